@@ -1,0 +1,76 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/app/app_setup_record.h"
+#include "core/model/message_port.h"
+#include "core/platform/clock.h"
+#include "core/platform/pump_port.h"
+
+// Program-wide state: the settings record, the paths, the ports through which
+// the core reaches the user and the clock, and the counters. `main` creates one
+// for the run, each test gets a fresh one; code reaches the installed one with Ctx().
+class ProgramContext {
+public:
+    ProgramContext();
+    ~ProgramContext();
+    ProgramContext(const ProgramContext&) = delete;
+    ProgramContext& operator=(const ProgramContext&) = delete;
+
+    // Application settings record.
+    TAppSetup appSetup;
+
+    // Folder of the program file, the per-user work folder and the settings file, without
+    // trailing separators; set at start-up.
+    std::string programFolder;
+    std::string workFolder;
+    std::string settingsFileName;
+
+    // Decimal separator of numbers typed into edits and shown in texts (user's locale).
+    char decimalSeparator = '.';
+    // Stands in for the system ANSI code page of legacy 8-bit texts.
+    std::string ansiCodePage = "windows-1250";
+
+    // Diagnostic activity counters and the modal-busy counter.
+    std::array<int32_t, 32> diagCounters{};
+    int32_t modalBusy = 0;
+    // Time to the next autosave of the open project, for the counter text; empty without a project.
+    std::function<std::string(bool)> autoSaveTimeString;
+
+    IClock& clock() { return *clock_; }
+    IMessagePort& messagePort() { return *messagePort_; }
+    IPumpPort& pumpPort() { return *pumpPort_; }
+    void SetClock(std::unique_ptr<IClock> clock);
+    void SetMessagePort(std::unique_ptr<IMessagePort> port);
+    void SetPumpPort(std::unique_ptr<IPumpPort> port);
+
+    // Uniform random number in 0..range-1 (0 when range is 0).
+    uint32_t Random(uint32_t range);
+    void SeedRandom(uint32_t seed) { rng_.seed(seed); }
+
+private:
+    std::unique_ptr<IClock> clock_;
+    std::unique_ptr<IMessagePort> messagePort_;
+    std::unique_ptr<IPumpPort> pumpPort_;
+    std::mt19937 rng_;
+};
+
+// The installed program context. Calling it while none is installed is a programming error.
+ProgramContext& Ctx();
+bool HasCtx();
+
+// Installs a context for the lifetime of the scope and restores the previous one after.
+class ProgramContextScope {
+public:
+    explicit ProgramContextScope(ProgramContext& context);
+    ~ProgramContextScope();
+    ProgramContextScope(const ProgramContextScope&) = delete;
+    ProgramContextScope& operator=(const ProgramContextScope&) = delete;
+
+private:
+    ProgramContext* previous_;
+};

@@ -355,16 +355,18 @@ int SetDefaultMsgKey() {
 }
 
 int EncryptMsgBytes(std::span<uint8_t> data, int first, int last) {
-    return ProcessPayload(data, first, last, true, [](TBTAES128& aes, const std::string& key, std::span<uint8_t> block) {
+    const auto step = [](TBTAES128& aes, const std::string& key, std::span<uint8_t> block) {
         XorMask(block);
         return aes.encrypt(key, block, block);
-    });
+    };
+    return ProcessPayload(data, first, last, true, step);
 }
 
 int DecryptMsgBytes(std::span<uint8_t> data, int first, int last) {
-    return ProcessPayload(data, first, last, false, [](TBTAES128& aes, const std::string& key, std::span<uint8_t> block) {
+    const auto step = [](TBTAES128& aes, const std::string& key, std::span<uint8_t> block) {
         if (!aes.decrypt(key, block, block)) return false;
         XorMask(block);
         return true;
-    });
+    };
+    return ProcessPayload(data, first, last, false, step);
 }

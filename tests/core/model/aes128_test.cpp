@@ -52,7 +52,8 @@ TEST(Aes128, EachWholeBlockOnItsOwnTrailingBytesAlone) {
 
     // In place: the output may be the input.
     ASSERT_TRUE(aes.decrypt(key, out, out));
-    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 32), std::vector<uint8_t>(buffer.begin(), buffer.begin() + 32));
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 32),
+              std::vector<uint8_t>(buffer.begin(), buffer.begin() + 32));
 }
 
 TEST(Aes128, KeyTextKnowsLowerCaseHexOnly) {

@@ -79,7 +79,9 @@ TEST(RouteIds, RoutesOfZeroToFourRepeaters) {
             data[0] = static_cast<uint8_t>(L + 3 * n + 1);
             data[L + 1] = data[1];
             data[1] = msg->RouteState;
-            for (size_t k = 0; k < n; ++k) ASSERT_TRUE(msg->RID.WriteToBytes(static_cast<int>(k), data, L + 2 + 3 * k, true));
+            for (size_t k = 0; k < n; ++k) {
+            ASSERT_TRUE(msg->RID.WriteToBytes(static_cast<int>(k), data, L + 2 + 3 * k, true));
+        }
         }
         std::vector<uint8_t> expected = {static_cast<uint8_t>(n ? L + 3 * n + 1 : L), n ? states[n] : uint8_t{0x12},
                                          0x55, 0x66};

@@ -1,5 +1,10 @@
 #include "core/model/level_texts.h"
 
+#include <cstdint>
+
+#include "core/model/language.h"
+#include "core/model/program_context.h"
+
 namespace {
 
 constexpr int kColourKind = 0x80;
@@ -14,6 +19,19 @@ int MiredOf(int level, int kind) {
 }
 
 }  // namespace
+
+std::string LevelToPercentText(int level) {
+    if (level >= 0 && level < 200)
+        return std::to_string(level / 2) + Ctx().decimalSeparator + std::to_string(level % 2 * 5) + " %";
+    if (level == 200) return "100 %";
+    return LngPercentText(static_cast<uint8_t>(level), 0);
+}
+
+std::string LevelToText(int level, int kind) {
+    if (kind < kColourKind) return LevelToPercentText(level);
+    if (level >= 2 && level <= 199) return std::to_string(LevelToKelvin(level, kind)) + " K";
+    return LngPercentText(static_cast<uint8_t>(level), kind);
+}
 
 int LevelToKelvin(int level, int kind) {
     const int mired = MiredOf(level, kind);

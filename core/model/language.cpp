@@ -7,6 +7,7 @@
 
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "core/model/xml_node.h"
 
 namespace {
@@ -58,19 +59,6 @@ size_t Utf16Units(std::string_view s, size_t bytes) {
         i += step.bytes;
     }
     return units;
-}
-
-// Replaces every occurrence left to right, not rescanning what was put in.
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    if (from.empty()) return std::string(text);
-    std::string out;
-    size_t start = 0;
-    for (size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
-        out.append(text.substr(start, at - start)).append(to);
-        start = at + from.size();
-    }
-    out.append(text.substr(start));
-    return out;
 }
 
 std::string MissingAnswer(std::string_view key) {
@@ -204,7 +192,7 @@ std::string LngGetTextDef(const LanguageDocument* doc, std::string_view key, std
 
 std::string LngGetTextRepl(const LanguageDocument* doc, std::string_view key, std::string_view placeholder,
                            std::string_view value) {
-    return ReplaceAll(LngGetText(doc, key), placeholder, value);
+    return StrReplace(LngGetText(doc, key), placeholder, value, true);
 }
 
 std::string LngGetTextJoin(const LanguageDocument* doc, std::string_view key, std::string_view marker,

@@ -55,7 +55,11 @@ std::string DiagCountersText(uint32_t mask) {
             text += std::to_string(value % 1000);  // Delphi mod keeps the dividend's sign
             text += " ";
         } else {
-            text += "[" + std::to_string(i) + "]=" + std::to_string(value) + " ";
+            text += '[';
+            text += std::to_string(i);
+            text += "]=";
+            text += std::to_string(value);
+            text += ' ';
         }
     }
     return text;

@@ -3,11 +3,13 @@
 #include <QLocale>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/model/program_context.h"
 #include "gui/app/qt_message_port.h"
 #include "gui/app/qt_pump_port.h"
-#include "gui/main/main_form.h"
+#include "gui/app/start_sequence.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,8 +21,7 @@ int main(int argc, char** argv) {
     context.programFolder = QDir::cleanPath(QCoreApplication::applicationDirPath()).toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();
+    for (int i = 1; i < argc; ++i) context.commandLineParams.emplace_back(argv[i]);
 
-    TMainForm mainForm;
-    mainForm.show();
-    return app.exec();
+    return RunProgram(app);
 }

@@ -5,11 +5,16 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/app/app_setup_record.h"
+#include "core/devices/dali/dali_flash_cfg.h"
+#include "core/devices/device_template_list.h"
 #include "core/model/message_port.h"
 #include "core/platform/clock.h"
 #include "core/platform/pump_port.h"
+
+class TTOLKAPPSETUP;
 
 // Program-wide state: the settings record, the paths, the ports through which
 // the core reaches the user and the clock, and the counters. `main` creates one
@@ -23,6 +28,15 @@ public:
 
     // Application settings record.
     TAppSetup appSetup;
+
+    // The application setup; created with the context, freed by `main` at the end of the run.
+    std::unique_ptr<TTOLKAPPSETUP> appSetupObject;
+    // Command-line parameters after the program name.
+    std::vector<std::string> commandLineParams;
+    // DALI lamp-flashing pattern in use and its history.
+    TDaliFlashCfgRec daliFlashCfg;
+    // Device templates of the setup dialogs.
+    TDeviceTemplateList deviceTemplates;
 
     // Folder of the program file, the per-user work folder and the settings file, without
     // trailing separators; set at start-up.

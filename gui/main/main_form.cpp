@@ -6,7 +6,11 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 #include "core/app/app_setup.h"
+#include "core/model/language.h"
+#include "core/model/lng_cache.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "gui/app/form_start_size.h"
@@ -20,7 +24,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         return;
     }
     ApplyMainFormStartSize(setup.MainFormStartSize, *this, false);
-    setWindowTitle(QString::fromStdString(ProductTitleText(true)));
+    setWindowTitle(QString::fromStdString(LngTextDef(nullptr, "MainForm/Caption", ProductTitleText(true))));
+    Ctx().lngCache = std::make_unique<TLngCache>(500);
     statusBar();
     Ctx().deviceTemplates.Items.clear();
     splashTimer_ = new QTimer(this);

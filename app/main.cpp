@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 
 #include <memory>
@@ -18,7 +17,7 @@ int main(int argc, char** argv) {
     ProgramContextScope scope(context);
     context.SetMessagePort(std::make_unique<QtMessagePort>());
     context.SetPumpPort(std::make_unique<QtPumpPort>());
-    context.programFolder = QDir::cleanPath(QCoreApplication::applicationDirPath()).toStdString();
+    context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();
     for (int i = 1; i < argc; ++i) context.commandLineParams.emplace_back(argv[i]);

@@ -14,12 +14,13 @@ namespace {
 constexpr int32_t kLngEnglish = 0x454E;
 constexpr int32_t kLngCzech = 0x435A;
 
-// The folder of the running program file; empty when it cannot be found.
-std::string ExecutableFolder() {
+// The folder of the program file; the running executable when none was named. Empty
+// when it cannot be found.
+std::string ProgramFileFolder(const std::string& programFile) {
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return {};
-    return exe.parent_path().string();
+    fs::path file = programFile.empty() ? fs::read_symlink("/proc/self/exe", ec) : fs::absolute(programFile, ec);
+    if (ec || file.empty()) return {};
+    return file.lexically_normal().parent_path().string();
 }
 
 // The user's application-data folder: $XDG_DATA_HOME, else ~/.local/share; empty
@@ -89,7 +90,7 @@ void TTOLKAPPSETUP::ShowErrorMsgLNG() {
 
 bool TTOLKAPPSETUP::CreateWorkPath() {
     ProgramContext& ctx = Ctx();
-    if (std::string folder = ExecutableFolder(); !folder.empty()) ctx.programFolder = StripTrailingSeparators(folder);
+    if (std::string folder = ProgramFileFolder(ctx.programFile); !folder.empty()) ctx.programFolder = StripTrailingSeparators(folder);
     const std::string appData = ApplicationDataFolder();
     ctx.workFolder = appData.empty() ? std::string() : (fs::path(appData) / "YRB_VORNA").string();
     if (!ctx.workFolder.empty() && !IsFolder(ctx.workFolder)) {

@@ -34,7 +34,9 @@ public:
 
     // The application setup; created with the context, freed by `main` at the end of the run.
     std::unique_ptr<TTOLKAPPSETUP> appSetupObject;
-    // Command-line parameters after the program name.
+    // The program file as started (empty: the running executable) and the command-line
+    // parameters after it.
+    std::string programFile;
     std::vector<std::string> commandLineParams;
     // DALI lamp-flashing pattern in use and its history.
     TDaliFlashCfgRec daliFlashCfg;

@@ -105,4 +105,36 @@ TEST(StartSequence, WorkFolderThatCannotBeCreatedEndsWithCodeOne) {
     EXPECT_EQ(VisibleMainForm(), nullptr);
 }
 
+TEST(StartSequence, WithoutAUsableLanguageFileTheLoopNeverRuns) {
+    struct Case {
+        const char* name;
+        const char* enFile;  // nullptr: no language file at all
+        std::vector<std::string> messages;
+    };
+    const std::string lngError =
+        "Invalid language file! Start application aborted!\rChyba v souboru s lokalizací textů! Aplikaci nelze "
+        "spustit.";
+    const std::vector<Case> cases = {
+        {"no language file", nullptr, {lngError}},
+        {"broken language file", "<Language><MainForm>", {"Neplatný obsah souboru \"EN.lng\"!\rInvalid file \"EN.lng\"!", lngError}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        EnvGuard xdg("XDG_DATA_HOME", (tmp / "share").c_str());
+        // The program file lies in a folder of its own, with the language files beside it or not.
+        Ctx().programFile = tmp / "bin/vorna";
+        if (c.enFile) TempFolder::WriteFile(tmp / "bin/lang/EN.lng", c.enFile);
+        TestCtx().messages->shown.clear();
+        const RunResult run = RunOnce();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_FALSE(run.splashGoneWhileRunning);
+        EXPECT_EQ(Ctx().appSetupObject, nullptr);
+        std::vector<std::string> shown;
+        for (const MessageRequest& m : TestCtx().messages->shown) shown.push_back(m.text);
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_FALSE(std::filesystem::exists(tmp / "share/YRB_VORNA/VORNA.ini"));
+    }
+}
+
 }  // namespace

@@ -6,12 +6,16 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/app/app_setup_record.h"
+#include "core/devices/dali/dali_flash_cfg.h"
+#include "core/devices/device_template_list.h"
 #include "core/model/message_port.h"
 #include "core/platform/clock.h"
 #include "core/platform/pump_port.h"
 
+class TTOLKAPPSETUP;
 class LanguageDocument;
 class TLngCache;
 
@@ -27,6 +31,17 @@ public:
 
     // Application settings record.
     TAppSetup appSetup;
+
+    // The application setup; created with the context, freed by `main` at the end of the run.
+    std::unique_ptr<TTOLKAPPSETUP> appSetupObject;
+    // The program file as started (empty: the running executable) and the command-line
+    // parameters after it.
+    std::string programFile;
+    std::vector<std::string> commandLineParams;
+    // DALI lamp-flashing pattern in use and its history.
+    TDaliFlashCfgRec daliFlashCfg;
+    // Device templates of the setup dialogs.
+    TDeviceTemplateList deviceTemplates;
 
     // Folder of the program file, the per-user work folder and the settings file, without
     // trailing separators; set at start-up.

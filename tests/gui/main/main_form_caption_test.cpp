@@ -4,14 +4,19 @@
 #include "core/model/lng_cache.h"
 #include "core/model/program_context.h"
 #include "gui/main/main_form.h"
+#include "tests/support/temp_folder.h"
 
 TEST(MainFormLanguage, TakesItsTitleFromTheLanguageFile) {
-    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     {
         TMainForm form;
         EXPECT_EQ(form.windowTitle().toStdString(), "VORNA Tamrel");
     }
-    Ctx().lngDocument = LanguageDocument::FromText("<L><MainForm><Caption>Translated</Caption></MainForm></L>");
+    // The window loads the language file when it is created.
+    TempFolder programFolder;
+    TempFolder::WriteFile(programFolder / "lang/EN.lng",
+                          "<L><MainForm><Caption>Translated</Caption></MainForm></L>");
+    Ctx().programFolder = programFolder.Path().string();
+    Ctx().appSetup.Language = 0;
     TMainForm form;
     EXPECT_EQ(form.windowTitle().toStdString(), "Translated");
     ASSERT_NE(Ctx().lngCache, nullptr);

@@ -20,7 +20,9 @@ int StartAndRun(QApplication& app) {
     if (!setup.SetVCLStyle()) return 1;
     setup.SplashStart();
     TMainForm mainForm;
-    if (!setup.isInitError()) {
+    // Without a language the program cannot show anything: it ends as a failed start, not a success.
+    if (setup.isInitError()) return 1;
+    {
         // The run ends with the main window, even while the splash window is still up.
         QObject::connect(&mainForm, &TMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         mainForm.show();

@@ -127,7 +127,7 @@ TEST(StartSequence, WithoutAUsableLanguageFileTheLoopNeverRuns) {
         if (c.enFile) TempFolder::WriteFile(tmp / "bin/lang/EN.lng", c.enFile);
         TestCtx().messages->shown.clear();
         const RunResult run = RunOnce();
-        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, 1) << "a start without texts is a failed start";
         EXPECT_FALSE(run.splashGoneWhileRunning);
         EXPECT_EQ(Ctx().appSetupObject, nullptr);
         std::vector<std::string> shown;

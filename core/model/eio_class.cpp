@@ -38,7 +38,7 @@ bool TEIOClass::TreeCacheUpdate(int32_t nMode) {
 }
 
 std::string TEIOClass::TreeCacheGetString(int32_t /*nMask*/, const std::string& sSep) const {
-    return "TreeCache: EIOValue = " + Hex(static_cast<uint32_t>(EIOValue), 3) + " [" + Hex(TreeCacheMask, 2) + "]" + sSep +
+    return "TreeCache: EIO = " + Hex(static_cast<uint32_t>(EIOValue), 3) + " [" + Hex(TreeCacheMask, 2) + "]" + sSep +
            "PlaceID/Groups = 0x" + Hex(TreeCachePlaceID, 8) + "/0x" + Hex(TreeCacheGroups, 8) + sSep +
            "DevType,ObjType = 0x" + Hex(TreeCacheType >> 12, 5) + " " + Hex(TreeCacheType & 0xFFF, 3) + sSep +
            "State/Image/Overlay = " + std::to_string(TreeCacheStateIndex) + "/" +

@@ -40,6 +40,12 @@ public:
     // Diagnostic activity counters and the modal-busy counter.
     std::array<int32_t, 32> diagCounters{};
     int32_t modalBusy = 0;
+    // Device ID of the connected transceiver, -1 while unknown; written by the communication kernel.
+    int32_t RFInterfaceDevID = -1;
+    // Key of the radio payload cipher as 32 lower-case hexadecimal characters; every caller
+    // sets it right before enciphering or deciphering.
+    std::string msgKeyText;
+
     // Time to the next autosave of the open project, for the counter text; empty without a project.
     std::function<std::string(bool)> autoSaveTimeString;
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "gui/app/qt_message_port.h"
 #include "gui/app/qt_pump_port.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();
 
+    context.appSetup.Language = LoadLngFile(kLngCodeEnglish);
     TMainForm mainForm;
     mainForm.show();
     return app.exec();

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/model/language_document.h"
+#include "core/model/lng_cache.h"
+
 namespace {
 
 ProgramContext* g_current = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -12,6 +13,9 @@
 #include "core/platform/clock.h"
 #include "core/platform/pump_port.h"
 #include "core/workspace/workspace_port.h"
+
+class LanguageDocument;
+class TLngCache;
 
 // Program-wide state: the settings record, the paths, the ports through which
 // the core reaches the user and the clock, and the counters. `main` creates one
@@ -48,6 +52,13 @@ public:
 
     // Time to the next autosave of the open project, for the counter text; empty without a project.
     std::function<std::string(bool)> autoSaveTimeString;
+
+    // The program's language document (nullptr until one is loaded), the tree
+    // texts' cache (created by the main window) and the special percent texts,
+    // looked up at their first use.
+    std::unique_ptr<LanguageDocument> lngDocument;
+    std::unique_ptr<TLngCache> lngCache;
+    std::optional<std::array<std::string, 5>> lngPercentTexts;
 
     IClock& clock() { return *clock_; }
     IMessagePort& messagePort() { return *messagePort_; }

@@ -1,0 +1,145 @@
+#include "core/model/number_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/model/program_context.h"
+
+namespace {
+
+constexpr int kMaxPrecision = 18;
+
+// Decimal digits of a value: 0.d1d2d3... x 10^exponent; no digits for zero.
+struct DecimalDigits {
+    std::string digits;
+    int exponent = 0;
+    bool negative = false;
+};
+
+// 18 significant digits first, then rounded half away from zero to the
+// precision or the decimals, whichever keeps fewer digits.
+DecimalDigits ToDecimal(double x, int precision, int decimals) {
+    DecimalDigits d;
+    d.negative = std::signbit(x);
+    const double magnitude = std::fabs(x);
+    if (magnitude == 0.0) return d;
+
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                   kMaxPrecision - 1);
+    const std::string text(buf, res.ptr);
+    const auto ePos = text.find('e');
+    for (size_t i = 0; i < ePos; ++i)
+        if (text[i] != '.') d.digits.push_back(text[i]);
+    d.exponent = std::atoi(text.c_str() + ePos + 1) + 1;
+
+    const int keep = std::min(precision, d.exponent + decimals);
+    if (keep < 0) {
+        d.digits.clear();
+        return d;
+    }
+    if (keep < static_cast<int>(d.digits.size())) {
+        const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
+        d.digits.resize(static_cast<size_t>(keep));
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') {
+                d.digits[static_cast<size_t>(i)] = '0';
+                --i;
+            }
+            if (i >= 0) {
+                ++d.digits[static_cast<size_t>(i)];
+            } else {
+                d.digits.insert(d.digits.begin(), '1');
+                ++d.exponent;
+            }
+        }
+    }
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+}
+
+char DigitAt(const DecimalDigits& d, int index) {
+    return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(index)]
+                                                                    : '0';
+}
+
+std::string Scientific(const DecimalDigits& d, char separator) {
+    std::string s = d.negative ? "-" : "";
+    s += d.digits[0];
+    if (d.digits.size() > 1) {
+        s += separator;
+        s.append(d.digits, 1);
+    }
+    s += 'E';
+    s += std::to_string(d.exponent - 1);
+    return s;
+}
+
+}  // namespace
+
+int64_t DelphiRound(double x) {
+    return static_cast<int64_t>(std::nearbyint(x));
+}
+
+std::string FloatToStrFixed(double x, int precision, int digits) {
+    if (std::isnan(x)) return "NAN";
+    if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+    precision = std::clamp(precision, 1, kMaxPrecision);
+    digits = std::clamp(digits, 0, kMaxPrecision);
+    const char separator = Ctx().decimalSeparator;
+
+    DecimalDigits d = ToDecimal(x, precision, digits);
+    if (d.digits.empty()) d.negative = false;  // no "-0"
+    if (!d.digits.empty() && d.exponent > precision) return Scientific(d, separator);
+
+    std::string s = d.negative ? "-" : "";
+    if (d.digits.empty() || d.exponent <= 0) {
+        s += '0';
+    } else {
+        for (int i = 0; i < d.exponent; ++i) s += DigitAt(d, i);
+    }
+    if (digits > 0) {
+        s += separator;
+        const int first = d.digits.empty() ? 0 : d.exponent;
+        for (int i = 0; i < digits; ++i) s += d.digits.empty() ? '0' : DigitAt(d, first + i);
+    }
+    return s;
+}
+
+std::string FloatToAutoStr(double x) {
+    const double a = std::fabs(x);
+    if (a < 0.001) return FloatToStrFixed(x, 4, 0);
+    if (a < 0.1) return FloatToStrFixed(x, 4, 4);
+    if (a < 1.01) return FloatToStrFixed(x, 4, 3);
+    if (a < 10.01) return FloatToStrFixed(x, 4, 2);
+    if (a < 100.1) return FloatToStrFixed(x, 4, 1);
+    return FloatToStrFixed(x, 6, 0);
+}
+
+std::string FloatToAutoStrFine(double x) {
+    const double a = std::fabs(x);
+    if (a < 0.001) return FloatToStrFixed(x, 4, 0);
+    if (a < 0.1) return FloatToStrFixed(x, 4, 6);
+    if (a < 1.01) return FloatToStrFixed(x, 4, 5);
+    if (a < 10.01) return FloatToStrFixed(x, 4, 4);
+    if (a < 100.1) return FloatToStrFixed(x, 4, 3);
+    if (a < 1000.1) return FloatToStrFixed(x, 4, 2);
+    if (a < 10000.1) return FloatToStrFixed(x, 4, 1);
+    return FloatToStrFixed(x, 6, 0);
+}
+
+std::string FloatToAutoStrTiny(double x) {
+    const double a = std::fabs(x);
+    if (a < 1e-7) return FloatToStrFixed(x, 7, 0);
+    if (a < 1e-5) return FloatToStrFixed(x, 7, 8);
+    if (a < 1e-4) return FloatToStrFixed(x, 7, 7);
+    if (a < 0.001) return FloatToStrFixed(x, 7, 6);
+    if (a < 0.1) return FloatToStrFixed(x, 7, 4);
+    if (a < 100.1) return FloatToStrFixed(x, 7, 3);
+    if (a < 1000.1) return FloatToStrFixed(x, 7, 2);
+    if (a < 10000.1) return FloatToStrFixed(x, 7, 1);
+    return FloatToStrFixed(x, 15, 0);
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Number texts in the fixed formats the stored files and the device views expect,
+// with the decimal separator of the program context.
+
+// Nearest integer, halves to the even neighbour (the rounding the stored figures were made with).
+int64_t DelphiRound(double x);
+
+// The value rounded to `precision` significant digits and shown with `digits`
+// digits after the decimal separator (missing digits are zeros); a value whose
+// integer part needs more than `precision` digits is shown in scientific form
+// ("1.23457E6"). Halves of the last kept digit round away from zero.
+std::string FloatToStrFixed(double x, int precision, int digits);
+
+// Fixed formats chosen by the magnitude of the value.
+std::string FloatToAutoStr(double x);
+std::string FloatToAutoStrFine(double x);
+std::string FloatToAutoStrTiny(double x);

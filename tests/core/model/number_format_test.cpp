@@ -1,0 +1,90 @@
+#include "core/model/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include "core/model/program_context.h"
+
+namespace {
+
+struct FixedCase {
+    double value;
+    int precision;
+    int digits;
+    const char* point;  // with "." as separator; the comma form swaps the separator
+};
+
+class FixedFormat : public ::testing::TestWithParam<char> {};
+
+TEST_P(FixedFormat, RoundsToPrecisionAndDecimalsWithTheContextSeparator) {
+    const char separator = GetParam();
+    Ctx().decimalSeparator = separator;
+    const FixedCase cases[] = {
+        {3.14159, 4, 2, "3.14"},
+        {0.05, 4, 4, "0.0500"},
+        {1234.5678, 4, 2, "1235.00"},  // four significant digits, decimals filled with zeros
+        {2.5, 4, 0, "3"},               // halves of the last digit round away from zero
+        {-2.5, 4, 0, "-3"},
+        {0.125, 4, 2, "0.13"},
+        {9.995, 4, 2, "9.99"},  // 9.995 is stored as 9.99499999...
+        {99.96, 4, 1, "100.0"},
+        {0.0004, 4, 0, "0"},
+        {-0.4, 4, 0, "0"},  // no "-0"
+        {0, 4, 2, "0.00"},
+        {999.6, 3, 0, "1E3"},  // the integer part outgrows the precision
+        {1234567, 6, 0, "1.23457E6"},
+        {-250.4, 6, 0, "-250"},
+    };
+    for (const auto& c : cases) {
+        std::string expected = c.point;
+        for (auto& ch : expected)
+            if (ch == '.') ch = separator;
+        EXPECT_EQ(FloatToStrFixed(c.value, c.precision, c.digits), expected)
+            << c.value << " (" << c.precision << "," << c.digits << ")";
+    }
+}
+
+TEST_P(FixedFormat, AutomaticDecimalsFollowTheMagnitude) {
+    const char separator = GetParam();
+    Ctx().decimalSeparator = separator;
+    struct Case {
+        double value;
+        const char* autoText;
+        const char* fine;
+        const char* tiny;
+    };
+    const Case cases[] = {
+        {250.4, "250", "250.40", "250.40"},
+        {-250.4, "-250", "-250.40", "-250.40"},
+        {0.05, "0.0500", "0.050000", "0.0500"},
+        {0.0005, "0", "0", "0.000500"},
+        {1.005, "1.005", "1.00500", "1.005"},
+        {5.4321, "5.43", "5.4320", "5.432"},
+        {50.25, "50.3", "50.250", "50.250"},
+        {5000.3, "5000", "5000.0", "5000.3"},
+        {123456, "123456", "123456", "123456"},
+        {5e-8, "0", "0", "0"},
+        {5e-6, "0", "0", "0.00000500"},
+    };
+    for (const auto& c : cases) {
+        for (auto [fn, text] : {std::pair{&FloatToAutoStr, c.autoText}, std::pair{&FloatToAutoStrFine, c.fine},
+                                std::pair{&FloatToAutoStrTiny, c.tiny}}) {
+            std::string expected = text;
+            for (auto& ch : expected)
+                if (ch == '.') ch = separator;
+            EXPECT_EQ(fn(c.value), expected) << c.value;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, FixedFormat, ::testing::Values('.', ','));
+
+TEST(DelphiRound, HalvesGoToTheEvenNeighbour) {
+    EXPECT_EQ(DelphiRound(0.5), 0);
+    EXPECT_EQ(DelphiRound(1.5), 2);
+    EXPECT_EQ(DelphiRound(2.5), 2);
+    EXPECT_EQ(DelphiRound(-2.5), -2);
+    EXPECT_EQ(DelphiRound(-3.5), -4);
+    EXPECT_EQ(DelphiRound(2.500001), 3);
+}
+
+}  // namespace

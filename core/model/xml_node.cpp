@@ -26,14 +26,16 @@ pugi::xml_node XmlSelectNode(pugi::xml_node node, std::string_view xpath, bool* 
 
 pugi::xml_node XmlSelectSubNode(pugi::xml_node node, std::string_view name, std::string_view parent) {
     if (!node) return {};
-    std::string xpath = "//" + std::string(parent);
-    if (name != parent) xpath += "/" + std::string(name);
+    std::string xpath = "//";
+    xpath += parent;
+    if (name != parent) xpath.append("/").append(name);
     return XmlSelectNode(node, xpath);
 }
 
 pugi::xml_node XmlSelectOrCreatePath(pugi::xml_node node, std::string_view path, std::string_view parent) {
     if (!node) return {};
-    const std::string base = "//" + std::string(parent) + "/";
+    std::string base = "//";
+    base.append(parent).append("/");
     if (pugi::xml_node found = XmlSelectNode(node, base + std::string(path))) return found;
 
     // Cut segments from the end until a shorter path exists; the cut ones are the missing tail.

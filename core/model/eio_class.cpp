@@ -1,17 +1,16 @@
 #include "core/model/eio_class.h"
 
-#include <cstdio>
-
 #include "core/model/element.h"
+#include "core/model/hex_texts.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
 #include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 
 namespace {
 
-std::string Hex(uint32_t v, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, v);
-    return buf;
-}
+std::string Hex(uint32_t v, int digits) { return IntToHexStrAnsi(v, digits); }
 
 }  // namespace
 
@@ -43,6 +42,36 @@ std::string TEIOClass::TreeCacheGetString(int32_t /*nMask*/, const std::string& 
            "DevType,ObjType = 0x" + Hex(TreeCacheType >> 12, 5) + " " + Hex(TreeCacheType & 0xFFF, 3) + sSep +
            "State/Image/Overlay = " + std::to_string(TreeCacheStateIndex) + "/" +
            std::to_string(TreeCacheImageIndex) + "/" + std::to_string(TreeCacheOverlayIndex);
+}
+
+std::string TEIOClass::LngMakroText(const LanguageDocument* Soubor, const std::string& Cesta, TEIOClass* secondEIO) {
+    std::string text = StrReplace(LngGetText(Soubor, Cesta), "\\n", "\r", true);
+    TTOLKElement* dest = nullptr;
+    TTOLKElement* src = nullptr;
+    TTOLKObject* unused = nullptr;
+    EIOtoTOLK(this, dest, unused);
+    EIOtoTOLK(secondEIO, src, unused);
+    auto id = [](TTOLKElement* e) { return e ? e->IDhexStr(1) : std::string("-"); };
+    auto name = [](TTOLKElement* e) { return e ? e->TreeCacheText : std::string("-"); };
+    auto type = [](TTOLKElement* e) { return e ? e->Nazev(63, false, false, false) : std::string("-"); };
+    // The longer macros go first so that "%i" does not eat "%is" and "%id".
+    const std::pair<const char*, std::string> macros[] = {
+        {"%is", id(src)},  {"%ns", name(src)}, {"%ts", type(src)}, {"%id", id(dest)},
+        {"%nd", name(dest)}, {"%td", type(dest)}, {"%i", id(dest)},
+    };
+    for (const auto& [macro, value] : macros) text = StrReplace(text, macro, value, true);
+    return text;
+}
+
+int TEIOClass::LngMessageBox(const std::string& nLngText, const std::string& nLngCaption, unsigned Flags,
+                             TEIOClass* secondEIO) {
+    return Ctx().messagePort().ShowMessage(MessageRequestFromFlags(
+        LngMakroText(nullptr, nLngText, secondEIO), LngMakroText(nullptr, nLngCaption, secondEIO), Flags));
+}
+
+bool TEIOClass::LngMessageBoxYesNo(const std::string& nLngText, const std::string& nLngCaption,
+                                   TEIOClass* secondEIO) {
+    return LngMessageBox(nLngText, nLngCaption, MB_YESNO | MB_ICONQUESTION, secondEIO) == mrYes;
 }
 
 bool TEIOClass::TreeCacheSetFilterData(uint32_t nPlaceID, uint32_t nCacheType, uint32_t nCacheGroups) {

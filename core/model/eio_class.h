@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/model/language_document.h"
 #include "core/model/place.h"
 
 class TTOLKElement;
@@ -33,6 +34,13 @@ public:
     bool TreeCacheSetText(const std::string& nText, const std::string& nTextWithPrefix = {});
     void TreeCacheInvalidate(int32_t nInv);
     uint8_t TreeCacheCheckMask(uint8_t nMask, int32_t nMode) const;
+
+    // Text of language key Cesta (document Soubor, null the program's) with "\n" as a carriage
+    // return and the macros filled: this instance is the destination, secondEIO the source.
+    std::string LngMakroText(const LanguageDocument* Soubor, const std::string& Cesta, TEIOClass* secondEIO);
+    int LngMessageBox(const std::string& nLngText, const std::string& nLngCaption, unsigned Flags,
+                      TEIOClass* secondEIO);
+    bool LngMessageBoxYesNo(const std::string& nLngText, const std::string& nLngCaption, TEIOClass* secondEIO);
 
     static uint32_t TreeCacheGenPlaceID(uint32_t nDeviceGroup, const TTOLKPlace* nPlace);
     static int32_t TreeCacheMaskToEIO(uint8_t nMask);

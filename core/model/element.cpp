@@ -1,23 +1,21 @@
 #include "core/model/element.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "core/model/element_list.h"
+#include "core/model/hex_texts.h"
+#include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/program_context.h"
 
 namespace {
 
-std::string Hex(uint32_t v, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, v);
-    return buf;
-}
+std::string Hex(uint32_t v, int digits) { return IntToHexStrAnsi(v, digits); }
 
 }  // namespace
 
-TTOLKElement::TTOLKElement(int32_t nEct) : ElementClassType(nEct) {
+TTOLKElement::TTOLKElement(const LanguageDocument* AlngSoubor, int32_t nEct)
+    : lngSoubor(AlngSoubor), ElementClassType(nEct) {
     EIOValue = eioElement;
     TOLKMEM(&MemBase).Init(kMemBase, 35, -1, 0);
     for (int32_t id = 1; id <= 8; ++id) TOLKMEM(GetMemP(id)).Init(id, 0, -1, 0);
@@ -40,6 +38,25 @@ TTOLKElement* TTOLKElement::NextElement(int32_t bmArray) const {
     for (TTOLKElement* e = Dalsi.get(); e; e = e->Dalsi.get())
         if (e->IsInArray(bmArray)) return e;
     return nullptr;
+}
+
+bool TTOLKElement::DeleteFromProject(bool noShowLock, bool noConfirm) {
+    if (ArrayIdent == 0) return true;
+    if (Ctx().deviceServicesPort().IsTheElementUsed(this)) {
+        if (!noShowLock)
+            Ctx().messagePort().ShowMessage(
+                MessageRequestFromFlags(LngTextDef(nullptr, "Messages/NoCoupl", "Nelze!"), "", MB_OK));
+        return false;
+    }
+    if (!noConfirm && IsInArray(laProject) &&
+        !LngMessageBoxYesNo("PopupMenu/RemoveConfText", "PopupMenu/RemoveConfCaption", nullptr))
+        return false;
+    ArrayIdent = laRemoved;
+    if (Platny) {
+        Platny = false;
+        ZmenaZobrazeni = true;
+    }
+    return true;
 }
 
 // ---- memory access ----

@@ -8,10 +8,12 @@
 #include "core/model/device_id.h"
 #include "core/model/eio_class.h"
 #include "core/model/element_class_type.h"
+#include "core/model/language_document.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/password_state.h"
 #include "core/model/place.h"
+#include "core/model/route_ids.h"
 #include "core/model/sub_channel.h"
 #include "core/model/tx_mem_strategy.h"
 #include "core/platform/date_time.h"
@@ -32,7 +34,7 @@ inline constexpr int32_t kCfgPlusObjCollection0 = -10;   // object 0; object i a
 // virtual operations, which are declared here in slot order (slots 0-2 come from TEIOClass).
 class TTOLKElement : public TEIOClass {
 public:
-    explicit TTOLKElement(int32_t nEct = ectUnknown);
+    explicit TTOLKElement(const LanguageDocument* AlngSoubor = nullptr, int32_t nEct = ectUnknown);
     ~TTOLKElement() override;
 
     // ---- virtual operations, slot order ----
@@ -80,6 +82,7 @@ public:
     }
     bool IsInArray(int32_t bmArray) const { return Platny && ArrayIdent > 0 && (ArrayIdent & bmArray) != 0; }
     TTOLKElement* NextElement(int32_t bmArray) const;
+    bool DeleteFromProject(bool noShowLock, bool noConfirm);
     bool IsRealDevice() const { return Platny && ArrayIdent == 2; }
     bool IsVirtualDevice() const { return Platny && ArrayIdent == 1; }
     bool IsRCSupports() const { return Platny && CMDIMode == 0; }
@@ -98,6 +101,8 @@ public:
     bool IsFCCompatibleE(const TEIOClass* compareClass, bool bSameID) const;
     std::string IDhexStr(int32_t aMode) const;
     int32_t GetProtocolVersion() const;
+    int32_t GetRouteID(int index, int32_t aRFInterface) const { return RID.GetRouteID(index, aRFInterface); }
+    std::string GetRouteString(int aMode) const { return RID.GetRouteString(aMode); }
 
     // ---- firmware ----
     bool IsFWParam(uint32_t nParamMask, uint32_t nParamBits) const;
@@ -152,9 +157,11 @@ public:
     int32_t ArrayIdent = 0;
     bool ZmenaZobrazeni = false;
     int32_t LastElementState = 0;
+    const LanguageDocument* lngSoubor = nullptr;  // null: the program's document
     int32_t ID = 0;
     TTOLKPlace Umisteni;
     int32_t CMDIMode = cmdiUndetermined;
+    TTOLKROUTEIDS RID;
     int32_t InterfaceIndex = 0;
     std::string Heslo;
     std::string HesloNew;

@@ -1,17 +1,13 @@
 #include <algorithm>
-#include <cstdio>
 
 #include "core/model/element.h"
 #include "core/model/firmware_flags.h"
+#include "core/model/hex_texts.h"
 #include "core/model/list_membership.h"
 
 namespace {
 
-std::string HexNoPad(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%X", v);
-    return buf;
-}
+std::string HexNoPad(uint32_t v) { return IntToHexStrAnsi(v, 1); }
 
 bool HasBytes(const TTOLKMem& m, int32_t minCount) { return m.Length >= minCount && m.ByteCount() >= minCount; }
 
@@ -95,11 +91,7 @@ std::string TTOLKElement::FWString(int32_t aFWVar, int32_t aFWVer, int32_t aFW2V
     if (aFWVar != 0) s += " var:" + std::to_string(aFWVar);
     if (aFW2Ver & 0xFFFF) {
         s += " (" + HexNoPad((aFW2Ver >> 8) & 0xFF);
-        if (aFW2Ver & 0xFF) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, ".%02X", aFW2Ver & 0xFF);
-            s += buf;
-        }
+        if (aFW2Ver & 0xFF) s += "." + ByteToHex2(static_cast<uint8_t>(aFW2Ver));
         s += ")";
     }
     return s;

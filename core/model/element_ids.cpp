@@ -1,17 +1,12 @@
-#include <cstdio>
-
 #include "core/model/element.h"
 #include "core/model/element_list.h"
+#include "core/model/hex_texts.h"
 #include "core/model/list_membership.h"
 #include "core/model/program_context.h"
 
 namespace {
 
-std::string Hex6(int32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%06X", static_cast<uint32_t>(v));
-    return buf;
-}
+std::string Hex6(int32_t v) { return IntToHexStrAnsi(static_cast<uint32_t>(v), 6); }
 
 }  // namespace
 

@@ -1,30 +1,18 @@
-#include <cctype>
-#include <cstdio>
-
 #include "core/model/element.h"
 #include "core/model/firmware_flags.h"
+#include "core/model/hex_texts.h"
 
 namespace {
 
-std::string Hex2(uint8_t v) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02X", v);
-    return buf;
-}
+std::string Hex2(uint8_t v) { return ByteToHex2(v); }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The byte of the hex pair at pair index i; -1 when it is missing or not hex.
+// The byte of the hex pair at pair index i; -1 when it is missing or not two hex digits.
 int HexPair(const std::string& s, size_t i) {
-    if (2 * i + 1 >= s.size()) return -1;
-    const int hi = HexDigit(s[2 * i]);
-    const int lo = HexDigit(s[2 * i + 1]);
-    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+    uint8_t hi = 0;
+    uint8_t lo = 0;
+    const int pos = static_cast<int>(2 * i) + 1;  // 1-based
+    if (!HexCharToNibble(s, hi, pos) || !HexCharToNibble(s, lo, pos + 1)) return -1;
+    return hi * 16 + lo;
 }
 
 // Number of data bytes that follow a command byte.

@@ -1,20 +1,16 @@
 // Base behaviour of the element's virtual operations: what a device of a family that
 // overrides nothing does.
 #include <algorithm>
-#include <cstdio>
 
 #include "core/model/element.h"
+#include "core/model/hex_texts.h"
 #include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 
 namespace {
 
-std::string Hex(uint32_t v, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, v);
-    return buf;
-}
+std::string Hex(uint32_t v, int digits) { return IntToHexStrAnsi(v, digits); }
 
 }  // namespace
 

@@ -1,10 +1,13 @@
 #include "core/model/object.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/model/device_id.h"
 #include "core/model/element.h"
+#include "core/model/hex_texts.h"
 #include "core/model/memory_image.h"
+#include "core/model/route_ids.h"
 
 void FreeObjectChain(std::unique_ptr<TTOLKObject>& head) {
     std::unique_ptr<TTOLKObject> next = std::move(head);
@@ -17,6 +20,30 @@ TTOLKObject::TTOLKObject() {
 }
 
 TTOLKObject::~TTOLKObject() { FreeObjectChain(Dalsi); }
+
+std::string TTOLKObject::TreeCacheGenText(int32_t& nImageIndex) {
+    nImageIndex = IsObjConfigSet(0x90, 0x90) ? 40 : IsObjConfigSet(0x80, 0x80) ? 42 : 41;
+    return Nazev(true, false, false);
+}
+
+std::string TTOLKObject::Nazev(bool Popis, bool PreEn, bool PreAuto) {
+    if (!Parent) return "(!!!notHaveDevice!!!)";
+    return Parent->Nazev(Index, Popis, PreEn, PreAuto);
+}
+
+std::string TTOLKObject::IDhexStr(int32_t aMode) const {
+    if (aMode & 1) {
+        const bool ownID = ID >= 1 && ID <= 0xFEFFFF && Parent && Index < Parent->IDNum && ObjType > 8 &&
+                           (!Parent->IsRCSupports() || IsObjConfigSet(0x90, 0x90));
+        if (ownID) return FormatTolkID(ID);
+    }
+    if (aMode & 2) {
+        const int32_t address = GetObjID();
+        if (address > 0) return FormatTolkID(address);
+    }
+    if (aMode & 8) return "-";
+    return {};
+}
 
 void TTOLKObject::ReInit(bool nID, bool nCmd, bool nState, bool nConfig, bool nScenePR, bool nSubCh) {
     if (nID) ID = (Parent && Index >= 0 && Index < Parent->IDNum) ? Parent->ID + Index : 0;
@@ -173,6 +200,17 @@ int32_t TTOLKObject::ReplaceConfig(const TTOLKObject* srcObj, int32_t /*aMode*/)
     }
     ZmenaZobrazeni = true;
     return result;
+}
+
+void TTOLKObject::ReplaceConfigByStr(const std::string& sHexCfg, int32_t nMemConfigState) {
+    // A pair written "XX" keeps the byte that stood there.
+    std::vector<uint8_t> bytes(sHexCfg.size() / 2, 0);
+    std::copy_n(MemConfig.begin(), std::min(MemConfig.size(), bytes.size()), bytes.begin());
+    const int n = HexTextToBytes(sHexCfg, bytes, false, static_cast<int>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max(n, 0)));
+    MemConfig = std::move(bytes);
+    if (!MemConfig.empty()) ObjType = MemConfig[0];
+    MemConfigState = nMemConfigState;
 }
 
 void TTOLKObject::Lockup() {

@@ -34,6 +34,8 @@ public:
     TTOLKObject();
     ~TTOLKObject() override;
 
+    std::string TreeCacheGenText(int32_t& nImageIndex) override;
+
     void ReInit(bool nID, bool nCmd, bool nState, bool nConfig, bool nScenePR, bool nSubCh);
     uint32_t GetMemData(int32_t MemID, int32_t nAddr, int32_t nBESize, uint32_t nResultMask) const;
     uint32_t GetCfgValue(int32_t address, int32_t ByteCount, uint32_t ResultMask, uint32_t DefaultResult) const;
@@ -44,6 +46,8 @@ public:
     int32_t GetFC(int32_t maskID) const;
     int32_t IDwithFC() const;
     int32_t GetObjID() const;
+    std::string IDhexStr(int32_t aMode) const;
+    std::string Nazev(bool Popis, bool PreEn, bool PreAuto);
     int32_t DejTyp(bool ObjMsgType) const;
     std::string DejPopisStavuKanalu(const std::vector<uint8_t>& LastMsgData, int32_t DataLength);
     int32_t CmdForObject(const std::string& sCmd, int32_t aType);
@@ -54,6 +58,7 @@ public:
     int32_t MemSlaveDataGetValue(int32_t nAddress, int32_t nSize) const;
     void MemSlaveDataResize(int32_t nLength, uint8_t nFillByte);
     int32_t ReplaceConfig(const TTOLKObject* srcObj, int32_t aMode);
+    void ReplaceConfigByStr(const std::string& sHexCfg, int32_t nMemConfigState);
     void Lockup();
     void Unlock();
 

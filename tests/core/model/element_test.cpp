@@ -24,7 +24,7 @@ std::unique_ptr<TTOLKElement> Device(int objects, int ids = 0) {
 }  // namespace
 
 TEST(Element, NewElementState) {
-    TTOLKElement e(ectRelay8);
+    TTOLKElement e(nullptr, ectRelay8);
     EXPECT_EQ(e.EIOValue, eioElement);
     EXPECT_EQ(e.ElementClassType, ectRelay8);
     EXPECT_FALSE(e.Platny);
@@ -332,4 +332,29 @@ TEST(Element, NeutralBaseOperations) {
     EXPECT_EQ(e->DejVstupPopis(nullptr, nullptr), "(!1)");
     EXPECT_EQ(e->GenerujSnimacPanel(nullptr, nullptr, nullptr, 0), 1);
     EXPECT_EQ(e->UvolniSnimacPanel(), 0);
+}
+
+TEST(Element, ObjectIdTextsAndConfigurationFromText) {
+    auto e = Device(2);
+    TTOLKObject* o = e->ObjectOfIndex(1);
+    o->ObjType = 9;
+    EXPECT_EQ(o->IDhexStr(2), "9A1230/1") << "no own ID without configuration bits $90";
+    o->MemConfig = {0x09, 0x90};
+    EXPECT_EQ(o->IDhexStr(3), "9A1231");
+    o->ObjType = 8;
+    EXPECT_EQ(o->IDhexStr(1), "");
+    EXPECT_EQ(o->IDhexStr(9), "-");
+
+    o->MemConfig = {0x01, 0x02, 0x03};
+    o->ReplaceConfigByStr("21XX7F44", 8);
+    EXPECT_EQ(o->MemConfig, (std::vector<uint8_t>{0x21, 0x02, 0x7F, 0x44})) << "XX keeps the byte";
+    EXPECT_EQ(o->ObjType, 0x21);
+    EXPECT_EQ(o->MemConfigState, 8);
+    o->ReplaceConfigByStr("", 0);
+    EXPECT_TRUE(o->MemConfig.empty());
+    EXPECT_EQ(o->ObjType, 0x21);
+
+    e->RID.SetRouteIDs(0x100001, 0x9A0001, 0, 0);
+    EXPECT_EQ(e->GetRouteID(-1, 0x100001), 1);
+    EXPECT_EQ(e->GetRouteID(0, 0x100001), 0x9A0001);
 }

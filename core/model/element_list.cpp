@@ -82,7 +82,8 @@ TTOLKElement* TTOLKElements::SearchElementID(int32_t AID, int32_t aArrayIdent, b
     if (AID <= 0) return nullptr;
     for (TTOLKElement* e = FirstElement(); e; e = e->Dalsi.get()) {
         if (!e->IsInArray(aArrayIdent)) continue;
-        if (aOnlyBaseID ? e->ID == AID : (AID - e->ID >= 0 && AID - e->ID < e->IDNum)) return e;
+        const int64_t offset = static_cast<int64_t>(AID) - e->ID;
+        if (aOnlyBaseID ? e->ID == AID : (offset >= 0 && offset < e->IDNum)) return e;
     }
     return nullptr;
 }

@@ -47,6 +47,9 @@ TEST(ElementList, SortedInsertion) {
     list.Add(Make(10));
     list.Add(Make(-7));
     EXPECT_EQ(Ids(list), (std::vector<int32_t>{-7, 1, 3, 4, 5, 5, 9, 10, 12}));
+    list.Add(Make(INT32_MIN));
+    EXPECT_EQ(list.FirstElement()->ID, INT32_MIN);
+    EXPECT_EQ(list.SearchElementID(INT32_MAX, laAny, false), nullptr) << "ranges far apart do not overflow";
     EXPECT_EQ(list.Add(nullptr), nullptr);
 }
 

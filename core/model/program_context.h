@@ -11,9 +11,11 @@
 #include "core/app/app_setup_record.h"
 #include "core/devices/dali/dali_flash_cfg.h"
 #include "core/devices/device_template_list.h"
+#include "core/model/device_services_port.h"
 #include "core/model/message_port.h"
 #include "core/platform/clock.h"
 #include "core/platform/pump_port.h"
+#include "core/workspace/workspace_port.h"
 
 class TTOLKAPPSETUP;
 class LanguageDocument;
@@ -80,6 +82,16 @@ public:
     void SetMessagePort(std::unique_ptr<IMessagePort> port);
     void SetPumpPort(std::unique_ptr<IPumpPort> port);
 
+    // Services of the main window and of later parts of the device model; the defaults do nothing.
+    IWorkspacePort& workspacePort() { return *workspacePort_; }
+    IDeviceServicesPort& deviceServicesPort() { return *deviceServicesPort_; }
+    void SetWorkspacePort(std::unique_ptr<IWorkspacePort> port) {
+        if (port) workspacePort_ = std::move(port);
+    }
+    void SetDeviceServicesPort(std::unique_ptr<IDeviceServicesPort> port) {
+        if (port) deviceServicesPort_ = std::move(port);
+    }
+
     // Uniform random number in 0..range-1 (0 when range is 0).
     uint32_t Random(uint32_t range);
     void SeedRandom(uint32_t seed) { rng_.seed(seed); }
@@ -88,6 +100,8 @@ private:
     std::unique_ptr<IClock> clock_;
     std::unique_ptr<IMessagePort> messagePort_;
     std::unique_ptr<IPumpPort> pumpPort_;
+    std::unique_ptr<IWorkspacePort> workspacePort_ = std::make_unique<IWorkspacePort>();
+    std::unique_ptr<IDeviceServicesPort> deviceServicesPort_ = std::make_unique<IDeviceServicesPort>();
     std::mt19937 rng_;
 };
 

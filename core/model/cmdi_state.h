@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+// Service connection state of a device.
+enum TCMDIState : int32_t {
+    stCMDIOff = 0,
+    stCMDILogin = 1,
+    stCMDILogout = 2,
+    stCMDIConnect = 3,
+    stCMDILost = 4,
+    stCMDINoBaseID = 5,
+    stCMDIDeviceLock = 6,
+    stCMDIActiveMenu = 7,
+    stCMDIBadPass = 8,
+};
+
+// Values of an element's CMDIMode: how the device is reached.
+inline constexpr int32_t cmdiUndetermined = -1;
+inline constexpr int32_t cmdiNormal = 0;    // remotely configurable
+inline constexpr int32_t cmdiControl = 1;
+inline constexpr int32_t cmdiBattery = 2;
+inline constexpr int32_t cmdiTxOnly = 3;    // transmit-only

@@ -1,0 +1,216 @@
+#include "core/model/eio_class.h"
+
+#include "core/model/element.h"
+#include "core/model/hex_texts.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
+
+namespace {
+
+std::string Hex(uint32_t v, int digits) { return IntToHexStrAnsi(v, digits); }
+
+}  // namespace
+
+TEIOClass::TEIOClass() { TEIOClass::TreeCacheUpdate(-2); }
+
+// Base text of a node that is no group node; group node texts are built by the tree views' group class.
+std::string TEIOClass::TreeCacheGenText(int32_t& nImageIndex) {
+    nImageIndex = 17;
+    if (GetEIOType(this) != eioGroupMask) return "?_" + Hex(static_cast<uint32_t>(EIOValue), 2) + "_?";
+    return {};
+}
+
+bool TEIOClass::TreeCacheUpdate(int32_t nMode) {
+    if (nMode != -2) return false;
+    TreeCachePlaceID = 0;
+    TreeCacheType = 0;
+    TreeCacheGroups = 0;
+    TreeCacheText.clear();
+    TreeCacheStateIndex = -1;
+    TreeCacheImageIndex = -1;
+    TreeCacheOverlayIndex = -1;
+    TreeCacheInvalidate(-1);
+    return true;
+}
+
+std::string TEIOClass::TreeCacheGetString(int32_t /*nMask*/, const std::string& sSep) const {
+    return "TreeCache: EIO = " + Hex(static_cast<uint32_t>(EIOValue), 3) + " [" + Hex(TreeCacheMask, 2) + "]" + sSep +
+           "PlaceID/Groups = 0x" + Hex(TreeCachePlaceID, 8) + "/0x" + Hex(TreeCacheGroups, 8) + sSep +
+           "DevType,ObjType = 0x" + Hex(TreeCacheType >> 12, 5) + " " + Hex(TreeCacheType & 0xFFF, 3) + sSep +
+           "State/Image/Overlay = " + std::to_string(TreeCacheStateIndex) + "/" +
+           std::to_string(TreeCacheImageIndex) + "/" + std::to_string(TreeCacheOverlayIndex);
+}
+
+std::string TEIOClass::LngMakroText(const LanguageDocument* Soubor, const std::string& Cesta, TEIOClass* secondEIO) {
+    std::string text = StrReplace(LngGetText(Soubor, Cesta), "\\n", "\r", true);
+    TTOLKElement* dest = nullptr;
+    TTOLKElement* src = nullptr;
+    TTOLKObject* unused = nullptr;
+    EIOtoTOLK(this, dest, unused);
+    EIOtoTOLK(secondEIO, src, unused);
+    auto id = [](TTOLKElement* e) { return e ? e->IDhexStr(1) : std::string("-"); };
+    auto name = [](TTOLKElement* e) { return e ? e->TreeCacheText : std::string("-"); };
+    auto type = [](TTOLKElement* e) { return e ? e->Nazev(63, false, false, false) : std::string("-"); };
+    // The longer macros go first so that "%i" does not eat "%is" and "%id".
+    const std::pair<const char*, std::string> macros[] = {
+        {"%is", id(src)},  {"%ns", name(src)}, {"%ts", type(src)}, {"%id", id(dest)},
+        {"%nd", name(dest)}, {"%td", type(dest)}, {"%i", id(dest)},
+    };
+    for (const auto& [macro, value] : macros) text = StrReplace(text, macro, value, true);
+    return text;
+}
+
+int TEIOClass::LngMessageBox(const std::string& nLngText, const std::string& nLngCaption, unsigned Flags,
+                             TEIOClass* secondEIO) {
+    return Ctx().messagePort().ShowMessage(MessageRequestFromFlags(
+        LngMakroText(nullptr, nLngText, secondEIO), LngMakroText(nullptr, nLngCaption, secondEIO), Flags));
+}
+
+bool TEIOClass::LngMessageBoxYesNo(const std::string& nLngText, const std::string& nLngCaption,
+                                   TEIOClass* secondEIO) {
+    return LngMessageBox(nLngText, nLngCaption, MB_YESNO | MB_ICONQUESTION, secondEIO) == mrYes;
+}
+
+bool TEIOClass::TreeCacheSetFilterData(uint32_t nPlaceID, uint32_t nCacheType, uint32_t nCacheGroups) {
+    if (nPlaceID == TreeCachePlaceID && nCacheType == TreeCacheType && nCacheGroups == TreeCacheGroups) return false;
+    TreeCachePlaceID = nPlaceID;
+    TreeCacheType = nCacheType;
+    TreeCacheGroups = nCacheGroups;
+    TreeCacheInvalidate(-1);
+    return true;
+}
+
+bool TEIOClass::TreeCacheSetImage(int32_t nState, int32_t nImage, int32_t nOverlay) {
+    const bool stateChanged = nState != TreeCacheStateIndex;
+    const bool otherChanged = nImage != TreeCacheImageIndex || nOverlay != TreeCacheOverlayIndex;
+    if (!stateChanged && !otherChanged) return false;
+    // A change between two "live" states only needs a light redraw.
+    const bool lightState = stateChanged && nState >= 2 && TreeCacheStateIndex >= 2;
+    TreeCacheStateIndex = nState;
+    TreeCacheImageIndex = nImage;
+    TreeCacheOverlayIndex = nOverlay;
+    TreeCacheInvalidate(otherChanged || !lightState ? -1 : 0);
+    return true;
+}
+
+bool TEIOClass::TreeCacheSetText(const std::string& nText, const std::string& /*nTextWithPrefix*/) {
+    if (nText == TreeCacheText) return false;
+    TreeCacheText = nText;
+    TreeCacheInvalidate(-1);
+    return true;
+}
+
+void TEIOClass::TreeCacheInvalidate(int32_t nInv) {
+    for (int32_t& h : TreeHash)
+        if (h > nInv) h = nInv;
+}
+
+uint32_t TEIOClass::TreeCacheGenPlaceID(uint32_t nDeviceGroup, const TTOLKPlace* nPlace) {
+    uint32_t id = nDeviceGroup << 24;
+    if (nPlace && (nPlace->Enabled || nPlace->Channel)) {
+        id |= (static_cast<uint32_t>(nPlace->Cabinet) << 7) | (static_cast<uint32_t>(nPlace->Room) & 0x7F) |
+              ((static_cast<uint32_t>(nPlace->Floor) & 0xFF) << 8) |
+              ((static_cast<uint32_t>(nPlace->Section) & 0xFF) << 16);
+    }
+    return id;
+}
+
+uint8_t TEIOClass::TreeCacheCheckMask(uint8_t nMask, int32_t nMode) const {
+    uint32_t m = nMask;
+    if (m > 2) m &= ~0x03u;
+    if (m & 0x0C) return static_cast<uint8_t>(m & 0x0C);
+    const int32_t mode = nMode & 3;
+    if (!(m & 0xF0) || mode == 0) return static_cast<uint8_t>(m);
+    const bool dropFiner = mode == 2 || mode == 3;  // mode bit 1: drop coarser levels of a known finer one
+    const bool dropEmpty = mode == 1 || mode == 3;  // mode bit 0: drop empty levels
+    const bool hasRoom = (TreeCachePlaceID & 0xFF) != 0;
+    const bool hasFloor = (TreeCachePlaceID & 0xFF00) != 0;
+    const bool hasSection = (TreeCachePlaceID & 0xFF0000) != 0;
+    if (m & 0x10) {
+        if (hasRoom) {
+            if (dropFiner) m &= ~0x60u;
+        } else if ((m & 0x60) || dropEmpty) {
+            m &= ~0x10u;
+        }
+    }
+    if (m & 0x20) {
+        if (hasFloor) {
+            if (dropFiner) m &= ~0x40u;
+        } else if ((m & 0x40) || dropEmpty) {
+            m &= ~0x20u;
+        }
+    }
+    if ((m & 0x40) && !hasSection && dropEmpty) m &= ~0x40u;
+    return static_cast<uint8_t>(m);
+}
+
+int32_t TEIOClass::TreeCacheMaskToEIO(uint8_t nMask) {
+    if (nMask == 1) return 1;
+    if (nMask == 2) return 2;
+    if (nMask & 0x0C) return (nMask & 0x0C) | 0x100;
+    if (nMask & 0x70) return (nMask & 0xF0) | 0x400;
+    if (nMask == 0x80) return 0x880;
+    return 0;
+}
+
+int32_t GetEIOType(const TEIOClass* eio) {
+    if (!eio) return 0;
+    return (eio->EIOValue & eioGroupMask) ? eioGroupMask : eio->EIOValue;
+}
+
+int32_t GetEIOTypeP(const void* aPointer) { return GetEIOType(static_cast<const TEIOClass*>(aPointer)); }
+int32_t GetEIOValue(const TEIOClass* eio) { return eio ? eio->EIOValue : 0; }
+int32_t GetEIOSubType(const TEIOClass* eio) { return eio ? eio->EIOValue & eioGroupMask : 0; }
+bool IsEIOSubType(const TEIOClass* eio, int32_t nSubType) { return GetEIOSubType(eio) == nSubType; }
+bool IsTypeElement(const TEIOClass& eio) { return eio.EIOValue == eioElement; }
+bool IsTypeObject(const TEIOClass* eio) { return eio && eio->EIOValue == eioObject; }
+bool IsTypeObjectInfo(const TEIOClass* eio) { return eio && (eio->EIOValue & eioGroupMask) != 0; }
+
+TTOLKElement* asTTOLKElement(TEIOClass* eio, bool ObjToParent) {
+    if (!eio) return nullptr;
+    if (eio->EIOValue == eioElement) return static_cast<TTOLKElement*>(eio);
+    if (eio->EIOValue == eioObject && ObjToParent) return static_cast<TTOLKObject*>(eio)->Parent;
+    return nullptr;
+}
+
+TTOLKObject* asTTOLKObject(TEIOClass* eio, bool ElementWithOne, bool ElementFirst) {
+    if (!eio) return nullptr;
+    if (eio->EIOValue == eioObject) return static_cast<TTOLKObject*>(eio);
+    if (eio->EIOValue == eioElement) {
+        auto* e = static_cast<TTOLKElement*>(eio);
+        if (ElementFirst || (ElementWithOne && e->ObjNum == 1)) return e->Objects.get();
+    }
+    return nullptr;
+}
+
+int32_t EIOtoTOLK(TEIOClass* eio, TTOLKElement*& cElement, TTOLKObject*& cObject) {
+    cElement = nullptr;
+    cObject = nullptr;
+    if (eio && eio->EIOValue == eioElement) {
+        cElement = static_cast<TTOLKElement*>(eio);
+    } else if (eio && eio->EIOValue == eioObject) {
+        cObject = static_cast<TTOLKObject*>(eio);
+        cElement = cObject->Parent;
+    }
+    return GetEIOType(eio);
+}
+
+int32_t GetTOLKExtendedID(const TEIOClass* eio) {
+    if (!eio) return 0;
+    if (eio->EIOValue == eioObject) return static_cast<const TTOLKObject*>(eio)->GetObjID();
+    if (eio->EIOValue == eioElement) return static_cast<const TTOLKElement*>(eio)->ID;
+    return 0;
+}
+
+int32_t GetTOLKTreeID(const TEIOClass* eio) {
+    if (!eio) return 0;
+    if (eio->EIOValue == eioObject) return static_cast<const TTOLKObject*>(eio)->GetObjID();
+    if (eio->EIOValue == eioElement) {
+        const int32_t id = static_cast<const TTOLKElement*>(eio)->ID;
+        return id > 0 ? (id | 0x40000000) : 0;
+    }
+    return 0;
+}

@@ -1,8 +1,11 @@
 #include "core/model/level_texts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "core/model/language.h"
+#include "core/model/number_format.h"
 #include "core/model/program_context.h"
 
 namespace {
@@ -46,4 +49,17 @@ double LevelToValue(int level, int kind) {
     if (level == 200) return kWarmestKelvin;
     if (level > 200) return level;
     return LevelToKelvin(level, kind);
+}
+
+int PercentToLevel(double percent) {
+    if (std::isnan(percent)) return 0;
+    // Limited before rounding, so that no huge value reaches the integer conversion.
+    return static_cast<int>(std::clamp<int64_t>(DelphiRound(std::clamp(percent * 2, -1.0, 201.0)), 0, 200));
+}
+
+bool PercentTextToLevel(std::string_view text, int& level) {
+    double percent = 0;
+    if (!TryStrToFloat(text, percent)) return false;
+    level = PercentToLevel(percent);
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // Dimmer level bytes: 0..200 in half percent; 252 "REG" and 254 "ACT". The kind byte
 // that goes with a level: below $80 a brightness, $80..$BF and $C0..$FF two mired
@@ -15,3 +16,9 @@ std::string LevelToText(int level, int kind);
 int LevelToKelvin(int level, int kind);
 // The level as a number: percent for a brightness, kelvin for a colour temperature.
 double LevelToValue(int level, int kind);
+
+// A percentage as a dimmer level: rounded 2 x percent, limited to 0..200.
+int PercentToLevel(double percent);
+// A percentage typed in the user's locale as a dimmer level; false (level
+// unchanged) when the text is no number.
+bool PercentTextToLevel(std::string_view text, int& level);

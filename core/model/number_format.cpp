@@ -143,3 +143,54 @@ std::string FloatToAutoStrTiny(double x) {
     if (a < 10000.1) return FloatToStrFixed(x, 7, 1);
     return FloatToStrFixed(x, 15, 0);
 }
+
+bool TryStrToFloat(std::string_view text, double& value) {
+    const char separator = Ctx().decimalSeparator;
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    if (text.empty()) return false;
+
+    std::string number;
+    number.reserve(text.size());
+    for (const char c : text) {
+        if (c == separator) {
+            number.push_back('.');
+        } else if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E') {
+            number.push_back(c);
+        } else {
+            // Only the locale's separator marks decimals; "inf", "nan" and hex are no numbers here.
+            return false;
+        }
+    }
+    // from_chars takes no leading plus; a second sign after it must still fail.
+    size_t start = 0;
+    if (number[0] == '+') {
+        start = 1;
+        if (number.size() == 1 || number[1] == '-' || number[1] == '+') return false;
+    }
+    double parsed = 0;
+    const char* first = number.data() + start;
+    const char* last = number.data() + number.size();
+    const auto res = std::from_chars(first, last, parsed, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != last || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+bool FloatInRange(std::string_view text, double& value, double min, double max) {
+    double x = 0;
+    if (!text.empty() && !TryStrToFloat(text, x)) {
+        value = min < -0.001 && max > 0.001 ? 0.0 : min;
+        return false;
+    }
+    if (x < min) {
+        value = min;
+        return false;
+    }
+    if (x > max) {
+        value = max;
+        return false;
+    }
+    value = x;
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Number texts in the fixed formats the stored files and the device views expect,
 // with the decimal separator of the program context.
@@ -18,3 +19,13 @@ std::string FloatToStrFixed(double x, int precision, int digits);
 std::string FloatToAutoStr(double x);
 std::string FloatToAutoStrFine(double x);
 std::string FloatToAutoStrTiny(double x);
+
+// A number typed in the user's locale: optional blanks around it, a sign, digits
+// with the context's decimal separator and an optional exponent. False (value
+// unchanged) for anything else, also for a value beyond the double range.
+bool TryStrToFloat(std::string_view text, double& value);
+
+// A number typed into a field with the range min..max: an empty text counts as 0.
+// A number within the range is taken (true); below or above it gives the nearer
+// end (false). A text that is no number gives 0 when the range holds 0, else min (false).
+bool FloatInRange(std::string_view text, double& value, double min, double max);

@@ -160,3 +160,21 @@ TDateTime SecMsToTime(int64_t seconds, int64_t ms) {
                               static_cast<int>(total % 60), static_cast<int>(ms % 1000));
     return t.value_or(0);
 }
+
+bool TextToSeconds(std::string_view text, double& seconds) {
+    if (!text.empty() && text.back() == ':') text.remove_suffix(1);
+    double parts[3] = {};
+    int count = 0;
+    for (;;) {
+        const size_t colon = text.find(':');
+        if (count == 3) return false;
+        if (!TryStrToFloat(text.substr(0, colon), parts[count])) return false;
+        ++count;
+        if (colon == std::string_view::npos) break;
+        text.remove_prefix(colon + 1);
+    }
+    double total = 0;
+    for (int i = 0; i < count; ++i) total = total * 60 + parts[i];
+    seconds = total;
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/platform/date_time.h"
 
@@ -30,3 +31,8 @@ int32_t TimeToMsOfDay(TDateTime time);
 // The time value of seconds plus milliseconds (milliseconds of 1000 and more carry
 // into the seconds); 0 for 24 hours or more, which a time of day cannot hold.
 TDateTime SecMsToTime(int64_t seconds, int64_t ms);
+
+// A duration typed as "h:m:s", "m:s" or "s" (each part a number in the user's
+// locale; a trailing ":" changes nothing) in seconds; false (seconds unchanged)
+// when a part is no number or there are more than three.
+bool TextToSeconds(std::string_view text, double& seconds);

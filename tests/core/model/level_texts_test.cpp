@@ -69,4 +69,20 @@ TEST(LevelTexts, BrightnessValues) {
     EXPECT_DOUBLE_EQ(LevelToValue(-4, 0x80), 0);
 }
 
+TEST(PercentLevels, PercentTextBecomesALimitedLevel) {
+    const struct {
+        const char* text;
+        bool ok;
+        int level;
+    } cases[] = {
+        {"12.5", true, 25}, {"150", true, 200}, {"-3", true, 0},   {"0.25", true, 0},  // half to even
+        {"0.75", true, 2},  {"1e300", true, 200}, {"-1e300", true, 0}, {"x", false, -1}, {"", false, -1},
+    };
+    for (const auto& c : cases) {
+        int level = -1;
+        EXPECT_EQ(PercentTextToLevel(c.text, level), c.ok) << c.text;
+        EXPECT_EQ(level, c.level) << c.text;
+    }
+}
+
 }  // namespace

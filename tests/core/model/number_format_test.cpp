@@ -87,4 +87,46 @@ TEST(DelphiRound, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(DelphiRound(2.500001), 3);
 }
 
+TEST(TryStrToFloat, ReadsNumbersOfTheContextLocaleOnly) {
+    const struct {
+        char separator;
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {'.', "12.5", true, 12.5},   {'.', " -3 ", true, -3},     {'.', "+4", true, 4},
+        {'.', ".5", true, 0.5},      {'.', "1e3", true, 1000},    {',', "12,5", true, 12.5},
+        {',', "12.5", false, 0},     {'.', "12,5", false, 0},     {'.', "", false, 0},
+        {'.', "  ", false, 0},       {'.', "abc", false, 0},      {'.', "1a", false, 0},
+        {'.', "inf", false, 0},      {'.', "nan", false, 0},      {'.', "0x10", false, 0},
+        {'.', "+-1", false, 0},      {'.', "+", false, 0},        {'.', "1e999", false, 0},
+        {'.', "1.2.3", false, 0},
+    };
+    for (const auto& c : cases) {
+        Ctx().decimalSeparator = c.separator;
+        double value = -99;
+        EXPECT_EQ(TryStrToFloat(c.text, value), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.ok ? c.value : -99) << c.text;
+    }
+}
+
+TEST(FloatInRange, TakesInRangeClampsOutsideAndFallsBackOnText) {
+    const struct {
+        const char* text;
+        double min, max;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"7", 5, 10, true, 7},      {"5", 5, 10, true, 5},      {"", -10, 10, true, 0},
+        {"3", 5, 10, false, 5},     {"12", 5, 10, false, 10},   {"", 5, 10, false, 5},
+        {"abc", -10, 10, false, 0}, {"abc", 5, 10, false, 5},   {"abc", 0, 10, false, 0},
+        {"abc", -10, 0, false, -10},
+    };
+    for (const auto& c : cases) {
+        double value = -99;
+        EXPECT_EQ(FloatInRange(c.text, value, c.min, c.max), c.ok) << c.text << " " << c.min;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text << " " << c.min;
+    }
+}
+
 }  // namespace

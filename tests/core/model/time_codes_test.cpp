@@ -136,4 +136,25 @@ TEST(TimeCodes, TimeOfDayInMilliseconds) {
     EXPECT_EQ(SecMsToTime(86399, 1000), 0.0);
 }
 
+TEST(TimeCodes, TextToSecondsReadsHoursMinutesAndSeconds) {
+    const struct {
+        const char* text;
+        bool ok;
+        double seconds;
+    } cases[] = {
+        {"1:30", true, 90},  {"2:00:05", true, 7205}, {"45", true, 45},   {"45:", true, 45},
+        {"1:30:", true, 90}, {"1:1.5", true, 61.5},   {"a:5", false, 0},  {"", false, 0},
+        {":", false, 0},     {"1::2", false, 0},      {"1:2:3:4", false, 0}, {"1:2:x", false, 0},
+    };
+    for (const auto& c : cases) {
+        double seconds = -1;
+        EXPECT_EQ(TextToSeconds(c.text, seconds), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(seconds, c.ok ? c.seconds : -1) << c.text;
+    }
+    Ctx().decimalSeparator = ',';
+    double seconds = 0;
+    EXPECT_TRUE(TextToSeconds("1:2,5", seconds));
+    EXPECT_DOUBLE_EQ(seconds, 62.5);
+}
+
 }  // namespace

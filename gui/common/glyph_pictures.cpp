@@ -1,0 +1,35 @@
+#include "gui/common/glyph_pictures.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kWidth = 28;
+constexpr int kHeight = 16;
+
+// A slide switch: a rounded track with its knob on the right when on.
+QPixmap SwitchGlyph(bool on, const QColor& track) {
+    QPixmap pixmap(kWidth, kHeight);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(1, 2, kWidth - 2, kHeight - 4);
+    painter.setPen(QPen(track.darker(130), 1));
+    painter.setBrush(on ? track : QColor(Qt::white));
+    painter.drawRoundedRect(body, body.height() / 2, body.height() / 2);
+    const qreal knob = kHeight - 2;
+    const QRectF knobRect(on ? kWidth - knob - 1 : 1, 1, knob, knob);
+    painter.setBrush(on ? QColor(Qt::white) : track);
+    painter.drawEllipse(knobRect);
+    return pixmap;
+}
+
+}  // namespace
+
+QPixmap GlyphPicture(const QString& name) {
+    const QColor blue(0x1E, 0x64, 0xC8);
+    if (name == QLatin1String("BTN_ON_BLUE")) return SwitchGlyph(true, blue);
+    if (name == QLatin1String("BTN_OFF_BLUE")) return SwitchGlyph(false, blue);
+    if (name == QLatin1String("BTN_OFF")) return SwitchGlyph(false, QColor(0x80, 0x80, 0x80));
+    return QPixmap(QStringLiteral(":/glyphs/") + name);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class QLineEdit;
+
+// Numbers typed into edits, read in the user's locale. When the text is no
+// number, each selects the whole text of the edit, focuses it and returns false,
+// leaving the value as it was (EditFloatInRange sets its fallback value).
+
+// "h:m:s", "m:s" or "s" as seconds.
+bool EditTextToSeconds(QLineEdit* edit, double& seconds);
+// A percentage as a dimmer level 0..200.
+bool EditPercentToLevel(QLineEdit* edit, int& level);
+// A number in min..max (an empty edit counts as 0); outside the range the nearer
+// end is taken and false returned. The edit turns red on false and back to the
+// window colour on true.
+bool EditFloatInRange(QLineEdit* edit, double& value, double min, double max);

@@ -1,13 +1,14 @@
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/model/program_context.h"
 #include "gui/app/qt_message_port.h"
 #include "gui/app/qt_pump_port.h"
-#include "gui/main/main_form.h"
+#include "gui/app/start_sequence.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -16,11 +17,10 @@ int main(int argc, char** argv) {
     ProgramContextScope scope(context);
     context.SetMessagePort(std::make_unique<QtMessagePort>());
     context.SetPumpPort(std::make_unique<QtPumpPort>());
-    context.programFolder = QDir::cleanPath(QCoreApplication::applicationDirPath()).toStdString();
+    context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();
+    for (int i = 1; i < argc; ++i) context.commandLineParams.emplace_back(argv[i]);
 
-    TMainForm mainForm;
-    mainForm.show();
-    return app.exec();
+    return RunProgram(app);
 }

@@ -1,7 +1,12 @@
 #include "core/model/program_context.h"
 
+#include "core/app/app_setup.h"
+
 #include <cstdio>
 #include <cstdlib>
+
+#include "core/model/language_document.h"
+#include "core/model/lng_cache.h"
 
 namespace {
 
@@ -29,7 +34,9 @@ ProgramContext::ProgramContext()
     : clock_(std::make_unique<RealClock>()),
       messagePort_(std::make_unique<StderrMessagePort>()),
       pumpPort_(std::make_unique<NoPump>()),
-      rng_(std::random_device{}()) {}
+      rng_(std::random_device{}()) {
+    appSetupObject = std::make_unique<TTOLKAPPSETUP>(appSetup);
+}
 
 ProgramContext::~ProgramContext() = default;
 

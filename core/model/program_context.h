@@ -3,13 +3,21 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/app/app_setup_record.h"
+#include "core/devices/dali/dali_flash_cfg.h"
+#include "core/devices/device_template_list.h"
 #include "core/model/message_port.h"
 #include "core/platform/clock.h"
 #include "core/platform/pump_port.h"
+
+class TTOLKAPPSETUP;
+class LanguageDocument;
+class TLngCache;
 
 // Program-wide state: the settings record, the paths, the ports through which
 // the core reaches the user and the clock, and the counters. `main` creates one
@@ -23,6 +31,17 @@ public:
 
     // Application settings record.
     TAppSetup appSetup;
+
+    // The application setup; created with the context, freed by `main` at the end of the run.
+    std::unique_ptr<TTOLKAPPSETUP> appSetupObject;
+    // The program file as started (empty: the running executable) and the command-line
+    // parameters after it.
+    std::string programFile;
+    std::vector<std::string> commandLineParams;
+    // DALI lamp-flashing pattern in use and its history.
+    TDaliFlashCfgRec daliFlashCfg;
+    // Device templates of the setup dialogs.
+    TDeviceTemplateList deviceTemplates;
 
     // Folder of the program file, the per-user work folder and the settings file, without
     // trailing separators; set at start-up.
@@ -46,6 +65,13 @@ public:
 
     // Time to the next autosave of the open project, for the counter text; empty without a project.
     std::function<std::string(bool)> autoSaveTimeString;
+
+    // The program's language document (nullptr until one is loaded), the tree
+    // texts' cache (created by the main window) and the special percent texts,
+    // looked up at their first use.
+    std::unique_ptr<LanguageDocument> lngDocument;
+    std::unique_ptr<TLngCache> lngCache;
+    std::optional<std::array<std::string, 5>> lngPercentTexts;
 
     IClock& clock() { return *clock_; }
     IMessagePort& messagePort() { return *messagePort_; }

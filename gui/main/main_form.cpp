@@ -1,13 +1,70 @@
 #include "gui/main/main_form.h"
 
+#include <QCloseEvent>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QString>
+#include <QTimer>
 
+#include <memory>
+
+#include "core/app/app_setup.h"
+#include "core/model/language.h"
+#include "core/model/lng_cache.h"
 #include "core/model/mode_flags.h"
+#include "core/model/program_context.h"
+#include "gui/app/form_start_size.h"
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainForm");
-    setWindowTitle(QString::fromStdString(ProductTitleText(true)));
-    resize(1000, 520);
+    TTOLKAPPSETUP& setup = AppSetupObject();
+    setup.StartTimeLogAdd("MFC - start");
+    if (!setup.LoadLNG(false)) {
+        setup.ShowErrorMsgLNG();
+        return;
+    }
+    ApplyMainFormStartSize(setup.MainFormStartSize, *this, false);
+    setWindowTitle(QString::fromStdString(LngTextDef(nullptr, "MainForm/Caption", ProductTitleText(true))));
+    Ctx().lngCache = std::make_unique<TLngCache>(500);
     statusBar();
+    Ctx().deviceTemplates.Items.clear();
+    splashTimer_ = new QTimer(this);
+    splashTimer_->setInterval(100);
+    connect(splashTimer_, &QTimer::timeout, this, &TMainForm::SplashTick);
+    built_ = true;
+    setup.StartTimeLogAdd("MFC - fin");
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_ || !built_) return;
+    shownOnce_ = true;
+    FirstShow();
+}
+
+void TMainForm::FirstShow() {
+    TTOLKAPPSETUP& setup = AppSetupObject();
+    setup.StartTimeLogAdd("MFS - start");
+    setup.ReinitAppHint();
+    ApplyMainFormStartSize(setup.MainFormStartSize, *this, true);
+    setup.StartTimeLogAdd("MFLoadIni - start");
+    setup.RunSettingsLoadPass();
+    setup.StartTimeLogAdd("MFLoadIni - fin");
+    splashTimer_->start();
+    setup.StartTimeLogAdd("MFS - end");
+}
+
+void TMainForm::SplashTick() {
+    if (HasCtx() && Ctx().appSetupObject) Ctx().appSetupObject->SplashEndTimer(100);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (built_ && shownOnce_ && !settingsSaved_) {
+        settingsSaved_ = true;
+        TTOLKAPPSETUP& setup = AppSetupObject();
+        StoreMainFormStartSize(setup.MainFormStartSize, *this);
+        setup.RunSettingsSavePass();
+    }
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) emit Closed();
 }

@@ -3,11 +3,53 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+
+#include "core/app/app_setup.h"
+#include "core/model/program_context.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_context.h"
+
+namespace {
 
 TEST(MainForm, OpensTheFrame) {
     TMainForm form;
+    ASSERT_TRUE(form.IsBuilt());
     form.show();
     QApplication::processEvents();
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.windowTitle().isEmpty());
+    EXPECT_FALSE(AppSetupObject().isInitError());
 }
+
+TEST(MainForm, WithoutALanguageFileItBuildsNothing) {
+    TempFolder emptyProgramFolder;
+    Ctx().programFolder = emptyProgramFolder.Path().string();
+    TMainForm form;
+    EXPECT_FALSE(form.IsBuilt());
+    EXPECT_TRUE(AppSetupObject().isInitError());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text,
+              "Invalid language file! Start application aborted!\rChyba v souboru s lokalizací textů! Aplikaci nelze "
+              "spustit.");
+}
+
+TEST(MainForm, FirstShowLoadsSettingsAndClosingWritesThem) {
+    TempFolder tmp;
+    Ctx().settingsFileName = tmp / "VORNA.ini";
+    TempFolder::WriteFile(Ctx().settingsFileName, "[DeviceTemplates]\r\nDTemp0=Template1E00;(a)\r\n");
+    TMainForm form;
+    ASSERT_TRUE(form.IsBuilt());
+    EXPECT_TRUE(Ctx().deviceTemplates.Items.empty());
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(Ctx().deviceTemplates.Items, std::vector<std::string>{"Template1E00;(a)"});
+    form.resize(700, 400);
+    form.close();
+    const IniFile saved(Ctx().settingsFileName);
+    EXPECT_EQ(saved.ReadInteger("Window", "Width", 0), 700);
+    EXPECT_EQ(saved.ReadInteger("Window", "Height", 0), 400);
+    EXPECT_EQ(saved.ReadString("DeviceTemplates", "DTemp0", ""), "Template1E00;(a)");
+}
+
+}  // namespace

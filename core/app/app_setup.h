@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/app_setup_record.h"
+#include "core/app/app_shell_port.h"
+#include "core/app/debug_log_timer.h"
+#include "core/app/main_form_start_size.h"
+#include "core/platform/ini_file.h"
+
+// One owner of settings-file keys that reads them in the load pass and writes them in
+// the save pass, through the file object the pass keeps open. Sections without an
+// owner are left in the file as they stand.
+struct TSettingsParticipant {
+    std::string name;
+    std::function<void(IniFile&)> load;
+    std::function<void(IniFile&)> save;
+};
+
+// The application setup: the start of the program (work folder, settings file name,
+// base settings, style, language, splash window) and the settings-file passes.
+class TTOLKAPPSETUP {
+public:
+    // Clears the settings record it serves.
+    explicit TTOLKAPPSETUP(TAppSetup& record);
+    ~TTOLKAPPSETUP();
+    TTOLKAPPSETUP(const TTOLKAPPSETUP&) = delete;
+    TTOLKAPPSETUP& operator=(const TTOLKAPPSETUP&) = delete;
+
+    std::string actStyleName;
+    std::unique_ptr<IniFile> saveIniSoubor;
+    int32_t IniStatus = 0;
+    std::unique_ptr<ISplashWindow> InitAppForm;
+    int32_t SplashDelay = 0;
+    std::string ErrString;
+    bool HaltByErr = true;
+    TMainFormStartSize MainFormStartSize;
+    std::unique_ptr<TDEBUGLOGTIMER> StartTimeLog;
+
+    IAppShellPort& ShellPort() { return *shellPort_; }
+    void SetShellPort(std::unique_ptr<IAppShellPort> port);
+
+    // Start steps. Each returns false when a start error was reported and the program
+    // must end with exit code 1.
+    bool CreateWorkPath();
+    bool LoadBaseAppSetup();
+    bool SetVCLStyle();
+    static std::string GetDefaultStyle() { return "Windows"; }
+    bool IsVCLStyleUsed() const;
+    bool IsDarkMode() const;
+    // Decides and loads the language; true when a language file was loaded.
+    bool LoadLNG(bool withMsg);
+    bool isInitError() const { return IniStatus < 1; }
+    void ReinitAppHint();
+    void ShowErrorMessage(const std::string& aErrString);
+    void ShowErrorMsgLNG();
+    // Nothing when ok (false); otherwise reports the message and answers HaltByErr.
+    bool CheckInitStep(bool ok, const std::string& message);
+
+    // Splash window.
+    void SplashStart();
+    void SplashSetLng(int32_t lngCode);
+    void SplashUpdate();
+    void SplashProgress(int nValue, const std::string& nText);
+    void SplashEnd();
+    void SplashEndTimer(int32_t aTime);
+
+    // Start-time log; off unless enabled.
+    void StartTimeLogEnable();
+    void StartTimeLogAdd(const std::string& aLogStr);
+    void StartTimeLogEnd(bool bShowResult);
+
+    // Settings file.
+    IniFile* CreateIniFile(bool bForWrite);
+    bool CloseIniFile();
+    int LoadAdvanceAppSetup(IniFile* IniSoubor);
+    int WriteBaseAppSetup(IniFile* IniSoubor);
+    bool WriteAdvanceAppSetup(IniFile* IniSoubor);
+
+    // Owners of further sections join the passes here, in the order they are added.
+    void AddSettingsParticipant(TSettingsParticipant participant);
+    void RemoveSettingsParticipant(const std::string& name);
+    // The [AppSetup] keys of the project files (autosave, recent files); read and written
+    // inside the application's own part of the passes, with the section name.
+    std::function<void(IniFile&, const std::string&)> ProjectAppIniLoad;
+    std::function<void(IniFile&, const std::string&)> ProjectAppIniSave;
+
+    // The load pass of the main window's first show and the save pass of its closing.
+    void RunSettingsLoadPass();
+    void RunSettingsSavePass();
+
+private:
+    void ShowInitError();
+
+    std::unique_ptr<IAppShellPort> shellPort_;
+    std::vector<TSettingsParticipant> participants_;
+    std::string keptIniText_;  // the kept file's text as read, to write it only when changed
+};
+
+// The application setup of the installed program context.
+TTOLKAPPSETUP& AppSetupObject();

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "core/app/app_setup.h"
+#include "core/model/language.h"
+#include "core/model/program_context.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+constexpr int32_t kDE = 0x4445;
+constexpr int32_t kENG = 0x454E47;
+
+// A program folder holding language files of the given codes; each file's caption is its code.
+class LoadLngTest : public testing::Test {
+protected:
+    void WithFiles(std::initializer_list<const char*> codes) {
+        for (const char* code : codes)
+            TempFolder::WriteFile(folder / (std::string("lang/") + code + ".lng"),
+                                  std::string("<L><MainForm><Caption>") + code + "</Caption></MainForm></L>");
+        Ctx().programFolder = folder.Path().string();
+    }
+    std::string LoadedCaption() const { return LngText(nullptr, "MainForm/Caption"); }
+    TempFolder folder;
+};
+
+TEST_F(LoadLngTest, TheFirstLanguageParameterChoosesTheLanguage) {
+    struct Case {
+        std::vector<std::string> params;
+        int32_t fromSettings;
+        int32_t loaded;
+        const char* caption;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0, kLngCodeEnglish, "EN"},
+        {{}, kDE, kDE, "DE"},
+        {{"language=de"}, 0, kDE, "DE"},
+        {{"language=ENGLISH"}, kDE, kENG, "ENG"},
+        {{"x.z9c", "language=CZ", "language=DE"}, 0, kLngCodeCzech, "CZ"},
+        {{"Language=DE"}, 0, kLngCodeEnglish, "EN"},      // the exact case is required
+        {{"language=XX"}, kDE, kLngCodeEnglish, "EN"},    // no such file: English stands in
+        {{"language="}, kDE, kLngCodeEnglish, "EN"},      // nothing after "=" is no language: English
+    };
+    WithFiles({"EN", "CZ", "DE", "ENG"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TTOLKAPPSETUP setup(Ctx().appSetup);
+        Ctx().commandLineParams = c.params;
+        Ctx().appSetup.Language = c.fromSettings;
+        EXPECT_TRUE(setup.LoadLNG(true));
+        EXPECT_EQ(Ctx().appSetup.Language, c.loaded);
+        EXPECT_EQ(setup.IniStatus, 1);
+        EXPECT_FALSE(setup.isInitError());
+        EXPECT_EQ(LoadedCaption(), c.caption);
+    }
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+}
+
+TEST_F(LoadLngTest, WithoutEnglishCzechIsChosen) {
+    WithFiles({"CZ"});
+    EXPECT_TRUE(AppSetupObject().LoadLNG(false));
+    EXPECT_EQ(Ctx().appSetup.Language, kLngCodeCzech);
+}
+
+TEST_F(LoadLngTest, NoLanguageFileFails) {
+    WithFiles({});
+    EXPECT_FALSE(AppSetupObject().LoadLNG(false));
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    EXPECT_FALSE(AppSetupObject().LoadLNG(true));
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_TRUE(TestCtx().messages->shown[0].text.starts_with("Invalid language file! Start application aborted!"));
+    EXPECT_EQ(Ctx().appSetup.Language, 0);
+    EXPECT_TRUE(AppSetupObject().isInitError());
+}
+
+TEST_F(LoadLngTest, BrokenLanguageFileIsReportedAndFails) {
+    TempFolder::WriteFile(folder / "lang/EN.lng", "<L><MainForm>broken");
+    Ctx().programFolder = folder.Path().string();
+    EXPECT_FALSE(AppSetupObject().LoadLNG(true));
+    ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Neplatný obsah souboru \"EN.lng\"!\rInvalid file \"EN.lng\"!");
+    EXPECT_TRUE(TestCtx().messages->shown[1].text.starts_with("Invalid language file!"));
+    EXPECT_TRUE(AppSetupObject().isInitError());
+}
+
+}  // namespace

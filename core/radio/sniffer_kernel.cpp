@@ -7,6 +7,7 @@
 #include "core/model/program_context.h"
 #include "core/model/radio_security.h"
 #include "core/platform/clock.h"
+#include "core/radio/com_kernel_sniffer_port.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ int HexPairAt(const std::string& text, size_t index, int fallback) {
 double WallMsBetween(TDateTime since, TDateTime now) { return (now - since) * kMsPerDay; }
 
 }  // namespace
+
+TRF868SnifferKernel::TRF868SnifferKernel(TRF868ComKernel* AKomKernel)
+    : TRF868SnifferKernel(AKomKernel ? std::unique_ptr<ISnifferComPort>(std::make_unique<ComKernelSnifferPort>(*AKomKernel))
+                                     : nullptr) {}
 
 TRF868SnifferKernel::TRF868SnifferKernel(std::unique_ptr<ISnifferComPort> komPort) : kom_(std::move(komPort)) {
     RxTimerLasttime = Ctx().clock().Now();

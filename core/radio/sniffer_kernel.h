@@ -7,6 +7,9 @@
 #include "core/model/radio_message.h"
 #include "core/platform/date_time.h"
 #include "core/radio/sniffer_com_port.h"
+#include "core/radio/z9_frame.h"
+
+class TRF868ComKernel;
 
 // Message states (DecodeState) of the radio messages the message layer handles.
 // Received messages: 0 decoded, 30/40 the echo/reply of the pending command, negative
@@ -30,9 +33,6 @@ enum : int32_t {
     kMsgNoReply = -30,
 };
 
-// The radio slot of the transceiver frames.
-inline constexpr int32_t kRadioSlot = 3;
-
 // The message layer between the communication kernel and everything that deals with radio
 // messages. Each 10 ms tick (RxTimerTimer, called by the owner's timer) it takes the radio
 // packets the transceiver delivered, turns each into a TTOLKMessage, decodes it, matches
@@ -47,7 +47,9 @@ public:
     using TOnNewMessage = std::function<void(TRF868SnifferKernel&, std::unique_ptr<TTOLKMessage>& AMsg)>;
     using TOnRMMeassage = std::function<void(TRF868SnifferKernel&, TTOLKMessage* AMsg)>;
 
-    // Works on the communication kernel behind the port (none: every kernel operation fails).
+    // Works on the program's communication kernel (none: every kernel operation fails).
+    explicit TRF868SnifferKernel(TRF868ComKernel* AKomKernel);
+    // Works on the kernel behind a port.
     explicit TRF868SnifferKernel(std::unique_ptr<ISnifferComPort> komPort);
     ~TRF868SnifferKernel();
     TRF868SnifferKernel(const TRF868SnifferKernel&) = delete;

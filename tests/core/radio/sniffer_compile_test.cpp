@@ -57,7 +57,9 @@ TEST(SnifferCompile, StatusProtectionsSurviveTheWayThroughTheDecoder) {
                     EXPECT_EQ(got.RetrData[0], 0x91);
                     EXPECT_EQ(got.RetrData[1], 0x92);
                 }
-                if (protection == 1) EXPECT_EQ(got.HashL, 0x21) << "the counter travels in the last byte";
+                if (protection == 1) {
+                    EXPECT_EQ(got.HashL, 0x21) << "the counter travels in the last byte";
+                }
                 if (protection >= 2) {
                     EXPECT_TRUE(got.HashOK);
                     EXPECT_EQ(got.CntH, 0x21);

@@ -1,6 +1,5 @@
 #include "core/radio/sniffer_kernel.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <exception>
 

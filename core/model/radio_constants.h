@@ -34,4 +34,11 @@ inline constexpr uint8_t kPassFrameChainXor = 0xA5;
 inline constexpr uint8_t kPassFrameByteXor = 0x3B;
 inline constexpr char16_t kPassFrameBaseChar = u'A';
 
+// ---- Status messages of transmitters ---------------------------------------------------
+
+// The two byte masks of the hash protection: the first hides the high counter byte behind
+// the low hash byte, the second the low counter byte behind the high hash byte.
+inline constexpr uint8_t kStatusHashMaskH = 0x6B;
+inline constexpr uint8_t kStatusHashMaskL = 0xD4;
+
 }  // namespace radio_constants

@@ -87,6 +87,11 @@ void TransceiverSim::SetSilent(bool silent) {
     silent_ = silent;
 }
 
+void TransceiverSim::SetRegisterAnswers(bool on) {
+    std::lock_guard lock(mutex_);
+    registerAnswers_ = on;
+}
+
 void TransceiverSim::SendFrameLocked(char type, const std::string& payloadHex, bool awaitAck) {
     const std::string frame = Frame(type, payloadHex);
     if (!awaitAck) {
@@ -179,7 +184,7 @@ void TransceiverSim::HandleData(char type, const std::string& payload) {
     if (answer == ' ') return;
     link_.Write(std::string(1, ':') + type + answer + '\r');
     if (answer != '.') return;
-    if (type == 'S') AnswerRegister(payload);
+    if (type == 'S' && registerAnswers_) AnswerRegister(payload);
     if (type == '*' && onRadioFrame) onRadioFrame(payload);
 }
 

@@ -40,6 +40,8 @@ public:
     void ScriptAnswers(const std::string& answers);
     // While silent, the program's frames are recorded but not answered.
     void SetSilent(bool silent);
+    // While off, register frames are acknowledged but their values are not sent.
+    void SetRegisterAnswers(bool on);
 
     // Frames to the program.
     void SendFrame(char type, const std::string& payloadHex);
@@ -76,6 +78,7 @@ private:
     int readAllCount_ = 24;
     std::deque<char> script_;
     bool silent_ = false;
+    bool registerAnswers_ = true;
     std::string rx_;
     std::vector<std::string> programFrames_;
     std::string programControls_;

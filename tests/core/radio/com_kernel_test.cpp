@@ -1,0 +1,407 @@
+#include "core/radio/com_kernel.h"
+
+#include <gtest/gtest.h>
+
+#include "core/model/message_port.h"
+#include "core/model/program_context.h"
+#include "tests/core/radio/kernel_rig.h"
+
+namespace {
+
+using Kind = TransceiverLink::Kind;
+
+class FakeStatusWindow final : public IComDrvStatusWindow {
+public:
+    explicit FakeStatusWindow(std::vector<std::string>& hints) : hints_(hints) {}
+    void Refresh(TRF868ComKernel&) override { ++refreshes; }
+    bool LogBoxVisible() const override { return true; }
+    void InsertLogLine(const std::string&) override {}
+    void SetOkHint(const std::string& hint) override { hints_.push_back(hint); }
+    void Close() override {}
+    int refreshes = 0;
+
+private:
+    std::vector<std::string>& hints_;
+};
+
+class KernelTransports : public testing::TestWithParam<Kind> {};
+
+TEST_P(KernelTransports, OpensIdentifiesReportsAndCloses) {
+    KernelRig rig(GetParam());
+    ASSERT_TRUE(rig.link.Valid());
+    rig.link.sim.SetIdentity(8, 0x40, 0x123456);
+    TRF868ComKernel& k = *rig.kernel;
+
+    const int32_t port = k.Open(false);
+    EXPECT_GT(port, 0);
+    EXPECT_TRUE(k.Opened());
+    ASSERT_FALSE(rig.statuses.empty());
+    EXPECT_EQ(rig.statuses.back(), std::make_pair(dstOpened, 0));
+    rig.Run(50);
+    EXPECT_EQ(Ctx().RFInterfaceDevID, 0x123456);
+    EXPECT_EQ(k.GetDeviceID(), 0x123456);
+    EXPECT_EQ(k.GetPcbHwType(), phtUSB);
+    EXPECT_EQ(k.GetDefaultCFGI(), 0x56);
+    EXPECT_EQ(k.GetMsgMaxLen(), 47);
+    EXPECT_EQ(k.GetActiveTCPdevID(), GetParam() == Kind::Tcp ? 0x123456 : -1);
+
+    EXPECT_EQ(k.Close(), 0);
+    EXPECT_FALSE(k.Opened());
+    EXPECT_EQ(rig.statuses.back(), std::make_pair(dstClosed, 0));
+    EXPECT_EQ(k.DrvThread->GetThreadState(), 1);
+    EXPECT_EQ(k.Close(), -2000) << "nothing left to close";
+}
+
+TEST_P(KernelTransports, SilentSlotOneIsReopenedByTheMonitorAfter16To32Seconds) {
+    KernelRig rig(GetParam());
+    std::vector<std::string> hints;
+    rig.kernel->SetStatusWindow(std::make_unique<FakeStatusWindow>(hints));
+    TRF868ComKernel& k = *rig.kernel;
+    ASSERT_GT(k.Open(false), 0);
+    rig.Run(500);
+    rig.link.sim.SetRegisterAnswers(false);
+    const uint32_t silentFrom = TestCtx().clock->TickMs();
+    uint32_t closedAt = 0;
+    k.OnStatus = [&](TRF868ComKernel&, TDRVSTATE s, int32_t e) {
+        rig.statuses.emplace_back(s, e);
+        if (s == dstClosed && closedAt == 0) {
+            closedAt = TestCtx().clock->TickMs();
+            rig.link.sim.SetRegisterAnswers(true);
+        }
+    };
+    ASSERT_TRUE(rig.RunUntil([&] { return closedAt != 0; }, 10000));
+    const uint32_t silence = closedAt - silentFrom;
+    EXPECT_GT(silence, 16000u);
+    EXPECT_LE(silence, 32000u + 4000u);
+    ASSERT_FALSE(hints.empty());
+    EXPECT_EQ(hints.back().substr(0, 3), " ($");
+    EXPECT_TRUE(k.Opened()) << "the reopen identified the transceiver again";
+}
+
+INSTANTIATE_TEST_SUITE_P(PtyAndTcp, KernelTransports, testing::Values(Kind::Pty, Kind::Tcp),
+                         [](const auto& info) { return info.param == Kind::Pty ? "Pty" : "Tcp"; });
+
+TEST(ComKernel, PeerThatClosesIsReopenedByTheMonitorAndEndsInErrorWhenGone) {
+    KernelRig rig(Kind::Tcp);
+    TRF868ComKernel& k = *rig.kernel;
+    ASSERT_GT(k.Open(false), 0);
+    rig.Run(500);
+    rig.link.SendRaw(":S06");
+    rig.link.CloseConnection();
+    rig.link.StopListening();
+    ASSERT_TRUE(rig.RunUntil([&] { return k.LastDrvState == dstError; }, 10000));
+    EXPECT_EQ(k.LastErrCode, -2);
+    EXPECT_EQ(rig.statuses.back(), std::make_pair(dstError, -2));
+}
+
+struct OpenFailureCase {
+    const char* setup;
+    int32_t result;
+    int32_t err;
+};
+
+TEST(ComKernel, SetupStringsThatOpenNothing) {
+    const OpenFailureCase cases[] = {
+        {"COM 99", -2, -2},
+        {"COM /dev/ttyNoSuchPort0", -2, -2},
+        {"XYZ 1", 0, -1},
+        {"COM x", -2, -1},
+        {"TCP gw-01", -2, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setup);
+        KernelRig rig(Kind::Pty);
+        rig.kernel->SetSetupString(c.setup);
+        EXPECT_EQ(rig.kernel->Open(false), c.result);
+        EXPECT_FALSE(rig.kernel->Opened());
+        EXPECT_EQ(rig.kernel->LastDrvState, dstError);
+        EXPECT_EQ(rig.kernel->LastErrCode, c.err);
+    }
+}
+
+TEST(ComKernel, RefusedTcpConnectionOpensNothing) {
+    KernelRig rig(Kind::Tcp);
+    rig.link.StopListening();
+    EXPECT_EQ(rig.kernel->Open(false), -2);
+    EXPECT_EQ(rig.statuses.back(), std::make_pair(dstError, -2));
+}
+
+TEST(ComKernel, UnreadSlotsAreDrainedWithinATickButTheMessageLayersSlotWaits) {
+    KernelRig rig(Kind::Pty);
+    TRF868ComKernel& k = *rig.kernel;
+    std::vector<int32_t> receipts;
+    k.OnReceipt = [&](TRF868ComKernel&, int32_t ft, const std::string&, uint32_t) { receipts.push_back(ft); };
+    ASSERT_GT(k.Open(false), 0);
+    std::string msg;
+    uint32_t time = 0;
+    k.GetPacket(kRadioSlot, msg, time);  // the message layer reads slot 3
+    receipts.clear();
+    rig.link.sim.SendFrame('#', "0102");
+    rig.link.sim.SendRadioFrame("0A0B0C", 0x40, 0x10, 2);
+    rig.Run(30);
+    EXPECT_EQ(k.DrvData.FramesBuff[4].InFrameState.load(), kFrameFree);
+    EXPECT_NE(std::find(receipts.begin(), receipts.end(), 4), receipts.end());
+    EXPECT_EQ(k.DrvData.FramesBuff[kRadioSlot].InFrameState.load(), kFrameRx);
+    EXPECT_EQ(k.GetPacket(kRadioSlot, msg, time), 1);
+    EXPECT_EQ(msg, "0A0B0C401002");
+    EXPECT_EQ(k.GetPacket(9, msg, time), -3);
+}
+
+TEST(ComKernel, FrameLogGoesToTheLogAndTxRxEvents) {
+    KernelRig rig(Kind::Pty);
+    TRF868ComKernel& k = *rig.kernel;
+    std::vector<std::string> tx, rx, lines;
+    k.OnTx = [&](TRF868ComKernel&, const std::string& p) { tx.push_back(p); };
+    k.OnRx = [&](TRF868ComKernel&, const std::string& p) { rx.push_back(p); };
+    k.OnLogData = [&](TRF868ComKernel&, int32_t ft, const std::string& l, uint32_t) {
+        EXPECT_EQ(ft, -1);
+        lines.push_back(l);
+    };
+    k.OnLogDataEnabled = true;
+    rig.Run(20);
+    ASSERT_GT(k.Open(false), 0);
+    rig.Run(50);
+    EXPECT_FALSE(tx.empty());
+    EXPECT_FALSE(rx.empty());
+    EXPECT_EQ(lines.size(), tx.size() + rx.size());
+    EXPECT_EQ(tx.front().substr(0, 4), ":S06");
+}
+
+TEST(ComKernel, DefaultCfgiAndMessageLengthFromTheRegisters) {
+    KernelRig rig(Kind::Pty);
+    TRF868ComKernel& k = *rig.kernel;
+    EXPECT_EQ(k.GetDefaultCFGI(), -1) << "nothing known yet";
+    EXPECT_EQ(k.GetMsgMaxLen(), 45);
+    struct Case {
+        uint32_t id;
+        int32_t n;
+        int32_t cfgi;
+    };
+    const Case cases[] = {
+        {0x123456, 4, 0x15}, {0x000100, 1, 255}, {0x123456, 2, 0x2B}, {0x123456, 8, 0x8A},
+        {0x123456, 9, 0x45}, {0x123456, 16, 0x45}, {0x123456, 17, 0xA2}, {0x123456, 0, 0x56},
+    };
+    for (const auto& c : cases) {
+        k.DrvData.SetBuff[19] = static_cast<int32_t>(c.id >> 16);
+        k.DrvData.SetBuff[20] = static_cast<int32_t>((c.id >> 8) & 255);
+        k.DrvData.SetBuff[21] = static_cast<int32_t>(c.id & 255);
+        k.DrvData.SetBuff[22] = c.n;
+        EXPECT_EQ(k.GetDefaultCFGI(), c.cfgi) << std::hex << c.id << " n=" << std::dec << c.n;
+    }
+    k.DrvData.SetBuff[20] = kRegisterUnknown;
+    EXPECT_EQ(k.GetDefaultCFGI(), 0x56) << "the last known value while the ID is unknown";
+    k.DrvData.SetBuff[6] = 4;
+    EXPECT_EQ(k.GetMsgMaxLen(), 45);
+    k.DrvData.SetBuff[6] = 5;
+    EXPECT_EQ(k.GetMsgMaxLen(), 47);
+    k.DrvData.SetBuff[6] = kRegisterUnknown;
+    EXPECT_EQ(k.GetMsgMaxLen(), 47);
+}
+
+TEST(ComKernel, HardwareNamesAndAddresses) {
+    KernelRig rig(Kind::Pty);
+    TRF868ComKernel& k = *rig.kernel;
+    EXPECT_EQ(k.GetPcbHwName(), "?");
+    k.DrvData.SetBuff[7] = 0x40;
+    EXPECT_EQ(k.GetPcbHwName(), "USB RF Device");
+    k.DrvData.SetBuff[7] = 0x80;
+    EXPECT_EQ(k.GetPcbHwName(), "BX417");
+    k.DrvData.SetBuff[7] = 0xC0;
+    EXPECT_EQ(k.GetPcbHwName(), "Special RF device");
+    k.SetSetupString("TCP 10.0.0.9:9600,hall");
+    EXPECT_EQ(k.GetIPAddress(0), "10.0.0.9");
+    EXPECT_EQ(k.GetIPAddress(0x123), "") << "another interface's ID";
+    k.SetSetupString("COM 3");
+    EXPECT_EQ(k.GetIPAddress(0), "");
+    EXPECT_EQ(k.GetPort(), 3);
+    k.SetSetupString("COM /dev/ttyUSB0 SLOW");
+    EXPECT_EQ(k.GetPort(), 1);
+    k.SetSetupString("TCP 10.0.0.9");
+    EXPECT_EQ(k.GetPort(), -1);
+    EXPECT_EQ(k.DebugCmd(10, 0), 1);
+    EXPECT_TRUE(k.DrvData.DisableControlFrame);
+    EXPECT_EQ(k.DebugCmd(11, 0), 1);
+    EXPECT_FALSE(k.DrvData.DisableControlFrame);
+    EXPECT_EQ(k.DebugCmd(3, 77), 77);
+}
+
+TEST(ComKernel, SetCfgByteWaitsUntilTheRegisterIsWritten) {
+    KernelRig rig(Kind::Pty);
+    TRF868ComKernel& k = *rig.kernel;
+    ASSERT_GT(k.Open(false), 0);
+    EXPECT_EQ(k.SetCfgByte(9, 0x5A, true), 1);
+    EXPECT_EQ(k.GetCfgByte(9), 0x5A);
+    EXPECT_EQ(rig.link.sim.Register(9), 0x5A);
+    EXPECT_EQ(k.SetCfgByte(24, 1, false), -1);
+    EXPECT_EQ(k.GetCfgByte(24), -1);
+}
+
+// ---- settings and setup strings -----------------------------------------------------
+
+TEST(ComKernelSettings, LoadAndSaveTheSetupSection) {
+    KernelRig rig(Kind::Pty);
+    TRF868ComKernel& k = *rig.kernel;
+    IniFile ini = IniFile::FromText(
+        "[Setup]\r\nComDrvSetup=COM /dev/ttyUSB0 SLOW\r\nComDrvSetupHistory0=TCP 10.0.0.9:9600,hall\r\n"
+        "ComDrvSetupHistory1=\r\nComDrvSetupHistory2=COM 3\r\nCFGI=17\r\n");
+    EXPECT_EQ(k.AppIniLoad(&ini), 1);
+    EXPECT_EQ(k.GetSetupString(), "COM /dev/ttyUSB0 SLOW");
+    EXPECT_EQ(k.DrvSetupHistory, (std::vector<std::string>{"TCP 10.0.0.9:9600,hall", "COM 3"}));
+
+    IniFile out = IniFile::FromText("[Setup]\r\nCFGI=17\r\n");
+    EXPECT_EQ(k.AppIniSave(&out), 1);
+    EXPECT_EQ(out.ReadString("Setup", "ComDrvSetup", ""), "COM /dev/ttyUSB0 SLOW");
+    EXPECT_EQ(out.ReadString("Setup", "ComDrvSetupHistory0", ""), "TCP 10.0.0.9:9600,hall");
+    EXPECT_EQ(out.ReadString("Setup", "ComDrvSetupHistory1", ""), "COM 3");
+    EXPECT_TRUE(out.ValueExists("Setup", "ComDrvSetupHistory10"));
+    EXPECT_EQ(out.ReadInteger("Setup", "CFGI", 0), 17) << "other owners' keys stay";
+
+    IniFile windows = IniFile::FromText("[Setup]\r\nComPort=4\r\n");
+    k.AppIniLoad(&windows);
+    EXPECT_EQ(k.GetSetupString(), "COM 4");
+    IniFile empty = IniFile::FromText("");
+    k.AppIniLoad(&empty);
+    EXPECT_EQ(k.GetSetupString(), "COM 99");
+    EXPECT_TRUE(k.DrvSetupHistory.empty());
+    EXPECT_EQ(k.AppIniLoad(nullptr), 0);
+}
+
+TEST(ComKernelSettings, JoinsTheSettingsPasses) {
+    KernelRig rig(Kind::Pty);
+    TRF868ComKernel& k = *rig.kernel;
+    IniFile ini = IniFile::FromText("[Setup]\r\nComDrvSetup=TCP 10.0.0.17\r\n");
+    const TSettingsParticipant p = ComKernelSettingsParticipant(k);
+    EXPECT_EQ(p.name, "Setup");
+    p.load(ini);
+    EXPECT_EQ(k.GetSetupString(), "TCP 10.0.0.17");
+    k.SetSetupString("COM 5");
+    p.save(ini);
+    EXPECT_EQ(ini.ReadString("Setup", "ComDrvSetup", ""), "COM 5");
+}
+
+TEST(ComKernelSettings, HistoryKeepsOneCopyNewestFirstAsCommaText) {
+    KernelRig rig(Kind::Pty);
+    TRF868ComKernel& k = *rig.kernel;
+    k.DrvSetupHistory = {"COM 3", "TCP 10.0.0.9:9600,hall", "COM /dev/ttyUSB0"};
+    k.SetSetupString("COM /dev/ttyUSB0");
+    EXPECT_EQ(k.GetDrvSetupHistory(true, -1), "\"COM /dev/ttyUSB0\",\"COM 3\",\"TCP 10.0.0.9:9600,hall\"");
+    EXPECT_EQ(k.GetDrvSetupHistory(false, 1), "COM 3");
+    EXPECT_EQ(k.GetDrvSetupHistory(false, 7), "");
+    EXPECT_EQ(CommaText({"a", "say \"hi\"", ""}), "a,\"say \"\"hi\"\"\",");
+}
+
+TEST(ComKernelSettings, ChangeSetupStringAsksOnlyForANewStringAndClosesTheInterface) {
+    KernelRig rig(Kind::Pty);
+    TRF868ComKernel& k = *rig.kernel;
+    const std::string pty = rig.link.SetupString();
+    ASSERT_GT(k.Open(false), 0);
+    EXPECT_EQ(k.ChangeSetupString(pty, true, false), 0);
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    EXPECT_FALSE(k.Opened());
+    EXPECT_EQ(k.GetSetupString(), pty);
+
+    TestCtx().messages->answers = {mrNo};
+    k.ChangeSetupString("COM 7", true, false);
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(k.GetSetupString(), pty);
+
+    TestCtx().messages->answers = {mrYes};
+    k.ChangeSetupString("COM 7", true, false);
+    EXPECT_EQ(k.GetSetupString(), "COM 7");
+    EXPECT_EQ(k.DrvSetupHistory.front(), pty);
+
+    k.ChangeSetupString("COM 8", false, true);
+    EXPECT_EQ(k.GetSetupString(), "COM 7");
+    EXPECT_EQ(k.NewDrvSetupRq, "COM 8");
+    EXPECT_EQ(k.ChangeSetupString("", true, false), 0);
+    EXPECT_EQ(k.NewDrvSetupRq, "");
+}
+
+class FakeSetupWindow final : public IComSetupWindow {
+public:
+    FakeSetupWindow(TComSetupChoice answer, int result, TComSetupChoice& seen)
+        : answer_(std::move(answer)), result_(result), seen_(seen) {}
+    int Execute(TRF868ComKernel&, TComSetupChoice& choice) override {
+        seen_ = choice;
+        TComSetupChoice a = answer_;
+        choice.local = a.local;
+        choice.portEntry = a.portEntry;
+        choice.address = a.address;
+        choice.port = a.port;
+        choice.note = a.note;
+        choice.cfgi = a.cfgi;
+        choice.autoCfgi = a.autoCfgi;
+        return result_;
+    }
+
+private:
+    TComSetupChoice answer_;
+    int result_;
+    TComSetupChoice& seen_;
+};
+
+TEST(ComKernelSettings, SetupWindowChoiceBecomesTheSetupString) {
+    struct Case {
+        bool local;
+        const char* entry;
+        const char* address;
+        const char* port;
+        const char* note;
+        const char* setup;
+    };
+    const Case cases[] = {
+        {true, "COM 12 - Lock", "", "", "", "COM 12"},
+        {true, "COM 3 - RF868 USB interface (ID: $123456)", "", "", "", "COM 3"},
+        {true, "COM /dev/ttyUSB0 - ?", "", "", "", "COM /dev/ttyUSB0"},
+        {true, "COM ??", "", "", "", "COM "},
+        {false, "", "10.0.0.9", "9600", "hall", "TCP 10.0.0.9:9600,hall"},
+        {false, "", "10.0.0.9", "9500", "", "TCP 10.0.0.9:9500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setup);
+        KernelRig rig(Kind::Pty);
+        TRF868ComKernel& k = *rig.kernel;
+        k.SetSetupString("COM 1");
+        TComSetupChoice answer;
+        answer.local = c.local;
+        answer.portEntry = c.entry;
+        answer.address = c.address;
+        answer.port = c.port;
+        answer.note = c.note;
+        answer.cfgi = 20;
+        TComSetupChoice seen;
+        k.SetSetupWindow(std::make_unique<FakeSetupWindow>(answer, mrOk, seen));
+        int32_t cfgi = -7;
+        EXPECT_EQ(k.Setup(cfgi), 1);
+        EXPECT_EQ(seen.cfgi, 7);
+        EXPECT_TRUE(seen.autoCfgi);
+        EXPECT_EQ(seen.history, std::vector<std::string>{"COM 1"});
+        EXPECT_EQ(cfgi, 20);
+        EXPECT_EQ(k.GetSetupString(), c.setup);
+        EXPECT_EQ(k.DrvSetupHistory.front(), c.setup);
+    }
+}
+
+TEST(ComKernelSettings, SetupWindowCancelAndOutOfRangeCfgi) {
+    KernelRig rig(Kind::Pty);
+    TRF868ComKernel& k = *rig.kernel;
+    k.SetSetupString("COM 1");
+    TComSetupChoice answer;
+    answer.portEntry = "COM 2 - ?";
+    answer.cfgi = 0;
+    answer.autoCfgi = true;
+    TComSetupChoice seen;
+    k.SetSetupWindow(std::make_unique<FakeSetupWindow>(answer, mrCancel, seen));
+    int32_t cfgi = 5;
+    EXPECT_EQ(k.Setup(cfgi), 2);
+    EXPECT_EQ(cfgi, 5);
+    EXPECT_EQ(k.GetSetupString(), "COM 1");
+
+    k.SetSetupWindow(std::make_unique<FakeSetupWindow>(answer, mrOk, seen));
+    EXPECT_EQ(k.Setup(cfgi), 1);
+    EXPECT_LE(cfgi, -1);
+    EXPECT_GE(cfgi, -254);
+    EXPECT_EQ(k.GetSetupString(), "COM 2");
+}
+
+}  // namespace

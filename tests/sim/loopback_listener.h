@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// One accepted loopback connection of a test peer. Reads and writes never block longer
+// than their time-outs.
+class LoopbackConnection {
+public:
+    LoopbackConnection() = default;
+    explicit LoopbackConnection(int fd) : fd_(fd) {}
+    ~LoopbackConnection();
+    LoopbackConnection(LoopbackConnection&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    LoopbackConnection& operator=(LoopbackConnection&& other) noexcept;
+    LoopbackConnection(const LoopbackConnection&) = delete;
+    LoopbackConnection& operator=(const LoopbackConnection&) = delete;
+
+    bool Valid() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    bool Write(const std::string& bytes);
+    // Waits at most `timeoutMs` for the first byte, then takes what came up to `count`
+    // bytes (0 = whatever arrived first). `closed` (when given) tells whether the program
+    // closed its end.
+    std::string Read(uint32_t timeoutMs, size_t count = 0, bool* closed = nullptr);
+    void Close();
+
+private:
+    int fd_ = -1;
+};
+
+// A TCP listener on 127.0.0.1 at a port the system picks.
+class LoopbackListener {
+public:
+    LoopbackListener();
+    ~LoopbackListener();
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+    bool Valid() const { return fd_ >= 0; }
+    uint16_t Port() const { return port_; }
+    // Waits at most `timeoutMs` for a connection; an invalid connection when none came.
+    LoopbackConnection Accept(uint32_t timeoutMs);
+    // Stops listening; later connects are refused.
+    void Close();
+
+private:
+    int fd_ = -1;
+    uint16_t port_ = 0;
+};
+
+// A loopback port with nothing listening on it (connects are refused).
+uint16_t UnusedLoopbackPort();

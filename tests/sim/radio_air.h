@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A radio message on the air: the length byte (the number of bytes that follow) and the bytes.
+using AirMessage = std::vector<uint8_t>;
+
+std::string AirMessageHex(const AirMessage& message);
+// The bytes of a hexadecimal text (pairs that are not hexadecimal end it).
+AirMessage AirMessageFromHex(const std::string& hex);
+
+class RadioAir;
+
+// Anything with an antenna: the simulated transceiver, devices, repeaters.
+class AirNode {
+public:
+    virtual ~AirNode() = default;
+    virtual int32_t AirId() const = 0;
+    // A message sent by `sender`, heard with the signal strength `rssi`.
+    virtual void Hear(RadioAir& air, int32_t sender, const AirMessage& message, int8_t rssi) = 0;
+    // The transceiver hears what it sends itself and reports it as its echo.
+    virtual bool HearsItself() const { return false; }
+};
+
+// A fault the air does to the coming transmissions of a sender (0: of anybody).
+struct AirFault {
+    enum class Kind { Lose, Garble, Duplicate, Delay };
+    Kind kind = Kind::Lose;
+    int32_t sender = 0;
+    int count = 1;
+    uint32_t delayMs = 0;
+};
+
+// One transmission as the air carried it.
+struct AirRecord {
+    uint32_t time = 0;
+    int32_t sender = 0;
+    AirMessage message;
+    // Empty, or "lost", "garbled", "duplicated", "delayed".
+    std::string fault;
+    // The nodes that heard it (the sender itself for its own echo).
+    std::vector<int32_t> heardBy;
+};
+
+// The air between the simulated transceiver and the simulated devices: it carries each
+// transmission to the nodes in range of the sender, applies the faults it is told to, and
+// records everything. Nodes that hear may transmit again (repeaters, replies); Poll carries
+// on until nothing is due. Every node is in range of every other unless told otherwise.
+class RadioAir {
+public:
+    void Attach(AirNode& node);
+    void Detach(AirNode& node);
+
+    // Range and signal strength between two nodes (both directions).
+    void SetRange(int32_t a, int32_t b, bool inRange, int8_t rssi = -60);
+    bool InRange(int32_t a, int32_t b) const;
+
+    void AddFault(const AirFault& fault);
+
+    // A node sends a message; it reaches the others at the next Poll (or later when delayed).
+    void Transmit(int32_t sender, const AirMessage& message);
+    // Delivers everything due at `nowMs`; returns the number of messages heard.
+    size_t Poll(uint32_t nowMs);
+    uint32_t Now() const;
+
+    std::vector<AirRecord> Records() const;
+    // The messages a node sent, as hexadecimal texts, in order.
+    std::vector<std::string> SentBy(int32_t sender) const;
+    void ClearRecords();
+
+private:
+    struct Pending {
+        uint32_t due = 0;
+        size_t record = 0;
+        int32_t sender = 0;
+        bool ownEcho = false;
+        AirMessage message;
+    };
+    using Link = std::pair<int32_t, int32_t>;
+    static Link Key(int32_t a, int32_t b) { return a < b ? Link{a, b} : Link{b, a}; }
+    bool TakeFault(int32_t sender, AirFault::Kind kind, uint32_t* delayMs);
+    std::pair<bool, int8_t> LinkOf(int32_t a, int32_t b) const;
+
+    mutable std::recursive_mutex mutex_;
+    std::vector<AirNode*> nodes_;
+    std::map<Link, std::pair<bool, int8_t>> links_;
+    std::vector<AirFault> faults_;
+    std::deque<Pending> pending_;
+    std::vector<AirRecord> records_;
+    uint32_t now_ = 0;
+};

@@ -1,0 +1,75 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/model/radio_security.h"
+#include "tests/sim/radio_air.h"
+
+// A radio message as a simulated node reads it, with its route taken off.
+struct SimRadioMessage {
+    int32_t sender = 0;
+    int8_t rssi = 0;
+    AirMessage heard;
+    // 0 for a direct message; else the route state: jumps less one in bits 4-5, the step in
+    // bits 0-3 (1.. out towards the destination, 8.. back).
+    uint8_t routeState = 0;
+    int jumps = 0;
+    int step = 0;
+    std::array<int32_t, 4> route{};
+    // The message without its route (its length byte counts the inner bytes only).
+    AirMessage inner;
+    uint8_t type = 0;
+
+    bool Routed() const { return routeState != 0; }
+    // Bytes 3-5 of the inner message.
+    int32_t AddressedId() const;
+};
+
+// Reads a heard message; false when it is too short or its route does not fit.
+bool ReadSimRadioMessage(int32_t sender, const AirMessage& heard, int8_t rssi, SimRadioMessage& out);
+// An inner message with a route put on: the type moves behind the message, the route state
+// takes its place and the route IDs follow, three bytes each.
+AirMessage WithRoute(const AirMessage& inner, uint8_t routeState, const std::array<int32_t, 4>& route, int jumps);
+
+// A simulated device on the air. What it does with a message comes from a list of
+// behaviours, the first that takes the message wins: those a test adds come in front of the
+// defaults, which rebroadcast along routes (when the device is a repeater) and answer every
+// command addressed to it with its reply type and the same data, enciphered like the command.
+// Everything it hears and every command it takes is recorded.
+class SimRadioDevice : public AirNode {
+public:
+    using Behaviour = std::function<bool(SimRadioDevice&, RadioAir&, const SimRadioMessage&)>;
+
+    explicit SimRadioDevice(int32_t id, const std::string& password = "");
+
+    int32_t AirId() const override { return id_; }
+    void Hear(RadioAir& air, int32_t sender, const AirMessage& message, int8_t rssi) override;
+
+    // A behaviour in front of the others.
+    void AddBehaviour(Behaviour behaviour);
+    void SetRepeater(bool on) { repeater_ = on; }
+    // Sends an inner message in answer to `heard`: back along its route when it had one.
+    void Answer(RadioAir& air, const SimRadioMessage& heard, const AirMessage& inner);
+    // Whether this device is the destination of a command it heard (final hop or direct).
+    bool IsForMe(const SimRadioMessage& msg) const;
+    // The inner message of a command with its secured part deciphered with this device's key.
+    AirMessage Plain(const SimRadioMessage& msg) const;
+
+    // Records: commands taken (plain inner messages) and everything heard, as hexadecimal texts.
+    std::vector<std::string> Commands() const { return commands_; }
+    std::vector<std::string> Heard() const { return heard_; }
+    TPassBytes pass{};
+
+private:
+    bool Repeat(RadioAir& air, const SimRadioMessage& msg);
+    bool ReplyToCommand(RadioAir& air, const SimRadioMessage& msg);
+
+    int32_t id_;
+    bool repeater_ = false;
+    std::vector<Behaviour> behaviours_;
+    std::vector<std::string> commands_;
+    std::vector<std::string> heard_;
+};

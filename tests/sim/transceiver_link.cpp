@@ -1,0 +1,158 @@
+#include "tests/sim/transceiver_link.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+std::string PipeAnswer(int state) {
+    char text[16];
+    std::snprintf(text, sizeof text, ":T00%02X%02X\r", state & 255, (256 - (state & 255)) & 255);
+    return text;
+}
+
+constexpr size_t kPipeRxLimit = 1024;
+
+}  // namespace
+
+TransceiverLink::TransceiverLink(Kind kind) : kind_(kind) {
+    if (kind_ == Kind::Pty) pty_ = std::make_unique<PtyPair>();
+    else listener_ = std::make_unique<LoopbackListener>();
+}
+
+TransceiverLink::~TransceiverLink() { StopBackground(); }
+
+bool TransceiverLink::Valid() const {
+    return kind_ == Kind::Pty ? pty_->Valid() : listener_ && listener_->Valid();
+}
+
+std::string TransceiverLink::SetupString() const {
+    if (kind_ == Kind::Pty) return "COM " + pty_->SlavePath();
+    return "TCP 127.0.0.1:" + std::to_string(listener_ ? listener_->Port() : 0);
+}
+
+bool TransceiverLink::WriteToProgram(const std::string& bytes) {
+    if (bytes.empty()) return true;
+    if (kind_ == Kind::Pty) return pty_->Write(bytes);
+    return connection_.Valid() && connection_.Write(bytes);
+}
+
+std::string TransceiverLink::ReadFromProgram(uint32_t waitMs) {
+    if (kind_ == Kind::Pty) return pty_->Read(waitMs);
+    if (!connection_.Valid() && listener_ && listener_->Valid()) {
+        connection_ = listener_->Accept(0);
+        if (connection_.Valid()) {
+            ++connections_;
+            pipeState_ = -1;
+            pipeRx_.clear();
+        }
+    }
+    if (!connection_.Valid()) return {};
+    bool closed = false;
+    std::string bytes = connection_.Read(waitMs, 0, &closed);
+    if (closed) connection_.Close();
+    return bytes;
+}
+
+size_t TransceiverLink::Pump(uint32_t waitMs) {
+    std::lock_guard lock(mutex_);
+    FromProgram(ReadFromProgram(waitMs));
+    if (!running_) sim.Poll();
+    const std::string answers = channel.ProgramEnd().Read();
+    return WriteToProgram(answers) ? answers.size() : 0;
+}
+
+void TransceiverLink::FromProgram(const std::string& bytes) {
+    if (kind_ == Kind::Pty) {
+        channel.ProgramEnd().Write(bytes);
+        return;
+    }
+    pipeRx_ += bytes;
+    for (size_t end; (end = pipeRx_.find('\r')) != std::string::npos;) {
+        const std::string chunk = pipeRx_.substr(0, end + 1);
+        pipeRx_.erase(0, end + 1);
+        const size_t start = chunk.rfind(':');
+        if (start != std::string::npos && chunk.size() - start == 4 && chunk[start + 1] == 'T') {
+            PipeFrame(chunk[start + 2]);
+        } else if (pipeState_ == 0xA5) {
+            channel.ProgramEnd().Write(chunk);
+        } else {
+            ++dropped_;
+        }
+    }
+    if (pipeRx_.size() > kPipeRxLimit) pipeRx_.clear();
+}
+
+int TransceiverLink::NextPipeState() {
+    if (!pipeScript_.empty()) {
+        lastScripted_ = pipeScript_.front();
+        pipeScript_.pop_front();
+    }
+    return lastScripted_;
+}
+
+void TransceiverLink::PipeFrame(char control) {
+    pipeRequests_ += control;
+    if (pipeSilent_ || (control != '0' && control != '2')) return;
+    pipeState_ = NextPipeState();
+    WriteToProgram(PipeAnswer(pipeState_));
+}
+
+void TransceiverLink::StartBackground() {
+    if (running_.exchange(true)) return;
+    sim.StartBackground();
+    background_ = std::thread([this] {
+        while (running_) Pump(1);
+    });
+}
+
+void TransceiverLink::StopBackground() {
+    if (!running_.exchange(false)) return;
+    if (background_.joinable()) background_.join();
+    sim.StopBackground();
+}
+
+void TransceiverLink::ScriptPipeStates(const std::vector<int>& states) {
+    std::lock_guard lock(mutex_);
+    pipeScript_.assign(states.begin(), states.end());
+}
+
+void TransceiverLink::SetPipeSilent(bool silent) {
+    std::lock_guard lock(mutex_);
+    pipeSilent_ = silent;
+}
+
+std::string TransceiverLink::PipeRequests() const {
+    std::lock_guard lock(mutex_);
+    return pipeRequests_;
+}
+
+int TransceiverLink::PipeState() const {
+    std::lock_guard lock(mutex_);
+    return pipeState_;
+}
+
+int TransceiverLink::DroppedFrames() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
+int TransceiverLink::Connections() const {
+    std::lock_guard lock(mutex_);
+    return connections_;
+}
+
+void TransceiverLink::SendRaw(const std::string& bytes) {
+    std::lock_guard lock(mutex_);
+    WriteToProgram(bytes);
+}
+
+void TransceiverLink::CloseConnection() {
+    std::lock_guard lock(mutex_);
+    connection_.Close();
+}
+
+void TransceiverLink::StopListening() {
+    std::lock_guard lock(mutex_);
+    if (listener_) listener_->Close();
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/sim/byte_channel.h"
+#include "tests/sim/loopback_listener.h"
+#include "tests/sim/pty_pair.h"
+#include "tests/sim/transceiver_sim.h"
+
+// The transceiver simulator behind a real channel: a pseudo-terminal (the program opens its
+// slave as a serial port) or a TCP listener on a loopback port chosen by the system (the
+// program connects as to a network interface). Bytes are moved between that channel and
+// the simulator's in-memory line by Pump() or by a background thread.
+//
+// Over TCP the link also plays the interface's side of the pipe: it answers the pipe-control
+// frames ":T0" and ":T2" with a 'T' data frame carrying the next pipe state of a script
+// (the last state repeats; RUN when nothing is scripted), records every pipe frame, and
+// hands data frames to the simulator only while the state it announced last is RUN.
+class TransceiverLink {
+public:
+    enum class Kind { Pty, Tcp };
+    explicit TransceiverLink(Kind kind);
+    ~TransceiverLink();
+    TransceiverLink(const TransceiverLink&) = delete;
+    TransceiverLink& operator=(const TransceiverLink&) = delete;
+
+    bool Valid() const;
+    // "COM " + the slave's path, or "TCP 127.0.0.1:" + the port.
+    std::string SetupString() const;
+
+    // Moves what the program wrote to the simulator (waiting at most `waitMs` for it), lets
+    // the simulator answer (unless it runs in the background) and moves its answers to the
+    // program. Returns the number of bytes handed to the program.
+    size_t Pump(uint32_t waitMs);
+    // Pumps every millisecond on a thread of its own, with the simulator in the background.
+    void StartBackground();
+    void StopBackground();
+
+    // Pipe side (TCP only).
+    void ScriptPipeStates(const std::vector<int>& states);
+    void SetPipeSilent(bool silent);
+    // The control characters of the pipe frames received, in order ("0", "2", "3").
+    std::string PipeRequests() const;
+    int PipeState() const;
+    // Data frames that arrived while the pipe was not RUN and were dropped.
+    int DroppedFrames() const;
+    int Connections() const;
+
+    // Straight to the program, past the simulator (garbage, cut frames).
+    void SendRaw(const std::string& bytes);
+    // Closes the accepted connection (TCP) or nothing (pty).
+    void CloseConnection();
+    // Stops listening: later connects are refused.
+    void StopListening();
+
+    ByteChannel channel;
+    TransceiverSim sim{channel};
+
+private:
+    bool WriteToProgram(const std::string& bytes);
+    std::string ReadFromProgram(uint32_t waitMs);
+    void FromProgram(const std::string& bytes);
+    void PipeFrame(char control);
+    int NextPipeState();
+
+    Kind kind_;
+    std::unique_ptr<PtyPair> pty_;
+    std::unique_ptr<LoopbackListener> listener_;
+    LoopbackConnection connection_;
+    std::string pipeRx_;
+    std::deque<int> pipeScript_;
+    int lastScripted_ = 0xA5;
+    int pipeState_ = -1;
+    bool pipeSilent_ = false;
+    std::string pipeRequests_;
+    int dropped_ = 0;
+    int connections_ = 0;
+    mutable std::recursive_mutex mutex_;
+    std::atomic<bool> running_{false};
+    std::thread background_;
+};

@@ -9,9 +9,6 @@ namespace {
 constexpr uint32_t kStepMask = 0xFF;
 constexpr uint32_t kCycleMask = 0xFFFF00;
 constexpr uint32_t kMinReplyTimeout = 55;
-constexpr int32_t kAttempts = 5;
-constexpr int32_t kSnifferT = 84;
-constexpr int32_t kSnifferU = 85;
 
 TDateTime WallNow() { return Ctx().clock().Now(); }
 
@@ -315,7 +312,7 @@ int32_t TRF868ComDrv::SendPacket(int32_t FT, const std::string& ACmd, uint32_t A
     if (state != kFrameFree && state != kFrameOff) return 0;
     f.OutFrameData = ACmd;
     f.OutFrameRxTime = ARxTime;
-    f.OutFrameCounter = kAttempts;
+    f.OutFrameCounter = kFrameAttempts;
     f.OutFrameLastChange = Now();
     f.OutFrameTag = ATag;
     f.OutFrameState.store(kFrameWait, std::memory_order_release);
@@ -388,7 +385,7 @@ int32_t TRF868ComDrv::IsRadioLocked() const {
 int32_t TRF868ComDrv::IsSnifferMode() {
     if (!DrvData || !Opened()) return -1;
     const int32_t mode = DrvData->SetBuff[4];
-    return (mode == kSnifferU || mode == kSnifferT) ? mode : 0;
+    return (mode == kSnifferModeU || mode == kSnifferModeT) ? mode : 0;
 }
 
 // ---- latency statistics -------------------------------------------------------------

@@ -103,7 +103,7 @@ private:
     int32_t DispatchLocked(std::string frame, int32_t length);
     int32_t PendingLocked(int32_t slot);
     int32_t TakeControlAnswer(int32_t slot, char ch, int32_t result);
-    int32_t UpdateRegisters(const std::string& frame, int32_t length);
+    void UpdateRegisters(const std::string& frame, int32_t length);
     void StoreRegister(int32_t reg, int32_t value);
     void TestIdentification();
     int32_t StoreInSlot(int32_t slot, const std::string& frame, int32_t length);

@@ -18,6 +18,12 @@ inline constexpr int32_t kRequestRead = -1;
 
 inline constexpr size_t kComLogSize = 256;
 
+// Write attempts of a frame placed in a slot.
+inline constexpr int32_t kFrameAttempts = 5;
+// Values of register 4 in sniffer mode.
+inline constexpr int32_t kSnifferModeT = 84;
+inline constexpr int32_t kSnifferModeU = 85;
+
 // One entry per register -1..23, indexed by register number.
 class TRegisterArray {
 public:

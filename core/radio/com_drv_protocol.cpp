@@ -1,5 +1,7 @@
 // The frame protocol of the driver base: splitting, dispatching, control answers,
 // writing, slot time-outs and the register scheduler.
+#include <algorithm>
+
 #include "core/model/program_context.h"
 #include "core/radio/com_drv.h"
 
@@ -11,13 +13,10 @@ constexpr uint32_t kRegisterReplyMs = 200;
 constexpr uint32_t kMaxAverageForControl = 50;
 constexpr uint32_t kReopenPauseMs = 1000;
 constexpr uint32_t kTransferErrorPauseMs = 100;
-constexpr int32_t kAttempts = 5;
 constexpr int32_t kMaxRepeatedControl = 5;
 constexpr size_t kNextDataLimit = 255;
 constexpr size_t kRxDropLength = 251;
 constexpr size_t kRxDropCount = 250;
-constexpr int32_t kSnifferT = 84;
-constexpr int32_t kSnifferU = 85;
 constexpr int32_t kFirmwareWithReadAll = 8;
 constexpr int32_t kFirmwareWithIdRegisters = 7;
 constexpr int32_t kReadAllMarker = 255;
@@ -164,7 +163,7 @@ void TRF868ComDrv::StoreRegister(int32_t reg, int32_t value) {
     if (seen == kRequestRead || seen == value) ReplaceRequest(request, seen, kRequestNone);
 }
 
-int32_t TRF868ComDrv::UpdateRegisters(const std::string& frame, int32_t length) {
+void TRF868ComDrv::UpdateRegisters(const std::string& frame, int32_t length) {
     const int32_t reg = HexPairValue(frame, 2);
     const int32_t bytes = (length - 5) / 2;
     Z9Frame& out = Slot(kRegisterSlot);
@@ -177,16 +176,15 @@ int32_t TRF868ComDrv::UpdateRegisters(const std::string& frame, int32_t length) 
         DrvData->SetBuff[kReadAllEntry] = bytes;
         const int32_t values = std::min(bytes - 1, kRegisterCount);
         for (int32_t i = 0; i < values; ++i) StoreRegister(i, HexPairValue(frame, 4 + 2 * static_cast<size_t>(i)));
-        return 1;
+        return;
     }
-    if (reg < 0 || reg >= kRegisterCount || bytes < 2) return 0;
+    if (reg < 0 || reg >= kRegisterCount || bytes < 2) return;
     const int32_t value = HexPairValue(frame, 4);
     if (reg == 6 && value < kFirmwareWithReadAll) {
         DrvData->SetBuff[kReadAllEntry] = 0;
         DrvData->SetBuffRq[kReadAllEntry] = kRequestNone;
     }
     StoreRegister(reg, value);
-    return 1;
 }
 
 void TRF868ComDrv::TestIdentification() {
@@ -218,7 +216,7 @@ int32_t TRF868ComDrv::StoreInSlot(int32_t slot, const std::string& frame, int32_
         return 0;
     }
     const uint32_t now = Now();
-    const bool answerRadio = DrvData->SetBuff[4] == kSnifferU;
+    const bool answerRadio = DrvData->SetBuff[4] == kSnifferModeU;
     if (slot == kRadioSlot) {
         if (length == 7) {
             DrvData->SniffTime.fetch_add(static_cast<uint32_t>(HexPairValue(frame, 2)));
@@ -269,7 +267,7 @@ int32_t TRF868ComDrv::PendingLocked(int32_t slot) {
 void TRF868ComDrv::SetControlFrame(int32_t slot, char ch) {
     if (!DrvData || slot < 1 || slot > kFrameSlotCount) return;
     if (DrvData->DisableControlFrame || GetTxLatency(6) > kMaxAverageForControl) return;
-    if (slot == kRadioSlot && DrvData->SetBuff[4] == kSnifferT) return;
+    if (slot == kRadioSlot && DrvData->SetBuff[4] == kSnifferModeT) return;
     Z9Frame& f = Slot(slot);
     if (ch == '.') f.ControlCounter = 0;
     else if (ch == f.ControlFrame) f.ControlCounter.fetch_add(1);
@@ -463,10 +461,10 @@ void TRF868ComDrv::EnforceSnifferMode() {
     TRegisterArray& requests = DrvData->SetBuffRq;
     const int32_t mode = values[4];
     if (!DrvData->GoSnifferMode) {
-        if (mode == kSnifferU || mode == kSnifferT) requests[4] = 0;
+        if (mode == kSnifferModeU || mode == kSnifferModeT) requests[4] = 0;
         return;
     }
-    const int32_t wanted = values[6] >= kFirmwareWithReadAll ? kSnifferT : kSnifferU;
+    const int32_t wanted = values[6] >= kFirmwareWithReadAll ? kSnifferModeT : kSnifferModeU;
     if (mode != wanted) {
         requests[4] = wanted;
         return;
@@ -511,6 +509,6 @@ void TRF868ComDrv::PlaceRegisterFrame(const std::string& payload) {
     Z9Frame& f = Slot(kRegisterSlot);
     f.OutFrameData = payload;
     f.OutFrameRxTime = kRegisterReplyMs;
-    f.OutFrameCounter = kAttempts;
+    f.OutFrameCounter = kFrameAttempts;
     SetOutState(f, kFrameWait, Now());
 }

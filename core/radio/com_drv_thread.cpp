@@ -84,7 +84,7 @@ void TRF868ComDrvThread::StartUp() {
 void TRF868ComDrvThread::Execute() {
     StartUp();
     do {
-        RunCycle();
+        Cycle();
     } while (!(Terminated() && ActiveDriver.load() == nullptr));
     SetThreadStep(0);
 }
@@ -113,7 +113,9 @@ void TRF868ComDrvThread::ChangeDriver() {
     ActiveDriver.store(wanted, std::memory_order_release);
 }
 
-uint32_t TRF868ComDrvThread::RunCycle() {
+uint32_t TRF868ComDrvThread::RunCycle() { return manual_ ? Cycle() : 0; }
+
+uint32_t TRF868ComDrvThread::Cycle() {
     if (!started_) StartUp();
     ThreadStep.fetch_add(256, std::memory_order_acq_rel);
     if (Terminated()) NewActiveDriver.store(nullptr, std::memory_order_release);

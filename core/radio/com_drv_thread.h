@@ -31,8 +31,8 @@ public:
     // Terminates and waits until the thread has ended.
     void WaitFor();
 
-    // One cycle on the calling thread (a thread built with Start::Manual only); returns
-    // the sleep of the cycle, which the next cycle hands to the driver's clock.
+    // One cycle on the calling thread; returns the sleep of the cycle, which the next cycle
+    // hands to the driver's clock. Does nothing (0) on a running thread.
     uint32_t RunCycle();
 
     std::atomic<TRF868ComDrv*> ActiveDriver{nullptr};
@@ -42,6 +42,7 @@ public:
 
 private:
     void Execute();
+    uint32_t Cycle();
     void StartUp();
     void ChangeDriver();
     uint32_t DriverCycle(TRF868ComDrv& driver);

@@ -5,15 +5,24 @@
 #include <string>
 #include <string_view>
 
+// One end of a byte line as a simulated peer sees it; a pseudo-terminal or a socket can
+// stand behind it as well as the in-memory channel.
+class ByteLink {
+public:
+    virtual ~ByteLink() = default;
+    virtual void Write(std::string_view bytes) = 0;
+    // Takes up to `max` waiting bytes (all of them for 0); empty when none waits.
+    virtual std::string Read(size_t max = 0) = 0;
+};
+
 // A two-way in-memory byte line between the program's transport and a simulated peer.
 // Either end may be used from any thread.
 class ByteChannel {
 public:
-    class End {
+    class End final : public ByteLink {
     public:
-        void Write(std::string_view bytes);
-        // Takes up to `max` bytes (all waiting bytes for 0).
-        std::string Read(size_t max = 0);
+        void Write(std::string_view bytes) override;
+        std::string Read(size_t max = 0) override;
         // Takes one byte; false when none waits.
         bool ReadByte(char& byte);
         size_t Available() const;

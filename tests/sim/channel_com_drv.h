@@ -8,7 +8,7 @@
 // A transceiver driver over an in-memory byte channel that opens, reads and writes the way
 // the serial transport does: the setup string "SIM " opens the channel (a channel that is
 // not available fails like a missing port), bytes are read one at a time up to 254
-// buffered characters with a byte 0 stored as "^0", and frames are written in one piece.
+// buffered characters with a byte 0 stored as "^0", and each frame is written whole.
 class ChannelComDrv final : public TRF868ComDrv {
 public:
     ChannelComDrv(TRF868ComDrvData* data, ByteChannel& channel);

@@ -41,7 +41,7 @@ constexpr int kSnifferU = 85;
 
 }  // namespace
 
-TransceiverSim::TransceiverSim(ByteChannel& channel) : link_(channel.PeerEnd()) {
+TransceiverSim::TransceiverSim(ByteLink& link) : link_(link) {
     SetIdentity(8, 0x40, 0x123456);
 }
 
@@ -183,7 +183,9 @@ void TransceiverSim::HandleData(char type, const std::string& payload) {
     if (type == 'S' && answer == '.' && payload == "FF" && readAllCount_ < 0) answer = '?';
     if (answer == ' ') return;
     link_.Write(std::string(1, ':') + type + answer + '\r');
-    if (answer == '.' && type == 'S' && registerAnswers_) AnswerRegister(payload);
+    if (answer != '.') return;
+    if (type == 'S' && registerAnswers_) AnswerRegister(payload);
+    if (type == '*' && onRadioFrame) onRadioFrame(payload);
 }
 
 void TransceiverSim::AnswerRegister(const std::string& payload) {

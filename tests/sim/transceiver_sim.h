@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -20,7 +21,8 @@
 // type only after that acknowledgement and sends a frame again on '!' or '@'.
 class TransceiverSim {
 public:
-    explicit TransceiverSim(ByteChannel& channel);
+    explicit TransceiverSim(ByteLink& link);
+    explicit TransceiverSim(ByteChannel& channel) : TransceiverSim(channel.PeerEnd()) {}
     ~TransceiverSim();
     TransceiverSim(const TransceiverSim&) = delete;
     TransceiverSim& operator=(const TransceiverSim&) = delete;
@@ -52,6 +54,10 @@ public:
     void StartBackground();
     void StopBackground();
 
+    // Receives the payload of every radio frame ('*') the program writes and the transceiver
+    // accepts, to carry it on to simulated devices; called with the simulator locked.
+    std::function<void(const std::string& payloadHex)> onRadioFrame;
+
     // Records.
     std::vector<std::string> ProgramDataFrames() const;
     std::vector<std::string> ProgramPayloads(char type) const;
@@ -66,7 +72,7 @@ private:
     void AnswerRegister(const std::string& payload);
     void SendFrameLocked(char type, const std::string& payloadHex, bool awaitAck);
 
-    ByteChannel::End& link_;
+    ByteLink& link_;
     mutable std::mutex mutex_;
     std::array<int, 24> registers_{};
     int readAllCount_ = 24;

@@ -84,6 +84,21 @@ TEST(DriverOpen, MissingChannelFailsTheOpenWithCodeMinus2) {
     EXPECT_EQ(rig.drv.DrvState(), dstError);
 }
 
+TEST(DriverOpen, AnOpenAfterAFailedOneWaitsForItsOwnResult) {
+    DriverRig rig;
+    rig.channel.SetAvailable(false);
+    ASSERT_EQ(rig.Open(), -2);
+    rig.channel.SetAvailable(true);
+    // The thread is slow to take the request: the error state of the last attempt must not
+    // be taken for the answer.
+    int pumps = 0;
+    TestCtx().pump->onPump = [&](uint32_t ms) {
+        if (++pumps > 3) rig.Run(ms);
+    };
+    EXPECT_EQ(rig.drv.Open(true), 1);
+    EXPECT_EQ(rig.drv.DrvState(), dstOpened);
+}
+
 TEST(DriverOpen, BadSetupIsRefusedBeforeAnyRequest) {
     DriverRig rig;
     rig.data.DrvSetupString = "TCP 1.2.3.4";

@@ -152,6 +152,17 @@ TEST_F(DriverReceive, FrameLogRecordsBothDirectionsOnTheWire) {
     EXPECT_EQ(lines, expected);
 }
 
+TEST_F(DriverReceive, FillerCharacterGoesBeforeEveryFrame) {
+    rig.data.ComLogEnabled = true;
+    rig.data.AddFillers = '~';
+    ASSERT_EQ(rig.drv.SendPacket(2, "0102", 0, 0), 1);
+    rig.Run(10);
+    std::string line;
+    ASSERT_TRUE(rig.drv.ReadComLog(line));
+    EXPECT_EQ(line.substr(8), ",ToRF, ~:M0102FD\r");
+    EXPECT_EQ(rig.sim.ProgramPayloads('M'), std::vector<std::string>{"0102"});
+}
+
 TEST(DriverLatency, ReplyTimeOutFollowsTheMeasuredAcknowledgements) {
     TRF868ComDrvData data;
     TRF868ComDrv drv(&data, 0);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/radio/com_drv.h"
 #include "core/radio/z9_frame.h"
 
 namespace {
@@ -61,6 +62,9 @@ TEST(FrameSyntax, SlotsAndDriverStatesHaveTheirFixedNames) {
     EXPECT_EQ(DrvStateToStr(dstNone), "None (thread nebyl spusten)");
     EXPECT_EQ(DrvStateToStr(dstOpened), "Opened");
     EXPECT_EQ(DrvStateToStr(9), "?");
+    EXPECT_EQ(DrvStepToStr(0x00000310, true), "$00000310=DrvWakeUpProcess()/Base");
+    EXPECT_EQ(DrvStepToStr(0x0000015F, false), "FramesProcess()/DelayToReopen");
+    EXPECT_EQ(DrvStepToStr(0x00000151, false), "");
 }
 
 }  // namespace

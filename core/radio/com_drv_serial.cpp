@@ -98,7 +98,12 @@ uint32_t TRF868ComDrvSerial::DrvSleepProcess(uint32_t SleepTime) {
 
 int32_t TRF868ComDrvSerial::VerifyDrvSetup() {
     if (!DrvData) return 0;
-    const TSerialSetup setup = ParseSerialSetup(DrvData->DrvSetupString);
+    std::string text;
+    {
+        std::lock_guard lock(DrvData->FrameLock);
+        text = DrvData->DrvSetupString;
+    }
+    const TSerialSetup setup = ParseSerialSetup(text);
     if (setup.result == 0) return 0;
     DrvData->AddFillers = setup.fillers;
     if (setup.result < 0) return setup.result;

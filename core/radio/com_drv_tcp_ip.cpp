@@ -232,7 +232,12 @@ uint32_t TRF868ComDrvTcpIp::DrvSleepProcess(uint32_t SleepTime) {
 
 int32_t TRF868ComDrvTcpIp::VerifyDrvSetup() {
     if (!DrvData) return 0;
-    const TTcpSetup setup = ParseTcpSetup(DrvData->DrvSetupString);
+    std::string text;
+    {
+        std::lock_guard lock(DrvData->FrameLock);
+        text = DrvData->DrvSetupString;
+    }
+    const TTcpSetup setup = ParseTcpSetup(text);
     if (setup.result == 0) return 0;
     DrvData->AddFillers = setup.fillers;
     if (setup.result < 0) return setup.result;

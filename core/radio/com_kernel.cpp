@@ -134,7 +134,10 @@ TSettingsParticipant ComKernelSettingsParticipant(TRF868ComKernel& kernel) {
 
 std::string TRF868ComKernel::GetSetupString() const { return DrvData.DrvSetupString; }
 
+// The driver thread reads the string when it reopens by itself; the frame lock keeps the
+// two apart (only this thread writes it, so its own reads need no lock).
 int32_t TRF868ComKernel::SetSetupString(const std::string& newSetupStr) {
+    std::lock_guard lock(DrvData.FrameLock);
     DrvData.DrvSetupString = newSetupStr;
     return static_cast<int32_t>(newSetupStr.size());
 }

@@ -13,6 +13,7 @@
 #include "core/model/lng_cache.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
+#include "core/radio/com_kernel.h"
 #include "gui/app/form_start_size.h"
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
@@ -28,11 +29,24 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Ctx().lngCache = std::make_unique<TLngCache>(500);
     statusBar();
     Ctx().deviceTemplates.Items.clear();
+    comKernel_ = std::make_unique<TRF868ComKernel>();
+    setup.AddSettingsParticipant(ComKernelSettingsParticipant(*comKernel_));
+    comKernelTimer_ = new QTimer(this);
+    comKernelTimer_->setInterval(10);
+    connect(comKernelTimer_, &QTimer::timeout, this, [this] { comKernel_->AutomatTimerTimer(); });
+    comKernelTimer_->start();
     splashTimer_ = new QTimer(this);
     splashTimer_->setInterval(100);
     connect(splashTimer_, &QTimer::timeout, this, &TMainForm::SplashTick);
     built_ = true;
     setup.StartTimeLogAdd("MFC - fin");
+}
+
+TMainForm::~TMainForm() {
+    if (!comKernel_) return;
+    comKernelTimer_->stop();
+    if (HasCtx() && Ctx().appSetupObject) Ctx().appSetupObject->RemoveSettingsParticipant("Setup");
+    comKernel_.reset();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -62,6 +76,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     if (built_ && shownOnce_ && !settingsSaved_) {
         settingsSaved_ = true;
         TTOLKAPPSETUP& setup = AppSetupObject();
+        if (comKernel_ && comKernel_->Opened()) comKernel_->Close();
         StoreMainFormStartSize(setup.MainFormStartSize, *this);
         setup.RunSettingsSavePass();
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "tests/core/radio/kernel_rig.h"
@@ -403,5 +406,52 @@ TEST(ComKernelSettings, SetupWindowCancelAndOutOfRangeCfgi) {
     EXPECT_GE(cfgi, -254);
     EXPECT_EQ(k.GetSetupString(), "COM 2");
 }
+
+}  // namespace
+
+namespace {
+
+// Waits in real time; the kernel's timer is stood in for by a tick per pump.
+class SleepingPump final : public IPumpPort {
+public:
+    void PumpFor(uint32_t ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (kernel) kernel->AutomatTimerTimer();
+    }
+    TRF868ComKernel* kernel = nullptr;
+};
+
+class KernelOnItsThread : public testing::TestWithParam<Kind> {};
+
+TEST_P(KernelOnItsThread, OpensAndClosesWithTheRealDriverThreadAndClock) {
+    ProgramContext realTime;
+    auto pump = std::make_unique<SleepingPump>();
+    SleepingPump* pumpRef = pump.get();
+    realTime.SetPumpPort(std::move(pump));
+    ProgramContextScope scope(realTime);
+
+    TransceiverLink link(GetParam());
+    ASSERT_TRUE(link.Valid());
+    link.sim.SetIdentity(8, 0x40, 0x0A0B0C);
+    link.StartBackground();
+    {
+        TRF868ComKernel kernel;
+        pumpRef->kernel = &kernel;
+        kernel.SetSetupString(link.SetupString());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_GT(kernel.Open(false), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_TRUE(kernel.Opened());
+        EXPECT_EQ(kernel.GetDeviceID(), 0x0A0B0C);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(kernel.Close(), 0);
+        EXPECT_FALSE(kernel.Opened());
+        pumpRef->kernel = nullptr;
+    }
+    link.StopBackground();
+}
+
+INSTANTIATE_TEST_SUITE_P(PtyAndTcp, KernelOnItsThread, testing::Values(Kind::Pty, Kind::Tcp),
+                         [](const auto& info) { return info.param == Kind::Pty ? "Pty" : "Tcp"; });
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/app/app_setup.h"
 #include "core/model/program_context.h"
+#include "core/radio/com_kernel.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -50,6 +51,25 @@ TEST(MainForm, FirstShowLoadsSettingsAndClosingWritesThem) {
     EXPECT_EQ(saved.ReadInteger("Window", "Width", 0), 700);
     EXPECT_EQ(saved.ReadInteger("Window", "Height", 0), 400);
     EXPECT_EQ(saved.ReadString("DeviceTemplates", "DTemp0", ""), "Template1E00;(a)");
+}
+
+TEST(MainForm, CommunicationSetupJoinsTheSettingsPasses) {
+    TempFolder tmp;
+    Ctx().settingsFileName = tmp / "VORNA.ini";
+    TempFolder::WriteFile(Ctx().settingsFileName,
+                          "[Setup]\r\nComDrvSetup=COM /dev/ttyUSB0 SLOW\r\nComDrvSetupHistory0=COM 3\r\nCFGI=9\r\n");
+    TMainForm form;
+    ASSERT_TRUE(form.IsBuilt());
+    ASSERT_NE(form.ComKernel(), nullptr);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.ComKernel()->GetSetupString(), "COM /dev/ttyUSB0 SLOW");
+    form.ComKernel()->SetSetupString("TCP 10.0.0.17:9600,hall");
+    form.close();
+    const IniFile saved(Ctx().settingsFileName);
+    EXPECT_EQ(saved.ReadString("Setup", "ComDrvSetup", ""), "TCP 10.0.0.17:9600,hall");
+    EXPECT_EQ(saved.ReadString("Setup", "ComDrvSetupHistory0", ""), "COM 3");
+    EXPECT_EQ(saved.ReadInteger("Setup", "CFGI", 0), 9);
 }
 
 }  // namespace

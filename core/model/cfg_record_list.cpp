@@ -48,7 +48,8 @@ template <class Visit>
 void WalkCfgMem(const std::vector<uint8_t>& mem, int32_t base, Visit visit) {
     const auto memLen = static_cast<int32_t>(mem.size());
     std::array<int32_t, kRecordTypes> counts{};
-    int32_t addr = std::max(0, base);
+    int32_t addr = base;
+    if (addr < 0) return;
     while (addr < memLen) {
         const uint8_t len = mem[static_cast<size_t>(addr)];
         if (len == 0x00 || len == 0xFF) return;

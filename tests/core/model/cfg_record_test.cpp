@@ -271,6 +271,8 @@ TEST(CfgRecordMemory, DecodingHostileImagesStaysInside) {
     auto e = DeviceWithConfig({0x02, 0x11, 0});
     Head list;
     EXPECT_EQ(TTOLKCfgRecord::DeCodeCfgMem(list, e.get(), 9), 0) << "a base past the end";
+    EXPECT_EQ(TTOLKCfgRecord::DeCodeCfgMem(list, e.get(), -1), 0) << "a base before the start";
+    EXPECT_EQ(TTOLKCfgRecord::DeCodeCfgMem(list, e.get(), 0), 1);
 }
 
 TEST(CfgRecordMemory, EncodesRecordsMarkersAndZeros) {

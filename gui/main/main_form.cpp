@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/app/app_setup.h"
+#include "core/app/view_filter_settings.h"
 #include "core/model/language.h"
 #include "core/model/lng_cache.h"
 #include "core/model/mode_flags.h"
@@ -35,6 +36,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     comKernelTimer_->setInterval(10);
     connect(comKernelTimer_, &QTimer::timeout, this, [this] { comKernel_->AutomatTimerTimer(); });
     comKernelTimer_->start();
+    AddViewFilterSettings(setup);
     splashTimer_ = new QTimer(this);
     splashTimer_->setInterval(100);
     connect(splashTimer_, &QTimer::timeout, this, &TMainForm::SplashTick);

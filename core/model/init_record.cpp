@@ -288,20 +288,18 @@ void TTOLKInitRec::AddRec(std::string_view sRec, int32_t nAdd) {
     if (InitDataStr.back() != sep) InitDataStr += sep;
 }
 
+size_t TTOLKInitRec::RecPos(int32_t nIndex) const {
+    if (nIndex < 0) return std::string::npos;
+    size_t start = InitDataStr.find(SepChar());
+    for (int32_t i = 0; i < nIndex && start != std::string::npos; ++i) start = InitDataStr.find(SepChar(), start + 1);
+    return start;
+}
+
 std::string TTOLKInitRec::SearchRec(int32_t nIndex, bool aDecode) {
     std::string found;
-    if (nIndex >= 0) {
-        size_t start = InitDataStr.find(SepChar());
-        for (int32_t i = 0; start != std::string::npos; ++i) {
-            const size_t end = InitDataStr.find(SepChar(), start + 1);
-            if (end == std::string::npos) break;
-            if (i == nIndex) {
-                found = InitDataStr.substr(start, end - start + 1);
-                break;
-            }
-            start = end;
-        }
-    }
+    const size_t start = RecPos(nIndex);
+    const size_t end = start == std::string::npos ? start : InitDataStr.find(SepChar(), start + 1);
+    if (end != std::string::npos) found = InitDataStr.substr(start, end - start + 1);
     if (aDecode) {
         if (found.empty()) ClearRec();
         else DecodeRec(found);

@@ -100,6 +100,10 @@ public:
     std::vector<uint8_t> recData;
     std::string InitDataStr;
 
+protected:
+    // Position of the separator that opens record nIndex of InitDataStr; npos when there is none.
+    size_t RecPos(int32_t nIndex) const;
+
 private:
     int32_t DynamicTargetSize(int32_t currentSize) const;
 };

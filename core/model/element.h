@@ -149,6 +149,17 @@ public:
     int32_t HasCmdForObject() const;
     std::string GetCmdForObjectString(bool OnlyHEX, bool ShowCmd, bool ShowReply) const;
 
+    // ---- names, labels and placements (name memory) ----
+    int32_t ObjNameAnalyse(int32_t LabelID, int32_t& varLabelStartIndex) const;
+    TTOLKObject* ObjNameGetPlacePointer(int32_t LabelID, TTOLKPlace*& varPPlace);
+    int32_t ObjNameReset(int32_t PNRStartIndex, int32_t nCodePage);
+    int32_t ObjPlaceResize(int32_t PNRStartIndex, int32_t nPlaceHeader);
+    void UpdateUmisteni();
+    std::string NazevLngFC(bool Popis, int32_t aBaseID, bool checkSubFC, bool checkVariant,
+                           const std::string& aPostFix);
+    static std::string NazevLngFCIdVar(bool Popis, int32_t aBaseID, int32_t aSubFCMask, int32_t aVarVerBuild,
+                                       const std::string& aPostFix);
+
     // ---- fields, declaration order ----
     std::unique_ptr<TTOLKElement> Dalsi;  // the element list owns each element through its predecessor
     TTOLKElement* Predchozi = nullptr;
@@ -204,6 +215,13 @@ public:
     int32_t ElementClassType = ectUnknown;
 
 private:
+    // Name memory helpers.
+    int32_t NameSlotOf(int32_t LabelID) const;
+    bool NameSlotUsable(int32_t slot) const;
+    void NameMemChanged();
+    void NameSlotMoveText(int32_t slot, bool toPlacement);
+    std::string DeviceTypeName(const std::string& aPostFix, bool fallback);
+    std::string ObjNameText(int32_t LabelID, bool Popis);
     std::string ObjMultiCacheText(const std::vector<uint8_t>& cache, bool OnlyHEX) const;
     TTOLKObject* EnsureDefaultLFBObject();
 };

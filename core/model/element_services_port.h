@@ -14,6 +14,10 @@ public:
     virtual ~IElementServicesPort() = default;
     // The device's retranslator configuration value; 0 when it has none.
     virtual int32_t GetRetrID(TTOLKElement& /*element*/, bool /*fullID*/, int32_t /*aIndex*/) { return 0; }
+    // Stores a retranslator configuration value in the device.
+    virtual void RetrConfigSet(TTOLKElement& /*element*/, int32_t /*nRetrConfig*/) {}
+    // Switches the device's retransmission off (to the factory value with nToFactory).
+    virtual void RetrConfigDisable(TTOLKElement& /*element*/, bool /*nToFactory*/) {}
     // Text of a retranslator configuration value.
     virtual std::string RetrConfigToText(int32_t /*value*/, bool /*withID*/) { return {}; }
     // Text of the device's retranslator configuration (shown on its retranslator object).

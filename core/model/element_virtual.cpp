@@ -62,9 +62,6 @@ TTOLKTxRec* TTOLKElement::NewSens(TTOLKObject* /*Vystup*/, TTOLKObject* /*Vstup*
 
 int32_t TTOLKElement::SensEdit(TTOLKTxRec* /*TxRec*/, TTOLKObject* /*SensObj*/) { return -1; }
 
-// Replacing IDs in link records comes with the link memory.
-int32_t TTOLKElement::ReplaceIDinLink(TTOLKReplaceIDSetup& /*aReplaceSetup*/) { return 0; }
-
 int32_t TTOLKElement::CheckAdvanceFnc(int32_t /*events*/, int32_t /*EvIndex*/) { return 0; }
 
 int32_t TTOLKElement::Nastaveni(bool Online, int32_t /*ObjIndex*/) {

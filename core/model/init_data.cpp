@@ -124,6 +124,13 @@ void TTOLKInitData::WriteToElementMem(bool ResizeEnabled) {
     if (recMemSize >= 0) m->DataSize = recMemSize & 7;
     if (recExtData != 0) m->DataAllocType = recExtData;
     if (recState >= 0) m->State = recState;
+    if (m == &iPrvek->MemTx) {
+        // The link records follow the new image; the update works on valid devices only.
+        const bool wasValid = iPrvek->Platny;
+        iPrvek->Platny = true;
+        iPrvek->UpdateTxRecMem(-2, -1);
+        iPrvek->Platny = wasValid;
+    }
 }
 
 void TTOLKInitData::WriteToElementObj() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "core/model/element.h"
@@ -205,6 +206,30 @@ TEST(InitData, NamesAndPlacesIntoTheNameMemory) {
     d.e.CMDIMode = 3;
     d.Write(";NA=41;");
     EXPECT_EQ(d.e.MemOBJName.State, msRead) << "a device that cannot be configured keeps its state";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InitData, ArbitraryTextsNeverHurt) {
+    // Texts of record characters in random order: whatever they decode to is applied within bounds.
+    const std::string alphabet = ";;;;=~..xX0123456789ABCDEFabSsGINQY^$:-DMFOCPVTRN";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 80);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = ";";
+        for (int n = length(random); n > 0; --n) text += alphabet[pick(random)];
+        TTOLKElement device;
+        device.Platny = true;
+        device.CMDIMode = 0;
+        TTOLKInitData w(text, &device);
+        w.WriteToElement(0);
+        for (int32_t id = 0; id <= kMemTx; ++id) EXPECT_LE(device.GetMemP(id)->ByteCount(), kInitRecMaxBytes) << text;
+        for (const TTOLKObject* o = device.Objects.get(); o; o = o->Next())
+            EXPECT_LE(o->MemConfig.size() + o->MemState.size(), 2u * kInitRecMaxBytes) << text;
+    }
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ void RecordFlags(const TTOLKTxRec& rec, const Ends& src, const Ends& dst, int32_
         flags |= lafRecOBJPair;
         return;
     }
-    if (src.object && t == msgType && !aReverse) {
+    if (t >= 0 && t == msgType && !aReverse) {
         flags |= lafClone;
         if ((flags & lafRecSameID) == 0) flags |= lafReplace;
     }
@@ -209,7 +209,7 @@ int32_t EvaluateLinkActionFlags(TEIOClass* source, TEIOClass* target, TTOLKTxRec
             if (fw & kFwPriority) flags |= lafPR;
         }
         if (fw & kFwRetr) flags |= lafRetr;
-    } else if ((flags & lafInTxState) && src.object) {
+    } else if ((flags & lafInTxState) && t >= 0) {  // a source type the device family knows
         if (dst.object && dst.device->KompatibilniTyp(dst.object, src.object)) flags |= lafNewTx;
         if ((fw & kFwPriority) && dst.device->IsUSMCompatibleMsgType(t)) flags |= lafPR;
         if ((fw & kFwRetr) && FamilyOf(src.object->ID) != kLFBFamily) flags |= lafRetr;

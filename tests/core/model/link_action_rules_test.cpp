@@ -92,6 +92,9 @@ struct Fixture {
         PutRecord(*spare, 0, kTx, 0x82, 0x01, 0x00);
         spare->UpdateTxRecMem(-2, 0);
         spare->FirstTxRec()->State = trsDELE;
+        untyped->Platny = true;
+        untyped->ObjNum = 1;
+        untyped->CheckObjectCount(true, true, false);
         group.objects = {other->ObjectOfIndex(0), transmitter->ObjectOfIndex(0)};
         outputs.objects = {receiver->ObjectOfIndex(1), spare->ObjectOfIndex(0)};
     }
@@ -103,6 +106,7 @@ struct Fixture {
     std::unique_ptr<TypedDevice> full = Receiver(0x9A2230, 32);
     std::unique_ptr<TypedDevice> noLinks = Receiver(0x9A3230, 0);
     std::unique_ptr<TypedDevice> spare = Receiver(0x9A4230, 64);
+    std::unique_ptr<TTOLKElement> untyped = std::make_unique<TTOLKElement>();  // a family that gives no types
     GroupNode group;    // transmitters
     GroupNode outputs;  // outputs of other receivers
 };
@@ -156,6 +160,8 @@ TEST(LinkActionRules, FixtureTable) {
          "0x06100206 (InObj,InTxState,OutObj,[NewTx][Retr][PR])"},
         {"destination source", f.destination->ObjectOfIndex(0), f.receiver.get(), nullptr, false,
          "0x0E10050A (InObj,InTxDest,OutElement,OutObjAuto,[NewTx][Retr][PR])"},
+        {"transmitter of unknown type", f.untyped->ObjectOfIndex(0), out0, nullptr, false,
+         "0x08000206 (InObj,InTxState,OutObj,)"},
         {"source device with two objects", f.twoObjects.get(), out0, nullptr, false,
          "0x08000201 (InElement,OutObj,)"},
         {"no link memory", tx, f.noLinks->ObjectOfIndex(0), nullptr, false,

@@ -1,6 +1,8 @@
 #include "core/model/element_list.h"
 
+#include "core/model/list_membership.h"
 #include "core/model/program_context.h"
+#include "core/model/replace_id_setup.h"
 
 TTOLKElement* TTOLKElements::Add(std::unique_ptr<TTOLKElement> aElement, bool /*aCheckDuplicity*/) {
     if (!aElement) return nullptr;
@@ -109,4 +111,44 @@ TTOLKElement* TTOLKElements::SearchVirtualByRealID(int32_t AID, bool /*aOnlyReal
     return nullptr;
 }
 
+TTOLKTxRec* TTOLKElements::SearchTxRecWithID(int32_t AID, const TTOLKTxRec* prevTxRec, int32_t aArrayIdent) const {
+    // The whole list is walked: the records are owned along the list, so it cannot loop and
+    // a step limit would only hide links that lie far apart.
+    const TTOLKElement* element = nullptr;
+    TTOLKTxRec* rec = nullptr;
+    if (prevTxRec) {
+        element = prevTxRec->Prvek;
+        rec = prevTxRec->Next();
+    } else {
+        element = FirstElement();
+        // The search covers the asked lists only, the first element included.
+        if (element && !element->IsInArray(aArrayIdent)) element = element->NextElement(aArrayIdent);
+        rec = element ? element->FirstTxRec() : nullptr;
+    }
+    while (element) {
+        for (; rec; rec = rec->Next())
+            if (rec->State != trsDELE && rec->GetID() == AID) return rec;
+        element = element->NextElement(aArrayIdent);
+        rec = element ? element->FirstTxRec() : nullptr;
+    }
+    return nullptr;
+}
+
 TTOLKElements* ProjectElements() { return Ctx().deviceServicesPort().ProjectElements(); }
+
+int32_t TTOLKElements::ReplaceElement(TTOLKElement* srcElement, TTOLKElement* destElement, bool bSrcDelete) {
+    if (!srcElement || !destElement || srcElement == destElement) return -1;
+    if (!destElement->LngMessageBoxYesNo("VirtualDevice/MoveAllToRealQuery", "VirtualDevice/MoveAllToRealTitle",
+                                         srcElement))
+        return -1;
+    destElement->ReplaceConfig(srcElement, true);
+    TTOLKReplaceIDSetup setup;
+    setup.Setup(eridsREPLACE, true, srcElement->ID, destElement->ID, destElement->IDNum);
+    for (TTOLKElement* e = FirstElement(); e; e = e->NextElement(laAny)) e->ReplaceIDinLink(setup);
+    if (bSrcDelete) {
+        srcElement->ArrayIdent = laRemoved;
+        srcElement->Platny = false;
+        srcElement->ZmenaZobrazeni = true;
+    }
+    return -1;
+}

@@ -60,7 +60,7 @@ std::string ObjectTypeGroupText(uint32_t type) {
     if ((t & 0xF00) == 0x100) {
         return CachedText(t, [t] {
             const std::string text = LngTextDef(nullptr, "OBJTypeG" + Hex(t & 0xFF, 2), "");
-            return text.empty() ? "G" + Hex(t, 2) : text;
+            return text.empty() ? "G" + Hex(t, t > 0xFF ? 3 : 2) : text;
         });
     }
     return Hex(t, 3);
@@ -109,27 +109,22 @@ std::string TEIOClass::TreeCacheGenPlaceText(int32_t& nImageIndex, uint8_t nMask
     }
     if (f & 0x40) {
         const uint32_t section = (place >> 16) & 0xFF;
-        if (!find(place & 0xFF0000, text)) {
-            if (section) text += "(" + std::to_string(section) + ")";
-            else empty();
-        }
+        // An empty level is never looked up: its ID would be that of the coarser level's entry.
+        if (!section) empty();
+        else if (!find(place & 0xFF0000, text)) text += "(" + std::to_string(section) + ")";
         if (f & 0x30) text += "/";
     }
     if (f & 0x20) {
         const uint32_t floor = (place >> 8) & 0xFF;
-        if (!find(place & 0xFFFF00, text)) {
-            if (floor > 128) text += "(-" + std::to_string(floor & 0x7F) + ")";
-            else if (floor >= 1) text += "(" + std::to_string(floor) + ")";
-            else empty();
-        }
+        if (!floor) empty();
+        else if (!find(place & 0xFFFF00, text))
+            text += floor > 128 ? "(-" + std::to_string(floor & 0x7F) + ")" : "(" + std::to_string(floor) + ")";
         if (f & 0x10) text += "/";
     }
     if (f & 0x10) {
         const uint32_t room = place & 0xFF;
-        if (!find(place & 0xFFFFFF, text)) {
-            if (room) text += "(" + std::to_string(room) + ")";
-            else empty();
-        }
+        if (!room) empty();
+        else if (!find(place & 0xFFFFFF, text)) text += "(" + std::to_string(room) + ")";
     }
     return text;
 }

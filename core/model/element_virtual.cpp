@@ -12,6 +12,7 @@
 #include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
+#include "core/model/retranslator_value.h"
 #include "core/setup/uni_sens_grafika.h"
 
 namespace {
@@ -108,8 +109,7 @@ bool TTOLKElement::TreeCacheUpdate(int32_t nMode) {
             std::string objText;
             if (virtualList && o->ObjType == 15) {
                 objImage = o->IsObjConfigSet(0x80, 0x80) ? 42 : 41;
-                objText = LngText(nullptr, "RetrSens/TxFnc01") + " " +
-                          Ctx().elementServicesPort().RetrConfigGetString(*this);
+                objText = LngText(nullptr, "RetrSens/TxFnc01") + " " + RetrConfigGetString();
             } else {
                 objText = o->TreeCacheGenText(objImage);
             }
@@ -144,26 +144,6 @@ uint32_t TTOLKElement::GetMemReadOnlySize(int32_t MemID) {
     default: return 0;
     }
 }
-
-// Labels, type names and placements are decoded from the name memory by the names layer;
-// until then the base answers with the device ID as default label and no names.
-std::string TTOLKElement::ObjDefName(int32_t LabelID, const std::string& rdName) {
-    if (!rdName.empty()) return rdName;
-    if (LabelID == -1) return Hex(static_cast<uint32_t>(ID), 6);
-    return {};
-}
-
-std::string TTOLKElement::Nazev(int32_t /*LabelID*/, bool /*Popis*/, bool /*PreEn*/, bool /*PreAuto*/) { return {}; }
-
-int32_t TTOLKElement::NastavNazev(int32_t /*LabelID*/, const std::string& /*InNazev*/) { return -1; }
-
-TTOLKPlace* TTOLKElement::GetUmisteni(int32_t LabelID, bool /*DecodeData*/) {
-    if (LabelID == -1) return &Umisteni;
-    TTOLKObject* o = LabelID >= 0 ? ObjectOfIndex(LabelID) : nullptr;
-    return o ? &o->PlaceData : nullptr;
-}
-
-int32_t TTOLKElement::NastavUmisteni(int32_t /*LabelID*/, const TTOLKPlace& /*InPlace*/) { return -1; }
 
 int32_t TTOLKElement::GetPopupCmdForObj(TTOLKPopupObjCmd& poc, TTOLKObject* selObject) {
     if (!Ctx().workspacePort().MainOnline() || !selObject || !DbgFcnOn()) return -1;
@@ -241,13 +221,13 @@ int32_t TTOLKElement::DejSnimac(TTOLKTxRec* Snimac, TTOLKObject* SnimacOBJ, TTOL
         int32_t v = static_cast<int32_t>((b(9) << 16) | (b(10) << 8) | b(11));
         if ((v & 0xC30000) != 0x420000 && (v & 0xC30000) != 0x410000) return 0;
         if ((v & 0xFFFF) == 0 && Snimac->Prvek && Snimac->Prvek->MemBase.ByteCount() >= 32) {
-            v = Ctx().elementServicesPort().GetRetrID(*this, false, -1);
+            v = GetRetrID(false, -1);
             if (((v >> 22) & 3) != 1) {
                 PopisFunkce += " (" + LngText(nullptr, "RetrSens/RetrIsDisabled") + ")";
                 v = 0;
             }
         }
-        if ((v & 0xFFFF) != 0) PopisFunkce += " (" + Ctx().elementServicesPort().RetrConfigToText(v, true) + ")";
+        if ((v & 0xFFFF) != 0) PopisFunkce += " (" + RetrConfigToText(v, true) + ")";
         return 0;
     }
     if (SnimacOBJ) {

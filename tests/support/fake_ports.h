@@ -48,9 +48,6 @@ public:
 // Answers the element's later services from values the test sets, and records the questions.
 class FakeElementServicesPort final : public IElementServicesPort {
 public:
-    int32_t GetRetrID(TTOLKElement&, bool, int32_t) override { return retrID; }
-    std::string RetrConfigToText(int32_t value, bool) override { return "retr " + std::to_string(value); }
-    std::string RetrConfigGetString(TTOLKElement&) override { return retrString; }
     std::string DiagWordToStr(int32_t kind, int32_t value) override {
         return "dw" + std::to_string(kind) + ":" + std::to_string(value);
     }
@@ -61,8 +58,6 @@ public:
         popupCommands.emplace_back(title, cmd);
         return static_cast<int32_t>(popupCommands.size()) - 1;
     }
-    int32_t retrID = 0;
-    std::string retrString;
     std::vector<std::pair<std::string, std::string>> popupCommands;
 };
 

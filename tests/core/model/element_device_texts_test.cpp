@@ -6,6 +6,7 @@
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/firmware_flags.h"
+#include "core/model/retranslator_value.h"
 #include "core/model/rssi_texts.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "tests/support/fake_ports.h"
@@ -130,24 +131,32 @@ TEST_F(DeviceTexts, DejSnimacDescribesFunctions) {
 }
 
 TEST_F(DeviceTexts, RetransmissionCompletedFromTheDevice) {
-    auto& services = InstallFakeElementServices();
     auto e = Device(1);
     e->FWAbleFnc = fwRetr;
     TTOLKTxRec* r = e->NewTxRec(16, 0x123456);
     uint8_t* d = r->Data();
     d[3] = 0x80; d[8] = 1; d[9] = 0x42;
+    auto setRetr = [&e](uint8_t b29, uint8_t b30, uint8_t b31) {
+        e->MemBase.Mem[29] = b29;
+        e->MemBase.Mem[30] = b30;
+        e->MemBase.Mem[31] = b31;
+    };
     std::string text;
-    services.retrID = 0x420000;  // bits 22-23 are 01: retransmission on, but no ID part
+    setRetr(0x42, 0, 0);  // on, group and number completed from the device ID
     EXPECT_EQ(e->DejSnimac(r, nullptr, nullptr, text), 0);
-    EXPECT_EQ(text, "Retransmission");
-    services.retrID = 0x821234;  // bits 22-23 are 10: off in the device
+    EXPECT_EQ(text, "Retransmission (" + RetrConfigToText(e->GetRetrID(false, -1), true) + ")");
+    EXPECT_NE(text, "Retransmission ()");
+    setRetr(0x82, 0x12, 0x34);  // off in the device
     e->DejSnimac(r, nullptr, nullptr, text);
     EXPECT_EQ(text, "Retransmission (" + LngText(nullptr, "RetrSens/RetrIsDisabled") + ")");
-    d[10] = 0x12;
+    d[10] = 0x12;  // the record names the retranslator itself
     e->DejSnimac(r, nullptr, nullptr, text);
-    EXPECT_EQ(text, "Retransmission (retr " + std::to_string(0x421200) + ")");
+    EXPECT_EQ(text, "Retransmission (144/" + LngText(nullptr, "RetrSens/Retr1") + ")");
     EXPECT_EQ(r->GetFunctionName(nullptr, false, false), "Retransmission");
-    EXPECT_EQ(r->GetFunctionName(nullptr, true, true), "Retransmission (retr " + std::to_string(0x421200) + ")");
+    EXPECT_EQ(r->GetFunctionName(nullptr, true, true), text);
+    e->FWAbleFnc = 0;
+    e->DejSnimac(r, nullptr, nullptr, text);
+    EXPECT_EQ(text, "Retransmission") << "a device without retransmission";
 }
 
 TEST_F(DeviceTexts, DejVstupPopisMarkers) {

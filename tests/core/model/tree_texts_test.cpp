@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/element.h"
+#include "core/model/firmware_flags.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/lng_cache.h"
@@ -170,9 +171,11 @@ TEST(TreeTexts, DeviceAndObjectNodes) {
 
 TEST(TreeTexts, RetranslatorObjectNode) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
-    auto& services = InstallFakeElementServices();
-    services.retrString = "4xID";
     auto e = Device(1);
+    e->FWAbleFnc = fwRetr;
+    e->MemBase.Mem[29] = 0x42;
+    e->MemBase.Mem[30] = 0x12;
+    e->MemBase.Mem[31] = 0x01;
     auto retr = std::make_unique<TTOLKObject>();
     retr->Parent = e.get();
     retr->ObjType = 15;
@@ -180,7 +183,7 @@ TEST(TreeTexts, RetranslatorObjectNode) {
     retr->MemConfig = {0, 0x80};
     e->VirtObjects = std::move(retr);
     e->TreeCacheUpdate(-1);
-    EXPECT_EQ(e->VirtObjects->TreeCacheText, LngText(nullptr, "RetrSens/TxFnc01") + " 4xID");
+    EXPECT_EQ(e->VirtObjects->TreeCacheText, LngText(nullptr, "RetrSens/TxFnc01") + " 144/" + LngText(nullptr, "RetrSens/Retr1"));
     EXPECT_EQ(e->VirtObjects->TreeCacheImageIndex, 42);
     EXPECT_EQ(e->VirtObjects->TreeCacheStateIndex, -1);
 }

@@ -256,14 +256,18 @@ TEST_F(DeviceTexts, NastaveniReportsEveryReasonOnce) {
 
 TEST_F(DeviceTexts, SettingsDialogRegistry) {
     auto e = Device(1);
-    EXPECT_EQ(Ctx().settingsDialogs.Open(*e, ectRelay8, true, 0), -1);
+    e->ElementClassType = ectRelay8;
+    EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 0), -1);
     bool seenOnline = false;
     Ctx().settingsDialogs.Register(ectRelay8, [&](TTOLKElement& el, bool online, int32_t) {
         seenOnline = online && &el == e.get();
         return 1;
     });
-    EXPECT_EQ(Ctx().settingsDialogs.Open(*e, ectRelay8, true, 0), 1);
+    EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 0), 1);
     EXPECT_TRUE(seenOnline);
+    EXPECT_TRUE(Ctx().settingsDialogs.Has(ectRelay8));
+    e->ElementClassType = ectUnknown;
+    EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 0), -1) << "keyed by the element's class type";
 }
 
 TEST_F(DeviceTexts, BaseMemoryDiagnosis) {
@@ -393,4 +397,42 @@ TEST_F(DeviceTexts, ButtonConditionTexts) {
     EXPECT_EQ(TUniSensGrafika::DejVstupPopis(channel, r, 0x4F01, "Base/Sens/"), "!!!Kolize!!!Collision!!!");
     r->SetID(0x111111);
     EXPECT_EQ(TUniSensGrafika::DejVstupPopis(channel, r, 0x4F00, "Base/Sens/"), "");
+}
+
+TEST_F(DeviceTexts, ValueConditionTexts) {
+    auto k = [](const std::string& key) { return LngText(nullptr, "Base/Sens/" + key); };
+    auto e = Device(1);
+    TTOLKObject* channel = e->ObjectOfIndex(0);
+    TTOLKTxRec* r = e->NewTxRec(16, channel->ID);
+    const struct {
+        uint8_t type;
+        int32_t sensType;
+        uint8_t b4, b5, b6;
+        std::string text;
+    } cases[] = {
+        {4, 0x8F04, 0x0F, 101, 200, k("P0/Convert2") + " (50,5 %; 100,0 %)"},
+        {4, 0x8F04, 0x00, 101, 200, k("P0/Convert2") + " (-; -)"},
+        {4, 0x7F04, 0x4A, 0, 0, k("P0/State") + ": " + k("P0/CSOn12") + "," + k("P0/CSOn1") + "," + k("P0/CSOn2")},
+        {4, 0x3F04, 0x65, 0, 0, k("BS/When") + " " + k("P0/CSOff12") + "+" + k("P0/CSOff1") + "+" + k("P0/CSOff2")},
+        {7, 0xC08F07, 0xC0, 0x12, 0x34, "[#1234] " + k("P0/SecondVal") + "," + k("P0/FirstVal")},
+        {5, 0x0F05, 0x82, 0xFF, 0xF6, k("AV/ConvBoxMax") + " -40"},
+        {5, 0x0F05, 0x00, 0, 0, k("AV/Value")},
+        {5, 0x0005, 0x4F, 0, 0, ""},
+        {6, 0x3F06, 0x53, 0, 0, k("AV/CSOff12") + "," + k("AV/CSOff2") + "," + k("AV/CSOn12") + "," + k("AV/CSOn2")},
+        {9, 0x112E009, 0xF0, 0, 0, k("DATA/Sens0")},
+        {9, 0x112E009, 0x40, 0, 0, "?"},
+        {13, 0x0D, 0x00, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        channel->MemConfig = {c.type, 0x90};
+        TUniSensGrafika::TxRecNew(channel, r);
+        r->Data()[4] = c.b4;
+        r->Data()[5] = c.b5;
+        r->Data()[6] = c.b6;
+        EXPECT_EQ(TUniSensGrafika::DejVstupPopis(channel, r, c.sensType, "Base/Sens/"), c.text)
+            << int(c.type) << " " << std::hex << int(c.b4);
+    }
+    channel->MemConfig = {3, 0x90};
+    TUniSensGrafika::TxRecNew(channel, r);
+    EXPECT_EQ(TUniSensGrafika::DejVstupPopis(channel, r, 0x4F01, "Base/Sens/"), "!!!Kolize!!!Collision!!!");
 }

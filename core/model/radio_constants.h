@@ -34,4 +34,11 @@ inline constexpr uint8_t kPassFrameChainXor = 0xA5;
 inline constexpr uint8_t kPassFrameByteXor = 0x3B;
 inline constexpr char16_t kPassFrameBaseChar = u'A';
 
+// ---- Project files ---------------------------------------------------------------------
+
+// Mask and addend of the reversible scrambler that hides passwords in project files; a
+// project file opens only in a program that uses the same pair.
+inline constexpr uint16_t kPassTextScrambleMask = 0xB6E3;
+inline constexpr uint16_t kPassTextScrambleAddend = 0x4A1D;
+
 }  // namespace radio_constants

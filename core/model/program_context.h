@@ -13,6 +13,8 @@
 #include "core/devices/device_template_list.h"
 #include "core/model/device_services_port.h"
 #include "core/model/message_port.h"
+#include "core/model/popup_obj_cmd.h"
+#include "core/model/view_filter.h"
 #include "core/platform/clock.h"
 #include "core/platform/pump_port.h"
 #include "core/workspace/workspace_port.h"
@@ -64,6 +66,10 @@ public:
     int32_t modalBusy = 0;
     // Device ID of the connected transceiver, -1 while unknown; written by the communication kernel.
     int32_t RFInterfaceDevID = -1;
+    // Filter of the message view, and the extra commands of the object context menu that
+    // the selected object's device offers.
+    TTOLKFilter viewFilter;
+    TTOLKPopupObjCmd popupObjCmd;
     // Key of the radio payload cipher as 32 lower-case hexadecimal characters; every caller
     // sets it right before enciphering or deciphering.
     std::string msgKeyText;

@@ -43,6 +43,8 @@ struct TTOLKMem {
 
     // Number of bytes held (not Length).
     int32_t ByteCount() const { return static_cast<int32_t>(Mem.size()); }
+    // Current length of the byte array (0 when it has none).
+    int32_t getMemLen() const { return ByteCount(); }
 };
 using PTOLKMem = TTOLKMem*;
 

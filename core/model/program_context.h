@@ -16,12 +16,15 @@
 #include "core/model/element_services_port.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/model/message_port.h"
+#include "core/model/popup_obj_cmd.h"
+#include "core/model/view_filter.h"
 #include "core/platform/clock.h"
 #include "core/platform/pump_port.h"
 #include "core/setup/sens_panel_port.h"
 #include "core/workspace/workspace_port.h"
 
 class TTOLKAPPSETUP;
+class TTOLKInitElement;
 class LanguageDocument;
 class TLngCache;
 class TDeviceNameList;
@@ -49,6 +52,8 @@ public:
     TDaliFlashCfgRec daliFlashCfg;
     // Device templates of the setup dialogs.
     TDeviceTemplateList deviceTemplates;
+    // Rows of the device-type registry in build order: the first row, each row owning the next.
+    std::unique_ptr<TTOLKInitElement> initElements;
 
     // Folder of the program file, the per-user work folder and the settings file, without
     // trailing separators; set at start-up.
@@ -66,6 +71,10 @@ public:
     int32_t modalBusy = 0;
     // Device ID of the connected transceiver, -1 while unknown; written by the communication kernel.
     int32_t RFInterfaceDevID = -1;
+    // Filter of the message view, and the extra commands of the object context menu that
+    // the selected object's device offers.
+    TTOLKFilter viewFilter;
+    TTOLKPopupObjCmd popupObjCmd;
     // Key of the radio payload cipher as 32 lower-case hexadecimal characters; every caller
     // sets it right before enciphering or deciphering.
     std::string msgKeyText;

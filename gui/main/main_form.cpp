@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/app/app_setup.h"
+#include "core/app/view_filter_settings.h"
 #include "core/model/language.h"
 #include "core/model/lng_cache.h"
 #include "core/model/mode_flags.h"
@@ -28,6 +29,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Ctx().lngCache = std::make_unique<TLngCache>(500);
     statusBar();
     Ctx().deviceTemplates.Items.clear();
+    AddViewFilterSettings(setup);
     splashTimer_ = new QTimer(this);
     splashTimer_->setInterval(100);
     connect(splashTimer_, &QTimer::timeout, this, &TMainForm::SplashTick);

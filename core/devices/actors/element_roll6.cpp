@@ -1,0 +1,3 @@
+#include "core/devices/actors/element_roll6.h"
+
+TTOLKElementRoll6::TTOLKElementRoll6(const LanguageDocument* AlngSoubor, int32_t nEct) : TTOLKElement(AlngSoubor, nEct) {}

@@ -1,0 +1,3 @@
+#include "core/devices/gateways/element_pcb.h"
+
+TTOLKElementPCB::TTOLKElementPCB(const LanguageDocument* AlngSoubor, int32_t nEct) : TTOLKElement(AlngSoubor, nEct) {}

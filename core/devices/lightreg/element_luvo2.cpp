@@ -1,0 +1,3 @@
+#include "core/devices/lightreg/element_luvo2.h"
+
+TTOLKElementLuvo2::TTOLKElementLuvo2(const LanguageDocument* AlngSoubor, int32_t nEct) : TTOLKElement(AlngSoubor, nEct) {}

@@ -1,0 +1,11 @@
+#pragma once
+#include <cstdint>
+
+#include "core/model/element.h"
+
+// Device element of its family; until the family's own behaviour is added it behaves as
+// the common element.
+class TTOLKElementButton4 : public TTOLKElement {
+public:
+    explicit TTOLKElementButton4(const LanguageDocument* AlngSoubor = nullptr, int32_t nEct = ectUnknown);
+};

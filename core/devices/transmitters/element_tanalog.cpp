@@ -1,0 +1,3 @@
+#include "core/devices/transmitters/element_tanalog.h"
+
+TTOLKElementTANALOG::TTOLKElementTANALOG(const LanguageDocument* AlngSoubor, int32_t nEct) : TTOLKElement(AlngSoubor, nEct) {}

@@ -1,0 +1,3 @@
+#include "core/devices/transmitters/element_temp_rh.h"
+
+TTOLKElementTempRH::TTOLKElementTempRH(const LanguageDocument* AlngSoubor, int32_t nEct) : TTOLKElement(AlngSoubor, nEct) {}

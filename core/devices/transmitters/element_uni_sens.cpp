@@ -1,0 +1,3 @@
+#include "core/devices/transmitters/element_uni_sens.h"
+
+TTOLKElementUniSens::TTOLKElementUniSens(const LanguageDocument* AlngSoubor, int32_t nEct) : TTOLKElement(AlngSoubor, nEct) {}

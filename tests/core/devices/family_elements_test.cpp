@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "core/devices/actors/element_dimm1.h"
+#include "core/devices/actors/element_relay8.h"
+#include "core/devices/actors/element_relay_design.h"
+#include "core/devices/actors/element_roll6.h"
+#include "core/devices/actors/element_roll_design.h"
+#include "core/devices/actors/element_rpulse.h"
+#include "core/devices/actors/element_valve.h"
+#include "core/devices/datanode/element_datix.h"
+#include "core/devices/datanode/element_fervo.h"
+#include "core/devices/gateways/element_pcb.h"
+#include "core/devices/gateways/element_sbcgate.h"
+#include "core/devices/lightreg/element_luvo.h"
+#include "core/devices/lightreg/element_luvo2.h"
+#include "core/devices/lightreg/element_quvex.h"
+#include "core/devices/transmitters/element_biko.h"
+#include "core/devices/transmitters/element_button4.h"
+#include "core/devices/transmitters/element_co2_temp_rh.h"
+#include "core/devices/transmitters/element_counter.h"
+#include "core/devices/transmitters/element_drena.h"
+#include "core/devices/transmitters/element_dyad.h"
+#include "core/devices/transmitters/element_dyad_acc.h"
+#include "core/devices/transmitters/element_glazo_rf.h"
+#include "core/devices/transmitters/element_grolo.h"
+#include "core/devices/transmitters/element_octin.h"
+#include "core/devices/transmitters/element_pyxo.h"
+#include "core/devices/transmitters/element_remo4x8.h"
+#include "core/devices/transmitters/element_tanalog.h"
+#include "core/devices/transmitters/element_temp_rh.h"
+#include "core/devices/transmitters/element_tkbd.h"
+#include "core/devices/transmitters/element_uni_sens.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+using Make = std::function<std::unique_ptr<TTOLKElement>()>;
+
+template <class T>
+Make Maker() {
+    static_assert(std::is_base_of_v<TTOLKElement, T>);
+    return [] { return std::make_unique<T>(nullptr, ectUnknown); };
+}
+
+}  // namespace
+
+// A family without behaviour of its own yet acts as the common element, including the
+// first calls a freshly created device receives.
+TEST(FamilyElements, FreshDeviceOfEveryFamilyActsAsTheCommonElement) {
+    const std::vector<Make> families = {
+        Maker<TTOLKElementUniSens>(),  Maker<TTOLKElementButton4>(),   Maker<TTOLKElementRemo4x8>(),
+        Maker<TTOLKElementGlazoRF>(),  Maker<TTOLKElementTKBD>(),      Maker<TTOLKElementBiko>(),
+        Maker<TTOLKElementDyad>(),     Maker<TTOLKElementPyxo>(),      Maker<TTOLKElementTempRH>(),
+        Maker<TTOLKElementDrena>(),    Maker<TTOLKElementTANALOG>(),   Maker<TTOLKElementCounter>(),
+        Maker<TTOLKElementCO2TempRH>(), Maker<TTOLKElementDyadAcc>(),  Maker<TTOLKElementGrolo>(),
+        Maker<TTOLKElementOctin>(),    Maker<TTOLKElementRelay8>(),    Maker<TTOLKElementRelayDesign>(),
+        Maker<TTOLKElementRPulse>(),   Maker<TTOLKElementRoll6>(),     Maker<TTOLKElementRollDesign>(),
+        Maker<TTOLKElementDimm1>(),    Maker<TTOLKElementValve>(),     Maker<TTOLKElementLuvo>(),
+        Maker<TTOLKElementLuvo2>(),    Maker<TTOLKElementQuvex>(),     Maker<TTOLKElementPCB>(),
+        Maker<TTOLKElementSbcgate>(),  Maker<TTOLKElementDatix>(),     Maker<TTOLKElementFervo>(),
+    };
+    TTOLKElement reference(nullptr, ectUnknown);
+    for (size_t i = 0; i < families.size(); ++i) {
+        std::unique_ptr<TTOLKElement> e = families[i]();
+        e->ID = reference.ID = 0x812340;
+        e->IDNum = reference.IDNum = 2;
+        e->ObjNum = reference.ObjNum = 2;
+        EXPECT_EQ(e->CheckObjectCount(true, true, true), reference.CheckObjectCount(true, true, true)) << i;
+        EXPECT_EQ(e->CheckAdvanceFnc(1, 0), reference.CheckAdvanceFnc(1, 0)) << i;
+        EXPECT_EQ(e->GetFWParams(true), reference.GetFWParams(true)) << i;
+        EXPECT_EQ(e->TreeCacheUpdate(-1), reference.TreeCacheUpdate(-1)) << i;
+        EXPECT_EQ(e->EIOValue, eioElement) << i;
+    }
+}

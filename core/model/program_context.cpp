@@ -1,12 +1,14 @@
 #include "core/model/program_context.h"
 
 #include "core/app/app_setup.h"
+#include "core/app/init_element.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/model/language_document.h"
 #include "core/model/lng_cache.h"
+#include "core/radio/device_name_list.h"
 
 namespace {
 

@@ -24,8 +24,10 @@
 #include "core/workspace/workspace_port.h"
 
 class TTOLKAPPSETUP;
+class TTOLKInitElement;
 class LanguageDocument;
 class TLngCache;
+class TDeviceNameList;
 
 // Program-wide state: the settings record, the paths, the ports through which
 // the core reaches the user and the clock, and the counters. `main` creates one
@@ -50,6 +52,8 @@ public:
     TDaliFlashCfgRec daliFlashCfg;
     // Device templates of the setup dialogs.
     TDeviceTemplateList deviceTemplates;
+    // Rows of the device-type registry in build order: the first row, each row owning the next.
+    std::unique_ptr<TTOLKInitElement> initElements;
 
     // Folder of the program file, the per-user work folder and the settings file, without
     // trailing separators; set at start-up.
@@ -84,6 +88,9 @@ public:
     std::unique_ptr<LanguageDocument> lngDocument;
     std::unique_ptr<TLngCache> lngCache;
     std::optional<std::array<std::string, 5>> lngPercentTexts;
+
+    // Readable names of device IDs; created on first use.
+    std::unique_ptr<TDeviceNameList> deviceNameList;
 
     IClock& clock() { return *clock_; }
     IMessagePort& messagePort() { return *messagePort_; }

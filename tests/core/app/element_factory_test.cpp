@@ -4,7 +4,21 @@
 
 #include <pugixml.hpp>
 
+#include <typeindex>
+#include <typeinfo>
+
 #include "core/app/init_element.h"
+#include "core/devices/actors/element_dimm1.h"
+#include "core/devices/actors/element_relay8.h"
+#include "core/devices/actors/element_roll_design.h"
+#include "core/devices/datanode/element_datix.h"
+#include "core/devices/gateways/element_sbcgate.h"
+#include "core/devices/lightreg/element_luvo2.h"
+#include "core/devices/lightreg/element_quvex.h"
+#include "core/devices/transmitters/element_counter.h"
+#include "core/devices/transmitters/element_octin.h"
+#include "core/devices/transmitters/element_tanalog.h"
+#include "core/devices/transmitters/element_uni_sens.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"
@@ -103,6 +117,24 @@ TEST_F(ElementFactory, ClassTypeComesFromTheFactory) {
     TTOLKInitParam param;
     EXPECT_NE(TTOLKInitElement::SetInitParam(param, 0x230000, 0, true, true), nullptr);
     EXPECT_EQ(param.Element, nullptr) << "class type 0 creates nothing";
+}
+
+TEST_F(ElementFactory, EachClassTypeGetsItsFamilyClass) {
+    const std::pair<int32_t, std::type_index> cases[] = {
+        {ectUnknown, typeid(TTOLKElement)},         {ectElement, typeid(TTOLKElement)},
+        {ectUniSens, typeid(TTOLKElementUniSens)},   {ectTAnalog, typeid(TTOLKElementTANALOG)},
+        {ectTCnt, typeid(TTOLKElementCounter)},      {ectRelay8, typeid(TTOLKElementRelay8)},
+        {ectRollDesign, typeid(TTOLKElementRollDesign)}, {ectDimm1, typeid(TTOLKElementDimm1)},
+        {ectLuvo2, typeid(TTOLKElementLuvo2)},       {ectSbcgate, typeid(TTOLKElementSbcgate)},
+        {ectDatix, typeid(TTOLKElementDatix)},       {ectQuvex, typeid(TTOLKElementQuvex)},
+        {ectOctin, typeid(TTOLKElementOctin)},       {kElementClassTypeCount, typeid(TTOLKElement)},
+    };
+    for (const auto& [classType, type] : cases) {
+        const auto element = TTOLKInitElement::CreateElementByInit(classType, nullptr);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*element)), type) << classType;
+        EXPECT_EQ(element->ElementClassType, classType);
+    }
 }
 
 TEST_F(ElementFactory, ForeignIdGivesNoDeviceButKeepsItsFallbackRow) {

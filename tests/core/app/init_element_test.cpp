@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/device_services.h"
+#include "core/model/element.h"
 #include "core/model/program_context.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
@@ -228,6 +230,13 @@ TEST(InitElementSearch, CompatibilityRule) {
         Ctx().appSetup.DbgFcnEn = c.dbg;
         EXPECT_EQ(TTOLKInitElement::IdIsRFSysCompatible(c.id), c.expected) << std::hex << c.id << " dbg " << c.dbg;
     }
+}
+
+TEST(InitElementSearch, TheProgramsServicesAnswerByTheRule) {
+    EXPECT_FALSE(IdIsRFSysCompatible(0x230000)) << "without the program's services nothing is recognised";
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    EXPECT_TRUE(IdIsRFSysCompatible(0x230000));
+    EXPECT_FALSE(IdIsRFSysCompatible(0xB21234));
 }
 
 TEST(InitElementNames, ClassTypeNamesGroupsAndFilter) {

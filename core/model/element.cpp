@@ -19,6 +19,7 @@ TTOLKElement::TTOLKElement(const LanguageDocument* AlngSoubor, int32_t nEct)
     EIOValue = eioElement;
     TOLKMEM(&MemBase).Init(kMemBase, 35, -1, 0);
     for (int32_t id = 1; id <= 8; ++id) TOLKMEM(GetMemP(id)).Init(id, 0, -1, 0);
+    RssiClear(255);
 }
 
 TTOLKElement::~TTOLKElement() {

@@ -14,6 +14,7 @@
 #include "core/model/password_state.h"
 #include "core/model/place.h"
 #include "core/model/route_ids.h"
+#include "core/model/rssi_history.h"
 #include "core/model/sub_channel.h"
 #include "core/model/tx_mem_strategy.h"
 #include "core/platform/date_time.h"
@@ -22,6 +23,7 @@ class TTOLKTxRec;
 class TTOLKPopupObjCmd;
 class TTOLKReplaceIDSetup;
 class TPanelHost;
+struct TTOLKMessage;
 
 // Codes of the element's value store (CfgPlus) used by the element itself.
 inline constexpr int32_t kCfgPlusRealDevice = -2;
@@ -149,6 +151,36 @@ public:
     int32_t HasCmdForObject() const;
     std::string GetCmdForObjectString(bool OnlyHEX, bool ShowCmd, bool ShowReply) const;
 
+    // ---- names, labels and placements (name memory) ----
+    int32_t ObjNameAnalyse(int32_t LabelID, int32_t& varLabelStartIndex) const;
+    TTOLKObject* ObjNameGetPlacePointer(int32_t LabelID, TTOLKPlace*& varPPlace);
+    int32_t ObjNameReset(int32_t PNRStartIndex, int32_t nCodePage);
+    int32_t ObjPlaceResize(int32_t PNRStartIndex, int32_t nPlaceHeader);
+    void UpdateUmisteni();
+    std::string NazevLngFC(bool Popis, int32_t aBaseID, bool checkSubFC, bool checkVariant,
+                           const std::string& aPostFix);
+    static std::string NazevLngFCIdVar(bool Popis, int32_t aBaseID, int32_t aSubFCMask, int32_t aVarVerBuild,
+                                       const std::string& aPostFix);
+
+    // ---- retranslation and ATSO (base memory bytes 29-31 and 32-34) ----
+    int32_t GetRetrID(bool factory, int32_t tempRETRID);
+    int32_t RetrConfigGet(bool replaceFactory);
+    std::string RetrConfigGetString();
+    void RetrConfigSet(int32_t nRetrConfig);
+    void RetrConfigDisable(bool nToFactory);
+    TTOLKObject* GetRetrObject(bool onlyActive, bool aUpdate);
+    int32_t ATSOConfig(int32_t aSetMode, int32_t nATSOval);
+    bool ATSOEnabled();
+
+    // ---- RSSI history ----
+    void RssiSet(int32_t index, int8_t nRssi, TDateTime nTime, int32_t nTID);
+    void RssiAdd(const TTOLKMessage* AMsg);
+    void RssiClear(uint32_t aMask);
+    std::string RssiExport(int32_t& expValue, uint32_t aMode) const;
+    void RssiImport(const std::string& sRssi, int32_t impValue, bool bClear);
+    int8_t LastRSSi() const;
+    static int32_t RssiToImgIndex(int32_t aRssi, int32_t aZeroIndex);
+
     // ---- fields, declaration order ----
     std::unique_ptr<TTOLKElement> Dalsi;  // the element list owns each element through its predecessor
     TTOLKElement* Predchozi = nullptr;
@@ -173,6 +205,7 @@ public:
     TDateTime CMDIHoldTime = 0;
     int32_t TraficOut = 0;
     int32_t TraficIn = 0;
+    TTOLKRssiArray RssiArray;
     TDateTime LastSDRTime = 0;
     std::vector<uint8_t> LastSDRData;
     TTOLKMem MemBase;
@@ -204,6 +237,13 @@ public:
     int32_t ElementClassType = ectUnknown;
 
 private:
+    // Name memory helpers.
+    int32_t NameSlotOf(int32_t LabelID) const;
+    bool NameSlotUsable(int32_t slot) const;
+    void NameMemChanged();
+    void NameSlotMoveText(int32_t slot, bool toPlacement);
+    std::string DeviceTypeName(const std::string& aPostFix, bool fallback);
+    std::string ObjNameText(int32_t LabelID, bool Popis);
     std::string ObjMultiCacheText(const std::vector<uint8_t>& cache, bool OnlyHEX) const;
     TTOLKObject* EnsureDefaultLFBObject();
 };

@@ -48,26 +48,6 @@ uint32_t TTOLKElement::GetMemReadOnlySize(int32_t MemID) {
     }
 }
 
-// Labels, type names and placements are decoded from the name memory by the names layer;
-// until then the base answers with the device ID as default label and no names.
-std::string TTOLKElement::ObjDefName(int32_t LabelID, const std::string& rdName) {
-    if (!rdName.empty()) return rdName;
-    if (LabelID == -1) return Hex(static_cast<uint32_t>(ID), 6);
-    return {};
-}
-
-std::string TTOLKElement::Nazev(int32_t /*LabelID*/, bool /*Popis*/, bool /*PreEn*/, bool /*PreAuto*/) { return {}; }
-
-int32_t TTOLKElement::NastavNazev(int32_t /*LabelID*/, const std::string& /*InNazev*/) { return -1; }
-
-TTOLKPlace* TTOLKElement::GetUmisteni(int32_t LabelID, bool /*DecodeData*/) {
-    if (LabelID == -1) return &Umisteni;
-    TTOLKObject* o = LabelID >= 0 ? ObjectOfIndex(LabelID) : nullptr;
-    return o ? &o->PlaceData : nullptr;
-}
-
-int32_t TTOLKElement::NastavUmisteni(int32_t /*LabelID*/, const TTOLKPlace& /*InPlace*/) { return -1; }
-
 // The developer's "Get object state" command comes with the popup command record.
 int32_t TTOLKElement::GetPopupCmdForObj(TTOLKPopupObjCmd& /*poc*/, TTOLKObject* /*selObject*/) { return -1; }
 

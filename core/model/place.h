@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 
 // Placement of a device or of one of its objects, decoded from the device's name memory.
 struct TTOLKPlace {
@@ -15,3 +16,14 @@ struct TTOLKPlace {
     uint16_t UserGroup = 0; // user groups, one bit each
 };
 using PTOLKPlace = TTOLKPlace*;
+
+// Size of the placement bytes of a name slot (slot bytes 1-7).
+inline constexpr int kPlaceBytes = 7;
+
+// Fills the location fields of `place` from the seven placement bytes of a name slot;
+// Channel and Enabled are left as they are.
+void PlaceFromSlotBytes(std::span<const uint8_t, kPlaceBytes> bytes, TTOLKPlace& place);
+// The seven placement bytes of a name slot for `place`.
+void PlaceToSlotBytes(const TTOLKPlace& place, std::span<uint8_t, kPlaceBytes> bytes);
+// Clears every location field, keeping Channel.
+void PlaceClearLocation(TTOLKPlace& place);

@@ -1,0 +1,83 @@
+#include "core/model/name_slot.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/model/program_context.h"
+#include "core/platform/code_page.h"
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Bytes a UTF-8 character starting with `lead` takes; 0 for a byte that starts none.
+size_t Utf8SequenceLength(uint8_t lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC0 && lead < 0xE0) return 2;
+    if (lead >= 0xE0 && lead < 0xF0) return 3;
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    return 0;
+}
+
+}  // namespace
+
+std::string CodePageOfByte(uint8_t codePageByte) {
+    if (codePageByte == kCodePageByteUtf8) return CodePageName(65001);
+    if (codePageByte >= 226 && codePageByte <= 234) return CodePageName(codePageByte + kCodePageByteOffset);
+    return Ctx().ansiCodePage;
+}
+
+size_t LabelCutLength(std::span<const uint8_t> bytes, size_t maxLen, bool utf8) {
+    const size_t n = std::min(bytes.size(), maxLen);
+    if (!utf8 || n == 0) return n;
+    // Find the start of the last character: at most three continuation bytes back.
+    size_t start = n;
+    for (size_t back = 0; back < 4 && start > 0; ++back) {
+        --start;
+        if ((bytes[start] & 0xC0) != 0x80) {
+            const size_t need = Utf8SequenceLength(bytes[start]);
+            return (need == 0 || start + need <= n) ? n : start;
+        }
+    }
+    return n;  // stray continuation bytes: nothing to repair here
+}
+
+EncodedLabel EncodeLabel(std::string_view utf8) {
+    EncodedLabel out;
+    if (utf8.empty()) return out;
+    for (int cp = 1250; cp <= 1257; ++cp) {
+        const std::string name = CodePageName(cp);
+        if (!Utf8FitsCodePage(utf8, name)) continue;
+        std::string bytes = Utf8ToCodePage(utf8, name);
+        // $FF ends a label in the slot; a code page that needs it would cut the text.
+        if (bytes.find('\xFF') != std::string::npos) continue;
+        out.bytes = std::move(bytes);
+        const bool systemPage = cp == 1250 && SameName(name, Ctx().ansiCodePage);
+        out.codePageByte = systemPage ? 0 : static_cast<uint8_t>(cp - kCodePageByteOffset);
+        return out;
+    }
+    out.codePageByte = kCodePageByteUtf8;
+    out.bytes = std::string(utf8);
+    return out;
+}
+
+std::string DecodeLabel(std::span<const uint8_t> textArea, bool hasCodePageByte) {
+    uint8_t cpByte = 0;
+    if (hasCodePageByte) {
+        if (textArea.empty()) return {};
+        cpByte = textArea[0];
+        textArea = textArea.subspan(1);
+    }
+    size_t end = 0;
+    while (end < textArea.size() && textArea[end] != 0 && textArea[end] != 0xFF) ++end;
+    const bool utf8 = cpByte == kCodePageByteUtf8;
+    // A label cut inside a character by an older writer loses that character only.
+    end = LabelCutLength(textArea, end, utf8);
+    const std::string_view raw(reinterpret_cast<const char*>(textArea.data()), end);
+    if (raw.empty()) return {};
+    return CodePageToUtf8(raw, CodePageOfByte(cpByte));
+}

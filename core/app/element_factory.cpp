@@ -268,6 +268,7 @@ std::unique_ptr<TTOLKElement> TTOLKInitElement::NewElementFromSDR(int32_t nID, c
         return nullptr;
     }
     if (param.Element) {
+        param.Element->RssiAdd(&AMsg);
         param.Element->GetFWParams(true);
         param.Element->TreeCacheUpdate(-1);
     }

@@ -407,8 +407,8 @@ bool TTOLKInitElement::IdIsRFSysCompatible(int32_t testID) {
 
 std::string TTOLKInitElement::GetTypeNameStr() const {
     if (TypeName.empty() || TypeName == "*") {
-        // The family name of the language file; the lookup by family belongs to the element names.
-        return {};
+        const int32_t variantWord = GetVariant() != 0 ? static_cast<int32_t>(VarVerBuild) : -1;
+        return TTOLKElement::NazevLngFCIdVar(true, IDMask & IDbits, IDMask & 0xFF0F, variantWord, "");
     }
     if (TypeName.front() == ' ') return TypeName.substr(1, 200);
     return LngGetText(nullptr, TypeName);

@@ -200,6 +200,7 @@ TEST_F(ElementFactoryRows, FirmwareReplyCreatesTheDeviceAndCopiesItsBaseBytes) {
     EXPECT_EQ(base[14], 0x04);
     EXPECT_EQ(base[15], 0x10);
     EXPECT_EQ(base[16], 0x77);
+    EXPECT_FALSE(element->LastSDRData.empty()) << "the reply entered the signal history";
 
     const auto shortReply = TTOLKInitElement::NewElementFromSDR(0x230100, Reply(133, 17));
     ASSERT_NE(shortReply, nullptr);

@@ -170,12 +170,6 @@ FallbackEntry FallbackFor(int32_t id) {
     }
 }
 
-std::string Hex(uint32_t value, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, value);
-    return buf;
-}
-
 }  // namespace
 
 TElementClassCreator ElementClassOf(int32_t nElementClassType) {
@@ -329,10 +323,11 @@ TTOLKInitElement* TTOLKInitElement::CreateByID(int32_t ID, uint32_t TempVarVerBu
     if (entry.classType == ectUnknown) return nullptr;
     const int32_t family = (ID >> 16) & 0xFF;
     const uint32_t counts = static_cast<uint32_t>(entry.cmdiMode) << 24 | entry.idNum << 16 | entry.objNum << 8;
-    const std::string text = ElementClassTypeToStr(entry.classType, false) + ",$" +
-                             Hex(static_cast<uint32_t>(entry.mask), 6) + ",$" + Hex(static_cast<uint32_t>(entry.bits), 6) +
-                             ",$" + Hex(TempVarVerBuild, 8) + ",x,x,$" + Hex(counts, 8) + ",-,*,\"?FC" +
-                             Hex(static_cast<uint32_t>(family), 2) + "\"";
+    const auto hex = [](uint32_t value, int digits) { return IntToHexStrAnsi(value, digits); };
+    const std::string text = ElementClassTypeToStr(entry.classType, false) +
+                             ",$" + hex(static_cast<uint32_t>(entry.mask), 6) +
+                             ",$" + hex(static_cast<uint32_t>(entry.bits), 6) + ",$" + hex(TempVarVerBuild, 8) + ",x,x,$" + hex(counts, 8) + ",-,*,\"?FC" +
+                             hex(static_cast<uint32_t>(family), 2) + "\"";
     // Made rows stay in the registry whatever the caller asks, so the next look-up finds them.
     TTOLKInitElement* row = AddByStr(text);
     row->ElementCreatedByID = true;

@@ -191,6 +191,7 @@ TEST_F(ElementFactoryRows, FirmwareReplyCreatesTheDeviceAndCopiesItsBaseBytes) {
     const auto element = TTOLKInitElement::NewElementFromSDR(0, Reply(133, 18));
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->ID, 0x231234);
+    EXPECT_NE(dynamic_cast<TTOLKElementRelay8*>(element.get()), nullptr);
     EXPECT_EQ(element->ObjNum, 2) << "the variant-1 row was chosen";
     EXPECT_EQ(element->ArrayIdent, 256);
     const std::vector<uint8_t>& base = element->MemBase.Mem;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/app/app_setup.h"
+#include "core/app/init_element.h"
 #include "core/app/view_filter_settings.h"
 #include "core/model/language.h"
 #include "core/model/lng_cache.h"
@@ -66,6 +67,7 @@ void TMainForm::FirstShow() {
     setup.StartTimeLogAdd("MFLoadIni - start");
     setup.RunSettingsLoadPass();
     setup.StartTimeLogAdd("MFLoadIni - fin");
+    TTOLKInitElement::FillInitElements();
     splashTimer_->start();
     setup.StartTimeLogAdd("MFS - end");
 }

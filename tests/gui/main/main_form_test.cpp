@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/app/app_setup.h"
+#include "core/app/init_element.h"
 #include "core/model/program_context.h"
 #include "core/radio/com_kernel.h"
 #include "tests/support/temp_folder.h"
@@ -45,6 +46,7 @@ TEST(MainForm, FirstShowLoadsSettingsAndClosingWritesThem) {
     form.show();
     QApplication::processEvents();
     EXPECT_EQ(Ctx().deviceTemplates.Items, std::vector<std::string>{"Template1E00;(a)"});
+    EXPECT_EQ(TTOLKInitElement::InitElementCount(), 132) << "the device-type registry is built";
     form.resize(700, 400);
     form.close();
     const IniFile saved(Ctx().settingsFileName);

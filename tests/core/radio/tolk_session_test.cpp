@@ -410,6 +410,19 @@ TEST(TolkSession, LostSessionIsReloggedAfterThreeSends) {
     EXPECT_EQ(t.element.CMDIState, stCMDIConnect);
 }
 
+TEST(TolkSession, PasswordRefusedInTheSessionLogsInAgain) {
+    SessionRig t;
+    ASSERT_TRUE(t.Open());
+    ASSERT_EQ(t.kernel->Login(&t.element, false), 1);
+    ASSERT_TRUE(t.RunUntil([&] { return t.device.session.log.size() == 2; }));
+    t.device.session.loggedIn = false;  // the device has ended the session on its side
+    t.changes.clear();
+    t.Run(21000);
+    EXPECT_EQ(t.device.session.log, (Log{"login", "keep-alive", "login refused", "login", "keep-alive"}));
+    EXPECT_EQ(t.changes, (std::vector<TCMDIState>{stCMDILogin, stCMDIConnect}));
+    EXPECT_EQ(t.kernel->LoginState, lsConnect);
+}
+
 }  // namespace
 
 namespace {

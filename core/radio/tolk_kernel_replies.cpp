@@ -229,11 +229,8 @@ void TTOLKKernel::ProcessReplyData(TTOLKElement& dev, const TTOLKMessage& msg) {
 void TTOLKKernel::AfterReply(TTOLKElement& dev, bool justConnected) {
     if (RqMsgType == 0) ProcessNextCmd(&dev);
     if (LastPrvek != &dev) return;
-    if (HasPayloadRequest() && LastCMDReplyTime == 0) {
-        SendCmdFrame();
-    } else if (justConnected) {
-        SendCmdFrame();
-    } else if (LastCMDReplyTime == 0 && LoginState == lsConnect && AutoLogout && HoldTimePassed(dev)) {
-        SendLogoutFrame();
-    }
+    // Nothing goes out over a frame that is still waiting for its answer.
+    if (LastCMDReplyTime != 0) return;
+    if (HasPayloadRequest() || justConnected) SendCmdFrame();
+    else if (LoginState == lsConnect && AutoLogout && HoldTimePassed(dev)) SendLogoutFrame();
 }

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "core/model/element.h"
-#include "core/model/element_services_port.h"
+#include "core/app/init_element.h"
+#include "core/model/servis_mem.h"
+#include "core/radio/diag_words.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/memory_image.h"
@@ -13,6 +15,14 @@
 #include "core/model/time_codes.h"
 
 namespace {
+
+// Text of a diagnostic word, as the short base-memory text shows it.
+std::string DiagWordText(int32_t kind, int32_t word) {
+    double value = 0;
+    std::string text;
+    DiagWordToStr(kind, word, value, text, false);
+    return text;
+}
 
 std::string Hex(uint32_t v, int digits) { return IntToHexStrAnsi(v, digits); }
 
@@ -88,7 +98,7 @@ std::string TTOLKElement::GetCMDIStateString(int32_t mode) {
 std::string TTOLKElement::GetDebugStatusString(int32_t maxDataLen, int32_t maxTxRecCount, int32_t /*maxSubChCount*/) {
     static const std::string eol = "\r\n";
     std::string s = Hex(static_cast<uint32_t>(ID), 6) + ":" +
-                    Ctx().elementServicesPort().ElementClassTypeToStr(ElementClassType, true) + ":" +
+                    TTOLKInitElement::ElementClassTypeToStr(ElementClassType, true) + ":" +
                     CMDIModeText(CMDIMode) + ":Array=" + Hex(static_cast<uint32_t>(ArrayIdent), 4) + ":" +
                     std::to_string(IDNum) + "xID," + std::to_string(ObjNum) + "xOBJ," + std::string(71, '-') + eol;
     s += "CMDIState=" + std::to_string(CMDIState) + "," + GetCMDIStateString(0x130F) + eol;
@@ -172,7 +182,6 @@ std::string TTOLKElement::GetFormCaption(const LanguageDocument* nXmlDoc, const 
 std::string TTOLKElement::BMGetDiagDataString(int32_t aMode) {
     const std::string sep = (aMode & 1) ? "/" : "";
     const std::vector<uint8_t>& b = MemBase.Mem;
-    IElementServicesPort& services = Ctx().elementServicesPort();
     std::string s;
     if (b.size() > 21) {
         if (aMode & 2) s += " [";
@@ -181,19 +190,19 @@ std::string TTOLKElement::BMGetDiagDataString(int32_t aMode) {
             if (b[17] > 7) s += sep + std::to_string(b[17] / 10) + "," + std::to_string(b[17] % 10) + "V";
             if (b[8] & 0x80) {
                 const int32_t word = (b[8] << 8) | b[9];
-                s += sep + services.DiagWordToStr(word, word);
+                s += sep + DiagWordText(word, word);
             }
             if (b[16] > 10) {
-                if (b[10] != 0) s += sep + services.DiagWordToStr(0x9000, b[10]);
+                if (b[10] != 0) s += sep + DiagWordText(0x9000, b[10]);
             } else if (b[10] & 0x80) {
                 const int32_t word = (b[10] << 8) | b[11];
-                s += sep + services.DiagWordToStr(word, word);
+                s += sep + DiagWordText(word, word);
             }
         }
         if (aMode & 0x10) {
             const int64_t run = (b[19] << 16) | (b[20] << 8) | b[21];
             s += sep + "Run: " + (run == 0xFFFFFF ? std::string(">18d") : TenthsToDurationText(run, true, 2));
-            if (DbgFcnOn() && MemServis.State == msRead) s += "," + services.ServisMemStartCounterString(*this, 1);
+            if (DbgFcnOn() && MemServis.State == msRead) s += "," + TTOLKServisMem(this).GetStartCounterString(1);
         }
         if (aMode & 2) s += "]";
     }
@@ -209,5 +218,5 @@ int32_t TTOLKElement::ServisMemAble() const {
 }
 
 std::string TTOLKElement::ServisMemGetString(int32_t aMode) {
-    return Ctx().elementServicesPort().ServisMemStatusString(*this, aMode);
+    return TTOLKServisMem(this).GetStatusString(aMode);
 }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/model/element.h"
-#include "core/model/element_services_port.h"
+#include "core/model/popup_obj_cmd.h"
 #include "core/model/firmware_flags.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
@@ -147,7 +147,7 @@ uint32_t TTOLKElement::GetMemReadOnlySize(int32_t MemID) {
 
 int32_t TTOLKElement::GetPopupCmdForObj(TTOLKPopupObjCmd& poc, TTOLKObject* selObject) {
     if (!Ctx().workspacePort().MainOnline() || !selObject || !DbgFcnOn()) return -1;
-    return Ctx().elementServicesPort().PopupAddCmd(poc, "Get object state", "00");
+    return poc.AddCmd("Get object state", "00", selObject);
 }
 
 TTOLKTxRec* TTOLKElement::NewSens(TTOLKObject* /*Vystup*/, TTOLKObject* /*Vstup*/) { return nullptr; }

@@ -13,7 +13,6 @@
 #include "core/devices/device_template_list.h"
 #include "core/app/project_places_port.h"
 #include "core/model/device_services_port.h"
-#include "core/model/element_services_port.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/model/message_port.h"
 #include "core/model/popup_obj_cmd.h"
@@ -111,10 +110,6 @@ public:
     void SetDeviceServicesPort(std::unique_ptr<IDeviceServicesPort> port) {
         if (port) deviceServicesPort_ = std::move(port);
     }
-    IElementServicesPort& elementServicesPort() { return *elementServicesPort_; }
-    void SetElementServicesPort(std::unique_ptr<IElementServicesPort> port) {
-        if (port) elementServicesPort_ = std::move(port);
-    }
     IProjectPlacesPort& projectPlacesPort() { return *projectPlacesPort_; }
     void SetProjectPlacesPort(std::unique_ptr<IProjectPlacesPort> port) {
         if (port) projectPlacesPort_ = std::move(port);
@@ -138,7 +133,6 @@ private:
     std::unique_ptr<IPumpPort> pumpPort_;
     std::unique_ptr<IWorkspacePort> workspacePort_ = std::make_unique<IWorkspacePort>();
     std::unique_ptr<IDeviceServicesPort> deviceServicesPort_ = std::make_unique<IDeviceServicesPort>();
-    std::unique_ptr<IElementServicesPort> elementServicesPort_ = std::make_unique<IElementServicesPort>();
     std::unique_ptr<IProjectPlacesPort> projectPlacesPort_ = std::make_unique<IProjectPlacesPort>();
     std::unique_ptr<ISensPanelPort> sensPanelPort_ = std::make_unique<ISensPanelPort>();
     std::mt19937 rng_;

@@ -8,7 +8,6 @@
 
 #include "core/app/project_places_port.h"
 #include "core/model/device_services_port.h"
-#include "core/model/element_services_port.h"
 #include "core/model/program_context.h"
 #include "core/setup/sens_panel_port.h"
 #include "core/workspace/workspace_port.h"
@@ -43,22 +42,6 @@ public:
     const TTOLKElement* used = nullptr;
     TTOLKElements* project = nullptr;
     mutable std::vector<int32_t> asked;
-};
-
-// Answers the element's later services from values the test sets, and records the questions.
-class FakeElementServicesPort final : public IElementServicesPort {
-public:
-    std::string DiagWordToStr(int32_t kind, int32_t value) override {
-        return "dw" + std::to_string(kind) + ":" + std::to_string(value);
-    }
-    std::string ElementClassTypeToStr(int32_t classType, bool) override { return "ECT" + std::to_string(classType); }
-    std::string ServisMemStatusString(TTOLKElement&, int32_t aMode) override { return "servis " + std::to_string(aMode); }
-    std::string ServisMemStartCounterString(TTOLKElement&, int32_t) override { return "starts"; }
-    int32_t PopupAddCmd(TTOLKPopupObjCmd&, const std::string& title, const std::string& cmd) override {
-        popupCommands.emplace_back(title, cmd);
-        return static_cast<int32_t>(popupCommands.size()) - 1;
-    }
-    std::vector<std::pair<std::string, std::string>> popupCommands;
 };
 
 // A project's place list and device-group names, and a placement dialog answering as told.
@@ -119,13 +102,6 @@ inline FakeDeviceServicesPort& InstallFakeDeviceServices() {
     auto port = std::make_unique<FakeDeviceServicesPort>();
     FakeDeviceServicesPort& ref = *port;
     Ctx().SetDeviceServicesPort(std::move(port));
-    return ref;
-}
-
-inline FakeElementServicesPort& InstallFakeElementServices() {
-    auto port = std::make_unique<FakeElementServicesPort>();
-    FakeElementServicesPort& ref = *port;
-    Ctx().SetElementServicesPort(std::move(port));
     return ref;
 }
 

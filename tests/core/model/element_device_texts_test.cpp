@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/app/init_element.h"
+#include "core/model/popup_obj_cmd.h"
+#include "core/model/servis_mem.h"
+#include "core/radio/diag_words.h"
+
 #include <cstddef>
 
 #include "core/model/element.h"
@@ -270,8 +275,15 @@ TEST_F(DeviceTexts, SettingsDialogRegistry) {
     EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 0), -1) << "keyed by the element's class type";
 }
 
+// Text of a diagnostic word as the base-memory text shows it.
+std::string WordText(int32_t kind, int32_t word) {
+    double value = 0;
+    std::string text;
+    DiagWordToStr(kind, word, value, text, false);
+    return text;
+}
+
 TEST_F(DeviceTexts, BaseMemoryDiagnosis) {
-    InstallFakeElementServices();
     auto e = Device(1);
     e->MemBase.Mem.resize(21);
     EXPECT_EQ(e->BMGetDiagDataString(6), "") << "a base image of 21 bytes";
@@ -280,10 +292,10 @@ TEST_F(DeviceTexts, BaseMemoryDiagnosis) {
     b[16] = 9; b[17] = 33; b[8] = 0x81; b[9] = 0x02; b[10] = 0x80; b[11] = 1;
     b[19] = 0xFF; b[20] = 0xFF; b[21] = 0xFF;
     EXPECT_EQ(e->BMGetDiagDataString(0x17),
-              " [G9/3,3V/dw33026:33026/dw32769:32769/Run: >18d]");
+              " [G9/3,3V/" + WordText(0x8102, 0x8102) + "/" + WordText(0x8001, 0x8001) + "/Run: >18d]");
     e->FWAbleFnc = 0x8000;
     b[16] = 11; b[10] = 0xF6;
-    EXPECT_EQ(e->BMGetDiagDataString(0x04), "G113,3Vdw33026:33026dw36864:246");
+    EXPECT_EQ(e->BMGetDiagDataString(0x04), "G113,3V" + WordText(0x8102, 0x8102) + WordText(0x9000, 0xF6));
     EXPECT_EQ(e->BMGetDiagDataString(0x20), "");
     b[16] = 9;
     EXPECT_EQ(e->BMGetDiagDataString(0x04).substr(0, 4), "G9b3");
@@ -305,12 +317,10 @@ TEST_F(DeviceTexts, ServiceMemoryAbility) {
     EXPECT_EQ(e->ServisMemAble(), 4);
     e->CMDIMode = cmdiBattery;
     EXPECT_EQ(e->ServisMemAble(), 0);
-    InstallFakeElementServices();
-    EXPECT_EQ(e->ServisMemGetString(3), "servis 3");
+    EXPECT_EQ(e->ServisMemGetString(3), TTOLKServisMem(e.get()).GetStatusString(3));
 }
 
 TEST_F(DeviceTexts, DebugStatusString) {
-    InstallFakeElementServices();
     auto e = Device(1);
     e->ElementClassType = 7;
     e->ObjectOfIndex(0)->MemConfig = {0x01, 0x90, 0x33};
@@ -319,7 +329,7 @@ TEST_F(DeviceTexts, DebugStatusString) {
     r->InDevice = 0x2B5;
     e->LastSDRData = {0xAB, 0xCD};
     const std::string dump = e->GetDebugStatusString(2, 5, 0);
-    const std::string first = "9A1230:ECT7:0=Normal:Array=0002:1xID,1xOBJ," + std::string(71, '-') + "\r\n";
+    const std::string first = "9A1230:" + TTOLKInitElement::ElementClassTypeToStr(7, true) + ":0=Normal:Array=0002:1xID,1xOBJ," + std::string(71, '-') + "\r\n";
     EXPECT_EQ(dump.substr(0, first.size()), first);
     EXPECT_NE(dump.find("CMDIState=0, Disconnect\r\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("OBJ0[id 9A1230], OT=0x21, CFG=0 "), std::string::npos) << dump;
@@ -331,20 +341,17 @@ TEST_F(DeviceTexts, DebugStatusString) {
 }
 
 TEST_F(DeviceTexts, PopupCommandOnlyForDevelopersOnline) {
-    auto& services = InstallFakeElementServices();
     auto& workspace = InstallRecordingWorkspacePort();
     auto e = Device(1);
-    // The popup command record is passed through to the port untouched.
-    alignas(std::max_align_t) unsigned char record[64] = {};
-    auto& poc = *reinterpret_cast<TTOLKPopupObjCmd*>(record);
+    TTOLKPopupObjCmd poc;
     EXPECT_EQ(e->GetPopupCmdForObj(poc, e->ObjectOfIndex(0)), -1);
     workspace.online = true;
     Ctx().appSetup.DbgFcnEn = 1;
     EXPECT_EQ(e->GetPopupCmdForObj(poc, nullptr), -1);
     EXPECT_EQ(e->GetPopupCmdForObj(poc, e->ObjectOfIndex(0)), 0);
-    ASSERT_EQ(services.popupCommands.size(), 1u);
-    EXPECT_EQ(services.popupCommands[0].first, "Get object state");
-    EXPECT_EQ(services.popupCommands[0].second, "00");
+    ASSERT_EQ(poc.CmdCount, 1);
+    EXPECT_EQ(poc.CmdTitle[0], "Get object state");
+    EXPECT_EQ(poc.Cmd[0], "00");
 }
 
 TEST_F(DeviceTexts, NewLinkTransmitterHalf) {

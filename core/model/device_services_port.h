@@ -12,6 +12,8 @@ public:
     virtual ~IDeviceServicesPort() = default;
     // Name of a device ID in the device-name list; empty when it has none.
     virtual std::string DeviceNameOf(int32_t /*deviceId*/) const { return {}; }
+    // Loads the device-name list ("local": the program's own file); the number of entries, -1 without a file.
+    virtual int32_t LoadDeviceNameList(const std::string& /*FileName*/) { return -1; }
     // Whether a device ID belongs to this radio system (the registry's rule).
     virtual bool IdIsRFSysCompatible(int32_t /*testID*/) const { return false; }
     // Whether the session kernel is talking to this very device.

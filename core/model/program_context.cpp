@@ -1,6 +1,7 @@
 #include "core/model/program_context.h"
 
 #include "core/app/app_setup.h"
+#include "core/app/init_element.h"
 
 #include <cstdio>
 #include <cstdlib>

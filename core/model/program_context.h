@@ -20,6 +20,7 @@
 #include "core/workspace/workspace_port.h"
 
 class TTOLKAPPSETUP;
+class TTOLKInitElement;
 class LanguageDocument;
 class TLngCache;
 
@@ -46,6 +47,8 @@ public:
     TDaliFlashCfgRec daliFlashCfg;
     // Device templates of the setup dialogs.
     TDeviceTemplateList deviceTemplates;
+    // Rows of the device-type registry in build order: the first row, each row owning the next.
+    std::unique_ptr<TTOLKInitElement> initElements;
 
     // Folder of the program file, the per-user work folder and the settings file, without
     // trailing separators; set at start-up.

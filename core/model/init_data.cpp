@@ -1,0 +1,148 @@
+#include "core/model/init_data.h"
+
+#include "core/model/element.h"
+
+TTOLKInitData::TTOLKInitData(std::string nInitDataStr, TTOLKElement* nPrvek) {
+    SetInitDataStr(std::move(nInitDataStr), nPrvek);
+}
+
+TTOLKInitData::~TTOLKInitData() {
+    iPrvek = nullptr;
+    iObject = nullptr;
+    iMem = nullptr;
+}
+
+void TTOLKInitData::SetInitDataStr(std::string nInitDataStr, TTOLKElement* nPrvek) {
+    AssignElement(nPrvek);
+    InitDataStr = std::move(nInitDataStr);
+    decodeIndex = 0;
+    nextRecPos_ = std::string::npos;
+    ClearRec();
+}
+
+void TTOLKInitData::AssignElement(TTOLKElement* nPrvek) {
+    if (nPrvek == iPrvek) return;
+    iPrvek = nPrvek;
+    iObject = nullptr;
+    iMem = nullptr;
+}
+
+uint16_t TTOLKInitData::DecodeNextRec(bool nFirst) {
+    decodeIndex = nFirst ? 0 : decodeIndex + 1;
+    const char sep = SepChar();
+    // The walk goes on from where the last record ended unless the text no longer fits that.
+    const bool resume = !nFirst && nextRecPos_ < InitDataStr.size() && InitDataStr[nextRecPos_] == sep;
+    const size_t start = resume ? nextRecPos_ : RecPos(decodeIndex);
+    const size_t end = start == std::string::npos ? start : InitDataStr.find(sep, start + 1);
+    nextRecPos_ = end;
+    if (end == std::string::npos) {
+        ClearRec();
+        return 0;
+    }
+    return DecodeRec(std::string_view(InitDataStr).substr(start, end - start + 1));
+}
+
+TTOLKObject* TTOLKInitData::SearchObject() {
+    iObject = iPrvek ? iPrvek->ObjectOfIndex(recIndex) : nullptr;
+    return iObject;
+}
+
+TTOLKMem* TTOLKInitData::SearchMemIndex(int32_t nMemIndex) {
+    iMem = iPrvek ? iPrvek->GetMemP(nMemIndex) : nullptr;
+    return iMem;
+}
+
+// ---- reading a device ----
+
+void TTOLKInitData::ReadFromElement(uint32_t nMode) {
+    if (!iPrvek) return;
+    for (int32_t n = 0; n < 8; ++n) {
+        if ((nMode & (kInitReadMem0 << n)) == 0) continue;
+        const TTOLKMem* m = SearchMemIndex(n);
+        if (!m || m->State == 0 || m->Mem.empty()) continue;
+        SetRecFromMem(irtDM, n, m->State, m->DataAllocType, m->Length | m->DataSize, 0, m->Mem, 1);
+    }
+    for (TTOLKObject* o = iPrvek->Objects.get(); o; o = o->Next()) {
+        SetRecFromMem(irtOC, o->Index, o->MemConfigState, 0, static_cast<int32_t>(o->MemConfig.size()), 0,
+                      o->MemConfig, 1);
+        for (const TTOLKSubChannel* e = o->SubChannel.get(); e; e = e->Next())
+            SetRec(irtSC, o->Index, e->Code, e->ObjType, -1, 0, StringToUTF8HEX(e->Popis, 0), 1);
+    }
+    for (const TTOLKSubChannel* e = iPrvek->CfgPlus.First(); e; e = e->Next())
+        SetRec(irtCP, 0, e->Code, e->ObjType, -1, 0, StringToUTF8HEX(e->Popis, 0), 1);
+}
+
+// ---- writing into a device ----
+
+void TTOLKInitData::WriteToElement(uint32_t nMode) {
+    if (!iPrvek) return;
+    for (uint16_t type = DecodeNextRec(true); type != 0; type = DecodeNextRec(false)) {
+        // A hand-edited size beyond any device memory ends the walk like a record that does not decode.
+        if (!RecSizeFits()) break;
+        ApplyRecord(nMode);
+    }
+}
+
+void TTOLKInitData::ApplyRecord(uint32_t /*nMode*/) {
+    switch (recType) {
+    case irtCM: iPrvek->CMDIMode = recIndex; break;
+    case irtIN:
+        iPrvek->IDNum = static_cast<uint8_t>(recIndex);
+        iPrvek->CheckObjectCount(false, false, false);
+        break;
+    case irtON:
+        iPrvek->ObjNum = static_cast<uint8_t>(recIndex);
+        iPrvek->CheckObjectCount(true, true, false);
+        break;
+    case irtDM: WriteToElementMem(true); break;
+    case irtFM: WriteToElementMem(false); break;
+    case irtVV:
+        recIndex = kMemBase;
+        recOffset = 13;
+        recMemSize = -1;
+        WriteToElementMem(true);
+        break;
+    case irtOC:
+    case irtFO:
+    case irtOS: WriteToElementObj(); break;
+    case irtSC:
+        if (TTOLKObject* o = SearchObject()) WriteToElementSubCh(o->SubChannel);
+        break;
+    case irtCP: WriteToElementSubCh(iPrvek->CfgPlus); break;
+    default: break;  // link records and unknown types are not applied here
+    }
+}
+
+void TTOLKInitData::WriteToElementMem(bool ResizeEnabled) {
+    TTOLKMem* m = SearchMem();
+    if (!m || !RecDataToDynamicMem(m->Mem, ResizeEnabled) || !ResizeEnabled) return;
+    m->Length = m->ByteCount() & ~7;
+    if (recMemSize >= 0) m->DataSize = recMemSize & 7;
+    if (recExtData != 0) m->DataAllocType = recExtData;
+    if (recState >= 0) m->State = recState;
+}
+
+void TTOLKInitData::WriteToElementObj() {
+    TTOLKObject* o = SearchObject();
+    if (!o) return;
+    if (recType == irtFO) {
+        RecDataToDynamicMem(o->MemConfig, false);
+    } else if (recType == irtOC) {
+        if (!RecDataToDynamicMem(o->MemConfig, true)) return;
+        if (!o->MemConfig.empty()) o->ObjType = o->MemConfig[0];
+        if (recState >= 0) o->MemConfigState = recState;
+    } else if (recType == irtOS) {
+        if (!RecDataToDynamicMem(o->MemState, true)) return;
+        if (recState >= 0) o->MemStateState = recState;
+    }
+}
+
+std::string TTOLKInitData::SubChText() const { return UTF8HEXToString(GetRecDataStr(0), 0); }
+
+void TTOLKInitData::WriteToElementSubCh(TTOLKSubChannel::Head& aSubCh) {
+    TTOLKSubChannel::SetValue(aSubCh, recState, recExtData, SubChText());
+}
+
+void TTOLKInitData::WriteToElementSubCh(TTOLKSubChannelCache& aSubCh) {
+    aSubCh.SetValue(recState, recExtData, SubChText());
+}

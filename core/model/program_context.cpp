@@ -8,6 +8,7 @@
 
 #include "core/model/language_document.h"
 #include "core/model/lng_cache.h"
+#include "core/radio/device_name_list.h"
 
 namespace {
 

@@ -23,6 +23,7 @@ class TTOLKAPPSETUP;
 class TTOLKInitElement;
 class LanguageDocument;
 class TLngCache;
+class TDeviceNameList;
 
 // Program-wide state: the settings record, the paths, the ports through which
 // the core reaches the user and the clock, and the counters. `main` creates one
@@ -83,6 +84,9 @@ public:
     std::unique_ptr<LanguageDocument> lngDocument;
     std::unique_ptr<TLngCache> lngCache;
     std::optional<std::array<std::string, 5>> lngPercentTexts;
+
+    // Readable names of device IDs; created on first use.
+    std::unique_ptr<TDeviceNameList> deviceNameList;
 
     IClock& clock() { return *clock_; }
     IMessagePort& messagePort() { return *messagePort_; }

@@ -41,4 +41,11 @@ inline constexpr char16_t kPassFrameBaseChar = u'A';
 inline constexpr uint8_t kStatusHashMaskH = 0x6B;
 inline constexpr uint8_t kStatusHashMaskL = 0xD4;
 
+// ---- Project files ---------------------------------------------------------------------
+
+// Mask and addend of the reversible scrambler that hides passwords in project files; a
+// project file opens only in a program that uses the same pair.
+inline constexpr uint16_t kPassTextScrambleMask = 0xB6E3;
+inline constexpr uint16_t kPassTextScrambleAddend = 0x4A1D;
+
 }  // namespace radio_constants

@@ -1,0 +1,244 @@
+#include "core/app/xml_helpers.h"
+
+#include <bit>
+#include <charconv>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "core/model/hex_texts.h"
+#include "core/model/program_context.h"
+#include "core/model/radio_constants.h"
+#include "core/model/text_helpers.h"
+#include "core/platform/code_page.h"
+
+namespace {
+
+bool IsNameStartChar(unsigned char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_' || ch == ':' || ch >= 0x80;
+}
+
+bool IsXmlName(std::string_view name) {
+    if (name.empty() || !IsNameStartChar(static_cast<unsigned char>(name.front()))) return false;
+    for (const char c : name) {
+        const auto ch = static_cast<unsigned char>(c);
+        if (!IsNameStartChar(ch) && !(ch >= '0' && ch <= '9') && ch != '-' && ch != '.') return false;
+    }
+    return true;
+}
+
+std::string NameZ(std::string_view name) { return std::string(name); }
+
+// The attribute's text, or the node's own text for an empty name; nothing when missing.
+bool SourceText(pugi::xml_node node, std::string_view name, std::string& text) {
+    if (!node) return false;
+    if (name.empty()) {
+        text = XmlNodeText(node);
+        return true;
+    }
+    const pugi::xml_attribute attr = node.attribute(NameZ(name).c_str());
+    if (!attr) return false;
+    text = attr.value();
+    return true;
+}
+
+// Integer text the way the stored files were written: decimal, or hexadecimal after "$".
+bool TryStrToInt(std::string_view s, int32_t& value) {
+    const int32_t a = StrToIntDefHash(s, INT32_MIN);
+    if (a == INT32_MIN && StrToIntDefHash(s, INT32_MAX) == INT32_MAX) return false;
+    value = a;
+    return true;
+}
+
+bool TryHexToUInt64(std::string_view s, uint64_t& value) {
+    if (s.empty()) return false;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), value, 16);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+uint16_t ChainStep(uint16_t previous, uint16_t previousChar) {
+    return static_cast<uint16_t>(((previous ^ radio_constants::kPassTextScrambleMask) +
+                                  radio_constants::kPassTextScrambleAddend + previousChar) &
+                                 0xFFFF);
+}
+
+std::u16string Scramble(const std::u16string& plain) {
+    const auto n = static_cast<uint32_t>(plain.size());
+    const auto header = static_cast<uint16_t>(Ctx().Random(65535) % 500 + 1000 * n);
+    std::string out = IntToHexStrAnsi(header, 4);
+    uint16_t chain = header;
+    uint16_t previousChar = 0;
+    for (size_t i = 0; i < 6 || i < plain.size(); ++i) {
+        const uint16_t ch = i < plain.size() ? plain[i] : u' ';
+        const uint16_t e = ChainStep(chain, previousChar);
+        out += IntToHexStrAnsi(static_cast<uint16_t>(e ^ ch), 4);
+        chain = e;
+        previousChar = ch;
+    }
+    return std::u16string(out.begin(), out.end());
+}
+
+std::u16string Restore(const std::u16string& scrambled) {
+    auto hex4 = [&](size_t pos, uint16_t& value) {
+        uint64_t v = 0;
+        if (pos + 4 > scrambled.size()) return false;
+        std::string digits;
+        for (size_t i = pos; i < pos + 4; ++i) {
+            if (scrambled[i] > 0x7F) return false;
+            digits += static_cast<char>(scrambled[i]);
+        }
+        if (!TryHexToUInt64(digits, v)) return false;
+        value = static_cast<uint16_t>(v);
+        return true;
+    };
+    uint16_t header = 0;
+    if (!hex4(0, header) || header % 1000 >= 500) return {};
+    const int n = header / 1000;
+    std::u16string plain;
+    uint16_t chain = header;
+    uint16_t previousChar = 0;
+    size_t pos = 4;
+    for (int i = 0; i < n; ++i, pos += 4) {
+        uint16_t c = 0;
+        if (!hex4(pos, c)) break;
+        const uint16_t e = ChainStep(chain, previousChar);
+        const auto ch = static_cast<char16_t>(e ^ c);
+        plain += ch;
+        previousChar = ch;
+        chain = e;
+    }
+    return plain;
+}
+
+}  // namespace
+
+pugi::xml_node XmlAddChildNode(pugi::xml_node parent, std::string_view name, std::string_view text) {
+    if (!parent || !IsXmlName(name)) return {};
+    pugi::xml_node node = parent.append_child(NameZ(name).c_str());
+    if (node && !text.empty()) node.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    return node;
+}
+
+pugi::xml_attribute XmlAddAttribute(pugi::xml_node node, std::string_view name, std::string_view value) {
+    if (!node || node.type() != pugi::node_element || !IsXmlName(name)) return {};
+    const std::string key = NameZ(name);
+    pugi::xml_attribute attr = node.attribute(key.c_str());
+    if (!attr) attr = node.append_attribute(key.c_str());
+    if (attr) attr.set_value(std::string(value).c_str());
+    return attr;
+}
+
+pugi::xml_attribute XmlAddAttributeInt(pugi::xml_node node, std::string_view name, bool hex, int32_t value) {
+    if (!hex) return XmlAddAttribute(node, name, std::to_string(value));
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%X", static_cast<uint32_t>(value));
+    return XmlAddAttribute(node, name, buf);
+}
+
+pugi::xml_attribute XmlAddAttributeBool(pugi::xml_node node, std::string_view name, bool value) {
+    return XmlAddAttribute(node, name, value ? "1" : "0");
+}
+
+pugi::xml_attribute XmlAddAttributeDate(pugi::xml_node node, std::string_view name, bool readable,
+                                        TDateTime value) {
+    char buf[32];
+    if (readable) {
+        const CalendarTime c = DateTimeToCalendar(value);
+        std::snprintf(buf, sizeof buf, "%02d%02d%02d%02d%02d%02d", ((c.year % 100) + 100) % 100, c.month, c.day,
+                      c.hour, c.minute, c.second);
+    } else {
+        std::snprintf(buf, sizeof buf, "#%016llX",
+                      static_cast<unsigned long long>(std::bit_cast<uint64_t>(static_cast<double>(value))));
+    }
+    return XmlAddAttribute(node, name, buf);
+}
+
+std::string XmlNodeText(pugi::xml_node node) {
+    std::string text;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+        else if (child.type() == pugi::node_element) text += XmlNodeText(child);
+    }
+    return text;
+}
+
+pugi::xml_node XmlFindChildText(pugi::xml_node node, std::string_view name, std::string& text) {
+    if (!node) return {};
+    const pugi::xml_node child = node.child(NameZ(name).c_str());
+    if (child) text = XmlNodeText(child);
+    return child;
+}
+
+pugi::xml_node XmlNextSiblingText(pugi::xml_node node, std::string_view name, std::string& text) {
+    if (!node) return {};
+    const pugi::xml_node next = node.next_sibling(NameZ(name).c_str());
+    if (next) text = XmlNodeText(next);
+    return next;
+}
+
+std::string XmlAttrStr(pugi::xml_node node, std::string_view name, std::string_view defaultValue) {
+    if (!node) return std::string(defaultValue);
+    const pugi::xml_attribute attr = node.attribute(NameZ(name).c_str());
+    return attr ? std::string(attr.value()) : std::string(defaultValue);
+}
+
+int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
+    std::string text;
+    if (!SourceText(node, name, text) || text.empty()) return defaultValue;
+    if (text.front() == '#') text.front() = '$';
+    if (text.front() == '$') return StrToIntDefHash(text, defaultValue);
+    int32_t value = 0;
+    if (TryStrToInt(text, value)) return value;
+    return StrToIntDefHash("$" + text, defaultValue);
+}
+
+int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
+    std::string text;
+    if (!SourceText(node, name, text) || text.empty()) return defaultValue;
+    if (text.front() == '#') text.front() = '$';
+    if (text.front() != '$') text.insert(0, "$");
+    return StrToIntDefHash(text, defaultValue);
+}
+
+bool XmlAttrBool(pugi::xml_node node, std::string_view name, bool defaultValue) {
+    std::string text;
+    if (name.empty() || !SourceText(node, name, text) || text.empty()) return defaultValue;
+    if (text.front() == '1') return true;
+    if (text.front() == '0') return false;
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text.starts_with("true")) return true;
+    if (text.starts_with("false")) return false;
+    return defaultValue;
+}
+
+TDateTime XmlAttrDate(pugi::xml_node node, std::string_view name, TDateTime defaultValue) {
+    std::string text;
+    if (!SourceText(node, name, text)) return defaultValue;
+    if (!text.empty() && text.front() == '#') text.front() = '$';
+    if (!text.empty() && text.front() == '$') {
+        uint64_t bits = 0;
+        if (!TryHexToUInt64(std::string_view(text).substr(1), bits) || static_cast<int64_t>(bits) < 0)
+            return defaultValue;
+        const double value = std::bit_cast<double>(bits);
+        // A damaged file must not put an infinite or NaN date into the model.
+        return std::isfinite(value) ? value : defaultValue;
+    }
+    auto part = [&](size_t pos) {
+        return pos < text.size() ? StrToIntDefHash(std::string_view(text).substr(pos, 4), 0) : 0;
+    };
+    const int32_t first = part(0);
+    const int32_t second = part(4);
+    const int32_t third = part(8);
+    const CalendarTime c{2000 + first / 100, first % 100, second / 100, second % 100, third / 100, third % 100, 0};
+    return TryCalendarToDateTime(c).value_or(defaultValue);
+}
+
+bool ScramblePassTextFits(std::string_view text) { return Utf8ToUtf16(text).size() <= kScramblePassMaxChars; }
+
+std::string ScramblePassText(std::string_view text, bool decode) {
+    const std::u16string chars = Utf8ToUtf16(text);
+    if (decode) return Utf16ToUtf8(Restore(chars));
+    if (chars.size() > kScramblePassMaxChars) return {};
+    return Utf16ToUtf8(Scramble(chars));
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "core/platform/date_time.h"
+
+// Building and reading the project file's XML. A null node or attribute stands for "none";
+// none of these throws. The writers do nothing and give a null result when the node or the
+// name is missing or the name is not a valid XML name.
+
+// Creates the element `name` under `parent`, with a text node when `text` is not empty.
+pugi::xml_node XmlAddChildNode(pugi::xml_node parent, std::string_view name, std::string_view text = {});
+// Sets the attribute `name` of the element `node` to `value`.
+pugi::xml_attribute XmlAddAttribute(pugi::xml_node node, std::string_view name, std::string_view value);
+// Decimal, or with `hex` "#" and the hexadecimal digits without leading zeros.
+pugi::xml_attribute XmlAddAttributeInt(pugi::xml_node node, std::string_view name, bool hex, int32_t value);
+// "1" or "0".
+pugi::xml_attribute XmlAddAttributeBool(pugi::xml_node node, std::string_view name, bool value);
+// Readable "yymmddhhnnss", or raw "#" and the 64 bits of the date value as 16 hexadecimal digits.
+pugi::xml_attribute XmlAddAttributeDate(pugi::xml_node node, std::string_view name, bool readable,
+                                        TDateTime value);
+
+// All text below the node, in document order.
+std::string XmlNodeText(pugi::xml_node node);
+// The first direct child element named `name` and its text; a null node and `text`
+// unchanged when there is none.
+pugi::xml_node XmlFindChildText(pugi::xml_node node, std::string_view name, std::string& text);
+// The next following sibling element named `name` and its text; a null node when none.
+pugi::xml_node XmlNextSiblingText(pugi::xml_node node, std::string_view name, std::string& text);
+
+// The attribute's text; the default when the node or the attribute is missing.
+std::string XmlAttrStr(pugi::xml_node node, std::string_view name, std::string_view defaultValue);
+// Decimal, or hexadecimal after "$" or "#", or hexadecimal when it is no decimal ("1F" is 31);
+// with an empty `name` the node's own text. The default when nothing reads.
+int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue);
+// Always hexadecimal ("12" is 18), with or without "$" or "#".
+int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue);
+// "1..." and "true..." (any case) are true, "0..." and "false..." false; else the default.
+bool XmlAttrBool(pugi::xml_node node, std::string_view name, bool defaultValue);
+// Either form of XmlAddAttributeDate; with an empty `name` the node's text. The default for
+// an invalid date, a negative or non-finite raw value, or a missing attribute.
+TDateTime XmlAttrDate(pugi::xml_node node, std::string_view name, TDateTime defaultValue);
+
+// Longest password text (in UTF-16 units) whose length the scrambler's header can hold;
+// a longer text is refused where it is entered.
+inline constexpr size_t kScramblePassMaxChars = 65;
+bool ScramblePassTextFits(std::string_view text);
+
+// Scrambles a password for the project file (decode false), differently each time, or
+// restores it (decode true). A text too long for the header scrambles to an empty text,
+// never to one that cannot be restored; a damaged text restores to an empty or short one.
+std::string ScramblePassText(std::string_view text, bool decode);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/app_setup_record.h"
+#include "core/app/file_dialog_port.h"
 #include "core/devices/dali/dali_flash_cfg.h"
 #include "core/devices/device_template_list.h"
 #include "core/model/device_services_port.h"
@@ -23,6 +24,8 @@ class TTOLKAPPSETUP;
 class TTOLKInitElement;
 class LanguageDocument;
 class TLngCache;
+class TTOLKProjectFile;
+class TRF868SnifferKernel;
 class TDeviceNameList;
 
 // Program-wide state: the settings record, the paths, the ports through which
@@ -78,6 +81,22 @@ public:
     // Time to the next autosave of the open project, for the counter text; empty without a project.
     std::function<std::string(bool)> autoSaveTimeString;
 
+    // The main project (made by the main window, null before) and what the project files
+    // share for the run: the ten most recent project files (index 0 the most recent), the
+    // autosave mode (TAUTOSAVESETUP) and period in minutes, and the place clipboard (its place
+    // and group words, both 0 when empty).
+    std::unique_ptr<TTOLKProjectFile> mainProject;
+    std::array<std::string, 10> recentFiles;
+    int32_t autoSaveMode = 0;
+    int32_t autoSavePeriod = 30;
+    uint32_t placeClipboardPlace = 0;
+    uint32_t placeClipboardGroups = 0;
+    // Partner-brand mode (developer menu): a cleared project gets the partner's place setup.
+    bool partnerBrandMode = false;
+    // The message layer of the main window, which decodes restored log lines; null while
+    // there is none. Not owned.
+    TRF868SnifferKernel* snifferKernel = nullptr;
+
     // The program's language document (nullptr until one is loaded), the tree
     // texts' cache (created by the main window) and the special percent texts,
     // looked up at their first use.
@@ -104,6 +123,11 @@ public:
     void SetDeviceServicesPort(std::unique_ptr<IDeviceServicesPort> port) {
         if (port) deviceServicesPort_ = std::move(port);
     }
+    // The open and save dialogs for files; the default cancels every dialog.
+    IFileDialogPort& fileDialogPort() { return *fileDialogPort_; }
+    void SetFileDialogPort(std::unique_ptr<IFileDialogPort> port) {
+        if (port) fileDialogPort_ = std::move(port);
+    }
 
     // Uniform random number in 0..range-1 (0 when range is 0).
     uint32_t Random(uint32_t range);
@@ -115,6 +139,7 @@ private:
     std::unique_ptr<IPumpPort> pumpPort_;
     std::unique_ptr<IWorkspacePort> workspacePort_ = std::make_unique<IWorkspacePort>();
     std::unique_ptr<IDeviceServicesPort> deviceServicesPort_ = std::make_unique<IDeviceServicesPort>();
+    std::unique_ptr<IFileDialogPort> fileDialogPort_ = std::make_unique<IFileDialogPort>();
     std::mt19937 rng_;
 };
 

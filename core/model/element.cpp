@@ -29,6 +29,8 @@ TTOLKElement::~TTOLKElement() {
     FreeObjectChain(Objects);
     FreeObjectChain(LFBObjects);
     FreeObjectChain(VirtObjects);
+    FreeTxRecChain(PrvniTx);
+    SensGraphics.reset();
     // An element freed while still linked takes its successors with it; free them
     // iteratively so that a long list cannot exhaust the stack.
     std::unique_ptr<TTOLKElement> next = std::move(Dalsi);

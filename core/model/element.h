@@ -9,6 +9,7 @@
 #include "core/model/eio_class.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language_document.h"
+#include "core/model/link_record.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/password_state.h"
@@ -18,8 +19,8 @@
 #include "core/model/sub_channel.h"
 #include "core/model/tx_mem_strategy.h"
 #include "core/platform/date_time.h"
+#include "core/setup/uni_sens_grafika.h"
 
-class TTOLKTxRec;
 class TTOLKPopupObjCmd;
 class TTOLKReplaceIDSetup;
 class TPanelHost;
@@ -137,6 +138,34 @@ public:
     bool UseMasterKey(const std::string& nPassString, bool bSetValidMS, bool bErrMsg);
     int32_t NastaveniEx(bool& Online, bool RqStateObj);
 
+    // ---- link memory ----
+    TTOLKTxRec* FirstTxRec() const { return PrvniTx.get(); }
+    int32_t AnalyseTxRecMem(int32_t AAddr, int32_t AEndAddr) const;
+    TTOLKTxRec* AddTxRec(int32_t AAddr, int32_t nRecLen, int32_t nState, TTOLKTxRec* nPrevTxRec);
+    void FillTxRecMem(int32_t AAddr, int32_t ALength, int32_t nInDevice, int32_t nFillID);
+    TTOLKTxRec* DeleteTxRec(TTOLKTxRec* TxRec, bool DataDelete);
+    TTOLKTxRec* FixDeleteTxRec(TTOLKTxRec* TxRec, int32_t nRecLen);
+    TTOLKTxRec* NewTxRec(int32_t ALength, int32_t nSensID);
+    TTOLKTxRec* GetTxRecBeforeAddr(int32_t AAddr) const;
+    TTOLKTxRec* GetTxRecByAddr(int32_t AAddr, bool bNext, const TTOLKTxRec* aPrevTxRec) const;
+    TTOLKTxRec* UpdateTxRec(int32_t AAddr, int32_t AEndAddr, bool bNext, int32_t rRCM, TTOLKTxRec* ATxRec);
+    int32_t UpdateTxRecMem(int32_t AEndAddr, int32_t rRCM);
+    int32_t SetTxRecMemState(int32_t NewState, int32_t APrefered);
+    int32_t DeleteSens(TTOLKTxRec* delTxRec, bool bDeleteLocked, bool bConfirmLocked, bool bDelPair);
+    TTOLKTxRec* NewCloneSens(const TTOLKTxRec* srcTxRec, int32_t nSensID, int32_t nState);
+    TTOLKTxRec* NewRetr(TTOLKObject* Vstup);
+    TTOLKTxRec* NewPri(TTOLKObject* Vstup);
+    int32_t OutputLinkAble(TTOLKObject* AObj, int32_t aMode);
+
+    // ---- device texts ----
+    std::string GetCMDIStateString(int32_t mode);
+    std::string GetDebugStatusString(int32_t maxDataLen, int32_t maxTxRecCount, int32_t maxSubChCount);
+    std::string GetFormCaption(const LanguageDocument* nXmlDoc, const std::string& nTextKey, bool bElementType,
+                               bool bElementName, bool bDevID, const std::string& sSep);
+    std::string BMGetDiagDataString(int32_t aMode);
+    int32_t ServisMemAble() const;
+    std::string ServisMemGetString(int32_t aMode);
+
     // ---- memory access ----
     TTOLKMem* GetMemP(int32_t MemID);
     const TTOLKMem* GetMemP(int32_t MemID) const;
@@ -219,6 +248,7 @@ public:
     TTOLKMem MemServis;
     TTOLKSubChannelCache CfgPlus;
     TTxMemStrategy TxMemStrategy = tmsNone;
+    std::unique_ptr<TTOLKTxRec> PrvniTx;  // first link record; each record owns the next
     uint8_t IDNum = 0;
     std::unique_ptr<TTOLKObject> Objects;
     uint8_t ObjNum = 0;
@@ -234,6 +264,8 @@ public:
     uint32_t FWAbleFnc = 0;
     uint32_t FWAbleSetup = 0;
     uint32_t FWAblePNEdit = 0;
+    TSensOnChange SensOnChange;
+    std::unique_ptr<TUniSensGrafika> SensGraphics;
     int32_t ElementClassType = ectUnknown;
 
 private:
@@ -244,6 +276,9 @@ private:
     void NameSlotMoveText(int32_t slot, bool toPlacement);
     std::string DeviceTypeName(const std::string& aPostFix, bool fallback);
     std::string ObjNameText(int32_t LabelID, bool Popis);
+    TTOLKTxRec* LinkTxRecAfter(std::unique_ptr<TTOLKTxRec> rec, TTOLKTxRec* prev);
+    void SplitDeletedBlocks(TTOLKTxRec& rec, int32_t keep);
+    TTOLKTxRec* RemoveTxRecResult(TTOLKTxRec* rec, bool DataDelete, bool bNext, int32_t AAddr);
     std::string ObjMultiCacheText(const std::vector<uint8_t>& cache, bool OnlyHEX) const;
     TTOLKObject* EnsureDefaultLFBObject();
 };

@@ -109,4 +109,27 @@ TTOLKElement* TTOLKElements::SearchVirtualByRealID(int32_t AID, bool /*aOnlyReal
     return nullptr;
 }
 
+TTOLKTxRec* TTOLKElements::SearchTxRecWithID(int32_t AID, const TTOLKTxRec* prevTxRec, int32_t aArrayIdent) const {
+    // The whole list is walked: the records are owned along the list, so it cannot loop and
+    // a step limit would only hide links that lie far apart.
+    const TTOLKElement* element = nullptr;
+    TTOLKTxRec* rec = nullptr;
+    if (prevTxRec) {
+        element = prevTxRec->Prvek;
+        rec = prevTxRec->Next();
+    } else {
+        element = FirstElement();
+        // The search covers the asked lists only, the first element included.
+        if (element && !element->IsInArray(aArrayIdent)) element = element->NextElement(aArrayIdent);
+        rec = element ? element->FirstTxRec() : nullptr;
+    }
+    while (element) {
+        for (; rec; rec = rec->Next())
+            if (rec->State != trsDELE && rec->GetID() == AID) return rec;
+        element = element->NextElement(aArrayIdent);
+        rec = element ? element->FirstTxRec() : nullptr;
+    }
+    return nullptr;
+}
+
 TTOLKElements* ProjectElements() { return Ctx().deviceServicesPort().ProjectElements(); }

@@ -32,6 +32,9 @@ public:
     static bool CompareID(int32_t AID, int32_t BID) { return AID == BID; }
     TTOLKElement* SearchElementID(int32_t AID, int32_t aArrayIdent, bool aOnlyBaseID) const;
     TTOLKObject* SearchID(int32_t AID, int32_t aArrayIdent) const;
+    // The next link record after prevTxRec (from the start without it) whose transmitter is AID
+    // and which is not deleted, over the elements of the lists aArrayIdent; null at the end.
+    TTOLKTxRec* SearchTxRecWithID(int32_t AID, const TTOLKTxRec* prevTxRec, int32_t aArrayIdent) const;
     TTOLKElement* SearchVirtualByRealID(int32_t AID, bool aOnlyRealID) const;
 
     bool AddOnEnd = false;

@@ -12,12 +12,16 @@
 #include "core/app/file_dialog_port.h"
 #include "core/devices/dali/dali_flash_cfg.h"
 #include "core/devices/device_template_list.h"
+#include "core/app/project_places_port.h"
 #include "core/model/device_services_port.h"
+#include "core/model/element_services_port.h"
+#include "core/model/settings_dialog_registry.h"
 #include "core/model/message_port.h"
 #include "core/model/popup_obj_cmd.h"
 #include "core/model/view_filter.h"
 #include "core/platform/clock.h"
 #include "core/platform/pump_port.h"
+#include "core/setup/sens_panel_port.h"
 #include "core/workspace/workspace_port.h"
 
 class TTOLKAPPSETUP;
@@ -128,6 +132,22 @@ public:
     void SetFileDialogPort(std::unique_ptr<IFileDialogPort> port) {
         if (port) fileDialogPort_ = std::move(port);
     }
+    IElementServicesPort& elementServicesPort() { return *elementServicesPort_; }
+    void SetElementServicesPort(std::unique_ptr<IElementServicesPort> port) {
+        if (port) elementServicesPort_ = std::move(port);
+    }
+    IProjectPlacesPort& projectPlacesPort() { return *projectPlacesPort_; }
+    void SetProjectPlacesPort(std::unique_ptr<IProjectPlacesPort> port) {
+        if (port) projectPlacesPort_ = std::move(port);
+    }
+    // Builds the transmitter panels of the link dialogs (the setup framework's gui).
+    ISensPanelPort& sensPanelPort() { return *sensPanelPort_; }
+    void SetSensPanelPort(std::unique_ptr<ISensPanelPort> port) {
+        if (port) sensPanelPort_ = std::move(port);
+    }
+
+    // The device families' settings dialogs by element class type (filled by the gui).
+    TSettingsDialogRegistry settingsDialogs;
 
     // Uniform random number in 0..range-1 (0 when range is 0).
     uint32_t Random(uint32_t range);
@@ -140,6 +160,9 @@ private:
     std::unique_ptr<IWorkspacePort> workspacePort_ = std::make_unique<IWorkspacePort>();
     std::unique_ptr<IDeviceServicesPort> deviceServicesPort_ = std::make_unique<IDeviceServicesPort>();
     std::unique_ptr<IFileDialogPort> fileDialogPort_ = std::make_unique<IFileDialogPort>();
+    std::unique_ptr<IElementServicesPort> elementServicesPort_ = std::make_unique<IElementServicesPort>();
+    std::unique_ptr<IProjectPlacesPort> projectPlacesPort_ = std::make_unique<IProjectPlacesPort>();
+    std::unique_ptr<ISensPanelPort> sensPanelPort_ = std::make_unique<ISensPanelPort>();
     std::mt19937 rng_;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/model/program_context.h"
+#include "gui/app/qt_file_dialog_port.h"
 #include "gui/app/qt_message_port.h"
 #include "gui/app/qt_pump_port.h"
 #include "gui/app/start_sequence.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     ProgramContextScope scope(context);
     context.SetMessagePort(std::make_unique<QtMessagePort>());
     context.SetPumpPort(std::make_unique<QtPumpPort>());
+    context.SetFileDialogPort(std::make_unique<QtFileDialogPort>());
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

@@ -1,5 +1,6 @@
 #include "core/radio/message_logger.h"
 
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <optional>

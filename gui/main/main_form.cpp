@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "core/app/app_setup.h"
+#include "core/app/main_project_places_port.h"
+#include "core/app/project_file.h"
 #include "core/app/view_filter_settings.h"
 #include "core/model/language.h"
 #include "core/model/lng_cache.h"
@@ -37,6 +39,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     connect(comKernelTimer_, &QTimer::timeout, this, [this] { comKernel_->AutomatTimerTimer(); });
     comKernelTimer_->start();
     AddViewFilterSettings(setup);
+    TTOLKProjectFile::InstallSettings();
+    TTOLKProjectFile::InitMainProject();
+    Ctx().SetProjectPlacesPort(std::make_unique<TMainProjectPlacesPort>());
     splashTimer_ = new QTimer(this);
     splashTimer_->setInterval(100);
     connect(splashTimer_, &QTimer::timeout, this, &TMainForm::SplashTick);
@@ -49,6 +54,7 @@ TMainForm::~TMainForm() {
     comKernelTimer_->stop();
     if (HasCtx() && Ctx().appSetupObject) Ctx().appSetupObject->RemoveSettingsParticipant("Setup");
     comKernel_.reset();
+    if (HasCtx()) TTOLKProjectFile::FreeMainProject();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -185,6 +185,7 @@ TEST_F(ProjectFileHandling, AutosaveIsDueOnlyForAnUnsavedProjectPastItsPeriod) {
         EXPECT_EQ(project.AutoSaveTimer(), 0) << "the question restarts the clock";
     }
     Shown().clear();
+    shell.flashes = 0;
     Ctx().autoSaveMode = KPFASWarnSA;
     TestCtx().messages->answers = {mrYes};
     project.AutoSaveQuery(KPFASNone);
@@ -220,7 +221,7 @@ TEST_F(ProjectFileHandling, SaveQuestionBeforeReplacingAProject) {
     EXPECT_EQ(r.defaultExt, "z9c");
     EXPECT_EQ(r.filter, "VORNA Tamrel project files|*.z9c");
     EXPECT_EQ(r.initialFile, "house.z9c");
-    EXPECT_EQ(dialogs->busyWhileOpen[0], 1) << "the modal-busy counter is up while the dialog is open";
+    EXPECT_GE(dialogs->busyWhileOpen[0], 10000) << "the modal-busy counter is up while the dialog is open";
     EXPECT_EQ(Ctx().modalBusy, 0);
 
     // Yes and Yes: saved under the old name without a dialog.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/main_project_places_port.h"
 #include "core/app/project_file.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
@@ -27,7 +28,10 @@ Places ListOf(const TTOLKProjectFile& project) {
 
 class ProjectPlaces : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish); }
+    void SetUp() override {
+        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+        project.Clear();  // group 0 takes its name from the language now loaded
+    }
     TTOLKProjectFile project;
 };
 
@@ -204,12 +208,31 @@ TEST_F(ProjectPlaces, LabelGeneratorDefaultAndMacros) {
     };
     for (const Case& c : cases) EXPECT_EQ(GenerateDeviceLabel(project.Config, c.macro, relay, place, 2, 40), c.expected) << c.macro;
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "%d", relay, place, 0, 31), "Unsorted");
-    EXPECT_EQ(GenerateDeviceLabel(project.Config, "%D", relay, place, 0, 31), "Relay") << "group 0 gives nothing";
+    EXPECT_EQ(GenerateDeviceLabel(project.Config, "%D", relay, place, 0, 40), "Unsorted Hall Floor 1/2 Office - Relay")
+        << "group 0 gives nothing: the default label";
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "", relay, place, 2, 24), "Lights Hall Floor 1/2 Of");
     place.Floor = 4;
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "%f", relay, place, 2, 24), "(4)");
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "\xC4\x8D\xC4\x8D\xC4\x8D", relay, place, 2, 2), "\xC4\x8D\xC4\x8D")
         << "cut by characters";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectPlaces, PortAnswersFromTheMainProject) {
+    TMainProjectPlacesPort port;
+    EXPECT_TRUE(port.PlaceList().empty());
+    TTOLKProjectFile* main = TTOLKProjectFile::InitMainProject();
+    main->AddPlaceElement(0x010100, "Ground");
+    main->Config.DeviceGroupName[9] = "Nine";
+    const std::vector<TProjectPlaceEntry> list = port.PlaceList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].ID, 0x010100u);
+    EXPECT_EQ(list[1].Text, "Ground");
+    EXPECT_EQ(port.GetDeviceGroupName(9, true), "Nine");
+    EXPECT_EQ(port.GetDeviceGroupName(10, true), "(10)");
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(MessageLogger, LogFilesByNameAndTheirFailure) {
     EXPECT_EQ(back.LoadFromFile(tmp / "missing.rfl"), -1);
 
     // A file whose folder does not exist cannot be created: reported, -1.
-    for (const std::string name : {tmp / "no/such/c.txt", tmp / "no/such/c.rfl"}) {
+    for (const std::string& name : {tmp / "no/such/c.txt", tmp / "no/such/c.rfl"}) {
         TestCtx().messages->shown.clear();
         EXPECT_EQ(log.SaveToLogFile(name), -1) << name;
         ASSERT_EQ(TestCtx().messages->shown.size(), 1u);

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <unistd.h>
 #include <string>
 
@@ -48,6 +47,7 @@ int main() {
     const std::string file = (folder / "bench.z9c").string();
 
     const double save = Seconds([&] { project.SaveToFile(file); });
+    const double build = Seconds([&] { project.BuildXmlText(); });
     TTOLKProjectFile opened;
     const double open = Seconds([&] { opened.LoadFromFile(file); });
 
@@ -55,15 +55,20 @@ int main() {
     pugi::xml_document doc;
     const double parse = Seconds([&] { doc.load_buffer(text.data(), text.size()); });
     std::string written;
+    struct StringWriter final : pugi::xml_writer {
+        std::string& out;
+        explicit StringWriter(std::string& o) : out(o) {}
+        void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+    };
     const double write = Seconds([&] {
-        std::ostringstream out;
-        doc.save(out, "", pugi::format_raw);
-        written = out.str();
+        StringWriter writer(written);
+        doc.save(writer, "", pugi::format_raw);
     });
 
     std::printf("project: %d devices, %d log messages, %zu bytes\n", opened.Elements->Count(15),
                 opened.Log->iMessageCount(), text.size());
     std::printf("save  %8.1f ms   pugixml write %8.1f ms   ratio %5.1f\n", save * 1e3, write * 1e3, save / write);
+    std::printf("      (document text built in %.1f ms; the rest is the safe write to disk)\n", build * 1e3);
     std::printf("open  %8.1f ms   pugixml parse %8.1f ms   ratio %5.1f\n", open * 1e3, parse * 1e3, open / parse);
     context.snifferKernel = nullptr;
     std::filesystem::remove_all(folder);

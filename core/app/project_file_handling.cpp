@@ -162,10 +162,17 @@ int32_t TTOLKProjectFile::GetSavedStatus() const {
 }
 
 std::string TTOLKProjectFile::GetAppTitleProjectName() const {
-    if (!iProjectFileName.empty())
-        return (iSaved ? "" : "*") + fs::path(iProjectFileName).stem().string() + " - ";
-    if (!iSaved) return "*(" + LngText(nullptr, "MainMenu/File/New") + ") - ";
-    return {};
+    std::string text;
+    if (!iProjectFileName.empty()) {
+        text = fs::path(iProjectFileName).stem().string();
+        if (!iSaved) text.insert(text.begin(), '*');
+        text += " - ";
+    } else if (!iSaved) {
+        text = "*(";
+        text += LngText(nullptr, "MainMenu/File/New");
+        text += ") - ";
+    }
+    return text;
 }
 
 std::string TTOLKProjectFile::GetAppStatusBarProjectName() const {
@@ -234,11 +241,10 @@ std::string TTOLKProjectFile::AutoSaveTimeString(bool bDebug) const {
     const int32_t s = timer - period;
     if (bDebug) {
         if (s >= -1) return "-GO-";
-        if (s < -99) {
-            // Delphi div truncates toward zero, as C++ does.
-            return "{" + std::to_string((s - 59) / 60) + " min}";
-        }
-        return "{" + std::to_string(s) + " s}";
+        // Delphi div truncates toward zero, as C++ does.
+        std::string text = "{";
+        text += s < -99 ? std::to_string((s - 59) / 60) + " min}" : std::to_string(s) + " s}";
+        return text;
     }
     if (Ctx().autoSaveMode == KPFASNone) return {};
     std::string text = "(";

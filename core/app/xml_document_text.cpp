@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <sstream>
 
 #include "core/model/program_context.h"
 
@@ -13,11 +12,26 @@ void AddXmlDeclaration(pugi::xml_document& doc) {
     decl.append_attribute("standalone") = "yes";
 }
 
+namespace {
+
+// Collects the document text in one string (a string stream would copy it on every growth).
+class StringWriter final : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& out) : out_(out) {}
+    void write(const void* data, size_t size) override { out_.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& out_;
+};
+
+}  // namespace
+
 std::string XmlDocumentText(const pugi::xml_document& doc, bool indent) {
-    std::ostringstream out;
+    std::string text;
+    StringWriter writer(text);
     const unsigned flags = indent ? pugi::format_indent : pugi::format_raw;
-    doc.save(out, "  ", flags, pugi::encoding_utf8);
-    return out.str();
+    doc.save(writer, "  ", flags, pugi::encoding_utf8);
+    return text;
 }
 
 int32_t SystemCodePageNumber() {

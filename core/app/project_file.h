@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/element_list.h"
@@ -65,6 +67,18 @@ struct TTOLKProject {
 // Progress callback of a load or save (see DoFileProcess): project, the device just handled
 // or null, and an index.
 using TOnProjectFileProcess = std::function<int32_t(TTOLKProjectFile& Sender, TEIOClass* actEIO, int32_t aIndex)>;
+
+// What the autosave part of the application setup dialog shows: labels, hint, the items of the
+// mode and period combos (text, value) and the items selected.
+struct TAutoSaveSetupGroup {
+    std::string modeLabel;
+    std::string timeLabel;
+    std::string timeHint;
+    std::vector<std::pair<std::string, int32_t>> modeItems;
+    std::vector<std::pair<std::string, int32_t>> timeItems;
+    int modeIndex = -1;
+    int timeIndex = -1;
+};
 
 // Results of LoadFromFile / ReadXmlFile.
 enum : int32_t {
@@ -161,6 +175,10 @@ public:
     static std::string GetRecentFileName(int32_t i);
     static void AppIniLoad(IniFile& IniSoubor, const std::string& aSection = "AppSetup");
     static void AppIniSave(IniFile& IniSoubor, const std::string& aSection = "AppSetup");
+    // The autosave controls filled from the settings, and the settings taken back from the
+    // selected values (nullopt: nothing selected); true when the mode changed.
+    static TAutoSaveSetupGroup AutoSaveSetupToGr();
+    static bool AutoSaveSetupFromGr(std::optional<int32_t> selectedMode, std::optional<int32_t> selectedPeriod);
     // Joins the settings passes: the autosave keys and the recent files.
     static void InstallSettings();
 

@@ -153,6 +153,40 @@ void TTOLKProjectFile::InstallSettings() {
     setup.ProjectAppIniSave = [](IniFile& file, const std::string& section) { AppIniSave(file, section); };
 }
 
+// ---- Autosave settings in the setup dialog ----
+
+TAutoSaveSetupGroup TTOLKProjectFile::AutoSaveSetupToGr() {
+    TAutoSaveSetupGroup group;
+    group.modeLabel = LngText(nullptr, "ApplicationSetup/PFAutoSave");
+    const std::string save = Quoted(LngText(nullptr, "MainMenu/File/Save"));
+    const std::string saveAs = Quoted(LngText(nullptr, "MainMenu/File/SaveAs"));
+    const std::string prompt = LngText(nullptr, "ApplicationSetup/PFAutoSavePromptToSave");
+    const std::string doSave = LngText(nullptr, "ApplicationSetup/PFAutoSaveDoSave");
+    group.modeItems = {{LngText(nullptr, "ApplicationSetup/PFAutoSaveNone"), KPFASNone},
+                       {StrReplace(prompt, "%s", save, true), KPFASWarn},
+                       {StrReplace(prompt, "%s", saveAs, true), KPFASWarnSA},
+                       {StrReplace(doSave, "%s", save, true), KPFASSave},
+                       {StrReplace(doSave, "%s", saveAs, true), KPFASSaveAs}};
+    for (size_t i = 0; i < group.modeItems.size(); ++i)
+        if (group.modeItems[i].second == Ctx().autoSaveMode) group.modeIndex = static_cast<int>(i);
+    group.timeLabel = LngText(nullptr, "ApplicationSetup/PFAutoSaveTime");
+    group.timeHint = LngText(nullptr, "ApplicationSetup/PFAutoSaveTimeHint");
+    const int32_t period = Ctx().autoSavePeriod;
+    for (const int32_t minutes : {60, 30, 10}) group.timeItems.emplace_back(LngMinutesText(minutes, true), minutes);
+    if (period != 60 && period != 30 && period != 10) group.timeItems.emplace_back(LngMinutesText(period, true), period);
+    for (size_t i = 0; i < group.timeItems.size(); ++i)
+        if (group.timeItems[i].second == period) group.timeIndex = static_cast<int>(i);
+    return group;
+}
+
+bool TTOLKProjectFile::AutoSaveSetupFromGr(std::optional<int32_t> selectedMode, std::optional<int32_t> selectedPeriod) {
+    if (!selectedMode || *selectedMode < KPFASNone || *selectedMode > KPFASShadowTimeStamp) return false;
+    const bool changed = Ctx().autoSaveMode != *selectedMode;
+    Ctx().autoSaveMode = *selectedMode;
+    if (*selectedMode != KPFASNone && selectedPeriod && *selectedPeriod >= 10) Ctx().autoSavePeriod = *selectedPeriod;
+    return changed;
+}
+
 // ---- Status texts ----
 
 int32_t TTOLKProjectFile::GetSavedStatus() const {

@@ -226,7 +226,8 @@ int32_t TTOLKProjectFile::ReadXmlFile(const std::string& name) {
         return kPFLoadMissing;
     }
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(name.c_str());
+    // Blank-only texts (a description line of spaces) are kept.
+    const pugi::xml_parse_result parsed = doc.load_file(name.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     // A document that is not a project is as unreadable as a broken one: taking it would make
     // the next save overwrite it.
     if (!parsed || std::string_view(doc.document_element().name()) != "Data") {

@@ -296,3 +296,33 @@ TEST_F(ProjectFileHandling, TitleAndStatusTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectFileHandling, AutosaveControlsOfTheSetupDialog) {
+    Ctx().autoSaveMode = KPFASWarnSA;
+    Ctx().autoSavePeriod = 45;
+    const TAutoSaveSetupGroup g = TTOLKProjectFile::AutoSaveSetupToGr();
+    EXPECT_EQ(g.modeLabel, "Autosave of the project");
+    ASSERT_EQ(g.modeItems.size(), 5u) << "the shadow time stamp is not offered";
+    EXPECT_EQ(g.modeItems[2], (std::pair<std::string, int32_t>{"Remind me, then \"Save as...\"", KPFASWarnSA}));
+    EXPECT_EQ(g.modeItems[3], (std::pair<std::string, int32_t>{"\"Save\" without asking", KPFASSave}));
+    EXPECT_EQ(g.modeIndex, 2);
+    ASSERT_EQ(g.timeItems.size(), 4u);
+    EXPECT_EQ(g.timeItems[0], (std::pair<std::string, int32_t>{"60 minutes", 60}));
+    EXPECT_EQ(g.timeItems[3].second, 45);
+    EXPECT_EQ(g.timeIndex, 3);
+    Ctx().autoSavePeriod = 30;
+    EXPECT_EQ(TTOLKProjectFile::AutoSaveSetupToGr().timeItems.size(), 3u);
+
+    EXPECT_FALSE(TTOLKProjectFile::AutoSaveSetupFromGr(std::nullopt, 10)) << "no mode selected: nothing changes";
+    EXPECT_EQ(Ctx().autoSaveMode, KPFASWarnSA);
+    EXPECT_TRUE(TTOLKProjectFile::AutoSaveSetupFromGr(KPFASSave, 60));
+    EXPECT_EQ(Ctx().autoSavePeriod, 60);
+    EXPECT_FALSE(TTOLKProjectFile::AutoSaveSetupFromGr(KPFASSave, 5)) << "same mode; a period below 10 is not taken";
+    EXPECT_EQ(Ctx().autoSavePeriod, 60);
+    EXPECT_TRUE(TTOLKProjectFile::AutoSaveSetupFromGr(KPFASNone, 10));
+    EXPECT_EQ(Ctx().autoSavePeriod, 60) << "switched off: the period stays";
+}
+
+}  // namespace

@@ -52,7 +52,7 @@ protected:
         p.Config.ProjName = "House <A&B>";
         p.Config.Owner = "Owner";
         p.Config.Version = 3;
-        p.Config.Desc = {"line one", "", "line \xC4\x8D"};
+        p.Config.Desc = {"line one", "", "   ", "line \xC4\x8D"};
         p.Config.DefPass = "default";
         p.Config.PreferedCodePage = 1250;
         p.Config.DevNameGenerator = "%i - %t ";

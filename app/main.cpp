@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/device_services.h"
 #include "core/model/program_context.h"
 #include "gui/app/qt_file_dialog_port.h"
 #include "gui/app/qt_message_port.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     context.SetMessagePort(std::make_unique<QtMessagePort>());
     context.SetPumpPort(std::make_unique<QtPumpPort>());
     context.SetFileDialogPort(std::make_unique<QtFileDialogPort>());
+    context.SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

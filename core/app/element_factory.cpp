@@ -8,6 +8,36 @@
 #include <pugixml.hpp>
 
 #include "core/app/init_element.h"
+#include "core/devices/actors/element_dimm1.h"
+#include "core/devices/actors/element_relay8.h"
+#include "core/devices/actors/element_relay_design.h"
+#include "core/devices/actors/element_roll6.h"
+#include "core/devices/actors/element_roll_design.h"
+#include "core/devices/actors/element_rpulse.h"
+#include "core/devices/actors/element_valve.h"
+#include "core/devices/datanode/element_datix.h"
+#include "core/devices/datanode/element_fervo.h"
+#include "core/devices/gateways/element_pcb.h"
+#include "core/devices/gateways/element_sbcgate.h"
+#include "core/devices/lightreg/element_luvo.h"
+#include "core/devices/lightreg/element_luvo2.h"
+#include "core/devices/lightreg/element_quvex.h"
+#include "core/devices/transmitters/element_biko.h"
+#include "core/devices/transmitters/element_button4.h"
+#include "core/devices/transmitters/element_co2_temp_rh.h"
+#include "core/devices/transmitters/element_counter.h"
+#include "core/devices/transmitters/element_drena.h"
+#include "core/devices/transmitters/element_dyad.h"
+#include "core/devices/transmitters/element_dyad_acc.h"
+#include "core/devices/transmitters/element_glazo_rf.h"
+#include "core/devices/transmitters/element_grolo.h"
+#include "core/devices/transmitters/element_octin.h"
+#include "core/devices/transmitters/element_pyxo.h"
+#include "core/devices/transmitters/element_remo4x8.h"
+#include "core/devices/transmitters/element_tanalog.h"
+#include "core/devices/transmitters/element_temp_rh.h"
+#include "core/devices/transmitters/element_tkbd.h"
+#include "core/devices/transmitters/element_uni_sens.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/hex_texts.h"
@@ -29,36 +59,36 @@ std::unique_ptr<TTOLKElement> Make(const LanguageDocument* AlngSoubor) {
 constexpr std::array<TElementClassCreator, kElementClassTypeCount> kClassTable = {
     Make<TTOLKElement>,  // ectUnknown
     Make<TTOLKElement>,  // ectElement
-    Make<TTOLKElement>,  // ectUniSens
-    Make<TTOLKElement>,  // ectButton4
-    Make<TTOLKElement>,  // ectRemo4x8
-    Make<TTOLKElement>,  // ectGlazoRF
-    Make<TTOLKElement>,  // ectTKBD
-    Make<TTOLKElement>,  // ectBiko
-    Make<TTOLKElement>,  // ectDyad
-    Make<TTOLKElement>,  // ectPyxo
-    Make<TTOLKElement>,  // ectTempRH
-    Make<TTOLKElement>,  // ectDrena
-    Make<TTOLKElement>,  // ectTAnalog
-    Make<TTOLKElement>,  // ectTCnt
-    Make<TTOLKElement>,  // ectCO2TempRh
-    Make<TTOLKElement>,  // ectRelay8
-    Make<TTOLKElement>,  // ectRelayDesign
-    Make<TTOLKElement>,  // ectRPulse
-    Make<TTOLKElement>,  // ectRoll6
-    Make<TTOLKElement>,  // ectRollDesign
-    Make<TTOLKElement>,  // ectDimm1
-    Make<TTOLKElement>,  // ectValve
-    Make<TTOLKElement>,  // ectLuvo
-    Make<TTOLKElement>,  // ectLuvo2
-    Make<TTOLKElement>,  // ectPCB
-    Make<TTOLKElement>,  // ectDyadAcc
-    Make<TTOLKElement>,  // ectSbcgate
-    Make<TTOLKElement>,  // ectGrolo
-    Make<TTOLKElement>,  // ectDatix
-    Make<TTOLKElement>,  // ectFervo
-    Make<TTOLKElement>,  // ectQuvex
-    Make<TTOLKElement>,  // ectOctin
+    Make<TTOLKElementUniSens>,  // ectUniSens
+    Make<TTOLKElementButton4>,  // ectButton4
+    Make<TTOLKElementRemo4x8>,  // ectRemo4x8
+    Make<TTOLKElementGlazoRF>,  // ectGlazoRF
+    Make<TTOLKElementTKBD>,  // ectTKBD
+    Make<TTOLKElementBiko>,  // ectBiko
+    Make<TTOLKElementDyad>,  // ectDyad
+    Make<TTOLKElementPyxo>,  // ectPyxo
+    Make<TTOLKElementTempRH>,  // ectTempRH
+    Make<TTOLKElementDrena>,  // ectDrena
+    Make<TTOLKElementTANALOG>,  // ectTAnalog
+    Make<TTOLKElementCounter>,  // ectTCnt
+    Make<TTOLKElementCO2TempRH>,  // ectCO2TempRh
+    Make<TTOLKElementRelay8>,  // ectRelay8
+    Make<TTOLKElementRelayDesign>,  // ectRelayDesign
+    Make<TTOLKElementRPulse>,  // ectRPulse
+    Make<TTOLKElementRoll6>,  // ectRoll6
+    Make<TTOLKElementRollDesign>,  // ectRollDesign
+    Make<TTOLKElementDimm1>,  // ectDimm1
+    Make<TTOLKElementValve>,  // ectValve
+    Make<TTOLKElementLuvo>,  // ectLuvo
+    Make<TTOLKElementLuvo2>,  // ectLuvo2
+    Make<TTOLKElementPCB>,  // ectPCB
+    Make<TTOLKElementDyadAcc>,  // ectDyadAcc
+    Make<TTOLKElementSbcgate>,  // ectSbcgate
+    Make<TTOLKElementGrolo>,  // ectGrolo
+    Make<TTOLKElementDatix>,  // ectDatix
+    Make<TTOLKElementFervo>,  // ectFervo
+    Make<TTOLKElementQuvex>,  // ectQuvex
+    Make<TTOLKElementOctin>,  // ectOctin
 };
 
 // List markers of how a device came into being.
@@ -138,12 +168,6 @@ FallbackEntry FallbackFor(int32_t id) {
     case 0xFE: return {ectUniSens, own, 0xFF0000, 3, 1, 1};
     default: return {};
     }
-}
-
-std::string Hex(uint32_t value, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, value);
-    return buf;
 }
 
 }  // namespace
@@ -238,6 +262,7 @@ std::unique_ptr<TTOLKElement> TTOLKInitElement::NewElementFromSDR(int32_t nID, c
         return nullptr;
     }
     if (param.Element) {
+        param.Element->RssiAdd(&AMsg);
         param.Element->GetFWParams(true);
         param.Element->TreeCacheUpdate(-1);
     }
@@ -298,10 +323,11 @@ TTOLKInitElement* TTOLKInitElement::CreateByID(int32_t ID, uint32_t TempVarVerBu
     if (entry.classType == ectUnknown) return nullptr;
     const int32_t family = (ID >> 16) & 0xFF;
     const uint32_t counts = static_cast<uint32_t>(entry.cmdiMode) << 24 | entry.idNum << 16 | entry.objNum << 8;
-    const std::string text = ElementClassTypeToStr(entry.classType, false) + ",$" +
-                             Hex(static_cast<uint32_t>(entry.mask), 6) + ",$" + Hex(static_cast<uint32_t>(entry.bits), 6) +
-                             ",$" + Hex(TempVarVerBuild, 8) + ",x,x,$" + Hex(counts, 8) + ",-,*,\"?FC" +
-                             Hex(static_cast<uint32_t>(family), 2) + "\"";
+    const auto hex = [](uint32_t value, int digits) { return IntToHexStrAnsi(value, digits); };
+    const std::string text = ElementClassTypeToStr(entry.classType, false) +
+                             ",$" + hex(static_cast<uint32_t>(entry.mask), 6) +
+                             ",$" + hex(static_cast<uint32_t>(entry.bits), 6) + ",$" + hex(TempVarVerBuild, 8) + ",x,x,$" + hex(counts, 8) + ",-,*,\"?FC" +
+                             hex(static_cast<uint32_t>(family), 2) + "\"";
     // Made rows stay in the registry whatever the caller asks, so the next look-up finds them.
     TTOLKInitElement* row = AddByStr(text);
     row->ElementCreatedByID = true;

@@ -9,6 +9,7 @@
 
 #include "core/model/device_id.h"
 #include "core/model/element.h"
+#include "core/model/hex_texts.h"
 #include "core/model/init_data.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
@@ -29,12 +30,6 @@ constexpr std::array<const char*, kElementClassTypeCount> kClassTypeNames = {
 // Markers of a row call in a row file; the end marker is taken in lower case only.
 constexpr std::string_view kLineStart = "} CreateByStr('";
 constexpr std::string_view kLineEnd = "',true);";
-
-std::string Hex(uint32_t value, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, value);
-    return buf;
-}
 
 std::string LowerAscii(std::string_view s) {
     std::string out(s);
@@ -133,7 +128,9 @@ std::unique_ptr<TTOLKInitElement> TTOLKInitElement::CreateByStr(std::string_view
     return row;
 }
 
-TTOLKInitElement* TTOLKInitElement::AddByStr(std::string_view nCreateStr) { return AddToArray(CreateByStr(nCreateStr)); }
+TTOLKInitElement* TTOLKInitElement::AddByStr(std::string_view nCreateStr) {
+    return AddToArray(CreateByStr(nCreateStr));
+}
 
 void TTOLKInitElement::ReadRowText(std::string_view text) {
     ElementClassType = ectUnknown;
@@ -308,11 +305,11 @@ bool TTOLKInitElement::CheckVariant(int32_t aVar, int32_t aTemplate, int32_t nID
 void TTOLKInitElement::AddObj(int32_t nSOI, const std::string& sConfig) {
     if (ObjNum < nSOI + 1) ObjNum = static_cast<uint8_t>(nSOI + 1);
     if (InitDataStr.empty()) InitDataStr = ";";
-    InitDataStr += "OC" + Hex(static_cast<uint32_t>(nSOI), 1) + "=" + sConfig + ";";
+    InitDataStr += "OC" + IntToHexStrAnsi(static_cast<uint32_t>(nSOI), 1) + "=" + sConfig + ";";
 }
 
 void TTOLKInitElement::AddObjCfg4(int32_t nSOI, uint32_t nConfig) {
-    AddObj(nSOI, (nConfig & 0xFF) == 0 ? Hex(nConfig >> 8, 6) : Hex(nConfig, 8));
+    AddObj(nSOI, (nConfig & 0xFF) == 0 ? IntToHexStrAnsi(nConfig >> 8, 6) : IntToHexStrAnsi(nConfig, 8));
 }
 
 void TTOLKInitElement::GenerateTxInit(uint32_t nCh0Cfg, uint32_t nCh1Cfg, uint32_t nCh2Cfg, uint32_t nCh3Cfg) {
@@ -326,7 +323,7 @@ void TTOLKInitElement::GenerateTxInit(uint32_t nCh0Cfg, uint32_t nCh1Cfg, uint32
     if (written == 0) return;
     // The name memory: one 32-byte label entry for the device and one per channel.
     const uint32_t size = ObjNum * 32u + 35u;
-    InitDataStr += "DM3S3$" + Hex(size, 2) + "=.." + Hex(size & 0xF8, 2) + "00;";
+    InitDataStr += "DM3S3$" + IntToHexStrAnsi(size, 2) + "=.." + IntToHexStrAnsi(size & 0xF8, 2) + "00;";
 }
 
 TTOLKInitElement* TTOLKInitElement::AddTxToArray(uint8_t nElementClassType, int32_t nIDMask, int32_t nIDbits,
@@ -407,8 +404,8 @@ bool TTOLKInitElement::IdIsRFSysCompatible(int32_t testID) {
 
 std::string TTOLKInitElement::GetTypeNameStr() const {
     if (TypeName.empty() || TypeName == "*") {
-        // The family name of the language file; the lookup by family belongs to the element names.
-        return {};
+        const int32_t variantWord = GetVariant() != 0 ? static_cast<int32_t>(VarVerBuild) : -1;
+        return TTOLKElement::NazevLngFCIdVar(true, IDMask & IDbits, IDMask & 0xFF0F, variantWord, "");
     }
     if (TypeName.front() == ' ') return TypeName.substr(1, 200);
     return LngGetText(nullptr, TypeName);
@@ -441,9 +438,9 @@ int32_t TTOLKInitElement::CheckFilterStr(const std::string& sFilter) const {
         if (n == 0) return 1;
         uint32_t prefix = 0;
         for (size_t i = 1; i <= n; ++i) {
-            const char c = filter[i];
-            if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
-            prefix = prefix << 4 | static_cast<uint32_t>(std::stoi(std::string(1, c), nullptr, 16));
+            uint8_t nibble = 0;
+            if (!HexCharToNibble(filter, nibble, static_cast<int>(i) + 1)) return -1;  // 1-based position
+            prefix = prefix << 4 | nibble;
         }
         prefix <<= 4 * (6 - n);
         const uint32_t mask = (0xFFFFFFu << (4 * (6 - n))) & 0xFFFFFFu;
@@ -488,14 +485,15 @@ std::string TTOLKInitElement::GetCodeStr(const std::string& sPrefix, bool useCre
     expand("%D", date);
     expand("%T", GetTypeNameStr());
     expand("%P", Template != 0 ? "Preset" + std::to_string(Template) : std::string());
-    expand("%F", " FW" + Hex((VarVerBuild >> 8) & 0xFF, 2) + "," + Hex(VarVerBuild & 0xFF, 2));
+    const auto hex = [](uint32_t value, int digits) { return IntToHexStrAnsi(value, digits); };
+    expand("%F", " FW" + hex((VarVerBuild >> 8) & 0xFF, 2) + "," + hex(VarVerBuild & 0xFF, 2));
     if (useCreateByStr) text += " CreateByStr('";
     text += ElementClassTypeToStr(ElementClassType, false);
-    text += ",$" + Hex(static_cast<uint32_t>(IDMask), 6) + ",$" + Hex(static_cast<uint32_t>(IDbits), 6);
-    text += ",$" + Hex(Template, 2) + Hex(VarVerBuild, 6);
-    text += ",$" + Hex(minVarVerBuild, 6) + ",$" + Hex(maxVarVerBuild, 6);
-    text += ",$" + Hex(static_cast<uint32_t>(CMDIMode) & 0xFF, 2) + Hex(IDNum, 2) + Hex(ObjNum, 2) + Hex(IDStep, 2);
-    text += AncestorID > 0 ? ",$" + Hex(static_cast<uint32_t>(AncestorID), 6) + "/$" + Hex(AncestorTempVarVerBuild, 8)
+    text += ",$" + hex(static_cast<uint32_t>(IDMask), 6) + ",$" + hex(static_cast<uint32_t>(IDbits), 6);
+    text += ",$" + hex(Template, 2) + hex(VarVerBuild, 6);
+    text += ",$" + hex(minVarVerBuild, 6) + ",$" + hex(maxVarVerBuild, 6);
+    text += ",$" + hex(static_cast<uint32_t>(CMDIMode) & 0xFF, 2) + hex(IDNum, 2) + hex(ObjNum, 2) + hex(IDStep, 2);
+    text += AncestorID > 0 ? ",$" + hex(static_cast<uint32_t>(AncestorID), 6) + "/$" + hex(AncestorTempVarVerBuild, 8)
                            : std::string(",");
     text += "," + TypeName + ",\"" + Description + "\"," + Image;
     if (!InitDataStr.empty()) {

@@ -9,7 +9,8 @@
 #include "core/model/element_class_type.h"
 
 class TTOLKInitElement;
-class TTOLKMessage;
+struct TTOLKMessage;
+
 // One creation of a device: the ID and word asked for, the registry row found and the device made.
 struct TTOLKInitParam {
     int32_t ID = 0;
@@ -129,6 +130,7 @@ private:
     void ReadRowText(std::string_view text);
 };
 
-// Row texts of the built-in device types, in build order (the transmitter rows are built in code).
+// Append the built-in device types to the row list in build order: the transmitter rows, then the
+// rows given as row texts.
 void AddBuiltInTxRows();
 void AddBuiltInTextRows();

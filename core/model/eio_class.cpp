@@ -1,8 +1,10 @@
 #include "core/model/eio_class.h"
 
+#include "core/app/project_places_port.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
+#include "core/model/lng_cache.h"
 #include "core/model/message_port.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
@@ -16,11 +18,133 @@ std::string Hex(uint32_t v, int digits) { return IntToHexStrAnsi(v, digits); }
 
 TEIOClass::TEIOClass() { TEIOClass::TreeCacheUpdate(-2); }
 
-// Base text of a node that is no group node; group node texts are built by the tree views' group class.
+namespace {
+
+// A text of the tree texts' cache under a numeric ID, computed and stored when missing.
+template <typename Compute>
+std::string CachedText(uint32_t id, Compute compute) {
+    TLngCache* cache = Ctx().lngCache.get();
+    std::string text;
+    if (cache && !cache->TryGetText(id, text)) return text;
+    text = compute();
+    if (cache) cache->AddText(id, text);
+    return text;
+}
+
+// Text of the device-type part of a type group.
+std::string DeviceTypeGroupText(uint32_t type) {
+    const uint32_t d = type & ~0xFFFu;
+    if ((type & 0xFF7000) < 0x40000) {
+        const std::string plain = "G" + std::to_string(d >> 24);
+        if ((type & 0xFF7000) != 0x10000 || d != 0x1010000) return plain;
+        return CachedText(d, [] { return LngTextDef(nullptr, " DG1", "DG1"); });
+    }
+    return CachedText(d, [d] {
+        const uint32_t a = (d >> 12) & 0xFFF;
+        std::string key = (a & 0xF) ? "FC" + Hex(a, 3) : "FC" + Hex(a >> 4, 2);
+        if (d >> 24) key += "V" + Hex(d >> 24, 2);
+        const std::string text = LngTextDef(nullptr, key, "");
+        return text.empty() ? Hex(a, 3) : text;
+    });
+}
+
+// Text of the object-type part of a type group.
+std::string ObjectTypeGroupText(uint32_t type) {
+    const uint32_t t = type & 0xFFF;
+    if (!(t & 0xF00)) {
+        return CachedText(t, [t] {
+            const std::string text = LngTextDef(nullptr, "OBJType" + Hex(t & 0xFF, 2), "");
+            return text.empty() ? Hex(t, 2) : text;
+        });
+    }
+    if ((t & 0xF00) == 0x100) {
+        return CachedText(t, [t] {
+            const std::string text = LngTextDef(nullptr, "OBJTypeG" + Hex(t & 0xFF, 2), "");
+            return text.empty() ? "G" + Hex(t, t > 0xFF ? 3 : 2) : text;
+        });
+    }
+    return Hex(t, 3);
+}
+
+}  // namespace
+
 std::string TEIOClass::TreeCacheGenText(int32_t& nImageIndex) {
     nImageIndex = 17;
     if (GetEIOType(this) != eioGroupMask) return "?_" + Hex(static_cast<uint32_t>(EIOValue), 2) + "_?";
-    return {};
+    if ((EIOValue & 0x400) || (EIOValue & 0x880) == 0x880)
+        return TreeCacheGenPlaceText(nImageIndex, static_cast<uint8_t>(EIOValue & 0xFF), TreeCacheMask & 3);
+    if (!(EIOValue & 0x100)) return {};
+    nImageIndex = (TreeCacheType & 0x8000) ? 19 : 21;
+    const std::string device = EIOValue == 0x104 ? std::string() : DeviceTypeGroupText(TreeCacheType);
+    if (EIOValue == 0x108) return device;
+    const std::string object = ObjectTypeGroupText(TreeCacheType);
+    return device.empty() ? object : device + " / " + object;
+}
+
+std::string TEIOClass::TreeCacheGenPlaceText(int32_t& nImageIndex, uint8_t nMask, int32_t nMode) const {
+    const uint8_t f = TreeCacheCheckMask(nMask, nMode);
+    const uint32_t place = TreeCachePlaceID;
+    const std::vector<TProjectPlaceEntry> places = Ctx().projectPlacesPort().PlaceList();
+    size_t at = 0;
+    // The levels are sought in ascending ID order, so one walk over the sorted list serves all three.
+    auto find = [&places, &at](uint32_t id, std::string& text) {
+        while (at < places.size() && places[at].ID < id) ++at;
+        if (at < places.size() && places[at].ID == id) {
+            text += places[at].Text;
+            return true;
+        }
+        return false;
+    };
+    nImageIndex = 16;
+    std::string text;
+    auto empty = [&nImageIndex, &text] {
+        text += "-";
+        nImageIndex = 17;
+    };
+    if (f & 0x80) {
+        const uint32_t group = place >> 24;
+        if (group == 0) nImageIndex = 17;
+        text += Ctx().projectPlacesPort().GetDeviceGroupName(group, true);
+        if (f & 0x70) text += "/";
+    }
+    if (f & 0x40) {
+        const uint32_t section = (place >> 16) & 0xFF;
+        // An empty level is never looked up: its ID would be that of the coarser level's entry.
+        if (!section) empty();
+        else if (!find(place & 0xFF0000, text)) text += "(" + std::to_string(section) + ")";
+        if (f & 0x30) text += "/";
+    }
+    if (f & 0x20) {
+        const uint32_t floor = (place >> 8) & 0xFF;
+        if (!floor) empty();
+        else if (!find(place & 0xFFFF00, text))
+            text += floor > 128 ? "(-" + std::to_string(floor & 0x7F) + ")" : "(" + std::to_string(floor) + ")";
+        if (f & 0x10) text += "/";
+    }
+    if (f & 0x10) {
+        const uint32_t room = place & 0xFF;
+        if (!room) empty();
+        else if (!find(place & 0xFFFFFF, text)) text += "(" + std::to_string(room) + ")";
+    }
+    return text;
+}
+
+int32_t TEIOClass::EditPlace(int32_t /*nMode*/) {
+    const int32_t kind = GetEIOType(this);
+    if (kind != eioElement && kind != eioObject) return 0;
+    const int32_t result = Ctx().projectPlacesPort().EditPlaceDialog(*this);
+    if (result == 1) Ctx().workspacePort().NotifyProjectChanged(0);
+    return result;
+}
+
+bool TTOLKObjectInfo::TreeCacheUpdate(int32_t nMode) {
+    if (nMode == -2) return TEIOClass::TreeCacheUpdate(nMode);
+    if (nMode < -1) return false;
+    int32_t image = -1;
+    const std::string text = TreeCacheGenText(image);
+    TreeCacheSetImage(-1, image, -1);
+    TreeCacheSetText(text);
+    return true;
 }
 
 bool TEIOClass::TreeCacheUpdate(int32_t nMode) {

@@ -34,6 +34,11 @@ public:
     bool TreeCacheSetText(const std::string& nText, const std::string& nTextWithPrefix = {});
     void TreeCacheInvalidate(int32_t nInv);
     uint8_t TreeCacheCheckMask(uint8_t nMask, int32_t nMode) const;
+    // Text of the place levels of nMask (device group, section, floor, room) from the main
+    // project's place list; nImageIndex 16, or 17 when a level is empty.
+    std::string TreeCacheGenPlaceText(int32_t& nImageIndex, uint8_t nMask, int32_t nMode) const;
+    // Opens the placement dialog for a device or an object; the dialog's result, 0 for other kinds.
+    int32_t EditPlace(int32_t nMode);
 
     // Text of language key Cesta (document Soubor, null the program's) with "\n" as a carriage
     // return and the macros filled: this instance is the destination, secondEIO the source.
@@ -67,6 +72,14 @@ public:
     uint8_t TreeCacheMask = 0;
     std::array<int32_t, 4> TreeSync{};
     std::array<int32_t, 4> TreeHash{};
+};
+
+// A group node of a device tree (by place, device group or type); the tree views create them.
+class TTOLKObjectInfo : public TEIOClass {
+public:
+    bool TreeCacheUpdate(int32_t nMode) override;
+    // The tree node into which the cache was last copied (owned by the tree view).
+    void* TreeNode = nullptr;
 };
 
 // Kind tests and conversions; every one accepts a null instance unless said otherwise.

@@ -156,6 +156,8 @@ public:
     TTOLKTxRec* NewRetr(TTOLKObject* Vstup);
     TTOLKTxRec* NewPri(TTOLKObject* Vstup);
     int32_t OutputLinkAble(TTOLKObject* AObj, int32_t aMode);
+    // Takes over the configuration and the links of another device (a planned one this device replaces).
+    int32_t ReplaceConfig(TTOLKElement* srcElement, bool bSrcReset);
 
     // ---- device texts ----
     std::string GetCMDIStateString(int32_t mode);
@@ -276,6 +278,8 @@ private:
     void NameSlotMoveText(int32_t slot, bool toPlacement);
     std::string DeviceTypeName(const std::string& aPostFix, bool fallback);
     std::string ObjNameText(int32_t LabelID, bool Popis);
+    void ReplaceBaseConfig(TTOLKElement& src);
+    void ReplaceLinks(const TTOLKElement& src);
     TTOLKTxRec* LinkTxRecAfter(std::unique_ptr<TTOLKTxRec> rec, TTOLKTxRec* prev);
     void SplitDeletedBlocks(TTOLKTxRec& rec, int32_t keep);
     TTOLKTxRec* RemoveTxRecResult(TTOLKTxRec* rec, bool DataDelete, bool bNext, int32_t AAddr);

@@ -4,7 +4,6 @@
 
 #include "core/model/element.h"
 #include "core/model/element_list.h"
-#include "core/model/element_services_port.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/message_port.h"
@@ -499,7 +498,7 @@ int32_t TTOLKElement::OutputLinkAble(TTOLKObject* AObj, int32_t aMode) {
             if (qualifies(o)) return o->Index;
     int32_t result = -20;
     if (aMode & 3) {
-        const int32_t retr = Ctx().elementServicesPort().GetRetrID(*this, false, -1);
+        const int32_t retr = GetRetrID(false, -1);
         if (retr > 0) {
             const int32_t bits = retr & 0xC30000;
             if (bits == 0x420000 || bits == 0x410000) result = -2;

@@ -1,6 +1,8 @@
 #include "core/model/element_list.h"
 
+#include "core/model/list_membership.h"
 #include "core/model/program_context.h"
+#include "core/model/replace_id_setup.h"
 
 TTOLKElement* TTOLKElements::Add(std::unique_ptr<TTOLKElement> aElement, bool /*aCheckDuplicity*/) {
     if (!aElement) return nullptr;
@@ -133,3 +135,20 @@ TTOLKTxRec* TTOLKElements::SearchTxRecWithID(int32_t AID, const TTOLKTxRec* prev
 }
 
 TTOLKElements* ProjectElements() { return Ctx().deviceServicesPort().ProjectElements(); }
+
+int32_t TTOLKElements::ReplaceElement(TTOLKElement* srcElement, TTOLKElement* destElement, bool bSrcDelete) {
+    if (!srcElement || !destElement || srcElement == destElement) return -1;
+    if (!destElement->LngMessageBoxYesNo("VirtualDevice/MoveAllToRealQuery", "VirtualDevice/MoveAllToRealTitle",
+                                         srcElement))
+        return -1;
+    destElement->ReplaceConfig(srcElement, true);
+    TTOLKReplaceIDSetup setup;
+    setup.Setup(eridsREPLACE, true, srcElement->ID, destElement->ID, destElement->IDNum);
+    for (TTOLKElement* e = FirstElement(); e; e = e->NextElement(laAny)) e->ReplaceIDinLink(setup);
+    if (bSrcDelete) {
+        srcElement->ArrayIdent = laRemoved;
+        srcElement->Platny = false;
+        srcElement->ZmenaZobrazeni = true;
+    }
+    return -1;
+}

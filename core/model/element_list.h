@@ -36,6 +36,9 @@ public:
     // and which is not deleted, over the elements of the lists aArrayIdent; null at the end.
     TTOLKTxRec* SearchTxRecWithID(int32_t AID, const TTOLKTxRec* prevTxRec, int32_t aArrayIdent) const;
     TTOLKElement* SearchVirtualByRealID(int32_t AID, bool aOnlyRealID) const;
+    // Moves a virtual device's configuration and the links that name it onto a real device,
+    // after the user agreed; always -1.
+    int32_t ReplaceElement(TTOLKElement* srcElement, TTOLKElement* destElement, bool bSrcDelete);
 
     bool AddOnEnd = false;
 

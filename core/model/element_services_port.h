@@ -5,19 +5,12 @@
 class TTOLKElement;
 class TTOLKPopupObjCmd;
 
-// Services that the element's texts and link operations take from other parts of the
-// device model (retranslation settings, diagnostic words, class-type names, the
-// service-memory decoder, the popup command record). The defaults answer as if the
+// Services that the element's texts take from other parts of the program (diagnostic
+// words, class-type names, the service-memory decoder, the popup command record). The defaults answer as if the
 // device had none of them.
 class IElementServicesPort {
 public:
     virtual ~IElementServicesPort() = default;
-    // The device's retranslator configuration value; 0 when it has none.
-    virtual int32_t GetRetrID(TTOLKElement& /*element*/, bool /*fullID*/, int32_t /*aIndex*/) { return 0; }
-    // Text of a retranslator configuration value.
-    virtual std::string RetrConfigToText(int32_t /*value*/, bool /*withID*/) { return {}; }
-    // Text of the device's retranslator configuration (shown on its retranslator object).
-    virtual std::string RetrConfigGetString(TTOLKElement& /*element*/) { return {}; }
     // Text of a diagnostic word of the given kind.
     virtual std::string DiagWordToStr(int32_t /*kind*/, int32_t /*value*/) { return {}; }
     // Name of an element class type.

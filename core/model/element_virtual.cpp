@@ -8,9 +8,11 @@
 #include "core/model/firmware_flags.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
+#include "core/model/list_membership.h"
 #include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
+#include "core/model/retranslator_value.h"
 #include "core/setup/uni_sens_grafika.h"
 
 namespace {
@@ -24,10 +26,100 @@ std::string TTOLKElement::TreeCacheGenText(int32_t& nImageIndex) {
     return Nazev(-1, true, false, false);
 }
 
+namespace {
+
+uint32_t PlaceGroups(const TTOLKPlace* place) {
+    return place ? place->DefGroup | (static_cast<uint32_t>(place->UserGroup) << 8) : 0;
+}
+
+// Tree state of a device from its objects' summary state and its service connection.
+int32_t DeviceStateIndex(const TTOLKElement& e) {
+    if (!e.IsInArray(laReal)) {
+        if (e.IsInArray(laVirtual)) return 1;
+        if (e.IsInArray(laProject4)) return 4;
+        return -1;
+    }
+    if (e.CMDIMode == 2 || e.CMDIMode == 3) return 2;
+    if (e.CMDIMode != 0) return 0;
+    const int32_t s = e.LastElementState;
+    int32_t state = s <= 0 ? 0 : s == 8 ? 2 : (s & 0xF0) ? 5 : (s & 7) ? 3 : 6;
+    switch (e.CMDIState) {
+    case stCMDILost:
+    case stCMDINoBaseID: state = 6; break;
+    case stCMDIDeviceLock: state = 11; break;
+    case stCMDIActiveMenu: state = 10; break;
+    case stCMDIBadPass: state = 9; break;
+    default: break;
+    }
+    return state;
+}
+
+}  // namespace
+
 bool TTOLKElement::TreeCacheUpdate(int32_t nMode) {
     if (nMode == -2) return TEIOClass::TreeCacheUpdate(nMode);
-    // The refresh of the device's and its objects' nodes comes with the device trees.
-    return false;
+    if (nMode < -2) return false;
+    const uint32_t group = GetDeviceGroup();
+    const TTOLKPlace* place = GetUmisteni(-1, false);
+    TreeCacheSetFilterData(TreeCacheGenPlaceID(group, place), GetTreeDeviceType(), PlaceGroups(place));
+    const int32_t deviceState = DeviceStateIndex(*this);
+    int32_t image = -1;
+    const std::string text = TreeCacheGenText(image);
+    const bool found = IsInArray(laSearch);
+    int32_t state = deviceState;
+    if (found && CMDIMode == cmdiTxOnly) {
+        image = 19;
+        state = -1;
+    } else if (found) {
+        // Flags of the device's answer to the search, kept at base memory address 26.
+        const uint32_t v = GetMemData(kMemBase, 26, 0, 0xFFFFFFFF);
+        uint32_t f = 0;
+        if ((v >> 30) == 1) f |= 8;
+        if (v & 0x20) f |= 4;
+        if (!(v & 0x10)) f |= 2;
+        if (v & 0xFF0000) f |= 1;
+        image = (f & 7) <= 3 ? 32 + static_cast<int32_t>(f & 7) : 36;
+        state = (f & 8) ? 6 : -1;
+    }
+    TreeCacheSetImage(state, image, -1);
+    TreeCacheSetText(text);
+
+    const uint32_t deviceType = TreeCacheType & ~0xFFFu;
+    for (TTOLKObject* o = Objects.get(); o; o = o->Next()) {
+        const TTOLKPlace* op = GetUmisteni(o->Index, true);
+        if (!op) op = &o->PlaceData;
+        o->TreeCacheSetFilterData(TreeCacheGenPlaceID(group, op), (static_cast<uint32_t>(o->ObjType) & 0xFFF) | deviceType,
+                                  PlaceGroups(op));
+        int32_t objState = deviceState;
+        if ((deviceState == 2 && CMDIMode == 0) || deviceState == 3 || deviceState == 5) {
+            const int32_t s = o->LastObjectState;
+            objState = (s & 0xF0) ? 5 : (s & 7) ? 3 : deviceState == 2 ? 2 : deviceState == 3 ? 14 : 15;
+        }
+        int32_t objImage = -1;
+        const std::string objText = o->TreeCacheGenText(objImage);
+        if (found) o->TreeCacheSetImage(-1, 3, -1);
+        else o->TreeCacheSetImage(objState, objImage, -1);
+        o->TreeCacheSetText(objText);
+    }
+    auto plainObjects = [&](TTOLKObject* first, bool virtualList) {
+        for (TTOLKObject* o = first; o; o = o->Next()) {
+            o->TreeCacheSetFilterData(TreeCacheGenPlaceID(group, place),
+                                      (static_cast<uint32_t>(o->ObjType) & 0xFFF) | deviceType, PlaceGroups(place));
+            int32_t objImage = -1;
+            std::string objText;
+            if (virtualList && o->ObjType == 15) {
+                objImage = o->IsObjConfigSet(0x80, 0x80) ? 42 : 41;
+                objText = LngText(nullptr, "RetrSens/TxFnc01") + " " + RetrConfigGetString();
+            } else {
+                objText = o->TreeCacheGenText(objImage);
+            }
+            o->TreeCacheSetImage(-1, objImage, -1);
+            o->TreeCacheSetText(objText);
+        }
+    };
+    plainObjects(LFBObjects.get(), false);
+    plainObjects(VirtObjects.get(), true);
+    return true;
 }
 
 std::string TTOLKElement::GetDebugCFGMEMString() { return {}; }
@@ -61,9 +153,6 @@ int32_t TTOLKElement::GetPopupCmdForObj(TTOLKPopupObjCmd& poc, TTOLKObject* selO
 TTOLKTxRec* TTOLKElement::NewSens(TTOLKObject* /*Vystup*/, TTOLKObject* /*Vstup*/) { return nullptr; }
 
 int32_t TTOLKElement::SensEdit(TTOLKTxRec* /*TxRec*/, TTOLKObject* /*SensObj*/) { return -1; }
-
-// Replacing IDs in link records comes with the link memory.
-int32_t TTOLKElement::ReplaceIDinLink(TTOLKReplaceIDSetup& /*aReplaceSetup*/) { return 0; }
 
 int32_t TTOLKElement::CheckAdvanceFnc(int32_t /*events*/, int32_t /*EvIndex*/) { return 0; }
 
@@ -129,13 +218,13 @@ int32_t TTOLKElement::DejSnimac(TTOLKTxRec* Snimac, TTOLKObject* SnimacOBJ, TTOL
         int32_t v = static_cast<int32_t>((b(9) << 16) | (b(10) << 8) | b(11));
         if ((v & 0xC30000) != 0x420000 && (v & 0xC30000) != 0x410000) return 0;
         if ((v & 0xFFFF) == 0 && Snimac->Prvek && Snimac->Prvek->MemBase.ByteCount() >= 32) {
-            v = Ctx().elementServicesPort().GetRetrID(*this, false, -1);
+            v = GetRetrID(false, -1);
             if (((v >> 22) & 3) != 1) {
                 PopisFunkce += " (" + LngText(nullptr, "RetrSens/RetrIsDisabled") + ")";
                 v = 0;
             }
         }
-        if ((v & 0xFFFF) != 0) PopisFunkce += " (" + Ctx().elementServicesPort().RetrConfigToText(v, true) + ")";
+        if ((v & 0xFFFF) != 0) PopisFunkce += " (" + RetrConfigToText(v, true) + ")";
         return 0;
     }
     if (SnimacOBJ) {

@@ -1,6 +1,7 @@
 #include "core/model/init_data.h"
 
 #include "core/model/element.h"
+#include "core/model/name_slot.h"
 
 TTOLKInitData::TTOLKInitData(std::string nInitDataStr, TTOLKElement* nPrvek) {
     SetInitDataStr(std::move(nInitDataStr), nPrvek);
@@ -105,6 +106,9 @@ void TTOLKInitData::ApplyRecord(uint32_t /*nMode*/) {
     case irtOC:
     case irtFO:
     case irtOS: WriteToElementObj(); break;
+    case irtNA:
+    case irtPL:
+    case irtPN: WriteToElementPlaceName(); break;
     case irtSC:
         if (TTOLKObject* o = SearchObject()) WriteToElementSubCh(o->SubChannel);
         break;
@@ -120,6 +124,13 @@ void TTOLKInitData::WriteToElementMem(bool ResizeEnabled) {
     if (recMemSize >= 0) m->DataSize = recMemSize & 7;
     if (recExtData != 0) m->DataAllocType = recExtData;
     if (recState >= 0) m->State = recState;
+    if (m == &iPrvek->MemTx) {
+        // The link records follow the new image; the update works on valid devices only.
+        const bool wasValid = iPrvek->Platny;
+        iPrvek->Platny = true;
+        iPrvek->UpdateTxRecMem(-2, -1);
+        iPrvek->Platny = wasValid;
+    }
 }
 
 void TTOLKInitData::WriteToElementObj() {
@@ -135,6 +146,42 @@ void TTOLKInitData::WriteToElementObj() {
         if (!RecDataToDynamicMem(o->MemState, true)) return;
         if (recState >= 0) o->MemStateState = recState;
     }
+}
+
+void TTOLKInitData::DataToNames(size_t firstData, int32_t from, int32_t last) {
+    std::vector<uint8_t>& mem = iPrvek->MemOBJName.Mem;
+    for (size_t i = firstData; i < recData.size(); ++i) {
+        const int64_t addr = from + static_cast<int64_t>(i - firstData);
+        if (addr > last || addr >= static_cast<int64_t>(mem.size())) break;
+        uint8_t& b = mem[static_cast<size_t>(addr)];
+        const uint8_t mask = recDataMask[i];
+        b = mask == 0xFF ? recData[i] : static_cast<uint8_t>((recData[i] & mask) | (b & ~mask));
+    }
+}
+
+void TTOLKInitData::WriteToElementPlaceName() {
+    int32_t start = 0;
+    if (iPrvek->ObjNameAnalyse(recIndex, start) < 0) return;
+    const int32_t entry = start & ~(kNameSlotSize - 1);
+    const int32_t entryLast = entry + kNameSlotSize - 1;
+    std::vector<uint8_t>& mem = iPrvek->MemOBJName.Mem;
+    if (recType == irtPN) {
+        mem[static_cast<size_t>(entry)] = static_cast<uint8_t>(recExtData);
+        DataToNames(0, entry + 1, entryLast);
+        if (GetRecDataLen() <= kNameSlotSize - 2) mem[static_cast<size_t>(entry + 1 + GetRecDataLen())] = 0;
+    } else if (recType == irtPL) {
+        iPrvek->ObjPlaceResize(entry, recExtData & 0xFF);
+        if (mem[static_cast<size_t>(entry)] & kNameFlagPlace) DataToNames(0, entry + 1, entry + 7);
+    } else {
+        const bool withCodePage = (recExtData & kNameFlagCodePage) != 0 && !recData.empty();
+        const int32_t codePage = withCodePage ? recData[0] : 0;
+        const int32_t nameStart = iPrvek->ObjNameReset(entry, codePage);
+        if (nameStart < 0) return;
+        // The code page byte (data byte 0) lands just in front of the name.
+        if (codePage != 0) DataToNames(0, nameStart - 1, entryLast);
+        else DataToNames(withCodePage ? 1 : 0, nameStart, entryLast);
+    }
+    if (iPrvek->IsRCSupports()) iPrvek->MemOBJName.State = msChange;
 }
 
 std::string TTOLKInitData::SubChText() const { return UTF8HEXToString(GetRecDataStr(0), 0); }

@@ -36,6 +36,7 @@ public:
 
     void WriteToElementMem(bool ResizeEnabled);
     void WriteToElementObj();
+    void WriteToElementPlaceName();
     void WriteToElementSubCh(TTOLKSubChannel::Head& aSubCh);
     void WriteToElementSubCh(TTOLKSubChannelCache& aSubCh);
 
@@ -47,6 +48,8 @@ public:
 private:
     void ApplyRecord(uint32_t nMode);
     std::string SubChText() const;
+    // Writes data bytes from firstData on to the name memory from address from, never beyond last.
+    void DataToNames(size_t firstData, int32_t from, int32_t last);
 
     // Where the record decodeIndex ended, so that walking a long text stays linear.
     size_t nextRecPos_ = std::string::npos;

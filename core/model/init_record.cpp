@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/model/element.h"
 #include "core/model/hex_texts.h"
+#include "core/model/link_record.h"
 #include "core/platform/code_page.h"
 
 namespace {
@@ -481,6 +483,20 @@ void TTOLKInitRec::SetRecDataTxRecID(int32_t nID) {
     SetRecDataByte(0, (nID >> 16) & 0xFF, 0xFF);
     SetRecDataByte(1, (nID >> 8) & 0xFF, 0xFF);
     SetRecDataByte(2, nID & 0xFF, 0xFF);
+}
+
+void TTOLKInitRec::SetRecFromTxRec(const TTOLKTxRec* nTxRec, bool useIndex, bool useSize, bool useDevID,
+                                   int32_t nAdd) {
+    if (!nTxRec) return;
+    ClearRec();
+    recType = irtTR;
+    if (useIndex) recIndex = nTxRec->Adresa / 16;
+    recState = nTxRec->State;
+    if (useDevID && nTxRec->Prvek) recExtData = nTxRec->Prvek->ID;
+    if (useSize) recMemSize = nTxRec->Delka;
+    if (const uint8_t* bytes = nTxRec->Data())
+        SetRecDataFromMem(std::span<const uint8_t>(bytes, static_cast<size_t>(std::max(nTxRec->Delka, 0))), true);
+    if (nAdd != 0) EncodeRec(nAdd);
 }
 
 // ---- builders ----

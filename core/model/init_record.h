@@ -80,6 +80,8 @@ public:
 
     // ---- link records ----
     void SetRecDataTxRecID(int32_t nID);
+    // A "TR" record of a link record (nothing without one); encoded and added when nAdd is not 0.
+    void SetRecFromTxRec(const TTOLKTxRec* nTxRec, bool useIndex, bool useSize, bool useDevID, int32_t nAdd);
 
     // ---- builders ----
     void ClearRec();

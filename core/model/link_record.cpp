@@ -3,9 +3,7 @@
 #include <bit>
 
 #include "core/model/element.h"
-#include "core/model/element_services_port.h"
 #include "core/model/object.h"
-#include "core/model/program_context.h"
 
 namespace {
 
@@ -293,7 +291,7 @@ uint32_t TTOLKTxRec::GetFcnImageIndex2(int32_t& bkColorIndex) const {
     } else {
         bkColorIndex = 2;
         if (d && b8 == 1 && (d[9] & 0xC3) == 0x42 && d[10] == 0 && d[11] == 0 && Prvek &&
-            ((Ctx().elementServicesPort().GetRetrID(*Prvek, false, -1) >> 22) & 3) != 1)
+            ((Prvek->GetRetrID(false, -1) >> 22) & 3) != 1)
             bkColorIndex = 4;
         else if ((b3 & 15) == kDestinationType && !(b3 & 0x10))
             bkColorIndex = 5;

@@ -31,6 +31,7 @@ class TLngCache;
 class TTOLKProjectFile;
 class TRF868SnifferKernel;
 class TDeviceNameList;
+class TTolkDiagLog;
 
 // Program-wide state: the settings record, the paths, the ports through which
 // the core reaches the user and the clock, and the counters. `main` creates one
@@ -74,6 +75,8 @@ public:
     int32_t modalBusy = 0;
     // Device ID of the connected transceiver, -1 while unknown; written by the communication kernel.
     int32_t RFInterfaceDevID = -1;
+    // The diagnostic-log manager; owned by the session kernel that created it, null without one.
+    TTolkDiagLog* diagLog = nullptr;
     // Filter of the message view, and the extra commands of the object context menu that
     // the selected object's device offers.
     TTOLKFilter viewFilter;

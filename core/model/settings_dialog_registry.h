@@ -14,11 +14,8 @@ class TSettingsDialogRegistry {
 public:
     void Register(int32_t classType, TSettingsDialogOpener opener) { openers_[classType] = std::move(opener); }
     bool Has(int32_t classType) const { return openers_.count(classType) != 0; }
-    // The dialog's result; -1 when no dialog is registered for the element's class type.
-    int32_t Open(TTOLKElement& element, int32_t classType, bool Online, int32_t ObjIndex) const {
-        const auto it = openers_.find(classType);
-        return it == openers_.end() ? -1 : it->second(element, Online, ObjIndex);
-    }
+    // Opens the dialog of the element's class type; its result, -1 when none is registered.
+    int32_t Open(TTOLKElement& element, bool Online, int32_t ObjIndex) const;
 
 private:
     std::map<int32_t, TSettingsDialogOpener> openers_;

@@ -134,5 +134,7 @@ std::string GetDeviceNameOfID(int32_t ID) {
     return list ? list->NameOf(ID) : std::string();
 }
 
-// The model asks the device-name list through its services port.
+// The model and the registry reach the device-name list through the services port.
 std::string IDeviceServicesPort::DeviceNameOf(int32_t deviceId) const { return GetDeviceNameOfID(deviceId); }
+
+int32_t IDeviceServicesPort::LoadDeviceNameList(const std::string& FileName) { return ::LoadDeviceNameList(FileName); }

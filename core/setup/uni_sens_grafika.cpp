@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "core/model/device_floats.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"
+#include "core/model/number_format.h"
 #include "core/model/object.h"
 
 namespace {
@@ -64,6 +66,91 @@ const ButtonLayout* FindLayout(int32_t L, int32_t P) {
     }
     if (turned) return pair ? &pairTurned : &fourTurned;
     return nullptr;
+}
+
+// The six-bit state set of a four-bit condition, limited to the items the channel offers.
+uint32_t StateSet(uint32_t L, int32_t aSensType) {
+    uint32_t S = L;
+    if (L & 0xA) S |= 0x20;
+    if (L & 0x5) S |= 0x10;
+    return S & (static_cast<uint32_t>(aSensType) >> 8) & 0x3F;
+}
+
+enum class ListKind { Plain, OffFirst, When };
+
+// The state items of the set, in the list's order, with the list's separator.
+std::string StateList(uint32_t S, ListKind kind, const std::string& family, const std::string& path) {
+    static const std::pair<uint32_t, const char*> onItems[] = {{0x20, "CSOn12"}, {0x08, "CSOn1"}, {0x02, "CSOn2"}};
+    static const std::pair<uint32_t, const char*> offItems[] = {{0x10, "CSOff12"}, {0x04, "CSOff1"}, {0x01, "CSOff2"}};
+    const char sep = kind == ListKind::When ? '+' : ',';
+    std::string text;
+    auto add = [&](const std::pair<uint32_t, const char*>(&items)[3]) {
+        for (const auto& [bit, key] : items)
+            if (S & bit) text += SensText(path, family + key) + sep;
+    };
+    if (kind == ListKind::OffFirst) {
+        add(offItems);
+        add(onItems);
+    } else {
+        add(onItems);
+        add(offItems);
+    }
+    if (!text.empty() && text.back() == sep) text.pop_back();
+    return text;
+}
+
+// A half-percent value as "50,5 %".
+std::string HalfPercent(uint32_t v) { return std::to_string(v / 2) + "," + std::to_string((v % 2) * 5) + " %"; }
+
+std::string PercentCondition(uint32_t H, uint32_t L, uint32_t b5, uint32_t b6, int32_t aSensType,
+                             const std::string& path) {
+    const std::string state = (aSensType & 0x4000) ? SensText(path, "P0/State") + ": " : std::string();
+    const uint32_t S = StateSet(L, aSensType);
+    switch (H) {
+    case 0x00:
+        return SensText(path, "P0/Convert2") + ((L & 0xC) ? " (" + HalfPercent(b5) + "; " : " (-; ") +
+               ((L & 3) ? HalfPercent(b6) + ")" : "-)");
+    case 0x40: return state + StateList(S, ListKind::Plain, "P0/", path);
+    case 0x50: return state + "\x12 " + StateList(S, ListKind::OffFirst, "P0/", path);
+    case 0x60:
+        return state + LngTextAlt(nullptr, path + "P0/When", "Base/Sens/BS/When") + " " +
+               StateList(S, ListKind::When, "P0/", path);
+    case 0xC0: return SensText(path, "P0/SecondVal") + "," + SensText(path, "P0/FirstVal");
+    case 0x10:
+    case 0x20:
+    case 0x30:
+    case 0x70: return {};
+    default: return SensText(path, "P0/FirstVal") + "," + SensText(path, "P0/SecondVal");
+    }
+}
+
+std::string AnalogCondition(uint32_t H, uint32_t L, uint32_t b5, uint32_t b6, int32_t aSensType,
+                            const std::string& path) {
+    const uint32_t S = StateSet(L, aSensType);
+    std::string text;
+    switch (H) {
+    case 0x00: return SensText(path, "AV/Value");
+    case 0x40: return StateList(S, ListKind::Plain, "AV/", path);
+    case 0x50: return StateList(S, ListKind::OffFirst, "AV/", path);
+    case 0x60:
+        return LngTextAlt(nullptr, path + "AV/When", "Base/Sens/BS/When") + " " +
+               StateList(S, ListKind::When, "AV/", path);
+    case 0x80:
+    case 0xC0: text = SensText(path, "AV/ConvBoxMax"); break;
+    case 0x90:
+    case 0xD0: text = SensText(path, "AV/ConvBoxMin"); break;
+    case 0xA0:
+    case 0xE0: text = SensText(path, "AV/ConvBoxIs"); break;
+    case 0xB0:
+    case 0xF0: text = SensText(path, "AV/ConvBoxIsnt"); break;
+    default: return {};
+    }
+    if ((aSensType & 0xF) == 5) {
+        const int32_t raw = static_cast<int16_t>(static_cast<uint16_t>(b5 * 256 + b6));
+        return text + " " + std::to_string(raw * (1 << L));
+    }
+    const uint32_t V = L * 65536 + b5 * 256 + b6;
+    return text + " " + FloatToAutoStr(Float24ToFloat(V * 16));
 }
 
 }  // namespace
@@ -146,13 +233,23 @@ std::string TUniSensGrafika::DejVstupPopis(TTOLKObject* Kanal, TTOLKTxRec* ATxRe
     if (((T ^ aSensType) & 0xFF) != 0 || T != ATxRec->GetMsgType()) return kCollision;
     const uint32_t b4 = ATxRec->GetRecData(4, 0xFF);
     const uint32_t H = b4 & 0xF0;
-    const int32_t L = static_cast<int32_t>(b4 & 0x0F);
-    if (T > 3) return {};  // the value and data conditions are described by their own editors
+    const uint32_t L = b4 & 0x0F;
+    const uint32_t b5 = ATxRec->GetRecData(5, 0xFF);
+    const uint32_t b6 = ATxRec->GetRecData(6, 0xFF);
+    const std::string groupCode =
+        (aSensType & 0xC00000) ? "[#" + IntToHexStrAnsi(b5 * 256 + b6, 4) + "] " : std::string();
+    if (T == 4 || T == 7) return (T == 7 ? groupCode : std::string()) + PercentCondition(H, L, b5, b6, aSensType, aLngPath);
+    if (T == 5 || T == 6) return AnalogCondition(H, L, b5, b6, aSensType, aLngPath);
+    if (T == 9 || T == 14) {
+        // The data-byte conditions name their byte through the data editor's texts.
+        if (H == 0xF0) return SensText(aLngPath, "DATA/Sens0");
+        return H >= 0x40 ? "?" : std::string();
+    }
+    if (T > 3) return {};
     std::string text;
-    if ((T == 1 || T == 3) && (aSensType & 0xC00000))
-        text = "[#" + IntToHexStrAnsi(ATxRec->GetRecData(5, 0xFF) * 256 + ATxRec->GetRecData(6, 0xFF), 4) + "] ";
-    if (H == 0x00) text += BSBtMaskDesc(aSensType, L, aLngPath);
-    else if (H == 0x10) text += "\x12 " + BSBtMaskDesc(aSensType, L, aLngPath);
-    else if (H == 0x20) text += SensText(aLngPath, "BS/When") + " " + BSBtMaskDesc(aSensType, L, aLngPath);
+    if (T == 1 || T == 3) text = groupCode;
+    if (H == 0x00) text += BSBtMaskDesc(aSensType, static_cast<int32_t>(L), aLngPath);
+    else if (H == 0x10) text += "\x12 " + BSBtMaskDesc(aSensType, static_cast<int32_t>(L), aLngPath);
+    else if (H == 0x20) text += SensText(aLngPath, "BS/When") + " " + BSBtMaskDesc(aSensType, static_cast<int32_t>(L), aLngPath);
     return text;
 }

@@ -11,12 +11,15 @@
 #include "core/app/app_setup.h"
 #include "core/app/main_project_places_port.h"
 #include "core/app/project_file.h"
+#include "core/app/init_element.h"
 #include "core/app/view_filter_settings.h"
 #include "core/model/language.h"
 #include "core/model/lng_cache.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/radio/com_kernel.h"
+#include "core/radio/sniffer_kernel.h"
+#include "core/radio/tolk_kernel.h"
 #include "gui/app/form_start_size.h"
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
@@ -38,9 +41,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     comKernelTimer_->setInterval(10);
     connect(comKernelTimer_, &QTimer::timeout, this, [this] { comKernel_->AutomatTimerTimer(); });
     comKernelTimer_->start();
+    CreateRadioKernels();
     AddViewFilterSettings(setup);
     TTOLKProjectFile::InstallSettings();
     TTOLKProjectFile::InitMainProject();
+    Ctx().snifferKernel = snifferKernel_.get();  // decodes the log lines of opened projects
     Ctx().SetProjectPlacesPort(std::make_unique<TMainProjectPlacesPort>());
     splashTimer_ = new QTimer(this);
     splashTimer_->setInterval(100);
@@ -49,10 +54,45 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setup.StartTimeLogAdd("MFC - fin");
 }
 
+// The message layer on the communication kernel and the session kernel on the message layer:
+// the layer hands the session's replies to the session kernel, which sends its frames
+// through the layer.
+void TMainForm::CreateRadioKernels() {
+    snifferKernel_ = std::make_unique<TRF868SnifferKernel>(comKernel_.get());
+    tolkKernel_ = std::make_unique<TTOLKKernel>(Ctx().programFile);
+    TTOLKKernel* session = tolkKernel_.get();
+    TRF868SnifferKernel* layer = snifferKernel_.get();
+    layer->OnRMMessage = [session](TRF868SnifferKernel& sender, TTOLKMessage* msg) { session->ProcessMsg(&sender, msg); };
+    session->RMSendCmd = [layer](TTOLKMessage* msg) { return layer->RMSendCmd(msg); };
+
+    snifferTimer_ = new QTimer(this);
+    snifferTimer_->setInterval(10);
+    connect(snifferTimer_, &QTimer::timeout, this, [this] { snifferKernel_->RxTimerTimer(); });
+    snifferTimer_->start();
+    tolkTimer_ = new QTimer(this);
+    tolkTimer_->setInterval(tolkKernel_->ProcessTimer.Interval);
+    connect(tolkTimer_, &QTimer::timeout, this, &TMainForm::TolkKernelTick);
+    tolkTimer_->start();
+}
+
+void TMainForm::TolkKernelTick() {
+    tolkKernel_->ProcessTimerTimer();
+    if (tolkTimer_->interval() != tolkKernel_->ProcessTimer.Interval)
+        tolkTimer_->setInterval(tolkKernel_->ProcessTimer.Interval);
+}
+
 TMainForm::~TMainForm() {
     if (!comKernel_) return;
     comKernelTimer_->stop();
+    snifferTimer_->stop();
+    tolkTimer_->stop();
     if (HasCtx() && Ctx().appSetupObject) Ctx().appSetupObject->RemoveSettingsParticipant("Setup");
+    // The layer points at the session kernel's frame record: let go of it first.
+    snifferKernel_->OnRMMessage = nullptr;
+    snifferKernel_->pRMCmdMsg = nullptr;
+    if (HasCtx()) Ctx().snifferKernel = nullptr;
+    tolkKernel_.reset();
+    snifferKernel_.reset();
     comKernel_.reset();
     if (HasCtx()) TTOLKProjectFile::FreeMainProject();
 }
@@ -72,6 +112,7 @@ void TMainForm::FirstShow() {
     setup.StartTimeLogAdd("MFLoadIni - start");
     setup.RunSettingsLoadPass();
     setup.StartTimeLogAdd("MFLoadIni - fin");
+    TTOLKInitElement::FillInitElements();
     splashTimer_->start();
     setup.StartTimeLogAdd("MFS - end");
 }

@@ -70,7 +70,8 @@ void SimRadioDevice::Hear(RadioAir& air, int32_t sender, const AirMessage& messa
     for (const Behaviour& behaviour : std::vector<Behaviour>(behaviours_))
         if (behaviour(*this, air, msg)) return;
     if (Repeat(air, msg)) return;
-    ReplyToCommand(air, msg);
+    if (session.on) AnswerSession(air, msg);
+    else ReplyToCommand(air, msg);
 }
 
 bool SimRadioDevice::IsForMe(const SimRadioMessage& msg) const {
@@ -94,11 +95,14 @@ bool SimRadioDevice::Repeat(RadioAir& air, const SimRadioMessage& msg) {
     for (int k = 0; k < msg.jumps; ++k)
         if (msg.route[static_cast<size_t>(k)] == id_) position = k + 1;
     if (position == 0) return false;
-    // Out: repeater p takes the hop that node p-1 sent. Back: the hops count from the device.
-    const int expected = msg.step < kStepBack ? position : kStepBack + msg.jumps - position;
+    // Out: repeater p takes the hop that node p-1 sent and counts the step up. Back: the
+    // device starts at 8 + jumps, repeater p takes the hop that node p+1 sent and counts the
+    // step down, so the answer reaches the interface with step 8.
+    const bool out = msg.step < kStepBack;
+    const int expected = out ? position : kStepBack + position;
     if (msg.step != expected) return false;
     AirMessage next = msg.heard;
-    next[1] = static_cast<uint8_t>((msg.routeState & 0xF0) | (msg.step + 1));
+    next[1] = static_cast<uint8_t>((msg.routeState & 0xF0) | (out ? msg.step + 1 : msg.step - 1));
     air.Transmit(id_, next);
     return true;
 }
@@ -121,6 +125,6 @@ void SimRadioDevice::Answer(RadioAir& air, const SimRadioMessage& heard, const A
         air.Transmit(id_, inner);
         return;
     }
-    const auto back = static_cast<uint8_t>((heard.routeState & 0xF0) | kStepBack);
+    const auto back = static_cast<uint8_t>((heard.routeState & 0xF0) | (kStepBack + heard.jumps));
     air.Transmit(id_, WithRoute(inner, back, heard.route, heard.jumps));
 }

@@ -7,6 +7,7 @@
 
 #include "core/model/radio_security.h"
 #include "tests/sim/radio_air.h"
+#include "tests/sim/sim_device_session.h"
 
 // A radio message as a simulated node reads it, with its route taken off.
 struct SimRadioMessage {
@@ -37,7 +38,9 @@ AirMessage WithRoute(const AirMessage& inner, uint8_t routeState, const std::arr
 // A simulated device on the air. What it does with a message comes from a list of
 // behaviours, the first that takes the message wins: those a test adds come in front of the
 // defaults, which rebroadcast along routes (when the device is a repeater) and answer every
-// command addressed to it with its reply type and the same data, enciphered like the command.
+// command addressed to it: as a device in a command session once the session is enabled
+// (login, logout, keep-alive, password change, then requests with their counter), else with
+// its reply type and the same data, enciphered like the command.
 // Everything it hears and every command it takes is recorded.
 class SimRadioDevice : public AirNode {
 public:
@@ -51,6 +54,10 @@ public:
     // A behaviour in front of the others.
     void AddBehaviour(Behaviour behaviour);
     void SetRepeater(bool on) { repeater_ = on; }
+    // Answers as a device in a command session, holding `password`.
+    void EnableSession(const std::string& password);
+    // The password the device holds (its key bytes).
+    void SetPassword(const std::string& password);
     // Sends an inner message in answer to `heard`: back along its route when it had one.
     void Answer(RadioAir& air, const SimRadioMessage& heard, const AirMessage& inner);
     // Whether this device is the destination of a command it heard (final hop or direct).
@@ -62,10 +69,19 @@ public:
     std::vector<std::string> Commands() const { return commands_; }
     std::vector<std::string> Heard() const { return heard_; }
     TPassBytes pass{};
+    SimDeviceSession session;
 
 private:
     bool Repeat(RadioAir& air, const SimRadioMessage& msg);
     bool ReplyToCommand(RadioAir& air, const SimRadioMessage& msg);
+    // The session side (sim_device_session.cpp).
+    bool AnswerSession(RadioAir& air, const SimRadioMessage& msg);
+    bool SessionRefusal(RadioAir& air, const SimRadioMessage& msg);
+    void SessionLogin(RadioAir& air, const SimRadioMessage& msg, const AirMessage& plain);
+    void SessionFrame(RadioAir& air, const SimRadioMessage& msg, const AirMessage& plain);
+    void SessionReply(RadioAir& air, const SimRadioMessage& msg, uint8_t type, uint8_t status, uint16_t counter,
+                      const std::vector<uint8_t>& payload, const TPassBytes& key);
+    AirMessage lastReply_;
 
     int32_t id_;
     bool repeater_ = false;

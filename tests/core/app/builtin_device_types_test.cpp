@@ -97,6 +97,35 @@ TEST_F(BuiltInDeviceTypes, TransmitterDevices) {
     }
 }
 
+TEST_F(BuiltInDeviceTypes, TemplateTakenFromALiveDevice) {
+    const auto device = TTOLKInitElement::NewElement(0xAE0010, 0x01000118);
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->ElementClassType, ectDatix);
+    TTOLKInitElement composed(ectUnknown, 0xFF8000, 0, 0, "*");
+    composed.GetTemplateFromElement(device.get());
+    EXPECT_EQ(composed.ElementClassType, ectDatix);
+    EXPECT_EQ(composed.IDbits, 0xAE0010 & 0xFF8000);
+    EXPECT_EQ(composed.TempVarVerBuild(), 0x01000118u) << "template from base byte 38";
+    EXPECT_EQ(composed.maxVarVerBuild, 0x00FFFFu);
+    EXPECT_EQ(composed.IDNum, 4);
+    EXPECT_EQ(composed.ObjNum, 6);
+    EXPECT_EQ(composed.CMDIMode, 0);
+    // The template's text makes the same device again.
+    const auto again = TTOLKInitElement::CreateElementByInit(ectUnknown, &composed);
+    again->ID = 0xAE0010;
+    composed.InitElement(again.get(), 1);
+    for (int32_t mem = 0; mem <= 7; ++mem) {
+        if (device->GetMemP(mem)) {
+            EXPECT_EQ(again->GetMemP(mem)->Mem, device->GetMemP(mem)->Mem) << mem;
+        }
+    }
+    EXPECT_EQ(again->ObjectOfIndex(0)->MemConfig, device->ObjectOfIndex(0)->MemConfig);
+    EXPECT_NE(TTOLKSubChannel::Find(again->ObjectOfIndex(0)->SubChannel, 36), nullptr);
+
+    composed.GetTemplateFromElement(nullptr);
+    EXPECT_EQ(composed.ElementClassType, ectDatix) << "nothing for no device";
+}
+
 // Every built-in row gives a device whose memories and objects hold the row's initial configuration.
 TEST_F(BuiltInDeviceTypes, EveryRowCreatesItsInitialConfiguration) {
     int index = 0;

@@ -4,7 +4,21 @@
 
 #include <pugixml.hpp>
 
+#include <typeindex>
+#include <typeinfo>
+
 #include "core/app/init_element.h"
+#include "core/devices/actors/element_dimm1.h"
+#include "core/devices/actors/element_relay8.h"
+#include "core/devices/actors/element_roll_design.h"
+#include "core/devices/datanode/element_datix.h"
+#include "core/devices/gateways/element_sbcgate.h"
+#include "core/devices/lightreg/element_luvo2.h"
+#include "core/devices/lightreg/element_quvex.h"
+#include "core/devices/transmitters/element_counter.h"
+#include "core/devices/transmitters/element_octin.h"
+#include "core/devices/transmitters/element_tanalog.h"
+#include "core/devices/transmitters/element_uni_sens.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"
@@ -105,6 +119,24 @@ TEST_F(ElementFactory, ClassTypeComesFromTheFactory) {
     EXPECT_EQ(param.Element, nullptr) << "class type 0 creates nothing";
 }
 
+TEST_F(ElementFactory, EachClassTypeGetsItsFamilyClass) {
+    const std::pair<int32_t, std::type_index> cases[] = {
+        {ectUnknown, typeid(TTOLKElement)},         {ectElement, typeid(TTOLKElement)},
+        {ectUniSens, typeid(TTOLKElementUniSens)},   {ectTAnalog, typeid(TTOLKElementTANALOG)},
+        {ectTCnt, typeid(TTOLKElementCounter)},      {ectRelay8, typeid(TTOLKElementRelay8)},
+        {ectRollDesign, typeid(TTOLKElementRollDesign)}, {ectDimm1, typeid(TTOLKElementDimm1)},
+        {ectLuvo2, typeid(TTOLKElementLuvo2)},       {ectSbcgate, typeid(TTOLKElementSbcgate)},
+        {ectDatix, typeid(TTOLKElementDatix)},       {ectQuvex, typeid(TTOLKElementQuvex)},
+        {ectOctin, typeid(TTOLKElementOctin)},       {kElementClassTypeCount, typeid(TTOLKElement)},
+    };
+    for (const auto& [classType, type] : cases) {
+        const auto element = TTOLKInitElement::CreateElementByInit(classType, nullptr);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*element)), type) << classType;
+        EXPECT_EQ(element->ElementClassType, classType);
+    }
+}
+
 TEST_F(ElementFactory, ForeignIdGivesNoDeviceButKeepsItsFallbackRow) {
     EXPECT_EQ(TTOLKInitElement::NewElement(0xA10005, 0), nullptr);
     ASSERT_EQ(TTOLKInitElement::InitElementCount(), 1);
@@ -159,6 +191,7 @@ TEST_F(ElementFactoryRows, FirmwareReplyCreatesTheDeviceAndCopiesItsBaseBytes) {
     const auto element = TTOLKInitElement::NewElementFromSDR(0, Reply(133, 18));
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->ID, 0x231234);
+    EXPECT_NE(dynamic_cast<TTOLKElementRelay8*>(element.get()), nullptr);
     EXPECT_EQ(element->ObjNum, 2) << "the variant-1 row was chosen";
     EXPECT_EQ(element->ArrayIdent, 256);
     const std::vector<uint8_t>& base = element->MemBase.Mem;
@@ -168,6 +201,7 @@ TEST_F(ElementFactoryRows, FirmwareReplyCreatesTheDeviceAndCopiesItsBaseBytes) {
     EXPECT_EQ(base[14], 0x04);
     EXPECT_EQ(base[15], 0x10);
     EXPECT_EQ(base[16], 0x77);
+    EXPECT_FALSE(element->LastSDRData.empty()) << "the reply entered the signal history";
 
     const auto shortReply = TTOLKInitElement::NewElementFromSDR(0x230100, Reply(133, 17));
     ASSERT_NE(shortReply, nullptr);

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/app/device_services.h"
+#include "core/model/element.h"
+#include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
@@ -230,6 +233,13 @@ TEST(InitElementSearch, CompatibilityRule) {
     }
 }
 
+TEST(InitElementSearch, TheProgramsServicesAnswerByTheRule) {
+    EXPECT_FALSE(IdIsRFSysCompatible(0x230000)) << "without the program's services nothing is recognised";
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    EXPECT_TRUE(IdIsRFSysCompatible(0x230000));
+    EXPECT_FALSE(IdIsRFSysCompatible(0xB21234));
+}
+
 TEST(InitElementNames, ClassTypeNamesGroupsAndFilter) {
     EXPECT_EQ(TTOLKInitElement::ElementClassTypeToStr(ectRelay8, false), "ectRelay8");
     EXPECT_EQ(TTOLKInitElement::ElementClassTypeToStr(ectOctin, true), "31=ectOctin");
@@ -254,6 +264,14 @@ TEST(InitElementNames, ClassTypeNamesGroupsAndFilter) {
         EXPECT_EQ(node->CheckFilterStr(c.filter), c.node) << c.filter;
     }
     EXPECT_EQ(relay->GetTypeNameStr(), "Relay one channel");
+
+    // Family names when the row names no type (no family texts in the test's language).
+    EXPECT_EQ(TTOLKInitElement::CreateByStr("ectButton4,$FF8000,$4E8000,,,,,,*")->GetTypeNameStr().rfind("(4E8", 0), 0u);
+    EXPECT_EQ(TTOLKInitElement::CreateByStr("ectRelay8,$FF0000,$230000,$00050405")->GetTypeNameStr(), "(23V5)");
+    EXPECT_EQ(TTOLKInitElement::CreateByStr("ectRelay8,$FF0000,$230000,,,,,,*")->CheckFilterStr("23"), 1);
+    EXPECT_EQ(TTOLKInitElement::CreateByStr("ectGlazoRF,$FF000F,$B40003,,,,,,TGlazo/Info/DeviceTypeDef3")
+                  ->GetTypeNameStr(),
+              LngText(nullptr, "TGlazo/Info/DeviceTypeDef3"));
 }
 
 // ---------------------------------------------------------------- row files

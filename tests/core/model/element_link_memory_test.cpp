@@ -315,3 +315,21 @@ TEST(LinkMemory, SearchWalksTheWholeProject) {
     EXPECT_EQ(list.SearchTxRecWithID(0x123456, hit, laProject), nullptr);
     EXPECT_EQ(list.SearchTxRecWithID(0x123456, nullptr, laSearch)->Prvek->ID, 0x9A0002);
 }
+
+TEST(LinkMemory, ObjectLinkIsDeletedWithItsPair) {
+    TTOLKElements list;
+    InstallFakeDeviceServices().project = &list;
+    TTOLKElement* a = list.Add(Receiver(64, 0x9A0010));
+    TTOLKElement* b = list.Add(Receiver(64, 0x9A0020));
+    // A's output 1 follows B's output 2 and the other way round.
+    PutBlock(a->MemTx.Mem, 0, {0x9A, 0x00, 0x21, 0x8F, 0x01, 0x02}, 0);
+    PutBlock(b->MemTx.Mem, 0, {0x9A, 0x00, 0x33, 0x8F, 0x02, 0x01}, 0);  // another device's pair
+    PutBlock(b->MemTx.Mem, 16, {0x9A, 0x00, 0x10, 0x8F, 0x02, 0x01}, 0);
+    a->UpdateTxRecMem(-2, 0);
+    b->UpdateTxRecMem(-2, 0);
+    b->IDNum = 2;  // B's objects carry the IDs $9A0020 and $9A0021
+    b->CheckObjectCount(true, true, false);
+    EXPECT_EQ(a->DeleteSens(a->FirstTxRec(), false, false, true), 1);
+    EXPECT_EQ(Records(*a), "0/16/1");
+    EXPECT_EQ(Records(*b), "0/16/3 16/16/1");
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "core/model/element.h"
@@ -153,6 +154,82 @@ TEST(InitData, DecodeWalkFollowsTheText) {
     d.WriteToElement(0);  // no device: nothing happens
     d.ReadFromElement(0);
     EXPECT_EQ(d.InitDataStr, ";IN2=;XY=;CM1=;");
+}
+
+}  // namespace
+
+namespace {
+
+struct NamesDevice {
+    NamesDevice() {
+        e.Platny = true;
+        e.CMDIMode = 0;
+        e.ObjNum = 1;
+        e.CheckObjectCount(true, true, false);
+        TOLKMEM(&e.MemOBJName).Init(kMemOBJName, 0x43, 0, msRead);
+    }
+    void Write(const std::string& text) {
+        TTOLKInitData w(text, &e);
+        w.WriteToElement(kInitWriteNoLinks);
+    }
+    std::vector<uint8_t> Bytes(size_t from, size_t count) const {
+        return {e.MemOBJName.Mem.begin() + static_cast<std::ptrdiff_t>(from),
+                e.MemOBJName.Mem.begin() + static_cast<std::ptrdiff_t>(from + count)};
+    }
+    TTOLKElement e;
+};
+
+TEST(InitData, NamesAndPlacesIntoTheNameMemory) {
+    NamesDevice d;
+    d.Write(";NA^2=EE414243;");
+    EXPECT_EQ(d.e.MemOBJName.Mem[0], 0x02) << "code-page flag set";
+    EXPECT_EQ(d.Bytes(1, 5), (std::vector<uint8_t>{0xEE, 'A', 'B', 'C', 0}))
+        << "the code page at E + 1 and the name from E + 2";
+    EXPECT_EQ(d.e.MemOBJName.State, msChange);
+
+    d.e.MemOBJName.State = msRead;
+    d.Write(";PL0^20=01020304050607FF;");
+    EXPECT_EQ(d.e.MemOBJName.Mem[32] & 0x20, 0x20);
+    EXPECT_EQ(d.Bytes(33, 8), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 0})) << "never beyond E + 7";
+    d.Write(";NA0=5A;");
+    EXPECT_EQ(d.Bytes(38, 3), (std::vector<uint8_t>{6, 7, 'Z'})) << "a name behind the place";
+
+    d.Write(";PN0^0=4142;");
+    EXPECT_EQ(d.e.MemOBJName.Mem[32], 0);
+    EXPECT_EQ(d.Bytes(33, 3), (std::vector<uint8_t>{'A', 'B', 0})) << "the byte behind the data is cleared";
+    d.Write(";PN^0=..2041;");
+    EXPECT_EQ(d.Bytes(31, 2), (std::vector<uint8_t>{'A', 0})) << "never beyond E + 31";
+
+    d.e.MemOBJName.State = msRead;
+    d.Write(";NA1=41;PN1=41;PL1^20=01;");
+    EXPECT_EQ(d.e.MemOBJName.State, msRead) << "no label 1 on a device with one object";
+    d.e.CMDIMode = 3;
+    d.Write(";NA=41;");
+    EXPECT_EQ(d.e.MemOBJName.State, msRead) << "a device that cannot be configured keeps its state";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InitData, ArbitraryTextsNeverHurt) {
+    // Texts of record characters in random order: whatever they decode to is applied within bounds.
+    const std::string alphabet = ";;;;=~..xX0123456789ABCDEFabSsGINQY^$:-DMFOCPVTRN";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 80);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = ";";
+        for (int n = length(random); n > 0; --n) text += alphabet[pick(random)];
+        TTOLKElement device;
+        device.Platny = true;
+        device.CMDIMode = 0;
+        TTOLKInitData w(text, &device);
+        w.WriteToElement(0);
+        for (int32_t id = 0; id <= kMemTx; ++id) EXPECT_LE(device.GetMemP(id)->ByteCount(), kInitRecMaxBytes) << text;
+        for (const TTOLKObject* o = device.Objects.get(); o; o = o->Next())
+            EXPECT_LE(o->MemConfig.size() + o->MemState.size(), 2u * kInitRecMaxBytes) << text;
+    }
 }
 
 }  // namespace

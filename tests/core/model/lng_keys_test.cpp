@@ -7,6 +7,7 @@
 //   LngTextAlt(doc, "A/B", "A/C")  LngGetTextAlt: keys are arguments 2 and 3
 //   LngMsgBox(insert, "A/B", "A/C", flags), LngQueryYesNo(insert, "A/B", "A/C")
 //   cache.AddFromLngDef(id, "A/B", "default"): key is argument 2
+//   eio.LngMessageBox("A/B", "A/C", flags, other), LngMessageBoxYesNo("A/B", "A/C", other)
 // An argument is a key only when it is one plain string literal; keys built at
 // run time, keys containing a blank and keys ending in "/" (returned as they
 // stand) are not checked. Comments are ignored.
@@ -36,6 +37,7 @@ const std::map<std::string, std::vector<size_t>> kKeyArguments = {
     {"LngText", {1}},       {"LngGetText", {1}},    {"LngTextDef", {1}},     {"LngGetTextDef", {1}},
     {"LngGetTextRepl", {1}}, {"LngGetTextJoin", {1}}, {"LngTextAlt", {1, 2}},  {"LngGetTextAlt", {1, 2}},
     {"LngMsgBox", {1, 2}},  {"LngQueryYesNo", {1, 2}}, {"AddFromLngDef", {1}},
+    {"LngMessageBox", {0, 1}}, {"LngMessageBoxYesNo", {0, 1}},
 };
 
 // Copies the text with comments blanked out, keeping string and character literals.

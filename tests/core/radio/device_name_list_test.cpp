@@ -38,8 +38,11 @@ TEST_F(NameList, ReadsEachSeparatorAndSkipsLinesOutOfForm) {
     EXPECT_EQ(GetDeviceNameOfID(0x12AB40), "");
     EXPECT_EQ(GetDeviceNameOfID(0), "");
     EXPECT_EQ(Ctx().deviceNameList->FileName, Own());
-    // The model asks through its services port.
+    // The model and the registry reach the list through the services port.
     EXPECT_EQ(Ctx().deviceServicesPort().DeviceNameOf(0x12AB3F), "Garage");
+    TempFolder::WriteFile(Own(), "12AB3F=Garage door\n");
+    EXPECT_EQ(Ctx().deviceServicesPort().LoadDeviceNameList("local"), 4);
+    EXPECT_EQ(GetDeviceNameOfID(0x12AB3F), "Garage door");
 }
 
 TEST_F(NameList, NamesAreCutToAHundredCharactersCountedAsText) {

@@ -126,7 +126,7 @@ TEST(SnifferAir, SecuredCommandTravelsThroughTwoRepeatersAndBack) {
 
     const TTOLKMessage& reply = *t.received.back();
     EXPECT_EQ(reply.DecodeState, kMsgReplied);
-    EXPECT_EQ(reply.RouteState, 0xDA) << "the last hop back";
+    EXPECT_EQ(reply.RouteState, 0xD8) << "the last hop back counts down to step 8";
     EXPECT_EQ(reply.RID, cmd.RID);
     EXPECT_EQ(reply.MsgData[7], 0xA1);
     EXPECT_EQ(reply.MsgData[9], 0xA3);

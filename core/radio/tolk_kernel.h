@@ -1,0 +1,162 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "core/model/cmdi_state.h"
+#include "core/model/radio_message.h"
+#include "core/model/route_ids.h"
+#include "core/platform/date_time.h"
+
+class TTOLKElement;
+class TTOLKObject;
+class TTOLKTxRec;
+class TTolkDiagLog;
+class TRF868SnifferKernel;
+
+// Login state of the session.
+enum TLoginState : int32_t {
+    lsDisconnect = 0,
+    lsError = 1,
+    lsLoginHeslo = 2,     // login with the device password Heslo
+    lsLoginHesloNew = 3,  // login with the new password HesloNew (or the master key)
+    lsLogin3 = 4,         // login with an empty password
+    lsLoginDefHeslo = 5,  // login with DefaultPass
+    lsConnect = 6,
+    lsLogout = 7,
+};
+
+// Answer of the next-command scheduler and of its hook.
+enum TOnNextResult : int32_t { oncNewCmd = 0, oncAuto = 1, oncNone = 2 };
+
+// The session clock. The owner's timer calls the kernel's tick every Interval ms; Tag holds
+// the interval wanted, which the tick takes over.
+struct TTOLKKernelTimer {
+    bool Enabled = false;
+    int32_t Interval = 200;
+    int32_t Tag = 200;
+};
+
+// Size of the request and reply payload buffers.
+inline constexpr int32_t kTolkRqDataSize = 51;
+using TTolkRqData = std::array<uint8_t, kTolkRqDataSize>;
+
+// The command-session kernel: it works with one device of the project at a time, logs into
+// it with its password, sends command frames through the message layer, matches the replies
+// by their command counter and logs out when nothing is left to do. Everything runs on the
+// user-interface thread: the owner's 200 ms timer, the message layer's receive timer (which
+// hands replies to ProcessMsg) and the callers of the request operations.
+class TTOLKKernel {
+public:
+    using TOnChange = std::function<void(TTOLKKernel& Sender, int32_t ChangeType, TTOLKElement* APrvek)>;
+    // Adata is the reply (or request) payload; a result of 0 or more takes the reply over.
+    using TOnData = std::function<int32_t(TTOLKKernel& Sender, TTOLKElement* APrvek, int32_t AResult,
+                                          TTolkRqData& Adata, int32_t ADataLength)>;
+    using TOnNextCmd = std::function<TOnNextResult(TTOLKKernel& Sender, TTOLKElement* APrvek)>;
+    using TRMSendCmd = std::function<int32_t(TTOLKMessage* AMsg)>;
+
+    explicit TTOLKKernel(const std::string& ExeName = {});
+    ~TTOLKKernel();
+    TTOLKKernel(const TTOLKKernel&) = delete;
+    TTOLKKernel& operator=(const TTOLKKernel&) = delete;
+
+    // ---- sessions ----
+    int32_t SetLastPrvek(TTOLKElement* APrvek);
+    int32_t ClearLastPrvek(TCMDIState ACMDIState);
+    TTOLKElement* GetLastPrvek() const { return LastPrvek; }
+    bool IsTheElementUsed(const TTOLKElement* APrvek) const { return APrvek && APrvek == LastPrvek; }
+    int32_t Login(TTOLKElement* APrvek, bool AAutoLogout);
+    int32_t Logout(TTOLKElement* APrvek);
+    int32_t ChangePass(TTOLKElement* APrvek, const std::string& OldPass, const std::string& NewPass);
+    int32_t SendDbgCmd(TTOLKElement* APrvek, int32_t AMsgType, std::span<const uint8_t> AData, int32_t ADataLength);
+    // Largest frame length byte for the device's route.
+    int32_t GetMaxMessageLen(const TTOLKElement* APrvek) const;
+
+    // The reply handler: the message layer calls it for each remote-management message.
+    void ProcessMsg(TRF868SnifferKernel* Sender, TTOLKMessage* AMsg);
+    // The session clock's step; nothing while the clock is stopped or a step is running.
+    void ProcessTimerTimer();
+    // Sets the interval the session clock is to run at (taken over at its next step).
+    void SetProcessInterval(int32_t ms) { ProcessTimer.Tag = ms; }
+
+    // ---- fields, declaration order ----
+    TTOLKKernelTimer ProcessTimer;
+    // Not owned: the project owns its elements; Lock keeps the session device in it.
+    TTOLKElement* LastPrvek = nullptr;
+    TTOLKTxRec* LastRec = nullptr;
+    TTOLKObject* LastObj = nullptr;
+    int32_t LastMemActive = -1;
+    TLoginState LoginState = lsDisconnect;
+    uint16_t LastCMDI = 0;
+    bool AutoLogout = true;
+    TTOLKMessage LastCmdMsg;
+    TDateTime LastCMDTime = 0;
+    int32_t LastCMDReplyTime = 0;
+    int32_t LastCMDAtt = 0;
+    int32_t LastErrNoBaseIDCount = 0;
+    int32_t RqMsgType = 0;
+    TTolkRqData RqData{};
+    int32_t RqDataLength = 0;
+    TTolkRqData AnsData{};
+    int32_t AnsDataLength = 0;
+    int32_t MsgMaxLen = 45;
+    std::string DefaultPass;
+    int32_t DefaultRouteMode = 0;
+    TTOLKROUTEIDS DefaultRoute;
+    int32_t ZeroID = 0;
+    TOnChange OnChange;
+    TOnData OnData;
+    TOnNextCmd OnNextCmd;
+    TRMSendCmd RMSendCmd;
+
+private:
+    // Frames (tolk_kernel_frames.cpp).
+    int32_t SendCmdFrame();
+    void BuildLoginFrame(TTOLKElement& dev, int& length);
+    bool BuildConnectedFrame(TTOLKElement& dev, int& length);
+    int32_t SendLoginStep(TLoginState next);
+    int32_t SendLogoutFrame();
+
+    // Replies (tolk_kernel_replies.cpp).
+    bool AcceptsReply(const TTOLKMessage& msg) const;
+    void RestoreReplyPassword(TTOLKMessage& msg) const;
+    bool NoBaseIDIgnored(TTOLKElement& dev, const TTOLKMessage& msg);
+    void ProcessRefusal(TTOLKElement& dev, const TTOLKMessage& msg);
+    void ProcessPassRefused(TTOLKElement& dev);
+    bool SettleLogin(TTOLKElement& dev, const TTOLKMessage& msg);
+    void ProcessReplyData(TTOLKElement& dev, const TTOLKMessage& msg);
+    void AfterReply(TTOLKElement& dev, bool justConnected);
+
+    // The session clock (tolk_kernel_timer.cpp).
+    void ProcessTimerStep();
+    void ProcessFailedFrame(TTOLKElement& dev);
+    bool FrameFailed() const;
+
+    // Work of the session (tolk_kernel_schedule.cpp): the scheduler, and the handlers of
+    // the replies to memory and object requests.
+    TOnNextResult ProcessNextCmd(TTOLKElement* APrvek);
+    void ProcessMemReply(TTOLKElement& dev, uint8_t replyType, const TTolkRqData& payload, int32_t length,
+                         uint8_t status);
+    void ProcessObjReply(TTOLKElement& dev, uint8_t replyType, const TTolkRqData& payload, int32_t length,
+                         uint8_t status);
+
+    // Helpers.
+    bool HasPayloadRequest() const { return RqMsgType != 0 && RqDataLength > 0; }
+    void ClearRequest();
+    void ClearTransferMarkers();
+    void RaiseChange(int32_t changeType, TTOLKElement* element);
+    int32_t RaiseData(TTOLKElement* element, int32_t result, TTolkRqData& data, int32_t length);
+    // Ends the session after a refusal or loss: OnData(-1) with the unsent request, then the end state.
+    void FailSession(TCMDIState endState);
+    bool HoldTimePassed(const TTOLKElement& dev) const;
+    double MsSince(TDateTime since) const;
+
+    // The diagnostic-log manager this kernel created (null when another one existed).
+    std::unique_ptr<TTolkDiagLog> diagLog_;
+    // The frame out is the pending request (not a login, keep-alive or logout frame).
+    bool requestOut_ = false;
+    bool inTimer_ = false;
+};

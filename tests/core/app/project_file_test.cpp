@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/app/device_services.h"
 #include "core/app/init_element.h"
 #include "core/app/project_file.h"
 #include "core/app/xml_helpers.h"
@@ -382,6 +383,17 @@ TEST_F(ProjectFile, ClearingKeepsTheLogAndForgetsTheFile) {
     Ctx().partnerBrandMode = true;
     project.Clear();
     EXPECT_EQ(project.Config.DeviceGroupName[1], "Cell1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectFile, DeviceServicesAnswerWithTheMainProjectsDevices) {
+    TTOLKDeviceServices services;
+    EXPECT_EQ(services.ProjectElements(), nullptr);
+    TTOLKProjectFile* main = TTOLKProjectFile::InitMainProject();
+    EXPECT_EQ(services.ProjectElements(), main->Elements.get());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/app/device_services.h"
 #include "core/model/program_context.h"
+#include "gui/app/qt_file_dialog_port.h"
 #include "gui/app/qt_message_port.h"
 #include "gui/app/qt_pump_port.h"
 #include "gui/app/start_sequence.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     ProgramContextScope scope(context);
     context.SetMessagePort(std::make_unique<QtMessagePort>());
     context.SetPumpPort(std::make_unique<QtPumpPort>());
+    context.SetFileDialogPort(std::make_unique<QtFileDialogPort>());
     context.SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();

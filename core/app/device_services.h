@@ -8,4 +8,6 @@
 class TTOLKDeviceServices : public IDeviceServicesPort {
 public:
     bool IdIsRFSysCompatible(int32_t testID) const override;
+    // The device list of the main project.
+    TTOLKElements* ProjectElements() const override;
 };

@@ -2,6 +2,7 @@
 
 #include "core/app/app_setup.h"
 #include "core/app/init_element.h"
+#include "core/app/project_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +41,10 @@ ProgramContext::ProgramContext()
     appSetupObject = std::make_unique<TTOLKAPPSETUP>(appSetup);
 }
 
-ProgramContext::~ProgramContext() = default;
+ProgramContext::~ProgramContext() {
+    // The project's devices go first, while the rest of the context still stands.
+    mainProject.reset();
+}
 
 void ProgramContext::SetClock(std::unique_ptr<IClock> clock) {
     if (clock) clock_ = std::move(clock);

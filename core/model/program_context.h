@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/app_setup_record.h"
+#include "core/app/file_dialog_port.h"
 #include "core/devices/dali/dali_flash_cfg.h"
 #include "core/devices/device_template_list.h"
 #include "core/app/project_places_port.h"
@@ -26,6 +27,8 @@ class TTOLKAPPSETUP;
 class TTOLKInitElement;
 class LanguageDocument;
 class TLngCache;
+class TTOLKProjectFile;
+class TRF868SnifferKernel;
 class TDeviceNameList;
 class TTolkDiagLog;
 
@@ -84,6 +87,22 @@ public:
     // Time to the next autosave of the open project, for the counter text; empty without a project.
     std::function<std::string(bool)> autoSaveTimeString;
 
+    // The main project (made by the main window, null before) and what the project files
+    // share for the run: the ten most recent project files (index 0 the most recent), the
+    // autosave mode (TAUTOSAVESETUP) and period in minutes, and the place clipboard (its place
+    // and group words, both 0 when empty).
+    std::unique_ptr<TTOLKProjectFile> mainProject;
+    std::array<std::string, 10> recentFiles;
+    int32_t autoSaveMode = 0;
+    int32_t autoSavePeriod = 30;
+    uint32_t placeClipboardPlace = 0;
+    uint32_t placeClipboardGroups = 0;
+    // Partner-brand mode (developer menu): a cleared project gets the partner's place setup.
+    bool partnerBrandMode = false;
+    // The message layer of the main window, which decodes restored log lines; null while
+    // there is none. Not owned.
+    TRF868SnifferKernel* snifferKernel = nullptr;
+
     // The program's language document (nullptr until one is loaded), the tree
     // texts' cache (created by the main window) and the special percent texts,
     // looked up at their first use.
@@ -110,6 +129,11 @@ public:
     void SetDeviceServicesPort(std::unique_ptr<IDeviceServicesPort> port) {
         if (port) deviceServicesPort_ = std::move(port);
     }
+    // The open and save dialogs for files; the default cancels every dialog.
+    IFileDialogPort& fileDialogPort() { return *fileDialogPort_; }
+    void SetFileDialogPort(std::unique_ptr<IFileDialogPort> port) {
+        if (port) fileDialogPort_ = std::move(port);
+    }
     IProjectPlacesPort& projectPlacesPort() { return *projectPlacesPort_; }
     void SetProjectPlacesPort(std::unique_ptr<IProjectPlacesPort> port) {
         if (port) projectPlacesPort_ = std::move(port);
@@ -133,6 +157,7 @@ private:
     std::unique_ptr<IPumpPort> pumpPort_;
     std::unique_ptr<IWorkspacePort> workspacePort_ = std::make_unique<IWorkspacePort>();
     std::unique_ptr<IDeviceServicesPort> deviceServicesPort_ = std::make_unique<IDeviceServicesPort>();
+    std::unique_ptr<IFileDialogPort> fileDialogPort_ = std::make_unique<IFileDialogPort>();
     std::unique_ptr<IProjectPlacesPort> projectPlacesPort_ = std::make_unique<IProjectPlacesPort>();
     std::unique_ptr<ISensPanelPort> sensPanelPort_ = std::make_unique<ISensPanelPort>();
     std::mt19937 rng_;

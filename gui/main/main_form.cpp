@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "core/app/app_setup.h"
+#include "core/app/main_project_places_port.h"
+#include "core/app/project_file.h"
 #include "core/app/init_element.h"
 #include "core/app/view_filter_settings.h"
 #include "core/model/language.h"
@@ -41,6 +43,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     comKernelTimer_->start();
     CreateRadioKernels();
     AddViewFilterSettings(setup);
+    TTOLKProjectFile::InstallSettings();
+    TTOLKProjectFile::InitMainProject();
+    Ctx().snifferKernel = snifferKernel_.get();  // decodes the log lines of opened projects
+    Ctx().SetProjectPlacesPort(std::make_unique<TMainProjectPlacesPort>());
     splashTimer_ = new QTimer(this);
     splashTimer_->setInterval(100);
     connect(splashTimer_, &QTimer::timeout, this, &TMainForm::SplashTick);
@@ -84,9 +90,11 @@ TMainForm::~TMainForm() {
     // The layer points at the session kernel's frame record: let go of it first.
     snifferKernel_->OnRMMessage = nullptr;
     snifferKernel_->pRMCmdMsg = nullptr;
+    if (HasCtx()) Ctx().snifferKernel = nullptr;
     tolkKernel_.reset();
     snifferKernel_.reset();
     comKernel_.reset();
+    if (HasCtx()) TTOLKProjectFile::FreeMainProject();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -1,0 +1,249 @@
+// The project document on disk: writing and reading the "*.z9c" XML file.
+#include <charconv>
+#include <filesystem>
+#include <string>
+
+#include "core/app/brand_values.h"
+#include "core/app/element_xml.h"
+#include "core/app/init_element.h"
+#include "core/app/main_window_caption.h"
+#include "core/app/project_file.h"
+#include "core/app/xml_document_text.h"
+#include "core/app/xml_helpers.h"
+#include "core/model/element.h"
+#include "core/model/hex_texts.h"
+#include "core/model/language.h"
+#include "core/model/mode_flags.h"
+#include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
+#include "core/platform/safe_file.h"
+
+namespace {
+
+constexpr uint32_t kXmlDataVersion = 4;
+// Up to this many devices the document is indented for people to read; larger ones are
+// written as produced to keep the file small.
+constexpr int32_t kIndentMaxDevices = 500;
+constexpr int32_t kProjectArrays = 15;
+constexpr size_t kUnsupportedMaxChars = 320;
+constexpr size_t kUnsupportedCutChars = 312;
+
+void Warn(const std::string& text) {
+    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(text, MainWindowCaption(), MB_OK | MB_ICONWARNING));
+}
+
+std::string WithFileName(const char* key, const std::string& fileName) {
+    return StrReplace(LngText(nullptr, key), "%f", fileName, true);
+}
+
+// Whole text as hexadecimal (an optional "$" or "#" in front); nothing else reads.
+bool ParseHex(std::string_view text, int32_t& value) {
+    if (!text.empty() && (text.front() == '$' || text.front() == '#')) text.remove_prefix(1);
+    if (text.empty() || text.size() > 8) return false;
+    uint32_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+int32_t NodeHex(pugi::xml_node node, int32_t defaultValue) {
+    int32_t value = defaultValue;
+    return ParseHex(node.child_value(), value) ? value : defaultValue;
+}
+
+uint32_t NodeDecimalOrZero(pugi::xml_node node) {
+    const std::string_view text = node.child_value();
+    uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    return (text.empty() || ec != std::errc() || end != text.data() + text.size()) ? 0 : value;
+}
+
+// Counts devices for the progress callback as the load and save go.
+class Progress {
+public:
+    explicit Progress(std::function<int32_t(TEIOClass*, int32_t)> call) : call_(std::move(call)) { n_ = call_(nullptr, 0); }
+    void Handled(TEIOClass* device) {
+        if (--n_ == 0) n_ = call_(device, handled_);
+        ++handled_;
+    }
+    void Finish() {
+        if (n_ > 0) call_(nullptr, handled_);
+    }
+
+private:
+    std::function<int32_t(TEIOClass*, int32_t)> call_;
+    int32_t n_ = -1;
+    int32_t handled_ = 0;
+};
+
+}  // namespace
+
+int32_t TTOLKProjectFile::DoFileProcess(TEIOClass* element, int32_t index) {
+    return onFileProcess ? onFileProcess(*this, element, index) : -1;
+}
+
+std::string TTOLKProjectFile::BuildXmlText() {
+    pugi::xml_document doc;
+    AddXmlDeclaration(doc);
+    pugi::xml_node root = doc.append_child("Data");
+
+    pugi::xml_node info = XmlAddChildNode(root, "ProgramInfo");
+    XmlAddAttribute(XmlAddChildNode(info, "ProgramName", ProductTitleText(true)), "Type", ProductTitleText(false));
+    XmlAddChildNode(info, "ProgramVersion", GetExeFileVersion());
+    XmlAddChildNode(info, "XMLDataVersion", IntToHexStrAnsi(kXmlDataVersion, 2));
+    XmlAddChildNode(info, "SystemCodePage", std::to_string(SystemCodePageNumber()));
+    const TDateTime now = Ctx().clock().Now();
+    XmlAddAttributeDate(XmlAddChildNode(info, "Saved", SystemDateTimeText(now)), "DT", false, now);
+    if (iSavedDate > 0)
+        XmlAddAttributeDate(XmlAddChildNode(info, "PrevSaved", SystemDateTimeText(iSavedDate)), "DT", false, iSavedDate);
+    XmlAddChildNode(info, "ViewMode", std::to_string(lastViewMode));
+    if (lastInfoID > 0) XmlAddChildNode(info, "InfoID", IntToHexStrAnsi(static_cast<uint32_t>(lastInfoID), 8));
+    if (lastInputID > 0) XmlAddChildNode(info, "InputID", IntToHexStrAnsi(static_cast<uint32_t>(lastInputID), 8));
+    if (lastOutputID > 0) XmlAddChildNode(info, "OutputID", IntToHexStrAnsi(static_cast<uint32_t>(lastOutputID), 8));
+
+    ProjectSettingsToXml(root);
+
+    pugi::xml_node elements = XmlAddChildNode(root, "Elements");
+    resultInt = Elements->Count(kProjectArrays);
+    XmlAddAttributeInt(elements, "Count", false, resultInt);
+    XmlAddAttribute(elements, "ASM", Elements->AddOnEnd ? "END" : "ID");
+    Progress progress([this](TEIOClass* e, int32_t i) { return DoFileProcess(e, i); });
+    for (TTOLKElement* e = Elements->FirstElement(); e; e = e->Dalsi.get()) {
+        if (!e->IsInArray(kProjectArrays)) continue;
+        ElementToXml(elements, *e);
+        progress.Handled(e);
+    }
+    Log->SaveToXML(&doc, root);
+    progress.Finish();
+    return XmlDocumentText(doc, resultInt <= kIndentMaxDevices);
+}
+
+int32_t TTOLKProjectFile::WriteXmlFile(const std::string& name) {
+    startTick = Ctx().clock().TickMs();
+    const bool afterOpen = iAfterOpen;
+    const uint8_t lastAfterOpen = iLastAfterOpen;
+    iAfterOpen = false;
+    iLastAfterOpen = 0;
+    const std::string text = BuildXmlText();
+    // Written beside the target and renamed over it: a failed save leaves the old file whole,
+    // and the project keeps its name and its unsaved state.
+    std::string error;
+    if (!WriteFileAtomically(name, text, &error)) {
+        iAfterOpen = afterOpen;
+        iLastAfterOpen = lastAfterOpen;
+        Warn(WithFileName("Messages/ProjectSaveError", name));
+        return -1;
+    }
+    iProjectFileName = name;
+    iSaved = true;
+    return 0;
+}
+
+int32_t TTOLKProjectFile::SaveToFile(const std::string& nFileName, TOnProjectFileProcess onFP) {
+    onFileProcess = std::move(onFP);
+    const int32_t result = WriteXmlFile(nFileName);
+    onFileProcess = nullptr;
+    return result;
+}
+
+int32_t TTOLKProjectFile::LoadFromFile(const std::string& nFileName, TOnProjectFileProcess onFP) {
+    if (nFileName.empty()) return kPFLoadEmptyName;
+    onFileProcess = std::move(onFP);
+    const int32_t result = ReadXmlFile(nFileName);
+    onFileProcess = nullptr;
+    return result;
+}
+
+void TTOLKProjectFile::ReadProgramInfo(pugi::xml_node info) {
+    const pugi::xml_node version = info.child("ProgramVersion");
+    iSavedAppVersion = version ? version.child_value() : "?.?.?.?";
+    iSavedXmlDataVer = NodeDecimalOrZero(info.child("XMLDataVersion"));
+    if (iSavedXmlDataVer > kXmlDataVersion)
+        Warn(LngText(nullptr, "Messages/NewerProjectType") + "\r(" + iSavedAppVersion + ")");
+    else if (iSavedXmlDataVer < kXmlDataVersion)
+        Warn(LngText(nullptr, "Messages/OlderProjectType"));
+    const pugi::xml_node saved = info.child("Saved");
+    iSavedDate = *saved.child_value() ? XmlAttrDate(saved, "DT", 0) : 0;
+    const pugi::xml_node prev = info.child("PrevSaved");
+    iSavedPrevDate = *prev.child_value() ? XmlAttrDate(prev, "DT", 0) : 0;
+    SetLastIDValue(KPFlastViewMode, XmlAttrInt(info.child("ViewMode"), "", 1));
+    SetLastIDValue(KPFlastInfoID, NodeHex(info.child("InfoID"), 0));
+    SetLastIDValue(KPFlastInputID, NodeHex(info.child("InputID"), 0));
+    SetLastIDValue(KPFLastOutputID, NodeHex(info.child("OutputID"), 0));
+}
+
+bool TTOLKProjectFile::ReadElements(pugi::xml_node elements) {
+    Elements->AddOnEnd = XmlAttrStr(elements, "ASM", "END") != "ID";
+    int32_t n = XmlAttrInt(elements, "Count", 0);
+    if (n == 0)
+        for ([[maybe_unused]] const pugi::xml_node e : elements.children("Element")) ++n;
+    resultInt = n;
+    Progress progress([this](TEIOClass* e, int32_t i) { return DoFileProcess(e, i); });
+    bool idsRead = true;
+    const TElementXmlReader reader = [](TTOLKElement& element, const pugi::xml_node& node, int32_t) {
+        ElementFromXml(node, &element);
+    };
+    for (const pugi::xml_node node : elements.children("Element")) {
+        const pugi::xml_node idNode = node.child("ID");
+        const std::string idText = idNode ? idNode.child_value() : "neplatne id";
+        int32_t id = 0;
+        if (!ParseHex(idText, id)) {
+            // One damaged device must not cost the devices after it nor the message log:
+            // it is left out, reported once, and the project counts as changed.
+            if (idsRead)
+                Ctx().messagePort().ShowMessage(
+                    MessageRequestFromFlags("ID Error (" + idText + ")", MainWindowCaption(), MB_OK));
+            idsRead = false;
+            continue;
+        }
+        std::unique_ptr<TTOLKElement> element =
+            TTOLKInitElement::NewElementFromXml(id, node, static_cast<int32_t>(iSavedXmlDataVer), reader);
+        if (!element) {
+            unsupportedIDs += IntToHexStrAnsi(static_cast<uint32_t>(id) & 0xFFFFFF, 6) + "; ";
+            continue;
+        }
+        progress.Handled(Elements->Add(std::move(element)));
+    }
+    progress.Finish();
+    return idsRead;
+}
+
+void TTOLKProjectFile::ReportUnsupportedIDs() {
+    if (unsupportedIDs.empty()) return;
+    std::string list = unsupportedIDs;
+    if (list.size() > kUnsupportedMaxChars) list = list.substr(0, kUnsupportedCutChars) + "...";
+    Warn(LngText(nullptr, "Messages/NotSupportedID") + "\r(" + list + ")");
+    SetChanged();
+}
+
+int32_t TTOLKProjectFile::ReadXmlFile(const std::string& name) {
+    startTick = Ctx().clock().TickMs();
+    if (name.empty()) return kPFLoadEmptyName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(name, ec)) {
+        Warn(WithFileName("Messages/ProjectFileNotFound", name));
+        return kPFLoadMissing;
+    }
+    pugi::xml_document doc;
+    // Blank-only texts (a description line of spaces) are kept.
+    const pugi::xml_parse_result parsed = doc.load_file(name.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    // A document that is not a project is as unreadable as a broken one: taking it would make
+    // the next save overwrite it.
+    if (!parsed || std::string_view(doc.document_element().name()) != "Data") {
+        Warn(WithFileName("Messages/ProjectLoadError", name));
+        return kPFLoadUnreadable;
+    }
+    const pugi::xml_node root = doc.document_element();
+    iProjectFileName = name;
+    iAfterOpen = true;
+    iSaved = true;
+    unsupportedIDs.clear();
+    ReadProgramInfo(root.child("ProgramInfo"));
+    ProjectSettingsFromXml(root);
+    const bool idsRead = ReadElements(root.child("Elements"));
+    Log->LoadFromXML(doc);
+    iSaved = idsRead;
+    ReportUnsupportedIDs();
+    return kPFLoadOk;
+}

@@ -1,0 +1,193 @@
+#include "core/radio/message_logger.h"
+
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "core/app/brand_values.h"
+#include "core/app/main_window_caption.h"
+#include "core/app/xml_document_text.h"
+#include "core/app/xml_helpers.h"
+#include "core/model/hex_texts.h"
+#include "core/model/message_port.h"
+#include "core/model/program_context.h"
+#include "core/platform/safe_file.h"
+#include "core/radio/sniffer_kernel.h"
+
+namespace {
+
+// Fixed texts of the stand-alone log file and the text log.
+constexpr const char* kLogProgramName = "KORVALEN 868MHz - Testovaci aplikace ";
+constexpr const char* kLogXmlDataVersion = "02";
+constexpr const char* kTextLogHeader = "TOLK Sniffer log file";
+
+std::vector<std::string_view> SplitFields(std::string_view s) {
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    while (true) {
+        const size_t colon = s.find(':', start);
+        fields.push_back(s.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    return fields;
+}
+
+std::optional<uint64_t> ParseNumber(std::string_view s, int base) {
+    if (s.empty() || s.size() > 16) return std::nullopt;
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+bool IsRflName(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".rfl";
+}
+
+void ReportCannotOpen() {
+    Ctx().messagePort().ShowMessage(
+        MessageRequestFromFlags("Soubor nelze otev\xC5\x99\xC3\xADt", MainWindowCaption(), MB_OK | MB_ICONERROR));
+}
+
+}  // namespace
+
+int32_t TTOLKMessageLogger::AddMessage(std::unique_ptr<TTOLKMessage> AMsg) {
+    if (!AMsg) return iMessageCount();
+    AMsg->Dalsi = nullptr;
+    AMsg->Predchozi = nullptr;
+    TTOLKMessage* msg = list_.Append(std::move(AMsg));
+    msg->Index = iMessageCount();
+    msg->FilterIndex = 0;
+    Changed = true;
+    return iMessageCount();
+}
+
+int32_t TTOLKMessageLogger::ArrayClear() {
+    if (list_.Count() > 0) Changed = true;
+    list_.Clear();
+    iFilterCount = 0;
+    return 0;
+}
+
+bool TTOLKMessageLogger::FilterPass(TTOLKMessage* AMsg) const {
+    if (!OnFilterPass) return true;
+    return OnFilterPass(AMsg) > 0;
+}
+
+int32_t TTOLKMessageLogger::FilterRefresh() {
+    int32_t n = 0;
+    for (TTOLKMessage* msg = list_.First(); msg; msg = msg->Dalsi) msg->FilterIndex = FilterPass(msg) ? ++n : 0;
+    iFilterCount = n;
+    return n;
+}
+
+void TTOLKMessageLogger::MessageToSaveString(const TTOLKMessage* AMsg, std::string& S) {
+    S.clear();
+    if (!AMsg) return;
+    S = std::to_string(AMsg->Time);
+    S += AMsg->TimeRef ? ":Ref_1:" : ":Ref_0:";
+    S += ByteToHex2(static_cast<uint8_t>(AMsg->RSSI));
+    S += ':';
+    S += ByteToHex2(AMsg->LQI);
+    S += ':';
+    S += AMsg->RAWData;
+}
+
+std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_view SaveString, bool DecodeRAWData) {
+    const std::vector<std::string_view> fields = SplitFields(SaveString);
+    if (fields.size() < 5) return nullptr;
+    const std::optional<uint64_t> tick = ParseNumber(fields[0], 10);
+    if (!tick || *tick > UINT32_MAX) return nullptr;
+    // 7F is the transceiver's mark for "no signal strength": such a line carries no reception.
+    const std::optional<uint64_t> rssi = ParseNumber(fields[2], 16);
+    if (!rssi || *rssi > 0xFF || *rssi == 0x7F) return nullptr;
+    const std::optional<uint64_t> lqi = ParseNumber(fields[3], 16);
+    if (!lqi || *lqi > 0xFF) return nullptr;
+
+    std::unique_ptr<TTOLKMessage> msg = NewTolkMessage(static_cast<uint32_t>(*tick));
+    if (!msg) return nullptr;
+    msg->Time = static_cast<uint32_t>(*tick);
+    msg->TimeRef = fields[1].find("Ref_1") != std::string_view::npos;
+    msg->RSSI = static_cast<int8_t>(static_cast<uint8_t>(*rssi));
+    msg->LQI = static_cast<uint8_t>(*lqi);
+    msg->RAWData = std::string(fields[4]);
+    if (DecodeRAWData && HasCtx() && Ctx().snifferKernel) Ctx().snifferKernel->DecodeRAWData(msg.get(), true);
+    return msg;
+}
+
+int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
+    ArrayClear();
+    const pugi::xml_node log = xmlsoubor.document_element().child("Log");
+    for (const pugi::xml_node line : log.children("LogLine")) AddMessage(RestoreMessage(line.child_value(), true));
+    return iMessageCount();
+}
+
+int32_t TTOLKMessageLogger::LoadFromFile(const std::string& aLogFileName) {
+    std::error_code ec;
+    if (aLogFileName.empty() || !std::filesystem::is_regular_file(aLogFileName, ec)) return -1;
+    pugi::xml_document doc;
+    if (!doc.load_file(aLogFileName.c_str())) return -1;
+    return LoadFromXML(doc);
+}
+
+int32_t TTOLKMessageLogger::SaveToXML(pugi::xml_document* ixml, pugi::xml_node BaseElement) const {
+    if (!ixml) return -1;
+    pugi::xml_node log = XmlAddChildNode(BaseElement, "Log");
+    if (!log) return -1;
+    int32_t n = 0;
+    std::string line;
+    for (const TTOLKMessage* msg = list_.First(); msg; msg = msg->Dalsi) {
+        MessageToSaveString(msg, line);
+        if (line.empty()) continue;
+        XmlAddChildNode(log, "LogLine", line);
+        ++n;
+    }
+    return n;
+}
+
+bool TTOLKMessageLogger::SaveToXMLFile(const std::string& aLogFileName) const {
+    if (aLogFileName.empty()) return true;
+    pugi::xml_document doc;
+    AddXmlDeclaration(doc);
+    pugi::xml_node root = doc.append_child("Data");
+    pugi::xml_node info = XmlAddChildNode(root, "ProgramInfo");
+    XmlAddChildNode(info, "ProgramName", kLogProgramName);
+    XmlAddChildNode(info, "ProgramVersion", GetExeFileVersion());
+    XmlAddChildNode(info, "XMLDataVersion", kLogXmlDataVersion);
+    XmlAddChildNode(info, "SystemCodePage", std::to_string(SystemCodePageNumber()));
+    XmlAddChildNode(info, "Saved", SystemDateTimeText(Ctx().clock().Now()));
+    SaveToXML(&doc, root);
+    return WriteFileAtomically(aLogFileName, XmlDocumentText(doc, true));
+}
+
+int32_t TTOLKMessageLogger::SaveToLogFile(const std::string& aLogFileName) const {
+    if (IsRflName(aLogFileName)) {
+        if (!SaveToXMLFile(aLogFileName)) {
+            ReportCannotOpen();
+            return -1;
+        }
+        return iMessageCount();
+    }
+    std::string text = kTextLogHeader;
+    text += "\n#LogData\n";
+    int32_t n = 0;
+    std::string line;
+    for (const TTOLKMessage* msg = list_.First(); msg; msg = msg->Dalsi) {
+        MessageToSaveString(msg, line);
+        text += line;
+        text += '\n';
+        ++n;
+    }
+    text += "#End\n";
+    if (aLogFileName.empty() || !WriteFileAtomically(aLogFileName, text)) {
+        ReportCannotOpen();
+        return -1;
+    }
+    return n;
+}

@@ -312,8 +312,10 @@ TEST(TolkSession, KeepAliveEveryTwentySecondsAndLogoutWhenTheHoldTimeIsOver) {
     EXPECT_EQ(t.device.session.log, (Log{"login", "keep-alive", "keep-alive", "keep-alive", "logout"}));
     const auto times = t.SentTimes();
     ASSERT_EQ(times.size(), 5u);
+    // Times are taken on the air: a frame can reach it one driver cycle (5 ms) later or
+    // earlier than the one before, depending on when the pseudo-terminal delivers it.
     for (size_t i : {2u, 3u}) {
-        EXPECT_GE(times[i] - times[i - 1], 20000u) << i;
+        EXPECT_GE(times[i] - times[i - 1], 20000u - 10u) << i;
         EXPECT_LE(times[i] - times[i - 1], 20300u) << i;
     }
     EXPECT_GE(times[4] - times[0], 49500u) << "held until the hold time";

@@ -162,6 +162,7 @@ struct FaultCase {
     int shortAnswers;
     int dropAnswers;
     Log log;
+    int32_t state = 8;
 };
 
 class TolkMemoryFault : public testing::TestWithParam<FaultCase> {};
@@ -177,14 +178,24 @@ TEST_P(TolkMemoryFault, ReadsTheSegmentAgain) {
     t.device.session.dropAnswers = c.dropAnswers;
     ASSERT_TRUE(t.Done());
     EXPECT_EQ(t.device.memory.log, c.log);
-    EXPECT_EQ(t.element.MemConfig.Mem, t.Device(1));
-    EXPECT_EQ(t.element.MemConfig.State, 8);
+    EXPECT_EQ(t.element.MemConfig.State, c.state);
+    EXPECT_EQ(t.kernel->LastMemActive, -1);
+    if (c.state == 8) {
+        EXPECT_EQ(t.element.MemConfig.Mem, t.Device(1));
+    } else {
+        EXPECT_EQ(t.element.MemConfig.Mem, std::vector<uint8_t>(40, 0)) << "nothing of the short answers";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, TolkMemoryFault,
     testing::Values(FaultCase{"ShortAnswer", 1, 0, {"state 1", "read 1 0000", "read 1 0000", "read 1 0020"}},
-                    FaultCase{"LostAnswer", 0, 1, {"state 1", "read 1 0000", "read 1 0020"}}),
+                    FaultCase{"LostAnswer", 0, 1, {"state 1", "read 1 0000", "read 1 0020"}},
+                    FaultCase{"AlwaysShortGivesUp",
+                              100,
+                              0,
+                              {"state 1", "read 1 0000", "read 1 0000", "read 1 0000", "read 1 0000"},
+                              0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TolkMemory, ShortWriteAnswerStoresOnlyItsBytes) {

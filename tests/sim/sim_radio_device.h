@@ -7,6 +7,7 @@
 
 #include "core/model/radio_security.h"
 #include "tests/sim/radio_air.h"
+#include "tests/sim/sim_device_memory.h"
 #include "tests/sim/sim_device_session.h"
 
 // A radio message as a simulated node reads it, with its route taken off.
@@ -56,6 +57,8 @@ public:
     void SetRepeater(bool on) { repeater_ = on; }
     // Answers as a device in a command session, holding `password`.
     void EnableSession(const std::string& password);
+    // Answers the memory requests of a session from `memory` (the session must be enabled).
+    void EnableMemories();
     // The password the device holds (its key bytes).
     void SetPassword(const std::string& password);
     // Sends an inner message in answer to `heard`: back along its route when it had one.
@@ -70,6 +73,7 @@ public:
     std::vector<std::string> Heard() const { return heard_; }
     TPassBytes pass{};
     SimDeviceSession session;
+    SimDeviceMemories memory;
 
 private:
     bool Repeat(RadioAir& air, const SimRadioMessage& msg);

@@ -93,14 +93,16 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
     }
     if ((c & 0xC0) == 0x00) {
         log.push_back((data.empty() ? "state " : "command ") + which);
-        if (data.size() >= 2 && data[0] == 0x01 && data[1] == 0xFE && !o.pollAnswer.empty())
-            return WithLength(0x00, o.pollAnswer);
-        if (data.size() >= 3 && data[0] == 0x02 && data[1] == 0xFE) {
-            const size_t slot = static_cast<size_t>((data[2] >> 6) << 3 | (data[2] & 0x07));
-            if (slot < o.slots.size()) return WithLength(0x00, o.slots[slot]);
+        // Data starting with FE ask the bus behind the object: a poll, a slot or an address.
+        if (!data.empty() && data[0] == 0xFE) {
+            if (c == 0x01 && !o.pollAnswer.empty()) return WithLength(0x00, o.pollAnswer);
+            if (c == 0x02 && data.size() >= 2) {
+                const size_t slot = static_cast<size_t>((data[1] >> 6) << 3 | (data[1] & 0x07));
+                if (slot < o.slots.size()) return WithLength(0x00, o.slots[slot]);
+            }
             return {};
         }
-        if (!data.empty() && data[0] != 0x04) o.state = data;
+        if (!data.empty()) o.state = data;
         return WithLength(0x00, o.state);
     }
     if ((c & 0xC0) == 0x40) {
@@ -114,7 +116,10 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
             o.scenes[scene] = value;
         }
         log.push_back((write ? "scene write " : "scene read ") + which + "/" + std::to_string(scene));
-        std::vector<uint8_t> r{static_cast<uint8_t>(0x40 + 1 + o.sceneSize), static_cast<uint8_t>(0x40 + scene)};
+        // The further read forms are answered at an address the program does not take as a scene.
+        const bool further = (addr & 0xE0) == 0x80 || (addr & 0xE0) == 0xC0;
+        std::vector<uint8_t> r{static_cast<uint8_t>(0x40 + 1 + o.sceneSize),
+                               static_cast<uint8_t>((further ? 0x60 : 0x40) + scene)};
         for (int i = o.sceneSize - 1; i >= 0; --i) r.push_back(static_cast<uint8_t>(o.scenes[scene] >> (8 * i)));
         return r;
     }

@@ -19,9 +19,9 @@ struct SimDeviceObjects {
         std::array<uint32_t, 16> scenes{};
         uint8_t priority = 0x10;
         uint8_t priorityExtra = 0x60;
-        // Bus answers of object types 4 and 8: the state a poll [01 FE] answers.
+        // Bus answers of object types 4 and 8: the state a poll (command 01, data FE) answers.
         std::vector<uint8_t> pollAnswer;
-        // Slot table of object type 84: ten state bytes per slot, asked by [02 FE slot].
+        // Slot table of object type 84: ten state bytes per slot, asked by command 02 with FE and the slot.
         std::vector<std::vector<uint8_t>> slots;
     };
     std::vector<Object> objects;

@@ -254,9 +254,8 @@ bool TTOLKKernel::FollowBusQuery(TTOLKObject& obj, const std::vector<uint8_t>& q
         obj.MemSlaveRepeat = 0;
         obj.MemStateState = 8;
         obj.MemSlaveState.assign(r.begin() + 3, r.end());
-        const uint8_t r6 = r[6];
-        if (n >= 14 && r6 >= 0xD0) {
-            const int32_t slot = (r6 - 0xD0) * 16;
+        if (n >= 14 && r[6] >= 0xD0) {
+            const int32_t slot = (r[6] - 0xD0) * 16;
             if (slot + 16 <= static_cast<int32_t>(obj.MemSlaveData.size()) && obj.MemSlaveDataGetValue(slot, 16) > 0) {
                 const double now = Ctx().clock().Now();
                 uint8_t bytes[8];

@@ -167,3 +167,54 @@ TEST(TolkObjectSession, SlotTableObjectAsksTheMarkedSlotsThenItsState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TolkObjectSession, PriorityLevelWritten) {
+    struct Case {
+        uint32_t priority;
+        uint8_t written;
+    };
+    for (const Case c : {Case{0x20120000, 0x12}, Case{0x20800005, 0x05}, Case{0x20808080, 0x00}}) {
+        ObjectRig t(1);
+        t.element.MemTx.Mem.assign(16, 0xFF);
+        t.Obj(0).MemConfig = {0x00, 0x80};
+        t.Obj(0).Priority = c.priority;
+        ASSERT_TRUE(t.Open());
+        t.kernel->GetElementState(&t.element, true);
+        ASSERT_TRUE(t.Work());
+        EXPECT_EQ(t.sim.log, (Log{"priority write 0"}));
+        EXPECT_EQ(t.sim.objects[0].priority, c.written) << std::hex << c.priority;
+        EXPECT_EQ(t.Obj(0).Priority, 0x08006000u | c.written << 16 | c.written);
+    }
+}
+
+TEST(TolkObjectSession, BusQueryObjectPollsUntilItsAnswerComes) {
+    ObjectRig t(1);
+    // The poll is answered with bit 4 of the first byte set and address 3 in the third.
+    t.sim.objects[0].pollAnswer = {0x10, 0x00, 0x03, 0x44, 0x55};
+    ASSERT_TRUE(t.Open());
+    TTOLKObject& o = t.Obj(0);
+    o.ObjType = 8;
+    o.MemSlaveIndex = -1;
+    o.CMD = {0x01, 0xFE};
+    o.MemStateState = 32;
+    t.kernel->GetElementState(&t.element, true);
+    ASSERT_TRUE(t.Work());
+    EXPECT_EQ(t.sim.log, (Log{"command 0"}));
+    EXPECT_EQ(o.MemState, (std::vector<uint8_t>{0x10, 0x00, 0x03, 0x44, 0x55}));
+    EXPECT_EQ(o.MemSlaveState, (std::vector<uint8_t>{0x03, 0x44, 0x55}));
+    EXPECT_EQ(o.MemStateState, 8);
+    EXPECT_TRUE(o.CMD.empty());
+
+    // With a known address that the answer does not carry, the object polls again.
+    o.MemSlaveIndex = 5;
+    o.CMD = {0x01, 0xFE};
+    o.MemStateState = 32;
+    t.sim.log.clear();
+    t.kernel->GetElementState(&t.element, true);
+    t.RunUntil([&] { return t.sim.log.size() >= 2; });
+    EXPECT_EQ(t.sim.log, (Log{"command 0", "command 0"}));
+}
+
+}  // namespace

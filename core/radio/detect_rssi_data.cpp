@@ -32,7 +32,7 @@ int TDetectRssiData::RssiIndex(int rxIndex, int txIndex) const {
 }
 
 int TDetectRssiData::TableIndexOf(int32_t aID) const {
-    if (aID < kLowestDeviceId && aID == Msg.DevID2) return 0;
+    if (aID > 0 && aID < kLowestDeviceId && aID == Msg.DevID2) return 0;
     return GetIDindex(aID);
 }
 

@@ -115,9 +115,12 @@ void TRF868SnifferKernel::DetectReplyProcess(TTOLKMessage& msg) {
     const uint16_t steps = msg.GetRouteSteps();
     for (int i = 0; i <= lastRow; ++i) {
         const int32_t rx = DetectNodeID(msg, i);
+        // An empty place of the route is no node; its 0 must not be taken for the interface.
+        if (rx <= 0) continue;
         for (int j = 0; j < kTableSide; ++j) {
             const int cell = i * kTableSide + j;
             if (cell >= tableSize) break;
+            if (DetectNodeID(msg, j) <= 0) continue;
             int rssi = ByteToRssi(d[static_cast<size_t>(kTableFirstByte + cell)]);
             const bool adjacent = (i - j == 1 || j - i == 1) && HopPassed(steps, std::min(i, j));
             if (rssi == kRssiUnknown && adjacent) rssi = j == i + 1 ? kRssiHeardOnRoute : kRssiHeard;

@@ -23,6 +23,7 @@ TOnNextResult TTOLKKernel::ProcessNextCmd(TTOLKElement* APrvek) {
         if (hooked != oncAuto) return hooked;
     }
     // Memories, the multi-object command cache and the objects come before the password.
+    if (RqMsgType == 0) ProcessNextObjCmd(*APrvek);
     if (RqMsgType == 0 && APrvek->HesloRqSet) {
         // The whole payload is set: bytes behind the new password go out as zeros.
         RqData.fill(0);
@@ -40,10 +41,4 @@ void TTOLKKernel::ProcessMemReply(TTOLKElement& /*dev*/, uint8_t /*replyType*/, 
                                   int32_t /*length*/, uint8_t /*status*/) {
     ClearRequest();
     LastMemActive = -1;
-}
-
-void TTOLKKernel::ProcessObjReply(TTOLKElement& /*dev*/, uint8_t /*replyType*/, const TTolkRqData& /*payload*/,
-                                  int32_t /*length*/, uint8_t /*status*/) {
-    ClearRequest();
-    LastObj = nullptr;
 }

@@ -15,6 +15,7 @@
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/radio/sniffer_kernel.h"
+#include "core/radio/tolk_kernel.h"
 #include "tests/core/radio/search_rig.h"
 #include "tests/sim/sim_push_button.h"
 #include "tests/sim/sim_radio_device.h"
@@ -289,6 +290,53 @@ TEST_F(SnifferSearch, ListeningIsSilentWhenOff) {
     button.Press();
     t.Run(200);
     EXPECT_TRUE(h.reports.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The program's compatibility rule with a project to register found devices in.
+class ProjectServices final : public TTOLKDeviceServices {
+public:
+    TTOLKElements* ProjectElements() const override { return project; }
+    TTOLKElements* project = nullptr;
+};
+
+TEST_F(SnifferSearch, FoundDevicesEnterTheProjectThroughTheSessionKernel) {
+    SearchRig t;
+    TTOLKElements project;
+    auto services = std::make_unique<ProjectServices>();
+    services->project = &project;
+    Ctx().SetDeviceServicesPort(std::move(services));
+    TTOLKKernel kernel;
+    // Wired as the main window wires it, the end signal included.
+    t.sniffer->OnSearchFound = [&](TRF868SnifferKernel* sender, int32_t id, uint8_t rssi, TTOLKMessage* msg,
+                                   int32_t type) { return kernel.NewIDProcess(sender, id, rssi, msg, type); };
+    t.air.SetDefaultRange(false);
+    SimRadioDevice repeater(0x2F0012);
+    SimRadioDevice far(0x3A0001);
+    repeater.SetRepeater(true);
+    t.air.Attach(repeater);
+    t.air.Attach(far);
+    t.air.SetRange(kInterface, 0x2F0012, true, -50);
+    t.air.SetRange(0x2F0012, 0x3A0001, true, -70);
+    ASSERT_TRUE(t.Open());
+
+    TTOLKROUTEIDS route;
+    route.SetRouteIDs(0x2F0012, 0, 0, 0);
+    t.sniffer->SearchInit(-1, -1, 1, 1);
+    t.sniffer->SearchSetRoute(route);
+    ASSERT_GT(t.sniffer->SearchStart(), 0);
+    ASSERT_TRUE(t.RunUntil([&] { return t.sniffer->SearchSetup.State == 0; }, 6000));
+
+    const TTOLKElement* found = project.SearchElementID(0x3A0001, 0x7FFF, true);
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE(dynamic_cast<const TTOLKElementDimm1*>(found), nullptr);
+    EXPECT_EQ(found->RID.RouteID[0], 0x2F0012) << "reached through the repeater";
+    int count = 0;
+    for (const TTOLKElement* e = project.FirstElement(); e; e = e->Dalsi.get()) ++count;
+    EXPECT_EQ(count, 1) << "only the device that answered, nothing for the end of the search";
 }
 
 }  // namespace

@@ -41,6 +41,13 @@ inline constexpr char16_t kPassFrameBaseChar = u'A';
 inline constexpr uint8_t kStatusHashMaskH = 0x6B;
 inline constexpr uint8_t kStatusHashMaskL = 0xD4;
 
+// ---- Device memories -------------------------------------------------------------------
+
+// The two confirmation bytes every erase-memory request carries; a device erases a memory
+// only when both match.
+inline constexpr uint8_t kEraseMemConfirm1 = 0x5A;
+inline constexpr uint8_t kEraseMemConfirm2 = 0xC3;
+
 // ---- Project files ---------------------------------------------------------------------
 
 // Mask and addend of the reversible scrambler that hides passwords in project files; a

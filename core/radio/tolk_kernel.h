@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@ class TTOLKTxRec;
 class TTolkDiagLog;
 class TRF868SnifferKernel;
 enum TACType : int32_t;
+struct TTOLKMem;
 
 // Login state of the session.
 enum TLoginState : int32_t {
@@ -76,6 +78,22 @@ public:
     int32_t SendDbgCmd(TTOLKElement* APrvek, int32_t AMsgType, std::span<const uint8_t> AData, int32_t ADataLength);
     // Largest frame length byte for the device's route.
     int32_t GetMaxMessageLen(const TTOLKElement* APrvek) const;
+
+    // ---- memories and link records (tolk_kernel_memory.cpp) ----
+    // All queue one request and answer 0 or 1, or -1 when refused.
+    TTOLKMem* GetMemPtr(TTOLKElement* APrvek, int32_t MemID);
+    int32_t ReadMemState(TTOLKElement* APrvek, int32_t MemID);
+    int32_t ReadMemSegment(TTOLKElement* APrvek, int32_t MemID, int32_t SAddr, int32_t DataSize);
+    // MemID bits 16-23 = $80 mark bits 8-15 as a fill byte for the whole segment.
+    int32_t WriteMemSegment(TTOLKElement* APrvek, int32_t MemID, int32_t SAddr, int32_t DataSize);
+    int32_t EraseMem(TTOLKElement* APrvek, int32_t MemID);
+    int32_t EraseAllTxRec(TTOLKElement* APrvek) { return EraseMem(APrvek, 7); }
+    int32_t ReadMem(TTOLKElement* APrvek, int32_t MemID);
+    int32_t WriteMem(TTOLKElement* APrvek, int32_t MemID);
+    int32_t WriteTxRec(TTOLKElement* APrvek, TTOLKTxRec* TxRec, int32_t AOffset);
+    int32_t EraseTxRec(TTOLKElement* APrvek, TTOLKTxRec* TxRec);
+    TOnNextResult ProcessNextCmdTxRec(TTOLKElement* APrvek, TTOLKTxRec* ATxRec);
+    int32_t ProcessOnMemDataNextTx(TTOLKElement* APrvek, TTOLKTxRec* ATxRec);
 
     // The reply handler: the message layer calls it for each remote-management message.
     void ProcessMsg(TRF868SnifferKernel* Sender, TTOLKMessage* AMsg);
@@ -180,6 +198,21 @@ private:
                          uint8_t status);
     void ProcessObjReply(TTOLKElement& dev, uint8_t replyType, const TTolkRqData& payload, int32_t length,
                          uint8_t status);
+    TOnNextResult ScheduleMemories(TTOLKElement& dev);
+
+    // Memory transfers (tolk_kernel_memory.cpp).
+    TTOLKMem* GetMemForRequest(TTOLKElement* APrvek, int32_t MemID);
+    void QueueMemRequest(std::initializer_list<uint8_t> head, int32_t length);
+    int32_t SegmentCode(const TTOLKElement& dev, const TTOLKMem& mem, int32_t SAddr, int32_t DataSize) const;
+    void MemStateReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length, bool error);
+    void MemSegmentReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length,
+                         int32_t rcm, bool linkRead);
+    void MemWriteReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length, int32_t rcm);
+    void TxRecWriteReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length, int32_t rcm);
+    void TxRecEraseReply(TTOLKElement& dev, int32_t addr, int32_t rcm);
+    void MemReadEnd(TTOLKElement& dev, TTOLKMem& mem);
+    bool ShortReplyRetry(TTOLKElement& dev, TTOLKMem& mem, int32_t addr, int32_t code);
+    void MemTransferDone(TTOLKElement& dev, TTOLKMem& mem);
 
     // Objects (tolk_kernel_objects.cpp, tolk_kernel_obj_replies.cpp).
     bool QueueObjRequest(TTOLKObject* AObj, const std::vector<uint8_t>& payload);
@@ -213,4 +246,6 @@ private:
     // The frame out is the pending request (not a login, keep-alive or logout frame).
     bool requestOut_ = false;
     bool inTimer_ = false;
+    // Short replies in a row to the current memory request; after a few the memory counts as unreadable.
+    int32_t shortReplies_ = 0;
 };

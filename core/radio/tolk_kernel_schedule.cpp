@@ -22,8 +22,9 @@ TOnNextResult TTOLKKernel::ProcessNextCmd(TTOLKElement* APrvek) {
         const TOnNextResult hooked = OnNextCmd(*this, APrvek);
         if (hooked != oncAuto) return hooked;
     }
-    // Memories, the multi-object command cache and the objects come before the password.
-    if (RqMsgType == 0) ProcessNextObjCmd(*APrvek);
+    if (RqMsgType == 0 && ScheduleMemories(*APrvek) == oncNewCmd) return oncNewCmd;
+    // The multi-object command cache and the objects come next, before the password.
+    if (RqMsgType == 0 && ProcessNextObjCmd(*APrvek) == oncNewCmd) return oncNewCmd;
     if (RqMsgType == 0 && APrvek->HesloRqSet) {
         // The whole payload is set: bytes behind the new password go out as zeros.
         RqData.fill(0);
@@ -37,8 +38,32 @@ TOnNextResult TTOLKKernel::ProcessNextCmd(TTOLKElement* APrvek) {
     return RqMsgType != 0 ? oncNewCmd : oncNone;
 }
 
-void TTOLKKernel::ProcessMemReply(TTOLKElement& /*dev*/, uint8_t /*replyType*/, const TTolkRqData& /*payload*/,
-                                  int32_t /*length*/, uint8_t /*status*/) {
-    ClearRequest();
-    LastMemActive = -1;
+TOnNextResult TTOLKKernel::ScheduleMemories(TTOLKElement& dev) {
+    for (int32_t id = kMemBase; id <= kMemDiagLog && RqMsgType == 0; ++id) {
+        TTOLKMem* mem = GetMemPtr(&dev, id);
+        if (!mem) continue;
+        if (id == kMemTx) {
+            // Link records go one by one in 16-byte segments unless the whole memory is read or written.
+            mem->DataSize = 1;
+            if (dev.TxMemStrategy != tmsS2AllRead && dev.TxMemStrategy != tmsS4AllWrite &&
+                ProcessNextCmdTxRec(&dev, dev.FirstTxRec()) == oncNewCmd)
+                return oncNewCmd;
+        }
+        if (id == kMemServis && dev.ServisMemAble() == 0 && mem->State != 0) TOLKMEM(mem).Init(kMemServis, 0, -1, 0);
+        switch (mem->State) {
+        case 1:
+        case 2:
+            dev.CheckAdvanceFnc(20, mem->MemType);
+            ReadMemState(&dev, id);
+            break;
+        case 32:
+        case 64:
+            dev.CheckAdvanceFnc(30, mem->MemType);
+            WriteMem(&dev, id);
+            break;
+        case 288: EraseMem(&dev, id); break;
+        default: break;
+        }
+    }
+    return RqMsgType != 0 ? oncNewCmd : oncAuto;
 }

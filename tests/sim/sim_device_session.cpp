@@ -170,6 +170,13 @@ void SimRadioDevice::SessionFrame(RadioAir& air, const SimRadioMessage& msg, con
     SessionReply(air, msg, static_cast<uint8_t>(msg.type | 0x01), status, s.counter, payload, key);
 }
 
+void SimRadioDevice::EnableMemories() {
+    session.requestHandlers.push_back(
+        [](SimRadioDevice& d, const AirMessage& plain, uint8_t& status, std::vector<uint8_t>& payload) {
+            return d.memory.Answer(plain, status, payload);
+        });
+}
+
 void SimRadioDevice::SessionReply(RadioAir& air, const SimRadioMessage& msg, uint8_t type, uint8_t status,
                                   uint16_t counter, const std::vector<uint8_t>& payload, const TPassBytes& key) {
     AirMessage reply(9, 0);
@@ -190,5 +197,10 @@ void SimRadioDevice::SessionReply(RadioAir& air, const SimRadioMessage& msg, uin
     }
     reply[0] = static_cast<uint8_t>(reply.size() - 1);
     if (status < 0xC0) lastReply_ = reply;
+    if (session.dropAnswers > 0 && status < 0xC0) {
+        --session.dropAnswers;
+        session.log.push_back("dropped");
+        return;
+    }
     Answer(air, msg, reply);
 }

@@ -31,6 +31,8 @@ struct SimDeviceSession {
     std::array<uint8_t, 3> detail{0x12, 0x34, 0x56};
     // Counter of the next login answer.
     uint16_t firstCounter = 0x1230;
+    // Number of coming answers to session frames the device loses after acting on the frame.
+    int dropAnswers = 0;
     // In front of the default, which echoes the request's payload with status 0.
     std::vector<RequestHandler> requestHandlers;
 
@@ -40,6 +42,6 @@ struct SimDeviceSession {
     // What the device did, in order: "login", "login refused" (also any frame it cannot
     // read while not logged in), "master key", "logout",
     // "keep-alive", "password change", "request", "repeat", "refused", "busy", "locked",
-    // "menu", "no base id", "silent".
+    // "menu", "no base id", "silent", "dropped".
     std::vector<std::string> log;
 };

@@ -8,6 +8,7 @@
 
 #include "core/model/radio_security.h"
 #include "tests/sim/radio_air.h"
+#include "tests/sim/sim_device_memory.h"
 #include "tests/sim/sim_device_session.h"
 
 // A radio message as a simulated node reads it, with its route taken off.
@@ -65,6 +66,8 @@ public:
     void SetRepeater(bool on) { repeater_ = on; }
     // Answers as a device in a command session, holding `password`.
     void EnableSession(const std::string& password);
+    // Answers the memory requests of a session from `memory` (the session must be enabled).
+    void EnableMemories();
     // The password the device holds (its key bytes).
     void SetPassword(const std::string& password);
     // Sends an inner message in answer to `heard`: back along its route when it had one;
@@ -85,6 +88,7 @@ public:
     // Searches answered, and the delays of the answers (ms after hearing the search).
     int searchAnswers = 0;
     std::vector<uint32_t> answerDelays;
+    SimDeviceMemories memory;
 
 private:
     bool Repeat(RadioAir& air, const SimRadioMessage& msg);

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "tests/core/radio/session_rig.h"
+#include "tests/sim/sim_device_objects.h"
+
+// The main road end to end: a network of 20 simulated devices (direct and behind one, two
+// or three repeaters) behind the simulated transceiver on a pseudo-terminal; memories 0 to 8
+// of every device are read through the driver thread, the communication kernel, the message
+// layer and the session kernel, as the read-all command marks them through the element state
+// rule, and each element's images must equal the device's; the objects the base memory
+// announces are then read by the same rule (configuration, state, scenes).
+// Prints the frames sent, the frames the memory sizes need at least, and the time taken on
+// the session's clock.
+
+namespace {
+
+constexpr int kDevices = 20;
+constexpr int32_t kRepeater1 = 0x2B0001;
+constexpr int kMemories = 9;
+// Wall-clock bound of the whole reading; CI never waits longer.
+constexpr auto kDeadline = std::chrono::seconds(90);
+
+int HopsOf(int k) { return k < 8 ? 0 : k < 13 ? 1 : k < 17 ? 2 : 3; }
+
+int SegmentForHops(int hops) { return hops == 0 ? 32 : hops <= 2 ? 24 : 16; }
+
+int SegmentBytes(int code) { return code <= 3 ? (code + 1) * 8 : 8; }
+
+struct ReadAllRig {
+    SessionRig t;
+    std::vector<std::unique_ptr<SimRadioDevice>> repeaters;
+    std::vector<std::unique_ptr<SimRadioDevice>> devices;
+    std::vector<std::unique_ptr<TTOLKElement>> elements;
+    // Device and element k; the first is the rig's own.
+    std::vector<SimRadioDevice*> dev;
+    std::vector<TTOLKElement*> elem;
+    std::vector<std::unique_ptr<SimDeviceObjects>> objects;
+
+    ReadAllRig() {
+        t.dataAnswer = -1;
+        for (int r = 0; r < 3; ++r) {
+            repeaters.push_back(std::make_unique<SimRadioDevice>(kRepeater1 + r));
+            repeaters.back()->SetRepeater(true);
+            t.air.Attach(*repeaters.back());
+        }
+        // Repeaters are in range of their neighbours in the chain only.
+        t.air.SetRange(SessionRig::kInterface, kRepeater1 + 1, false);
+        t.air.SetRange(SessionRig::kInterface, kRepeater1 + 2, false);
+        t.air.SetRange(kRepeater1, kRepeater1 + 2, false);
+        for (int k = 0; k < kDevices; ++k) {
+            SimRadioDevice* d = &t.device;
+            TTOLKElement* e = &t.element;
+            if (k > 0) {
+                devices.push_back(std::make_unique<SimRadioDevice>(SessionRig::kDevice + k));
+                elements.push_back(std::make_unique<TTOLKElement>());
+                d = devices.back().get();
+                e = elements.back().get();
+                t.air.Attach(*d);
+                d->EnableSession("");
+                e->Platny = true;
+                e->ArrayIdent = 2;
+                e->ID = SessionRig::kDevice + k;
+                e->CMDIMode = cmdiNormal;
+            }
+            d->EnableMemories();
+            d->memory.FillTypical(static_cast<uint32_t>(k + 1), 1 + k % 4);
+            objects.push_back(std::make_unique<SimDeviceObjects>());
+            objects.back()->objects.resize(static_cast<size_t>(1 + k % 4));
+            for (size_t i = 0; i < objects.back()->objects.size(); ++i)
+                objects.back()->objects[i].state = {static_cast<uint8_t>(k), static_cast<uint8_t>(i)};
+            d->session.requestHandlers.push_back(objects.back()->Handler());
+            const int hops = HopsOf(k);
+            std::array<int32_t, 4> route{};
+            for (int h = 0; h < hops; ++h) route[static_cast<size_t>(h)] = kRepeater1 + h;
+            e->RID.SetRouteIDs(route[0], route[1], route[2], route[3]);
+            if (hops > 0) t.air.SetRange(SessionRig::kInterface, d->AirId(), false);
+            for (int h = 0; h + 1 < hops; ++h) t.air.SetRange(kRepeater1 + h, d->AirId(), false);
+            dev.push_back(d);
+            elem.push_back(e);
+        }
+    }
+
+    // Frames the memory sizes need at the segment size of each device's route.
+    int MinimumFrames() const {
+        int frames = 0;
+        for (int k = 0; k < kDevices; ++k)
+            for (int id = 0; id < kMemories; ++id) {
+                const SimMemory& m = *dev[static_cast<size_t>(k)]->memory.mems[static_cast<size_t>(id)];
+                const int segment = std::min(SegmentForHops(HopsOf(k)), SegmentBytes(m.blockCode));
+                frames += (static_cast<int>(m.bytes.size()) + segment - 1) / segment;
+            }
+        return frames;
+    }
+};
+
+TEST(ReadAll, TwentyDevicesMemoriesZeroToEight) {
+    ReadAllRig r;
+    ASSERT_TRUE(r.t.Open());
+    r.t.air.ClearRecords();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const uint32_t clockStart = TestCtx().clock->TickMs();
+    for (int k = 0; k < kDevices; ++k) {
+        TTOLKElement* e = r.elem[static_cast<size_t>(k)];
+        // Memories first; the objects they announce are read in a second pass of the rule.
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_NE(r.t.kernel->SetElementState(e, 1, true) & 1, 0) << "device " << k;
+            ASSERT_EQ(r.t.kernel->GetLastPrvek(), e) << "device " << k;
+            const bool done = r.t.RunUntil(
+                [&] { return r.t.Idle() || std::chrono::steady_clock::now() - wallStart > kDeadline; }, 300000);
+            ASSERT_TRUE(done && r.t.Idle()) << "device " << k << " not read in time";
+        }
+    }
+    const uint32_t elapsed = TestCtx().clock->TickMs() - clockStart;
+
+    for (int k = 0; k < kDevices; ++k) {
+        TTOLKElement* e = r.elem[static_cast<size_t>(k)];
+        for (int id = 0; id < kMemories; ++id) {
+            const TTOLKMem* mem = e->GetMemP(id);
+            EXPECT_EQ(mem->State, 8) << "device " << k << " memory " << id;
+            EXPECT_EQ(mem->Mem, r.dev[static_cast<size_t>(k)]->memory.mems[static_cast<size_t>(id)]->bytes)
+                << "device " << k << " memory " << id;
+        }
+        EXPECT_EQ(e->ObjNum, 1 + k % 4) << "device " << k;
+        int count = 0;
+        for (TTOLKObject* o = e->Objects.get(); o; o = o->Next(), ++count) {
+            EXPECT_EQ(o->MemConfigState, 8) << "device " << k << " object " << o->Index;
+            EXPECT_EQ(o->MemStateState, 8) << "device " << k << " object " << o->Index;
+            EXPECT_EQ(o->MemState, (std::vector<uint8_t>{static_cast<uint8_t>(k), static_cast<uint8_t>(o->Index)}));
+        }
+        EXPECT_EQ(count, 1 + k % 4) << "device " << k;
+        EXPECT_EQ(r.t.kernel->GetElementState(e, false) & 0x63, 0) << "nothing left to read on device " << k;
+    }
+    const size_t frames = r.t.Sent().size();
+    std::printf("read-all: %d devices, %zu frames, minimum %d frames, %u ms\n", kDevices, frames, r.MinimumFrames(),
+                static_cast<unsigned>(elapsed));
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/core/radio/session_rig.h"
+
+// Memory transfers of the session kernel against a simulated device that holds real memory
+// images: segment sizes by route, verified writes, the link memory read skipping free space,
+// link records written and erased one by one, errors, short and lost answers, and the
+// take-over of object configurations and scenes.
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::vector<uint8_t> Counting(size_t n, uint8_t first) {
+    std::vector<uint8_t> bytes(n);
+    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(first + i);
+    return bytes;
+}
+
+// A link memory of 128 bytes: a record of one block at $20, one of two blocks at $40, the rest free.
+std::vector<uint8_t> LinkMemory() {
+    std::vector<uint8_t> bytes(128, 0xFF);
+    for (int i = 0; i < 16; ++i) bytes[static_cast<size_t>(0x20 + i)] = static_cast<uint8_t>(0x30 + i);
+    for (int i = 0; i < 32; ++i) bytes[static_cast<size_t>(0x40 + i)] = static_cast<uint8_t>(0x50 + i);
+    bytes[0x50] = 1;
+    return bytes;
+}
+
+struct MemoryRig : SessionRig {
+    std::vector<std::unique_ptr<SimRadioDevice>> repeaters;
+
+    MemoryRig() {
+        device.EnableMemories();
+        dataAnswer = -1;  // the kernel handles the replies itself
+    }
+
+    // Puts `hops` repeaters between the interface and the device.
+    void Route(int hops) {
+        std::vector<int32_t> chain = {kInterface};
+        for (int i = 0; i < hops; ++i) chain.push_back(0x2B0001 + i);
+        chain.push_back(kDevice);
+        for (size_t i = 1; i + 1 < chain.size(); ++i) {
+            repeaters.push_back(std::make_unique<SimRadioDevice>(chain[i]));
+            repeaters.back()->SetRepeater(true);
+            air.Attach(*repeaters.back());
+        }
+        for (size_t a = 0; a < chain.size(); ++a)
+            for (size_t b = a + 2; b < chain.size(); ++b) air.SetRange(chain[a], chain[b], false);
+        const auto hop = [&](size_t i) { return i + 1 < chain.size() - 1 ? chain[i + 1] : 0; };
+        element.RID.SetRouteIDs(hop(0), hop(1), hop(2), hop(3));
+    }
+    bool Done() { return RunUntil([this] { return Idle(); }, 60000); }
+    const std::vector<uint8_t>& Device(int id) { return device.memory.mems[static_cast<size_t>(id)]->bytes; }
+    std::vector<int32_t> Records() const {
+        std::vector<int32_t> list;
+        for (const TTOLKTxRec* r = element.FirstTxRec(); r; r = r->Next())
+            list.push_back(r->Adresa << 8 | r->Delka << 0 | r->State << 24);
+        return list;
+    }
+};
+
+// Address, length and state of a link record in one number.
+int32_t Rec(int32_t addr, int32_t length, int32_t state) { return addr << 8 | length | state << 24; }
+
+struct RouteCase {
+    const char* name;
+    int hops;
+    Log log;
+};
+
+class TolkMemoryRoute : public testing::TestWithParam<RouteCase> {};
+
+TEST_P(TolkMemoryRoute, ReadsInTheLargestSegmentsTheRouteCarries) {
+    const RouteCase& c = GetParam();
+    MemoryRig t;
+    t.device.memory.Set(1, Counting(40, 0x10));
+    t.Route(c.hops);
+    ASSERT_TRUE(t.Open());
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 1), 1);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.device.memory.log, c.log);
+    EXPECT_EQ(t.element.MemConfig.Mem, t.Device(1));
+    EXPECT_EQ(t.element.MemConfig.State, 8);
+    EXPECT_EQ(t.element.MemConfig.MemChange, 0x0100);
+    EXPECT_EQ(t.kernel->LastMemActive, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, TolkMemoryRoute,
+                         testing::Values(RouteCase{"Direct", 0, {"state 1", "read 1 0000", "read 1 0020"}},
+                                         RouteCase{"TwoRepeaters", 2, {"state 1", "read 1 0000", "read 1 0018"}},
+                                         RouteCase{"FourRepeaters", 4,
+                                                   {"state 1", "read 1 0000", "read 1 0010", "read 1 0020"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TolkMemory, WriteIsVerifiedByItsStateRead) {
+    MemoryRig t;
+    t.device.memory.Set(1, Counting(40, 0x10));
+    ASSERT_TRUE(t.Open());
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 1), 1);
+    ASSERT_TRUE(t.Done());
+    t.device.memory.log.clear();
+
+    t.element.MemConfig.Mem[3] = 0xA5;
+    t.element.MemConfig.Mem[39] = 0x5A;
+    t.element.MemConfig.State = 16;
+    ASSERT_EQ(t.kernel->WriteMem(&t.element, 1), 1);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.device.memory.log, (Log{"write 1 0000", "write 1 0020", "state 1"})) << "no read after the write";
+    EXPECT_EQ(t.Device(1), t.element.MemConfig.Mem);
+    EXPECT_EQ(t.element.MemConfig.State, 8);
+    EXPECT_EQ(t.element.MemConfig.MemChange, 0x0102) << "the device's counter after two segments";
+
+    t.device.memory.log.clear();
+    ASSERT_EQ(t.kernel->ReadMemState(&t.element, 1), 1);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.device.memory.log, (Log{"state 1"})) << "an unchanged counter reads nothing";
+}
+
+struct ErrorCase {
+    const char* name;
+    bool readOnly;
+    bool absent;
+    Log log;
+    int32_t state;
+};
+
+class TolkMemoryError : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(TolkMemoryError, EndsAsTheDeviceAnswers) {
+    const ErrorCase& c = GetParam();
+    MemoryRig t;
+    if (!c.absent) t.device.memory.Set(1, Counting(40, 0x10)).readOnly = c.readOnly;
+    ASSERT_TRUE(t.Open());
+    TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 16);
+    t.element.MemConfig.Mem[0] = 0xEE;
+    ASSERT_EQ(t.kernel->WriteMem(&t.element, 1), 1);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.device.memory.log, c.log);
+    EXPECT_EQ(t.element.MemConfig.State, c.state);
+    if (!c.absent) {
+        EXPECT_EQ(t.element.MemConfig.Mem, t.Device(1)) << "read back";
+    }
+    EXPECT_EQ(t.kernel->LastMemActive, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, TolkMemoryError,
+    testing::Values(ErrorCase{"ReadOnlyIsReadBack",
+                              true,
+                              false,
+                              {"write 1 0000 !8E", "state 1", "read 1 0000", "read 1 0020"},
+                              8},
+                    ErrorCase{"AbsentMemoryEndsInStateNone", false, true, {"write 1 0000 !90", "state 1 !90"}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FaultCase {
+    const char* name;
+    int shortAnswers;
+    int dropAnswers;
+    Log log;
+};
+
+class TolkMemoryFault : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(TolkMemoryFault, ReadsTheSegmentAgain) {
+    const FaultCase& c = GetParam();
+    MemoryRig t;
+    t.device.memory.Set(1, Counting(40, 0x10));
+    ASSERT_TRUE(t.Open());
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 1), 1);
+    ASSERT_TRUE(t.RunUntil([&] { return t.device.memory.log.size() == 1; }));
+    t.device.memory.shortAnswers = c.shortAnswers;
+    t.device.session.dropAnswers = c.dropAnswers;
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.device.memory.log, c.log);
+    EXPECT_EQ(t.element.MemConfig.Mem, t.Device(1));
+    EXPECT_EQ(t.element.MemConfig.State, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TolkMemoryFault,
+    testing::Values(FaultCase{"ShortAnswer", 1, 0, {"state 1", "read 1 0000", "read 1 0000", "read 1 0020"}},
+                    FaultCase{"LostAnswer", 0, 1, {"state 1", "read 1 0000", "read 1 0020"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TolkMemory, ShortWriteAnswerStoresOnlyItsBytes) {
+    MemoryRig t;
+    t.device.memory.Set(1, Counting(40, 0x10));
+    ASSERT_TRUE(t.Open());
+    TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 16);
+    t.element.MemConfig.Mem = Counting(40, 0x80);
+    t.element.MemConfig.DataSize = 3;
+    t.device.memory.shortAnswers = 2;
+    ASSERT_EQ(t.kernel->WriteMem(&t.element, 1), 1);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.device.memory.log, (Log{"write 1 0000", "write 1 0020", "state 1"}));
+    EXPECT_EQ(t.element.MemConfig.Mem, Counting(40, 0x80)) << "the bytes not echoed are kept";
+    EXPECT_EQ(t.Device(1), Counting(40, 0x80));
+    EXPECT_EQ(t.element.MemConfig.State, 8);
+}
+
+TEST(TolkMemory, LinkMemoryReadSkipsFreeSpaceAndEndsWithNoMoreData) {
+    MemoryRig t;
+    t.device.memory.Set(7, LinkMemory(), 1);
+    ASSERT_TRUE(t.Open());
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 7), 1);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.device.memory.log,
+              (Log{"state 7", "read used 7 0000", "read used 7 0030", "read used 7 0050", "read used 7 0060 !8F"}));
+    EXPECT_EQ(t.element.MemTx.Mem, t.Device(7));
+    EXPECT_EQ(t.Records(), (std::vector<int32_t>{Rec(0x20, 16, trsREAD), Rec(0x40, 32, trsREAD)}));
+    EXPECT_EQ(t.element.MemTx.State, 8);
+
+    // The device lost its record at $20 and got one at $70: the element follows it.
+    auto& bytes = t.device.memory.mems[7]->bytes;
+    std::fill(bytes.begin() + 0x20, bytes.begin() + 0x30, 0xFF);
+    std::fill(bytes.begin() + 0x70, bytes.end(), 0x44);
+    ++t.device.memory.mems[7]->change;
+    t.device.memory.log.clear();
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 7), 1);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.device.memory.log, (Log{"state 7", "read used 7 0000", "read used 7 0050", "read used 7 0060"}));
+    EXPECT_EQ(t.element.MemTx.Mem, t.Device(7));
+    EXPECT_EQ(t.Records(), (std::vector<int32_t>{Rec(0x40, 32, trsREAD), Rec(0x70, 16, trsREAD)}));
+}
+
+struct RecordCase {
+    const char* name;
+    bool locked;
+    Log log;
+};
+
+class TolkLinkRecords : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(TolkLinkRecords, WrittenAndErasedOneByOne) {
+    const RecordCase& c = GetParam();
+    MemoryRig t;
+    t.device.memory.Set(7, LinkMemory(), 1);
+    if (c.locked) t.device.memory.lockedRecords.insert(0x20);
+    ASSERT_TRUE(t.Open());
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 7), 1);
+    ASSERT_TRUE(t.Done());
+    t.device.memory.log.clear();
+
+    TTOLKTxRec* first = t.element.FirstTxRec();
+    ASSERT_TRUE(first && first->Next());
+    first->State = trsTOER;
+    TTOLKTxRec* second = first->Next();
+    t.element.MemTx.Mem[0x45] = 0x99;
+    t.element.MemTx.Mem[0x5E] = 0x98;
+    second->State = trsTOWR;
+    ASSERT_EQ(t.kernel->Login(&t.element, true), 1);
+    ASSERT_TRUE(t.Done());
+
+    EXPECT_EQ(t.device.memory.log, c.log);
+    std::vector<uint8_t> expected = LinkMemory();
+    std::fill(expected.begin() + 0x20, expected.begin() + 0x30, 0xFF);
+    expected[0x45] = 0x99;
+    expected[0x5E] = 0x98;
+    EXPECT_EQ(t.Device(7), expected);
+    EXPECT_EQ(t.element.MemTx.Mem, expected);
+    EXPECT_EQ(t.Records(), (std::vector<int32_t>{Rec(0x40, 32, trsREAD)}));
+    EXPECT_EQ(t.element.MemTx.State, 8);
+    EXPECT_EQ(t.element.TxMemStrategy, tmsNone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, TolkLinkRecords,
+    testing::Values(RecordCase{"Erased", false, {"erase record 0020", "write 7 0040", "write 7 0050", "state 7"}},
+                    RecordCase{"LockedIsOverwrittenFree",
+                               true,
+                               {"erase record 0020 !8D", "write 7 0020", "write 7 0040", "write 7 0050", "state 7"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TolkMemory, EraseReadsTheMemoryAgain) {
+    MemoryRig t;
+    t.device.memory.Set(5, Counting(16, 0x10));
+    ASSERT_TRUE(t.Open());
+    ASSERT_EQ(t.kernel->EraseMem(&t.element, 5), 1);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.device.memory.log, (Log{"erase 5", "state 5", "read 5 0000"}));
+    EXPECT_EQ(t.element.MemLowBat.Mem, std::vector<uint8_t>(16, 0));
+    EXPECT_EQ(t.element.MemLowBat.State, 8);
+}
+
+TEST(TolkMemory, ObjectConfigurationsAndScenesAreTakenOver) {
+    MemoryRig t;
+    SimDeviceMemories& m = t.device.memory;
+    m.FillTypical(3, 2);
+    ASSERT_TRUE(t.Open());
+    for (int id : {0, 2, 4}) t.element.GetMemP(id)->State = 1;
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 0), 1);
+    ASSERT_TRUE(t.Done());
+    ASSERT_EQ(t.element.ObjNum, 2);
+    const auto& cfg = t.Device(2);
+    const auto& scenes = t.Device(4);
+    size_t pos = 2;
+    size_t column = 2;
+    const size_t row = scenes[0] + scenes[1];
+    for (int i = 0; i < 2; ++i) {
+        TTOLKObject* obj = t.element.ObjectOfIndex(i);
+        ASSERT_NE(obj, nullptr);
+        const std::vector<uint8_t> record(cfg.begin() + static_cast<long>(pos) + 1,
+                                          cfg.begin() + static_cast<long>(pos + cfg[static_cast<size_t>(i)]));
+        EXPECT_EQ(obj->MemConfig, record);
+        EXPECT_EQ(obj->ObjType, record[0]);
+        EXPECT_EQ(obj->MemConfigState, 8);
+        pos += cfg[static_cast<size_t>(i)];
+        const size_t size = scenes[static_cast<size_t>(i)];
+        ASSERT_EQ(obj->SceneNum, 16);
+        ASSERT_EQ(obj->Scene.size(), 16u);
+        for (size_t j = 0; j < 16; ++j) {
+            uint32_t value = 0xFFFFFF;
+            for (size_t b = 0; b < size; ++b) value = (value << 8 | scenes[column + j * row + b]) & 0xFFFFFF;
+            EXPECT_EQ(obj->Scene[j], 0x08000000u | value) << "object " << i << " scene " << j;
+        }
+        column += size;
+    }
+
+    // Sizes that run past the memory change no object; an edited scene keeps its value.
+    TTOLKObject* obj = t.element.ObjectOfIndex(0);
+    obj->Scene[2] = 0x20123456;
+    const std::vector<uint32_t> before = obj->Scene;
+    auto& sceneBytes = m.mems[4]->bytes;
+    ++m.mems[4]->change;
+    for (size_t i = 16; i < sceneBytes.size(); ++i) sceneBytes[i] ^= 0x5A;
+    auto& cfgBytes = m.mems[2]->bytes;
+    for (size_t i = 2; i < cfgBytes.size(); ++i) cfgBytes[i] ^= 0x5A;
+    cfgBytes[0] = 0xF0;
+    ++m.mems[2]->change;
+    const std::vector<uint8_t> configBefore = obj->MemConfig;
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 2), 1);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(obj->MemConfig, configBefore);
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 4), 1);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(obj->Scene[2], 0x20123456u);
+    EXPECT_NE(obj->Scene, before);
+
+    sceneBytes[0] = 0xF0;
+    ++m.mems[4]->change;
+    const std::vector<uint32_t> kept = obj->Scene;
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 4), 1);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(obj->Scene, kept) << "scene sizes past the memory's length";
+}
+
+}  // namespace

@@ -218,3 +218,36 @@ TEST(TolkObjectSession, BusQueryObjectPollsUntilItsAnswerComes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TolkStateResume, ASessionLostInAMemoryTransferResumesThroughTheStateRule) {
+    SessionRig t;
+    t.dataAnswer = -1;
+    t.device.EnableMemories();
+    t.device.memory.FillTypical(7, 2);
+    ASSERT_TRUE(t.Open());
+    for (int id = 0; id < 9; ++id) t.element.GetMemP(id)->State = 1;
+    t.kernel->GetElementState(&t.element, true);
+    // Lose the device while memory 1 is being read segment by segment.
+    ASSERT_TRUE(t.RunUntil([&] { return t.element.MemConfig.State == 4; }));
+    t.device.session.refusal = SimDeviceSession::Refusal::Silent;
+    ASSERT_TRUE(t.RunUntil([&] { return t.Idle(); }, 60000));
+    EXPECT_EQ(t.element.CMDIState, stCMDILost);
+    EXPECT_EQ(t.element.MemConfig.State, 4) << "the transfer stays marked";
+    EXPECT_EQ(t.kernel->GetElementState(&t.element, true) & 1, 1);
+    EXPECT_TRUE(t.Idle()) << "no login for a lost device on a query";
+
+    t.device.session.refusal = SimDeviceSession::Refusal::None;
+    EXPECT_NE(t.kernel->SetElementState(&t.element, 0xFFFF, true) & 1, 0);
+    EXPECT_EQ(t.element.MemConfig.State, 1) << "reading again from the start";
+    EXPECT_EQ(t.kernel->GetLastPrvek(), &t.element) << "back to off, the login starts";
+    ASSERT_TRUE(t.RunUntil([&] { return t.Idle(); }, 60000));
+    EXPECT_EQ(t.element.CMDIState, stCMDIOff);
+    for (int id = 0; id < 9; ++id) {
+        EXPECT_EQ(t.element.GetMemP(id)->State, 8) << "memory " << id;
+        EXPECT_EQ(t.element.GetMemP(id)->Mem, t.device.memory.mems[static_cast<size_t>(id)]->bytes) << "memory " << id;
+    }
+}
+
+}  // namespace

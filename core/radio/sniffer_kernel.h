@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -6,10 +7,13 @@
 
 #include "core/model/radio_message.h"
 #include "core/platform/date_time.h"
+#include "core/radio/detect_rssi_data.h"
+#include "core/radio/search_params.h"
 #include "core/radio/sniffer_com_port.h"
 #include "core/radio/z9_frame.h"
 
 class TRF868ComKernel;
+class TTOLKElement;
 
 // Message states (DecodeState) of the radio messages the message layer handles.
 // Received messages: 0 decoded, 30/40 the echo/reply of the pending command, negative
@@ -46,6 +50,16 @@ public:
     // The handler may take the message over by moving it out; otherwise it is freed after.
     using TOnNewMessage = std::function<void(TRF868SnifferKernel&, std::unique_ptr<TTOLKMessage>& AMsg)>;
     using TOnRMMeassage = std::function<void(TRF868SnifferKernel&, TTOLKMessage* AMsg)>;
+    // A device found by the search or heard in listen mode; at the end of a search once with
+    // Sender null, AID 0, ARSSI 0, AMsg null and AMsgType -1. Returns the device's element.
+    using TOnSearchFound = std::function<TTOLKElement*(TRF868SnifferKernel* Sender, int32_t AID, uint8_t ARSSI,
+                                                       TTOLKMessage* AMsg, int32_t AMsgType)>;
+    // Size of the base-memory image that a search reply fills.
+    static constexpr size_t kSearchImageSize = 35;
+    using TSearchImage = std::array<uint8_t, kSearchImageSize>;
+    // An unsolicited search reply: the device and the base-memory image its reply carried.
+    using TOnResetFound = std::function<TTOLKElement*(TRF868SnifferKernel* Sender, int32_t AID, uint8_t ARSSI,
+                                                      const TSearchImage& AImage, int32_t AMsgType)>;
 
     // Works on the program's communication kernel (none: every kernel operation fails).
     explicit TRF868SnifferKernel(TRF868ComKernel* AKomKernel);
@@ -79,6 +93,17 @@ public:
     int32_t RMSendCmd(TTOLKMessage* AMsg);
     int32_t SendRadioMessage(TTOLKMessage* AMsg);
 
+    // Device search. SearchInit prepares the search record (negative mask or bits: the
+    // mode's defaults), SearchSetRoute gives it a route; SearchStart sends the first round
+    // (-1 while a search runs) and returns the send result.
+    void SearchInit(int32_t idMask, int32_t idBits, int32_t nMode, int32_t nRound);
+    int32_t SearchSetRoute(const TTOLKROUTEIDS& nRoute);
+    int32_t SearchStart();
+    int32_t SearchStartByElement(const TTOLKElement* aElement);
+    int32_t SearchStartSpecificID(const TTOLKROUTEIDS& nRoute, int32_t sID);
+    // Radio-range detection between the interface and up to four devices; returns 1.
+    int32_t StartDetectRssi(int32_t AID1, int32_t AID2, int32_t AID3, int32_t AID4);
+
     // The receive timer's step; nothing while the timer is stopped or a step is running.
     void RxTimerTimer();
     bool RxTimerEnabled() const { return rxTimerEnabled_; }
@@ -99,6 +124,16 @@ public:
     TOnBug OnBug;
     TOnNewMessage OnNewMessage;
     TOnRMMeassage OnRMMessage;
+    TOnSearchFound OnSearchFound;
+    TOnResetFound OnResetFound;
+
+    // Search, listen mode and detection state.
+    TTOLKMessage SearchCmdMsg;
+    TSearchParams SearchSetup;
+    bool SearchListenMode = false;
+    bool SearchListenAll = false;
+    TSearchBL SearchBL{};
+    TDetectRssiData Detect;
 
 private:
     void RxTimerProcess();
@@ -122,6 +157,19 @@ private:
     void DetectReplyProcess(TTOLKMessage& msg);
     void ListenProcess(TTOLKMessage& msg);
     void SearchDetectStep();
+    void BuildSearchCmd();
+    void SearchProcess();
+    TTOLKElement* RaiseSearchFound(TRF868SnifferKernel* sender, int32_t id, uint8_t rssi, TTOLKMessage* msg,
+                                   int32_t type);
+    bool SearchBLDetectIni(const TTOLKMessage& msg);
+    bool IsProjectDevice(int32_t id) const;
+    void DetectProcess();
+    void DetectBuildMsg(int32_t nCPPImapID, bool force);
+    // 1 handed to the transceiver, 0 slot busy, negative when it cannot be sent.
+    int32_t DetectSend();
+    void DetectSearchReply(const TTOLKMessage& msg);
+    // The ID of a node of a detection message's route: 0 the interface, 1..4 the devices.
+    int32_t DetectNodeID(const TTOLKMessage& msg, int index) const;
 
     std::unique_ptr<ISnifferComPort> kom_;
     bool rxTimerEnabled_ = true;

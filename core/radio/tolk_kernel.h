@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/model/cmdi_state.h"
 #include "core/model/radio_message.h"
@@ -17,6 +18,7 @@ class TTOLKObject;
 class TTOLKTxRec;
 class TTolkDiagLog;
 class TRF868SnifferKernel;
+enum TACType : int32_t;
 struct TTOLKMem;
 
 // Login state of the session.
@@ -100,6 +102,42 @@ public:
     // Sets the interval the session clock is to run at (taken over at its next step).
     void SetProcessInterval(int32_t ms) { ProcessTimer.Tag = ms; }
 
+    // ---- object commands (tolk_kernel_objects.cpp) ----
+    // Queues one object command. AMem is the byte buffer the command takes its data from (an
+    // empty span: no buffer), SAddr its first byte used. Scene and priority commands take their
+    // value through the overload with AValue.
+    int32_t OBJSendCMD(TTOLKObject* AObj, int32_t ACmd, std::span<const uint8_t> AMem, int32_t SAddr,
+                       int32_t ALength);
+    int32_t OBJSendCMD(TTOLKObject* AObj, int32_t ACmd, uint32_t AValue, int32_t SAddr, int32_t ALength);
+    // Reads an object's configuration and then its state.
+    int32_t OBJRead(TTOLKObject* AObj);
+
+    // ---- element states (tolk_kernel_states.cpp) ----
+    // One part's transfer state after a request of NewState.
+    static int32_t MergeState(int32_t OldState, int32_t NewState);
+    int32_t SetElementState(TTOLKElement* APrvek, int32_t NewState, bool AutoLogin);
+    int32_t GetElementState(TTOLKElement* APrvek, bool AutoLogin) { return SetElementState(APrvek, -1, AutoLogin); }
+
+    // ---- device registration and look-ups (tolk_kernel_registration.cpp) ----
+    TTOLKElement* NewIDProcess(TRF868SnifferKernel* Sender, int32_t AID, int32_t ARSSI, const TTOLKMessage* AMsg,
+                               int32_t AMsgType);
+    // Frees devices of the list starting at APrvniPrvek; the head moves when the first is freed.
+    void ArrayClear(TTOLKElement*& APrvniPrvek, TACType acType);
+    TTOLKElement* PrvniPrvek() const;
+    TTOLKObject* HledejID(int32_t AID) const;
+    TTOLKElement* HledejElementID(int32_t AID) const;
+    static bool ShodaID(int32_t AID, int32_t BID);
+    static std::string IDToStr(int32_t AID);
+    static int32_t GetRetrID(int32_t ARetrSet, int32_t ADeviceID);
+    static std::string GetRetrIDText(int32_t ARetrID);
+
+    // ---- texts (tolk_kernel_texts.cpp) ----
+    void GetElementInfoString(const TTOLKElement* APrvek, std::string& APopis, int32_t AMode) const;
+    void GetElementInfo(TTOLKElement* APrvek, std::vector<std::string>& AMemo) const;
+    static void GetObjInfo(const TTOLKObject* AObj, std::vector<std::string>& AMemo);
+    static void MemStateToStr(int32_t AState, std::string& APopis);
+    static std::string FloatToTimeStr(double TimeF);
+
     // ---- fields, declaration order ----
     TTOLKKernelTimer ProcessTimer;
     // Not owned: the project owns its elements; Lock keeps the session device in it.
@@ -175,6 +213,22 @@ private:
     void MemReadEnd(TTOLKElement& dev, TTOLKMem& mem);
     bool ShortReplyRetry(TTOLKElement& dev, TTOLKMem& mem, int32_t addr, int32_t code);
     void MemTransferDone(TTOLKElement& dev, TTOLKMem& mem);
+
+    // Objects (tolk_kernel_objects.cpp, tolk_kernel_obj_replies.cpp).
+    bool QueueObjRequest(TTOLKObject* AObj, const std::vector<uint8_t>& payload);
+    TOnNextResult ProcessNextObjCmd(TTOLKElement& dev);
+    bool ProcessNextMultiCmd(TTOLKElement& dev);
+    bool ProcessNextCmdOfObject(TTOLKObject& obj);
+    void ProcessObjError(TTOLKElement& dev, TTOLKObject& obj, const TTolkRqData& request, uint8_t status);
+    void ProcessObjMultiPiece(TTOLKElement& dev, const TTolkRqData& request, const TTolkRqData& payload,
+                              int32_t length, uint8_t status);
+    int32_t ProcessObjMultiReply(TTOLKElement& dev);
+    int32_t DecodeObjReply(TTOLKObject& obj, uint8_t AError, const std::vector<uint8_t>& ARequest,
+                           const std::vector<uint8_t>& AReply);
+    void DecodeObjState(TTOLKObject& obj, const std::vector<uint8_t>& q, const std::vector<uint8_t>& r);
+    bool FollowBusQuery(TTOLKObject& obj, const std::vector<uint8_t>& q, const std::vector<uint8_t>& r);
+    bool FollowSlotTable(TTOLKObject& obj, const std::vector<uint8_t>& r);
+    void DropMultiExchange(TTOLKElement& dev);
 
     // Helpers.
     bool HasPayloadRequest() const { return RqMsgType != 0 && RqDataLength > 0; }

@@ -23,7 +23,8 @@ TOnNextResult TTOLKKernel::ProcessNextCmd(TTOLKElement* APrvek) {
         if (hooked != oncAuto) return hooked;
     }
     if (RqMsgType == 0 && ScheduleMemories(*APrvek) == oncNewCmd) return oncNewCmd;
-    // The multi-object command cache and the objects come here, before the password.
+    // The multi-object command cache and the objects come next, before the password.
+    if (RqMsgType == 0 && ProcessNextObjCmd(*APrvek) == oncNewCmd) return oncNewCmd;
     if (RqMsgType == 0 && APrvek->HesloRqSet) {
         // The whole payload is set: bytes behind the new password go out as zeros.
         RqData.fill(0);
@@ -65,10 +66,4 @@ TOnNextResult TTOLKKernel::ScheduleMemories(TTOLKElement& dev) {
         }
     }
     return RqMsgType != 0 ? oncNewCmd : oncAuto;
-}
-
-void TTOLKKernel::ProcessObjReply(TTOLKElement& /*dev*/, uint8_t /*replyType*/, const TTolkRqData& /*payload*/,
-                                  int32_t /*length*/, uint8_t /*status*/) {
-    ClearRequest();
-    LastObj = nullptr;
 }

@@ -64,6 +64,9 @@ void TMainForm::CreateRadioKernels() {
     TRF868SnifferKernel* layer = snifferKernel_.get();
     layer->OnRMMessage = [session](TRF868SnifferKernel& sender, TTOLKMessage* msg) { session->ProcessMsg(&sender, msg); };
     session->RMSendCmd = [layer](TTOLKMessage* msg) { return layer->RMSendCmd(msg); };
+    // Devices found by the search or heard while listening enter the project through the session kernel.
+    layer->OnSearchFound = [session](TRF868SnifferKernel* sender, int32_t id, uint8_t rssi, TTOLKMessage* msg,
+                                     int32_t type) { return session->NewIDProcess(sender, id, rssi, msg, type); };
 
     snifferTimer_ = new QTimer(this);
     snifferTimer_->setInterval(10);
@@ -89,6 +92,7 @@ TMainForm::~TMainForm() {
     if (HasCtx() && Ctx().appSetupObject) Ctx().appSetupObject->RemoveSettingsParticipant("Setup");
     // The layer points at the session kernel's frame record: let go of it first.
     snifferKernel_->OnRMMessage = nullptr;
+    snifferKernel_->OnSearchFound = nullptr;
     snifferKernel_->pRMCmdMsg = nullptr;
     if (HasCtx()) Ctx().snifferKernel = nullptr;
     tolkKernel_.reset();

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int8_t kDefaultRssi = -60;
 // Deliveries per Poll at most, so that two nodes answering each other cannot hang a test.
 constexpr int kMaxDeliveryRounds = 1000;
 
@@ -55,7 +54,38 @@ void RadioAir::SetRange(int32_t a, int32_t b, bool inRange, int8_t rssi) {
 
 std::pair<bool, int8_t> RadioAir::LinkOf(int32_t a, int32_t b) const {
     const auto it = links_.find(Key(a, b));
-    return it == links_.end() ? std::pair<bool, int8_t>{true, kDefaultRssi} : it->second;
+    return it == links_.end() ? std::pair<bool, int8_t>{defaultInRange_, defaultRssi_} : it->second;
+}
+
+void RadioAir::SetDefaultRange(bool inRange, int8_t rssi) {
+    std::lock_guard lock(mutex_);
+    defaultInRange_ = inRange;
+    defaultRssi_ = rssi;
+}
+
+bool RadioAir::Reach(int32_t a, int32_t b, int8_t& rssi) const {
+    std::lock_guard lock(mutex_);
+    const auto link = LinkOf(a, b);
+    rssi = link.second;
+    return link.first;
+}
+
+void RadioAir::TransmitLater(int32_t sender, const AirMessage& message, uint32_t afterMs) {
+    std::lock_guard lock(mutex_);
+    scheduled_.push_back({now_ + afterMs, sender, message});
+}
+
+bool RadioAir::TransmitDue(uint32_t nowMs) {
+    std::lock_guard lock(mutex_);
+    const auto due = std::find_if(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& s) {
+        return static_cast<int32_t>(nowMs - s.due) >= 0;
+    });
+    if (due == scheduled_.end()) return false;
+    const Scheduled item = *due;
+    scheduled_.erase(due);
+    now_ = nowMs;
+    Transmit(item.sender, item.message);
+    return true;
 }
 
 bool RadioAir::InRange(int32_t a, int32_t b) const {
@@ -106,6 +136,7 @@ void RadioAir::Transmit(int32_t sender, const AirMessage& message) {
 size_t RadioAir::Poll(uint32_t nowMs) {
     size_t heard = 0;
     for (int round = 0; round < kMaxDeliveryRounds; ++round) {
+        if (TransmitDue(nowMs)) continue;
         Pending item;
         std::vector<std::pair<AirNode*, int8_t>> hearers;
         {
@@ -160,4 +191,5 @@ void RadioAir::ClearRecords() {
     std::lock_guard lock(mutex_);
     records_.clear();
     pending_.clear();
+    scheduled_.clear();
 }

@@ -50,7 +50,9 @@ struct AirRecord {
 // The air between the simulated transceiver and the simulated devices: it carries each
 // transmission to the nodes in range of the sender, applies the faults it is told to, and
 // records everything. Nodes that hear may transmit again (repeaters, replies); Poll carries
-// on until nothing is due. Every node is in range of every other unless told otherwise.
+// on until nothing is due. The air knows the reach of every pair of nodes (both directions
+// alike): whether they hear each other and with what signal strength. Every node is in
+// range of every other unless told otherwise (or the default reach is changed).
 class RadioAir {
 public:
     void Attach(AirNode& node);
@@ -59,11 +61,17 @@ public:
     // Range and signal strength between two nodes (both directions).
     void SetRange(int32_t a, int32_t b, bool inRange, int8_t rssi = -60);
     bool InRange(int32_t a, int32_t b) const;
+    // Reach of the pairs not set with SetRange.
+    void SetDefaultRange(bool inRange, int8_t rssi = -60);
+    // The signal strength with which `a` hears `b`; false when out of range.
+    bool Reach(int32_t a, int32_t b, int8_t& rssi) const;
 
     void AddFault(const AirFault& fault);
 
     // A node sends a message; it reaches the others at the next Poll (or later when delayed).
     void Transmit(int32_t sender, const AirMessage& message);
+    // A node sends a message `afterMs` from now (a device answering in its time slot).
+    void TransmitLater(int32_t sender, const AirMessage& message, uint32_t afterMs);
     // Delivers everything due at `nowMs`; returns the number of messages heard.
     size_t Poll(uint32_t nowMs);
     uint32_t Now() const;
@@ -81,7 +89,13 @@ private:
         bool ownEcho = false;
         AirMessage message;
     };
+    struct Scheduled {
+        uint32_t due = 0;
+        int32_t sender = 0;
+        AirMessage message;
+    };
     using Link = std::pair<int32_t, int32_t>;
+    bool TransmitDue(uint32_t nowMs);
     static Link Key(int32_t a, int32_t b) { return a < b ? Link{a, b} : Link{b, a}; }
     bool TakeFault(int32_t sender, AirFault::Kind kind, uint32_t* delayMs);
     std::pair<bool, int8_t> LinkOf(int32_t a, int32_t b) const;
@@ -91,6 +105,9 @@ private:
     std::map<Link, std::pair<bool, int8_t>> links_;
     std::vector<AirFault> faults_;
     std::deque<Pending> pending_;
+    std::vector<Scheduled> scheduled_;
+    bool defaultInRange_ = true;
+    int8_t defaultRssi_ = -60;
     std::vector<AirRecord> records_;
     uint32_t now_ = 0;
 };

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ AirMessage WithRoute(const AirMessage& inner, uint8_t routeState, const std::arr
 // command addressed to it: as a device in a command session once the session is enabled
 // (login, logout, keep-alive, password change, then requests with their counter), else with
 // its reply type and the same data, enciphered like the command.
+// A device answers a search (type 84 hex) whose ID mask and bits match its ID: with its ID,
+// the strength with which it heard the search and parts of its base memory, after a delay
+// inside the reply window that the search's timing fields give (start time plus one of
+// 2^(RSIB+1) slots of RSTIME ms, the slot drawn from its ID when the search asks for random
+// slots). Once it has answered it stays quiet while the searches do not ask found devices to
+// show themselves again (flag 40 hex of byte 4 clear). A device on the route of a range
+// detection (type C0 hex) fills its row of the table with the strengths it last heard from
+// the other nodes of the route, passes the message on and, as the last one, sends it back.
 // Everything it hears and every command it takes is recorded.
 class SimRadioDevice : public AirNode {
 public:
@@ -61,8 +70,9 @@ public:
     void EnableMemories();
     // The password the device holds (its key bytes).
     void SetPassword(const std::string& password);
-    // Sends an inner message in answer to `heard`: back along its route when it had one.
-    void Answer(RadioAir& air, const SimRadioMessage& heard, const AirMessage& inner);
+    // Sends an inner message in answer to `heard`: back along its route when it had one;
+    // `afterMs` later than now.
+    void Answer(RadioAir& air, const SimRadioMessage& heard, const AirMessage& inner, uint32_t afterMs = 0);
     // Whether this device is the destination of a command it heard (final hop or direct).
     bool IsForMe(const SimRadioMessage& msg) const;
     // The inner message of a command with its secured part deciphered with this device's key.
@@ -73,10 +83,17 @@ public:
     std::vector<std::string> Heard() const { return heard_; }
     TPassBytes pass{};
     SimDeviceSession session;
+    // Base memory; a search reply carries bytes 24-31 and 13-16.
+    std::array<uint8_t, 40> baseMemory{};
+    // Searches answered, and the delays of the answers (ms after hearing the search).
+    int searchAnswers = 0;
+    std::vector<uint32_t> answerDelays;
     SimDeviceMemories memory;
 
 private:
     bool Repeat(RadioAir& air, const SimRadioMessage& msg);
+    bool AnswerSearch(RadioAir& air, const SimRadioMessage& msg);
+    bool PassDetection(RadioAir& air, const SimRadioMessage& msg);
     bool ReplyToCommand(RadioAir& air, const SimRadioMessage& msg);
     // The session side (sim_device_session.cpp).
     bool AnswerSession(RadioAir& air, const SimRadioMessage& msg);
@@ -92,4 +109,8 @@ private:
     std::vector<Behaviour> behaviours_;
     std::vector<std::string> commands_;
     std::vector<std::string> heard_;
+    // The strength of the last message heard from each sender; the interface that sent last.
+    std::map<int32_t, int8_t> lastRssi_;
+    int32_t interface_ = 0;
+    bool hidden_ = false;
 };

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "tests/core/radio/session_rig.h"
+#include "tests/sim/sim_device_objects.h"
 
 // The main road end to end: a network of 20 simulated devices (direct and behind one, two
 // or three repeaters) behind the simulated transceiver on a pseudo-terminal; memories 0 to 8
 // of every device are read through the driver thread, the communication kernel, the message
-// layer and the session kernel, and each element's images must equal the device's.
+// layer and the session kernel, as the read-all command marks them through the element state
+// rule, and each element's images must equal the device's; the objects the base memory
+// announces are then read by the same rule (configuration, state, scenes).
 // Prints the frames sent, the frames the memory sizes need at least, and the time taken on
 // the session's clock.
 
@@ -36,6 +39,7 @@ struct ReadAllRig {
     // Device and element k; the first is the rig's own.
     std::vector<SimRadioDevice*> dev;
     std::vector<TTOLKElement*> elem;
+    std::vector<std::unique_ptr<SimDeviceObjects>> objects;
 
     ReadAllRig() {
         t.dataAnswer = -1;
@@ -65,6 +69,11 @@ struct ReadAllRig {
             }
             d->EnableMemories();
             d->memory.FillTypical(static_cast<uint32_t>(k + 1), 1 + k % 4);
+            objects.push_back(std::make_unique<SimDeviceObjects>());
+            objects.back()->objects.resize(static_cast<size_t>(1 + k % 4));
+            for (size_t i = 0; i < objects.back()->objects.size(); ++i)
+                objects.back()->objects[i].state = {static_cast<uint8_t>(k), static_cast<uint8_t>(i)};
+            d->session.requestHandlers.push_back(objects.back()->Handler());
             const int hops = HopsOf(k);
             std::array<int32_t, 4> route{};
             for (int h = 0; h < hops; ++h) route[static_cast<size_t>(h)] = kRepeater1 + h;
@@ -97,11 +106,14 @@ TEST(ReadAll, TwentyDevicesMemoriesZeroToEight) {
     const uint32_t clockStart = TestCtx().clock->TickMs();
     for (int k = 0; k < kDevices; ++k) {
         TTOLKElement* e = r.elem[static_cast<size_t>(k)];
-        for (int id = 0; id < kMemories; ++id) e->GetMemP(id)->State = 1;
-        ASSERT_EQ(r.t.kernel->ReadMem(e, 0), 1) << "device " << k;
-        const bool done = r.t.RunUntil(
-            [&] { return r.t.Idle() || std::chrono::steady_clock::now() - wallStart > kDeadline; }, 300000);
-        ASSERT_TRUE(done && r.t.Idle()) << "device " << k << " not read in time";
+        // Memories first; the objects they announce are read in a second pass of the rule.
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_NE(r.t.kernel->SetElementState(e, 1, true) & 1, 0) << "device " << k;
+            ASSERT_EQ(r.t.kernel->GetLastPrvek(), e) << "device " << k;
+            const bool done = r.t.RunUntil(
+                [&] { return r.t.Idle() || std::chrono::steady_clock::now() - wallStart > kDeadline; }, 300000);
+            ASSERT_TRUE(done && r.t.Idle()) << "device " << k << " not read in time";
+        }
     }
     const uint32_t elapsed = TestCtx().clock->TickMs() - clockStart;
 
@@ -114,6 +126,14 @@ TEST(ReadAll, TwentyDevicesMemoriesZeroToEight) {
                 << "device " << k << " memory " << id;
         }
         EXPECT_EQ(e->ObjNum, 1 + k % 4) << "device " << k;
+        int count = 0;
+        for (TTOLKObject* o = e->Objects.get(); o; o = o->Next(), ++count) {
+            EXPECT_EQ(o->MemConfigState, 8) << "device " << k << " object " << o->Index;
+            EXPECT_EQ(o->MemStateState, 8) << "device " << k << " object " << o->Index;
+            EXPECT_EQ(o->MemState, (std::vector<uint8_t>{static_cast<uint8_t>(k), static_cast<uint8_t>(o->Index)}));
+        }
+        EXPECT_EQ(count, 1 + k % 4) << "device " << k;
+        EXPECT_EQ(r.t.kernel->GetElementState(e, false) & 0x63, 0) << "nothing left to read on device " << k;
     }
     const size_t frames = r.t.Sent().size();
     std::printf("read-all: %d devices, %zu frames, minimum %d frames, %u ms\n", kDevices, frames, r.MinimumFrames(),

@@ -334,7 +334,8 @@ TEST(TolkMemory, ObjectConfigurationsAndScenesAreTakenOver) {
 
     // Sizes that run past the memory change no object; an edited scene keeps its value.
     TTOLKObject* obj = t.element.ObjectOfIndex(0);
-    obj->Scene[2] = 0x20123456;
+    // Changed but not yet to be written, so that no object command writes it in the meantime.
+    obj->Scene[2] = 0x10123456;
     const std::vector<uint32_t> before = obj->Scene;
     auto& sceneBytes = m.mems[4]->bytes;
     ++m.mems[4]->change;
@@ -349,7 +350,7 @@ TEST(TolkMemory, ObjectConfigurationsAndScenesAreTakenOver) {
     EXPECT_EQ(obj->MemConfig, configBefore);
     ASSERT_EQ(t.kernel->ReadMem(&t.element, 4), 1);
     ASSERT_TRUE(t.Done());
-    EXPECT_EQ(obj->Scene[2], 0x20123456u);
+    EXPECT_EQ(obj->Scene[2], 0x10123456u);
     EXPECT_NE(obj->Scene, before);
 
     sceneBytes[0] = 0xF0;

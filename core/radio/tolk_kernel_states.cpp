@@ -1,0 +1,117 @@
+#include "core/model/element.h"
+#include "core/model/firmware_flags.h"
+#include "core/model/program_context.h"
+#include "core/radio/diag_log_manager.h"
+#include "core/radio/tolk_kernel.h"
+
+// The element state rule: what is to be read or written is marked in the device's memories,
+// link records and objects, and the scheduler does the work.
+
+namespace {
+
+constexpr int32_t kQuery = -1;
+constexpr int32_t kMarkChanged = 16;
+constexpr int32_t kWriteChanged = 32;
+constexpr int32_t kWriteAll = 64;
+constexpr int32_t kResume = 0xFFFF;
+constexpr int32_t kErase = 288;
+constexpr int32_t kLastMemory = 9;
+constexpr int32_t kDiagMemory = 9;
+constexpr int32_t kPassChangePending = 0x20;
+constexpr int32_t kWorkToLogIn = 0x63;
+
+// Memories a "write everything" leaves alone: object configurations, scenes, service values
+// and the diagnostic log are never written whole.
+bool WriteAllSkips(int32_t memID) { return memID == 2 || memID == 4 || memID == 8 || memID == 9; }
+
+bool ReturnsToOff(int32_t NewState) {
+    return NewState == 1 || NewState == kWriteChanged || NewState == kWriteAll || NewState == kResume;
+}
+
+uint32_t SceneState(uint32_t word) { return word >> 24; }
+uint32_t WithStateByte(uint32_t word, int32_t state) {
+    return (word & 0xFFFFFF) | (static_cast<uint32_t>(state & 0xFF) << 24);
+}
+
+}  // namespace
+
+int32_t TTOLKKernel::MergeState(int32_t OldState, int32_t NewState) {
+    switch (NewState) {
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    case kMarkChanged:
+        return OldState == 0 ? 0 : kMarkChanged;
+    case kWriteChanged:
+        return (OldState == 16 || OldState == 128) ? kWriteChanged : OldState;
+    case kWriteAll:
+        return (OldState == 8 || OldState == 16 || OldState == 128 || OldState == kErase) ? kWriteChanged : OldState;
+    case kResume:
+        if (OldState == 128) return kWriteChanged;
+        return OldState == 4 ? 1 : OldState;
+    default:
+        return OldState;
+    }
+}
+
+namespace {
+
+int32_t MergeMemory(TTOLKMem& mem, int32_t memID, int32_t NewState) {
+    if (NewState == kMarkChanged) {
+        mem.State = (mem.State != 0 && mem.Length > 0 && !mem.Mem.empty()) ? kMarkChanged : 0;
+    } else if (NewState == kWriteAll) {
+        if (!WriteAllSkips(memID)) mem.State = TTOLKKernel::MergeState(mem.State, NewState);
+    } else if (NewState >= 0) {
+        mem.State = TTOLKKernel::MergeState(mem.State, NewState);
+    }
+    return mem.State;
+}
+
+int32_t MergeObject(TTOLKElement& dev, TTOLKObject& obj, int32_t NewState) {
+    const bool merge = NewState >= 0;
+    if (merge) obj.MemConfigState = TTOLKKernel::MergeState(obj.MemConfigState, NewState);
+    if (merge && NewState != kWriteAll) obj.MemStateState = TTOLKKernel::MergeState(obj.MemStateState, NewState);
+    int32_t result = obj.MemConfigState | obj.MemStateState;
+    for (uint32_t& scene : obj.Scene) {
+        if (merge) scene = WithStateByte(scene, TTOLKKernel::MergeState(static_cast<int32_t>(SceneState(scene)), NewState));
+        const uint32_t state = SceneState(scene);
+        // The further scene reads count as a write pending.
+        result |= (state >= 0x20 && state <= 0x2F) ? kWriteChanged : static_cast<int32_t>(state);
+    }
+    if (dev.PriorityAble(obj.Index) > 0) {
+        if (merge && NewState != kWriteAll)
+            obj.Priority = WithStateByte(obj.Priority,
+                                         TTOLKKernel::MergeState(static_cast<int32_t>(SceneState(obj.Priority)), NewState));
+        result |= static_cast<int32_t>(SceneState(obj.Priority));
+    }
+    obj.LastObjectState = result;
+    return result;
+}
+
+}  // namespace
+
+int32_t TTOLKKernel::SetElementState(TTOLKElement* APrvek, int32_t NewState, bool AutoLogin) {
+    if (!APrvek || (APrvek->ArrayIdent & 1) != 0) return 0;
+    TTOLKElement& dev = *APrvek;
+    int32_t result = dev.TxMemAble() ? dev.SetTxRecMemState(NewState, tmsNone) : 0;
+    for (int32_t memID = 0; memID <= kLastMemory; ++memID) {
+        if (memID == kDiagMemory) {
+            if (Ctx().diagLog) result |= Ctx().diagLog->GetMemState(&dev);
+            continue;
+        }
+        if (TTOLKMem* mem = dev.GetMemP(memID)) result |= MergeMemory(*mem, memID, NewState);
+    }
+    if (dev.Objects && dev.IsFWParam(fwMultiObjCmd, 0) && dev.HasCmdForObject() > 0) result |= dev.ObjMultiState;
+    for (TTOLKObject* obj = dev.Objects.get(); obj; obj = obj->Next()) result |= MergeObject(dev, *obj, NewState);
+    if (dev.HesloRqSet) result |= kPassChangePending;
+    if (dev.CMDIState >= stCMDILost && ReturnsToOff(NewState)) dev.CMDIState = stCMDIOff;
+    if (result != dev.LastElementState) {
+        dev.LastElementState = result;
+        dev.ZmenaZobrazeni = true;
+    }
+    if (AutoLogin && dev.CMDIMode != cmdiTxOnly && !LastPrvek && RqMsgType == 0 && dev.CMDIState < stCMDILost &&
+        (result & kWorkToLogIn) != 0)
+        Login(&dev, true);
+    return result;
+}

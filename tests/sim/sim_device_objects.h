@@ -1,0 +1,43 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/sim/sim_device_session.h"
+
+class SimRadioDevice;
+
+// The device side of the object commands: configurations, states, scenes and priorities of
+// the device's objects, and the multi-object exchange answered in pieces.
+struct SimDeviceObjects {
+    struct Object {
+        std::vector<uint8_t> config;
+        std::vector<uint8_t> state;
+        // Bytes of one scene record; 16 scenes of `sceneSize` bytes each.
+        int sceneSize = 1;
+        std::array<uint32_t, 16> scenes{};
+        uint8_t priority = 0x10;
+        uint8_t priorityExtra = 0x60;
+        // Bus answers of object types 4 and 8: the state a poll (command 01, data FE) answers.
+        std::vector<uint8_t> pollAnswer;
+        // Slot table of object type 84: ten state bytes per slot, asked by command 02 with FE and the slot.
+        std::vector<std::vector<uint8_t>> slots;
+    };
+    std::vector<Object> objects;
+    // Largest number of reply bytes a multi-object piece carries.
+    int pieceSize = 8;
+    // What the device did: "cfg read 1", "cfg write 1", "state 0", "command 0", "scene read 1/5",
+    // "scene write 1/5", "priority read 1", "priority write 1", "multi", "continue".
+    std::vector<std::string> log;
+
+    // The request handler that answers object frames ($94); add it to the session's handlers.
+    SimDeviceSession::RequestHandler Handler();
+
+private:
+    bool Answer(const std::vector<uint8_t>& rq, uint8_t& status, std::vector<uint8_t>& payload);
+    std::vector<uint8_t> Command(uint8_t index, const std::vector<uint8_t>& cmd);
+    std::vector<uint8_t> MultiPiece(int offset, uint8_t& status);
+    std::vector<uint8_t> multiReply_;
+    uint8_t session_ = 0;
+};

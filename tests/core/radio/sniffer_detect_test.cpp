@@ -134,6 +134,42 @@ TEST(SnifferDetect, TableIsFilledOverATwoHopRoute) {
     EXPECT_EQ(d.RxTxRssiByID(kInterface, kFar), kRssiUnknown);
 }
 
+// A search used by the detection: the reply through a repeater fills the table with the
+// strengths measured on its last hops and marks the rest of its route.
+TEST(SnifferDetect, SearchReplyThroughARepeaterFeedsTheTable) {
+    SearchRig t;
+    t.air.SetDefaultRange(false);
+    SimRadioDevice nearDevice(kNear);
+    SimRadioDevice farDevice(kFar);
+    nearDevice.SetRepeater(true);
+    t.air.Attach(nearDevice);
+    t.air.Attach(farDevice);
+    t.air.SetRange(kInterface, kNear, true, -50);
+    t.air.SetRange(kNear, kFar, true, -70);
+    int found = 0;
+    t.sniffer->OnSearchFound = [&](TRF868SnifferKernel* s, int32_t, uint8_t, TTOLKMessage*, int32_t) -> TTOLKElement* {
+        found += s ? 1 : 0;
+        return nullptr;
+    };
+    ASSERT_TRUE(t.Open());
+    TDetectRssiData& d = t.sniffer->Detect;
+    d.ID = {kInterface, kNear, kFar, 0, 0};
+    d.SearchUsedNow = true;
+    TTOLKROUTEIDS route;
+    route.SetRouteIDs(kNear, 0, 0, 0);
+    t.sniffer->SearchInit(0xFFFFFF, kFar, 2, 1);
+    t.sniffer->SearchSetRoute(route);
+    ASSERT_GT(t.sniffer->SearchStart(), 0);
+    ASSERT_TRUE(t.RunUntil([&] { return t.sniffer->SearchSetup.State == 0; }, 6000));
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(d.RxTxRssiByID(kInterface, kNear), -50) << "the packet's strength";
+    EXPECT_EQ(d.RxTxRssiByID(kFar, kNear), -70) << "as the device heard the search";
+    EXPECT_EQ(d.RxTxRssiByID(kNear, kFar), kRssiHeardOnRoute);
+    EXPECT_EQ(d.RxTxRssiByID(kNear, kInterface), kRssiHeardOnRoute);
+    EXPECT_EQ(d.RxTxRssiByID(kInterface, kFar), kRssiUnknown);
+    EXPECT_EQ(d.RxTxRssiByID(kFar, kInterface), kRssiUnknown);
+}
+
 TEST(SnifferDetect, DetectionWithoutAnOpenInterfaceGivesUpAfterAHundredFailedSends) {
     TRF868SnifferKernel sniffer(nullptr);
     sniffer.StartDetectRssi(kNear, 0, 0, 0);

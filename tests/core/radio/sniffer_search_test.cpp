@@ -340,3 +340,41 @@ TEST_F(SnifferSearch, FoundDevicesEnterTheProjectThroughTheSessionKernel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SnifferSearch, UnsolicitedAnnouncementGoesToTheResetHandlerWithItsImage) {
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    TRF868SnifferKernel sniffer(nullptr);
+    sniffer.SetCFGI(0x56);
+    int found = 0;
+    std::vector<std::pair<int32_t, TRF868SnifferKernel::TSearchImage>> resets;
+    sniffer.OnSearchFound = [&](TRF868SnifferKernel*, int32_t, uint8_t, TTOLKMessage*, int32_t) -> TTOLKElement* {
+        ++found;
+        return nullptr;
+    };
+    sniffer.OnResetFound = [&](TRF868SnifferKernel*, int32_t id, uint8_t, const TRF868SnifferKernel::TSearchImage& image,
+                               int32_t type) -> TTOLKElement* {
+        EXPECT_EQ(type, -1);
+        resets.emplace_back(id, image);
+        return nullptr;
+    };
+    // Announcement (network byte 0), then a reply to a search that is not running; each packet
+    // ends with its RSSI, link-quality and time bytes.
+    for (const char* packet : {"1285" "00" "3A0001" "C4" "A0A1A2A3A4A5A6A7" "01020304" "C43201",
+                               "1285" "56" "3A0002" "C4" "A0A1A2A3A4A5A6A7" "01020304" "C43201"}) {
+        sniffer.VirtualRx = packet;
+        sniffer.RxTimerTimer();
+    }
+    EXPECT_EQ(found, 0) << "no search runs";
+    ASSERT_EQ(resets.size(), 1u);
+    EXPECT_EQ(resets[0].first, 0x3A0001);
+    const auto& image = resets[0].second;
+    EXPECT_EQ(image[24], 0xA0);
+    EXPECT_EQ(image[31], 0xA7);
+    EXPECT_EQ(image[13], 0x01);
+    EXPECT_EQ(image[16], 0x04);
+    EXPECT_EQ(image[0], 0x00);
+}
+
+}  // namespace

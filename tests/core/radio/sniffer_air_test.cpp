@@ -6,9 +6,7 @@
 
 #include "core/model/program_context.h"
 #include "core/radio/sniffer_kernel.h"
-#include "tests/core/radio/kernel_rig.h"
-#include "tests/sim/air_transceiver.h"
-#include "tests/sim/radio_air.h"
+#include "tests/core/radio/air_rig.h"
 #include "tests/sim/sim_radio_device.h"
 
 namespace {
@@ -18,46 +16,17 @@ constexpr int32_t kDevice = 0x2A0011;
 constexpr int32_t kRepeater1 = 0x2B0021;
 constexpr int32_t kRepeater2 = 0x2B0022;
 
-// The message layer on the communication kernel, the transceiver simulator behind a
-// pseudo-terminal, and the air with simulated devices behind it.
-struct AirRig {
-    KernelRig rig{TransceiverLink::Kind::Pty};
-    RadioAir air;
-    std::unique_ptr<AirTransceiver> radio;
-    std::unique_ptr<TRF868SnifferKernel> sniffer;
+// The air rig that keeps every message the layer hands over and the states of the
+// pending command it reports.
+struct MessageAirRig : AirRig {
     std::vector<std::unique_ptr<TTOLKMessage>> received;
     std::vector<int32_t> rmStates;
-    uint32_t sinceTick = 0;
 
-    AirRig() {
-        rig.link.sim.SetIdentity(8, 0x40, kInterface);
-        radio = std::make_unique<AirTransceiver>(rig.link.sim, air, kInterface);
-        sniffer = std::make_unique<TRF868SnifferKernel>(rig.kernel.get());
+    MessageAirRig() {
         sniffer->OnNewMessage = [this](TRF868SnifferKernel&, std::unique_ptr<TTOLKMessage>& m) {
             received.push_back(std::move(m));
         };
         sniffer->OnRMMessage = [this](TRF868SnifferKernel&, TTOLKMessage* m) { rmStates.push_back(m->DecodeState); };
-    }
-    ~AirRig() { sniffer.reset(); }
-
-    bool Open() { return sniffer->ComOpen(false) > 0 && RunUntil([this] { return Ctx().RFInterfaceDevID == kInterface; }); }
-
-    // Driver cycles of 5 ms with the air and the message layer's 10 ms tick, until `done`.
-    template <typename Pred>
-    bool RunUntil(Pred done, int limitMs = 4000) {
-        for (int ms = 0; ms < limitMs; ms += 5) {
-            if (done()) return true;
-            rig.Cycle();
-            const uint32_t now = TestCtx().clock->TickMs();
-            air.Poll(now);
-            radio->KeepTime(now);
-            sinceTick += 5;
-            if (sinceTick >= 10) {
-                sinceTick = 0;
-                sniffer->RxTimerTimer();
-            }
-        }
-        return done();
     }
 };
 
@@ -80,7 +49,7 @@ TTOLKMessage Command(uint8_t type, int32_t device) {
 bool Ended(const TTOLKMessage& cmd) { return cmd.DecodeState == kMsgReplied || cmd.DecodeState < 0; }
 
 TEST(SnifferAir, DirectCommandIsEchoedAndAnswered) {
-    AirRig t;
+    MessageAirRig t;
     SimRadioDevice device(kDevice);
     t.air.Attach(device);
     ASSERT_TRUE(t.Open());
@@ -98,7 +67,7 @@ TEST(SnifferAir, DirectCommandIsEchoedAndAnswered) {
 }
 
 TEST(SnifferAir, SecuredCommandTravelsThroughTwoRepeatersAndBack) {
-    AirRig t;
+    MessageAirRig t;
     SimRadioDevice device(kDevice, "secret");
     SimRadioDevice r1(kRepeater1);
     SimRadioDevice r2(kRepeater2);
@@ -134,7 +103,7 @@ TEST(SnifferAir, SecuredCommandTravelsThroughTwoRepeatersAndBack) {
 
 TEST(SnifferAir, LostReplyEndsInNoReplyAndADuplicateChangesNothing) {
     {
-        AirRig t;
+        MessageAirRig t;
         SimRadioDevice device(kDevice);
         t.air.Attach(device);
         t.air.AddFault({AirFault::Kind::Lose, kDevice, 1, 0});
@@ -147,7 +116,7 @@ TEST(SnifferAir, LostReplyEndsInNoReplyAndADuplicateChangesNothing) {
         EXPECT_EQ(t.air.Records().back().fault, "lost");
     }
     {
-        AirRig t;
+        MessageAirRig t;
         SimRadioDevice device(kDevice);
         t.air.Attach(device);
         t.air.AddFault({AirFault::Kind::Duplicate, kDevice, 1, 0});

@@ -6,6 +6,7 @@
 
 #include "core/app/app_setup.h"
 #include "core/devices/dali/dali_flash_cfg.h"
+#include "core/devices/device_template_list.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "core/platform/code_page.h"

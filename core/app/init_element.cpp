@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/app/app_setup_record.h"
 #include "core/model/device_id.h"
 #include "core/model/element.h"
+#include "core/model/element_class_names.h"
 #include "core/model/hex_texts.h"
 #include "core/model/init_data.h"
 #include "core/model/language.h"
@@ -18,14 +20,6 @@
 #include "core/platform/date_time.h"
 
 namespace {
-
-constexpr std::array<const char*, kElementClassTypeCount> kClassTypeNames = {
-    "ectUnknown",   "ectElement",     "ectUniSens", "ectButton4", "ectRemo4x8",     "ectGlazoRF", "ectTKBD",
-    "ectBiko",      "ectDyad",        "ectPyxo",    "ectTempRH",  "ectDrena",       "ectTAnalog", "ectTCnt",
-    "ectCO2TempRh", "ectRelay8",      "ectRelayDesign", "ectRPulse", "ectRoll6",    "ectRollDesign", "ectDimm1",
-    "ectValve",     "ectLuvo",        "ectLuvo2",   "ectPCB",     "ectDyadAcc",     "ectSbcgate", "ectGrolo",
-    "ectDatix",     "ectFervo",       "ectQuvex",   "ectOctin",
-};
 
 // Markers of a row call in a row file; the end marker is taken in lower case only.
 constexpr std::string_view kLineStart = "} CreateByStr('";
@@ -459,18 +453,10 @@ int32_t TTOLKInitElement::CheckFilterStr(const std::string& sFilter) const {
 }
 
 std::string TTOLKInitElement::ElementClassTypeToStr(int32_t nECT, bool withPrefix) {
-    if (nECT < 0 || nECT >= kElementClassTypeCount) return std::to_string(nECT);
-    const std::string name = kClassTypeNames[static_cast<size_t>(nECT)];
-    return withPrefix ? std::to_string(nECT) + "=" + name : name;
+    return ::ElementClassTypeToStr(nECT, withPrefix);
 }
 
-uint8_t TTOLKInitElement::StrToElementClassType(std::string_view aStr) {
-    const std::string wanted = LowerAscii(aStr);
-    for (size_t i = 0; i < kClassTypeNames.size(); ++i) {
-        if (LowerAscii(kClassTypeNames[i]) == wanted) return static_cast<uint8_t>(i);
-    }
-    return ectUnknown;
-}
+uint8_t TTOLKInitElement::StrToElementClassType(std::string_view aStr) { return ::StrToElementClassType(aStr); }
 
 std::string TTOLKInitElement::GetCodeStr(const std::string& sPrefix, bool useCreateByStr) const {
     std::string text = sPrefix;

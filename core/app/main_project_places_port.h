@@ -1,5 +1,5 @@
 #pragma once
-#include "core/app/project_places_port.h"
+#include "core/model/project_places_port.h"
 
 // Answers the device model's questions about places and device groups from the main project.
 // The placement dialog is the gui's: without one, nothing is edited.

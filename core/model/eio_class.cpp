@@ -1,6 +1,6 @@
 #include "core/model/eio_class.h"
 
-#include "core/app/project_places_port.h"
+#include "core/model/project_places_port.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"

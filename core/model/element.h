@@ -19,7 +19,7 @@
 #include "core/model/sub_channel.h"
 #include "core/model/tx_mem_strategy.h"
 #include "core/platform/date_time.h"
-#include "core/setup/uni_sens_grafika.h"
+#include "core/model/sens_panel.h"
 
 class TTOLKPopupObjCmd;
 class TTOLKReplaceIDSetup;
@@ -267,7 +267,7 @@ public:
     uint32_t FWAbleSetup = 0;
     uint32_t FWAblePNEdit = 0;
     TSensOnChange SensOnChange;
-    std::unique_ptr<TUniSensGrafika> SensGraphics;
+    std::unique_ptr<ISensPanel> SensGraphics;
     int32_t ElementClassType = ectUnknown;
 
 private:

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/model/element.h"
-#include "core/app/init_element.h"
+#include "core/model/element_class_names.h"
 #include "core/model/servis_mem.h"
-#include "core/radio/diag_words.h"
+#include "core/model/diag_words.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/memory_image.h"
@@ -98,7 +98,7 @@ std::string TTOLKElement::GetCMDIStateString(int32_t mode) {
 std::string TTOLKElement::GetDebugStatusString(int32_t maxDataLen, int32_t maxTxRecCount, int32_t /*maxSubChCount*/) {
     static const std::string eol = "\r\n";
     std::string s = Hex(static_cast<uint32_t>(ID), 6) + ":" +
-                    TTOLKInitElement::ElementClassTypeToStr(ElementClassType, true) + ":" +
+                    ElementClassTypeToStr(ElementClassType, true) + ":" +
                     CMDIModeText(CMDIMode) + ":Array=" + Hex(static_cast<uint32_t>(ArrayIdent), 4) + ":" +
                     std::to_string(IDNum) + "xID," + std::to_string(ObjNum) + "xOBJ," + std::string(71, '-') + eol;
     s += "CMDIState=" + std::to_string(CMDIState) + "," + GetCMDIStateString(0x130F) + eol;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/model/element.h"
+#include "core/model/app_mode_flags.h"
 #include "core/model/popup_obj_cmd.h"
 #include "core/model/firmware_flags.h"
 #include "core/model/hex_texts.h"
@@ -13,7 +14,7 @@
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
-#include "core/setup/uni_sens_grafika.h"
+#include "core/model/sens_panel_port.h"
 
 namespace {
 
@@ -278,12 +279,13 @@ std::string TTOLKElement::DejVstupPopis(TTOLKObject* Kanal, TTOLKTxRec* ATxRec) 
     if (((id >> 16) & 0xFF) == 0x04) {
         if (id != 0x040000) return "?";
         try {
-            return TUniSensGrafika::DejVstupPopis(Kanal, ATxRec, 2048, "Base/SensLFB/LFB0000/");
+            const TSensInputText& text = Ctx().sensInputText;
+            return text ? text(Kanal, ATxRec, 2048, "Base/SensLFB/LFB0000/") : std::string();
         } catch (const std::exception&) {
             return {};
         }
     }
-    if (!Ctx().appSetup.Service) return "?";
+    if (!Ctx().appModeFlags.Service) return "?";
     return Hex(static_cast<uint32_t>(ATxRec->GetMsgType()), 1) + "/" + Hex(ATxRec->GetRecData(4, 0xFF), 2) +
            Hex(ATxRec->GetRecData(5, 0xFF), 2) + Hex(ATxRec->GetRecData(6, 0xFF), 2);
 }
@@ -317,7 +319,7 @@ int32_t TTOLKElement::GenerujSnimacPanel(TPanelHost* PPanel, TTOLKObject* ASensO
     TTOLKElement* device = ASensObj->Parent ? ASensObj->Parent : this;
     try {
         device->SensGraphics.reset();
-        std::unique_ptr<TUniSensGrafika> panel = Ctx().sensPanelPort().Create(PPanel, ATxRec, ASensObj);
+        std::unique_ptr<ISensPanel> panel = Ctx().sensPanelPort().Create(PPanel, ATxRec, ASensObj);
         if (!panel) return 1;
         panel->SetSensType(2048, "Base/SensLFB/LFB0000/");
         device->SensGraphics = std::move(panel);

@@ -1,24 +1,25 @@
 #include "core/model/mode_flags.h"
 
+#include "core/model/app_mode_flags.h"
 #include "core/model/program_context.h"
 
 namespace {
 constexpr int32_t kLanguageCzech = 0x435A;
 }
 
-bool DbgFcnOn() { return (Ctx().appSetup.DbgFcnEn & 1u) != 0; }
+bool DbgFcnOn() { return (Ctx().appModeFlags.DbgFcnEn & 1u) != 0; }
 
-bool DbgFcnTest(uint32_t mask) { return (Ctx().appSetup.DbgFcnEn & mask) != 0; }
+bool DbgFcnTest(uint32_t mask) { return (Ctx().appModeFlags.DbgFcnEn & mask) != 0; }
 
-bool DbgModeOn() { return Ctx().appSetup.DbgMode || DbgFcnOn(); }
+bool DbgModeOn() { return Ctx().appModeFlags.DbgMode || DbgFcnOn(); }
 
-int GetDbgMode() { return Ctx().appSetup.DbgMode ? 1 : 0; }
+int GetDbgMode() { return Ctx().appModeFlags.DbgMode ? 1 : 0; }
 
-bool BetaFcnOn() { return Ctx().appSetup.BetaFcn || DbgFcnOn(); }
+bool BetaFcnOn() { return Ctx().appModeFlags.BetaFcn || DbgFcnOn(); }
 
-int GetVazbyDebug() { return Ctx().appSetup.VazbyDebug ? 1 : 0; }
+int GetVazbyDebug() { return Ctx().appModeFlags.VazbyDebug ? 1 : 0; }
 
-bool LanguageIsCzech() { return Ctx().appSetup.Language == kLanguageCzech; }
+bool LanguageIsCzech() { return Ctx().appModeFlags.Language == kLanguageCzech; }
 
 bool IsDevInstallPath(bool flag) {
     return DbgFcnOn() && !flag && Ctx().programFolder.find("RF868/Z9") != std::string::npos;

@@ -8,21 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "core/app/app_setup_record.h"
-#include "core/app/file_dialog_port.h"
-#include "core/devices/dali/dali_flash_cfg.h"
-#include "core/devices/device_template_list.h"
-#include "core/app/project_places_port.h"
 #include "core/model/device_services_port.h"
-#include "core/model/settings_dialog_registry.h"
+#include "core/model/file_dialog_port.h"
 #include "core/model/message_port.h"
 #include "core/model/popup_obj_cmd.h"
+#include "core/model/project_places_port.h"
+#include "core/model/sens_panel.h"
+#include "core/model/sens_panel_port.h"
+#include "core/model/settings_dialog_registry.h"
 #include "core/model/view_filter.h"
+#include "core/model/workspace_port.h"
 #include "core/platform/clock.h"
 #include "core/platform/pump_port.h"
-#include "core/setup/sens_panel_port.h"
-#include "core/workspace/workspace_port.h"
 
+struct TAppModeFlags;
+struct TAppSetup;
+struct TDaliFlashCfgRec;
+struct TDeviceTemplateList;
 class TTOLKAPPSETUP;
 class TTOLKInitElement;
 class LanguageDocument;
@@ -35,15 +37,28 @@ class TTolkDiagLog;
 // Program-wide state: the settings record, the paths, the ports through which
 // the core reaches the user and the clock, and the counters. `main` creates one
 // for the run, each test gets a fresh one; code reaches the installed one with Ctx().
+//
+// This header sits on the device model's floor: it holds by value only what the model needs.
+// State that belongs to a higher subsystem is held through forward-declared pointers or
+// references, so a change to that subsystem's headers does not rebuild the program. The
+// constructor and destructor, which see those types whole, are the composition root
+// (core/program/program_context_root.cpp).
 class ProgramContext {
+    // Owner of the higher subsystems' state held here by value; declared first so that the
+    // references below are bound to it.
+    struct HigherState;
+    std::unique_ptr<HigherState> higher_;
+
 public:
     ProgramContext();
     ~ProgramContext();
     ProgramContext(const ProgramContext&) = delete;
     ProgramContext& operator=(const ProgramContext&) = delete;
 
-    // Application settings record.
-    TAppSetup appSetup;
+    // Application settings record (the application frame's), and the same record as the
+    // device model reads it.
+    TAppSetup& appSetup;
+    TAppModeFlags& appModeFlags;
 
     // The application setup; created with the context, freed by `main` at the end of the run.
     std::unique_ptr<TTOLKAPPSETUP> appSetupObject;
@@ -52,9 +67,9 @@ public:
     std::string programFile;
     std::vector<std::string> commandLineParams;
     // DALI lamp-flashing pattern in use and its history.
-    TDaliFlashCfgRec daliFlashCfg;
+    TDaliFlashCfgRec& daliFlashCfg;
     // Device templates of the setup dialogs.
-    TDeviceTemplateList deviceTemplates;
+    TDeviceTemplateList& deviceTemplates;
     // Rows of the device-type registry in build order: the first row, each row owning the next.
     std::unique_ptr<TTOLKInitElement> initElements;
 
@@ -123,29 +138,22 @@ public:
     // Services of the main window and of later parts of the device model; the defaults do nothing.
     IWorkspacePort& workspacePort() { return *workspacePort_; }
     IDeviceServicesPort& deviceServicesPort() { return *deviceServicesPort_; }
-    void SetWorkspacePort(std::unique_ptr<IWorkspacePort> port) {
-        if (port) workspacePort_ = std::move(port);
-    }
-    void SetDeviceServicesPort(std::unique_ptr<IDeviceServicesPort> port) {
-        if (port) deviceServicesPort_ = std::move(port);
-    }
+    void SetWorkspacePort(std::unique_ptr<IWorkspacePort> port);
+    void SetDeviceServicesPort(std::unique_ptr<IDeviceServicesPort> port);
     // The open and save dialogs for files; the default cancels every dialog.
     IFileDialogPort& fileDialogPort() { return *fileDialogPort_; }
-    void SetFileDialogPort(std::unique_ptr<IFileDialogPort> port) {
-        if (port) fileDialogPort_ = std::move(port);
-    }
+    void SetFileDialogPort(std::unique_ptr<IFileDialogPort> port);
     IProjectPlacesPort& projectPlacesPort() { return *projectPlacesPort_; }
-    void SetProjectPlacesPort(std::unique_ptr<IProjectPlacesPort> port) {
-        if (port) projectPlacesPort_ = std::move(port);
-    }
+    void SetProjectPlacesPort(std::unique_ptr<IProjectPlacesPort> port);
     // Builds the transmitter panels of the link dialogs (the setup framework's gui).
     ISensPanelPort& sensPanelPort() { return *sensPanelPort_; }
-    void SetSensPanelPort(std::unique_ptr<ISensPanelPort> port) {
-        if (port) sensPanelPort_ = std::move(port);
-    }
+    void SetSensPanelPort(std::unique_ptr<ISensPanelPort> port);
 
     // The device families' settings dialogs by element class type (filled by the gui).
     TSettingsDialogRegistry settingsDialogs;
+    // Words the input condition of a link record for the element's base behaviour; the
+    // composition root registers the setup framework's wording.
+    TSensInputText sensInputText;
 
     // Uniform random number in 0..range-1 (0 when range is 0).
     uint32_t Random(uint32_t range);
@@ -155,11 +163,11 @@ private:
     std::unique_ptr<IClock> clock_;
     std::unique_ptr<IMessagePort> messagePort_;
     std::unique_ptr<IPumpPort> pumpPort_;
-    std::unique_ptr<IWorkspacePort> workspacePort_ = std::make_unique<IWorkspacePort>();
-    std::unique_ptr<IDeviceServicesPort> deviceServicesPort_ = std::make_unique<IDeviceServicesPort>();
-    std::unique_ptr<IFileDialogPort> fileDialogPort_ = std::make_unique<IFileDialogPort>();
-    std::unique_ptr<IProjectPlacesPort> projectPlacesPort_ = std::make_unique<IProjectPlacesPort>();
-    std::unique_ptr<ISensPanelPort> sensPanelPort_ = std::make_unique<ISensPanelPort>();
+    std::unique_ptr<IWorkspacePort> workspacePort_;
+    std::unique_ptr<IDeviceServicesPort> deviceServicesPort_;
+    std::unique_ptr<IFileDialogPort> fileDialogPort_;
+    std::unique_ptr<IProjectPlacesPort> projectPlacesPort_;
+    std::unique_ptr<ISensPanelPort> sensPanelPort_;
     std::mt19937 rng_;
 };
 

@@ -4,7 +4,7 @@
 
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
-#include "core/radio/diag_words.h"
+#include "core/model/diag_words.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/app/file_dialog_port.h"
+#include "core/model/file_dialog_port.h"
 
 // Shows the core's open and save dialogs as Qt file dialogs.
 class QtFileDialogPort final : public IFileDialogPort {

@@ -13,6 +13,7 @@
 #include "core/app/project_file.h"
 #include "core/app/init_element.h"
 #include "core/app/view_filter_settings.h"
+#include "core/devices/device_template_list.h"
 #include "core/model/language.h"
 #include "core/model/lng_cache.h"
 #include "core/model/mode_flags.h"

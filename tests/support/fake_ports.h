@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app/project_places_port.h"
+#include "core/model/project_places_port.h"
 #include "core/model/device_services_port.h"
 #include "core/model/program_context.h"
-#include "core/setup/sens_panel_port.h"
-#include "core/workspace/workspace_port.h"
+#include "core/model/sens_panel_port.h"
+#include "core/model/workspace_port.h"
+#include "core/setup/uni_sens_grafika.h"
 
 // Records the main window's notices and answers MainOnline as the test sets it.
 class RecordingWorkspacePort final : public IWorkspacePort {
@@ -79,7 +80,7 @@ public:
 
 class FakeSensPanelPort final : public ISensPanelPort {
 public:
-    std::unique_ptr<TUniSensGrafika> Create(TPanelHost* PPanel, TTOLKTxRec*, TTOLKObject*) override {
+    std::unique_ptr<ISensPanel> Create(TPanelHost* PPanel, TTOLKTxRec*, TTOLKObject*) override {
         auto panel = std::make_unique<FakeSensPanel>();
         panel->host = PPanel;
         last = panel.get();

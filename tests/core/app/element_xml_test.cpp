@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "core/app/app_setup_record.h"
 #include "core/app/xml_helpers.h"
 #include "core/model/element.h"
 #include "core/model/link_record.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/app_setup_record.h"
 #include "core/app/device_services.h"
 #include "core/model/element.h"
 #include "core/model/language.h"

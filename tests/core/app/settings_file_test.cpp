@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "core/app/app_setup.h"
+#include "core/devices/dali/dali_flash_cfg.h"
+#include "core/devices/device_template_list.h"
 #include "core/model/program_context.h"
 #include "core/platform/ini_file.h"
 #include "core/platform/safe_file.h"

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/app/init_element.h"
+#include "core/app/app_setup_record.h"
 #include "core/model/popup_obj_cmd.h"
 #include "core/model/servis_mem.h"
-#include "core/radio/diag_words.h"
+#include "core/model/diag_words.h"
 
 #include <cstddef>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/app_setup_record.h"
 #include "core/model/firmware_flags.h"
 #include "core/model/list_membership.h"
 #include "core/model/mode_flags.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/app_setup_record.h"
 #include "core/model/diag_counters.h"
 #include "core/model/modal_busy_counter.h"
 #include "core/model/program_context.h"

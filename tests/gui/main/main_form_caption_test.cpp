@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/language.h"
+#include "core/app/app_setup_record.h"
 #include "core/model/lng_cache.h"
 #include "core/model/program_context.h"
 #include "gui/main/main_form.h"

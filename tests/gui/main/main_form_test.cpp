@@ -8,6 +8,7 @@
 
 #include "core/app/app_setup.h"
 #include "core/app/init_element.h"
+#include "core/devices/device_template_list.h"
 #include "core/model/program_context.h"
 #include "core/model/element.h"
 #include "core/radio/com_kernel.h"

@@ -1,4 +1,4 @@
-#include "core/radio/diag_words.h"
+#include "core/model/diag_words.h"
 
 #include <algorithm>
 #include <array>

@@ -1,17 +1,19 @@
 #pragma once
 #include <memory>
 
-#include "core/setup/uni_sens_grafika.h"
+#include "core/model/sens_panel.h"
 
 class TPanelHost;
+class TTOLKObject;
+class TTOLKTxRec;
 
 // Builds the transmitter panel of a link inside a host panel of a dialog; the setup
 // framework's gui implements it. The default builds nothing.
 class ISensPanelPort {
 public:
     virtual ~ISensPanelPort() = default;
-    virtual std::unique_ptr<TUniSensGrafika> Create(TPanelHost* /*PPanel*/, TTOLKTxRec* /*ATxRec*/,
-                                                    TTOLKObject* /*ASensObj*/) {
+    virtual std::unique_ptr<ISensPanel> Create(TPanelHost* /*PPanel*/, TTOLKTxRec* /*ATxRec*/,
+                                               TTOLKObject* /*ASensObj*/) {
         return nullptr;
     }
 };

@@ -12,8 +12,8 @@ constexpr int32_t kDt6 = 6;
 constexpr std::string_view kReserved = "reserved";
 
 constexpr std::array<const char*, 11> kArcCmds{
-    "OFF",           "UP",           "DOWN",       "STEP UP", "STEP DOWN", "RECALL MAX LEVEL", "RECALL MIN LEVEL",
-    "STEP DOWN AND OFF", "ON AND STEP UP", "ENABLE DAPC SEQUENCE", "GO TO LAST ACTIVE LEVEL"};
+    "OFF", "UP", "DOWN", "STEP UP", "STEP DOWN", "RECALL MAX LEVEL", "RECALL MIN LEVEL", "STEP DOWN AND OFF",
+    "ON AND STEP UP", "ENABLE DAPC SEQUENCE", "GO TO LAST ACTIVE LEVEL"};
 constexpr std::array<const char*, 6> kConfigCmds32{
     "RESET", "STORE ACTUAL LEVEL IN THE DTR0", "SAVE PERSISTENT VARIABLES", "SET OPERATING MODE",
     "RESET MEMORY BANK", "IDENTIFY DEVICE"};
@@ -43,8 +43,6 @@ constexpr std::array<const char*, 19> kDt6Queries237{
     "LOAD INCREASE",      "CURRENT PROTECTOR ACTIVE", "THERMAL SHUT DOWN", "THERMAL OVERLOAD",
     "REFERENCE RUNNING",  "REFERENCE MEASUREMENT FAILED", "CURRENT PROTECTOR ENABLED",
     "OPERATING MODE",     "FAST FADE TIME",   "MIN FAST FADE TIME",       "EXTENDED VERSION NUMBER"};
-
-constexpr int32_t kDt6Code = kDt6 << 16;
 
 // The name at code - first, nullptr when the code is outside the table.
 template <size_t N>
@@ -76,11 +74,11 @@ std::string NumberedName(int32_t code) {
 
 std::string OpcodeName(int32_t code, DaliTextVariant variant) {
     const bool older = variant == DaliTextVariant::OlderDialog;
-    if (code >= kDt6Code + 237 && code <= kDt6Code + 255) {
-        const std::string name = kDt6Queries237[static_cast<size_t>(code - kDt6Code - 237)];
+    if (code >= kDaliDt6Code + 237 && code <= kDaliDt6Code + 255) {
+        const std::string name = kDt6Queries237[static_cast<size_t>(code - kDaliDt6Code - 237)];
         return older ? name : "DT6: " + name;
     }
-    if (const char* name = NameAt(kDt6Cmds224, code, kDt6Code + 224)) return name;
+    if (const char* name = NameAt(kDt6Cmds224, code, kDaliDt6Code + 224)) return name;
     if (code == 151 && older) return "VERSION NUMBER";
     if (code == 170) return "CONTROL GEAR FAILURE";
     if (code == 255) return "EXTENDED VERSION NUMBER";
@@ -97,7 +95,7 @@ std::string OpcodeName(int32_t code, DaliTextVariant variant) {
 
 bool HasQueryPrefix(int32_t code) {
     return (code >= 144 && code <= 168) || code == 170 || (code >= 176 && code <= 196) || code == 255 ||
-           (code >= kDt6Code + 237 && code <= kDt6Code + 255);
+           (code >= kDaliDt6Code + 237 && code <= kDaliDt6Code + 255);
 }
 
 std::string AddressText(uint32_t addressByte) {

@@ -14,6 +14,9 @@
 // level as one percentage.
 enum class DaliTextVariant { Standard, OlderDialog };
 
+// Opcode 224..255 read in device type 6 is kDaliDt6Code + opcode.
+inline constexpr int32_t kDaliDt6Code = 6 << 16;
+
 // Opcodes 224..255 are read in a device type: the code is the device type << 16 | opcode
 // (so the device-type-6 queries are 0x600E0 + n); other opcodes stay as they are. The
 // device type is folded first: 0xF0 and above give 6, or 8 for odd values with bit 1

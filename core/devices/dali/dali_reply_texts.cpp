@@ -2,13 +2,13 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace {
 
 constexpr int32_t kNotDecoded = -2;
 constexpr int32_t kNoValue = -1;
 constexpr int32_t kFirstPreset = 256;
-constexpr int32_t kDt6Code = 6 << 16;
 
 bool IsByte(int32_t value) { return value >= 0 && value <= 255; }
 
@@ -49,11 +49,18 @@ int32_t LevelReply(const LevelPair& pair, int32_t value, std::string& text, Dali
     return level;
 }
 
-void StatusText(int32_t value, std::string& text) {
-    DaliBitsToText(static_cast<uint32_t>(value), false,
-                   {"ControlGearFailure", "LampFailure", "LampOn", "LimitError", "FadeRunning", "ResetState",
-                    "NoShortAddress", "PowerCycleSeen"},
-                   text);
+using BitNames = std::array<std::string_view, 8>;
+constexpr BitNames kStatusBits{"ControlGearFailure", "LampFailure", "LampOn",         "LimitError",
+                               "FadeRunning",        "ResetState",  "NoShortAddress", "PowerCycleSeen"};
+constexpr BitNames kGearTypeBits{"LED power supply integrated", "LED module integrated", "a.c.supply", "d.c.supply",
+                                 "bit4", "bit5", "bit6", "bit7"};
+constexpr BitNames kFailureStatusBits{"short circuit",     "open circuit",     "load decrease",
+                                      "load increase",     "current protector active",
+                                      "thermal shut down", "thermal overload", "reference measurement failed"};
+
+int32_t BitsReply(int32_t value, const BitNames& names, std::string& text) {
+    DaliBitsToText(static_cast<uint32_t>(value), false, names, text);
+    return value;
 }
 
 void VersionText(int32_t value, std::string& text) {
@@ -125,8 +132,8 @@ bool IsByteReplyCode(int32_t code, DaliTextVariant variant) {
     case 153:
     case 154:
     case 160:
-    case kDt6Code + 237:
-    case kDt6Code + 241: return true;
+    case kDaliDt6Code + 237:
+    case kDaliDt6Code + 241: return true;
     case 151:
     case 165: return variant == DaliTextVariant::Standard;
     default: return false;
@@ -135,22 +142,12 @@ bool IsByteReplyCode(int32_t code, DaliTextVariant variant) {
 
 int32_t ByteReply(int32_t code, int32_t value, std::string& text, DaliTextVariant variant) {
     switch (code) {
-    case 144: StatusText(value, text); return value;
+    case 144: return BitsReply(value, kStatusBits, text);
     case 151: VersionText(value, text); return value;
     case 153: return DeviceTypeReply(value, text, variant);
     case 165: FadeText(value, text); return value;
-    case kDt6Code + 237:
-        DaliBitsToText(static_cast<uint32_t>(value), false,
-                       {"LED power supply integrated", "LED module integrated", "a.c.supply", "d.c.supply", "bit4",
-                        "bit5", "bit6", "bit7"},
-                       text);
-        return value;
-    case kDt6Code + 241:
-        DaliBitsToText(static_cast<uint32_t>(value), false,
-                       {"short circuit", "open circuit", "load decrease", "load increase", "current protector active",
-                        "thermal shut down", "thermal overload", "reference measurement failed"},
-                       text);
-        return value;
+    case kDaliDt6Code + 237: return BitsReply(value, kGearTypeBits, text);
+    case kDaliDt6Code + 241: return BitsReply(value, kFailureStatusBits, text);
     default:  // PHYSICAL MINIMUM, ACTUAL LEVEL
         LevelText(value, text, variant);
         return value;
@@ -172,7 +169,7 @@ int32_t DaliReplyToText(std::string& text, int32_t deviceType, int32_t opcode, i
         queryCommand = pair->queryCommand;
         return LevelReply(*pair, value, text, variant);
     }
-    if (code == kDt6Code + 227 || code == kDt6Code + 238) {
+    if (code == kDaliDt6Code + 227 || code == kDaliDt6Code + 238) {
         setCommand = 227;
         queryCommand = 238;
         return DimmingCurveReply(value, text);

@@ -164,24 +164,24 @@ TGatixElement* WalkList(TGatixElement* first, Visit&& visit) {
     return last;
 }
 
-}  // namespace
-
-TGatixElement* TGatixElementList::FindRow(int32_t nMBType, int32_t nRowIndex) const {
+// The first node of the type whose field holds the value; the type's first node for a value below 1.
+TGatixElement* FindFirstOfType(TGatixElement* first, int32_t type, int32_t TGatixElement::*field, int32_t value) {
     TGatixElement* found = nullptr;
-    WalkList(First(), [&](TGatixElement* node) {
-        if (node->MBType == nMBType && (nRowIndex < 1 || node->RowIndex == nRowIndex)) found = node;
+    WalkList(first, [&](TGatixElement* node) {
+        if (node->MBType == type && (value < 1 || node->*field == value)) found = node;
         return found == nullptr;
     });
     return found;
 }
 
+}  // namespace
+
+TGatixElement* TGatixElementList::FindRow(int32_t nMBType, int32_t nRowIndex) const {
+    return FindFirstOfType(First(), nMBType, &TGatixElement::RowIndex, nRowIndex);
+}
+
 TGatixElement* TGatixElementList::FindIndex(int32_t nMBType, int32_t nMBIndex) const {
-    TGatixElement* found = nullptr;
-    WalkList(First(), [&](TGatixElement* node) {
-        if (node->MBType == nMBType && (nMBIndex < 1 || node->MBIndex == nMBIndex)) found = node;
-        return found == nullptr;
-    });
-    return found;
+    return FindFirstOfType(First(), nMBType, &TGatixElement::MBIndex, nMBIndex);
 }
 
 int32_t TGatixElementList::Count(int32_t nMBType) const {

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "core/devices/gateways/gatix_cfg_reg_map.h"
+#include "tests/core/devices/gateways/gatix_test_maps.h"
 
 namespace {
 
@@ -97,16 +98,7 @@ TEST(GatixCfgRegMapTest, ObjectCountShorthandDeclaresAsManyCountKindsAsItsSize) 
     EXPECT_EQ(map.MBCfg[60].CfgRegName, "number_Z9T_DataInt");
 }
 
-TZ9GatixCfgRegMap DimmerMap() {
-    TZ9GatixCfgRegMap map;
-    TZ9GatixMBECfg& dimmers = map.MBObj[3];
-    dimmers.Count = 8;
-    dimmers.ConfigOffset = 1000;
-    dimmers.ConfigStep = 20;
-    dimmers.DataOffset = 3000;
-    dimmers.DataStep = 6;
-    return map;
-}
+TZ9GatixCfgRegMap DimmerMap() { return MapWithType(3, 8, 1000, 20, 3000, 6); }
 
 TEST(GatixCfgRegMapTest, ObjectBlockLookUps) {
     const TZ9GatixCfgRegMap map = DimmerMap();
@@ -148,13 +140,8 @@ TEST(GatixCfgRegMapTest, LookUpsNeedAPositiveCountOffsetAndStep) {
 }
 
 TEST(GatixCfgRegMapTest, HugeOffsetsAndStepsGiveNoAddressInsteadOfOverflowing) {
-    TZ9GatixCfgRegMap map;
+    TZ9GatixCfgRegMap map = MapWithType(1, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX - 1, 1);
     TZ9GatixMBECfg& obj = map.MBObj[1];
-    obj.Count = INT32_MAX;
-    obj.ConfigOffset = INT32_MAX;
-    obj.ConfigStep = INT32_MAX;
-    obj.DataOffset = INT32_MAX - 1;
-    obj.DataStep = 1;
     EXPECT_EQ(GetMBObjCfgAddr(map, 1, 0), INT32_MAX);
     EXPECT_EQ(GetMBObjCfgAddr(map, 1, 1), 0);
     EXPECT_EQ(GetMBObjCfgAddr(map, 1, INT32_MAX - 1), 0);

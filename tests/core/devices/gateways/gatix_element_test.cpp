@@ -7,6 +7,7 @@
 
 #include "core/devices/gateways/gatix_element.h"
 #include "core/model/element.h"
+#include "tests/core/devices/gateways/gatix_test_maps.h"
 
 namespace {
 
@@ -230,16 +231,7 @@ TEST(GatixElementTest, WordAndByteWritesKeepTheOtherByte) {
     }
 }
 
-TZ9GatixCfgRegMap CurveMap() {
-    TZ9GatixCfgRegMap map;
-    TZ9GatixMBECfg& curves = map.MBObj[10];
-    curves.Count = 2;
-    curves.ConfigOffset = 1000;
-    curves.ConfigStep = 6;
-    curves.DataOffset = 2800;
-    curves.DataStep = 2;
-    return map;
-}
+TZ9GatixCfgRegMap CurveMap() { return MapWithType(10, 2, 1000, 6, 2800, 2); }
 
 TEST(GatixElementTest, AddressesComeFromTheMap) {
     const TZ9GatixCfgRegMap map = CurveMap();
@@ -320,11 +312,8 @@ TEST(GatixElementTest, ConfigurationBlocksMoveBetweenTheNodeAndTheImage) {
 TEST(GatixElementTest, BlocksReachingPastTheImageAreCutAtItsLastRegister) {
     auto image = std::make_unique<TGatixModbusTemp>();
     image->fill(7);
-    TZ9GatixCfgRegMap map;
+    TZ9GatixCfgRegMap map = MapWithType(12, 3, 65530, 4);
     TZ9GatixMBECfg& zones = map.MBObj[12];
-    zones.Count = 3;
-    zones.ConfigOffset = 65530;
-    zones.ConfigStep = 4;
 
     TGatixElement node;
     node.MBType = 12;

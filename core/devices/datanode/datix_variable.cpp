@@ -19,11 +19,6 @@ size_t EnumCount(const std::vector<uint8_t>& data) {
     return data[0];
 }
 
-uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
-    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
-           bytes[at + 3];
-}
-
 void Append32(std::vector<uint8_t>& bytes, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
 }
@@ -31,9 +26,9 @@ void Append32(std::vector<uint8_t>& bytes, uint32_t v) {
 // The next header value when its flag is set and its four bytes are there, else the preset.
 uint32_t HeaderValue(const TTOLKCfgRecord& rec, uint8_t flags, uint8_t flag, size_t& at, uint32_t preset) {
     if (!(flags & flag)) return preset;
-    const size_t from = at;
+    const auto from = static_cast<int32_t>(at);
     at += kValueBytes;
-    return at <= rec.iHeaderData.size() ? Read32(rec.iHeaderData, from) : preset;
+    return static_cast<uint32_t>(rec.GetHeaderDataInt(from, true, static_cast<int32_t>(preset)));
 }
 
 std::string NameBytes(const TDatixVariable& var, bool withEnum) {
@@ -49,6 +44,15 @@ std::string NameBytes(const TDatixVariable& var, bool withEnum) {
 }
 
 }  // namespace
+
+TDatixVariable TDatixVariable::New(int32_t varType) {
+    TDatixVariable var;
+    var.VarType = varType;
+    var.InitValue = DatixVarPresetValue(varType, kDatixPresetInit);
+    var.MinValue = DatixVarPresetValue(varType, kDatixPresetMin);
+    var.MaxValue = DatixVarPresetValue(varType, kDatixPresetMax);
+    return var;
+}
 
 int32_t DatixVarTypeOf(const TTOLKCfgRecord& rec) { return rec.GetHeaderData(0, 0) & kDatixVarTypeMask; }
 
@@ -71,7 +75,8 @@ TDatixVariable DatixDecodeVariable(const TTOLKCfgRecord& rec) {
     const size_t count = EnumCount(rec.iData);
     const size_t size = EnumEntrySize(var.VarType);
     for (size_t i = 0, pos = 1; i < count && pos + size <= rec.iData.size(); ++i, pos += size)
-        var.Enum.push_back(size == 1 ? rec.iData[pos] : Read32(rec.iData, pos));
+        var.Enum.push_back(size == 1 ? rec.iData[pos]
+                                     : static_cast<uint32_t>(rec.GetDataInt(static_cast<int32_t>(pos), true, 0)));
     var.Name = DatixVarName(rec);
     return var;
 }

@@ -24,6 +24,10 @@ struct TDatixVariable {
     uint32_t MaxValue = 0;
     std::vector<uint32_t> Enum;
     std::string Name;
+
+    // A variable of the type with the type's default values, no enumeration and no name
+    // (what a new variable record holds: the type byte alone).
+    static TDatixVariable New(int32_t varType);
 };
 
 // The variable of a record. Values the flags announce but the header lacks, and

@@ -72,8 +72,7 @@ TEST(DatixCfgMem, VariableTypeReadFromMemory) {
     auto node = Node();
     Head list;
     for (int type : {30, 31}) {
-        TDatixVariable v;
-        v.VarType = type;
+        TDatixVariable v = TDatixVariable::New(type);
         v.InitValue = 1;
         ASSERT_TRUE(DatixEncodeVariable(v, *TTOLKCfgRecord::AddRec(list, kDatixRecVariable, 1000)));
     }

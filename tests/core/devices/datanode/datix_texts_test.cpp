@@ -39,8 +39,7 @@ protected:
 
     TTOLKCfgRecord* AddVariable(int type, const std::string& name, std::vector<uint32_t> values = {}) {
         TTOLKCfgRecord* r = TTOLKCfgRecord::AddRec(list, kDatixRecVariable, 1000);
-        TDatixVariable v;
-        v.VarType = type;
+        TDatixVariable v = TDatixVariable::New(type);
         v.Enum = std::move(values);
         v.Name = name;
         EXPECT_TRUE(DatixEncodeVariable(v, *r));

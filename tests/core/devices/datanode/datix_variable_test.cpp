@@ -28,21 +28,12 @@ std::unique_ptr<TTOLKCfgRecord> Record(const Bytes& header, const Bytes& data) {
     return rec;
 }
 
-TDatixVariable Variable(int type) {
-    TDatixVariable v;
-    v.VarType = type;
-    v.InitValue = DatixVarPresetValue(type, kDatixPresetInit);
-    v.MinValue = DatixVarPresetValue(type, kDatixPresetMin);
-    v.MaxValue = DatixVarPresetValue(type, kDatixPresetMax);
-    return v;
-}
-
 }  // namespace
 
 TEST(DatixVariable, OnlyValuesOtherThanTheirPresetAreStored) {
     TTOLKCfgRecord::Head list;
     TTOLKCfgRecord* rec = TTOLKCfgRecord::AddRec(list, kDatixRecVariable, 1000);
-    TDatixVariable v = Variable(kDatixVarFLOAT);
+    TDatixVariable v = TDatixVariable::New(kDatixVarFLOAT);
     v.InitValue = Bits(1.5f);
     v.Name = "Teplota";
     ASSERT_TRUE(DatixEncodeVariable(v, *rec));
@@ -60,18 +51,19 @@ TEST(DatixVariable, OnlyValuesOtherThanTheirPresetAreStored) {
     EXPECT_EQ(back.Name, "Teplota");
 
     // Only the maximum changed: it stands right after the type byte.
-    TDatixVariable maxOnly = Variable(kDatixVarINT32);
+    TDatixVariable maxOnly = TDatixVariable::New(kDatixVarINT32);
     maxOnly.MaxValue = 100;
     ASSERT_TRUE(DatixEncodeVariable(maxOnly, *rec));
     EXPECT_EQ(rec->iHeaderData, (Bytes{0x3E, 0, 0, 0, 100}));
     EXPECT_EQ(DatixDecodeVariable(*rec).MaxValue, 100u);
     EXPECT_EQ(DatixDecodeVariable(*rec).MinValue, 0u);
 
-    // All defaults: the type byte alone; a text type stores no values whatever it is given.
-    ASSERT_TRUE(DatixEncodeVariable(Variable(kDatixVarUINT32), *rec));
+    // A new variable: the type byte alone; a text type stores no values whatever it is given.
+    ASSERT_TRUE(DatixEncodeVariable(TDatixVariable::New(kDatixVarFLOAT), *rec));
     EXPECT_EQ(rec->GetHeaderLen(), 2);
-    EXPECT_EQ(rec->iHeaderData, (Bytes{28}));
-    TDatixVariable text = Variable(7);
+    EXPECT_EQ(rec->iHeaderData, (Bytes{31}));
+    EXPECT_TRUE(rec->iData.empty());
+    TDatixVariable text = TDatixVariable::New(7);
     text.InitValue = 5;
     text.Enum = {1, 2};
     ASSERT_TRUE(DatixEncodeVariable(text, *rec));
@@ -82,7 +74,7 @@ TEST(DatixVariable, OnlyValuesOtherThanTheirPresetAreStored) {
 TEST(DatixVariable, EnumerationDropsTheLimitsAndPrecedesTheName) {
     const auto owned = Record({30}, {});
     TTOLKCfgRecord& rec = *owned;
-    TDatixVariable v = Variable(kDatixVarINT32);
+    TDatixVariable v = TDatixVariable::New(kDatixVarINT32);
     v.InitValue = 5;
     v.MinValue = 1;
     v.MaxValue = 9;
@@ -97,7 +89,7 @@ TEST(DatixVariable, EnumerationDropsTheLimitsAndPrecedesTheName) {
     EXPECT_EQ(back.MaxValue, 2147483647u) << "no limits with an enumeration";
 
     // MSGID entries take one byte each, their low byte.
-    TDatixVariable msg = Variable(kDatixVarMSGID);
+    TDatixVariable msg = TDatixVariable::New(kDatixVarMSGID);
     msg.Enum = {3, 0x1FE};
     msg.Name = "M";
     ASSERT_TRUE(DatixEncodeVariable(msg, rec));
@@ -122,7 +114,7 @@ TEST(DatixVariable, NameTextsAndTheirFirstByte) {
     // Czech and code-page-undefined bytes come back as they were stored.
     const auto owned = Record({29}, {});
     TTOLKCfgRecord& rec = *owned;
-    TDatixVariable v = Variable(kDatixVarMSGID);
+    TDatixVariable v = TDatixVariable::New(kDatixVarMSGID);
     v.Name = "Žaluzie \xC2\x81";
     ASSERT_TRUE(DatixEncodeVariable(v, rec));
     EXPECT_EQ(rec.iData, (Bytes{0x8E, 'a', 'l', 'u', 'z', 'i', 'e', ' ', 0x81}));

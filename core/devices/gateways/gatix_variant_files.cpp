@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/app/app_setup_record.h"
 #include "core/app/xml_helpers.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/devices/gateways/gatix_variant_files.h"
+#include "core/app/app_setup_record.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "core/platform/safe_file.h"

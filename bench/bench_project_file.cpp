@@ -1,10 +1,18 @@
 // Saves and opens a generated project of 1,000 devices with full memories and 10,000 logged
-// messages, and prints each time next to the time pugixml alone needs to write and parse the
-// same document; the ratio is the project file's own cost on top of the XML library.
+// messages, and prints each time next to what pugixml alone needs for the same document:
+// saving against pugixml's write plus the safe write of the same bytes to disk, opening
+// against pugixml's parse of the file. Each figure is the best of several runs, measured side
+// by side. The memory an open holds at its peak is measured in a fresh process, so that what
+// the save left behind does not hide it.
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <unistd.h>
+#include <fstream>
 #include <string>
 
 #include <pugixml.hpp>
@@ -18,6 +26,8 @@
 
 namespace {
 
+constexpr int kRuns = 5;
+
 template <typename Work>
 double Seconds(Work work) {
     const auto start = std::chrono::steady_clock::now();
@@ -25,52 +35,108 @@ double Seconds(Work work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+struct StringWriter final : pugi::xml_writer {
+    std::string& out;
+    explicit StringWriter(std::string& o) : out(o) {}
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
+long StatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::stol(line.substr(n + 1));
+    }
+    return -1;
+}
+
+// The part of the program an open needs: the context, the device-type registry and the
+// message layer that decodes restored log lines.
+struct Program {
+    ProgramContext context;
+    ProgramContextScope scope{context};
+    TRF868SnifferKernel layer{static_cast<TRF868ComKernel*>(nullptr)};
+    explicit Program(const std::string& folder) {
+        context.programFolder = folder;
+        TTOLKInitElement::FillInitElements();
+        context.snifferKernel = &layer;
+    }
+    ~Program() { context.snifferKernel = nullptr; }
+};
+
+// Opens the file in this fresh process and prints the peak memory above the use before it.
+int MeasureOpenMemory(const std::string& file) {
+    Program program(std::filesystem::path(file).parent_path().string());
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak to the present use
+    }
+    const long idle = StatusKb("VmRSS");
+    TTOLKProjectFile opened;
+    const int32_t result = opened.LoadFromFile(file);
+    if (result < 0) {
+        std::printf("open for the memory figure failed: %d\n", result);
+        return 1;
+    }
+    const long peak = StatusKb("VmHWM");
+    const auto size = static_cast<double>(std::filesystem::file_size(file));
+    std::printf("open peak memory %.1f MB above %.1f MB before it: %.2f times the file's size\n",
+                (peak - idle) / 1024.0, idle / 1024.0, (peak - idle) * 1024.0 / size);
+    return 0;
+}
+
 }  // namespace
 
-int main() {
-    ProgramContext context;
-    ProgramContextScope scope(context);
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--open-memory") == 0) return MeasureOpenMemory(argv[2]);
+
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vorna_bench_project_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    context.programFolder = folder.string();
-    TTOLKInitElement::FillInitElements();
-    TRF868SnifferKernel layer(static_cast<TRF868ComKernel*>(nullptr));
-    context.snifferKernel = &layer;  // restored log lines are decoded, as in the program
-
-    TTOLKProjectFile project;
-    for (int i = 0; i < 1000; ++i) {
-        const int32_t id = (i % 2 ? 0x3A0000 : 0xBC0000) + i;
-        project_builder::AddDevice(project, id, static_cast<uint32_t>(i));
-    }
-    project_builder::AddLog(project, 10000);
     const std::string file = (folder / "bench.z9c").string();
+    const std::string copy = (folder / "pugixml.z9c").string();
+    {
+        Program program(folder.string());
+        TTOLKProjectFile project;
+        for (int i = 0; i < 1000; ++i) {
+            const int32_t id = (i % 2 ? 0x3A0000 : 0xBC0000) + i;
+            project_builder::AddDevice(project, id, static_cast<uint32_t>(i));
+        }
+        project_builder::AddLog(project, 10000);
 
-    const double save = Seconds([&] { project.SaveToFile(file); });
-    const double build = Seconds([&] { project.BuildXmlText(); });
-    TTOLKProjectFile opened;
-    const double open = Seconds([&] { opened.LoadFromFile(file); });
-
-    const std::string text = *ReadWholeFile(file);
-    pugi::xml_document doc;
-    const double parse = Seconds([&] { doc.load_buffer(text.data(), text.size()); });
-    std::string written;
-    struct StringWriter final : pugi::xml_writer {
-        std::string& out;
-        explicit StringWriter(std::string& o) : out(o) {}
-        void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-    };
-    const double write = Seconds([&] {
-        StringWriter writer(written);
-        doc.save(writer, "", pugi::format_raw);
-    });
-
-    std::printf("project: %d devices, %d log messages, %zu bytes\n", opened.Elements->Count(15),
-                opened.Log->iMessageCount(), text.size());
-    std::printf("save  %8.1f ms   pugixml write %8.1f ms   ratio %5.1f\n", save * 1e3, write * 1e3, save / write);
-    std::printf("      (document text built in %.1f ms; the rest is the safe write to disk)\n", build * 1e3);
-    std::printf("open  %8.1f ms   pugixml parse %8.1f ms   ratio %5.1f\n", open * 1e3, parse * 1e3, open / parse);
-    context.snifferKernel = nullptr;
+        double save = 1e9, build = 1e9, write = 1e9, open = 1e9, parse = 1e9;
+        size_t bytes = 0;
+        int devices = 0, messages = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            save = std::min(save, Seconds([&] { project.SaveToFile(file); }));
+            build = std::min(build, Seconds([&] { project.BuildXmlText(); }));
+            const std::string text = *ReadWholeFile(file);
+            bytes = text.size();
+            pugi::xml_document doc;
+            parse = std::min(parse, Seconds([&] { doc.load_buffer(text.data(), text.size()); }));
+            write = std::min(write, Seconds([&] {
+                std::string written;
+                StringWriter writer(written);
+                doc.save(writer, "", pugi::format_raw);
+                WriteFileAtomically(copy, written);
+            }));
+            TTOLKProjectFile opened;
+            open = std::min(open, Seconds([&] { opened.LoadFromFile(file); }));
+            devices = opened.Elements->Count(15);
+            messages = opened.Log->iMessageCount();
+        }
+        std::printf("project: %d devices, %d log messages, %zu bytes; best of %d runs\n", devices, messages, bytes,
+                    kRuns);
+        std::printf("save  %8.1f ms   pugixml write + safe write %8.1f ms   ratio %5.2f\n", save * 1e3, write * 1e3,
+                    save / write);
+        std::printf("      (document text built in %.1f ms)\n", build * 1e3);
+        std::printf("open  %8.1f ms   pugixml parse              %8.1f ms   ratio %5.2f\n", open * 1e3, parse * 1e3,
+                    open / parse);
+    }
+    std::fflush(stdout);
+    const std::string command = "'" + std::string(argv[0]) + "' --open-memory '" + file + "'";
+    const int memory = std::system(command.c_str());
     std::filesystem::remove_all(folder);
-    return 0;
+    return memory == 0 ? 0 : 1;
 }

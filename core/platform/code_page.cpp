@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,27 @@ IconvHandle OpenIconv(std::string_view to, std::string_view from) {
     return IconvHandle(new iconv_t(cd));
 }
 
+// Opening a converter loads the code page's tables, which costs far more than converting a
+// short name; converters are kept per thread (a descriptor holds conversion state, so the
+// driver thread and the user-interface thread never share one) and reset before each use.
+iconv_t* CachedIconv(std::string_view to, std::string_view from) {
+    struct Entry {
+        std::string to, from;
+        IconvHandle cd;
+    };
+    thread_local std::vector<Entry> cache;
+    for (Entry& e : cache) {
+        if (e.to == to && e.from == from) {
+            iconv(*e.cd, nullptr, nullptr, nullptr, nullptr);
+            return e.cd.get();
+        }
+    }
+    IconvHandle cd = OpenIconv(to, from);
+    if (!cd) return nullptr;
+    cache.push_back({std::string(to), std::string(from), std::move(cd)});
+    return cache.back().cd.get();
+}
+
 // Runs iconv over the whole input; an input sequence that cannot be converted is
 // skipped (one byte, or one UTF-8 character when the source is UTF-8) and
 // `replacement` is written in its place.
@@ -28,7 +51,7 @@ std::string Convert(std::string_view input, std::string_view from, std::string_v
                     std::string_view replacement, bool fromUtf8, bool* ok,
                     size_t unitSize = 1) {
     if (ok) *ok = true;
-    auto cd = OpenIconv(to, from);
+    iconv_t* cd = CachedIconv(to, from);
     if (!cd) {
         if (ok) *ok = false;
         return std::string();

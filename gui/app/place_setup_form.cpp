@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -180,6 +181,7 @@ QFrame* TPlaceSetupForm::CreateMiddlePanel() {
     auto* kind = new QHBoxLayout;
     kind->addWidget(RoomRadio);
     kind->addWidget(CabinetRadio);
+    kind->addStretch();
     auto* rowCol = new QHBoxLayout;
     rowCol->addWidget(RowCombo);
     rowCol->addWidget(ColLabel);
@@ -209,6 +211,7 @@ QFrame* TPlaceSetupForm::CreateMiddlePanel() {
     lists->addWidget(DefaultGroupList, 1, 0);
     lists->addWidget(UserGroupLabel, 0, 1);
     lists->addWidget(UserGroupList, 1, 1);
+    lists->setRowStretch(2, 1);
     row->addLayout(lists);
     return StredniPanel;
 }
@@ -263,10 +266,13 @@ void TPlaceSetupForm::FillFixedItems() {
     }
     FillCheckList(DefaultGroupList, model_->DefaultGroupItems());
     FillCheckList(UserGroupList, model_->UserGroupItems());
-    // Both lists show the eight default groups without scrolling.
-    const int height = DefaultGroupList->sizeHintForRow(0) * kDefaultGroups + 2 * DefaultGroupList->frameWidth();
-    DefaultGroupList->setFixedHeight(height);
-    UserGroupList->setFixedHeight(height);
+    // Both lists show the eight default groups without scrolling, and are as wide as their texts.
+    const int frame = 2 * DefaultGroupList->frameWidth();
+    const int height = DefaultGroupList->sizeHintForRow(0) * kDefaultGroups + frame + 4;
+    for (QListWidget* list : {DefaultGroupList, UserGroupList}) {
+        list->setFixedHeight(height);
+        list->setFixedWidth(list->sizeHintForColumn(0) + frame + list->verticalScrollBar()->sizeHint().width() + 8);
+    }
 }
 
 void TPlaceSetupForm::Handle(const std::function<void()>& handler) {

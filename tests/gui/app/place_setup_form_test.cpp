@@ -41,6 +41,16 @@ void Choose(QComboBox* combo, int value) {
     combo->setCurrentIndex(index);
 }
 
+// Section 1, floor 2, room 5: the kitchen of the test's project.
+TTOLKPlace Kitchen() {
+    TTOLKPlace place;
+    place.Enabled = true;
+    place.Section = 1;
+    place.Floor = 2;
+    place.Room = 5;
+    return place;
+}
+
 std::vector<QString> Texts(const QComboBox* combo) {
     std::vector<QString> texts;
     for (int i = 0; i < combo->count(); ++i) texts.push_back(combo->itemText(i));
@@ -123,12 +133,7 @@ TEST_F(PlaceSetupFormTest, OnlyDevicesAndObjectsHaveADialog) {
 }
 
 TEST_F(PlaceSetupFormTest, ControlsShowThePlacementAndFollowTheUser) {
-    TTOLKPlace place;
-    place.Enabled = true;
-    place.Section = 1;
-    place.Floor = 2;
-    place.Room = 5;
-    device->NastavUmisteni(-1, place);
+    device->NastavUmisteni(-1, Kitchen());
     device->NastavNazev(-1, "Pump");
     TPlaceSetupForm form(*device);
     EXPECT_EQ(form.windowTitle(), QString::fromStdString("Placement - " + device->Nazev(63, true, false, false)));
@@ -214,11 +219,7 @@ TEST_F(PlaceSetupFormTest, GeneratorButtonAndMenu) {
 }
 
 TEST_F(PlaceSetupFormTest, PictureShowsEveryControl) {
-    TTOLKPlace place;
-    place.Enabled = true;
-    place.Section = 1;
-    place.Floor = 2;
-    place.Room = 5;
+    TTOLKPlace place = Kitchen();
     place.DefGroup = 0x03;
     device->NastavUmisteni(-1, place);
     TPlaceSetupForm form(*device);

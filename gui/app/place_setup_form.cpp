@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kDefaultGroups = 8;
-constexpr int kUserGroups = 16;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/app/project_file.h"
+#include "core/app/utf16_text_cut.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
-#include "core/platform/code_page.h"
 
 namespace {
 
@@ -36,16 +36,6 @@ const TTOLKPlaceElement* FindPlace(const TTOLKPlaceElement* list, uint32_t id) {
     for (const TTOLKPlaceElement* p = list; p; p = p->Dalsi.get())
         if (p->ID == id) return p;
     return nullptr;
-}
-
-// Cuts a text to at most maxLength UTF-16 units without splitting a surrogate pair.
-std::string CutToChars(const std::string& text, int maxLength) {
-    std::u16string wide = Utf8ToUtf16(text);
-    if (maxLength < 0 || wide.size() <= static_cast<size_t>(maxLength)) return text;
-    size_t n = static_cast<size_t>(maxLength);
-    if (n > 0 && wide[n - 1] >= 0xD800 && wide[n - 1] <= 0xDBFF) --n;
-    wide.resize(n);
-    return Utf16ToUtf8(wide);
 }
 
 std::string TypeNameWithoutPrefix(const std::string& typeName) {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/app/app_setup.h"
-#include "core/app/main_project_places_port.h"
+#include "gui/app/qt_project_places_port.h"
 #include "core/app/project_file.h"
 #include "core/app/init_element.h"
 #include "core/app/view_filter_settings.h"
@@ -47,7 +47,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     TTOLKProjectFile::InstallSettings();
     TTOLKProjectFile::InitMainProject();
     Ctx().snifferKernel = snifferKernel_.get();  // decodes the log lines of opened projects
-    Ctx().SetProjectPlacesPort(std::make_unique<TMainProjectPlacesPort>());
+    Ctx().SetProjectPlacesPort(std::make_unique<TQtProjectPlacesPort>(this));
     splashTimer_ = new QTimer(this);
     splashTimer_->setInterval(100);
     connect(splashTimer_, &QTimer::timeout, this, &TMainForm::SplashTick);

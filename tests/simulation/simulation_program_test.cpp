@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/sim/loopback_listener.h"
+#include "tests/simulation/installation_file.h"
+#include "tests/simulation/real_time_program.h"
+#include "tests/simulation/simulator_process.h"
+#include "tests/support/temp_folder.h"
+
+// The simulation program end to end, run as a child process the way a person runs it; the
+// program's own radio road connects to it by the setup string the simulation prints.
+
+namespace {
+
+const std::string kFlat = std::string(VORNA_INSTALLATIONS_DIR) + "/small_flat.txt";
+
+// The devices of an installation file that answer a search (push buttons only send).
+std::set<int32_t> Answering(const std::string& file) {
+    InstallationPlan plan;
+    std::string error;
+    EXPECT_TRUE(ReadInstallationFile(file, plan, error)) << error;
+    std::set<int32_t> ids;
+    for (const InstallationDevice& d : plan.devices)
+        if (!d.IsPushButton() && d.reach == InstallationDevice::Reach::Direct) ids.insert(d.id);
+    return ids;
+}
+
+std::set<int32_t> Found(const RealTimeProgram& program) {
+    std::set<int32_t> ids;
+    for (const auto& [id, element] : program.found) ids.insert(id);
+    return ids;
+}
+
+// Starts the simulation and reads the setup string it prints for `kind` ("TCP " or "COM ").
+std::string StartedSetup(SimulatorProcess& sim, const std::string& kind) {
+    for (std::string line; !(line = sim.Line()).empty();) {
+        const size_t at = line.find(": " + kind);
+        if (at != std::string::npos) return line.substr(at + 2);
+    }
+    return {};
+}
+
+class SimulationProgram : public testing::TestWithParam<std::string> {};
+
+TEST_P(SimulationProgram, TheProgramConnectsAndFindsExactlyTheInstallationsDevices) {
+    const bool pty = GetParam() == "COM ";
+    std::vector<std::string> args{kFlat, "--port", "0"};
+    if (pty) args.push_back("--pty");
+    SimulatorProcess sim(args);
+    ASSERT_TRUE(sim.Started());
+    const std::string setup = StartedSetup(sim, GetParam());
+    ASSERT_FALSE(setup.empty()) << sim.Errors(500);
+
+    RealTimeProgram program;
+    ASSERT_TRUE(program.Connect(setup, kSimTransceiverId)) << setup;
+    ASSERT_TRUE(program.Search());
+    EXPECT_EQ(Found(program), Answering(kFlat));
+    // Each device comes out of the registry as the class the file gave it.
+    InstallationPlan plan;
+    std::string error;
+    ASSERT_TRUE(ReadInstallationFile(kFlat, plan, error));
+    for (const auto& [id, element] : program.found) {
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->ElementClassType, plan.Find(id)->classType) << SimIdText(id);
+    }
+    sim.Send("quit");
+    EXPECT_EQ(sim.LineStarting("ok: bye"), "ok: bye");
+    EXPECT_EQ(sim.Wait(5000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpAndPty, SimulationProgram, testing::Values("TCP ", "COM "),
+                         [](const auto& info) { return info.param == "TCP " ? "Tcp" : "Pty"; });
+
+TEST(SimulationConsole, PressSilentAnswerAndQuitChangeWhatTheAirCarries) {
+    SimulatorProcess sim({kFlat, "--port", "0"});
+    const std::string setup = StartedSetup(sim, "TCP ");
+    ASSERT_FALSE(setup.empty()) << sim.Errors(500);
+    RealTimeProgram program;
+    ASSERT_TRUE(program.Connect(setup, kSimTransceiverId));
+
+    sim.Send("press 400001");
+    EXPECT_EQ(sim.LineStarting("ok"), "ok: pressed 400001 button 01");
+    ASSERT_TRUE(program.RunUntil([&] { return std::count(program.heard.begin(), program.heard.end(), 0x400001) > 0; },
+                                 2000))
+        << "the program hears the press";
+    sim.Send("frames 5");
+    const std::string header = sim.LineStarting("ok: ");
+    EXPECT_NE(header.find("transmissions in the last 5 s"), std::string::npos) << header;
+    bool pressSeen = false;
+    for (std::string line; !(line = sim.Line(300)).empty();)
+        pressSeen = pressSeen || line.find(" 400001 06") != std::string::npos;
+    EXPECT_TRUE(pressSeen) << "frames lists the button's message";
+
+    sim.Send("silent 2F0012");
+    EXPECT_EQ(sim.LineStarting("ok"), "ok: 2F0012 is silent");
+    ASSERT_TRUE(program.Search());
+    std::set<int32_t> without = Answering(kFlat);
+    without.erase(0x2F0012);
+    EXPECT_EQ(Found(program), without);
+
+    sim.Send("answer 2F0012");
+    EXPECT_EQ(sim.LineStarting("ok"), "ok: 2F0012 answers again");
+    ASSERT_TRUE(program.Search());
+    EXPECT_EQ(Found(program), Answering(kFlat));
+
+    sim.Send("quit");
+    EXPECT_EQ(sim.LineStarting("ok"), "ok: bye");
+    EXPECT_EQ(sim.Wait(5000), 0);
+}
+
+TEST(SimulationConsole, TheProgramReadsTheRegistryImagesAndTheDeviceKeepsWhatItWrites) {
+    SimulatorProcess sim({kFlat, "--port", "0"});
+    const std::string setup = StartedSetup(sim, "TCP ");
+    ASSERT_FALSE(setup.empty()) << sim.Errors(500);
+    RealTimeProgram program;
+    ASSERT_TRUE(program.Connect(setup, kSimTransceiverId));
+    ASSERT_TRUE(program.Search());
+    ASSERT_EQ(program.found.count(0x3A0001), 1u);
+    TTOLKElement& dimmer = *program.found[0x3A0001];
+    const std::vector<uint8_t> registryObjects = dimmer.MemOBJ.Mem;
+    ASSERT_FALSE(registryObjects.empty());
+
+    dimmer.MemOBJ.Mem.assign(registryObjects.size(), 0);
+    ASSERT_EQ(program.Session().ReadMem(&dimmer, 2), 1);
+    ASSERT_TRUE(program.SessionIdle());
+    EXPECT_EQ(dimmer.MemOBJ.State, 8);
+    EXPECT_EQ(dimmer.MemOBJ.Mem, registryObjects) << "the device holds its registry row's object memory";
+
+    dimmer.MemOBJName.Mem[0] = 'K';
+    dimmer.MemOBJName.Mem[1] = 'i';
+    dimmer.MemOBJName.State = 16;
+    ASSERT_EQ(program.Session().WriteMem(&dimmer, 3), 1);
+    ASSERT_TRUE(program.SessionIdle());
+    const std::vector<uint8_t> written = dimmer.MemOBJName.Mem;
+    dimmer.MemOBJName.Mem.assign(written.size(), 0);
+    ASSERT_EQ(program.Session().ReadMem(&dimmer, 3), 1);
+    ASSERT_TRUE(program.SessionIdle());
+    EXPECT_EQ(dimmer.MemOBJName.Mem, written) << "the device keeps what the program wrote";
+    sim.Send("quit");
+    EXPECT_EQ(sim.Wait(5000), 0);
+}
+
+TEST(SimulationStart, AMalformedLineIsNamedAndNothingListens) {
+    TempFolder folder;
+    const std::string file = folder / "bad.txt";
+    TempFolder::WriteFile(file, "# a flat\n2F0012 Relay8 direct\n3A0001 Dimmer direct\n");
+    const uint16_t port = UnusedLoopbackPort();
+    SimulatorProcess sim({file, "--port", std::to_string(port)});
+    EXPECT_NE(sim.Wait(10000), 0);
+    const std::string errors = sim.Errors(1000);
+    EXPECT_NE(errors.find("bad.txt, line 3: unknown device type \"Dimmer\""), std::string::npos) << errors;
+    LoopbackListener free(port);
+    EXPECT_TRUE(free.Valid()) << "the port was never taken";
+}
+
+TEST(SimulationStart, APortInUseIsSaidPlainly) {
+    LoopbackListener taken;
+    ASSERT_TRUE(taken.Valid());
+    SimulatorProcess sim({kFlat, "--port", std::to_string(taken.Port())});
+    EXPECT_NE(sim.Wait(10000), 0);
+    const std::string errors = sim.Errors(1000);
+    EXPECT_NE(errors.find("port " + std::to_string(taken.Port()) + " is in use"), std::string::npos) << errors;
+}
+
+}  // namespace

@@ -1,4 +1,11 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -55,21 +62,80 @@ TEST_P(SimulationProgram, TheProgramConnectsAndFindsExactlyTheInstallationsDevic
     const std::string setup = StartedSetup(sim, GetParam());
     ASSERT_FALSE(setup.empty()) << sim.Errors(500);
 
-    RealTimeProgram program;
-    ASSERT_TRUE(program.Connect(setup, kSimTransceiverId)) << setup;
-    ASSERT_TRUE(program.Search());
-    EXPECT_EQ(Found(program), Answering(kFlat));
-    // Each device comes out of the registry as the class the file gave it.
-    InstallationPlan plan;
-    std::string error;
-    ASSERT_TRUE(ReadInstallationFile(kFlat, plan, error));
-    for (const auto& [id, element] : program.found) {
-        ASSERT_NE(element, nullptr);
-        EXPECT_EQ(element->ElementClassType, plan.Find(id)->classType) << SimIdText(id);
+    {
+        RealTimeProgram program;
+        ASSERT_TRUE(program.Connect(setup, kSimTransceiverId)) << setup;
+        ASSERT_TRUE(program.Search());
+        EXPECT_EQ(Found(program), Answering(kFlat));
+        // Each device comes out of the registry as the class the file gave it.
+        InstallationPlan plan;
+        std::string error;
+        ASSERT_TRUE(ReadInstallationFile(kFlat, plan, error));
+        for (const auto& [id, element] : program.found) {
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(element->ElementClassType, plan.Find(id)->classType) << SimIdText(id);
+        }
     }
+    // The program closes and comes back, as a person restarts it: the simulation still answers.
+    RealTimeProgram again;
+    ASSERT_TRUE(again.Connect(setup, kSimTransceiverId)) << "reconnecting to " << setup;
+    ASSERT_TRUE(again.Search());
+    EXPECT_EQ(Found(again), Answering(kFlat));
     sim.Send("quit");
     EXPECT_EQ(sim.LineStarting("ok: bye"), "ok: bye");
     EXPECT_EQ(sim.Wait(5000), 0);
+}
+
+// A program that vanishes in the middle of an exchange: it asks for the transceiver's
+// registers and goes without acknowledging the answer.
+void VanishMidExchange(const std::string& setup) {
+    int fd = -1;
+    std::string opening;
+    if (setup.rfind("COM ", 0) == 0) {
+        fd = ::open(setup.substr(4).c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios tio{};
+        if (fd >= 0 && ::tcgetattr(fd, &tio) == 0) {
+            ::cfmakeraw(&tio);
+            ::tcsetattr(fd, TCSANOW, &tio);
+        }
+    } else {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(std::stoi(setup.substr(setup.rfind(':') + 1))));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ADD_FAILURE() << "no connection";
+        opening = ":T0\r";  // the pipe to the transceiver first
+    }
+    ASSERT_GE(fd, 0);
+    const std::string request = opening + ":SFF01\r";
+    EXPECT_EQ(::write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    std::string answer;
+    for (int i = 0; i < 100 && answer.find(":SFF") == std::string::npos; ++i) {
+        pollfd pfd{fd, POLLIN, 0};
+        char chunk[256];
+        if (::poll(&pfd, 1, 20) > 0) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0) answer.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    EXPECT_NE(answer.find(":SFF"), std::string::npos) << "the registers came and were never acknowledged";
+    ::close(fd);
+}
+
+TEST_P(SimulationProgram, AProgramThatVanishedMidExchangeLeavesNothingInTheWay) {
+    const bool pty = GetParam() == "COM ";
+    std::vector<std::string> args{kFlat, "--port", "0"};
+    if (pty) args.push_back("--pty");
+    SimulatorProcess sim(args);
+    const std::string setup = StartedSetup(sim, GetParam());
+    ASSERT_FALSE(setup.empty()) << sim.Errors(500);
+    VanishMidExchange(setup);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    RealTimeProgram program;
+    ASSERT_TRUE(program.Connect(setup, kSimTransceiverId));
+    ASSERT_TRUE(program.Search());
+    EXPECT_EQ(Found(program), Answering(kFlat));
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpAndPty, SimulationProgram, testing::Values("TCP ", "COM "),

@@ -76,6 +76,14 @@ public:
         sniffer_->SearchInit(-1, -1, 1, 1);
         return sniffer_->SearchStart() > 0 && RunUntil([&] { return searchEnds_ > ends; }, 6000);
     }
+    // The same through the repeaters of `route`.
+    bool SearchRouted(const TTOLKROUTEIDS& route) {
+        found.clear();
+        const int ends = searchEnds_;
+        sniffer_->SearchInit(-1, -1, 1, 1);
+        sniffer_->SearchSetRoute(route);
+        return sniffer_->SearchStart() > 0 && RunUntil([&] { return searchEnds_ > ends; }, 12000);
+    }
     TTOLKKernel& Session() { return *session_; }
     bool SessionIdle(int limitMs = 20000) {
         return RunUntil([&] { return session_->GetLastPrvek() == nullptr; }, limitMs);

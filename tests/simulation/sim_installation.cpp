@@ -302,9 +302,14 @@ std::vector<std::string> SimInstallation::Frames(uint32_t seconds) const {
     for (const AirRecord& r : air_.Records()) {
         if (now_ - r.time > span) continue;
         std::string line = "  " + Seconds(r.time) + " " + SimIdText(r.sender) + " " + AirMessageHex(r.message);
+        // Push buttons have no receiver, and the transceiver's two ports are one radio.
         std::string heard;
-        for (const int32_t id : r.heardBy)
-            if (id != r.sender) heard += (heard.empty() ? "" : ",") + SimIdText(id);
+        std::set<int32_t> named;
+        for (const int32_t id : r.heardBy) {
+            const Device* device = Find(id);
+            if (id == r.sender || (device && device->button) || !named.insert(id).second) continue;
+            heard += (heard.empty() ? "" : ",") + SimIdText(id);
+        }
         line += heard.empty() ? " heard by nobody" : " heard by " + heard;
         if (!r.fault.empty()) line += " (" + r.fault + ")";
         lines.push_back(line);

@@ -141,6 +141,32 @@ TEST_P(SimulationProgram, AProgramThatVanishedMidExchangeLeavesNothingInTheWay) 
 INSTANTIATE_TEST_SUITE_P(TcpAndPty, SimulationProgram, testing::Values("TCP ", "COM "),
                          [](const auto& info) { return info.param == "TCP " ? "Tcp" : "Pty"; });
 
+TEST(SimulationBuilding, ARoutedSearchFindsTheFloorBehindTheRepeaters) {
+    const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
+    InstallationPlan plan;
+    std::string error;
+    ASSERT_TRUE(ReadInstallationFile(building, plan, error)) << error;
+    SimulatorProcess sim({building, "--port", "0"});
+    const std::string setup = StartedSetup(sim, "TCP ");
+    ASSERT_FALSE(setup.empty()) << sim.Errors(500);
+    RealTimeProgram program;
+    ASSERT_TRUE(program.Connect(setup, kSimTransceiverId));
+    for (const std::vector<int32_t>& route : {std::vector<int32_t>{0x2F0101}, {0x2F0101, 0x2F0102, 0x2F0103}}) {
+        // Who hears the last repeater: the devices behind it and the one before it.
+        std::set<int32_t> expected;
+        for (const InstallationDevice& d : plan.devices)
+            if (!d.IsPushButton() && d.reach == InstallationDevice::Reach::Route && d.Neighbour() == route.back())
+                expected.insert(d.id);
+        if (route.size() > 1) expected.insert(route[route.size() - 2]);
+        TTOLKROUTEIDS ids;
+        ids.SetRouteIDs(route[0], route.size() > 1 ? route[1] : 0, route.size() > 2 ? route[2] : 0, 0);
+        ASSERT_TRUE(program.SearchRouted(ids));
+        EXPECT_EQ(Found(program), expected) << route.size() << " repeaters";
+        for (const auto& [id, element] : program.found)
+            EXPECT_EQ(element->ElementClassType, plan.Find(id)->classType) << SimIdText(id);
+    }
+}
+
 TEST(SimulationConsole, PressSilentAnswerAndQuitChangeWhatTheAirCarries) {
     SimulatorProcess sim({kFlat, "--port", "0"});
     const std::string setup = StartedSetup(sim, "TCP ");

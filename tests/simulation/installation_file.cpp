@@ -178,6 +178,9 @@ bool ParseSimId(const std::string& text, int32_t& id) {
 
 bool ParseInstallation(std::string_view text, InstallationPlan& plan, std::string& error) {
     plan = InstallationPlan{};
+    // A byte-order mark, as some editors put at the start of a file, is no part of the first line.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
     std::istringstream in{std::string(text)};
     int number = 0;
     std::map<int32_t, int> lineOf;

@@ -12,9 +12,9 @@ namespace {
 
 TEST(InstallationFile, ReadsDevicesRoutesAndOptions) {
     const char* text =
-        "# comment line\n"
+        "\xEF\xBB\xBF# comment line, a Windows editor's byte-order mark before it\r\n"
         "\n"
-        "2F0101 Relay8 direct rssi=-50   # repeater\n"
+        "2F0101 Relay8 direct rssi=-50   # repeater\r\n"
         "2f0102 ectRelay8 2F0101 password=abc locked\n"
         "3A0001 dimm1 2F0101>2F0102 short silent rssi=-90\n"
         "400001 Button4 none\n";

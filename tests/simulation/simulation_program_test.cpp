@@ -51,20 +51,30 @@ std::string StartedSetup(SimulatorProcess& sim, const std::string& kind) {
     return {};
 }
 
+// The simulation of `file` run as a child process, its transceiver reached through `kind`:
+// "TCP ", or "COM " for the pseudo-terminal.
+struct Simulation {
+    explicit Simulation(const std::string& file, const std::string& kind = "TCP ")
+        : process(kind == "COM " ? std::vector<std::string>{file, "--port", "0", "--pty"}
+                                 : std::vector<std::string>{file, "--port", "0"}),
+          setup(StartedSetup(process, kind)) {}
+    // Connects the program as its communication setup would.
+    bool Connect(RealTimeProgram& program) {
+        if (setup.empty()) ADD_FAILURE() << "the simulation did not start: " << process.Errors(500);
+        return !setup.empty() && program.Connect(setup, kSimTransceiverId);
+    }
+
+    SimulatorProcess process;
+    std::string setup;
+};
+
 class SimulationProgram : public testing::TestWithParam<std::string> {};
 
 TEST_P(SimulationProgram, TheProgramConnectsAndFindsExactlyTheInstallationsDevices) {
-    const bool pty = GetParam() == "COM ";
-    std::vector<std::string> args{kFlat, "--port", "0"};
-    if (pty) args.push_back("--pty");
-    SimulatorProcess sim(args);
-    ASSERT_TRUE(sim.Started());
-    const std::string setup = StartedSetup(sim, GetParam());
-    ASSERT_FALSE(setup.empty()) << sim.Errors(500);
-
+    Simulation sim(kFlat, GetParam());
     {
         RealTimeProgram program;
-        ASSERT_TRUE(program.Connect(setup, kSimTransceiverId)) << setup;
+        ASSERT_TRUE(sim.Connect(program)) << sim.setup;
         ASSERT_TRUE(program.Search());
         EXPECT_EQ(Found(program), Answering(kFlat));
         // Each device comes out of the registry as the class the file gave it.
@@ -78,12 +88,12 @@ TEST_P(SimulationProgram, TheProgramConnectsAndFindsExactlyTheInstallationsDevic
     }
     // The program closes and comes back, as a person restarts it: the simulation still answers.
     RealTimeProgram again;
-    ASSERT_TRUE(again.Connect(setup, kSimTransceiverId)) << "reconnecting to " << setup;
+    ASSERT_TRUE(sim.Connect(again)) << "reconnecting to " << sim.setup;
     ASSERT_TRUE(again.Search());
     EXPECT_EQ(Found(again), Answering(kFlat));
-    sim.Send("quit");
-    EXPECT_EQ(sim.LineStarting("ok: bye"), "ok: bye");
-    EXPECT_EQ(sim.Wait(5000), 0);
+    sim.process.Send("quit");
+    EXPECT_EQ(sim.process.LineStarting("ok: bye"), "ok: bye");
+    EXPECT_EQ(sim.process.Wait(5000), 0);
 }
 
 // A program that vanishes in the middle of an exchange: it asks for the transceiver's
@@ -124,16 +134,12 @@ void VanishMidExchange(const std::string& setup) {
 }
 
 TEST_P(SimulationProgram, AProgramThatVanishedMidExchangeLeavesNothingInTheWay) {
-    const bool pty = GetParam() == "COM ";
-    std::vector<std::string> args{kFlat, "--port", "0"};
-    if (pty) args.push_back("--pty");
-    SimulatorProcess sim(args);
-    const std::string setup = StartedSetup(sim, GetParam());
-    ASSERT_FALSE(setup.empty()) << sim.Errors(500);
-    VanishMidExchange(setup);
+    Simulation sim(kFlat, GetParam());
+    ASSERT_FALSE(sim.setup.empty()) << sim.process.Errors(500);
+    VanishMidExchange(sim.setup);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     RealTimeProgram program;
-    ASSERT_TRUE(program.Connect(setup, kSimTransceiverId));
+    ASSERT_TRUE(sim.Connect(program));
     ASSERT_TRUE(program.Search());
     EXPECT_EQ(Found(program), Answering(kFlat));
 }
@@ -146,11 +152,9 @@ TEST(SimulationBuilding, ARoutedSearchFindsTheFloorBehindTheRepeaters) {
     InstallationPlan plan;
     std::string error;
     ASSERT_TRUE(ReadInstallationFile(building, plan, error)) << error;
-    SimulatorProcess sim({building, "--port", "0"});
-    const std::string setup = StartedSetup(sim, "TCP ");
-    ASSERT_FALSE(setup.empty()) << sim.Errors(500);
+    Simulation sim(building);
     RealTimeProgram program;
-    ASSERT_TRUE(program.Connect(setup, kSimTransceiverId));
+    ASSERT_TRUE(sim.Connect(program));
     for (const std::vector<int32_t>& route : {std::vector<int32_t>{0x2F0101}, {0x2F0101, 0x2F0102, 0x2F0103}}) {
         // Who hears the last repeater: the devices behind it and the one before it.
         std::set<int32_t> expected;
@@ -168,11 +172,10 @@ TEST(SimulationBuilding, ARoutedSearchFindsTheFloorBehindTheRepeaters) {
 }
 
 TEST(SimulationConsole, PressSilentAnswerAndQuitChangeWhatTheAirCarries) {
-    SimulatorProcess sim({kFlat, "--port", "0"});
-    const std::string setup = StartedSetup(sim, "TCP ");
-    ASSERT_FALSE(setup.empty()) << sim.Errors(500);
+    Simulation simulation(kFlat);
+    SimulatorProcess& sim = simulation.process;
     RealTimeProgram program;
-    ASSERT_TRUE(program.Connect(setup, kSimTransceiverId));
+    ASSERT_TRUE(simulation.Connect(program));
 
     sim.Send("press 400001");
     EXPECT_EQ(sim.LineStarting("ok"), "ok: pressed 400001 button 01");
@@ -205,11 +208,10 @@ TEST(SimulationConsole, PressSilentAnswerAndQuitChangeWhatTheAirCarries) {
 }
 
 TEST(SimulationConsole, TheProgramReadsTheRegistryImagesAndTheDeviceKeepsWhatItWrites) {
-    SimulatorProcess sim({kFlat, "--port", "0"});
-    const std::string setup = StartedSetup(sim, "TCP ");
-    ASSERT_FALSE(setup.empty()) << sim.Errors(500);
+    Simulation simulation(kFlat);
+    SimulatorProcess& sim = simulation.process;
     RealTimeProgram program;
-    ASSERT_TRUE(program.Connect(setup, kSimTransceiverId));
+    ASSERT_TRUE(simulation.Connect(program));
     ASSERT_TRUE(program.Search());
     ASSERT_EQ(program.found.count(0x3A0001), 1u);
     TTOLKElement& dimmer = *program.found[0x3A0001];

@@ -1,5 +1,6 @@
 #include "tests/simulation/sim_installation.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>

@@ -11,17 +11,24 @@
 
 namespace {
 
+// A socket bound to 127.0.0.1:port (0: a port the system picks, returned in `port`);
+// -1 with errno set when that fails.
 int BoundLoopbackSocket(uint16_t& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
+    // A fixed port is taken again at once after a restart; a port someone listens on is still refused.
+    const int on = 1;
+    if (port != 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
+    addr.sin_port = htons(port);
     socklen_t len = sizeof addr;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return -1;
     }
     port = ntohs(addr.sin_port);
@@ -89,9 +96,13 @@ std::string LoopbackConnection::Read(uint32_t timeoutMs, size_t count, bool* clo
     return out;
 }
 
-LoopbackListener::LoopbackListener() {
+LoopbackListener::LoopbackListener(uint16_t port) : port_(port) {
     fd_ = BoundLoopbackSocket(port_);
-    if (fd_ >= 0 && ::listen(fd_, 4) != 0) Close();
+    if (fd_ < 0) error_ = errno;
+    if (fd_ >= 0 && ::listen(fd_, 4) != 0) {
+        error_ = errno;
+        Close();
+    }
 }
 
 LoopbackListener::~LoopbackListener() { Close(); }

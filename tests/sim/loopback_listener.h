@@ -27,16 +27,18 @@ private:
     int fd_ = -1;
 };
 
-// A TCP listener on 127.0.0.1 at a port the system picks.
+// A TCP listener on 127.0.0.1 at the port given, or at one the system picks (0).
 class LoopbackListener {
 public:
-    LoopbackListener();
+    explicit LoopbackListener(uint16_t port = 0);
     ~LoopbackListener();
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;
 
     bool Valid() const { return fd_ >= 0; }
     uint16_t Port() const { return port_; }
+    // The errno of a failed bind or listen (EADDRINUSE for a port in use); 0 when listening.
+    int Error() const { return error_; }
     // Waits at most `timeoutMs` for a connection; an invalid connection when none came.
     LoopbackConnection Accept(uint32_t timeoutMs);
     // Stops listening; later connects are refused.
@@ -45,6 +47,7 @@ public:
 private:
     int fd_ = -1;
     uint16_t port_ = 0;
+    int error_ = 0;
 };
 
 // A loopback port with nothing listening on it (connects are refused).

@@ -41,6 +41,12 @@ PtyPair::~PtyPair() {
     if (master_ >= 0) ::close(master_);
 }
 
+bool PtyPair::SlaveOpen() const {
+    if (master_ < 0) return false;
+    pollfd pfd{master_, POLLIN, 0};
+    return ::poll(&pfd, 1, 0) >= 0 && (pfd.revents & POLLHUP) == 0;
+}
+
 bool PtyPair::Write(const std::string& bytes) {
     size_t done = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);

@@ -15,6 +15,8 @@ public:
     bool Valid() const { return master_ >= 0; }
     const std::string& SlavePath() const { return slavePath_; }
     int MasterFd() const { return master_; }
+    // Whether the program holds the slave open now (the master reports a hang-up while nobody does).
+    bool SlaveOpen() const;
 
     // Writes all bytes to the program's side.
     bool Write(const std::string& bytes);

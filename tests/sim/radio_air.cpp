@@ -108,6 +108,26 @@ bool RadioAir::TakeFault(int32_t sender, AirFault::Kind kind, uint32_t* delayMs)
     return false;
 }
 
+void RadioAir::SetLoss(int percent) {
+    std::lock_guard lock(mutex_);
+    lossPercent_ = std::clamp(percent, 0, 100);
+}
+
+void RadioAir::SetDelay(uint32_t ms) {
+    std::lock_guard lock(mutex_);
+    delayMs_ = ms;
+}
+
+int RadioAir::Loss() const {
+    std::lock_guard lock(mutex_);
+    return lossPercent_;
+}
+
+uint32_t RadioAir::Delay() const {
+    std::lock_guard lock(mutex_);
+    return delayMs_;
+}
+
 void RadioAir::Transmit(int32_t sender, const AirMessage& message) {
     std::lock_guard lock(mutex_);
     AirRecord record{now_, sender, message, "", {}};
@@ -125,9 +145,15 @@ void RadioAir::Transmit(int32_t sender, const AirMessage& message) {
         copies = 2;
     } else if (TakeFault(sender, AirFault::Kind::Delay, &delay)) {
         record.fault = "delayed";
+    } else if (lossPercent_ > 0 && static_cast<int>(weather_() % 100) < lossPercent_) {
+        record.fault = "lost";
+        copies = 0;
+    } else if (delayMs_ > 0) {
+        record.fault = "delayed";
+        delay = delayMs_;
     }
     records_.push_back(record);
-    const size_t index = records_.size() - 1;
+    const size_t index = forgottenRecords_ + records_.size() - 1;
     // What a node sends reaches its own receiver without crossing the air: no fault touches it.
     pending_.push_back({now_, index, sender, true, message});
     for (int i = 0; i < copies; ++i) pending_.push_back({now_ + delay, index, sender, false, carried});
@@ -163,7 +189,8 @@ size_t RadioAir::Poll(uint32_t nowMs) {
             node->Hear(*this, item.sender, item.message, rssi);
             ++heard;
             std::lock_guard lock(mutex_);
-            if (item.record < records_.size()) records_[item.record].heardBy.push_back(node->AirId());
+            if (item.record >= forgottenRecords_ && item.record - forgottenRecords_ < records_.size())
+                records_[item.record - forgottenRecords_].heardBy.push_back(node->AirId());
         }
     }
     return heard;
@@ -176,7 +203,7 @@ uint32_t RadioAir::Now() const {
 
 std::vector<AirRecord> RadioAir::Records() const {
     std::lock_guard lock(mutex_);
-    return records_;
+    return {records_.begin(), records_.end()};
 }
 
 std::vector<std::string> RadioAir::SentBy(int32_t sender) const {
@@ -190,6 +217,15 @@ std::vector<std::string> RadioAir::SentBy(int32_t sender) const {
 void RadioAir::ClearRecords() {
     std::lock_guard lock(mutex_);
     records_.clear();
+    forgottenRecords_ = 0;
     pending_.clear();
     scheduled_.clear();
+}
+
+void RadioAir::ForgetRecordsBefore(uint32_t time) {
+    std::lock_guard lock(mutex_);
+    while (!records_.empty() && static_cast<int32_t>(records_.front().time - time) < 0) {
+        records_.pop_front();
+        ++forgottenRecords_;
+    }
 }

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,13 @@ public:
     bool Reach(int32_t a, int32_t b, int8_t& rssi) const;
 
     void AddFault(const AirFault& fault);
+    // Weather for every transmission that no counted fault takes: the share (0-100 %) lost on
+    // the way, drawn at random, and a delay (ms) before the rest is heard. A node's own echo
+    // never crosses the air and is never touched.
+    void SetLoss(int percent);
+    void SetDelay(uint32_t ms);
+    int Loss() const;
+    uint32_t Delay() const;
 
     // A node sends a message; it reaches the others at the next Poll (or later when delayed).
     void Transmit(int32_t sender, const AirMessage& message);
@@ -80,10 +88,14 @@ public:
     // The messages a node sent, as hexadecimal texts, in order.
     std::vector<std::string> SentBy(int32_t sender) const;
     void ClearRecords();
+    // Forgets the records of transmissions before `time` (a long run keeps its memory bounded);
+    // what is still on its way is recorded as before.
+    void ForgetRecordsBefore(uint32_t time);
 
 private:
     struct Pending {
         uint32_t due = 0;
+        // Counted over every record ever made, the forgotten ones too.
         size_t record = 0;
         int32_t sender = 0;
         bool ownEcho = false;
@@ -108,6 +120,10 @@ private:
     std::vector<Scheduled> scheduled_;
     bool defaultInRange_ = true;
     int8_t defaultRssi_ = -60;
-    std::vector<AirRecord> records_;
+    std::deque<AirRecord> records_;
+    size_t forgottenRecords_ = 0;
+    int lossPercent_ = 0;
+    uint32_t delayMs_ = 0;
+    std::mt19937 weather_{20240611u};
     uint32_t now_ = 0;
 };

@@ -96,6 +96,14 @@ void SimRadioDevice::Hear(RadioAir& air, int32_t sender, const AirMessage& messa
     else ReplyToCommand(air, msg);
 }
 
+void SimRadioDevice::ClearRecords() {
+    commands_.clear();
+    heard_.clear();
+    answerDelays.clear();
+    session.log.clear();
+    memory.log.clear();
+}
+
 bool SimRadioDevice::IsForMe(const SimRadioMessage& msg) const {
     if (msg.AddressedId() != id_) return false;
     return !msg.Routed() || msg.step == msg.jumps + 1;

@@ -81,6 +81,9 @@ public:
     // Records: commands taken (plain inner messages) and everything heard, as hexadecimal texts.
     std::vector<std::string> Commands() const { return commands_; }
     std::vector<std::string> Heard() const { return heard_; }
+    // Forgets what the device recorded (commands, messages heard, answer delays, the logs of
+    // its session and memories), so a long run keeps its memory bounded.
+    void ClearRecords();
     TPassBytes pass{};
     SimDeviceSession session;
     // Base memory; a search reply carries bytes 24-31 and 13-16.

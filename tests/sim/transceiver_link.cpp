@@ -15,9 +15,9 @@ constexpr size_t kPipeRxLimit = 1024;
 
 }  // namespace
 
-TransceiverLink::TransceiverLink(Kind kind) : kind_(kind) {
+TransceiverLink::TransceiverLink(Kind kind, uint16_t port) : kind_(kind) {
     if (kind_ == Kind::Pty) pty_ = std::make_unique<PtyPair>();
-    else listener_ = std::make_unique<LoopbackListener>();
+    else listener_ = std::make_unique<LoopbackListener>(port);
 }
 
 TransceiverLink::~TransceiverLink() { StopBackground(); }
@@ -25,6 +25,8 @@ TransceiverLink::~TransceiverLink() { StopBackground(); }
 bool TransceiverLink::Valid() const {
     return kind_ == Kind::Pty ? pty_->Valid() : listener_ && listener_->Valid();
 }
+
+int TransceiverLink::ListenError() const { return listener_ ? listener_->Error() : 0; }
 
 std::string TransceiverLink::SetupString() const {
     if (kind_ == Kind::Pty) return "COM " + pty_->SlavePath();
@@ -45,6 +47,7 @@ std::string TransceiverLink::ReadFromProgram(uint32_t waitMs) {
             ++connections_;
             pipeState_ = -1;
             pipeRx_.clear();
+            if (freshLineOnConnect) StartFreshLine();
         }
     }
     if (!connection_.Valid()) return {};
@@ -54,8 +57,23 @@ std::string TransceiverLink::ReadFromProgram(uint32_t waitMs) {
     return bytes;
 }
 
+void TransceiverLink::StartFreshLine() {
+    channel.Clear();
+    sim.ForgetLine();
+}
+
 size_t TransceiverLink::Pump(uint32_t waitMs) {
     std::lock_guard lock(mutex_);
+    if (freshLineOnConnect && kind_ == Kind::Pty) {
+        const bool open = pty_->SlaveOpen();
+        if (open && !slaveWasOpen_) StartFreshLine();
+        slaveWasOpen_ = open;
+        if (!open) {
+            if (!running_) sim.Poll();
+            channel.ProgramEnd().Read();
+            return 0;
+        }
+    }
     FromProgram(ReadFromProgram(waitMs));
     if (!running_) sim.Poll();
     const std::string answers = channel.ProgramEnd().Read();
@@ -140,6 +158,12 @@ int TransceiverLink::DroppedFrames() const {
 int TransceiverLink::Connections() const {
     std::lock_guard lock(mutex_);
     return connections_;
+}
+
+void TransceiverLink::ClearRecords() {
+    std::lock_guard lock(mutex_);
+    pipeRequests_.clear();
+    sim.ClearRecords();
 }
 
 void TransceiverLink::SendRaw(const std::string& bytes) {

@@ -25,12 +25,15 @@
 class TransceiverLink {
 public:
     enum class Kind { Pty, Tcp };
-    explicit TransceiverLink(Kind kind);
+    // `port`: the loopback port to listen on (TCP); 0 lets the system pick one.
+    explicit TransceiverLink(Kind kind, uint16_t port = 0);
     ~TransceiverLink();
     TransceiverLink(const TransceiverLink&) = delete;
     TransceiverLink& operator=(const TransceiverLink&) = delete;
 
     bool Valid() const;
+    // Why the TCP listener could not be set up (an errno, EADDRINUSE for a port in use); 0 otherwise.
+    int ListenError() const;
     // "COM " + the slave's path, or "TCP 127.0.0.1:" + the port.
     std::string SetupString() const;
 
@@ -52,6 +55,15 @@ public:
     int DroppedFrames() const;
     int Connections() const;
 
+    // Forgets the recorded pipe requests and the simulator's records.
+    void ClearRecords();
+
+    // Set when programs come and go on one running link (a simulation run by hand): each new
+    // TCP connection and each new opening of the pty slave starts on a fresh line (see
+    // TransceiverSim::ForgetLine), and nothing is written to a pty slave nobody holds open,
+    // where it would only pile up.
+    bool freshLineOnConnect = false;
+
     // Straight to the program, past the simulator (garbage, cut frames).
     void SendRaw(const std::string& bytes);
     // Closes the accepted connection (TCP) or nothing (pty).
@@ -68,6 +80,7 @@ private:
     void FromProgram(const std::string& bytes);
     void PipeFrame(char control);
     int NextPipeState();
+    void StartFreshLine();
 
     Kind kind_;
     std::unique_ptr<PtyPair> pty_;
@@ -81,6 +94,7 @@ private:
     std::string pipeRequests_;
     int dropped_ = 0;
     int connections_ = 0;
+    bool slaveWasOpen_ = false;
     mutable std::recursive_mutex mutex_;
     std::atomic<bool> running_{false};
     std::thread background_;

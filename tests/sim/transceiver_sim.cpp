@@ -247,3 +247,15 @@ size_t TransceiverSim::AwaitedAcks() const {
     for (const auto& [type, queue] : outbox_) n += queue.size();
     return n;
 }
+
+void TransceiverSim::ForgetLine() {
+    std::lock_guard lock(mutex_);
+    outbox_.clear();
+    rx_.clear();
+}
+
+void TransceiverSim::ClearRecords() {
+    std::lock_guard lock(mutex_);
+    programFrames_.clear();
+    programControls_.clear();
+}

@@ -58,12 +58,18 @@ public:
     // accepts, to carry it on to simulated devices; called with the simulator locked.
     std::function<void(const std::string& payloadHex)> onRadioFrame;
 
+    // A new program on the line: frames still waiting for the old one's acknowledgement and
+    // the unread part of a frame are dropped, so they cannot hold up the answers to the new one.
+    void ForgetLine();
+
     // Records.
     std::vector<std::string> ProgramDataFrames() const;
     std::vector<std::string> ProgramPayloads(char type) const;
     std::string ProgramControls() const;
     int UnexpectedAcks() const;
     size_t AwaitedAcks() const;
+    // Forgets the recorded frames and controls (a long run keeps its memory bounded).
+    void ClearRecords();
 
 private:
     void HandleFrame(const std::string& frame);

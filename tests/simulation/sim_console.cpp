@@ -1,0 +1,124 @@
+#include "tests/simulation/sim_console.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <sstream>
+
+#include "tests/simulation/installation_file.h"
+#include "tests/simulation/sim_installation.h"
+
+namespace {
+
+constexpr uint32_t kDefaultFrameSeconds = 5;
+
+using Words = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    // Words after the command: at least `least`, at most `most`.
+    size_t least;
+    size_t most;
+    const char* usage;
+    std::function<ConsoleAnswer(SimInstallation&, const Words&)> run;
+};
+
+ConsoleAnswer One(std::string line) { return {{std::move(line)}, false}; }
+
+// A whole decimal number from `low` to `high`.
+bool ParseNumber(const std::string& text, uint32_t low, uint32_t high, uint32_t& value) {
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](unsigned char c) {
+            return std::isdigit(c);
+        }))
+        return false;
+    value = static_cast<uint32_t>(std::stoul(text));
+    return value >= low && value <= high;
+}
+
+ConsoleAnswer BadId(const std::string& text) {
+    return One("error: \"" + text + "\" is no device ID (six hexadecimal digits, as list shows them)");
+}
+
+ConsoleAnswer Press(SimInstallation& sim, const Words& args) {
+    int32_t id = 0;
+    if (!ParseSimId(args[0], id)) return BadId(args[0]);
+    uint8_t button = 0x01;
+    if (args.size() > 1) {
+        int32_t code = 0;
+        // The button code is the byte the button sends: two hexadecimal digits.
+        if (args[1].size() != 2 || !ParseSimId("0000" + args[1], code))
+            return One("error: \"" + args[1] + "\" is no button code (two hexadecimal digits, 01 by default)");
+        button = static_cast<uint8_t>(code);
+    }
+    return One(sim.Press(id, button));
+}
+
+ConsoleAnswer Silence(SimInstallation& sim, const Words& args, bool silent) {
+    int32_t id = 0;
+    if (!ParseSimId(args[0], id)) return BadId(args[0]);
+    return One(sim.SetSilent(id, silent));
+}
+
+ConsoleAnswer Frames(SimInstallation& sim, const Words& args) {
+    uint32_t seconds = kDefaultFrameSeconds;
+    if (!args.empty() && !ParseNumber(args[0], 1, 60, seconds))
+        return One("error: \"" + args[0] + "\" is no number of seconds from 1 to 60");
+    return {sim.Frames(seconds), false};
+}
+
+ConsoleAnswer Loss(SimInstallation& sim, const Words& args) {
+    uint32_t percent = 0;
+    if (!ParseNumber(args[0], 0, 100, percent)) return One("error: \"" + args[0] + "\" is no percentage from 0 to 100");
+    return One(sim.SetLoss(static_cast<int>(percent)));
+}
+
+ConsoleAnswer Delay(SimInstallation& sim, const Words& args) {
+    uint32_t ms = 0;
+    if (!ParseNumber(args[0], 0, 5000, ms)) return One("error: \"" + args[0] + "\" is no delay from 0 to 5000 ms");
+    return One(sim.SetDelay(ms));
+}
+
+// In the order help shows them.
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"help", 0, 0, "help  (these lines)", nullptr},
+        {"list", 0, 0, "list  (the devices)",
+         [](SimInstallation& s, const Words&) { return ConsoleAnswer{s.List(), false}; }},
+        {"press", 1, 2, "press ID [CODE]  (a push button; CODE two hex digits, 01 by default)", Press},
+        {"frames", 0, 1, "frames [SECONDS]  (what the air carried lately, 5 s by default)", Frames},
+        {"silent", 1, 1, "silent ID  (the device stops answering and repeating)",
+         [](SimInstallation& s, const Words& a) { return Silence(s, a, true); }},
+        {"answer", 1, 1, "answer ID  (a silent device answers again)",
+         [](SimInstallation& s, const Words& a) { return Silence(s, a, false); }},
+        {"loss", 1, 1, "loss PERCENT  (share of the transmissions the air loses)", Loss},
+        {"delay", 1, 1, "delay MS  (delay of every transmission)", Delay},
+        {"quit", 0, 0, "quit  (ends the simulation)",
+         [](SimInstallation&, const Words&) { return ConsoleAnswer{{"ok: bye"}, true}; }},
+    };
+    return commands;
+}
+
+ConsoleAnswer Help() {
+    ConsoleAnswer answer = One("ok: " + std::to_string(Commands().size()) + " commands");
+    for (const Command& command : Commands()) answer.lines.push_back(std::string("  ") + command.usage);
+    return answer;
+}
+
+}  // namespace
+
+ConsoleAnswer RunConsoleCommand(SimInstallation& installation, const std::string& line) {
+    std::istringstream in(line);
+    Words words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (words.empty()) return {};
+    std::string name = words.front();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const auto& commands = Commands();
+    const auto found = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.name == name; });
+    if (found == commands.end()) return One("error: unknown command \"" + words.front() + "\" (help lists them)");
+    const Command& command = *found;
+    const Words args(words.begin() + 1, words.end());
+    if (args.size() < command.least || args.size() > command.most)
+        return One(std::string("error: usage: ") + command.usage);
+    return command.run ? command.run(installation, args) : Help();
+}

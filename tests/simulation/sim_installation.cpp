@@ -1,0 +1,321 @@
+#include "tests/simulation/sim_installation.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "core/app/init_element.h"
+#include "core/model/element.h"
+#include "core/model/object.h"
+#include "tests/sim/sim_device_objects.h"
+#include "tests/sim/sim_push_button.h"
+#include "tests/sim/sim_radio_device.h"
+
+namespace {
+
+constexpr int kMemories = 10;
+// A device told to answer short does so for as long as the simulation runs.
+constexpr int kAlwaysShort = 1 << 30;
+// Records older than this are forgotten; "frames" looks back at most this far.
+constexpr uint32_t kKeptRecordsMs = 60000;
+constexpr uint32_t kTrimPeriodMs = 10000;
+constexpr uint32_t kLongestDelayMs = 5000;
+
+std::string ClassName(uint8_t classType) {
+    const std::string name = TTOLKInitElement::ElementClassTypeToStr(classType, false);
+    return name.rfind("ect", 0) == 0 ? name.substr(3) : name;
+}
+
+std::string RouteText(const InstallationDevice& d) {
+    if (d.reach == InstallationDevice::Reach::None) return "none";
+    if (d.route.empty()) return "direct";
+    std::string text;
+    for (const int32_t hop : d.route) text += (text.empty() ? "" : ">") + SimIdText(hop);
+    return text;
+}
+
+std::string Seconds(uint32_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%03u", ms / 1000, ms % 1000);
+    return text;
+}
+
+// The element the registry makes for a device of the file: of the rows that cover its ID,
+// the first of the class the file names whose element comes out of that class.
+std::unique_ptr<TTOLKElement> ElementFor(const InstallationDevice& d, std::string& error) {
+    std::vector<uint32_t> words;
+    std::set<std::string> classes;
+    for (const TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row; row = row->Dalsi.get()) {
+        if ((d.id & row->IDMask) != row->IDbits) continue;
+        classes.insert(ClassName(row->ElementClassType));
+        if (row->ElementClassType == d.classType) words.push_back(row->VarVerBuild);
+    }
+    // Made after the walk: a look-up may add a row to the list.
+    for (const uint32_t word : words) {
+        std::unique_ptr<TTOLKElement> element = TTOLKInitElement::NewElement(d.id, word);
+        if (element && element->ElementClassType == d.classType) return element;
+    }
+    const std::string id = SimIdText(d.id);
+    if (classes.empty()) {
+        error = "no built-in device type covers ID " + id;
+    } else if (words.empty()) {
+        std::string known;
+        for (const std::string& c : classes) known += (known.empty() ? "" : " or ") + c;
+        error = "ID " + id + " is a " + known + " in the device-type registry, not a " + ClassName(d.classType);
+    } else {
+        error = "the device-type registry makes no " + ClassName(d.classType) + " with ID " + id;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+struct SimInstallation::Port {
+    std::unique_ptr<TransceiverLink> link;
+    std::unique_ptr<AirTransceiver> radio;
+};
+
+struct SimInstallation::Device {
+    InstallationDevice plan;
+    std::unique_ptr<SimRadioDevice> radio;
+    std::unique_ptr<SimDeviceObjects> objects;
+    std::unique_ptr<SimPushButton> button;
+    bool silent = false;
+    bool repeater = false;
+};
+
+std::unique_ptr<SimInstallation> SimInstallation::Create(const InstallationPlan& plan, const Options& options,
+                                                         std::string& error) {
+    std::unique_ptr<SimInstallation> installation(new SimInstallation());
+    if (!installation->Build(plan, options, error)) return nullptr;
+    return installation;
+}
+
+SimInstallation::~SimInstallation() {
+    Stop();
+    // Devices and ports leave the air before it goes.
+    devices_.clear();
+    ports_.clear();
+}
+
+bool SimInstallation::Build(const InstallationPlan& plan, const Options& options, std::string& error) {
+    if (TTOLKInitElement::InitElementCount() == 0) {
+        AddBuiltInTxRows();
+        AddBuiltInTextRows();
+    }
+    air_.SetDefaultRange(false);
+    std::set<int32_t> repeaters;
+    for (const InstallationDevice& d : plan.devices) repeaters.insert(d.route.begin(), d.route.end());
+    for (const InstallationDevice& d : plan.devices) {
+        std::string fault;
+        const std::unique_ptr<TTOLKElement> element = ElementFor(d, fault);
+        if (!element) {
+            error = "line " + std::to_string(d.line) + ": " + fault;
+            return false;
+        }
+        auto device = std::make_unique<Device>();
+        device->plan = d;
+        device->silent = d.silent;
+        if (d.IsPushButton()) {
+            device->button = std::make_unique<SimPushButton>(air_, d.id);
+        } else {
+            auto radio = std::make_unique<SimRadioDevice>(d.id);
+            radio->EnableSession(d.password);
+            radio->EnableMemories();
+            for (int32_t m = 0; m < kMemories; ++m) {
+                const TTOLKMem* mem = element->GetMemP(m);
+                if (!mem || mem->Mem.empty()) continue;
+                const auto code = static_cast<uint8_t>(mem->DataSize >= 0 && mem->DataSize <= 7 ? mem->DataSize : 3);
+                radio->memory.Set(m, mem->Mem, code);
+            }
+            const std::vector<uint8_t>& base = element->MemBase.Mem;
+            std::copy_n(base.begin(), std::min(base.size(), radio->baseMemory.size()), radio->baseMemory.begin());
+            device->objects = std::make_unique<SimDeviceObjects>();
+            for (const TTOLKObject* o = element->Objects.get(); o; o = o->Next()) {
+                SimDeviceObjects::Object object;
+                object.config = o->MemConfig;
+                object.state = o->MemState.empty() ? std::vector<uint8_t>{0x00} : o->MemState;
+                device->objects->objects.push_back(std::move(object));
+            }
+            radio->session.requestHandlers.push_back(device->objects->Handler());
+            if (d.locked) radio->session.refusal = SimDeviceSession::Refusal::Locked;
+            if (d.shortAnswers) radio->memory.shortAnswers = kAlwaysShort;
+            device->repeater = repeaters.count(d.id) > 0;
+            radio->SetRepeater(device->repeater);
+            // A silent device hears everything and does nothing.
+            radio->AddBehaviour([flag = &device->silent](SimRadioDevice&, RadioAir&, const SimRadioMessage&) {
+                return *flag;
+            });
+            air_.Attach(*radio);
+            device->radio = std::move(radio);
+        }
+        if (d.reach != InstallationDevice::Reach::None) air_.SetRange(d.Neighbour(), d.id, true, d.rssi);
+        devices_.push_back(std::move(device));
+    }
+
+    auto addPort = [this](std::unique_ptr<TransceiverLink> link) {
+        link->sim.SetIdentity(8, 0x40, kSimTransceiverId);
+        link->freshLineOnConnect = true;
+        auto port = std::make_unique<Port>();
+        port->radio = std::make_unique<AirTransceiver>(link->sim, air_, kSimTransceiverId);
+        port->link = std::move(link);
+        ports_.push_back(std::move(port));
+    };
+    auto tcp = std::make_unique<TransceiverLink>(TransceiverLink::Kind::Tcp, options.port);
+    if (!tcp->Valid()) {
+        const int e = tcp->ListenError();
+        const std::string where = "127.0.0.1:" + std::to_string(options.port);
+        error = e == EADDRINUSE ? "port " + std::to_string(options.port) +
+                                      " is in use (another simulation or program listens on " + where +
+                                      "); choose another with --port N"
+                                : "cannot listen on " + where + ": " + std::strerror(e);
+        return false;
+    }
+    addPort(std::move(tcp));
+    if (options.pty) {
+        auto pty = std::make_unique<TransceiverLink>(TransceiverLink::Kind::Pty);
+        if (!pty->Valid()) {
+            error = "cannot open a pseudo-terminal";
+            return false;
+        }
+        addPort(std::move(pty));
+    }
+    return true;
+}
+
+std::string SimInstallation::TcpSetupString() const { return ports_.front()->link->SetupString(); }
+
+std::string SimInstallation::PtySetupString() const {
+    return ports_.size() > 1 ? ports_[1]->link->SetupString() : std::string();
+}
+
+void SimInstallation::Start() {
+    if (running_.exchange(true)) return;
+    thread_ = std::thread([this] {
+        const auto start = std::chrono::steady_clock::now();
+        while (running_.load()) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            Step(static_cast<uint32_t>(ms.count()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+}
+
+void SimInstallation::Stop() {
+    if (!running_.exchange(false)) return;
+    if (thread_.joinable()) thread_.join();
+}
+
+void SimInstallation::Step(uint32_t nowMs) {
+    std::lock_guard lock(mutex_);
+    StepLocked(nowMs);
+}
+
+void SimInstallation::StepLocked(uint32_t nowMs) {
+    now_ = nowMs;
+    for (const auto& port : ports_) port->link->Pump(0);
+    air_.Poll(nowMs);
+    for (const auto& port : ports_) port->radio->KeepTime(nowMs);
+    for (const auto& port : ports_) port->link->Pump(0);
+    if (nowMs - lastTrim_ >= kTrimPeriodMs) Trim(nowMs);
+}
+
+void SimInstallation::Trim(uint32_t nowMs) {
+    lastTrim_ = nowMs;
+    air_.ForgetRecordsBefore(nowMs - kKeptRecordsMs);
+    for (const auto& port : ports_) port->link->ClearRecords();
+    for (const auto& device : devices_) {
+        if (device->radio) device->radio->ClearRecords();
+        if (device->objects) device->objects->log.clear();
+    }
+}
+
+SimInstallation::Device* SimInstallation::Find(int32_t id) const {
+    for (const auto& device : devices_)
+        if (device->plan.id == id) return device.get();
+    return nullptr;
+}
+
+std::string SimInstallation::Press(int32_t id, uint8_t button) {
+    std::lock_guard lock(mutex_);
+    Device* device = Find(id);
+    if (!device) return "error: no device " + SimIdText(id) + " in the installation";
+    if (!device->button) return "error: " + SimIdText(id) + " is a " + ClassName(device->plan.classType) + ", not a push button";
+    const std::string code = SimIdText(button).substr(4);
+    if (device->silent) return "ok: " + SimIdText(id) + " is silent, the press sent nothing";
+    device->button->button = button;
+    device->button->Press();
+    return "ok: pressed " + SimIdText(id) + " button " + code;
+}
+
+std::string SimInstallation::SetSilent(int32_t id, bool silent) {
+    std::lock_guard lock(mutex_);
+    Device* device = Find(id);
+    if (!device) return "error: no device " + SimIdText(id) + " in the installation";
+    device->silent = silent;
+    return "ok: " + SimIdText(id) + (silent ? " is silent" : " answers again");
+}
+
+std::string SimInstallation::SetLoss(int percent) {
+    if (percent < 0 || percent > 100) return "error: loss is a percentage from 0 to 100";
+    std::lock_guard lock(mutex_);
+    air_.SetLoss(percent);
+    return "ok: the air loses " + std::to_string(percent) + " % of the transmissions";
+}
+
+std::string SimInstallation::SetDelay(uint32_t ms) {
+    if (ms > kLongestDelayMs) return "error: delay is from 0 to " + std::to_string(kLongestDelayMs) + " ms";
+    std::lock_guard lock(mutex_);
+    air_.SetDelay(ms);
+    return "ok: the air delays every transmission by " + std::to_string(ms) + " ms";
+}
+
+std::vector<std::string> SimInstallation::List() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> lines;
+    std::string ports = TcpSetupString();
+    if (ports_.size() > 1) ports += " and " + PtySetupString();
+    lines.push_back("ok: " + std::to_string(devices_.size()) + " devices; transceiver " +
+                    SimIdText(kSimTransceiverId) + " on " + ports + "; loss " + std::to_string(air_.Loss()) +
+                    " %, delay " + std::to_string(air_.Delay()) + " ms");
+    for (const auto& device : devices_) {
+        const InstallationDevice& d = device->plan;
+        std::string line = "  " + SimIdText(d.id) + " " + ClassName(d.classType) + " " + RouteText(d);
+        if (d.reach != InstallationDevice::Reach::None) line += " rssi=" + std::to_string(d.rssi);
+        if (!d.password.empty()) line += " password=" + d.password;
+        if (device->button) line += " push-button";
+        if (device->repeater) line += " repeater";
+        if (d.locked) line += " locked";
+        if (d.shortAnswers) line += " short";
+        if (device->silent) line += " silent";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> SimInstallation::Frames(uint32_t seconds) const {
+    std::lock_guard lock(mutex_);
+    const uint32_t span = std::min(seconds * 1000, kKeptRecordsMs);
+    std::vector<std::string> lines;
+    for (const AirRecord& r : air_.Records()) {
+        if (now_ - r.time > span) continue;
+        std::string line = "  " + Seconds(r.time) + " " + SimIdText(r.sender) + " " + AirMessageHex(r.message);
+        // Push buttons have no receiver, and the transceiver's two ports are one radio.
+        std::string heard;
+        std::set<int32_t> named;
+        for (const int32_t id : r.heardBy) {
+            const Device* device = Find(id);
+            if (id == r.sender || (device && device->button) || !named.insert(id).second) continue;
+            heard += (heard.empty() ? "" : ",") + SimIdText(id);
+        }
+        line += heard.empty() ? " heard by nobody" : " heard by " + heard;
+        if (!r.fault.empty()) line += " (" + r.fault + ")";
+        lines.push_back(line);
+    }
+    lines.insert(lines.begin(), "ok: " + std::to_string(lines.size()) + " transmissions in the last " +
+                                    std::to_string(span / 1000) + " s (at " + Seconds(now_) + " s)");
+    return lines;
+}

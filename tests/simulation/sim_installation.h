@@ -1,0 +1,79 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/sim/air_transceiver.h"
+#include "tests/sim/radio_air.h"
+#include "tests/sim/transceiver_link.h"
+#include "tests/simulation/installation_file.h"
+
+// One simulated installation as a person connects the program to it: the transceiver behind
+// a loopback TCP listener and, when asked, behind a pseudo-terminal (one radio, two ports),
+// the air, and the devices of an installation file with the memory images and objects their
+// registry row describes. A thread runs it all on the real clock; every operation of the
+// console takes the same lock, so a command never meets a half-done step.
+class SimInstallation {
+public:
+    struct Options {
+        // 0 lets the system pick a free port.
+        uint16_t port = 9500;
+        bool pty = false;
+    };
+
+    // Builds the installation, the built-in device-type registry on the program context
+    // (added when the context has no rows yet) deciding each device's memories. Null with
+    // `error` when a device's type does not fit its ID ("line 4: ...") or a port cannot be
+    // listened on.
+    static std::unique_ptr<SimInstallation> Create(const InstallationPlan& plan, const Options& options,
+                                                   std::string& error);
+    ~SimInstallation();
+    SimInstallation(const SimInstallation&) = delete;
+    SimInstallation& operator=(const SimInstallation&) = delete;
+
+    // "TCP 127.0.0.1:9500" and "COM /dev/pts/N" (empty without a pseudo-terminal): what the
+    // program's communication setup takes.
+    std::string TcpSetupString() const;
+    std::string PtySetupString() const;
+    size_t DeviceCount() const { return devices_.size(); }
+
+    // Runs the steps on a thread of its own, on the real clock, until Stop.
+    void Start();
+    void Stop();
+    // One step at `nowMs`: the program's bytes to the transceiver, the air's deliveries,
+    // the transceiver's time ticks and answers back. The thread does it every millisecond;
+    // a test without the thread steps its own time.
+    void Step(uint32_t nowMs);
+
+    // What the console asks; each returns its answer line ("error: ..." on a fault).
+    std::string Press(int32_t id, uint8_t button);
+    std::string SetSilent(int32_t id, bool silent);
+    std::string SetLoss(int percent);
+    std::string SetDelay(uint32_t ms);
+    // One line each: a header, then one indented line per device or transmission.
+    std::vector<std::string> List() const;
+    std::vector<std::string> Frames(uint32_t seconds) const;
+
+private:
+    struct Device;
+    struct Port;
+    SimInstallation() = default;
+    bool Build(const InstallationPlan& plan, const Options& options, std::string& error);
+    Device* Find(int32_t id) const;
+    void StepLocked(uint32_t nowMs);
+    void Trim(uint32_t nowMs);
+
+    mutable std::mutex mutex_;
+    // The air outlives everything attached to it.
+    RadioAir air_;
+    std::vector<std::unique_ptr<Port>> ports_;
+    std::vector<std::unique_ptr<Device>> devices_;
+    uint32_t now_ = 0;
+    uint32_t lastTrim_ = 0;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};

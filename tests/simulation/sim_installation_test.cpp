@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/simulation/installation_file.h"
+#include "tests/simulation/sim_console.h"
+#include "tests/simulation/sim_installation.h"
+
+// The installation engine in process, stepped on its own time: what the console answers, and
+// what presses, loss and delay put on the air.
+
+namespace {
+
+const char* const kFlat =
+    "400001 Button4 direct rssi=-52\n"
+    "2F0012 Relay8  direct rssi=-48\n"
+    "230005 Relay8  2F0012 password=ab\n"
+    "3A0001 Dimm1   none locked\n";
+
+struct Engine {
+    std::unique_ptr<SimInstallation> sim;
+    uint32_t now = 1000;
+
+    explicit Engine(const char* text = kFlat) {
+        InstallationPlan plan;
+        std::string error;
+        EXPECT_TRUE(ParseInstallation(text, plan, error)) << error;
+        sim = SimInstallation::Create(plan, {0, false}, error);
+        EXPECT_NE(sim, nullptr) << error;
+    }
+    std::vector<std::string> Run(const std::string& line) { return RunConsoleCommand(*sim, line).lines; }
+    std::string First(const std::string& line) {
+        const auto lines = Run(line);
+        return lines.empty() ? std::string() : lines.front();
+    }
+    void Step(uint32_t ms) {
+        for (uint32_t end = now + ms; now < end; now += 5) sim->Step(now);
+    }
+};
+
+TEST(SimInstallation, ATypeTheRegistryDoesNotGiveTheIdIsNamedByItsLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"2F0012 Relay8 direct\n3A0001 Relay8 direct\n",
+         "line 2: ID 3A0001 is a Dimm1 in the device-type registry, not a Relay8"},
+        {"050001 Relay8 direct\n", "line 1: no built-in device type covers ID 050001"},
+        {"2F8012 Relay8 direct\n", "line 1: the device-type registry makes no Relay8 with ID 2F8012"},
+    };
+    for (const Case& c : cases) {
+        InstallationPlan plan;
+        std::string error;
+        ASSERT_TRUE(ParseInstallation(c.text, plan, error)) << error;
+        EXPECT_EQ(SimInstallation::Create(plan, {0, false}, error), nullptr) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(SimInstallation, EveryCommandAnswersOneLineAndABadOneAnError) {
+    Engine e;
+    ASSERT_NE(e.sim, nullptr);
+    struct Case {
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"bogus 1", "error: unknown command \"bogus\" (help lists them)"},
+        {"press", "error: usage: press ID [CODE]  (a push button; CODE two hex digits, 01 by default)"},
+        {"press 400001 01 02", "error: usage: press ID [CODE]  (a push button; CODE two hex digits, 01 by default)"},
+        {"press 40001", "error: \"40001\" is no device ID (six hexadecimal digits, as list shows them)"},
+        {"press 999999", "error: no device 999999 in the installation"},
+        {"press 2F0012", "error: 2F0012 is a Relay8, not a push button"},
+        {"press 400001 1", "error: \"1\" is no button code (two hexadecimal digits, 01 by default)"},
+        {"press 400001 0a", "ok: pressed 400001 button 0A"},
+        {"frames 0", "error: \"0\" is no number of seconds from 1 to 60"},
+        {"frames 61", "error: \"61\" is no number of seconds from 1 to 60"},
+        {"frames -3", "error: \"-3\" is no number of seconds from 1 to 60"},
+        {"loss 101", "error: \"101\" is no percentage from 0 to 100"},
+        {"loss 30", "ok: the air loses 30 % of the transmissions"},
+        {"loss", "error: usage: loss PERCENT  (share of the transmissions the air loses)"},
+        {"delay 5001", "error: \"5001\" is no delay from 0 to 5000 ms"},
+        {"delay 250", "ok: the air delays every transmission by 250 ms"},
+        {"silent xyz", "error: \"xyz\" is no device ID (six hexadecimal digits, as list shows them)"},
+        {"silent 3A0001", "ok: 3A0001 is silent"},
+        {"answer 3A0001", "ok: 3A0001 answers again"},
+        {"list now", "error: usage: list  (the devices)"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = e.Run(c.line);
+        ASSERT_EQ(lines.size(), 1u) << c.line;
+        EXPECT_EQ(lines.front(), c.answer) << c.line;
+    }
+    EXPECT_TRUE(e.Run("   ").empty());
+    const ConsoleAnswer quit = RunConsoleCommand(*e.sim, "QUIT");
+    EXPECT_EQ(quit.lines, std::vector<std::string>{"ok: bye"});
+    EXPECT_TRUE(quit.quit);
+    EXPECT_FALSE(RunConsoleCommand(*e.sim, "list").quit);
+}
+
+TEST(SimInstallation, HelpAndListShowOneIndentedLineEach) {
+    Engine e;
+    ASSERT_NE(e.sim, nullptr);
+    const std::vector<std::string> help = e.Run("help");
+    ASSERT_EQ(help.size(), 10u);
+    EXPECT_EQ(help[0], "ok: 9 commands");
+    EXPECT_EQ(help[3], "  press ID [CODE]  (a push button; CODE two hex digits, 01 by default)");
+    e.Run("silent 2F0012");
+    const std::vector<std::string> list = e.Run("list");
+    const std::string tcp = e.sim->TcpSetupString();
+    EXPECT_EQ(list, (std::vector<std::string>{
+                        "ok: 4 devices; transceiver 123456 on " + tcp + "; loss 0 %, delay 0 ms",
+                        "  400001 Button4 direct rssi=-52 push-button",
+                        "  2F0012 Relay8 direct rssi=-48 repeater silent",
+                        "  230005 Relay8 2F0012 rssi=-60 password=ab",
+                        "  3A0001 Dimm1 none locked",
+                    }));
+}
+
+TEST(SimInstallation, PressesLossAndDelayShowInTheFrames) {
+    Engine e;
+    ASSERT_NE(e.sim, nullptr);
+    e.Step(50);
+    EXPECT_EQ(e.First("press 400001"), "ok: pressed 400001 button 01");
+    e.Step(100);
+    std::vector<std::string> frames = e.Run("frames 5");
+    ASSERT_EQ(frames.size(), 3u) << "two copies of the press";
+    EXPECT_EQ(frames[0], "ok: 2 transmissions in the last 5 s (at 1.145 s)");
+    EXPECT_EQ(frames[1], "  1.050 400001 06010040000101 heard by 123456");
+    EXPECT_EQ(frames[2], "  1.065 400001 06010040000101 heard by 123456");
+
+    e.Run("loss 100");
+    e.Run("press 400001 02");
+    e.Step(100);
+    frames = e.Run("frames 1");
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[3], "  1.150 400001 06110040000102 heard by nobody (lost)") << "the next press counts up";
+
+    e.Run("loss 0");
+    e.Run("delay 200");
+    e.Run("press 400001");
+    e.Step(100);
+    frames = e.Run("frames 1");
+    ASSERT_EQ(frames.size(), 7u);
+    EXPECT_EQ(frames[5], "  1.250 400001 06210040000101 heard by nobody (delayed)") << "not heard yet";
+    e.Step(200);
+    frames = e.Run("frames 1");
+    ASSERT_EQ(frames.size(), 7u);
+    EXPECT_EQ(frames[5], "  1.250 400001 06210040000101 heard by 123456 (delayed)");
+
+    EXPECT_EQ(e.First("silent 400001"), "ok: 400001 is silent");
+    EXPECT_EQ(e.First("press 400001"), "ok: 400001 is silent, the press sent nothing");
+    e.Step(70000);
+    EXPECT_EQ(e.First("frames 60"), "ok: 0 transmissions in the last 60 s (at 71.545 s)");
+}
+
+TEST(SimInstallation, ThePortsAreThoseTheProgramTakes) {
+    InstallationPlan plan;
+    std::string error;
+    ASSERT_TRUE(ParseInstallation("2F0012 Relay8 direct\n", plan, error));
+    const std::unique_ptr<SimInstallation> sim = SimInstallation::Create(plan, {0, true}, error);
+    ASSERT_NE(sim, nullptr) << error;
+    EXPECT_EQ(sim->TcpSetupString().rfind("TCP 127.0.0.1:", 0), 0u) << sim->TcpSetupString();
+    EXPECT_NE(sim->TcpSetupString(), "TCP 127.0.0.1:0");
+    EXPECT_EQ(sim->PtySetupString().rfind("COM /dev/pts/", 0), 0u) << sim->PtySetupString();
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/sim/loopback_listener.h"
+#include "tests/simulation/installation_file.h"
+#include "tests/simulation/real_time_program.h"
+#include "tests/simulation/simulator_process.h"
+#include "tests/support/temp_folder.h"
+
+// The simulation program end to end, run as a child process the way a person runs it; the
+// program's own radio road connects to it by the setup string the simulation prints.
+
+namespace {
+
+const std::string kFlat = std::string(VORNA_INSTALLATIONS_DIR) + "/small_flat.txt";
+
+// The devices of an installation file that answer a search (push buttons only send).
+std::set<int32_t> Answering(const std::string& file) {
+    InstallationPlan plan;
+    std::string error;
+    EXPECT_TRUE(ReadInstallationFile(file, plan, error)) << error;
+    std::set<int32_t> ids;
+    for (const InstallationDevice& d : plan.devices)
+        if (!d.IsPushButton() && d.reach == InstallationDevice::Reach::Direct) ids.insert(d.id);
+    return ids;
+}
+
+std::set<int32_t> Found(const RealTimeProgram& program) {
+    std::set<int32_t> ids;
+    for (const auto& [id, element] : program.found) ids.insert(id);
+    return ids;
+}
+
+// Starts the simulation and reads the setup string it prints for `kind` ("TCP " or "COM ").
+std::string StartedSetup(SimulatorProcess& sim, const std::string& kind) {
+    for (std::string line; !(line = sim.Line()).empty();) {
+        const size_t at = line.find(": " + kind);
+        if (at != std::string::npos) return line.substr(at + 2);
+    }
+    return {};
+}
+
+// The simulation of `file` run as a child process, its transceiver reached through `kind`:
+// "TCP ", or "COM " for the pseudo-terminal.
+struct Simulation {
+    explicit Simulation(const std::string& file, const std::string& kind = "TCP ")
+        : process(kind == "COM " ? std::vector<std::string>{file, "--port", "0", "--pty"}
+                                 : std::vector<std::string>{file, "--port", "0"}),
+          setup(StartedSetup(process, kind)) {}
+    // Connects the program as its communication setup would.
+    bool Connect(RealTimeProgram& program) {
+        if (setup.empty()) ADD_FAILURE() << "the simulation did not start: " << process.Errors(500);
+        return !setup.empty() && program.Connect(setup, kSimTransceiverId);
+    }
+
+    SimulatorProcess process;
+    std::string setup;
+};
+
+class SimulationProgram : public testing::TestWithParam<std::string> {};
+
+TEST_P(SimulationProgram, TheProgramConnectsAndFindsExactlyTheInstallationsDevices) {
+    Simulation sim(kFlat, GetParam());
+    {
+        RealTimeProgram program;
+        ASSERT_TRUE(sim.Connect(program)) << sim.setup;
+        ASSERT_TRUE(program.Search());
+        EXPECT_EQ(Found(program), Answering(kFlat));
+        // Each device comes out of the registry as the class the file gave it.
+        InstallationPlan plan;
+        std::string error;
+        ASSERT_TRUE(ReadInstallationFile(kFlat, plan, error));
+        for (const auto& [id, element] : program.found) {
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(element->ElementClassType, plan.Find(id)->classType) << SimIdText(id);
+        }
+    }
+    // The program closes and comes back, as a person restarts it: the simulation still answers.
+    RealTimeProgram again;
+    ASSERT_TRUE(sim.Connect(again)) << "reconnecting to " << sim.setup;
+    ASSERT_TRUE(again.Search());
+    EXPECT_EQ(Found(again), Answering(kFlat));
+    sim.process.Send("quit");
+    EXPECT_EQ(sim.process.LineStarting("ok: bye"), "ok: bye");
+    EXPECT_EQ(sim.process.Wait(5000), 0);
+}
+
+// A program that vanishes in the middle of an exchange: it asks for the transceiver's
+// registers and goes without acknowledging the answer.
+void VanishMidExchange(const std::string& setup) {
+    int fd = -1;
+    std::string opening;
+    if (setup.rfind("COM ", 0) == 0) {
+        fd = ::open(setup.substr(4).c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios tio{};
+        if (fd >= 0 && ::tcgetattr(fd, &tio) == 0) {
+            ::cfmakeraw(&tio);
+            ::tcsetattr(fd, TCSANOW, &tio);
+        }
+    } else {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(std::stoi(setup.substr(setup.rfind(':') + 1))));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ADD_FAILURE() << "no connection";
+        opening = ":T0\r";  // the pipe to the transceiver first
+    }
+    ASSERT_GE(fd, 0);
+    const std::string request = opening + ":SFF01\r";
+    EXPECT_EQ(::write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    std::string answer;
+    for (int i = 0; i < 100 && answer.find(":SFF") == std::string::npos; ++i) {
+        pollfd pfd{fd, POLLIN, 0};
+        char chunk[256];
+        if (::poll(&pfd, 1, 20) > 0) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0) answer.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    EXPECT_NE(answer.find(":SFF"), std::string::npos) << "the registers came and were never acknowledged";
+    ::close(fd);
+}
+
+TEST_P(SimulationProgram, AProgramThatVanishedMidExchangeLeavesNothingInTheWay) {
+    Simulation sim(kFlat, GetParam());
+    ASSERT_FALSE(sim.setup.empty()) << sim.process.Errors(500);
+    VanishMidExchange(sim.setup);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    RealTimeProgram program;
+    ASSERT_TRUE(sim.Connect(program));
+    ASSERT_TRUE(program.Search());
+    EXPECT_EQ(Found(program), Answering(kFlat));
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpAndPty, SimulationProgram, testing::Values("TCP ", "COM "),
+                         [](const auto& info) { return info.param == "TCP " ? "Tcp" : "Pty"; });
+
+TEST(SimulationBuilding, ARoutedSearchFindsTheFloorBehindTheRepeaters) {
+    const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
+    InstallationPlan plan;
+    std::string error;
+    ASSERT_TRUE(ReadInstallationFile(building, plan, error)) << error;
+    Simulation sim(building);
+    RealTimeProgram program;
+    ASSERT_TRUE(sim.Connect(program));
+    for (const std::vector<int32_t>& route : {std::vector<int32_t>{0x2F0101}, {0x2F0101, 0x2F0102, 0x2F0103}}) {
+        // Who hears the last repeater: the devices behind it and the one before it.
+        std::set<int32_t> expected;
+        for (const InstallationDevice& d : plan.devices)
+            if (!d.IsPushButton() && d.reach == InstallationDevice::Reach::Route && d.Neighbour() == route.back())
+                expected.insert(d.id);
+        if (route.size() > 1) expected.insert(route[route.size() - 2]);
+        TTOLKROUTEIDS ids;
+        ids.SetRouteIDs(route[0], route.size() > 1 ? route[1] : 0, route.size() > 2 ? route[2] : 0, 0);
+        ASSERT_TRUE(program.SearchRouted(ids));
+        EXPECT_EQ(Found(program), expected) << route.size() << " repeaters";
+        for (const auto& [id, element] : program.found)
+            EXPECT_EQ(element->ElementClassType, plan.Find(id)->classType) << SimIdText(id);
+    }
+}
+
+TEST(SimulationConsole, PressSilentAnswerAndQuitChangeWhatTheAirCarries) {
+    Simulation simulation(kFlat);
+    SimulatorProcess& sim = simulation.process;
+    RealTimeProgram program;
+    ASSERT_TRUE(simulation.Connect(program));
+
+    sim.Send("press 400001");
+    EXPECT_EQ(sim.LineStarting("ok"), "ok: pressed 400001 button 01");
+    ASSERT_TRUE(program.RunUntil([&] { return std::count(program.heard.begin(), program.heard.end(), 0x400001) > 0; },
+                                 2000))
+        << "the program hears the press";
+    sim.Send("frames 5");
+    const std::string header = sim.LineStarting("ok: ");
+    EXPECT_NE(header.find("transmissions in the last 5 s"), std::string::npos) << header;
+    bool pressSeen = false;
+    for (std::string line; !(line = sim.Line(300)).empty();)
+        pressSeen = pressSeen || line.find(" 400001 06") != std::string::npos;
+    EXPECT_TRUE(pressSeen) << "frames lists the button's message";
+
+    sim.Send("silent 2F0012");
+    EXPECT_EQ(sim.LineStarting("ok"), "ok: 2F0012 is silent");
+    ASSERT_TRUE(program.Search());
+    std::set<int32_t> without = Answering(kFlat);
+    without.erase(0x2F0012);
+    EXPECT_EQ(Found(program), without);
+
+    sim.Send("answer 2F0012");
+    EXPECT_EQ(sim.LineStarting("ok"), "ok: 2F0012 answers again");
+    ASSERT_TRUE(program.Search());
+    EXPECT_EQ(Found(program), Answering(kFlat));
+
+    sim.Send("quit");
+    EXPECT_EQ(sim.LineStarting("ok"), "ok: bye");
+    EXPECT_EQ(sim.Wait(5000), 0);
+}
+
+TEST(SimulationConsole, TheProgramReadsTheRegistryImagesAndTheDeviceKeepsWhatItWrites) {
+    Simulation simulation(kFlat);
+    SimulatorProcess& sim = simulation.process;
+    RealTimeProgram program;
+    ASSERT_TRUE(simulation.Connect(program));
+    ASSERT_TRUE(program.Search());
+    ASSERT_EQ(program.found.count(0x3A0001), 1u);
+    TTOLKElement& dimmer = *program.found[0x3A0001];
+    const std::vector<uint8_t> registryObjects = dimmer.MemOBJ.Mem;
+    ASSERT_FALSE(registryObjects.empty());
+
+    dimmer.MemOBJ.Mem.assign(registryObjects.size(), 0);
+    ASSERT_EQ(program.Session().ReadMem(&dimmer, 2), 1);
+    ASSERT_TRUE(program.SessionIdle());
+    EXPECT_EQ(dimmer.MemOBJ.State, 8);
+    EXPECT_EQ(dimmer.MemOBJ.Mem, registryObjects) << "the device holds its registry row's object memory";
+
+    dimmer.MemOBJName.Mem[0] = 'K';
+    dimmer.MemOBJName.Mem[1] = 'i';
+    dimmer.MemOBJName.State = 16;
+    ASSERT_EQ(program.Session().WriteMem(&dimmer, 3), 1);
+    ASSERT_TRUE(program.SessionIdle());
+    const std::vector<uint8_t> written = dimmer.MemOBJName.Mem;
+    dimmer.MemOBJName.Mem.assign(written.size(), 0);
+    ASSERT_EQ(program.Session().ReadMem(&dimmer, 3), 1);
+    ASSERT_TRUE(program.SessionIdle());
+    EXPECT_EQ(dimmer.MemOBJName.Mem, written) << "the device keeps what the program wrote";
+    sim.Send("quit");
+    EXPECT_EQ(sim.Wait(5000), 0);
+}
+
+TEST(SimulationStart, AMalformedLineIsNamedAndNothingListens) {
+    TempFolder folder;
+    const std::string file = folder / "bad.txt";
+    TempFolder::WriteFile(file, "# a flat\n2F0012 Relay8 direct\n3A0001 Dimmer direct\n");
+    const uint16_t port = UnusedLoopbackPort();
+    SimulatorProcess sim({file, "--port", std::to_string(port)});
+    EXPECT_NE(sim.Wait(10000), 0);
+    const std::string errors = sim.Errors(1000);
+    EXPECT_NE(errors.find("bad.txt, line 3: unknown device type \"Dimmer\""), std::string::npos) << errors;
+    LoopbackListener free(port);
+    EXPECT_TRUE(free.Valid()) << "the port was never taken";
+}
+
+TEST(SimulationStart, APortInUseIsSaidPlainly) {
+    LoopbackListener taken;
+    ASSERT_TRUE(taken.Valid());
+    SimulatorProcess sim({kFlat, "--port", std::to_string(taken.Port())});
+    EXPECT_NE(sim.Wait(10000), 0);
+    const std::string errors = sim.Errors(1000);
+    EXPECT_NE(errors.find("port " + std::to_string(taken.Port()) + " is in use"), std::string::npos) << errors;
+}
+
+}  // namespace

@@ -26,12 +26,16 @@ bool IsPictureFileName(const std::string& name) {
 // folder) is scanned once.
 std::vector<fs::path> PictureFolders(const ProgramContext& ctx) {
     std::vector<fs::path> folders;
-    const auto add = [&folders](const std::string& base, const char* sub) {
+    std::vector<fs::path> seen;
+    const auto add = [&](const std::string& base, const char* sub) {
         if (base.empty()) return;
+        const fs::path folder = fs::path(base) / sub;
         std::error_code ec;
-        fs::path folder = fs::weakly_canonical(fs::path(base) / sub, ec);
-        if (ec) folder = (fs::path(base) / sub).lexically_normal();
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+        fs::path same = fs::weakly_canonical(folder, ec);
+        if (ec) same = folder.lexically_normal();
+        if (std::find(seen.begin(), seen.end(), same) != seen.end()) return;
+        seen.push_back(same);
+        folders.push_back(folder);
     };
     add(ctx.programFolder, "ID");
     add(ctx.programFolder, "Img");

@@ -32,6 +32,7 @@ class TLngCache;
 class TTOLKProjectFile;
 class TRF868SnifferKernel;
 class TDeviceNameList;
+class TDeviceImageCatalogue;
 class TTolkDiagLog;
 
 // Program-wide state: the settings record, the paths, the ports through which
@@ -127,6 +128,8 @@ public:
 
     // Readable names of device IDs; created on first use.
     std::unique_ptr<TDeviceNameList> deviceNameList;
+    // The device pictures of the picture folders; created on first use.
+    std::unique_ptr<TDeviceImageCatalogue> deviceImages;
 
     IClock& clock() { return *clock_; }
     IMessagePort& messagePort() { return *messagePort_; }

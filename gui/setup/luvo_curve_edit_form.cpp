@@ -299,6 +299,7 @@ void TLuvoCurveEditForm::FillEditPanel() {
     NextBtn->setEnabled(selected && sel < curve_.ValuesCount - 1);
     AddBtn->setEnabled(curve_.ValuesCount < curve_.ValuesCountMax);
     DelBtn->setEnabled(selected);
+    ClearAllBtn->setEnabled(curve_.ValuesCount > 0);
     XLabel->setText(hexX_ ? QStringLiteral("X= 0x") : Q(curve_.InEditLabel));
     XEdit->setText(Q(hexX_ ? curve_.XHexText(sel) : curve_.XEditText(sel)));
     YEdit->setText(selected ? Q(CurveNumberText(curve_.YDisplayValue(curve_.OutputOf(sel)))) : QString());

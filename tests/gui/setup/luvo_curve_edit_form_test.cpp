@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QValueAxis>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/app_mode_flags.h"
@@ -48,6 +50,22 @@ void PressReturn(QWidget* w) {
     QApplication::sendEvent(w, &press);
 }
 
+// The IP gateway's way: the host puts lux points with one percent output into the arrays.
+void HostFillsGatewayCurve(TLuvoCurveEditForm& form, const std::vector<std::pair<uint16_t, uint16_t>>& points,
+                           const std::string& name) {
+    TCurveEditModel& curve = form.Curve();
+    for (size_t i = 0; i < points.size(); ++i) {
+        curve.XValues[i] = points[i].first;
+        curve.Y1Values[i] = points[i].second;
+    }
+    curve.ValuesCount = static_cast<int32_t>(points.size());
+    curve.ValuesCountMin = 0;
+    curve.ValuesCountMax = 16;
+    curve.ValuesType = curve.EditMode = kGatewayMode;
+    form.SetLabels(name, name);
+    form.SetInputLabels("", "", "");
+}
+
 QString Cell(const QTableWidget* grid, int row, int col) {
     const QTableWidgetItem* item = grid->item(row, col);
     return item ? item->text() : QString("<none>");
@@ -64,7 +82,7 @@ protected:
         // The program's own English texts, so that every text of the dialog is looked at.
         Ctx().programFolder = VORNA_SOURCE_DIR;
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
-        device.MemConfig.Mem.assign(120, 0);
+        device.MemConfig.Mem.assign(200, 0);
     }
 
     void AddCurveRecord(uint8_t flags, const Bytes& data) {
@@ -127,7 +145,6 @@ TEST_F(CurveEditForm, EditingAnOutputAndPressingOkWritesTheRecord) {
 
 TEST_F(CurveEditForm, TypedNumbersApplyAfterThePauseOrWhenLeavingTheEdit) {
     AddCurveRecord(0x00, {0x00, 0x80, 200, 200, 0x00, 0xEC, 100, 100, 0x00, 0xF0, 0, 0});
-    device.MemConfig.Mem.assign(200, 0);
     TLuvoCurveEditForm form;
     ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 0, kRegulatorMode), 3);
     Show(form);
@@ -165,19 +182,7 @@ TEST_F(CurveEditForm, TypedNumbersApplyAfterThePauseOrWhenLeavingTheEdit) {
 
 TEST_F(CurveEditForm, GatewayHostFillsAndReadsThePoints) {
     TLuvoCurveEditForm form;
-    TCurveEditModel& curve = form.Curve();
-    const uint16_t xs[] = {50, 300, 800};
-    const uint16_t ys[] = {200, 100, 0};
-    for (size_t i = 0; i < 3; ++i) {
-        curve.XValues[i] = xs[i];
-        curve.Y1Values[i] = ys[i];
-    }
-    curve.ValuesCount = 3;
-    curve.ValuesCountMin = 0;
-    curve.ValuesCountMax = 16;
-    curve.ValuesType = curve.EditMode = kGatewayMode;
-    form.SetLabels("Hall", "Hall");
-    form.SetInputLabels("", "", "");
+    HostFillsGatewayCurve(form, {{50, 200}, {300, 100}, {800, 0}}, "Hall");
     Show(form);
 
     ASSERT_EQ(form.ValueGrid->columnCount(), 3) << "no low curve";
@@ -206,6 +211,7 @@ TEST_F(CurveEditForm, GatewayHostFillsAndReadsThePoints) {
     EXPECT_EQ(Cell(form.ValueGrid, 2, 1), "550 lux");
     form.OKBtn->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
+    const TCurveEditModel& curve = form.Curve();
     EXPECT_EQ(curve.ValuesCount, 4);
     EXPECT_EQ(curve.XValues[2], 550);
     EXPECT_EQ(curve.Y1Values[2], 50);
@@ -213,7 +219,6 @@ TEST_F(CurveEditForm, GatewayHostFillsAndReadsThePoints) {
 
 TEST_F(CurveEditForm, SwitchingTheInputKindConvertsThePoints) {
     AddCurveRecord(0x00, {0, 0, 200, 10, 100, 0, 100, 5, 200, 0, 0, 0});
-    device.MemConfig.Mem.assign(200, 0);
     TLuvoCurveEditForm form;
     ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 0, kDimmerMode), 3);
     Show(form);
@@ -248,6 +253,8 @@ TEST_F(CurveEditForm, EmptyCurveAndTheDebugHexDisplay) {
     EXPECT_FALSE(form.ValueGrid->item(0, 1)->flags() & Qt::ItemIsEnabled);
     EXPECT_FALSE(form.XEdit->isEnabled());
     EXPECT_FALSE(form.DelBtn->isEnabled());
+    EXPECT_FALSE(form.ClearAllBtn->isEnabled());
+    EXPECT_FALSE(form.NextBtn->isEnabled());
     EXPECT_TRUE(form.Chart->NormalSeries()->points().isEmpty());
     EXPECT_EQ(form.Chart->MinSeries()->points().size(), 2);
 
@@ -268,12 +275,12 @@ TEST_F(CurveEditForm, EmptyCurveAndTheDebugHexDisplay) {
     form.ClearAllBtn->click();
     EXPECT_EQ(form.Curve().ValuesCount, 0);
     EXPECT_EQ(form.ValueGrid->rowCount(), 1);
+    EXPECT_FALSE(form.ClearAllBtn->isEnabled());
 }
 
 TEST_F(CurveEditForm, PicturesForReview) {
     // A dimmer's light curve pair with the doubled range, in debug mode.
     AddCurveRecord(0x09, {0x00, 0xC0, 200, 180, 0x00, 0xDC, 150, 110, 0x00, 0xEC, 60, 20, 0x00, 0xF4, 0, 0});
-    device.MemConfig.Mem.assign(200, 0);
     Ctx().appModeFlags.DbgMode = true;
     TLuvoCurveEditForm dimmer;
     ASSERT_EQ(dimmer.SetAndLoadCrv(&device, &list, 0, 0x6D8), 4);
@@ -284,17 +291,7 @@ TEST_F(CurveEditForm, PicturesForReview) {
     // The IP gateway's lux curve with one output.
     Ctx().appModeFlags.DbgMode = false;
     TLuvoCurveEditForm gateway;
-    TCurveEditModel& curve = gateway.Curve();
-    const uint16_t xs[] = {50, 300, 800, 5000};
-    const uint16_t ys[] = {200, 120, 40, 0};
-    for (size_t i = 0; i < 4; ++i) {
-        curve.XValues[i] = xs[i];
-        curve.Y1Values[i] = ys[i];
-    }
-    curve.ValuesCount = 4;
-    curve.ValuesType = curve.EditMode = kGatewayMode;
-    gateway.SetLabels("Corridor", "Corridor");
-    gateway.SetInputLabels("", "", "");
+    HostFillsGatewayCurve(gateway, {{50, 200}, {300, 120}, {800, 40}, {5000, 0}}, "Corridor");
     Show(gateway);
     EXPECT_TRUE(gateway.grab().save(QDir::temp().filePath("luvo_curve_edit_form_gateway.png")));
 }

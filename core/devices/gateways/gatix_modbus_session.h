@@ -25,9 +25,10 @@ using TGatixRegisterImage = std::array<uint16_t, kGatixRegisterCount>;
 // write, ...) is started with one of the Start... calls and advanced by Tick(), which the
 // dialog calls from a timer: each step hands one request to the client's worker thread, or
 // waits for a deadline on the program context's clock, and the next Tick() that finds the
-// reply or the deadline runs the following step. One operation runs at a time; the image,
-// the map and the fields change only inside Tick(). Every operation ends with a result
-// (IGatixModbusView::OperationDone and LastResult()).
+// reply or the deadline runs the following step. One operation runs at a time; what the
+// traffic brings changes the image, the map and the fields only inside Tick(), on the
+// caller's thread. Every operation ends with a result (IGatixModbusView::OperationDone and
+// LastResult()); the caller enables its controls again then.
 //
 // Routines are written as steps with continuations: each routine calls `then` exactly once
 // with its result, possibly at once (a result without traffic). Routines may be called only

@@ -5,6 +5,7 @@
 
 #include "core/devices/gateways/gatix_lock_codes.h"
 #include "core/model/hex_texts.h"
+#include "core/model/app_mode_flags.h"
 #include "core/model/language.h"
 #include "core/model/text_helpers.h"
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
@@ -158,6 +159,22 @@ TEST_F(GatixSessionTest, ABrokenVariantFileChangesNothingAndTheNextCheckRetries)
     Check();
     EXPECT_EQ(view.messages.size(), 2u);
     EXPECT_EQ(session.ModbusAppVersion, 16);
+}
+
+TEST_F(GatixSessionTest, AMapThatNeedsANewerProgramIsTakenWithAWarning) {
+    GatixSimIdentity identity;
+    identity.variant = 14;  // map format 4
+    identity.version = 5;
+    StartGateway(identity);
+    Ctx().appModeFlags.DbgFcnEn = 1;
+    Check();
+    EXPECT_EQ(session.MBConfigMap.AppVariant, 14);
+    EXPECT_EQ(session.ModbusAppVariant, 14);
+    ASSERT_EQ(view.messages.size(), 1u);
+    const std::string text = LngText(nullptr, "Gatix/Config/ModbusSheet/ModbusRQNewPA");
+    EXPECT_EQ(view.messages[0], StrReplace(StrReplace(text, "%1", "14", true), "%2", "0.5", true) +
+                                    "\r\n\r\nRQ: 4/2023040300  APP: 3/2023040300");
+    EXPECT_EQ(session.ModbusAppVariantHint, view.messages[0]);
 }
 
 TEST_F(GatixSessionTest, VariantZeroVersionZeroInstallsTheResetMapSilently) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/devices/gateways/gatix_lock_codes.h"
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
 
 namespace {
@@ -172,6 +173,39 @@ TEST_F(GatixSessionTest, BadRepliesLoseNothingAndARetryMovesTheSameWords) {
             }
         }
     }
+}
+
+// The simulated gateway's lock sequence, as the full write and the clock set drive it.
+TEST_F(GatixSessionTest, TheGatewayTakesConfigurationOnlyWhileItsAreaIsUnlocked) {
+    StartGateway();
+    Check();
+    auto write = [this](int32_t addr, uint16_t value) {
+        session.ModbusTemp()[addr] = value;
+        return Run(session.StartWriteRegsLogged(addr, 1));
+    };
+    EXPECT_EQ(write(100, 0x0101).cause, "exception 4");  // a relay's configuration
+    EXPECT_EQ(write(kData, 0x0101).value, 1);             // its state takes no lock
+
+    EXPECT_EQ(write(98, kGatixUnlockCode).value, 1);
+    Check();
+    EXPECT_EQ(session.ModbusAppRunState, 3);
+    EXPECT_EQ(write(100, 0x0101).value, 1);
+    EXPECT_EQ(write(1300, 0x0101).cause, "exception 4");  // a day plan also needs "LockDP"
+    EXPECT_EQ(write(97, kGatixUnlockCode).value, 1);
+    EXPECT_EQ(write(1300, 0x0101).value, 1);
+    EXPECT_EQ(write(97, kGatixSaveLockCode).value, 1);
+    EXPECT_EQ(write(1300, 0x0202).cause, "exception 4");
+
+    EXPECT_EQ(write(98, kGatixRunCode).value, 1);
+    Check();
+    EXPECT_EQ(session.ModbusAppRunState, 1);
+    EXPECT_EQ(write(100, 0x0202).cause, "exception 4");
+    EXPECT_EQ(sim->Regs(100, 1), std::vector<uint16_t>{0x0101});
+
+    // The clock has a lock of its own.
+    EXPECT_EQ(write(80, 2025).cause, "exception 4");
+    EXPECT_EQ(write(86, kGatixUnlockCode).value, 1);
+    EXPECT_EQ(write(80, 2025).value, 1);
 }
 
 TEST_F(GatixSessionTest, RangesNearTheLastRegisterNeverReachPastTheImage) {

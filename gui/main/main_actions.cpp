@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+#include <QStyleOption>
+#include <QIcon>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -130,7 +132,7 @@ constexpr TMainActionRow kRows[] = {
     Tool("ToolSave", "MainMenu/File/Save", nullptr, "MainMenu/File/SaveHint", QStyle::SP_DialogSaveButton),
     Sep(kToolBar),
     Tool("ToolSetup", "MainMenu/Communication/Setup", nullptr, "MainMenu/Communication/SetupHint",
-         QStyle::SP_FileDialogDetailedView, "DrvSetupPopupMenu"),
+         QStyle::SP_FileDialogContentsView, "DrvSetupPopupMenu"),
     Sep(kToolBar),
     Tool("ToolConnect", "MainMenu/Communication/Connect", nullptr, nullptr, QStyle::SP_MediaPlay),
     Sep(kToolBar),
@@ -150,6 +152,17 @@ QString Caption(const TMainActionRow& row) {
     if (!row.lngKey) return QString::fromUtf8(row.fixedText ? row.fixedText : "");
     const std::string text = row.altKey ? LngTextAlt(nullptr, row.lngKey, row.altKey) : LngText(nullptr, row.lngKey);
     return QString::fromStdString(text);
+}
+
+// A toolbar picture whose disabled form is greyed like the caption under it (some of the
+// style's own pictures have no disabled form).
+QIcon ToolIcon(const QStyle& style, int glyph) {
+    const QIcon standard = style.standardIcon(static_cast<QStyle::StandardPixmap>(glyph));
+    const QPixmap normal = standard.pixmap(kToolIconSize, kToolIconSize);
+    QStyleOption option;
+    QIcon icon(normal);
+    icon.addPixmap(style.generatedIconPixmap(QIcon::Disabled, normal, &option), QIcon::Disabled);
+    return icon;
 }
 
 }  // namespace
@@ -201,7 +214,7 @@ void TMainActions::AddRow(QMainWindow& window, const TMainActionRow& row) {
         action->setToolTip(hint);
         action->setStatusTip(hint);
     }
-    if (row.glyph >= 0) action->setIcon(window.style()->standardIcon(static_cast<QStyle::StandardPixmap>(row.glyph)));
+    if (row.glyph >= 0) action->setIcon(ToolIcon(*window.style(), row.glyph));
     action->setCheckable(row.checked != nullptr);
     parent->addAction(action);
     if (row.dropDown) {

@@ -6,9 +6,20 @@
 #include <memory>
 #include <system_error>
 
+namespace {
+
+// A folder in memory where the machine has one: the parsers' files are written safely, and
+// each safe write's sync to disk would otherwise cost more than the parsing.
+std::filesystem::path TempBase() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
 FuzzEnv::FuzzEnv()
-    : folder(std::filesystem::temp_directory_path() / ("vorna_fuzz_" + std::to_string(::getpid()))),
-      scope_(context) {
+    : folder(TempBase() / ("vorna_fuzz_" + std::to_string(::getpid()))), scope_(context) {
     auto manualClock = std::make_unique<ManualClock>();
     auto recording = std::make_unique<RecordingMessagePort>();
     auto manualPump = std::make_unique<ManualPump>(*manualClock);

@@ -38,18 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TRF868ComKernel& kernel = Kernel();
     kernel.DrvSetupHistory.clear();
     const std::string_view text = FuzzText(data, size);
-    size_t start = 0;
-    for (int line = 0; line < kMaxLines && start < text.size(); ++line) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view setup = text.substr(start, end - start);
-        start = end + 1;
+    ForEachLine(text, kMaxLines, [&](std::string_view setup) {
         Parse(setup);
         kernel.ChangeSetupString(std::string(setup), false, false);
         kernel.GetPort();
         kernel.DrvSerial->VerifyDrvSetup();
         kernel.DrvTcpIp->VerifyDrvSetup();
-    }
+    });
     kernel.GetDrvSetupHistory(true, -1);
     kernel.SetSetupString("");
     return 0;

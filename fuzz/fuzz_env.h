@@ -39,4 +39,16 @@ inline std::string_view FuzzText(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
+// Calls `each` with the lines of the text (split at LF), at most `maxLines` of them.
+template <typename Each>
+void ForEachLine(std::string_view text, int maxLines, Each each) {
+    size_t start = 0;
+    for (int line = 0; line < maxLines && start < text.size(); ++line) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        each(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

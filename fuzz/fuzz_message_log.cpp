@@ -21,13 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text = FuzzText(data, size);
 
     TTOLKMessageLogger restored;
-    size_t start = 0;
-    for (int line = 0; line < kMaxLines && start < text.size(); ++line) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        restored.AddMessage(TTOLKMessageLogger::RestoreMessage(text.substr(start, end - start), true));
-        start = end + 1;
-    }
+    ForEachLine(text, kMaxLines, [&](std::string_view line) {
+        restored.AddMessage(TTOLKMessageLogger::RestoreMessage(line, true));
+    });
     restored.FilterRefresh();
 
     TTOLKMessageLogger log;

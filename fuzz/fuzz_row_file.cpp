@@ -18,13 +18,9 @@ constexpr int32_t kMaxDevices = 16;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzBegin();
     const std::string_view text = FuzzText(data, size);
-    size_t start = 0;
-    for (int line = 0; line < kMaxLines && start < text.size(); ++line) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        TTOLKInitElement::CreateByStr(text.substr(start, end - start))->GetCodeStr("%D %T%P%F", true);
-        start = end + 1;
-    }
+    ForEachLine(text, kMaxLines, [](std::string_view line) {
+        TTOLKInitElement::CreateByStr(line)->GetCodeStr("%D %T%P%F", true);
+    });
 
     TTOLKInitElement::ClearInitElements();
     TTOLKInitElement::FillInitElementsFromFile(FuzzWriteFile("RFDevices.Inits", text));

@@ -57,12 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (modes & 32) layer.StartDetectRssi(0x123456, 0x3A0001, 0, 0);
 
     std::unique_ptr<TTOLKMessage> pending;
-    size_t start = 0;
-    for (int line = 0; line < kMaxLines && start <= text.size(); ++line) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view packet = text.substr(start, end - start);
-        start = end + 1;
+    ForEachLine(text, kMaxLines, [&](std::string_view packet) {
         if (password && (modes & 2) && !pending) {
             pending = PendingCommand(packet);
             layer.pRMCmdMsg = pending.get();
@@ -72,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         msg.RAWData = std::string(packet);
         layer.DecodeRAWData(&msg, true);
         rig.port->packets.emplace_back(packet);
-    }
+    });
     for (int tick = 0; tick < kMaxTicks && !rig.port->packets.empty(); ++tick) {
         layer.RxTimerTimer();
         FuzzBegin().clock->Advance(10);

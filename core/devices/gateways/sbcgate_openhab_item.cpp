@@ -1,5 +1,7 @@
 #include "core/devices/gateways/sbcgate_openhab_item.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/devices/gateways/sbcgate_tsv.h"
@@ -168,17 +170,16 @@ int32_t TOPENHABITEM::DecodeItemsFileLine(std::string_view tsvLine) {
         ++parts;
     }
     while (!reader.AtEnd()) {
-        std::string* part = nullptr;
-        char close = 0;
-        switch (reader.Peek()) {
-            case '"': part = &Text, close = '"'; break;
-            case '<': part = &Icon, close = '>'; break;
-            case '(': part = &Groups, close = ')'; break;
-            case '{': part = &Actions, close = '}'; break;
-            default: break;
-        }
-        if (!part) break;  // not a part of an item
-        *part = reader.Enclosed(close);
+        const struct {
+            char open;
+            char close;
+            std::string* part;
+        } kinds[] = {{'"', '"', &Text}, {'<', '>', &Icon}, {'(', ')', &Groups}, {'{', '}', &Actions}};
+        const char open = reader.Peek();
+        const auto* kind =
+            std::find_if(std::begin(kinds), std::end(kinds), [open](const auto& k) { return k.open == open; });
+        if (kind == std::end(kinds)) break;  // not a part of an item
+        *kind->part = reader.Enclosed(kind->close);
         ++parts;
     }
     return parts - 1;

@@ -86,7 +86,8 @@ int32_t TSBCGATEPID::EncodeTSVLine(std::string& tsvline, std::string_view tsvtyp
         TSVSetIntField(tsvline, 3, OwnerMask, kSbcgateDelim);
         TSVSetIntField(tsvline, 4, ChangeMask, kSbcgateDelim);
         int32_t index = 5;
-        for (const std::string* text : {&MinValue, &MaxValue, &Step, &Resolution, &Scale, &PrefixName, &PostFixName, &RW})
+        for (const std::string* text :
+             {&MinValue, &MaxValue, &Step, &Resolution, &Scale, &PrefixName, &PostFixName, &RW})
             TSVSetField(tsvline, index++, *text, kSbcgateDelim);
     } else if (tsvtype == "z9logd") {
         TSVLineStart(tsvline, tsvtype, kSbcgateDelim);
@@ -156,7 +157,10 @@ int32_t TSBCGATEPIDList::SearchFreePID(int32_t nPIDType) const {
 
 TSBCGATEPID* TSBCGATEPIDList::InsertNewPID(int32_t nPIDType, int32_t PIDindex) {
     if (PIDindex > 0xFFFF) return nullptr;
-    if (nPIDType < 0) nPIDType = PIDindex > kSbcgateMaxSlotType ? TSBCGATEPID::TypeFromPID(static_cast<uint16_t>(PIDindex)) : PIDindex;
+    if (nPIDType < 0) {
+        nPIDType = PIDindex > kSbcgateMaxSlotType ? TSBCGATEPID::TypeFromPID(static_cast<uint16_t>(PIDindex))
+                                                  : PIDindex;
+    }
     int32_t pid = PIDindex;
     if (PIDindex > kSbcgateMaxSlotType) {
         if (TSBCGATEPID* existing = Search(static_cast<uint16_t>(PIDindex))) {

@@ -197,7 +197,9 @@ int32_t TSBCGATEZ9CH::DecodeTSVLine(std::string_view tsvLine) {
     const int32_t code = TSVGetIntField(tsvLine, 1, -1, kSbcgateDelim);
     if (TSVGetField(tsvLine, 0, "", kSbcgateDelim) != kKindZ9CH || code < 4) return -1;
     const int32_t valueFields = code & 0xF;
-    const auto value = [&](int32_t k) { return k < valueFields ? TSVGetIntField(tsvLine, 2 + k, 0, kSbcgateDelim) : 0; };
+    const auto value = [&](int32_t k) {
+        return k < valueFields ? TSVGetIntField(tsvLine, 2 + k, 0, kSbcgateDelim) : 0;
+    };
 
     for (int32_t k = 0; k < 4; ++k) Cfg[static_cast<size_t>(k)] = static_cast<uint32_t>(value(k));
     PIDs.fill(0);
@@ -253,7 +255,8 @@ int32_t TSBCGATEZ9CHList::Move(TSBCGATEZ9CH* node, int32_t nRowIndex) {
 TSBCGATEZ9CH* TSBCGATEZ9CHList::Find(int32_t nExpID, int32_t nRowIndex) const {
     if (nExpID > 0 && (nExpID & kObjectAddressMarker) == 0) return nullptr;
     for (TSBCGATEZ9CH* node = First(); node; node = node->Next()) {
-        const bool idMatches = nExpID <= 0 || (node->Cfg[0] & kAddressBits) == (static_cast<uint32_t>(nExpID) & kAddressBits);
+        const bool idMatches =
+            nExpID <= 0 || (node->Cfg[0] & kAddressBits) == (static_cast<uint32_t>(nExpID) & kAddressBits);
         if (idMatches && (nRowIndex < 1 || node->RowIndex == nRowIndex)) return node;
     }
     return nullptr;

@@ -50,7 +50,8 @@ TEST(SbcgateOpenhabItemTest, ItemsFileLines) {
 }
 
 TEST(SbcgateOpenhabItemTest, ConfigurationLineRoundTrip) {
-    const TOPENHABITEM item = Item(true, 20000, 20001, "Dimmer", "RF123456t2c", "Vystup č.1 [%d %%]", "slider", "", "*");
+    const TOPENHABITEM item =
+        Item(true, 20000, 20001, "Dimmer", "RF123456t2c", "Vystup č.1 [%d %%]", "slider", "", "*");
     std::string line;
     EXPECT_EQ(item.EncodeTSVLine(line, "OHI"), 10);
     EXPECT_EQ(line, "OHI\t1\t20000\t20001\tDimmer\tRF123456t2c\tVystup č.1 [%d %%]\tslider\t\t*");

@@ -105,9 +105,15 @@ TEST_F(MsgEditForm, TransmitTemplateHeaderAndNoteReachTheRecordOnOk) {
 
     form.HeaderCombos[3]->setCurrentIndex(form.HeaderCombos[3]->findData(5));
     EXPECT_EQ(form.Shadow().ShadowHeader[3], 5);
+    form.MsgNoteEdit->setFocus();
     form.MsgNoteEdit->setText("power on");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form.MsgNoteEdit, &enter);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible()) << "Enter in the note moves to OK, it does not close";
+    EXPECT_TRUE(form.OKButton->hasFocus());
     EXPECT_EQ(rec->GetHeaderLen(), 1) << "nothing is written before OK";
-    form.OKButton->click();
+    QApplication::sendEvent(form.OKButton, &enter);
 
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(rec->GetHeaderLen(), 5);

@@ -32,6 +32,13 @@ public:
     void ShowAppRunState(const GatixRunStateView& view) override { runState = view; }
     void UpdateRTCView(int32_t mode) override { clockModes.push_back(mode); }
     void OperationDone(const GatixModbusResult& result) override { results.push_back(result); }
+    bool GridsToModbusTemp() override {
+        hooks.push_back("GridsToModbusTemp");
+        return gridsToImage ? gridsToImage() : true;
+    }
+    void ModbusTempToGrids() override { hooks.push_back("ModbusTempToGrids"); }
+    void SetModbusChangeMark(int32_t bits) override { hooks.push_back("SetModbusChangeMark " + std::to_string(bits)); }
+    void SelectSearchMode(int32_t index) override { hooks.push_back("SelectSearchMode " + std::to_string(index)); }
 
     struct Progress {
         int32_t position, max;
@@ -47,6 +54,10 @@ public:
     GatixRunStateView runState;
     std::vector<int32_t> clockModes;
     std::vector<GatixModbusResult> results;
+    // The hooks into the pages, in the order they were called.
+    std::vector<std::string> hooks;
+    // What GridsToModbusTemp does and answers (none: true).
+    std::function<bool()> gridsToImage;
 };
 
 // A session on the fake clock, the variant files of the shared fixture in the program folder,

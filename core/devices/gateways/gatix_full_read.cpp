@@ -5,6 +5,7 @@
 #include "core/devices/gateways/gatix_config_areas.h"
 #include "core/devices/gateways/gatix_modbus_log.h"
 #include "core/devices/gateways/gatix_modbus_session.h"
+#include "core/devices/gateways/gatix_operation_steps.h"
 #include "core/model/language.h"
 
 namespace {
@@ -26,10 +27,7 @@ public:
     explicit FullRead(GatixModbusSession& session) : s_(session) {}
 
     void Begin() {
-        s_.ModbusConnectRead(true, true, [self = shared_from_this()](int32_t result) {
-            if (result != 1) return self->s_.Finish(-1, false);
-            self->ReadUnitId();
-        });
+        GatixCheckThen(s_, true, [self = shared_from_this()] { self->ReadUnitId(); });
     }
 
 private:

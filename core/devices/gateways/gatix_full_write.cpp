@@ -8,7 +8,7 @@
 #include "core/devices/gateways/gatix_config_areas.h"
 #include "core/devices/gateways/gatix_lock_codes.h"
 #include "core/devices/gateways/gatix_modbus_session.h"
-#include "core/devices/gateways/gatix_step_write.h"
+#include "core/devices/gateways/gatix_operation_steps.h"
 #include "core/model/language.h"
 
 namespace {
@@ -35,10 +35,7 @@ public:
     explicit FullWrite(GatixModbusSession& session) : s_(session) {}
 
     void Begin() {
-        s_.ModbusConnectRead(true, false, [self = shared_from_this()](int32_t result) {
-            if (result != 1) return self->s_.Finish(-1, false);
-            self->Unlock();
-        });
+        GatixCheckThen(s_, false, [self = shared_from_this()] { self->Unlock(); });
     }
 
 private:
@@ -103,10 +100,7 @@ private:
     }
 
     void Check() {
-        s_.ModbusConnectRead(true, false, [self = shared_from_this()](int32_t result) {
-            if (result != 1) return self->s_.Finish(-1, false);
-            self->Done();
-        });
+        GatixCheckThen(s_, false, [self = shared_from_this()] { self->Done(); });
     }
 
     void Done() {

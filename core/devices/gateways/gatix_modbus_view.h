@@ -75,7 +75,8 @@ public:
     virtual void ShowModbusRFID(const GatixRFIDView&) {}
     virtual void ShowBattery(const GatixBatteryView&) {}
     virtual void ShowAppRunState(const GatixRunStateView&) {}
-    // The clock values changed (mode -1 forgot them, 1 took them from the image).
+    // The clock values changed (mode -1 forgot them, 1 took them from the image; 0 only
+    // redraws): the dialog redraws its clock controls from GatixModbusSession::RTCView().
     virtual void UpdateRTCView(int32_t /*mode*/) {}
     virtual void OperationDone(const GatixModbusResult&) {}
 

@@ -5,7 +5,7 @@
 
 #include "core/devices/gateways/gatix_lock_codes.h"
 #include "core/devices/gateways/gatix_modbus_session.h"
-#include "core/devices/gateways/gatix_step_write.h"
+#include "core/devices/gateways/gatix_operation_steps.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 
@@ -23,10 +23,7 @@ public:
     explicit ClockSet(GatixModbusSession& session) : s_(session) {}
 
     void Begin() {
-        s_.ModbusConnectRead(true, true, [self = shared_from_this()](int32_t result) {
-            if (result != 1) return self->s_.Finish(-1, false);
-            self->Unlock();
-        });
+        GatixCheckThen(s_, true, [self = shared_from_this()] { self->Unlock(); });
     }
 
 private:

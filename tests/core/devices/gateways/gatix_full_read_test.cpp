@@ -43,7 +43,7 @@ TEST_F(GatixTransferTest, AFullReadTakesEveryAreaInItsBlocksAfterItsPause) {
         session.DayPlanReadWriteCheck = dayPlans;
         session.ModbusTemp().fill(0);
 
-        const GatixModbusResult result = RunThrough(session.StartModbusRead());
+        const GatixModbusResult result = Run(session.StartModbusRead());
 
         EXPECT_EQ(result.op, GatixModbusOp::ModbusRead);
         EXPECT_EQ(result.value, 1);
@@ -123,7 +123,7 @@ TEST_F(GatixTransferTest, AFullReadEndsAtTheFirstRequestThatFailsThreeTimes) {
         sim->ArmFaultOn(GatixSimFault::Exception, c.failures, 4,
                         [start = c.start](const GatixSimRequest& request) { return request.function == 3 && request.start == start; });
 
-        const GatixModbusResult result = RunThrough(session.StartModbusRead());
+        const GatixModbusResult result = Run(session.StartModbusRead());
 
         EXPECT_EQ(result.value, c.done ? 1 : 0);
         EXPECT_EQ(result.outcome, c.done ? ModbusOutcome::Ok : ModbusOutcome::Failed);
@@ -147,7 +147,7 @@ TEST_F(GatixTransferTest, AFullReadEndsAtTheFirstRequestThatFailsThreeTimes) {
 TEST_F(GatixTransferTest, AReadWhoseConnectionCheckFailsReadsNothingMore) {
     StartChecked(15);
     session.ModbusUnitIDText = "7";  // a unit the gateway does not answer
-    const GatixModbusResult result = RunThrough(session.StartModbusRead());
+    const GatixModbusResult result = Run(session.StartModbusRead());
     EXPECT_EQ(result.value, -1);
     EXPECT_EQ(IndexOf(sim->Requests(), 3, 96), -1);
     // Only the check's own message; the grids are left alone.

@@ -85,7 +85,7 @@ TEST_F(GatixFullWriteTest, AFullWriteUnlocksWritesEveryAreaSavesAndResumesInOrde
         PatternFromGrids();
         session.DayPlanReadWriteCheck = c.dayPlans;
 
-        const GatixModbusResult result = RunThrough(session.StartModbusWrite());
+        const GatixModbusResult result = Run(session.StartModbusWrite());
 
         EXPECT_EQ(result.op, GatixModbusOp::ModbusWrite);
         EXPECT_EQ(result.value, 1);
@@ -185,7 +185,7 @@ TEST_F(GatixFullWriteTest, AStepFailedThreeTimesStopsTheRestWhateverLockStepsFol
         session.DayPlanReadWriteCheck = c.dayPlans;
         sim->ArmFaultOn(GatixSimFault::Exception, 3, 4, c.which);
 
-        const GatixModbusResult result = RunThrough(session.StartModbusWrite());
+        const GatixModbusResult result = Run(session.StartModbusWrite());
 
         EXPECT_EQ(result.value, 0);
         EXPECT_EQ(result.outcome, ModbusOutcome::Failed);
@@ -204,11 +204,11 @@ TEST_F(GatixFullWriteTest, WhatAWriteSentAReadBringsBack) {
     StartChecked(15);
     PatternFromGrids();
     session.DayPlanReadWriteCheck = true;
-    ASSERT_EQ(RunThrough(session.StartModbusWrite()).value, 1);
+    ASSERT_EQ(Run(session.StartModbusWrite()).value, 1);
 
     session.ModbusTemp().fill(0);
     view.hooks.clear();
-    ASSERT_EQ(RunThrough(session.StartModbusRead()).value, 1);
+    ASSERT_EQ(Run(session.StartModbusRead()).value, 1);
     for (int32_t type = 1; type <= kGatixObjTypeMax; ++type) {
         const TZ9GatixMBECfg& obj = session.MBConfigMap.MBObj[static_cast<size_t>(type)];
         for (int32_t a = obj.ConfigOffset; obj.Count > 0 && a < obj.ConfigOffset + obj.Count * obj.ConfigStep; ++a)
@@ -223,7 +223,7 @@ TEST_F(GatixFullWriteTest, WhatAWriteSentAReadBringsBack) {
 TEST_F(GatixFullWriteTest, GridsThatCannotBeTakenSendNothing) {
     StartChecked(15);
     view.gridsToImage = [] { return false; };
-    const GatixModbusResult result = RunThrough(session.StartModbusWrite());
+    const GatixModbusResult result = Run(session.StartModbusWrite());
     EXPECT_EQ(result.value, 0);
     EXPECT_EQ(result.outcome, ModbusOutcome::Failed);
     EXPECT_FALSE(result.cause.empty());

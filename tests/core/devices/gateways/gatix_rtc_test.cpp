@@ -21,7 +21,7 @@ TEST_F(GatixClockTest, TheClockSetWritesThePcTimeInsideItsLock) {
     StartChecked(12);
     TestCtx().clock->SetNow(CalendarToDateTime(kPcTime));
 
-    const GatixModbusResult result = RunThrough(session.StartRTCReset());
+    const GatixModbusResult result = Run(session.StartRTCReset());
 
     EXPECT_EQ(result.op, GatixModbusOp::RTCReset);
     EXPECT_EQ(result.value, 1);
@@ -74,7 +74,7 @@ TEST_F(GatixClockTest, AClockSetWithARefusedStepEndsInWriteError) {
             return request.function != 3 && request.start == start && request.words.at(0) == word;
         });
 
-        const GatixModbusResult result = RunThrough(session.StartRTCReset());
+        const GatixModbusResult result = Run(session.StartRTCReset());
 
         EXPECT_EQ(result.value, 0);
         EXPECT_EQ(result.cause, "exception 4");
@@ -97,7 +97,7 @@ TEST_F(GatixClockTest, TheClockSetStartsOnlyWithAClockAndItsLock) {
 TEST_F(GatixClockTest, TheClockReadTakesTheGatewayTimeAndAFailedOneSaysSoTwice) {
     StartChecked(12);
     sim->SetClock({2023, 1, 2, 3, 4, 5, 0});
-    GatixModbusResult result = RunThrough(session.StartRTCRead());
+    GatixModbusResult result = Run(session.StartRTCRead());
     EXPECT_EQ(result.op, GatixModbusOp::RTCRead);
     EXPECT_EQ(result.value, 1);
     EXPECT_EQ(session.RTC_DeviceTime, CalendarToDateTime({2023, 1, 2, 3, 4, 5, 0}));
@@ -106,7 +106,7 @@ TEST_F(GatixClockTest, TheClockReadTakesTheGatewayTimeAndAFailedOneSaysSoTwice) 
     EXPECT_TRUE(view.messages.empty());
 
     session.ModbusUnitIDText = "7";  // a unit the gateway does not answer
-    result = RunThrough(session.StartRTCRead());
+    result = Run(session.StartRTCRead());
     EXPECT_EQ(result.value, -1);
     EXPECT_EQ(view.messages, std::vector<std::string>(2, Message("ReadError")));
 }

@@ -1,25 +1,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
 
-// The session against a simulated gateway for operations that pause: each pause is waited out
-// on the fake clock at once and recorded with the number of requests the gateway had received
-// by then.
+// The session against a simulated gateway whose map it has loaded, for the operations that
+// move the configuration and the clock.
 class GatixTransferTest : public GatixSessionTest {
 protected:
-    struct Pause {
-        uint32_t ms;
-        size_t afterRequests;
-        bool operator==(const Pause&) const = default;
-    };
-
     // A gateway of a variant of the shared fixture, checked once so that its map is loaded;
     // the check's traffic and log are forgotten.
     GatixModbusSim& StartChecked(uint16_t variant) {
@@ -32,23 +23,6 @@ protected:
         view.messages.clear();
         view.hooks.clear();
         return *sim;
-    }
-
-    GatixModbusResult RunThrough(bool started) {
-        EXPECT_TRUE(started);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (session.Busy() && std::chrono::steady_clock::now() < giveUp) {
-            session.Tick();
-            if (const std::optional<uint32_t> deadline = session.PauseDeadline()) {
-                const uint32_t ms = *deadline - TestCtx().clock->TickMs();
-                pauses.push_back({ms, sim ? sim->Requests().size() : 0});
-                TestCtx().clock->Advance(ms);
-            } else if (session.Busy()) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        }
-        EXPECT_FALSE(session.Busy()) << "the operation did not end";
-        return session.LastResult().value_or(GatixModbusResult{});
     }
 
     // The writes (functions 6 and 16) the gateway received.
@@ -65,8 +39,6 @@ protected:
             if (requests[i].function == function && requests[i].start == start) return static_cast<int32_t>(i);
         return -1;
     }
-
-    std::vector<Pause> pauses;
 };
 
 // "start/count" of each request, the form the expectations are written in.

@@ -1,4 +1,4 @@
-#include "core/devices/gateways/gatix_step_write.h"
+#include "core/devices/gateways/gatix_operation_steps.h"
 
 #include <utility>
 
@@ -7,6 +7,13 @@
 namespace {
 constexpr int32_t kAttempts = 3;
 }  // namespace
+
+void GatixCheckThen(GatixModbusSession& session, bool ReadRTC, GatixModbusSession::Step next) {
+    session.ModbusConnectRead(true, ReadRTC, [&session, next](int32_t result) {
+        if (result != 1) return session.Finish(-1, false);
+        next();
+    });
+}
 
 void GatixWriteStep(GatixModbusSession& session, int32_t start, std::vector<uint16_t> words, const std::string& stepName,
                     GatixModbusSession::Then<bool> then) {

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 
 #include "core/devices/gateways/gatix_lock_codes.h"
 #include "tests/sim/loopback_listener.h"
@@ -145,8 +147,15 @@ void GatixModbusSim::SetSingle(int32_t addr, float value) {
 }
 
 void GatixModbusSim::ArmFault(GatixSimFault fault, int32_t requests, int32_t exceptionCode, int32_t onlyStart) {
+    std::function<bool(const GatixSimRequest&)> which;
+    if (onlyStart >= 0) which = [onlyStart](const GatixSimRequest& request) { return request.start == onlyStart; };
+    ArmFaultOn(fault, requests, exceptionCode, std::move(which));
+}
+
+void GatixModbusSim::ArmFaultOn(GatixSimFault fault, int32_t requests, int32_t exceptionCode,
+                                std::function<bool(const GatixSimRequest&)> which) {
     std::lock_guard<std::mutex> lock(mutex_);
-    armed_ = Armed{fault, requests, exceptionCode, onlyStart};
+    armed_ = Armed{fault, requests, exceptionCode, std::move(which)};
 }
 
 void GatixModbusSim::ClearFault() { ArmFault(GatixSimFault::None, 0); }
@@ -161,8 +170,21 @@ void GatixModbusSim::ClearRequests() {
     requests_.clear();
 }
 
-GatixSimFault GatixModbusSim::TakeFault(int32_t start, int32_t& exceptionCode) {
-    if (armed_.left <= 0 || (armed_.onlyStart >= 0 && armed_.onlyStart != start)) return GatixSimFault::None;
+void GatixModbusSim::SetClock(const CalendarTime& time) {
+    const int32_t year = GetMBCfgRegAddr(layout_, rkYear);
+    const int values[] = {time.year, time.month, time.day, time.hour, time.minute, time.second};
+    for (int32_t i = 0; i < 6 && year > 0; ++i) SetReg(year + i, static_cast<uint16_t>(values[i]));
+}
+
+CalendarTime GatixModbusSim::Clock() const {
+    const int32_t year = GetMBCfgRegAddr(layout_, rkYear);
+    if (year == 0) return {};
+    const std::vector<uint16_t> words = Regs(year, 6);
+    return CalendarTime{words[0], words[1], words[2], words[3], words[4], words[5], 0};
+}
+
+GatixSimFault GatixModbusSim::TakeFault(const GatixSimRequest& request, int32_t& exceptionCode) {
+    if (armed_.left <= 0 || (armed_.which && !armed_.which(request))) return GatixSimFault::None;
     --armed_.left;
     exceptionCode = armed_.exceptionCode;
     return armed_.fault;
@@ -209,7 +231,7 @@ bool GatixModbusSim::Answer(LoopbackConnection& connection, const uint8_t* query
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);
-        fault = TakeFault(request.start, exceptionCode);
+        fault = TakeFault(request, exceptionCode);
     }
     switch (fault) {
         case GatixSimFault::None:
@@ -245,6 +267,8 @@ void GatixModbusSim::Respond(const uint8_t* query, int length) {
         modbus_reply_exception(ctx_, query, kAreaLocked);
     } else {
         modbus_reply(ctx_, query, length, mapping_);
+        if (function == MODBUS_FC_WRITE_SINGLE_REGISTER || function == MODBUS_FC_WRITE_MULTIPLE_REGISTERS)
+            AfterWrite(start, count);
     }
 }
 
@@ -256,20 +280,46 @@ std::string GatixModbusSim::CapturedReply(const uint8_t* query, int length, int 
     return capture.Drain();
 }
 
+bool GatixModbusSim::IsOpen(int32_t lockKind) const {
+    // A lock register the map does not declare does not guard its area.
+    const int32_t addr = GetMBCfgRegAddr(layout_, lockKind);
+    return addr == 0 || mapping_->tab_registers[addr] == kGatixUnlockCode;
+}
+
 bool GatixModbusSim::WriteAllowed(int32_t start, int32_t count) const {
-    const auto open = [this](int32_t kind) {
-        const int32_t addr = GetMBCfgRegAddr(layout_, kind);
-        return addr == 0 || mapping_->tab_registers[addr] == kGatixUnlockCode;
-    };
     const auto overlaps = [start, count](int32_t first, int32_t end) { return start < end && first < start + count; };
+    const int32_t year = GetMBCfgRegAddr(layout_, rkYear);
+    const int32_t clockEnd = year > 0 ? year + 6 : 0;
+    if (year > 0 && overlaps(year, clockEnd) && !IsOpen(rkLockRTC)) return false;
+    // The other fixed registers belong to the configuration, but for the restart register
+    // and the locks.
+    const int32_t alwaysOpen[] = {GetMBCfgRegAddr(layout_, rkRadioRestart), GetMBCfgRegAddr(layout_, rkLock),
+                                  GetMBCfgRegAddr(layout_, rkLockDP), GetMBCfgRegAddr(layout_, rkLockSP),
+                                  GetMBCfgRegAddr(layout_, rkLockRTC)};
+    for (int32_t addr = start; addr < start + count && addr < kGatixCfgRegCount; ++addr) {
+        if (addr >= year && addr < clockEnd) continue;
+        if (std::find(std::begin(alwaysOpen), std::end(alwaysOpen), addr) != std::end(alwaysOpen)) continue;
+        if (!IsOpen(rkLock)) return false;
+    }
     for (int32_t type = 1; type <= kGatixObjTypeMax; ++type) {
         const TZ9GatixMBECfg& obj = layout_.MBObj[static_cast<size_t>(type)];
         if (obj.Count <= 0 || obj.ConfigStep <= 0) continue;
         if (!overlaps(obj.ConfigOffset, obj.ConfigOffset + obj.Count * obj.ConfigStep)) continue;
-        if (!open(rkLock)) return false;
-        if ((type == 13 || type == 14) && !open(rkLockDP)) return false;
-        if (type == 15 && !open(rkLockSP)) return false;
+        if (!IsOpen(rkLock)) return false;
+        if ((type == 13 || type == 14) && !IsOpen(rkLockDP)) return false;
+        if (type == 15 && !IsOpen(rkLockSP)) return false;
     }
-    const int32_t year = GetMBCfgRegAddr(layout_, rkYear);
-    return year == 0 || !overlaps(year, year + 6) || open(rkLockRTC);
+    return true;
+}
+
+void GatixModbusSim::AfterWrite(int32_t start, int32_t count) {
+    const auto written = [start, count](int32_t addr) { return addr > 0 && addr >= start && addr < start + count; };
+    uint16_t* regs = mapping_->tab_registers;
+    const int32_t lock = GetMBCfgRegAddr(layout_, rkLock);
+    const bool resumed = written(lock) && regs[lock] == kGatixRunCode;
+    for (const int32_t kind : {rkLockDP, rkLockSP, rkLockRTC}) {
+        const int32_t addr = GetMBCfgRegAddr(layout_, kind);
+        if (addr == 0) continue;
+        if (resumed || (written(addr) && regs[addr] != kGatixUnlockCode)) regs[addr] = kGatixSaveLockCode;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/devices/gateways/gatix_cfg_reg_map.h"
+#include "core/platform/date_time.h"
 
 struct _modbus;
 struct _modbus_mapping_t;
@@ -52,10 +54,15 @@ struct GatixSimRequest {
 // requests and builds the replies on the accepted socket; the server runs on its own
 // thread from Start() until Stop().
 //
-// The lock sequence: configuration blocks are written only while register 98 holds the
-// unlock code, day-plan blocks (types 13, 14) and their send settings (type 15) also need
-// "LockDP" / "LockSP" open, the clock "LockRTC"; a write into a closed area is refused with
-// exception 4 (our choice). A lock register holds what was last written into it.
+// The lock sequence: the unlock code in register 98 opens the fixed registers (94, 96, ...)
+// and every configuration block, and 98 then reads the unlock code; where the map declares
+// them, day-plan blocks (types 13, 14) also need "LockDP" open and their send settings (type
+// 15) "LockSP"; the clock registers need "LockRTC" (not 98). The save-and-lock code closes
+// "LockDP", "LockSP" or "LockRTC"; the run code in 98 closes all four and resumes the
+// application. Data blocks, the restart register (93) and the lock registers are always
+// writable; a write into a closed area is refused with exception 4 (our choice). Our choice
+// too: a closed "LockDP", "LockSP" or "LockRTC" reads the save-and-lock code, whatever was
+// written to close it; 98 reads what was last written.
 //
 // Our choice: the gateway answers only the unit ID in register 96; any other gets
 // exception 11 (gateway target failed to respond).
@@ -83,9 +90,16 @@ public:
     // The next `requests` requests meet the fault (exceptionCode for GatixSimFault::Exception);
     // with `onlyStart` 0 or above, only requests that start at that register count.
     void ArmFault(GatixSimFault fault, int32_t requests, int32_t exceptionCode = 0, int32_t onlyStart = -1);
+    // As above, for the next `requests` requests that `which` picks.
+    void ArmFaultOn(GatixSimFault fault, int32_t requests, int32_t exceptionCode,
+                    std::function<bool(const GatixSimRequest&)> which);
     void ClearFault();
     std::vector<GatixSimRequest> Requests() const;
     void ClearRequests();
+
+    // The clock registers from "Year" on (the date and time the gateway keeps).
+    void SetClock(const CalendarTime& time);
+    CalendarTime Clock() const;
 
     // Data and configuration blocks start filled with this word per address.
     static uint16_t BlockWord(int32_t addr);
@@ -95,7 +109,7 @@ private:
         GatixSimFault fault = GatixSimFault::None;
         int32_t left = 0;
         int32_t exceptionCode = 0;
-        int32_t onlyStart = -1;
+        std::function<bool(const GatixSimRequest&)> which;  // none: every request
     };
     void Fill(const GatixSimIdentity& identity);
     void Serve();
@@ -104,7 +118,9 @@ private:
     void Respond(const uint8_t* query, int length);
     std::string CapturedReply(const uint8_t* query, int length, int connectionFd);
     bool WriteAllowed(int32_t start, int32_t count) const;
-    GatixSimFault TakeFault(int32_t start, int32_t& exceptionCode);
+    void AfterWrite(int32_t start, int32_t count);
+    bool IsOpen(int32_t lockKind) const;
+    GatixSimFault TakeFault(const GatixSimRequest& request, int32_t& exceptionCode);
 
     TZ9GatixCfgRegMap layout_;
     mutable std::mutex mutex_;  // guards the registers, the faults and the request log

@@ -102,9 +102,7 @@ void GatixModbusSession::ShowAppRunState(int32_t State) {
 
 void GatixModbusSession::UpdateRTCView(int32_t Mode) {
     const int32_t year = GetMBCfgRegAddr(MBConfigMap, rkYear);
-    const int32_t second = GetMBCfgRegAddr(MBConfigMap, rkSecond);
-    const bool available = year > 0 && second == year + 5;
-    if (!available || Mode == -1) {
+    if (!GatixRTCAvailable(MBConfigMap) || Mode == -1) {
         RTC_DeviceTime = 0;
         RTC_LocalTime = 0;
     } else if (Mode == 1) {

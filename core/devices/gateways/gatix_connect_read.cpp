@@ -124,10 +124,8 @@ void GatixModbusSession::ConnectReadLockRegisters(size_t next) {
 }
 
 void GatixModbusSession::ConnectReadClock() {
-    const int32_t year = GetMBCfgRegAddr(MBConfigMap, rkYear);
-    const int32_t second = GetMBCfgRegAddr(MBConfigMap, rkSecond);
-    if (!connectRead_->readRtc || year == 0 || second != year + 5) return ConnectReadDone();
-    ModbusReadBlock(year, false, "RTC", 6, [this](int32_t result) {
+    if (!connectRead_->readRtc || !GatixRTCAvailable(MBConfigMap)) return ConnectReadDone();
+    ModbusReadBlock(GetMBCfgRegAddr(MBConfigMap, rkYear), false, "RTC", 6, [this](int32_t result) {
         UpdateRTCView(result >= 0 ? 1 : -1);
         ConnectReadDone();
     });

@@ -46,6 +46,13 @@ std::string ReadRegsErrorLogLine(int32_t start, int32_t count) {
     return "Read " + std::to_string(start) + ":" + std::to_string(start + count - 1) + " - " + " Error!!!";
 }
 
+std::string ReadWordsLogLine(int32_t start, std::span<const uint16_t> words) {
+    if (words.size() == 1) return Head("Read ", start) + IntToHexStrAnsi(words[0], 4);
+    return ReadRegsLogLine(start, words);
+}
+
+std::string ReadErrorLogLine(int32_t start) { return Head("Read ", start) + "Error"; }
+
 std::string WriteRegsLogLine(int32_t start, std::span<const uint16_t> words) {
     if (words.size() == 1) return Head("Write ", start) + IntToHexStrAnsi(words[0], 4);
     return Head("Write ", start) + WordList(words, ", ");

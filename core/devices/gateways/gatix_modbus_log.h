@@ -17,6 +17,10 @@ std::string ReadBlockLogLine(int32_t addr, std::span<const uint16_t> words, bool
 std::string ReadRegsLogLine(int32_t start, std::span<const uint16_t> words);
 // "Read <start>:<last> -  Error!!!".
 std::string ReadRegsErrorLogLine(int32_t start, int32_t count);
+// "Read <start> - " then 4 hex digits (one register) or per register 4 hex digits and ", ".
+std::string ReadWordsLogLine(int32_t start, std::span<const uint16_t> words);
+// "Read <start> - Error".
+std::string ReadErrorLogLine(int32_t start);
 // "Write <start> - " then 4 hex digits (one register) or per register 4 hex digits and ", ".
 std::string WriteRegsLogLine(int32_t start, std::span<const uint16_t> words);
 // Connect to hostname "<host>:<port>" with UID = <unit>

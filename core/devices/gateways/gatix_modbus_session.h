@@ -8,6 +8,7 @@
 
 #include "core/devices/gateways/gatix_cfg_reg_map.h"
 #include "core/devices/gateways/gatix_modbus_view.h"
+#include "core/devices/gateways/gatix_rtc_view.h"
 #include "core/platform/date_time.h"
 #include "core/platform/modbus_tcp_client.h"
 
@@ -70,6 +71,9 @@ public:
     int32_t ModbusAppRunState = -1;
     TDateTime RTC_DeviceTime = 0;
     TDateTime RTC_LocalTime = 0;
+    // The dialog's check box: the full read and write include the day plans and their send
+    // settings (object types 13 to 15).
+    bool DayPlanReadWriteCheck = false;
     TZ9GatixCfgRegMap MBConfigMap;
     // Time-outs of every request (settable for a slow network).
     uint32_t ConnectTimeoutMs = 5000;
@@ -89,12 +93,24 @@ public:
     bool StartReadBlock(int32_t Addr, bool IsLong, const std::string& LogText, int32_t Count);
     bool StartReadRegsLogged(int32_t Start, int32_t Count);
     bool StartWriteRegsLogged(int32_t Start, int32_t Count);
+    // The dialog's Read and Write buttons: the whole configuration between the image and the
+    // gateway, the write inside the gateway's lock sequence.
+    bool StartModbusRead();
+    bool StartModbusWrite();
+    // The clock's read and set buttons; the set starts only when the map has the clock block
+    // and "LockRTC".
+    bool StartRTCRead();
+    bool StartRTCReset();
     // An operation of its own: `begin` runs in the first Tick() and ends, through its
     // steps, with Finish(). False while another operation runs.
     bool StartOperation(GatixModbusOp op, Step begin);
     bool Busy() const { return op_.has_value(); }
     void Tick();
     const std::optional<GatixModbusResult>& LastResult() const { return lastResult_; }
+    // The tick at which the running operation's pause ends; none while it does not pause.
+    std::optional<uint32_t> PauseDeadline() const {
+        return pause_ ? std::optional<uint32_t>(pause_->deadline) : std::nullopt;
+    }
 
     // --- routines for the steps of an operation ---
     // Mode 0: one register; 1: registers Addr and Addr+1 as one 32-bit value (bit 31 cleared
@@ -138,6 +154,9 @@ public:
     // The clock values: Mode -1 forgets them, 1 takes them from the image; the view redraws.
     void UpdateRTCView(int32_t Mode);
     void SetProgress(int32_t position, int32_t max, GatixProgressState state);
+    // The clock controls at the program context's time now.
+    GatixRTCView RTCView() const;
+    IGatixModbusView& View() const { return *view_; }
 
 private:
     enum class AttemptRule {

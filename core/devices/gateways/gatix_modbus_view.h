@@ -11,10 +11,23 @@
 enum class GatixProgressState { Normal, Paused, Error };
 
 // The operations a session runs, one at a time.
-enum class GatixModbusOp { ConnectRead, ReadValue, ReadBlock, ReadRegsLogged, WriteRegsLogged, Other };
+enum class GatixModbusOp {
+    ConnectRead,
+    ReadValue,
+    ReadBlock,
+    ReadRegsLogged,
+    WriteRegsLogged,
+    ModbusRead,   // the full read of the configuration
+    ModbusWrite,  // the full write inside the lock sequence
+    RTCRead,      // the gateway clock's read
+    RTCReset,     // the gateway clock set to the PC's time
+    Other
+};
 
 // How an operation ended. value: the routine's result (ModbusConnectRead 1 or -1,
-// ModbusReadValue / ModbusReadBlock their value or -1, -2, -3, the logged routines 1 or 0).
+// ModbusReadValue / ModbusReadBlock their value or -1, -2, -3, the logged routines 1 or 0;
+// the full read and write and the clock operations 1 done, 0 ReadError / WriteError, -1
+// their connection check failed).
 // outcome and cause: Ok, or what made it fail (the last failed request's outcome and cause;
 // ConnectionError when a dropped or refused connection stopped the operation).
 struct GatixModbusResult {
@@ -62,7 +75,19 @@ public:
     virtual void ShowModbusRFID(const GatixRFIDView&) {}
     virtual void ShowBattery(const GatixBatteryView&) {}
     virtual void ShowAppRunState(const GatixRunStateView&) {}
-    // The clock values changed (mode -1 forgot them, 1 took them from the image).
+    // The clock values changed (mode -1 forgot them, 1 took them from the image; 0 only
+    // redraws): the dialog redraws its clock controls from GatixModbusSession::RTCView().
     virtual void UpdateRTCView(int32_t /*mode*/) {}
     virtual void OperationDone(const GatixModbusResult&) {}
+
+    // Hooks of the full read and write into the dialog's pages.
+    // The grids into the register image before a full write; false when they could not all
+    // be put there (the write then sends nothing).
+    virtual bool GridsToModbusTemp() { return true; }
+    // The register image into the grids after a full read.
+    virtual void ModbusTempToGrids() {}
+    // The pending-change mark (a full read or write clears it with 0).
+    virtual void SetModbusChangeMark(int32_t /*Bits*/) {}
+    // The full read selects this item of the visibility combo (register 94 - 1).
+    virtual void SelectSearchMode(int32_t /*itemIndex*/) {}
 };

@@ -32,6 +32,13 @@ public:
     void ShowAppRunState(const GatixRunStateView& view) override { runState = view; }
     void UpdateRTCView(int32_t mode) override { clockModes.push_back(mode); }
     void OperationDone(const GatixModbusResult& result) override { results.push_back(result); }
+    bool GridsToModbusTemp() override {
+        hooks.push_back("GridsToModbusTemp");
+        return gridsToImage ? gridsToImage() : true;
+    }
+    void ModbusTempToGrids() override { hooks.push_back("ModbusTempToGrids"); }
+    void SetModbusChangeMark(int32_t bits) override { hooks.push_back("SetModbusChangeMark " + std::to_string(bits)); }
+    void SelectSearchMode(int32_t index) override { hooks.push_back("SelectSearchMode " + std::to_string(index)); }
 
     struct Progress {
         int32_t position, max;
@@ -47,6 +54,10 @@ public:
     GatixRunStateView runState;
     std::vector<int32_t> clockModes;
     std::vector<GatixModbusResult> results;
+    // The hooks into the pages, in the order they were called.
+    std::vector<std::string> hooks;
+    // What GridsToModbusTemp does and answers (none: true).
+    std::function<bool()> gridsToImage;
 };
 
 // A session on the fake clock, the variant files of the shared fixture in the program folder,
@@ -81,13 +92,27 @@ protected:
         return *sim;
     }
 
-    // Ticks until the started operation ends (at most a few seconds of real time).
+    // A pause of an operation, with the number of requests the gateway had received by then.
+    struct Pause {
+        uint32_t ms;
+        size_t afterRequests;
+        bool operator==(const Pause&) const = default;
+    };
+
+    // Ticks until the started operation ends (at most a few seconds of real time); each pause
+    // is waited out on the fake clock at once and recorded in `pauses`.
     GatixModbusResult Run(bool started) {
         EXPECT_TRUE(started);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (session.Busy() && std::chrono::steady_clock::now() < giveUp) {
             session.Tick();
-            if (session.Busy()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (const std::optional<uint32_t> deadline = session.PauseDeadline()) {
+                const uint32_t ms = *deadline - TestCtx().clock->TickMs();
+                pauses.push_back({ms, sim ? sim->Requests().size() : 0});
+                TestCtx().clock->Advance(ms);
+            } else if (session.Busy()) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
         }
         EXPECT_FALSE(session.Busy()) << "the operation did not end";
         return session.LastResult().value_or(GatixModbusResult{});
@@ -97,6 +122,7 @@ protected:
 
     TempFolder tmp;
     RecordingGatixView view;
+    std::vector<Pause> pauses;
     GatixModbusSession session{&view};
     std::unique_ptr<GatixModbusSim> sim;
 };

@@ -1,5 +1,7 @@
 // The condition editor of push buttons, rockers, keypads and contacts (groups 0-3): which
 // buttons or contact states trigger the link, how they are read, and the group code.
+#include <algorithm>
+
 #include "core/setup/sens_display_code.h"
 #include "core/setup/uni_sens_grafika.h"
 
@@ -54,6 +56,10 @@ void TUniSensGrafika::ShowButtonPanel() {
     FillConvertCombo(320, BSLeftTop + 15, &TUniSensGrafika::ButtonPanelChange, A);
     ArrangeStateBoxes(10, BSLeftTop, &TUniSensGrafika::ButtonPanelChange,
                       BSCodeMaska + BSCodeMaska * 256 + ((A & 0x30) == 0x10 ? 0x80 : 0) + (st & 0xFF0000));
+    // The group code radio buttons stand where the converter is put: it moves right of them.
+    const TSensControlView& codeRadio = Control(C::BSCodeRadio0);
+    TSensControlView& converter = Control(C::BSConvertCombo);
+    if (codeRadio.Visible) converter.Left = std::max(converter.Left, codeRadio.Right() + 10);
     SetStateBoxes(H >> 4, ActTxRecData[4] & 0xF);
     Init = false;
     DoSensChange();

@@ -66,7 +66,11 @@ int32_t TUniSensGrafika::ArrangeStateBoxes(int32_t X0, int32_t Y0, TSensChangeHa
     if (Y0 == 0) Y0 = BSRefBoxPoint.Y;
     else BSRefBoxPoint.Y = Y0;
     const int32_t layout = (flags >> 16) & 0x3F;
-    const int32_t W = (layout & 0xFE) == 2 ? 300 : 150;
+    int32_t W = (layout & 0xFE) == 2 ? 300 : 150;
+    // A font wider than the one the columns were made for widens them instead of cutting a
+    // caption off.
+    for (const auto& [box, bit] : kBoxes)
+        if (static_cast<uint32_t>(flags) & (bit << 8)) W = std::max(W, CaptionWidth(box));
     const int32_t boxHeight = Control(C::BSOn1Box).Height;
     const int32_t R = boxHeight + 3;
     Offsets offsets = LayoutOffsets(layout, W, R);

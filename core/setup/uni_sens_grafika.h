@@ -139,6 +139,8 @@ protected:
     virtual bool LoadImageFile(const std::string& /*path*/) { return true; }
     // Dots per inch of the screen the panel is on now.
     virtual int32_t ScreenDotsPerInch() const { return dotsPerInch_; }
+    // Width a condition box needs for its caption in the drawn font; 0 when nothing is drawn.
+    virtual int32_t CaptionWidth(TSensControl /*box*/) const { return 0; }
 
     // ---- layout shared by the editors ----
     // The title's bottom + 10, or 40 without a title.
@@ -155,7 +157,8 @@ protected:
     // ---- button and contact items (shared by every editor) ----
     // Places the six condition boxes at (X0, Y0) (0: where they were last): flags bits 0-5
     // enable, bits 8-13 show them, bit 7 exchanges on and off for an odd layout code, bits
-    // 16-21 the layout code. Gives the bottom of what was placed (BSBottom).
+    // 16-21 the layout code. The columns are at least as wide as the captions shown need.
+    // Gives the bottom of what was placed (BSBottom).
     int32_t ArrangeStateBoxes(int32_t X0, int32_t Y0, TSensChangeHandler handler, int32_t flags);
     // Builds and selects the converter combo at (X, Y) (0: where it was last): A bits 0-1 the
     // mask and inversion items, 2-3 the compliance items, 4-7 the item to select (2: the

@@ -203,6 +203,14 @@ bool TQtSensPanel::LoadImageFile(const std::string& path) {
     return true;
 }
 
+int32_t TQtSensPanel::CaptionWidth(TSensControl box) const {
+    const auto* drawn = qobject_cast<const QCheckBox*>(Widget(box));
+    if (!drawn) return 0;
+    QCheckBox probe(Text(Control(box).Caption));
+    probe.setFont(drawn->font());
+    return probe.sizeHint().width();
+}
+
 int32_t TQtSensPanel::ScreenDotsPerInch() const { return host_ ? host_->logicalDpiY() : 96; }
 
 void TQtSensPanel::ApplyView() {
@@ -240,8 +248,9 @@ void TQtSensPanel::ApplyControl(TSensControl c) {
         radio->setText(Text(v.Caption));
         ApplyRadio(radio, v.Checked);
     }
-    // The widths suit the original font; a wider font must not cut a caption off.
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) width = std::max(width, button->sizeHint().width()); else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    // A box or radio button is as wide as its caption: never cut off, and never covering a
+    // neighbour with empty space (the editors leave it the room).
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) width = button->sizeHint().width(); else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         ApplyItems(combo, v);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setMaxLength(v.MaxLength > 0 ? v.MaxLength : 32767);

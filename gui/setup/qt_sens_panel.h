@@ -36,6 +36,7 @@ public:
 protected:
     bool LoadImageFile(const std::string& path) override;
     int32_t ScreenDotsPerInch() const override;
+    int32_t CaptionWidth(TSensControl box) const override;
 
 private:
     void CreateWidgets();

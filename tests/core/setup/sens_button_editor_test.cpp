@@ -136,6 +136,13 @@ TEST_F(SensEditor, StateBoxOffsetsByLayoutCode) {
     EXPECT_EQ(panel.Control(C::BSOn1Box).Left, 100);
     EXPECT_EQ(panel.Control(C::BSOn1Box).Top, 50);
 
+    // Captions wider than a column widen the columns; hidden boxes do not count.
+    panel.captionWidth = [](C box) { return box == C::BSOn1Box ? 200 : box == C::BSOff1Box ? 400 : 90; };
+    panel.ArrangeStateBoxes(100, 50, nullptr, 0x0B0F);
+    EXPECT_EQ(panel.Control(C::BSOn1Box).Width, 200);
+    EXPECT_EQ(panel.Control(C::BSOn2Box).Left, 100 + 210);
+    panel.captionWidth = nullptr;
+
     // Visible group code radio buttons stand in a column right of the boxes.
     panel.Control(C::BSCodeRadio0).Visible = true;
     EXPECT_EQ(panel.ArrangeStateBoxes(10, 50, nullptr, 0x3F3F), 50 + 60 + 17);
@@ -255,7 +262,7 @@ TEST_F(SensEditor, TypedAndRadioGroupCodes) {
         EXPECT_EQ(typed->Control(C::BSCodeEdit).Caption, t.text) << "what the user typed stays";
     }
 
-    auto radios = Open(0xC00F01, {0x0F, 0, 3}, "Base/Sens/", false);
+    auto radios = Open(0xC04F01, {0x0F, 0, 3}, "Base/Sens/", false);
     const C codeRadios[] = {C::BSCodeRadio0, C::BSCodeRadio1, C::BSCodeRadio2, C::BSCodeRadio3};
     for (int i = 0; i < 4; ++i) radios->Control(codeRadios[i]).Tag = i + 1;
     radios->Show(0);
@@ -266,6 +273,7 @@ TEST_F(SensEditor, TypedAndRadioGroupCodes) {
         EXPECT_EQ(radios->Control(codeRadios[i]).Checked, i == 2);
         EXPECT_EQ(radios->Control(codeRadios[i]).Left, 330) << "a column right of the boxes";
     }
+    EXPECT_EQ(radios->Control(C::BSConvertCombo).Left, 330 + 200 + 10) << "the converter moves right of them";
     radios->ClickRadio(C::BSCodeRadio3);
     EXPECT_EQ(radios->Condition(), (std::array<uint8_t, 3>{0x0F, 0, 4}));
     EXPECT_TRUE(radios->Control(C::BSCodeRadio3).Checked);

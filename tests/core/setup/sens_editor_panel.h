@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,12 @@ public:
         return values;
     }
     bool Shown(TSensControl c) const { return Control(c).Visible; }
+
+    // Caption widths as a drawn panel would measure them (none by default).
+    std::function<int32_t(TSensControl)> captionWidth;
+
+protected:
+    int32_t CaptionWidth(TSensControl box) const override { return captionWidth ? captionWidth(box) : 0; }
 };
 
 // A channel of a transmitter and a link record on it, and a panel opened on that record.

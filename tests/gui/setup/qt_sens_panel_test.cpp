@@ -21,6 +21,7 @@
 #include "core/app/app_setup_record.h"
 #include "core/model/link_record.h"
 #include "core/model/program_context.h"
+#include "core/setup/sens_display_code.h"
 #include "gui/setup/qt_sens_panel_port.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/temp_folder.h"
@@ -75,17 +76,30 @@ protected:
         return panel;
     }
 
-    // Every control shown lies inside the frame, and the frame inside the host.
+    // Every control shown lies inside the frame, and the frame inside the host; none covers
+    // another or cuts its caption off.
     void ExpectNothingCutOff(const TQtSensPanel& panel) {
         const QRect frame = panel.Group()->geometry();
         EXPECT_TRUE(host.rect().contains(frame)) << "frame " << frame.width() << " in host " << host.width();
-        for (QWidget* w : panel.Group()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (w->isHidden()) continue;
-            EXPECT_TRUE(panel.Group()->rect().contains(w->geometry())) << w->metaObject()->className();
+        std::vector<QWidget*> shown;
+        for (QWidget* w : panel.Group()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && w != panel.Widget(C::SensImg)) shown.push_back(w);
+        for (QWidget* w : shown) {
+            EXPECT_TRUE(panel.Group()->rect().contains(w->geometry())) << Name(w);
             if (auto* box = qobject_cast<QAbstractButton*>(w)) {
-                EXPECT_GE(w->width(), box->sizeHint().width()) << box->text().toStdString();
+                EXPECT_GE(w->width(), box->sizeHint().width()) << Name(w);
+            }
+            for (QWidget* other : shown) {
+                if (other == w) continue;
+                EXPECT_FALSE(w->geometry().intersects(other->geometry())) << Name(w) << " on " << Name(other);
             }
         }
+    }
+
+    static std::string Name(const QWidget* w) {
+        if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text().toStdString();
+        if (auto* label = qobject_cast<const QLabel*>(w)) return label->text().toStdString();
+        return w->metaObject()->className();
     }
 
     void SavePicture(const std::string& name) {
@@ -189,6 +203,39 @@ TEST_F(QtSensPanelTest, TypedGroupCode) {
     edit->setText("77");
     EXPECT_EQ(panel->ActTxRecData[6], 0x1F) << "only typing is the user's";
     ExpectNothingCutOff(*panel);
+}
+
+TEST_F(QtSensPanelTest, EveryEditorFitsItsFrame) {
+    const struct {
+        int32_t sensType;
+        std::array<uint8_t, 3> condition;
+        const char* picture;
+    } cases[] = {
+        {0x4F00, {0x0A, 0, 0}, "buttons_four"},          {0x8C00, {0x2C, 0, 0}, "buttons_pair_compliance"},
+        {0x1A00, {0x0A, 0, 0}, "buttons_up_down_stop"}, {0x54F00, {0x1A, 0, 0}, "buttons_turned_inverted"},
+        {0x64F00, {0x0F, 0, 0}, "buttons_column"},        {0x84F00, {0x05, 0, 0}, "buttons_cross"},
+        {0xA0B00, {0x0B, 0, 0}, "buttons_three"},         {0xFF02, {0x2A, 0, 0}, "contacts"},
+        {0x404F01, {0x0F, 0, 5}, "code_combo"},           {0x804F01, {0x0F, 0, 5}, "code_edit"},
+        {0xC04F01, {0x0F, 0, 2}, "code_radios"},          {0x112E009, {0x28, 2, 0x0F}, "data_bits"},
+        {0x113E00E, {0x00, 0, 7}, "data_compare"},        {0x0D, {0, 0, 0}, "states"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        auto panel = Open(c.sensType, c.condition);
+        if (SensGroupCodeMode(c.sensType) == 1) {
+            panel->Control(C::BSCodeCombo).Items = {{"Living room", 5}, {"Kitchen, on only", (105 << 16) | 6}};
+        } else if (SensGroupCodeMode(c.sensType) == 3) {
+            const C radios[] = {C::BSCodeRadio0, C::BSCodeRadio1, C::BSCodeRadio2, C::BSCodeRadio3};
+            for (int i = 0; i < 4; ++i) {
+                panel->Control(radios[i]).Caption = "Group " + std::to_string(i + 1);
+                panel->Control(radios[i]).Tag = i + 1;
+            }
+        }
+        panel->Show(0);
+        QApplication::processEvents();
+        ExpectNothingCutOff(*panel);
+        SavePicture(std::string("sens_panel_") + c.picture + ".png");
+    }
 }
 
 TEST_F(QtSensPanelTest, PictureAndHostSize) {

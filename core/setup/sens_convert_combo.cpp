@@ -39,10 +39,7 @@ std::vector<int32_t> ComplianceMasks(uint32_t st) {
 }  // namespace
 
 int32_t TUniSensGrafika::FillConvertCombo(int32_t X, int32_t Y, TSensChangeHandler handler, int32_t A) {
-    if (X == 0) X = BSConvertLeftTop.X;
-    else BSConvertLeftTop.X = X;
-    if (Y == 0) Y = BSConvertLeftTop.Y;
-    else BSConvertLeftTop.Y = Y;
+    BSConvertLeftTop.TakeOrKeep(X, Y);
     TSensControlView& combo = Control(TSensControl::BSConvertCombo);
     combo.Left = X;
     combo.Top = Y;

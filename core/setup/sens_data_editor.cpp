@@ -6,6 +6,7 @@
 
 #include "core/model/hex_texts.h"
 #include "core/setup/sens_display_code.h"
+#include "core/setup/sens_state_items.h"
 #include "core/setup/sens_text_parts.h"
 #include "core/setup/uni_sens_grafika.h"
 
@@ -205,6 +206,18 @@ void TUniSensGrafika::DataPanelChange(TSensControl Sender) {
     const auto firstByte = static_cast<uint8_t>(HeaderGroup(SensType) ? 1 : 0);
     // A kind this editor edits keeps its condition items; any other starts afresh.
     const bool edited = A <= kKindBitsInverted;
+    // A new kind: from an edited one its items carry over, else it starts with items 8 and 4
+    // on the first byte and the fresh value.
+    auto startKind = [&](int32_t kind, uint8_t freshValue) {
+        if (edited) {
+            d[4] = static_cast<uint8_t>(L + kind);
+        } else {
+            d[4] = static_cast<uint8_t>(kind + kCSOn1 + kCSOff1);
+            d[5] = firstByte;
+            d[6] = freshValue;
+        }
+        valueCombo.Tag = 0;
+    };
     switch (Sender) {
     case C::P0Ch1Radio:
         if (!sender.Checked) break;
@@ -212,26 +225,10 @@ void TUniSensGrafika::DataPanelChange(TSensControl Sender) {
         valueCombo.Tag = 0;
         break;
     case C::P0Ch2Radio:
-        if (!sender.Checked) break;
-        if (edited) {
-            d[4] = static_cast<uint8_t>(L);
-        } else {
-            d[4] = 0x0C;
-            d[5] = firstByte;
-            d[6] = 0;
-        }
-        valueCombo.Tag = 0;
+        if (sender.Checked) startKind(kKindCompare, 0);
         break;
     case C::P0StateRadio:
-        if (!sender.Checked) break;
-        if (edited) {
-            d[4] = static_cast<uint8_t>(L + kKindBits);
-        } else {
-            d[4] = 0x2C;
-            d[5] = firstByte;
-            d[6] = 0xFF;
-        }
-        valueCombo.Tag = 0;
+        if (sender.Checked) startKind(kKindBits, 0xFF);
         break;
     case C::P0ConvertCombo:
         if (!sender.Visible || sender.SelectedValue() < 0) break;

@@ -61,10 +61,7 @@ int32_t UniTypeMask(int32_t items) {
 }  // namespace
 
 int32_t TUniSensGrafika::ArrangeStateBoxes(int32_t X0, int32_t Y0, TSensChangeHandler handler, int32_t flags) {
-    if (X0 == 0) X0 = BSRefBoxPoint.X;
-    else BSRefBoxPoint.X = X0;
-    if (Y0 == 0) Y0 = BSRefBoxPoint.Y;
-    else BSRefBoxPoint.Y = Y0;
+    BSRefBoxPoint.TakeOrKeep(X0, Y0);
     const int32_t layout = (flags >> 16) & 0x3F;
     int32_t W = (layout & 0xFE) == 2 ? 300 : 150;
     // A font wider than the one the columns were made for widens them instead of cutting a

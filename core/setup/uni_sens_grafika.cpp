@@ -4,7 +4,6 @@
 
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
-#include "core/model/language.h"
 #include "core/model/link_record.h"
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"

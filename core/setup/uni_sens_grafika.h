@@ -14,6 +14,13 @@ class TTOLKTxRec;
 struct TSensPoint {
     int32_t X = 0;
     int32_t Y = 0;
+    // A zero coordinate takes this point's; a non-zero one is kept here.
+    void TakeOrKeep(int32_t& x, int32_t& y) {
+        if (x == 0) x = X;
+        else X = x;
+        if (y == 0) y = Y;
+        else Y = y;
+    }
 };
 
 // The transmitter panel of a link: it owns the transmitter half (bytes 0-6) of a link record

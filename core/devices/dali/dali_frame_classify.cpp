@@ -1,6 +1,6 @@
 #include "core/devices/dali/dali_frame_classify.h"
 
-#include "core/devices/dali/dali_special_commands.h"
+#include "core/devices/dali/dali_addressing_commands.h"
 
 namespace {
 

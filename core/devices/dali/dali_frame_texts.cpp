@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/devices/dali/dali_frame_classify.h"
-#include "core/devices/dali/dali_special_commands.h"
+#include "core/devices/dali/dali_addressing_commands.h"
 #include "core/model/number_format.h"
 
 namespace {

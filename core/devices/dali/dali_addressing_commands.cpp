@@ -1,4 +1,4 @@
-#include "core/devices/dali/dali_special_commands.h"
+#include "core/devices/dali/dali_addressing_commands.h"
 
 #include <array>
 

@@ -19,7 +19,8 @@ TMainTrees::TMainTrees(TMainWindowCore& core, TTreesPanel& left, TTreesPanel& ri
         views_[i]->IsToolKey = [](int32_t key, uint32_t /*shift*/) { return TTOLKTreeSetup::ttpShortcutCheck(key, 0); };
         views_[i]->OnToolKey = [&setup](int32_t key, uint32_t shift) { setup.ttpShortcut(key, shift); };
     }
-    for (TTreeToolPanel* panel : {left.TopPanel(), right.TopPanel()}) {
+    panels_ = {left.TopPanel(), right.TopPanel()};
+    for (TTreeToolPanel* panel : panels_) {
         panel->OnToolClick = [this](int32_t groupTag) {
             if (TTOLKTreeSetup* setup = SetupOfGroupTag(groupTag)) setup->ttpEIOCmd(groupTag % 100, nullptr);
         };
@@ -29,8 +30,11 @@ TMainTrees::TMainTrees(TMainWindowCore& core, TTreesPanel& left, TTreesPanel& ri
 TMainTrees::~TMainTrees() {
     for (size_t i = 0; i < views_.size(); ++i) {
         views_[i]->Bind(nullptr);
+        views_[i]->IsToolKey = nullptr;
+        views_[i]->OnToolKey = nullptr;
         setups_[i]->TreeTopPanel = nullptr;
     }
+    for (TTreeToolPanel* panel : panels_) panel->OnToolClick = nullptr;
 }
 
 TTOLKTreeSetup* TMainTrees::SetupOfGroupTag(int32_t groupTag) const {

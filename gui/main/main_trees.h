@@ -6,6 +6,7 @@ class TDeviceTreeView;
 class TMainWindowCore;
 class TMiddlePages;
 class TTOLKTreeSetup;
+class TTreeToolPanel;
 class TTreesPanel;
 
 // The main window's four device trees wired to the window core: each view shows its core
@@ -31,4 +32,5 @@ private:
     TMainWindowCore& core_;
     std::array<TDeviceTreeView*, 4> views_{};
     std::array<TTOLKTreeSetup*, 4> setups_{};
+    std::array<TTreeToolPanel*, 2> panels_{};
 };

@@ -168,6 +168,21 @@ TEST(TreeRefresh, AMovedObjectFollowsItsPlace) {
     EXPECT_EQ(Dump(t.tree), "group (6)\n  dev 9A0001\n    obj 0\n");
 }
 
+// A device shown under two rooms whose object leaves one of them: its node there goes, though
+// the device itself stays in step through the other room.
+TEST(TreeRefresh, ADeviceNodeLeftWithoutObjectsGoes) {
+    ProjectTree t(0x00010021);
+    TTOLKElement* e = t.Add(NewDevice(0x9A0001, 2));
+    SetPlace(*ObjectOf(*e, 0), 0x000105);
+    SetPlace(*ObjectOf(*e, 1), 0x000106);
+    t.Refresh();
+    ASSERT_EQ(Dump(t.tree), "group (5)\n  dev 9A0001\n    obj 0\ngroup (6)\n  dev 9A0001\n    obj 1\n");
+    SetPlace(*ObjectOf(*e, 1), 0x000105);
+    t.Refresh();
+    EXPECT_EQ(Dump(t.tree), "group (5)\n  dev 9A0001\n    obj 0\n    obj 1\n");
+    EXPECT_EQ(e->Lock, 3);
+}
+
 TEST(TreeRefresh, TheSearchTreeShowsOnlyTheFoundDevicesAndHasNoTools) {
     ProjectTree t(0x10, 3, laSearch);
     t.Add(NewDevice(0x9A0001, 1, laReal));

@@ -268,6 +268,8 @@ std::string TTOLKElement::NazevLngFCIdVar(bool Popis, int32_t aBaseID, int32_t a
     std::string text;
     if (aVarVerBuild >= 0) text = LngTextDef(nullptr, key + "V" + Hex(v, 2) + aPostFix, "");
     if (text.empty()) text = LngTextDef(nullptr, key + aPostFix, "");
-    if (text.empty() && aPostFix.empty() && Popis) text = "(" + code + (v > 0 ? "V" + Hex(v, 1) : "") + ")";
+    // A negative word means no firmware variant: the fallback names none either.
+    if (text.empty() && aPostFix.empty() && Popis)
+        text = "(" + code + (aVarVerBuild >= 0 && v > 0 ? "V" + Hex(v, 1) : "") + ")";
     return text;
 }

@@ -57,12 +57,16 @@ TMainWindowCore::TMainWindowCore(IMainWindowShell& shell, std::unique_ptr<TRF868
       LeftTreeFilter(laProject, true, false, false),
       RightTreeFilter(laProject, false, true, false),
       SearchTreeFilter(laSearch, true, true, false),
-      ProjectTreeSetup(0, kTreeMaskAtCreation),
-      LeftTreeSetup(1, kTreeMaskAtCreation),
-      RightTreeSetup(2, kTreeMaskAtCreation),
-      SearchTreeSetup(3, kTreeMaskAtCreation),
+      ProjectTreeSetup(0, kTreeMaskAtCreation, &ProjectTree),
+      LeftTreeSetup(1, kTreeMaskAtCreation, &LeftTree),
+      RightTreeSetup(2, kTreeMaskAtCreation, &RightTree),
+      SearchTreeSetup(3, kTreeMaskAtCreation, &SearchTree),
       shell_(shell),
       identForm_(std::make_unique<IIdentFormPort>()) {
+    ProjectTreeSetup.Filter = &ProjectTreeFilter;
+    LeftTreeSetup.Filter = &LeftTreeFilter;
+    RightTreeSetup.Filter = &RightTreeFilter;
+    SearchTreeSetup.Filter = &SearchTreeFilter;
     Ctx().lngCache = std::make_unique<TLngCache>(kLngCacheCapacity);
     TTOLKProjectFile::InitMainProject();
     TreeDevSimilar = std::make_unique<TTOLKDevSimilar>();
@@ -123,6 +127,9 @@ TMainWindowCore::~TMainWindowCore() {
         Ctx().appSetupObject->RemoveSettingsParticipant(kSettingsName);
         Ctx().appSetupObject->RemoveSettingsParticipant(kComKernelSettingsName);
     }
+    // The trees' nodes hold usage counts on the devices: they go before the devices.
+    for (TTOLKTreeSetup* setup : {&ProjectTreeSetup, &LeftTreeSetup, &RightTreeSetup, &SearchTreeSetup})
+        setup->TreeClear();
     if (TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject()) {
         if (project->Log) project->Log->ArrayClear();
         if (project->Elements) project->Elements->Clear(acForce);
@@ -203,6 +210,11 @@ void TMainWindowCore::FormClose() {
     SaveIni();
     TreeUpdateLocked = kTreesLockedForGood;
     identForm_->CloseIdentForm();
+}
+
+void TMainWindowCore::RefreshTreeSetup(TTOLKTreeSetup& setup) {
+    if (TreeUpdateLocked > 0) return;
+    setup.TreeRefresh(nullptr, nullptr, RFKernel->PrvniPrvek());
 }
 
 void TMainWindowCore::SetIdentFormPort(std::unique_ptr<IIdentFormPort> port) {

@@ -11,6 +11,7 @@
 #include "core/radio/tolk_kernel.h"
 #include "core/radio/z9_frame.h"
 #include "core/workspace/dev_similar.h"
+#include "core/workspace/device_tree.h"
 #include "core/workspace/elements_process.h"
 #include "core/workspace/ident_form_port.h"
 #include "core/workspace/main_action_rules.h"
@@ -93,6 +94,10 @@ public:
     int32_t RFKernelData(TTOLKKernel& sender, TTOLKElement* device, int32_t result, TTolkRqData& data,
                          int32_t length);
 
+    // Refills the setup's tree from the project's device list with its own filter (nothing
+    // while the trees are locked).
+    void RefreshTreeSetup(TTOLKTreeSetup& setup);
+
     void SetIdentFormPort(std::unique_ptr<IIdentFormPort> port);
     // Called at the end of each refresh step, before the timer is enabled again.
     std::function<void()> OnRefreshTick;
@@ -104,7 +109,11 @@ public:
     std::vector<std::string> HelpFiles;
     bool LogEnabled = false;
     TDateTime StartTime = 0;
-    // The filters are created before the setups that name them.
+    // The trees and filters are created before the setups that name them.
+    TDeviceTree ProjectTree;
+    TDeviceTree LeftTree;
+    TDeviceTree RightTree;
+    TDeviceTree SearchTree;
     TTOLKTreeFilter ProjectTreeFilter;
     TTOLKTreeFilter LeftTreeFilter;
     TTOLKTreeFilter RightTreeFilter;

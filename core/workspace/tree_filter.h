@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class TTOLKElement;
+class TTOLKObject;
 
 // Which devices and objects one device tree shows: the list bits, the input and output
 // switches set at creation, and the user's criteria (place, groups, device groups, device
@@ -14,6 +15,10 @@ public:
 
     // Clears the user's criteria; the creation values and LFBPrvek stay.
     void Clear();
+
+    // True when the object may appear in the tree: the input and output switches, the list
+    // bits of its device, disabled objects hidden, then (when Enabled) the user's criteria.
+    bool ViewFilterPass(TTOLKObject* AObj) const;
 
     // Section, floor and room of PlaceID.
     uint8_t Section() const { return static_cast<uint8_t>(PlaceID >> 16); }

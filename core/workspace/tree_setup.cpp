@@ -30,10 +30,14 @@ int32_t Nibble(uint32_t mask, int shift) { return static_cast<int32_t>((mask >> 
 
 }  // namespace
 
-TTOLKTreeSetup::TTOLKTreeSetup(int32_t nTreeIndex, uint32_t initHexMask) : TreeIndex(nTreeIndex) {
+TTOLKTreeSetup::TTOLKTreeSetup(int32_t nTreeIndex, uint32_t initHexMask, TDeviceTree* nTree,
+                               ITreeToolPanel* nTreeTopPanel)
+    : Tree(nTree), TreeTopPanel(nTreeTopPanel), TreeIndex(nTreeIndex) {
     Clear();
     SetByHexMask(initHexMask);
 }
+
+TTOLKTreeSetup::~TTOLKTreeSetup() = default;
 
 void TTOLKTreeSetup::Clear() {
     DeviceBranch = false;
@@ -77,6 +81,26 @@ int32_t TTOLKTreeSetup::GetLevelByMask(uint8_t aMask, int32_t aOffset) const {
     for (int32_t i = 0; i < kLevels && LevelMask[static_cast<size_t>(i)] != 0; ++i)
         if ((LevelMask[static_cast<size_t>(i)] & aMask) != 0) return aOffset + i;
     return aOffset - 1;
+}
+
+void TTOLKTreeSetup::LoadFromCheckBoxes(const TTreeSetupBoxes& boxes) {
+    uint32_t mask = 0;
+    const auto atLevelOne = [&mask](bool checked, int shift) {
+        if (checked) mask |= 1u << shift;
+    };
+    atLevelOne(boxes.DeviceGroup, 28);
+    if (boxes.Section) {
+        atLevelOne(true, 24);
+        mask |= static_cast<uint32_t>(boxes.SectionTag) & 3;
+        if (boxes.Floor) {
+            atLevelOne(true, 20);
+            atLevelOne(boxes.Room, 16);
+        }
+    }
+    atLevelOne(boxes.FC, 12);
+    atLevelOne(boxes.ObjectType, 8);
+    atLevelOne(boxes.Device, 4);
+    SetByHexMask(mask);
 }
 
 bool TTOLKTreeSetup::LoadFromIniFile(IniFile& Ini, const std::string& IniSection, uint32_t defaultMask) {

@@ -26,6 +26,7 @@
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form_shell.h"
 #include "gui/main/main_status_bar.h"
+#include "gui/main/main_trees.h"
 #include "gui/main/middle_pages.h"
 #include "gui/main/qt_workspace_port.h"
 #include "gui/main/tree_panels.h"
@@ -62,6 +63,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     shell_ = std::make_unique<TMainFormShell>(*this, *statusBar_);
     core_ = std::make_unique<TMainWindowCore>(*shell_);
     BuildLayout();
+    trees_ = std::make_unique<TMainTrees>(*core_, *leftPanel_, *rightPanel_, *middle_);
     WireCommands();
     Ctx().SetWorkspacePort(std::make_unique<QtWorkspacePort>(*this, *core_));
     Ctx().SetProjectPlacesPort(std::make_unique<TQtProjectPlacesPort>(this));
@@ -129,7 +131,10 @@ void TMainForm::CreateTimers() {
     connect(elementsTimer_, &QTimer::timeout, this, [this] {
         if (core_->ElementsProcessTimer.Enabled) core_->ElementsProcessTimerTimer();
     });
-    core_->OnRefreshTick = [this] { UpdateActions(); };
+    core_->OnRefreshTick = [this] {
+        trees_->RefreshTick();
+        UpdateActions();
+    };
 }
 
 void TMainForm::TolkKernelTick() {
@@ -142,6 +147,7 @@ TMainForm::~TMainForm() {
     if (!core_) return;
     for (QTimer* timer : {refreshTimer_, elementsTimer_, comKernelTimer_, snifferTimer_, tolkTimer_}) timer->stop();
     core_->OnRefreshTick = nullptr;
+    trees_.reset();
     // The core's notices go nowhere once the window is gone.
     if (HasCtx()) Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
     core_.reset();
@@ -186,6 +192,7 @@ void TMainForm::FirstShow() {
     // Menus and buttons start in their disconnected state; the user connects the transceiver.
     core_->KomKernelStatus(*core_->KomKernel, dstClosed, 0);
     core_->ReadCommandLine();
+    trees_->FirstShow();
     core_->StartTimers();
     refreshTimer_->start();
     elementsTimer_->start();

@@ -9,6 +9,7 @@ class TCommPage;
 class TDebugLine;
 class TMainActions;
 class TMainFormShell;
+class TMainTrees;
 class TMainStatusBar;
 class TMainWindowCore;
 class TMiddlePages;
@@ -81,6 +82,7 @@ private:
     QSplitter* leftSplitter_ = nullptr;
     QSplitter* rightSplitter_ = nullptr;
     TMiddlePages* middle_ = nullptr;
+    std::unique_ptr<TMainTrees> trees_;
     TDebugLine* debugLine_ = nullptr;
     // The kernels' clocks: communication kernel and message layer 10 ms, session kernel 200 ms
     // (or the interval it asks for); the window's refresh and element-processing timers 100 ms.

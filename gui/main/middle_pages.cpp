@@ -1,10 +1,10 @@
 #include "gui/main/middle_pages.h"
 
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/model/language.h"
 #include "gui/main/comm_page.h"
+#include "gui/main/device_tree_view.h"
 #include "gui/main/tree_panels.h"
 
 TMiddlePages::TMiddlePages(QWidget* parent) : QTabWidget(parent) {

@@ -1,8 +1,8 @@
 #pragma once
 #include <QTabWidget>
 
-class QTreeView;
 class TCommPage;
+class TDeviceTreeView;
 
 // The middle page control: search and listening (with the search tree), info, links, device
 // copy (never shown), radio range and communication. The views fill their pages.
@@ -17,7 +17,7 @@ public:
     QWidget* DevCopyTab() const { return devCopyTab_; }
     QWidget* DosahTab() const { return dosahTab_; }
     TCommPage* KomTab() const { return komTab_; }
-    QTreeView* SearchTreeView() const { return searchTree_; }
+    TDeviceTreeView* SearchTreeView() const { return searchTree_; }
 
 private:
     QWidget* AddPage(const char* name, const char* captionKey);
@@ -28,5 +28,5 @@ private:
     QWidget* devCopyTab_ = nullptr;
     QWidget* dosahTab_ = nullptr;
     TCommPage* komTab_ = nullptr;
-    QTreeView* searchTree_ = nullptr;
+    TDeviceTreeView* searchTree_ = nullptr;
 };

@@ -1,30 +1,28 @@
 #include "gui/main/tree_panels.h"
 
-#include <QTreeView>
 #include <QVBoxLayout>
 
-QTreeView* NewDeviceTreeView(const char* name, QWidget* parent) {
-    auto* tree = new QTreeView(parent);
+#include "gui/main/device_tree_view.h"
+#include "gui/main/tree_tool_panel.h"
+
+TDeviceTreeView* NewDeviceTreeView(const char* name, QWidget* parent) {
+    auto* tree = new TDeviceTreeView(parent);
     tree->setObjectName(name);
-    tree->setHeaderHidden(true);
     return tree;
 }
 
 TTreesPanel::TTreesPanel(const QString& side, std::initializer_list<const char*> treeNames, bool withBottomPanel,
-                         QWidget* parent)
+                         QWidget* parent, const std::vector<int32_t>& tools)
     : QWidget(parent) {
     setObjectName(side + "TreesPanel");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    topPanel_ = new QWidget(this);
-    topPanel_->setObjectName(side + "TreeTopPanel");
-    auto* topLayout = new QHBoxLayout(topPanel_);
-    topLayout->setContentsMargins(0, 0, 0, 0);
+    topPanel_ = new TTreeToolPanel(side, tools, this);
     layout->addWidget(topPanel_);
     bool first = true;
     for (const char* name : treeNames) {
-        QTreeView* tree = NewDeviceTreeView(name, this);
+        TDeviceTreeView* tree = NewDeviceTreeView(name, this);
         // The trees share one place; the view in use decides which one shows.
         tree->setVisible(first);
         first = false;
@@ -40,8 +38,8 @@ TTreesPanel::TTreesPanel(const QString& side, std::initializer_list<const char*>
     }
 }
 
-QTreeView* TTreesPanel::Tree(const QString& name) const {
-    for (QTreeView* tree : trees_)
+TDeviceTreeView* TTreesPanel::Tree(const QString& name) const {
+    for (TDeviceTreeView* tree : trees_)
         if (tree->objectName() == name) return tree;
     return nullptr;
 }

@@ -1,29 +1,34 @@
 #pragma once
 #include <QWidget>
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
-class QTreeView;
+#include "gui/main/device_tree_view.h"
 
-// One side panel of device trees: the top panel (the tree setup's tool panel goes there), the
+class TTreeToolPanel;
+
+// One side panel of device trees: the top panel (the tool panel of the tree that owns it), the
 // trees that share one place (one shown at a time) and, on the left, a bottom panel.
 class TTreesPanel final : public QWidget {
     Q_OBJECT
 public:
-    // side: "Left" or "Right"; the panel is "<side>TreesPanel", its top panel "<side>TreeTopPanel".
+    // side: "Left" or "Right"; the panel is "<side>TreesPanel", its top panel "<side>TreeTopPanel"
+    // with the tool buttons of tools (tags, in tool bar order).
     TTreesPanel(const QString& side, std::initializer_list<const char*> treeNames, bool withBottomPanel,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, const std::vector<int32_t>& tools = {21, 22, 23});
 
-    QWidget* TopPanel() const { return topPanel_; }
+    TTreeToolPanel* TopPanel() const { return topPanel_; }
     QWidget* BottomPanel() const { return bottomPanel_; }
-    QTreeView* Tree(const QString& name) const;
+    TDeviceTreeView* Tree(const QString& name) const;
+    const std::vector<TDeviceTreeView*>& Trees() const { return trees_; }
 
 private:
-    QWidget* topPanel_ = nullptr;
+    TTreeToolPanel* topPanel_ = nullptr;
     QWidget* bottomPanel_ = nullptr;
-    std::vector<QTreeView*> trees_;
+    std::vector<TDeviceTreeView*> trees_;
 };
 
-// A device tree view of the main window (no header; its model comes with the tree setup).
-QTreeView* NewDeviceTreeView(const char* name, QWidget* parent);
+// A device tree view of the main window (no header), bound to its tree by the window.
+TDeviceTreeView* NewDeviceTreeView(const char* name, QWidget* parent);

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/app/init_element.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/name_slot.h"
 #include "core/platform/code_page.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -317,4 +319,37 @@ TEST(ElementNames, TypeNamesFromTheLanguageFile) {
     EXPECT_EQ(TTOLKElement::NazevLngFCIdVar(true, 0x9A1230, 0, 0, ""), "(9A)");
     EXPECT_EQ(TTOLKElement::NazevLngFCIdVar(false, 0x9A1230, 0, 0, ""), "");
     EXPECT_EQ(TTOLKElement::NazevLngFCIdVar(true, 0x9A1230, 0, 0, "info"), "");
+}
+
+// Without a language text the type name falls back to the family and sub-type digits; a
+// variant word below 0 means the row or device has no firmware variant, so none is named.
+TEST(ElementNames, FallbackTypeNameNamesAVariantOnlyWhenThereIsOne) {
+    Ctx().lngDocument = LanguageDocument::FromText("<L><FCS><FC9A>Dimmer</FC9A></FCS></L>");
+    struct Case {
+        int32_t id;
+        int32_t subMask;
+        int32_t word;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0x230000, 0, -1, "(23)"},
+        {0x9AB230, 0x7000, -1, "(9A83)"},
+        {0x9AB230, 0x7000, 0x030000, "(9A83V3)"},
+        {0x238000, 0xFF0F, -1, "(2380)"},
+        {0x9A0000, 0, -1, "Dimmer"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TTOLKElement::NazevLngFCIdVar(true, c.id, c.subMask, c.word, ""), c.text) << std::hex << c.id;
+
+    // The built-in row of family $23 names no type and has variant 0.
+    TempFolder folder;
+    Ctx().programFolder = folder.Path().string();
+    TTOLKInitElement::FillInitElements();
+    TTOLKInitParam param;
+    param.ID = 0x230000;
+    param.TempVarVerBuild = 0x00000405;
+    const TTOLKInitElement* row = TTOLKInitElement::SearchInit(param, false);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->TypeName, "*");
+    EXPECT_EQ(row->GetTypeNameStr(), "(23)");
 }

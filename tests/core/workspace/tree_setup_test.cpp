@@ -119,6 +119,37 @@ TEST(TreeSetup, MissingKeysKeepTheDefaultMaskAndZeroLeavesAKindOut) {
     }
 }
 
+TEST(TreeSetup, CheckBoxesOfTheSetupDialog) {
+    struct Case {
+        const char* name;
+        TTreeSetupBoxes boxes;
+        Levels levels;
+        uint8_t placeMode;
+    };
+    const Case cases[] = {
+        {"floor and room without section use neither", {.Device = true, .Room = true, .Floor = true}, {0x02}, 0},
+        {"room without floor is left out",
+         {.Section = true, .Device = true, .Room = true, .SectionTag = 1},
+         {0x40, 0x02},
+         1},
+        {"everything: places, types, then the device",
+         {.DeviceGroup = true, .Section = true, .Device = true, .ObjectType = true, .FC = true, .Room = true,
+          .Floor = true, .SectionTag = 6},
+         {0xF0, 0x0C, 0x02},
+         2},
+        {"the place mode comes only with the section", {.FC = true, .SectionTag = 3}, {0x08}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTOLKTreeSetup setup(0, 0x1010);
+        setup.ClearTreeBeforeRefresh = false;
+        setup.LoadFromCheckBoxes(c.boxes);
+        EXPECT_EQ(setup.LevelMask, c.levels);
+        EXPECT_EQ(setup.LevelPlaceDynamic, c.placeMode);
+        EXPECT_TRUE(setup.ClearTreeBeforeRefresh);
+    }
+}
+
 TEST(TreeFilter, ClearKeepsWhatCreationSet) {
     TTOLKTreeFilter filter(0x700, true, false, true);
     filter.Enabled = true;

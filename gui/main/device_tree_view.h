@@ -1,0 +1,64 @@
+#pragma once
+#include <QTreeView>
+
+#include <cstdint>
+#include <functional>
+
+#include "core/workspace/device_tree.h"
+
+class TDeviceTreeModel;
+
+// A device tree of the main window: a QTreeView over an item model on a tree of the core. The
+// core's expansions, selection, scrolling and update brackets reach the view; the user's own
+// selection, expansion and scrolling go back to the core tree.
+class TDeviceTreeView final : public QTreeView, private IDeviceTreeObserver {
+    Q_OBJECT
+public:
+    explicit TDeviceTreeView(QWidget* parent = nullptr);
+    ~TDeviceTreeView() override;
+
+    // Shows a tree of the core (null: nothing); the tree must outlive the binding.
+    void Bind(TDeviceTree* tree);
+    TDeviceTree* Tree() const { return tree_; }
+    TDeviceTreeModel* Model() const { return model_; }
+    TTreeNode* NodeOf(const QModelIndex& index) const;
+    QModelIndex IndexOf(const TTreeNode* node) const;
+
+    // A tool key released over the tree (Windows key code and shift bits); keys it takes are
+    // not handled otherwise. Set by the window; none by default.
+    std::function<bool(int32_t key, uint32_t shift)> IsToolKey;
+    std::function<void(int32_t key, uint32_t shift)> OnToolKey;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    // Model parts go to the model.
+    void NodesAboutToBeInserted(TTreeNode* parent, int32_t first, int32_t last) override;
+    void NodesInserted() override;
+    void NodesAboutToBeRemoved(TTreeNode* parent, int32_t first, int32_t last) override;
+    void NodesRemoved() override;
+    void AboutToReset() override;
+    void ResetDone() override;
+    void LayoutAboutToChange() override;
+    void LayoutChanged() override;
+    void NodeChanged(TTreeNode& node) override;
+    // The rest is the view's.
+    void ExpandedChanged(TTreeNode& node) override;
+    void SelectionChanged(TTreeNode* node) override;
+    void TopItemChanged(TTreeNode* node) override;
+    void UpdateBegun() override;
+    void UpdateEnded() override;
+    TTreeNode* NodeAt(int32_t x, int32_t y) override;
+
+    void FollowCurrent(const QModelIndex& current);
+    void FollowScrolling();
+    // The key as the tree's tool keys see it, 0 for others.
+    static int32_t ToolKeyCode(const QKeyEvent& event);
+    static uint32_t ShiftBits(const QKeyEvent& event);
+
+    TDeviceTree* tree_ = nullptr;
+    TDeviceTreeModel* model_ = nullptr;
+    int updateDepth_ = 0;
+};

@@ -62,7 +62,8 @@ TMainWindowCore::TMainWindowCore(IMainWindowShell& shell, std::unique_ptr<TRF868
       RightTreeSetup(2, kTreeMaskAtCreation),
       SearchTreeSetup(3, kTreeMaskAtCreation),
       shell_(shell),
-      identForm_(std::make_unique<IIdentFormPort>()) {
+      identForm_(std::make_unique<IIdentFormPort>()),
+      passSetup_(std::make_unique<IPassSetupPort>()) {
     Ctx().lngCache = std::make_unique<TLngCache>(kLngCacheCapacity);
     TTOLKProjectFile::InitMainProject();
     TreeDevSimilar = std::make_unique<TTOLKDevSimilar>();
@@ -207,6 +208,10 @@ void TMainWindowCore::FormClose() {
 
 void TMainWindowCore::SetIdentFormPort(std::unique_ptr<IIdentFormPort> port) {
     if (port) identForm_ = std::move(port);
+}
+
+void TMainWindowCore::SetPassSetupPort(std::unique_ptr<IPassSetupPort> port) {
+    if (port) passSetup_ = std::move(port);
 }
 
 // ---- operations ----------------------------------------------------------------------------

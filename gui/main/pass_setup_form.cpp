@@ -21,6 +21,8 @@ namespace {
 constexpr uint32_t clRed = 0x0000FF;
 constexpr uint32_t clSkyBlue = 0xF0CAA6;
 constexpr int kEditWidth = 200;
+// Wide enough for a prompt of a few words on one line.
+constexpr int kPromptWidth = 280;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -63,6 +65,7 @@ void TPassSetupForm::BuildControls() {
     PromptLabel->setObjectName("PromptLabel");
     PromptLabel->setAlignment(Qt::AlignCenter);
     PromptLabel->setWordWrap(true);
+    PromptLabel->setMinimumWidth(kPromptWidth);
     layout->addWidget(PromptLabel);
 
     fields_ = new QFormLayout;

@@ -8,8 +8,8 @@
 namespace {
 
 TEST(AboutLink, LongAddressesAreShortenedWithTheWholeAsHint) {
-    const std::string a32 = "https://" + std::string(20, 'w') + ".test";
-    const std::string a33 = "https://" + std::string(21, 'w') + ".test";
+    const std::string a32 = "https://" + std::string(19, 'w') + ".test";
+    const std::string a33 = "https://" + std::string(20, 'w') + ".test";
     ASSERT_EQ(a32.size(), 32u);
     struct Case {
         std::string address;

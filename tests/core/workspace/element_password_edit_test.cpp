@@ -23,6 +23,15 @@ namespace {
 
 constexpr const char* kMasterKey = "0123456789ABCDEF0123456789abcdef-0123456789AB";
 
+// The stored form scrambles differently each time: a stored text is compared by its bytes.
+testing::AssertionResult StoredFormOf(const std::string& stored, const std::string& typed) {
+    TPassBytes storedBytes{}, typedBytes{};
+    PassTextToBytes(stored, storedBytes);
+    PassTextToBytes(typed, typedBytes);
+    if (PassTextForm(stored) == 1 && storedBytes == typedBytes) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "\"" << stored << "\" is not the stored form of \"" << typed << "\"";
+}
+
 // Records how the dialog was opened and answers with a result and a typed text.
 class FakePassSetup final : public IPassSetupPort {
 public:
@@ -94,7 +103,7 @@ TEST_F(ElementPasswordEditTest, DialogShowsTheDeviceAndAMaskOfTheStoredPassword)
     dialog->typed = "x";
     EXPECT_TRUE(core->ElementPasswordEdit(bare, true, true));
     EXPECT_EQ(dialog->shown.back().entry, "");
-    EXPECT_EQ(bare->Heslo, PassTextConvert("x", 1));
+    EXPECT_TRUE(StoredFormOf(bare->Heslo, "x"));
 }
 
 TEST_F(ElementPasswordEditTest, NothingChangesWhenCancelledOrLeftAsItWas) {
@@ -147,7 +156,7 @@ TEST_F(ElementPasswordEditTest, EnteredPasswordIsStoredAndARefusedLoginTriedAgai
         device->CMDIState = c.state;
         device->ZmenaZobrazeni = false;
         EXPECT_TRUE(Enter("1234", true, c.clearBadPass)) << c.what;
-        EXPECT_EQ(device->Heslo, PassTextConvert("1234", 1)) << c.what;
+        EXPECT_TRUE(StoredFormOf(device->Heslo, "1234")) << c.what;
         EXPECT_TRUE(device->ZmenaZobrazeni) << c.what;
         EXPECT_EQ(device->CMDIState, c.after) << c.what;
         EXPECT_FALSE(device->HesloRqSet) << c.what << ": entering asks the device for nothing";
@@ -182,7 +191,7 @@ TEST_F(ElementPasswordEditTest, NewPasswordGoesToTheSessionKernelAndAnyFailureIs
         device->ZmenaZobrazeni = false;
         EXPECT_TRUE(Enter("brand new", false, c.clearBadPass)) << c.what;
         EXPECT_EQ(device->Heslo, old) << c.what;
-        EXPECT_EQ(device->HesloNew, PassTextConvert("brand new", 1)) << c.what;
+        EXPECT_TRUE(StoredFormOf(device->HesloNew, "brand new")) << c.what;
         EXPECT_TRUE(device->HesloRqSet) << c.what;
         EXPECT_TRUE(device->ZmenaZobrazeni) << c.what;
         EXPECT_EQ(device->CMDIState, c.after) << c.what;
@@ -193,7 +202,7 @@ TEST_F(ElementPasswordEditTest, MasterKeyIsOfferedOnlyWithBetaOrDebugFunctions) 
     const std::string stored = device->Heslo;
     // Without either it is an ordinary password.
     EXPECT_TRUE(Enter(kMasterKey));
-    EXPECT_EQ(device->Heslo, PassTextConvert(kMasterKey, 1));
+    EXPECT_TRUE(StoredFormOf(device->Heslo, kMasterKey));
     EXPECT_EQ(device->MasterKey, "");
     EXPECT_TRUE(Asked().empty());
 
@@ -249,14 +258,15 @@ TEST_F(ElementPasswordEditTest, TypedPasswordsRoundTripThroughTheProjectFile) {
         "|1|abc|",
     };
     TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+    const std::string old = device->Heslo;
     for (const std::string& text : typed) {
         for (const bool setMode : {true, false}) {
-            device->Heslo = PassTextConvert("old", 1);
+            device->Heslo = old;
             device->HesloNew.clear();
             const bool stored = Enter(text, setMode);
             const std::string kept = setMode ? device->Heslo : device->HesloNew;
             if (!stored) {
-                EXPECT_EQ(kept, setMode ? PassTextConvert("old", 1) : "") << text;
+                EXPECT_EQ(kept, setMode ? old : "") << text;
                 continue;
             }
             ASSERT_EQ(project.SaveToFile(tmp / "p.z9c"), 0);

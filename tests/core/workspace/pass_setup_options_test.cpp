@@ -99,10 +99,16 @@ TEST(PassSetupOptions, TypedPasswordsAreStoredWholeOrRefused) {
         EXPECT_EQ(PassEntryStorable(c.typed), c.storable) << c.typed;
         if (!c.storable) continue;
         const std::string stored = StoredPassText(c.typed);
-        EXPECT_EQ(stored, PassTextConvert(c.typed, 1));
+        TPassBytes storedBytes{}, convertedBytes{};
+        PassTextToBytes(stored, storedBytes);
+        PassTextToBytes(PassTextConvert(c.typed, 1), convertedBytes);
+        EXPECT_EQ(storedBytes, convertedBytes) << c.typed;
+        EXPECT_EQ(PassTextForm(stored), PassTextForm(PassTextConvert(c.typed, 1))) << c.typed;
+        // The project file keeps no empty password.
+        if (stored.empty()) continue;
         const std::string scrambled = ScramblePassText(stored, false);
-        EXPECT_EQ(stored.empty(), scrambled.empty()) << c.typed;
-        if (!stored.empty()) EXPECT_EQ(ScramblePassText(scrambled, true), stored) << c.typed;
+        EXPECT_FALSE(scrambled.empty()) << c.typed;
+        EXPECT_EQ(ScramblePassText(scrambled, true), stored) << c.typed;
     }
 }
 

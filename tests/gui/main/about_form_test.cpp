@@ -77,7 +77,7 @@ TEST_F(AboutFormTest, ShowsVersionAddressesAndLogoWithNothingCutOff) {
     const QPixmap picture = form.grab();
     ASSERT_FALSE(picture.isNull());
     for (QWidget* child : form.findChildren<QWidget*>()) {
-        if (!child->isVisible()) continue;
+        if (!child->isVisible() || child->isWindow()) continue;
         EXPECT_TRUE(form.rect().contains(QRect(child->mapTo(&form, QPoint(0, 0)), child->size())))
             << child->objectName().toStdString() << " is cut off";
     }

@@ -64,7 +64,7 @@ void SavePicture(QWidget& form, const char* name) {
     const QPixmap picture = form.grab();
     EXPECT_FALSE(picture.isNull());
     for (QWidget* child : form.findChildren<QWidget*>()) {
-        if (!child->isVisible()) continue;
+        if (!child->isVisible() || child->isWindow()) continue;
         EXPECT_TRUE(form.rect().contains(QRect(child->mapTo(&form, QPoint(0, 0)), child->size())))
             << child->objectName().toStdString() << " is cut off";
     }
@@ -91,7 +91,7 @@ TEST_F(PassSetupFormTest, NewPasswordIsAskedTwiceAndTakenOnlyWhenBothMatch) {
         EXPECT_EQ(form.NewPassLabel->text().toStdString(), LngText(nullptr, "PasswordSetup/NewPassword"));
         EXPECT_EQ(form.RepPassLabel->text().toStdString(), LngText(nullptr, "PasswordSetup/RepeatNewPassword"));
         EXPECT_TRUE(form.NewPassLabel->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), form.NewPassEdit);
+        EXPECT_EQ(form.focusWidget(), form.NewPassEdit);
         EXPECT_EQ(form.NewPassEdit->echoMode(), QLineEdit::Password);
         EXPECT_EQ(form.NewPassEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), '*');
 
@@ -101,7 +101,7 @@ TEST_F(PassSetupFormTest, NewPasswordIsAskedTwiceAndTakenOnlyWhenBothMatch) {
         EXPECT_TRUE(form.isVisible()) << "a mismatch keeps the dialog open";
         EXPECT_EQ(Base(form.RepPassEdit), kRed);
         EXPECT_EQ(form.RepPassEdit->selectedText(), "abd");
-        EXPECT_EQ(QApplication::focusWidget(), form.RepPassEdit);
+        EXPECT_EQ(form.focusWidget(), form.RepPassEdit);
         SavePicture(form, "pass_setup_change.png");
 
         Type(form.RepPassEdit, "abc");
@@ -122,7 +122,7 @@ TEST_F(PassSetupFormTest, EnterPasswordShowsOneFieldAndReturnsWhatWasTyped) {
         for (QWidget* hidden : std::initializer_list<QWidget*>{form.CurrPassLabel, form.NewPassLabel, form.RepPassLabel,
                                                                 form.NewPassEdit, form.RepPassEdit})
             EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
-        EXPECT_EQ(QApplication::focusWidget(), form.CurrPassEdit);
+        EXPECT_EQ(form.focusWidget(), form.CurrPassEdit);
         SavePicture(form, "pass_setup_enter.png");
         Type(form.CurrPassEdit, "h\xC4\x9B" "slo");
         form.OKButton->click();
@@ -140,7 +140,7 @@ TEST_F(PassSetupFormTest, CurrentCheckStaysOpenOnOneWrongCharacter) {
         form.OKButton->click();
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.CurrPassEdit->selectedText(), "secreT");
-        EXPECT_EQ(QApplication::focusWidget(), form.CurrPassEdit);
+        EXPECT_EQ(form.focusWidget(), form.CurrPassEdit);
         Type(form.CurrPassEdit, "secret");
         form.OKButton->click();
         EXPECT_FALSE(form.isVisible());
@@ -205,7 +205,7 @@ TEST_F(PassSetupFormTest, FramedPasswordTooLongForTheProjectIsRefusedAtEntry) {
         EXPECT_TRUE(form.isVisible()) << "66 characters cannot be kept";
         EXPECT_EQ(Base(form.CurrPassEdit), kRed);
         EXPECT_EQ(form.CurrPassEdit->selectedText().toStdString(), tooLong);
-        EXPECT_EQ(QApplication::focusWidget(), form.CurrPassEdit);
+        EXPECT_EQ(form.focusWidget(), form.CurrPassEdit);
         EXPECT_TRUE(form.CurrPassEdit->toolTip().contains("65"));
         SavePicture(form, "pass_setup_too_long.png");
         Type(form.CurrPassEdit, fits);
@@ -231,7 +231,7 @@ TEST_F(PassSetupFormTest, FramedPasswordTooLongForTheProjectIsRefusedAtEntry) {
         form.OKButton->click();
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(Base(form.NewPassEdit), kRed);
-        EXPECT_EQ(QApplication::focusWidget(), form.NewPassEdit);
+        EXPECT_EQ(form.focusWidget(), form.NewPassEdit);
     });
     EXPECT_FALSE(window.Core()->ElementPasswordEdit(device, false, true));
     EXPECT_FALSE(device->HesloRqSet);

@@ -50,6 +50,14 @@ public:
     std::string typed;
 };
 
+// A device's session state before the flow, and after it.
+struct StateCase {
+    const char* what;
+    TCMDIState state;
+    bool clearBadPass;
+    TCMDIState after;
+};
+
 class ElementPasswordEditTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -139,19 +147,13 @@ TEST_F(ElementPasswordEditTest, NothingChangesWhenCancelledOrLeftAsItWas) {
 }
 
 TEST_F(ElementPasswordEditTest, EnteredPasswordIsStoredAndARefusedLoginTriedAgain) {
-    struct Case {
-        const char* what;
-        TCMDIState state;
-        bool clearBadPass;
-        TCMDIState after;
-    };
-    const Case cases[] = {
+    const StateCase cases[] = {
         {"refused, transceiver open", stCMDIBadPass, true, stCMDIOff},
         {"refused, transceiver closed", stCMDIBadPass, false, stCMDIBadPass},
         {"lost is no refusal", stCMDILost, true, stCMDILost},
         {"connected", stCMDIConnect, true, stCMDIConnect},
     };
-    for (const Case& c : cases) {
+    for (const StateCase& c : cases) {
         device->Heslo = PassTextConvert("old", 1);
         device->CMDIState = c.state;
         device->ZmenaZobrazeni = false;
@@ -170,20 +172,14 @@ TEST_F(ElementPasswordEditTest, EnteredPasswordIsStoredAndARefusedLoginTriedAgai
 }
 
 TEST_F(ElementPasswordEditTest, NewPasswordGoesToTheSessionKernelAndAnyFailureIsCleared) {
-    struct Case {
-        const char* what;
-        TCMDIState state;
-        bool clearBadPass;
-        TCMDIState after;
-    };
-    const Case cases[] = {
+    const StateCase cases[] = {
         {"refused", stCMDIBadPass, true, stCMDIOff},
         {"lost", stCMDILost, true, stCMDIOff},
         {"locked", stCMDIDeviceLock, true, stCMDIOff},
         {"connected stays", stCMDIConnect, true, stCMDIConnect},
         {"without clearing", stCMDILost, false, stCMDILost},
     };
-    for (const Case& c : cases) {
+    for (const StateCase& c : cases) {
         const std::string old = PassTextConvert("old", 1);
         device->Heslo = old;
         device->HesloRqSet = false;

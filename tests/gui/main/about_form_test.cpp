@@ -9,9 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,6 +21,7 @@
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
 #include "tests/core/app/fake_app_shell_port.h"
+#include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -74,16 +73,9 @@ TEST_F(AboutFormTest, ShowsVersionAddressesAndLogoWithNothingCutOff) {
               form.AboutHorniPanel->height() + form.AboutStredniPanel->height() + form.AboutDolniPanel->height());
     EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "a fixed border";
 
-    const QPixmap picture = form.grab();
-    ASSERT_FALSE(picture.isNull());
-    for (QWidget* child : form.findChildren<QWidget*>()) {
-        if (!child->isVisible() || child->isWindow()) continue;
-        EXPECT_TRUE(form.rect().contains(QRect(child->mapTo(&form, QPoint(0, 0)), child->size())))
-            << child->objectName().toStdString() << " is cut off";
-    }
+    CheckPicture(form, "about_form.png");
     for (QLabel* label : {form.WebLabel, form.MailLabel, form.NumberLabel})
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString() << " is cut short";
-    if (const char* folder = std::getenv("VORNA_PICTURES")) picture.save(QString(folder) + "/about_form.png");
 }
 
 TEST_F(AboutFormTest, LinksOpenThroughTheInternetGuard) {
@@ -114,15 +106,11 @@ TEST_F(AboutFormTest, HelpMenuOpensItModallyAndCloseEndsIt) {
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isEnabled());
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
-        if (!form) {
-            ADD_FAILURE() << "no About dialog was shown";
-            return;
-        }
+    WhenTheDialogOpens<TAboutForm>([&](TAboutForm& form) {
         shown = true;
-        EXPECT_EQ(form->parentWidget(), &window);
-        form->CloseButton->click();
+        EXPECT_EQ(form.parentWidget(), &window);
+        form.CloseButton->click();
+        EXPECT_FALSE(form.isVisible());
     });
     about->trigger();
     EXPECT_TRUE(shown);

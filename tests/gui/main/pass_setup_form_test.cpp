@@ -12,8 +12,6 @@
 #include <QStyle>
 #include <QTimer>
 
-#include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "core/app/init_element.h"
@@ -24,6 +22,7 @@
 #include "core/workspace/main_window_core.h"
 #include "gui/common/bgr_color.h"
 #include "gui/main/main_form.h"
+#include "tests/gui/support/dialog_checks.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/temp_folder.h"
 
@@ -47,30 +46,6 @@ void Type(QLineEdit* edit, const std::string& text) {
 
 QColor Base(const QLineEdit* edit) { return edit->palette().color(QPalette::Base); }
 
-// Works the dialog once it is shown modally, then closes it either way.
-void WhenTheDialogOpens(std::function<void(TPassSetupForm&)> work) {
-    QTimer::singleShot(0, [work] {
-        auto* form = qobject_cast<TPassSetupForm*>(QApplication::activeModalWidget());
-        if (!form) {
-            ADD_FAILURE() << "no password dialog was shown";
-            return;
-        }
-        work(*form);
-        if (form->isVisible()) form->reject();
-    });
-}
-
-void SavePicture(QWidget& form, const char* name) {
-    const QPixmap picture = form.grab();
-    EXPECT_FALSE(picture.isNull());
-    for (QWidget* child : form.findChildren<QWidget*>()) {
-        if (!child->isVisible() || child->isWindow()) continue;
-        EXPECT_TRUE(form.rect().contains(QRect(child->mapTo(&form, QPoint(0, 0)), child->size())))
-            << child->objectName().toStdString() << " is cut off";
-    }
-    if (const char* folder = std::getenv("VORNA_PICTURES")) picture.save(QString(folder) + "/" + name);
-}
-
 class PassSetupFormTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish); }
@@ -79,7 +54,7 @@ protected:
 
 TEST_F(PassSetupFormTest, NewPasswordIsAskedTwiceAndTakenOnlyWhenBothMatch) {
     std::string pass = "****";
-    WhenTheDialogOpens([](TPassSetupForm& form) {
+    WhenTheDialogOpens<TPassSetupForm>([](TPassSetupForm& form) {
         EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_EQ(form.windowTitle(), "Change it");
         EXPECT_EQ(form.PromptLabel->text().toStdString(), LngText(nullptr, "PopupMenu/PassChangeQuery"));
@@ -102,7 +77,7 @@ TEST_F(PassSetupFormTest, NewPasswordIsAskedTwiceAndTakenOnlyWhenBothMatch) {
         EXPECT_EQ(Base(form.RepPassEdit), kRed);
         EXPECT_EQ(form.RepPassEdit->selectedText(), "abd");
         EXPECT_EQ(form.focusWidget(), form.RepPassEdit);
-        SavePicture(form, "pass_setup_change.png");
+        CheckPicture(form, "pass_setup_change.png");
 
         Type(form.RepPassEdit, "abc");
         EXPECT_NE(Base(form.RepPassEdit), kRed) << "the repeat looks normal once it matches";
@@ -115,7 +90,7 @@ TEST_F(PassSetupFormTest, NewPasswordIsAskedTwiceAndTakenOnlyWhenBothMatch) {
 
 TEST_F(PassSetupFormTest, EnterPasswordShowsOneFieldAndReturnsWhatWasTyped) {
     std::string pass = "*****";
-    WhenTheDialogOpens([](TPassSetupForm& form) {
+    WhenTheDialogOpens<TPassSetupForm>([](TPassSetupForm& form) {
         EXPECT_EQ(form.PromptLabel->text().toStdString(), LngText(nullptr, "PopupMenu/PassSetQuery"));
         EXPECT_TRUE(form.CurrPassEdit->isVisible());
         EXPECT_EQ(form.CurrPassEdit->text(), "") << "the old password is never shown";
@@ -123,7 +98,7 @@ TEST_F(PassSetupFormTest, EnterPasswordShowsOneFieldAndReturnsWhatWasTyped) {
                                                                 form.NewPassEdit, form.RepPassEdit})
             EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
         EXPECT_EQ(form.focusWidget(), form.CurrPassEdit);
-        SavePicture(form, "pass_setup_enter.png");
+        CheckPicture(form, "pass_setup_enter.png");
         Type(form.CurrPassEdit, "h\xC4\x9B" "slo");
         form.OKButton->click();
         EXPECT_FALSE(form.isVisible()) << "nothing is compared";
@@ -134,7 +109,7 @@ TEST_F(PassSetupFormTest, EnterPasswordShowsOneFieldAndReturnsWhatWasTyped) {
 
 TEST_F(PassSetupFormTest, CurrentCheckStaysOpenOnOneWrongCharacter) {
     std::string pass = "secret";
-    WhenTheDialogOpens([](TPassSetupForm& form) {
+    WhenTheDialogOpens<TPassSetupForm>([](TPassSetupForm& form) {
         EXPECT_FALSE(form.PromptLabel->isVisible()) << "no prompt given";
         Type(form.CurrPassEdit, "secreT");
         form.OKButton->click();
@@ -151,12 +126,12 @@ TEST_F(PassSetupFormTest, CurrentCheckStaysOpenOnOneWrongCharacter) {
 
 TEST_F(PassSetupFormTest, TwoEmptyFieldsGiveAnEmptyPasswordAndCancelGivesNothing) {
     std::string pass = "old";
-    WhenTheDialogOpens([](TPassSetupForm& form) { form.OKButton->click(); });
+    WhenTheDialogOpens<TPassSetupForm>([](TPassSetupForm& form) { form.OKButton->click(); });
     EXPECT_EQ(PassSetupDialog(&owner, "", "", pass, TPassOptions(128)), mrOk);
     EXPECT_EQ(pass, "");
 
     pass = "old";
-    WhenTheDialogOpens([](TPassSetupForm& form) {
+    WhenTheDialogOpens<TPassSetupForm>([](TPassSetupForm& form) {
         Type(form.NewPassEdit, "typed");
         Type(form.RepPassEdit, "typed");
         form.CancelButton->click();
@@ -167,7 +142,7 @@ TEST_F(PassSetupFormTest, TwoEmptyFieldsGiveAnEmptyPasswordAndCancelGivesNothing
 
 TEST_F(PassSetupFormTest, RepeatCheckDisablesOkWhileTheFieldsDiffer) {
     std::string pass;
-    WhenTheDialogOpens([](TPassSetupForm& form) {
+    WhenTheDialogOpens<TPassSetupForm>([](TPassSetupForm& form) {
         EXPECT_TRUE(form.NewPassLabel->isVisible()) << "no prompt: the default preset shows labels";
         const QColor window = Base(form.NewPassEdit);
         Type(form.NewPassEdit, "a");
@@ -197,7 +172,7 @@ TEST_F(PassSetupFormTest, FramedPasswordTooLongForTheProjectIsRefusedAtEntry) {
     ASSERT_NE(device, nullptr);
     const std::string tooLong = "|9|" + std::string(62, 'a') + "|";
     const std::string fits = "|9|" + std::string(61, 'a') + "|";
-    WhenTheDialogOpens([&](TPassSetupForm& form) {
+    WhenTheDialogOpens<TPassSetupForm>([&](TPassSetupForm& form) {
         EXPECT_EQ(form.parentWidget(), &window);
         EXPECT_TRUE(form.windowTitle().startsWith(QString::fromStdString(LngText(nullptr, "PopupMenu/PassSetTitle"))));
         Type(form.CurrPassEdit, tooLong);
@@ -207,7 +182,7 @@ TEST_F(PassSetupFormTest, FramedPasswordTooLongForTheProjectIsRefusedAtEntry) {
         EXPECT_EQ(form.CurrPassEdit->selectedText().toStdString(), tooLong);
         EXPECT_EQ(form.focusWidget(), form.CurrPassEdit);
         EXPECT_TRUE(form.CurrPassEdit->toolTip().contains("65"));
-        SavePicture(form, "pass_setup_too_long.png");
+        CheckPicture(form, "pass_setup_too_long.png");
         Type(form.CurrPassEdit, fits);
         EXPECT_NE(Base(form.CurrPassEdit), kRed);
         form.OKButton->click();
@@ -225,7 +200,7 @@ TEST_F(PassSetupFormTest, FramedPasswordTooLongForTheProjectIsRefusedAtEntry) {
     EXPECT_EQ(back->Heslo, fits);
 
     // The same for a new password, which both fields must give.
-    WhenTheDialogOpens([&](TPassSetupForm& form) {
+    WhenTheDialogOpens<TPassSetupForm>([&](TPassSetupForm& form) {
         Type(form.NewPassEdit, tooLong);
         Type(form.RepPassEdit, tooLong);
         form.OKButton->click();

@@ -62,7 +62,8 @@ TMainWindowCore::TMainWindowCore(IMainWindowShell& shell, std::unique_ptr<TRF868
       RightTreeSetup(2, kTreeMaskAtCreation, &RightTree),
       SearchTreeSetup(3, kTreeMaskAtCreation, &SearchTree),
       shell_(shell),
-      identForm_(std::make_unique<IIdentFormPort>()) {
+      identForm_(std::make_unique<IIdentFormPort>()),
+      passSetup_(std::make_unique<IPassSetupPort>()) {
     ProjectTreeSetup.Filter = &ProjectTreeFilter;
     LeftTreeSetup.Filter = &LeftTreeFilter;
     RightTreeSetup.Filter = &RightTreeFilter;
@@ -219,6 +220,10 @@ void TMainWindowCore::RefreshTreeSetup(TTOLKTreeSetup& setup) {
 
 void TMainWindowCore::SetIdentFormPort(std::unique_ptr<IIdentFormPort> port) {
     if (port) identForm_ = std::move(port);
+}
+
+void TMainWindowCore::SetPassSetupPort(std::unique_ptr<IPassSetupPort> port) {
+    if (port) passSetup_ = std::move(port);
 }
 
 // ---- operations ----------------------------------------------------------------------------

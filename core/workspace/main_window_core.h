@@ -17,6 +17,7 @@
 #include "core/workspace/main_action_rules.h"
 #include "core/workspace/main_window_sections.h"
 #include "core/workspace/main_window_shell.h"
+#include "core/workspace/pass_setup_port.h"
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_setup.h"
 #include "core/workspace/window_timer.h"
@@ -99,6 +100,10 @@ public:
     void RefreshTreeSetup(TTOLKTreeSetup& setup);
 
     void SetIdentFormPort(std::unique_ptr<IIdentFormPort> port);
+    void SetPassSetupPort(std::unique_ptr<IPassSetupPort> port);
+    // Asks for the password a device has (setMode) or a new one for it; clearBadPass lets a
+    // refused login try again. True when a password was stored or a change requested.
+    bool ElementPasswordEdit(TTOLKElement* element, bool setMode, bool clearBadPass);
     // Called at the end of each refresh step, before the timer is enabled again.
     std::function<void()> OnRefreshTick;
 
@@ -174,5 +179,6 @@ private:
 
     IMainWindowShell& shell_;
     std::unique_ptr<IIdentFormPort> identForm_;
+    std::unique_ptr<IPassSetupPort> passSetup_;
     std::unique_ptr<IElementsProcessKernel> elementsKernel_;
 };

@@ -102,7 +102,7 @@ constexpr TMainActionRow kRows[] = {
     Item("MenuNapVideaPage", "MenuNapoveda", "MainMenu/Help/VideoTutorialsPage").Visible(R::VideoPage),
     Item("MenuNapDatasheetsPage", "MenuNapoveda", "MainMenu/Help/ProductSheetsPage").Visible(R::SheetsPage),
     Sep("MenuNapoveda"),
-    Item("MenuNapAbout", "MenuNapoveda", "MainMenu/Help/About"),
+    Item("MenuNapAbout", "MenuNapoveda", "MainMenu/Help/About").Enabled(R::Always),
 
     // The developer menu keeps its own captions.
     FixedSub("MenuDevelop", kMenuBar, "Develop").Visible(R::DebugFunctions),

@@ -21,6 +21,7 @@
 #include "core/workspace/main_window_core.h"
 #include "gui/app/form_start_size.h"
 #include "gui/app/qt_project_places_port.h"
+#include "gui/main/about_form.h"
 #include "gui/main/comm_page.h"
 #include "gui/main/debug_line.h"
 #include "gui/main/main_actions.h"
@@ -28,6 +29,7 @@
 #include "gui/main/main_status_bar.h"
 #include "gui/main/main_trees.h"
 #include "gui/main/middle_pages.h"
+#include "gui/main/qt_pass_setup_port.h"
 #include "gui/main/qt_workspace_port.h"
 #include "gui/main/tree_panels.h"
 #include "gui/main/work_panel.h"
@@ -103,7 +105,11 @@ void TMainForm::BuildLayout() {
     connect(middle_, &QTabWidget::currentChanged, this, &TMainForm::MiddlePageControlChange);
 }
 
-void TMainForm::WireCommands() { actions_->SetCommand("MenuFileClose", [this] { close(); }); }
+void TMainForm::WireCommands() {
+    actions_->SetCommand("MenuFileClose", [this] { close(); });
+    actions_->SetCommand("MenuNapAbout", [this] { ShowAboutForm(this); });
+    core_->SetPassSetupPort(std::make_unique<TQtPassSetupPort>(*this));
+}
 
 void TMainForm::CreateTimers() {
     comKernelTimer_ = new QTimer(this);

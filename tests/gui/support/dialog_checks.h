@@ -1,0 +1,40 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+// Works a dialog of the given class once it is shown modally, then closes it either way.
+template <class Dialog>
+void WhenTheDialogOpens(std::function<void(Dialog&)> work) {
+    QTimer::singleShot(0, [work] {
+        auto* form = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!form) {
+            ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " was shown";
+            return;
+        }
+        work(*form);
+        if (form->isVisible()) form->reject();
+    });
+}
+
+// Grabs the shown window, checks that every visible control lies whole inside it, and saves the
+// picture into $VORNA_PICTURES when that is set.
+inline void CheckPicture(QWidget& form, const std::string& fileName) {
+    const QPixmap picture = form.grab();
+    ASSERT_FALSE(picture.isNull());
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->isWindow()) continue;
+        EXPECT_TRUE(form.rect().contains(QRect(child->mapTo(&form, QPoint(0, 0)), child->size())))
+            << child->objectName().toStdString() << " is cut off";
+    }
+    if (const char* folder = std::getenv("VORNA_PICTURES"))
+        picture.save(QString(folder) + "/" + QString::fromStdString(fileName));
+}

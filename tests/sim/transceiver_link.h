@@ -70,6 +70,12 @@ public:
     void CloseConnection();
     // Stops listening: later connects are refused.
     void StopListening();
+    // The interface taken away: the pseudo-terminal is closed (the program's port hangs up;
+    // SetupString() is empty until Plug) or the connection dropped and the listener closed.
+    void Unplug();
+    // The interface back: a new pseudo-terminal (at a new path) or a listener on the same
+    // port as before; the simulator starts on a fresh line. False when that failed.
+    bool Plug();
 
     ByteChannel channel;
     TransceiverSim sim{channel};

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -164,5 +166,92 @@ TEST(TransceiverUnplug, PeerDroppingMidFrameIsReopenedByTheMonitorOnceTheListene
     EXPECT_EQ(u.t.kernel->LoginState, lsConnect);
     EXPECT_EQ(u.t.element.CMDIState, stCMDIConnect);
 }
+
+}  // namespace
+
+namespace {
+
+// Waits in real time; the kernel's timer is stood in for by a tick per pump.
+class SleepingPump final : public IPumpPort {
+public:
+    void PumpFor(uint32_t ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (kernel) kernel->AutomatTimerTimer();
+    }
+    TRF868ComKernel* kernel = nullptr;
+};
+
+// The same faults with the real driver thread, the real clock and the simulator on threads
+// of its own. The monitor looks every 250 ms instead of every 4 s over TCP, so its window of
+// silence is 1 to 2 s; every second over the pseudo-terminal, so that the driver's reopen
+// (which follows the first unanswered register frame) still comes before the monitor's.
+class TransceiverUnplugOnItsThread : public testing::TestWithParam<Kind> {};
+
+TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
+    ProgramContext realTime;
+    auto pump = std::make_unique<SleepingPump>();
+    SleepingPump* pumpRef = pump.get();
+    realTime.SetPumpPort(std::move(pump));
+    ProgramContextScope scope(realTime);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto deadline = wallStart + std::chrono::seconds(10);
+
+    TempFolder tmp;
+    const std::string linkPath = tmp / "ttyRF868";
+    TransceiverLink link(GetParam());
+    ASSERT_TRUE(link.Valid());
+    link.freshLineOnConnect = true;
+    link.sim.SetIdentity(8, 0x40, 0x0A0B0C);
+    const auto pointLinkAtThePty = [&] {
+        std::error_code ec;
+        std::filesystem::remove(linkPath, ec);
+        std::filesystem::create_symlink(link.SetupString().substr(4), linkPath);
+    };
+    if (GetParam() == Kind::Pty) pointLinkAtThePty();
+    link.StartBackground();
+    {
+        TRF868ComKernel kernel;
+        pumpRef->kernel = &kernel;
+        kernel.MonitorPeriod = GetParam() == Kind::Pty ? 1000 : 250;
+        kernel.SetSetupString(GetParam() == Kind::Pty ? "COM " + linkPath : link.SetupString());
+        std::vector<Status> statuses;
+        kernel.OnStatus = [&](TRF868ComKernel&, TDRVSTATE s, int32_t e) { statuses.emplace_back(s, e); };
+        const auto waitFor = [&](auto done) {
+            while (!done() && std::chrono::steady_clock::now() < deadline) pumpRef->PumpFor(10);
+            return done();
+        };
+        const auto reported = [&](Status s) { return std::find(statuses.begin(), statuses.end(), s) != statuses.end(); };
+
+        ASSERT_GT(kernel.Open(false), 0);
+        ASSERT_TRUE(waitFor([&] { return kernel.GetDeviceID() == 0x0A0B0C; }));
+        link.SendRaw(":*0B90");
+        link.Unplug();
+        statuses.clear();
+        if (GetParam() == Kind::Pty) {
+            // The driver's one reopen finds no port; connecting again once the stick is back.
+            ASSERT_TRUE(waitFor([&] { return reported({dstError, -5}); })) << ::testing::PrintToString(statuses);
+            ASSERT_TRUE(link.Plug());
+            pointLinkAtThePty();
+            EXPECT_GT(kernel.Open(false), 0);
+        } else {
+            // The listener is back at once; the monitor reopens after its window of silence.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_TRUE(link.Plug());
+            ASSERT_TRUE(waitFor([&] { return reported({dstOpened, 0}); }));
+            EXPECT_EQ(statuses.front(), Status(dstClosed, 0));
+            EXPECT_EQ(link.Connections(), 2);
+        }
+        // Opened again means identified again: the open reads every register afresh.
+        EXPECT_TRUE(kernel.Opened());
+        EXPECT_EQ(kernel.GetDeviceID(), 0x0A0B0C);
+        EXPECT_EQ(kernel.Close(), 0);
+        pumpRef->kernel = nullptr;
+    }
+    link.StopBackground();
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline) << "wall-clock deadline";
+}
+
+INSTANTIATE_TEST_SUITE_P(PtyAndTcp, TransceiverUnplugOnItsThread, testing::Values(Kind::Pty, Kind::Tcp),
+                         [](const auto& info) { return info.param == Kind::Pty ? "Pty" : "Tcp"; });
 
 }  // namespace

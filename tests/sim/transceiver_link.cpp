@@ -69,13 +69,13 @@ size_t TransceiverLink::Pump(uint32_t waitMs) {
         if (open && !slaveWasOpen_) StartFreshLine();
         slaveWasOpen_ = open;
         if (!open) {
-            if (!running_) sim.Poll();
+            PollSim();
             channel.ProgramEnd().Read();
             return 0;
         }
     }
     FromProgram(ReadFromProgram(waitMs));
-    if (!running_) sim.Poll();
+    PollSim();
     const std::string answers = channel.ProgramEnd().Read();
     return WriteToProgram(answers) ? answers.size() : 0;
 }
@@ -116,9 +116,13 @@ void TransceiverLink::PipeFrame(char control) {
     WriteToProgram(PipeAnswer(pipeState_));
 }
 
+void TransceiverLink::PollSim() {
+    sim.Poll();
+    if (running_) sim.ResendUnacknowledged();
+}
+
 void TransceiverLink::StartBackground() {
     if (running_.exchange(true)) return;
-    sim.StartBackground();
     background_ = std::thread([this] {
         while (running_) Pump(1);
     });
@@ -127,7 +131,6 @@ void TransceiverLink::StartBackground() {
 void TransceiverLink::StopBackground() {
     if (!running_.exchange(false)) return;
     if (background_.joinable()) background_.join();
-    sim.StopBackground();
 }
 
 void TransceiverLink::ScriptPipeStates(const std::vector<int>& states) {

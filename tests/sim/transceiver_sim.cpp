@@ -115,6 +115,7 @@ void TransceiverSim::WriteFirst(char type, bool again) {
 }
 
 void TransceiverSim::ResendUnacknowledged() {
+    std::lock_guard lock(mutex_);
     const auto now = std::chrono::steady_clock::now();
     for (auto& [type, queue] : outbox_) {
         if (queue.empty() || now - ackWait_[type].sentAt < kAckWait) continue;
@@ -232,10 +233,7 @@ void TransceiverSim::StartBackground() {
     background_ = std::thread([this] {
         while (running_) {
             Poll();
-            {
-                std::lock_guard lock(mutex_);
-                ResendUnacknowledged();
-            }
+            ResendUnacknowledged();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });

@@ -19,10 +19,10 @@
 // frames and time ticks on slot "*", and records every frame in both directions. It waits
 // for the program's acknowledgement of its own data frames, of radio frames only in
 // sniffer mode 'U' (register 4 = 85); like the transceiver it sends the next frame of a
-// type only after that acknowledgement and sends a frame again on '!' or '@'. Running on its
-// own thread (in real time) it also sends a frame again that stays unacknowledged for 100 ms,
-// three times in all, and then goes on with the next one of its type: the program drops an
-// answer it cannot write within 40 ms, and a transceiver never waits for one forever.
+// type only after that acknowledgement and sends a frame again on '!' or '@'. In real time it
+// also sends a frame again that stays unacknowledged for 100 ms, three times in all, and then
+// goes on with the next one of its type (ResendUnacknowledged): the program drops an answer it
+// cannot write within 40 ms, and a transceiver never waits for one forever.
 class TransceiverSim {
 public:
     explicit TransceiverSim(ByteLink& link);
@@ -55,6 +55,9 @@ public:
 
     // Handles what the program wrote; the background loop does this every millisecond.
     void Poll();
+    // The real-time resending above; the background loops call it after each Poll. A
+    // simulator driven by a test's pumps sees the program's time only through them and waits.
+    void ResendUnacknowledged();
     void StartBackground();
     void StopBackground();
 
@@ -83,7 +86,6 @@ private:
     void SendFrameLocked(char type, const std::string& payloadHex, bool awaitAck);
     // Writes the first frame of the type's outbox (`again`: the same frame once more).
     void WriteFirst(char type, bool again);
-    void ResendUnacknowledged();
 
     ByteLink& link_;
     mutable std::mutex mutex_;

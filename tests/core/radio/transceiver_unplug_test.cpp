@@ -200,7 +200,6 @@ TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
     const std::string linkPath = tmp / "ttyRF868";
     TransceiverLink link(GetParam());
     ASSERT_TRUE(link.Valid());
-    link.freshLineOnConnect = true;
     link.sim.SetIdentity(8, 0x40, 0x0A0B0C);
     const auto pointLinkAtThePty = [&] {
         std::error_code ec;

@@ -8,6 +8,7 @@
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "tests/core/radio/kernel_rig.h"
+#include "tests/core/radio/real_time_rig.h"
 
 namespace {
 
@@ -411,24 +412,10 @@ TEST(ComKernelSettings, SetupWindowCancelAndOutOfRangeCfgi) {
 
 namespace {
 
-// Waits in real time; the kernel's timer is stood in for by a tick per pump.
-class SleepingPump final : public IPumpPort {
-public:
-    void PumpFor(uint32_t ms) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        if (kernel) kernel->AutomatTimerTimer();
-    }
-    TRF868ComKernel* kernel = nullptr;
-};
-
 class KernelOnItsThread : public testing::TestWithParam<Kind> {};
 
 TEST_P(KernelOnItsThread, OpensAndClosesWithTheRealDriverThreadAndClock) {
-    ProgramContext realTime;
-    auto pump = std::make_unique<SleepingPump>();
-    SleepingPump* pumpRef = pump.get();
-    realTime.SetPumpPort(std::move(pump));
-    ProgramContextScope scope(realTime);
+    RealTimeContext realTime;
 
     TransceiverLink link(GetParam());
     ASSERT_TRUE(link.Valid());
@@ -436,7 +423,7 @@ TEST_P(KernelOnItsThread, OpensAndClosesWithTheRealDriverThreadAndClock) {
     link.StartBackground();
     {
         TRF868ComKernel kernel;
-        pumpRef->kernel = &kernel;
+        realTime.pump->kernel = &kernel;
         kernel.SetSetupString(link.SetupString());
         const auto start = std::chrono::steady_clock::now();
         EXPECT_GT(kernel.Open(false), 0);
@@ -446,7 +433,7 @@ TEST_P(KernelOnItsThread, OpensAndClosesWithTheRealDriverThreadAndClock) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(kernel.Close(), 0);
         EXPECT_FALSE(kernel.Opened());
-        pumpRef->kernel = nullptr;
+        realTime.pump->kernel = nullptr;
     }
     link.StopBackground();
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "tests/core/radio/real_time_rig.h"
 #include "tests/core/radio/session_rig.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,12 +27,19 @@ using Status = std::pair<TDRVSTATE, int32_t>;
 // Each test runs up to a minute on the session's clock, in a few seconds of real time.
 constexpr auto kWallDeadline = std::chrono::seconds(20);
 
+// The symbolic link the setup string names, pointed at the link's pseudo-terminal.
+void PointLinkAtThePty(const std::string& linkPath, const TransceiverLink& link) {
+    std::error_code ec;
+    std::filesystem::remove(linkPath, ec);
+    std::filesystem::create_symlink(link.SetupString().substr(4), linkPath);
+}
+
 struct UnplugRig {
     explicit UnplugRig(Kind kind) : t(kind), kind_(kind) {
         // Each new connection and each new pseudo-terminal starts the simulator on a fresh line.
         t.rig.link.freshLineOnConnect = true;
         if (kind_ == Kind::Pty) {
-            PointLinkAtThePty();
+            PointLinkAtThePty(linkPath, t.rig.link);
             t.rig.kernel->SetSetupString("COM " + linkPath);
         }
         t.rig.kernel->OnStatus = [this](TRF868ComKernel&, TDRVSTATE s, int32_t e) {
@@ -58,7 +65,7 @@ struct UnplugRig {
     }
     bool Plug() {
         if (!t.rig.link.Plug()) return false;
-        if (kind_ == Kind::Pty) PointLinkAtThePty();
+        if (kind_ == Kind::Pty) PointLinkAtThePty(linkPath, t.rig.link);
         return true;
     }
 
@@ -78,12 +85,6 @@ struct UnplugRig {
     std::vector<uint32_t> statusTimes;
 
 private:
-    void PointLinkAtThePty() {
-        std::error_code ec;
-        std::filesystem::remove(linkPath, ec);
-        std::filesystem::create_symlink(t.rig.link.SetupString().substr(4), linkPath);
-    }
-
     Kind kind_;
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
 };
@@ -167,32 +168,14 @@ TEST(TransceiverUnplug, PeerDroppingMidFrameIsReopenedByTheMonitorOnceTheListene
     EXPECT_EQ(u.t.element.CMDIState, stCMDIConnect);
 }
 
-}  // namespace
-
-namespace {
-
-// Waits in real time; the kernel's timer is stood in for by a tick per pump.
-class SleepingPump final : public IPumpPort {
-public:
-    void PumpFor(uint32_t ms) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        if (kernel) kernel->AutomatTimerTimer();
-    }
-    TRF868ComKernel* kernel = nullptr;
-};
-
-// The same faults with the real driver thread, the real clock and the simulator on threads
+// The same faults with the real driver thread, the real clock and the simulator on a thread
 // of its own. The monitor looks every 250 ms instead of every 4 s over TCP, so its window of
 // silence is 1 to 2 s; every second over the pseudo-terminal, so that the driver's reopen
 // (which follows the first unanswered register frame) still comes before the monitor's.
 class TransceiverUnplugOnItsThread : public testing::TestWithParam<Kind> {};
 
 TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
-    ProgramContext realTime;
-    auto pump = std::make_unique<SleepingPump>();
-    SleepingPump* pumpRef = pump.get();
-    realTime.SetPumpPort(std::move(pump));
-    ProgramContextScope scope(realTime);
+    RealTimeContext realTime;
     const auto wallStart = std::chrono::steady_clock::now();
     const auto deadline = wallStart + std::chrono::seconds(10);
 
@@ -201,22 +184,17 @@ TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
     TransceiverLink link(GetParam());
     ASSERT_TRUE(link.Valid());
     link.sim.SetIdentity(8, 0x40, 0x0A0B0C);
-    const auto pointLinkAtThePty = [&] {
-        std::error_code ec;
-        std::filesystem::remove(linkPath, ec);
-        std::filesystem::create_symlink(link.SetupString().substr(4), linkPath);
-    };
-    if (GetParam() == Kind::Pty) pointLinkAtThePty();
+    if (GetParam() == Kind::Pty) PointLinkAtThePty(linkPath, link);
     link.StartBackground();
     {
         TRF868ComKernel kernel;
-        pumpRef->kernel = &kernel;
+        realTime.pump->kernel = &kernel;
         kernel.MonitorPeriod = GetParam() == Kind::Pty ? 1000 : 250;
         kernel.SetSetupString(GetParam() == Kind::Pty ? "COM " + linkPath : link.SetupString());
         std::vector<Status> statuses;
         kernel.OnStatus = [&](TRF868ComKernel&, TDRVSTATE s, int32_t e) { statuses.emplace_back(s, e); };
         const auto waitFor = [&](auto done) {
-            while (!done() && std::chrono::steady_clock::now() < deadline) pumpRef->PumpFor(10);
+            while (!done() && std::chrono::steady_clock::now() < deadline) realTime.pump->PumpFor(10);
             return done();
         };
         const auto reported = [&](Status s) { return std::find(statuses.begin(), statuses.end(), s) != statuses.end(); };
@@ -230,7 +208,7 @@ TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
             // The driver's one reopen finds no port; connecting again once the stick is back.
             ASSERT_TRUE(waitFor([&] { return reported({dstError, -5}); })) << ::testing::PrintToString(statuses);
             ASSERT_TRUE(link.Plug());
-            pointLinkAtThePty();
+            PointLinkAtThePty(linkPath, link);
             EXPECT_GT(kernel.Open(false), 0);
         } else {
             // The listener is back at once; the monitor reopens after its window of silence.
@@ -244,7 +222,7 @@ TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
         EXPECT_TRUE(kernel.Opened());
         EXPECT_EQ(kernel.GetDeviceID(), 0x0A0B0C);
         EXPECT_EQ(kernel.Close(), 0);
-        pumpRef->kernel = nullptr;
+        realTime.pump->kernel = nullptr;
     }
     link.StopBackground();
     EXPECT_LT(std::chrono::steady_clock::now(), deadline) << "wall-clock deadline";

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
-#include <thread>
 
 #include "core/model/program_context.h"
 #include "core/radio/com_kernel.h"
+#include "tests/core/radio/real_time_rig.h"
 #include "tests/sim/transceiver_link.h"
 
 // A transceiver whose frames the program leaves unanswered: the program drops a control
@@ -15,22 +14,8 @@
 
 namespace {
 
-// Waits in real time; the kernel's timer is stood in for by a tick per pump.
-class SleepingPump final : public IPumpPort {
-public:
-    void PumpFor(uint32_t ms) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        if (kernel) kernel->AutomatTimerTimer();
-    }
-    TRF868ComKernel* kernel = nullptr;
-};
-
 TEST(UnansweredFrames, KernelOpensOnItsThreadWithControlAnswersOff) {
-    ProgramContext realTime;
-    auto pump = std::make_unique<SleepingPump>();
-    SleepingPump* pumpRef = pump.get();
-    realTime.SetPumpPort(std::move(pump));
-    ProgramContextScope scope(realTime);
+    RealTimeContext realTime;
 
     TransceiverLink link(TransceiverLink::Kind::Pty);
     ASSERT_TRUE(link.Valid());
@@ -38,7 +23,7 @@ TEST(UnansweredFrames, KernelOpensOnItsThreadWithControlAnswersOff) {
     link.StartBackground();
     {
         TRF868ComKernel kernel;
-        pumpRef->kernel = &kernel;
+        realTime.pump->kernel = &kernel;
         kernel.SetSetupString(link.SetupString());
         EXPECT_EQ(kernel.DebugCmd(10, 0), 1);
         const auto start = std::chrono::steady_clock::now();
@@ -47,7 +32,7 @@ TEST(UnansweredFrames, KernelOpensOnItsThreadWithControlAnswersOff) {
         EXPECT_EQ(kernel.GetDeviceID(), 0x0A0B0C);
         EXPECT_EQ(link.sim.ProgramControls(), "") << "the program answered nothing";
         EXPECT_EQ(kernel.Close(), 0);
-        pumpRef->kernel = nullptr;
+        realTime.pump->kernel = nullptr;
     }
     link.StopBackground();
 }

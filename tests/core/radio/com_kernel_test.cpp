@@ -412,12 +412,20 @@ TEST(ComKernelSettings, SetupWindowCancelAndOutOfRangeCfgi) {
 
 namespace {
 
-class KernelOnItsThread : public testing::TestWithParam<Kind> {};
+struct OnItsThreadCase {
+    Kind kind;
+    // The debug command that stops the program's control answers: the transceiver then
+    // waits for none in vain, sends its frame again and goes on, so opening never hangs on
+    // an answer the program dropped (one not written within 40 ms on a busy machine).
+    bool controlAnswersOff;
+};
+
+class KernelOnItsThread : public testing::TestWithParam<OnItsThreadCase> {};
 
 TEST_P(KernelOnItsThread, OpensAndClosesWithTheRealDriverThreadAndClock) {
     RealTimeContext realTime;
 
-    TransceiverLink link(GetParam());
+    TransceiverLink link(GetParam().kind);
     ASSERT_TRUE(link.Valid());
     link.sim.SetIdentity(8, 0x40, 0x0A0B0C);
     link.StartBackground();
@@ -425,11 +433,17 @@ TEST_P(KernelOnItsThread, OpensAndClosesWithTheRealDriverThreadAndClock) {
         TRF868ComKernel kernel;
         realTime.pump->kernel = &kernel;
         kernel.SetSetupString(link.SetupString());
+        if (GetParam().controlAnswersOff) {
+            EXPECT_EQ(kernel.DebugCmd(10, 0), 1);
+        }
         const auto start = std::chrono::steady_clock::now();
         EXPECT_GT(kernel.Open(false), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_TRUE(kernel.Opened());
         EXPECT_EQ(kernel.GetDeviceID(), 0x0A0B0C);
+        if (GetParam().controlAnswersOff) {
+            EXPECT_EQ(link.sim.ProgramControls(), "") << "the program answered nothing";
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(kernel.Close(), 0);
         EXPECT_FALSE(kernel.Opened());
@@ -438,7 +452,12 @@ TEST_P(KernelOnItsThread, OpensAndClosesWithTheRealDriverThreadAndClock) {
     link.StopBackground();
 }
 
-INSTANTIATE_TEST_SUITE_P(PtyAndTcp, KernelOnItsThread, testing::Values(Kind::Pty, Kind::Tcp),
-                         [](const auto& info) { return info.param == Kind::Pty ? "Pty" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(PtyAndTcp, KernelOnItsThread,
+                         testing::Values(OnItsThreadCase{Kind::Pty, false}, OnItsThreadCase{Kind::Tcp, false},
+                                         OnItsThreadCase{Kind::Pty, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.kind == Kind::Pty ? "Pty" : "Tcp") +
+                                    (info.param.controlAnswersOff ? "WithoutControlAnswers" : "");
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 #include "core/model/message_port.h"
@@ -418,6 +419,9 @@ struct OnItsThreadCase {
     // waits for none in vain, sends its frame again and goes on, so opening never hangs on
     // an answer the program dropped (one not written within 40 ms on a busy machine).
     bool controlAnswersOff;
+    friend void PrintTo(const OnItsThreadCase& c, std::ostream* os) {
+        *os << (c.kind == Kind::Pty ? "pty" : "tcp") << (c.controlAnswersOff ? ", control answers off" : "");
+    }
 };
 
 class KernelOnItsThread : public testing::TestWithParam<OnItsThreadCase> {};

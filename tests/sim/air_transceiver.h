@@ -17,6 +17,7 @@ public:
 
     int32_t AirId() const override { return id_; }
     bool HearsItself() const override { return true; }
+    bool ChecksFrames() const override { return true; }
     void Hear(RadioAir& air, int32_t sender, const AirMessage& message, int8_t rssi) override;
     // Like the transceiver, sends a time tick after `tickPeriodMs` without radio frames.
     void KeepTime(uint32_t nowMs);

@@ -16,9 +16,11 @@ namespace {
 int BoundLoopbackSocket(uint16_t& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
-    // A fixed port is taken again at once after a restart; a port someone listens on is still refused.
+    // A port is taken again at once after a restart, even while a connection of the listener
+    // before is still closing (every socket on it must allow that); a port someone listens on
+    // is still refused.
     const int on = 1;
-    if (port != 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

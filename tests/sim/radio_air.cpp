@@ -118,6 +118,23 @@ void RadioAir::SetDelay(uint32_t ms) {
     delayMs_ = ms;
 }
 
+void RadioAir::SetGarbling(int percent) {
+    std::lock_guard lock(mutex_);
+    garblePercent_ = std::clamp(percent, 0, 100);
+}
+
+void RadioAir::SetDuplication(int percent) {
+    std::lock_guard lock(mutex_);
+    duplicatePercent_ = std::clamp(percent, 0, 100);
+}
+
+void RadioAir::SeedWeather(uint32_t seed) {
+    std::lock_guard lock(mutex_);
+    weather_.seed(seed);
+}
+
+bool RadioAir::Draw(int percent) { return percent > 0 && static_cast<int>(weather_() % 100) < percent; }
+
 int RadioAir::Loss() const {
     std::lock_guard lock(mutex_);
     return lossPercent_;
@@ -145,9 +162,17 @@ void RadioAir::Transmit(int32_t sender, const AirMessage& message) {
         copies = 2;
     } else if (TakeFault(sender, AirFault::Kind::Delay, &delay)) {
         record.fault = "delayed";
-    } else if (lossPercent_ > 0 && static_cast<int>(weather_() % 100) < lossPercent_) {
+    } else if (Draw(lossPercent_)) {
         record.fault = "lost";
         copies = 0;
+    } else if (Draw(garblePercent_)) {
+        record.fault = "garbled";
+        if (!carried.empty()) carried.back() ^= 0xFF;
+        delay = delayMs_;
+    } else if (Draw(duplicatePercent_)) {
+        record.fault = "duplicated";
+        copies = 2;
+        delay = delayMs_;
     } else if (delayMs_ > 0) {
         record.fault = "delayed";
         delay = delayMs_;
@@ -155,8 +180,9 @@ void RadioAir::Transmit(int32_t sender, const AirMessage& message) {
     records_.push_back(record);
     const size_t index = forgottenRecords_ + records_.size() - 1;
     // What a node sends reaches its own receiver without crossing the air: no fault touches it.
-    pending_.push_back({now_, index, sender, true, message});
-    for (int i = 0; i < copies; ++i) pending_.push_back({now_ + delay, index, sender, false, carried});
+    pending_.push_back({now_, index, sender, true, false, message});
+    const bool garbled = record.fault == "garbled";
+    for (int i = 0; i < copies; ++i) pending_.push_back({now_ + delay, index, sender, false, garbled, carried});
 }
 
 size_t RadioAir::Poll(uint32_t nowMs) {
@@ -180,7 +206,7 @@ size_t RadioAir::Poll(uint32_t nowMs) {
                     if (id == item.sender && node->HearsItself()) hearers.emplace_back(node, int8_t{0});
                     continue;
                 }
-                if (id == item.sender) continue;
+                if (id == item.sender || (item.garbled && node->ChecksFrames())) continue;
                 const auto link = LinkOf(item.sender, id);
                 if (link.first) hearers.emplace_back(node, link.second);
             }

@@ -26,6 +26,9 @@ public:
     virtual void Hear(RadioAir& air, int32_t sender, const AirMessage& message, int8_t rssi) = 0;
     // The transceiver hears what it sends itself and reports it as its echo.
     virtual bool HearsItself() const { return false; }
+    // A radio checks each frame's CRC and drops a garbled one, so it never hears it; a node
+    // that takes the bytes as they come (a test's ear) hears them garbled.
+    virtual bool ChecksFrames() const { return false; }
 };
 
 // A fault the air does to the coming transmissions of a sender (0: of anybody).
@@ -75,6 +78,12 @@ public:
     void SetDelay(uint32_t ms);
     int Loss() const;
     uint32_t Delay() const;
+    // More weather, drawn after the loss for what is not lost: the shares (0-100 %) of
+    // transmissions garbled (as AirFault::Kind::Garble) and duplicated; the delay applies
+    // to them too. The draws follow `seed`, so a run can be repeated.
+    void SetGarbling(int percent);
+    void SetDuplication(int percent);
+    void SeedWeather(uint32_t seed);
 
     // A node sends a message; it reaches the others at the next Poll (or later when delayed).
     void Transmit(int32_t sender, const AirMessage& message);
@@ -99,6 +108,7 @@ private:
         size_t record = 0;
         int32_t sender = 0;
         bool ownEcho = false;
+        bool garbled = false;
         AirMessage message;
     };
     struct Scheduled {
@@ -110,6 +120,7 @@ private:
     bool TransmitDue(uint32_t nowMs);
     static Link Key(int32_t a, int32_t b) { return a < b ? Link{a, b} : Link{b, a}; }
     bool TakeFault(int32_t sender, AirFault::Kind kind, uint32_t* delayMs);
+    bool Draw(int percent);
     std::pair<bool, int8_t> LinkOf(int32_t a, int32_t b) const;
 
     mutable std::recursive_mutex mutex_;
@@ -123,6 +134,8 @@ private:
     std::deque<AirRecord> records_;
     size_t forgottenRecords_ = 0;
     int lossPercent_ = 0;
+    int garblePercent_ = 0;
+    int duplicatePercent_ = 0;
     uint32_t delayMs_ = 0;
     std::mt19937 weather_{20240611u};
     uint32_t now_ = 0;

@@ -59,6 +59,7 @@ public:
     explicit SimRadioDevice(int32_t id, const std::string& password = "");
 
     int32_t AirId() const override { return id_; }
+    bool ChecksFrames() const override { return true; }
     void Hear(RadioAir& air, int32_t sender, const AirMessage& message, int8_t rssi) override;
 
     // A behaviour in front of the others.

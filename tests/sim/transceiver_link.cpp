@@ -23,24 +23,24 @@ TransceiverLink::TransceiverLink(Kind kind, uint16_t port) : kind_(kind) {
 TransceiverLink::~TransceiverLink() { StopBackground(); }
 
 bool TransceiverLink::Valid() const {
-    return kind_ == Kind::Pty ? pty_->Valid() : listener_ && listener_->Valid();
+    return kind_ == Kind::Pty ? pty_ && pty_->Valid() : listener_ && listener_->Valid();
 }
 
 int TransceiverLink::ListenError() const { return listener_ ? listener_->Error() : 0; }
 
 std::string TransceiverLink::SetupString() const {
-    if (kind_ == Kind::Pty) return "COM " + pty_->SlavePath();
+    if (kind_ == Kind::Pty) return pty_ ? "COM " + pty_->SlavePath() : std::string();
     return "TCP 127.0.0.1:" + std::to_string(listener_ ? listener_->Port() : 0);
 }
 
 bool TransceiverLink::WriteToProgram(const std::string& bytes) {
     if (bytes.empty()) return true;
-    if (kind_ == Kind::Pty) return pty_->Write(bytes);
+    if (kind_ == Kind::Pty) return pty_ && pty_->Write(bytes);
     return connection_.Valid() && connection_.Write(bytes);
 }
 
 std::string TransceiverLink::ReadFromProgram(uint32_t waitMs) {
-    if (kind_ == Kind::Pty) return pty_->Read(waitMs);
+    if (kind_ == Kind::Pty) return pty_ ? pty_->Read(waitMs) : std::string();
     if (!connection_.Valid() && listener_ && listener_->Valid()) {
         connection_ = listener_->Accept(0);
         if (connection_.Valid()) {
@@ -65,17 +65,17 @@ void TransceiverLink::StartFreshLine() {
 size_t TransceiverLink::Pump(uint32_t waitMs) {
     std::lock_guard lock(mutex_);
     if (freshLineOnConnect && kind_ == Kind::Pty) {
-        const bool open = pty_->SlaveOpen();
+        const bool open = pty_ && pty_->SlaveOpen();
         if (open && !slaveWasOpen_) StartFreshLine();
         slaveWasOpen_ = open;
         if (!open) {
-            if (!running_) sim.Poll();
+            PollSim();
             channel.ProgramEnd().Read();
             return 0;
         }
     }
     FromProgram(ReadFromProgram(waitMs));
-    if (!running_) sim.Poll();
+    PollSim();
     const std::string answers = channel.ProgramEnd().Read();
     return WriteToProgram(answers) ? answers.size() : 0;
 }
@@ -116,9 +116,13 @@ void TransceiverLink::PipeFrame(char control) {
     WriteToProgram(PipeAnswer(pipeState_));
 }
 
+void TransceiverLink::PollSim() {
+    sim.Poll();
+    if (running_) sim.ResendUnacknowledged();
+}
+
 void TransceiverLink::StartBackground() {
     if (running_.exchange(true)) return;
-    sim.StartBackground();
     background_ = std::thread([this] {
         while (running_) Pump(1);
     });
@@ -127,7 +131,6 @@ void TransceiverLink::StartBackground() {
 void TransceiverLink::StopBackground() {
     if (!running_.exchange(false)) return;
     if (background_.joinable()) background_.join();
-    sim.StopBackground();
 }
 
 void TransceiverLink::ScriptPipeStates(const std::vector<int>& states) {
@@ -179,4 +182,23 @@ void TransceiverLink::CloseConnection() {
 void TransceiverLink::StopListening() {
     std::lock_guard lock(mutex_);
     if (listener_) listener_->Close();
+}
+
+void TransceiverLink::Unplug() {
+    std::lock_guard lock(mutex_);
+    if (kind_ == Kind::Pty) {
+        pty_.reset();
+        return;
+    }
+    connection_.Close();
+    if (listener_) listener_->Close();
+}
+
+bool TransceiverLink::Plug() {
+    std::lock_guard lock(mutex_);
+    if (kind_ == Kind::Pty) pty_ = std::make_unique<PtyPair>();
+    else listener_ = std::make_unique<LoopbackListener>(listener_ ? listener_->Port() : uint16_t{0});
+    StartFreshLine();
+    slaveWasOpen_ = false;
+    return Valid();
 }

@@ -16,7 +16,9 @@
 // The transceiver simulator behind a real channel: a pseudo-terminal (the program opens its
 // slave as a serial port) or a TCP listener on a loopback port chosen by the system (the
 // program connects as to a network interface). Bytes are moved between that channel and
-// the simulator's in-memory line by Pump() or by a background thread.
+// the simulator's in-memory line by Pump() or by a background thread, which also lets the
+// simulator answer at once (one thread, so that an answer needs one wake-up, not two, on a
+// busy machine).
 //
 // Over TCP the link also plays the interface's side of the pipe: it answers the pipe-control
 // frames ":T0" and ":T2" with a 'T' data frame carrying the next pipe state of a script
@@ -38,10 +40,11 @@ public:
     std::string SetupString() const;
 
     // Moves what the program wrote to the simulator (waiting at most `waitMs` for it), lets
-    // the simulator answer (unless it runs in the background) and moves its answers to the
-    // program. Returns the number of bytes handed to the program.
+    // the simulator answer and moves its answers to the program. Returns the number of bytes
+    // handed to the program.
     size_t Pump(uint32_t waitMs);
-    // Pumps every millisecond on a thread of its own, with the simulator in the background.
+    // Pumps every millisecond on a thread of its own, in real time: the simulator also sends
+    // again what the program leaves unacknowledged (TransceiverSim::ResendUnacknowledged).
     void StartBackground();
     void StopBackground();
 
@@ -70,6 +73,12 @@ public:
     void CloseConnection();
     // Stops listening: later connects are refused.
     void StopListening();
+    // The interface taken away: the pseudo-terminal is closed (the program's port hangs up;
+    // SetupString() is empty until Plug) or the connection dropped and the listener closed.
+    void Unplug();
+    // The interface back: a new pseudo-terminal (at a new path) or a listener on the same
+    // port as before; the simulator starts on a fresh line. False when that failed.
+    bool Plug();
 
     ByteChannel channel;
     TransceiverSim sim{channel};
@@ -81,6 +90,7 @@ private:
     void PipeFrame(char control);
     int NextPipeState();
     void StartFreshLine();
+    void PollSim();
 
     Kind kind_;
     std::unique_ptr<PtyPair> pty_;

@@ -38,6 +38,10 @@ std::string Frame(char type, const std::string& payloadHex) {
 }
 
 constexpr int kSnifferU = 85;
+// How long a frame waits for the program's acknowledgement in real time, and how often it is
+// written in all before the next one of its type follows.
+constexpr auto kAckWait = std::chrono::milliseconds(100);
+constexpr int kSendsWithoutAck = 3;
 
 }  // namespace
 
@@ -100,7 +104,28 @@ void TransceiverSim::SendFrameLocked(char type, const std::string& payloadHex, b
     }
     auto& queue = outbox_[type];
     queue.push_back(frame);
-    if (queue.size() == 1) link_.Write(frame);
+    if (queue.size() == 1) WriteFirst(type, false);
+}
+
+void TransceiverSim::WriteFirst(char type, bool again) {
+    AckWait& wait = ackWait_[type];
+    wait.sentAt = std::chrono::steady_clock::now();
+    wait.sends = again ? wait.sends + 1 : 1;
+    link_.Write(outbox_[type].front());
+}
+
+void TransceiverSim::ResendUnacknowledged() {
+    std::lock_guard lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [type, queue] : outbox_) {
+        if (queue.empty() || now - ackWait_[type].sentAt < kAckWait) continue;
+        if (ackWait_[type].sends < kSendsWithoutAck) {
+            WriteFirst(type, true);
+            continue;
+        }
+        queue.pop_front();
+        if (!queue.empty()) WriteFirst(type, false);
+    }
 }
 
 void TransceiverSim::SendFrame(char type, const std::string& payloadHex) {
@@ -167,11 +192,11 @@ void TransceiverSim::HandleControl(char type, char control) {
     }
     auto& queue = found->second;
     if (control == '!' || control == '@') {
-        link_.Write(queue.front());
+        WriteFirst(type, false);
         return;
     }
     queue.pop_front();
-    if (!queue.empty()) link_.Write(queue.front());
+    if (!queue.empty()) WriteFirst(type, false);
 }
 
 void TransceiverSim::HandleData(char type, const std::string& payload) {
@@ -208,6 +233,7 @@ void TransceiverSim::StartBackground() {
     background_ = std::thread([this] {
         while (running_) {
             Poll();
+            ResendUnacknowledged();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
@@ -251,6 +277,7 @@ size_t TransceiverSim::AwaitedAcks() const {
 void TransceiverSim::ForgetLine() {
     std::lock_guard lock(mutex_);
     outbox_.clear();
+    ackWait_.clear();
     rx_.clear();
 }
 

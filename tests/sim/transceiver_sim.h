@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -18,7 +19,10 @@
 // frames and time ticks on slot "*", and records every frame in both directions. It waits
 // for the program's acknowledgement of its own data frames, of radio frames only in
 // sniffer mode 'U' (register 4 = 85); like the transceiver it sends the next frame of a
-// type only after that acknowledgement and sends a frame again on '!' or '@'.
+// type only after that acknowledgement and sends a frame again on '!' or '@'. In real time it
+// also sends a frame again that stays unacknowledged for 100 ms, three times in all, and then
+// goes on with the next one of its type (ResendUnacknowledged): the program drops an answer it
+// cannot write within 40 ms, and a transceiver never waits for one forever.
 class TransceiverSim {
 public:
     explicit TransceiverSim(ByteLink& link);
@@ -51,6 +55,9 @@ public:
 
     // Handles what the program wrote; the background loop does this every millisecond.
     void Poll();
+    // The real-time resending above; the background loops call it after each Poll. A
+    // simulator driven by a test's pumps sees the program's time only through them and waits.
+    void ResendUnacknowledged();
     void StartBackground();
     void StopBackground();
 
@@ -77,6 +84,8 @@ private:
     void HandleData(char type, const std::string& payload);
     void AnswerRegister(const std::string& payload);
     void SendFrameLocked(char type, const std::string& payloadHex, bool awaitAck);
+    // Writes the first frame of the type's outbox (`again`: the same frame once more).
+    void WriteFirst(char type, bool again);
 
     ByteLink& link_;
     mutable std::mutex mutex_;
@@ -91,6 +100,12 @@ private:
     // Data frames waiting for the program's acknowledgement, per type; the first of each
     // type is on the line, the others follow one by one as it is acknowledged.
     std::map<char, std::deque<std::string>> outbox_;
+    // When the first frame of each type in the outbox was written last, and how often.
+    struct AckWait {
+        std::chrono::steady_clock::time_point sentAt;
+        int sends = 0;
+    };
+    std::map<char, AckWait> ackWait_;
     int unexpectedAcks_ = 0;
     std::atomic<bool> running_{false};
     std::thread background_;

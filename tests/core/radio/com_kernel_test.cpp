@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "tests/core/radio/kernel_rig.h"
+#include "tests/core/radio/real_time_rig.h"
 
 namespace {
 
@@ -411,47 +413,55 @@ TEST(ComKernelSettings, SetupWindowCancelAndOutOfRangeCfgi) {
 
 namespace {
 
-// Waits in real time; the kernel's timer is stood in for by a tick per pump.
-class SleepingPump final : public IPumpPort {
-public:
-    void PumpFor(uint32_t ms) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        if (kernel) kernel->AutomatTimerTimer();
+struct OnItsThreadCase {
+    Kind kind;
+    // The debug command that stops the program's control answers: the transceiver then
+    // waits for none in vain, sends its frame again and goes on, so opening never hangs on
+    // an answer the program dropped (one not written within 40 ms on a busy machine).
+    bool controlAnswersOff;
+    friend void PrintTo(const OnItsThreadCase& c, std::ostream* os) {
+        *os << (c.kind == Kind::Pty ? "pty" : "tcp") << (c.controlAnswersOff ? ", control answers off" : "");
     }
-    TRF868ComKernel* kernel = nullptr;
 };
 
-class KernelOnItsThread : public testing::TestWithParam<Kind> {};
+class KernelOnItsThread : public testing::TestWithParam<OnItsThreadCase> {};
 
 TEST_P(KernelOnItsThread, OpensAndClosesWithTheRealDriverThreadAndClock) {
-    ProgramContext realTime;
-    auto pump = std::make_unique<SleepingPump>();
-    SleepingPump* pumpRef = pump.get();
-    realTime.SetPumpPort(std::move(pump));
-    ProgramContextScope scope(realTime);
+    RealTimeContext realTime;
 
-    TransceiverLink link(GetParam());
+    TransceiverLink link(GetParam().kind);
     ASSERT_TRUE(link.Valid());
     link.sim.SetIdentity(8, 0x40, 0x0A0B0C);
     link.StartBackground();
     {
         TRF868ComKernel kernel;
-        pumpRef->kernel = &kernel;
+        realTime.pump->kernel = &kernel;
         kernel.SetSetupString(link.SetupString());
+        if (GetParam().controlAnswersOff) {
+            EXPECT_EQ(kernel.DebugCmd(10, 0), 1);
+        }
         const auto start = std::chrono::steady_clock::now();
         EXPECT_GT(kernel.Open(false), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_TRUE(kernel.Opened());
         EXPECT_EQ(kernel.GetDeviceID(), 0x0A0B0C);
+        if (GetParam().controlAnswersOff) {
+            EXPECT_EQ(link.sim.ProgramControls(), "") << "the program answered nothing";
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(kernel.Close(), 0);
         EXPECT_FALSE(kernel.Opened());
-        pumpRef->kernel = nullptr;
+        realTime.pump->kernel = nullptr;
     }
     link.StopBackground();
 }
 
-INSTANTIATE_TEST_SUITE_P(PtyAndTcp, KernelOnItsThread, testing::Values(Kind::Pty, Kind::Tcp),
-                         [](const auto& info) { return info.param == Kind::Pty ? "Pty" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(PtyAndTcp, KernelOnItsThread,
+                         testing::Values(OnItsThreadCase{Kind::Pty, false}, OnItsThreadCase{Kind::Tcp, false},
+                                         OnItsThreadCase{Kind::Pty, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.kind == Kind::Pty ? "Pty" : "Tcp") +
+                                    (info.param.controlAnswersOff ? "WithoutControlAnswers" : "");
+                         });
 
 }  // namespace

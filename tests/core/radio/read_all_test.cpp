@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,7 @@
 // rule, and each element's images must equal the device's; the objects the base memory
 // announces are then read by the same rule (configuration, state, scenes).
 // Prints the frames sent, the frames the memory sizes need at least, and the time taken on
-// the session's clock.
+// the session's clock. The reading is repeated on air that loses, garbles and duplicates.
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr int32_t kRepeater1 = 0x2B0001;
 constexpr int kMemories = 9;
 // Wall-clock bound of the whole reading; CI never waits longer.
 constexpr auto kDeadline = std::chrono::seconds(90);
+// Passes of the state rule per device at most (two without losses: memories, then objects).
+constexpr int kMaxPasses = 12;
 
 int HopsOf(int k) { return k < 8 ? 0 : k < 13 ? 1 : k < 17 ? 2 : 3; }
 
@@ -98,16 +101,22 @@ struct ReadAllRig {
     }
 };
 
-TEST(ReadAll, TwentyDevicesMemoriesZeroToEight) {
-    ReadAllRig r;
+// Reads every device and checks each image and object against the device's; prints the
+// frames and the time taken under `label`.
+void ReadAllAndCompare(ReadAllRig& r, const char* label) {
     ASSERT_TRUE(r.t.Open());
     r.t.air.ClearRecords();
     const auto wallStart = std::chrono::steady_clock::now();
     const uint32_t clockStart = TestCtx().clock->TickMs();
+    int repeated = 0;
     for (int k = 0; k < kDevices; ++k) {
         TTOLKElement* e = r.elem[static_cast<size_t>(k)];
+        const auto left = [&] { return (r.t.kernel->GetElementState(e, false) & 0x63) != 0; };
         // Memories first; the objects they announce are read in a second pass of the rule.
-        for (int pass = 0; pass < 2; ++pass) {
+        // A session lost on bad air ends a pass early; the reading is started again, as an
+        // installer would, and the rule goes on where it stopped.
+        for (int pass = 0; pass < 2 || (left() && pass < kMaxPasses); ++pass) {
+            if (pass >= 2) ++repeated;
             EXPECT_NE(r.t.kernel->SetElementState(e, 1, true) & 1, 0) << "device " << k;
             ASSERT_EQ(r.t.kernel->GetLastPrvek(), e) << "device " << k;
             const bool done = r.t.RunUntil(
@@ -136,8 +145,28 @@ TEST(ReadAll, TwentyDevicesMemoriesZeroToEight) {
         EXPECT_EQ(r.t.kernel->GetElementState(e, false) & 0x63, 0) << "nothing left to read on device " << k;
     }
     const size_t frames = r.t.Sent().size();
-    std::printf("read-all: %d devices, %zu frames, minimum %d frames, %u ms\n", kDevices, frames, r.MinimumFrames(),
-                static_cast<unsigned>(elapsed));
+    std::map<std::string, int> faults;
+    for (const AirRecord& record : r.t.air.Records()) ++faults[record.fault];
+    std::printf("%s: %d devices, %zu frames, minimum %d frames, %d passes repeated, %u ms; on the air %d lost, %d "
+                "garbled, %d duplicated\n",
+                label, kDevices, frames, r.MinimumFrames(), repeated, static_cast<unsigned>(elapsed), faults["lost"],
+                faults["garbled"], faults["duplicated"]);
+}
+
+TEST(ReadAll, TwentyDevicesMemoriesZeroToEight) {
+    ReadAllRig r;
+    ReadAllAndCompare(r, "read-all");
+}
+
+// The same reading on bad air: every transmission (each hop of a route on its own) is lost,
+// garbled or duplicated at random, by a fixed seed.
+TEST(ReadAll, TwentyDevicesThroughLossGarblingAndDuplicates) {
+    ReadAllRig r;
+    r.t.air.SeedWeather(56);
+    r.t.air.SetLoss(10);
+    r.t.air.SetGarbling(2);
+    r.t.air.SetDuplication(2);
+    ReadAllAndCompare(r, "read-all, 10% lost, 2% garbled, 2% duplicated");
 }
 
 }  // namespace

@@ -14,14 +14,15 @@
 #include "tests/sim/sim_radio_device.h"
 
 // The three kernels wired as the main window wires them, the transceiver simulator behind a
-// pseudo-terminal, the air, and one simulated device in a command session with its element.
+// pseudo-terminal (or a loopback listener), the air, and one simulated device in a command
+// session with its element.
 // Time runs on the manual clock: 5 ms driver cycles, the 10 ms ticks of the communication
 // kernel and the message layer, and the session kernel's tick at its interval.
 struct SessionRig {
     static constexpr int32_t kInterface = 0x123456;
     static constexpr int32_t kDevice = 0x2A0011;
 
-    KernelRig rig{TransceiverLink::Kind::Pty};
+    KernelRig rig;
     RadioAir air;
     std::unique_ptr<AirTransceiver> radio;
     std::unique_ptr<TRF868SnifferKernel> sniffer;
@@ -39,7 +40,7 @@ struct SessionRig {
     // The element's service state at each change event of type 1.
     std::vector<TCMDIState> changes;
 
-    SessionRig() {
+    explicit SessionRig(TransceiverLink::Kind kind = TransceiverLink::Kind::Pty) : rig(kind) {
         rig.link.sim.SetIdentity(8, 0x40, kInterface);
         radio = std::make_unique<AirTransceiver>(rig.link.sim, air, kInterface);
         sniffer = std::make_unique<TRF868SnifferKernel>(rig.kernel.get());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/model/radio_security.h"
+#include "tests/core/radio/real_time_rig.h"
 #include "tests/core/radio/session_rig.h"
 
 // Sessions with a simulated device behind the transceiver simulator: logins, fallbacks,
@@ -429,22 +430,8 @@ TEST(TolkSession, PasswordRefusedInTheSessionLogsInAgain) {
 
 namespace {
 
-// Sleeps instead of advancing a clock, letting the communication kernel run meanwhile.
-class SleepingPump final : public IPumpPort {
-public:
-    void PumpFor(uint32_t ms) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        if (kernel) kernel->AutomatTimerTimer();
-    }
-    TRF868ComKernel* kernel = nullptr;
-};
-
 TEST(TolkSessionOnTheDriverThread, LoginKeepAliveAndLogoutInRealTime) {
-    ProgramContext realTime;
-    auto pump = std::make_unique<SleepingPump>();
-    SleepingPump* pumpRef = pump.get();
-    realTime.SetPumpPort(std::move(pump));
-    ProgramContextScope scope(realTime);
+    RealTimeContext realTime;
 
     TransceiverLink link(TransceiverLink::Kind::Pty);
     ASSERT_TRUE(link.Valid());
@@ -457,7 +444,7 @@ TEST(TolkSessionOnTheDriverThread, LoginKeepAliveAndLogoutInRealTime) {
     link.StartBackground();
     {
         TRF868ComKernel com;
-        pumpRef->kernel = &com;
+        realTime.pump->kernel = &com;
         com.SetSetupString(link.SetupString());
         TRF868SnifferKernel sniffer(&com);
         TTOLKKernel kernel;
@@ -499,7 +486,7 @@ TEST(TolkSessionOnTheDriverThread, LoginKeepAliveAndLogoutInRealTime) {
         EXPECT_EQ(element.HesloState, hsPass);
         EXPECT_EQ(element.TraficIn, 3);
         com.Close();
-        pumpRef->kernel = nullptr;
+        realTime.pump->kernel = nullptr;
         sniffer.pRMCmdMsg = nullptr;
     }
     link.StopBackground();

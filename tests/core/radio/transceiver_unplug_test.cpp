@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/core/radio/real_time_rig.h"
+#include "tests/core/radio/session_rig.h"
+#include "tests/support/temp_folder.h"
+
+// The transceiver taken away in the middle of a command session and brought back: a USB
+// stick pulled out (its pseudo-terminal closed) and plugged in again, where it appears as a
+// new pseudo-terminal under the same path (the setup string names a symbolic link that is
+// pointed at it); a network interface that drops the connection in the middle of a frame and
+// whose listener comes back on the same port. Time runs on the manual clock, over the
+// monitor's 16-32 s of silence where a test needs it, within a wall-clock deadline.
+
+namespace {
+
+using Kind = TransceiverLink::Kind;
+using Status = std::pair<TDRVSTATE, int32_t>;
+
+// Each test runs up to a minute on the session's clock, in a few seconds of real time.
+constexpr auto kWallDeadline = std::chrono::seconds(20);
+
+// The symbolic link the setup string names, pointed at the link's pseudo-terminal.
+void PointLinkAtThePty(const std::string& linkPath, const TransceiverLink& link) {
+    std::error_code ec;
+    std::filesystem::remove(linkPath, ec);
+    std::filesystem::create_symlink(link.SetupString().substr(4), linkPath);
+}
+
+struct UnplugRig {
+    explicit UnplugRig(Kind kind) : t(kind), kind_(kind) {
+        // Each new connection and each new pseudo-terminal starts the simulator on a fresh line.
+        t.rig.link.freshLineOnConnect = true;
+        if (kind_ == Kind::Pty) {
+            PointLinkAtThePty(linkPath, t.rig.link);
+            t.rig.kernel->SetSetupString("COM " + linkPath);
+        }
+        t.rig.kernel->OnStatus = [this](TRF868ComKernel&, TDRVSTATE s, int32_t e) {
+            statuses.emplace_back(s, e);
+            // On the driver's clock, which the monitor measures the silence by.
+            statusTimes.push_back(t.rig.kernel->DrvData.LockTime);
+        };
+    }
+    ~UnplugRig() {
+        EXPECT_LT(std::chrono::steady_clock::now() - wallStart, kWallDeadline) << "wall-clock deadline";
+    }
+
+    // A session with the device: logged in and kept alive once.
+    bool InSession() {
+        return t.Open() && t.kernel->Login(&t.element, false) == 1 &&
+               RunUntil([&] { return t.device.session.log.size() == 2; }, 30000);
+    }
+
+    void Unplug() {
+        statuses.clear();
+        statusTimes.clear();
+        t.rig.link.Unplug();
+    }
+    bool Plug() {
+        if (!t.rig.link.Plug()) return false;
+        if (kind_ == Kind::Pty) PointLinkAtThePty(linkPath, t.rig.link);
+        return true;
+    }
+
+    // Runs the session's clock until `done` (false after `limitMs` or past the deadline).
+    template <typename Pred>
+    bool RunUntil(Pred done, int limitMs) {
+        t.RunUntil([&] { return done() || std::chrono::steady_clock::now() - wallStart > kWallDeadline; }, limitMs);
+        return done();
+    }
+    bool Reported(Status s) const { return std::find(statuses.begin(), statuses.end(), s) != statuses.end(); }
+    int32_t DriverState() const { return t.rig.kernel->DrvData.DrvState.load(); }
+
+    TempFolder tmp;
+    const std::string linkPath = tmp / "ttyRF868";
+    SessionRig t;
+    std::vector<Status> statuses;
+    std::vector<uint32_t> statusTimes;
+
+private:
+    Kind kind_;
+    std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+};
+
+TEST(TransceiverUnplug, StickBackWithinTheReopenPauseIsReopenedByTheDriverAndTheSessionGoesOn) {
+    UnplugRig u(Kind::Pty);
+    ASSERT_TRUE(u.InSession());
+    u.t.rig.link.SendRaw(":*0B90");  // pulled in the middle of a frame
+    u.Unplug();
+    // Writes fail, slot 1 goes unanswered, and the driver closes the port to open it again
+    // after its pause; the stick is back by then, under the same path.
+    ASSERT_TRUE(u.RunUntil([&] { return u.t.rig.kernel->DrvData.GoReopen.load(); }, 10000));
+    u.t.rig.link.ClearRecords();
+    ASSERT_TRUE(u.Plug());
+    ASSERT_TRUE(u.RunUntil([&] { return u.DriverState() == dstOpened && !u.t.rig.kernel->DrvData.GoReopen; }, 2000));
+    EXPECT_TRUE(u.statuses.empty()) << "a reopen by the driver is not reported";
+    const std::vector<std::string> registerFrames = u.t.rig.link.sim.ProgramPayloads('S');
+    ASSERT_FALSE(registerFrames.empty());
+    EXPECT_EQ(registerFrames.front(), "06") << "identified afresh on the new port";
+
+    const size_t before = u.t.device.session.log.size();
+    ASSERT_TRUE(u.RunUntil([&] { return u.t.device.session.log.size() > before + 1; }, 30000));
+    EXPECT_EQ(u.t.device.session.log.back(), "keep-alive");
+    EXPECT_EQ(u.t.kernel->LoginState, lsConnect);
+    EXPECT_EQ(u.t.element.CMDIState, stCMDIConnect);
+    EXPECT_TRUE(u.t.rig.kernel->Opened());
+}
+
+TEST(TransceiverUnplug, StickPulledForLongEndsInConnectionLostAndConnectsOnceItIsBack) {
+    UnplugRig u(Kind::Pty);
+    ASSERT_TRUE(u.InSession());
+    u.t.rig.link.SendRaw(":*0B90");
+    u.Unplug();
+    // The driver's one reopen finds no port: the connection is lost (-5), and the session
+    // with it.
+    ASSERT_TRUE(u.RunUntil([&] { return u.Reported({dstError, -5}); }, 10000));
+    ASSERT_TRUE(u.RunUntil([&] { return u.t.kernel->LoginState == lsDisconnect; }, 30000));
+    EXPECT_EQ(u.t.element.CMDIState, stCMDILost);
+    // The monitor reopens only an open interface: the state stays over its 16-32 s.
+    u.t.Run(34000);
+    EXPECT_EQ(u.statuses, std::vector<Status>{Status(dstError, -5)});
+    EXPECT_FALSE(u.t.rig.kernel->Opened());
+
+    // The stick is back under the same path: connecting (as the main window does) opens it.
+    ASSERT_TRUE(u.Plug());
+    EXPECT_GT(u.t.rig.kernel->Open(false), 0);
+    EXPECT_EQ(u.statuses.back(), Status(dstOpened, 0));
+    ASSERT_EQ(u.t.kernel->Login(&u.t.element, false), 1);
+    const size_t before = u.t.device.session.log.size();
+    ASSERT_TRUE(u.RunUntil([&] { return u.t.device.session.log.size() >= before + 2; }, 30000));
+    EXPECT_EQ(std::vector<std::string>(u.t.device.session.log.begin() + static_cast<long>(before),
+                                       u.t.device.session.log.end()),
+              (std::vector<std::string>{"login", "keep-alive"}));
+    EXPECT_EQ(u.t.element.CMDIState, stCMDIConnect);
+}
+
+TEST(TransceiverUnplug, PeerDroppingMidFrameIsReopenedByTheMonitorOnceTheListenerIsBack) {
+    UnplugRig u(Kind::Tcp);
+    ASSERT_TRUE(u.InSession());
+    const uint32_t lastRegisterAnswer = u.t.rig.kernel->DrvData.FramesBuff[kRegisterSlot].InFrameLastChange;
+    u.t.rig.link.SendRaw(":*0B90");  // the connection drops in the middle of a frame
+    u.Unplug();
+    // Nothing answers; the connection stays open on the program's side until the monitor
+    // finds slot 1 silent for 16 to 32 s. The listener is back on the same port meanwhile.
+    u.t.Run(5000);
+    EXPECT_EQ(u.DriverState(), dstOpened);
+    ASSERT_TRUE(u.Plug());
+    ASSERT_TRUE(u.RunUntil([&] { return u.Reported({dstOpened, 0}); }, 40000));
+    ASSERT_GE(u.statuses.size(), 2u);
+    EXPECT_EQ(u.statuses.front(), Status(dstClosed, 0)) << "closed by the monitor, then opened again";
+    const uint32_t silence = u.statusTimes.front() - lastRegisterAnswer;
+    EXPECT_GT(silence, 16000u);
+    EXPECT_LE(silence, 32000u);
+    EXPECT_EQ(u.t.rig.link.Connections(), 2);
+
+    // The session finds the device again through the new connection.
+    const size_t before = u.t.device.session.log.size();
+    ASSERT_TRUE(u.RunUntil([&] { return u.t.device.session.log.size() > before + 1; }, 30000));
+    EXPECT_EQ(u.t.device.session.log.back(), "keep-alive");
+    EXPECT_EQ(u.t.kernel->LoginState, lsConnect);
+    EXPECT_EQ(u.t.element.CMDIState, stCMDIConnect);
+}
+
+// The same faults with the real driver thread, the real clock and the simulator on a thread
+// of its own. The monitor looks every 250 ms instead of every 4 s over TCP, so its window of
+// silence is 1 to 2 s; every second over the pseudo-terminal, so that the driver's reopen
+// (which follows the first unanswered register frame) still comes before the monitor's.
+class TransceiverUnplugOnItsThread : public testing::TestWithParam<Kind> {};
+
+TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
+    RealTimeContext realTime;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto deadline = wallStart + std::chrono::seconds(10);
+
+    TempFolder tmp;
+    const std::string linkPath = tmp / "ttyRF868";
+    TransceiverLink link(GetParam());
+    ASSERT_TRUE(link.Valid());
+    link.sim.SetIdentity(8, 0x40, 0x0A0B0C);
+    if (GetParam() == Kind::Pty) PointLinkAtThePty(linkPath, link);
+    link.StartBackground();
+    {
+        TRF868ComKernel kernel;
+        realTime.pump->kernel = &kernel;
+        kernel.MonitorPeriod = GetParam() == Kind::Pty ? 1000 : 250;
+        kernel.SetSetupString(GetParam() == Kind::Pty ? "COM " + linkPath : link.SetupString());
+        std::vector<Status> statuses;
+        kernel.OnStatus = [&](TRF868ComKernel&, TDRVSTATE s, int32_t e) { statuses.emplace_back(s, e); };
+        const auto waitFor = [&](auto done) {
+            while (!done() && std::chrono::steady_clock::now() < deadline) realTime.pump->PumpFor(10);
+            return done();
+        };
+        const auto reported = [&](Status s) { return std::find(statuses.begin(), statuses.end(), s) != statuses.end(); };
+
+        ASSERT_GT(kernel.Open(false), 0);
+        ASSERT_TRUE(waitFor([&] { return kernel.GetDeviceID() == 0x0A0B0C; }));
+        link.SendRaw(":*0B90");
+        link.Unplug();
+        statuses.clear();
+        if (GetParam() == Kind::Pty) {
+            // The driver's one reopen finds no port; connecting again once the stick is back.
+            ASSERT_TRUE(waitFor([&] { return reported({dstError, -5}); })) << ::testing::PrintToString(statuses);
+            ASSERT_TRUE(link.Plug());
+            PointLinkAtThePty(linkPath, link);
+            EXPECT_GT(kernel.Open(false), 0);
+        } else {
+            // The listener is back at once; the monitor reopens after its window of silence.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_TRUE(link.Plug());
+            ASSERT_TRUE(waitFor([&] { return reported({dstOpened, 0}); }));
+            EXPECT_EQ(statuses.front(), Status(dstClosed, 0));
+            EXPECT_EQ(link.Connections(), 2);
+        }
+        // Opened again means identified again: the open reads every register afresh.
+        EXPECT_TRUE(kernel.Opened());
+        EXPECT_EQ(kernel.GetDeviceID(), 0x0A0B0C);
+        EXPECT_EQ(kernel.Close(), 0);
+        realTime.pump->kernel = nullptr;
+    }
+    link.StopBackground();
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline) << "wall-clock deadline";
+}
+
+INSTANTIATE_TEST_SUITE_P(PtyAndTcp, TransceiverUnplugOnItsThread, testing::Values(Kind::Pty, Kind::Tcp),
+                         [](const auto& info) { return info.param == Kind::Pty ? "Pty" : "Tcp"; });
+
+}  // namespace

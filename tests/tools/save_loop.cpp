@@ -1,0 +1,65 @@
+// The save program of the kill test: saves two contents in turn to one file until it is
+// killed, and writes one byte to descriptor 3 as each save starts. The folder given is its
+// program and work folder, so everything it writes lies there.
+//   vorna_save_loop project <folder>    two large projects through the project file's save
+//   vorna_save_loop settings <folder>   two settings contents through the settings save pass
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/app/app_setup.h"
+#include "core/app/init_element.h"
+#include "core/app/project_file.h"
+#include "core/model/program_context.h"
+#include "tests/tools/save_contents.h"
+
+namespace {
+
+constexpr int kSignalFd = 3;
+
+void SignalSaveStart() {
+    const char byte = 'S';
+    // Nobody listening (the program run by hand) is no reason to stop.
+    [[maybe_unused]] const ssize_t n = ::write(kSignalFd, &byte, 1);
+}
+
+int SaveProjects(const std::string& folder) {
+    TTOLKInitElement::FillInitElements();
+    TTOLKProjectFile projects[2];
+    for (int which = 0; which < 2; ++which) save_contents::FillProject(projects[which], which);
+    const std::string file = (std::filesystem::path(folder) / save_contents::kProjectFileName).string();
+    for (unsigned n = 0;; ++n) {
+        SignalSaveStart();
+        if (projects[n % 2].SaveToFile(file) != 0) {
+            std::fprintf(stderr, "save %u of %s failed\n", n, file.c_str());
+            return 1;
+        }
+    }
+}
+
+int SaveSettings() {
+    for (unsigned n = 0;; ++n) {
+        save_contents::FillSettings(static_cast<int>(n % 2));
+        SignalSaveStart();
+        AppSetupObject().RunSettingsSavePass();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (mode != "project" && mode != "settings") {
+        std::fprintf(stderr, "usage: %s project|settings <folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[2];
+    ProgramContext context;
+    ProgramContextScope scope(context);
+    context.programFolder = folder;
+    context.workFolder = folder;
+    context.settingsFileName = (std::filesystem::path(folder) / save_contents::kSettingsFileName).string();
+    return mode == "project" ? SaveProjects(folder) : SaveSettings();
+}

@@ -1,9 +1,13 @@
 #include "core/app/element_xml.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
+#include <span>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/app/xml_helpers.h"
@@ -172,20 +176,58 @@ void WriteElement(pugi::xml_node node, TTOLKElement& e) {
 
 // ---- reading ----
 
+// The first child of each name the reader looks for, found in one pass over the children
+// (what node.child(name) finds for each name, without a pass for each).
+struct ElementParts {
+    pugi::xml_node id;
+    pugi::xml_node pass;
+    pugi::xml_node pass2;
+    pugi::xml_node route;
+    std::array<pugi::xml_node, kMemIdCount> mems;
+    pugi::xml_node txRec;
+    pugi::xml_node obj;
+    pugi::xml_node cfgPlus;
+};
+
+// The memory image of a child name "Mem00" .. "Mem0F" (as MemName writes them), else -1.
+int32_t MemIdOfName(const char* name) {
+    if (name[0] != 'M' || name[1] != 'e' || name[2] != 'm' || name[3] != '0' || name[4] == '\0' || name[5] != '\0')
+        return -1;
+    const char c = name[4];
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void KeepFirst(pugi::xml_node& slot, pugi::xml_node node) {
+    if (!slot) slot = node;
+}
+
+ElementParts PartsOf(pugi::xml_node node) {
+    ElementParts parts;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        const char* name = child.name();
+        if (const int32_t memId = MemIdOfName(name); memId >= 0) KeepFirst(parts.mems[static_cast<size_t>(memId)], child);
+        else if (XmlNameIs(name, "Obj")) KeepFirst(parts.obj, child);
+        else if (XmlNameIs(name, "TxRec")) KeepFirst(parts.txRec, child);
+        else if (XmlNameIs(name, "ID")) KeepFirst(parts.id, child);
+        else if (XmlNameIs(name, "Pass")) KeepFirst(parts.pass, child);
+        else if (XmlNameIs(name, "Pass2")) KeepFirst(parts.pass2, child);
+        else if (XmlNameIs(name, "Route")) KeepFirst(parts.route, child);
+        else if (XmlNameIs(name, "CfgPlus")) KeepFirst(parts.cfgPlus, child);
+    }
+    return parts;
+}
+
 // Hexadecimal pairs from the start of the text into `out` from `pos` on, until a pair does
 // not read; the number of bytes read.
-size_t ReadPairs(const std::string& text, std::vector<uint8_t>& out, size_t pos) {
-    size_t count = 0;
-    for (size_t i = 0; i + 1 < text.size() && pos + count < out.size(); i += 2, ++count) {
-        uint8_t b = 0;
-        if (!HexPairToByte(text, b, static_cast<int>(i) + 1)) break;
-        out[pos + count] = b;
-    }
-    return count;
+size_t ReadPairs(std::string_view text, std::vector<uint8_t>& out, size_t pos) {
+    if (pos >= out.size()) return 0;
+    return HexPairsToBytes(text, std::span<uint8_t>(out).subspan(pos), out.size() - pos);
 }
 
 // A byte array of (text length div 2) bytes, cut at the first pair that does not read.
-std::vector<uint8_t> BytesOfText(const std::string& text) {
+std::vector<uint8_t> BytesOfText(std::string_view text) {
     std::vector<uint8_t> bytes(text.size() / 2);
     bytes.resize(ReadPairs(text, bytes, 0));
     return bytes;
@@ -198,31 +240,37 @@ TCMDIState StoredCMDIState(int32_t value) {
     return static_cast<TCMDIState>(value);
 }
 
-void ReadIdentity(pugi::xml_node node, TTOLKElement& e) {
+constexpr std::array<const char*, 4> kRouteIdNames = {"RID0", "RID1", "RID2", "RID3"};
+
+void ReadIdentity(pugi::xml_node node, const ElementParts& parts, TTOLKElement& e) {
     e.ArrayIdent = XmlAttrInt(node, "ArrayIdent", 2);
     const int32_t passState = XmlAttrInt(node, "PassState", hsNone);
     e.HesloState = passState >= hsNone && passState <= hsUnknown ? static_cast<THesloState>(passState) : hsNone;
     e.CMDIMode = XmlAttrInt(node, "CMDIMode", e.CMDIMode);
     e.CMDIState = StoredCMDIState(XmlAttrInt(node, "CMDIState", e.CMDIState));
 
-    std::string text;
-    if (const pugi::xml_node id = XmlFindChildText(node, "ID", text); id && e.ID == 0) e.ID = XmlAttrHex(id, "", 0);
+    if (parts.id && e.ID == 0) e.ID = XmlAttrHex(parts.id, "", 0);
 
-    text.clear();
-    if (XmlFindChildText(node, "Pass", text)) e.Heslo = text.empty() ? text : ScramblePassText(text, true);
-    else e.Heslo.clear();
-    text.clear();
-    if (const pugi::xml_node pass2 = XmlFindChildText(node, "Pass2", text)) {
-        e.HesloNew = text.empty() ? text : ScramblePassText(text, true);
-        e.HesloRqSet = XmlAttrBool(pass2, "Wr", false);
+    std::string scratch;
+    if (parts.pass) {
+        const std::string_view text = XmlNodeTextView(parts.pass, scratch);
+        e.Heslo = text.empty() ? std::string() : ScramblePassText(text, true);
+    } else {
+        e.Heslo.clear();
+    }
+    if (parts.pass2) {
+        const std::string_view text = XmlNodeTextView(parts.pass2, scratch);
+        e.HesloNew = text.empty() ? std::string() : ScramblePassText(text, true);
+        e.HesloRqSet = XmlAttrBool(parts.pass2, "Wr", false);
     } else {
         e.HesloNew.clear();
     }
 
-    const pugi::xml_node route = node.child("Route");
+    const pugi::xml_node route = parts.route;
     e.InterfaceIndex = route ? XmlAttrInt(route, "RFi", 0) : 0;
+    static_assert(kRouteIdNames.size() == std::tuple_size_v<decltype(e.RID.RouteID)>);
     for (size_t i = 0; i < e.RID.RouteID.size(); ++i)
-        e.RID.RouteID[i] = route ? XmlAttrInt(route, ("RID" + std::to_string(i)).c_str(), 0) : 0;
+        e.RID.RouteID[i] = route ? XmlAttrInt(route, kRouteIdNames[i], 0) : 0;
 }
 
 // False when the stored header cannot be a memory image.
@@ -241,26 +289,24 @@ bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
     m.Mem.assign(static_cast<size_t>(length), fill);
 
     // Rows may skip blocks forward (free link-memory blocks are not written) but never back.
+    // Pairs beyond the length still count: they move the row position on.
     int64_t q = 0;
+    std::string scratch;
     for (pugi::xml_node row = memNode.child("MemData"); row; row = row.next_sibling()) {
-        if (std::string_view(row.name()) != "MemData") continue;
+        if (!XmlNameIs(row.name(), "MemData")) continue;
         const int64_t block = XmlAttrInt(row, "Block", -1);
         if (q / kRowBytes != block && q < kRowBytes * block && kRowBytes * block < length) q = kRowBytes * block;
         if (q / kRowBytes != block) break;
-        const std::string text = XmlNodeText(row);
-        for (size_t i = 0; i + 1 < text.size(); i += 2, ++q) {
-            uint8_t b = 0;
-            if (!HexPairToByte(text, b, static_cast<int>(i) + 1)) break;
-            if (q < length) m.Mem[static_cast<size_t>(q)] = b;
-        }
+        const size_t at = static_cast<size_t>(std::min<int64_t>(q, length));
+        q += static_cast<int64_t>(HexPairsToBytes(XmlNodeTextView(row, scratch), std::span<uint8_t>(m.Mem).subspan(at)));
     }
     return true;
 }
 
-bool ReadMemories(pugi::xml_node node, TTOLKElement& e) {
+bool ReadMemories(const ElementParts& parts, TTOLKElement& e) {
     for (int32_t id = 0; id < kMemIdCount; ++id) {
         TTOLKMem* m = e.GetMemP(id);
-        const pugi::xml_node memNode = m ? node.child(MemName(id).c_str()) : pugi::xml_node();
+        const pugi::xml_node memNode = m ? parts.mems[static_cast<size_t>(id)] : pugi::xml_node();
         if (!memNode) continue;
         if (!ReadMemory(memNode, id, *m)) return false;
         if (id == kMemBase) e.BaseMemNumbersUpdate();
@@ -268,9 +314,9 @@ bool ReadMemories(pugi::xml_node node, TTOLKElement& e) {
     return true;
 }
 
-void ReadTxRecs(pugi::xml_node node, TTOLKElement& e) {
+void ReadTxRecs(const ElementParts& parts, TTOLKElement& e) {
     e.UpdateTxRecMem(-2, -1);
-    for (pugi::xml_node rec = node.child("TxRec"); rec; rec = rec.next_sibling("TxRec")) {
+    for (pugi::xml_node rec = parts.txRec; rec; rec = rec.next_sibling("TxRec")) {
         const int32_t address = XmlAttrInt(rec, "Address", -1);
         if (address < 0) continue;
         TTOLKTxRec* r = e.GetTxRecByAddr(address, false, nullptr);
@@ -290,26 +336,30 @@ bool ReadObject(pugi::xml_node objNode, TTOLKObject& o) {
     o.ObjType = XmlAttrInt(objNode, "ObjType", o.ObjType);
     o.Priority = static_cast<uint32_t>(XmlAttrInt(objNode, "Priority", 0xFFFF));
     o.ID = XmlAttrInt(objNode, "ID", o.ID);
-    std::string text;
-    if (const pugi::xml_node cfg = XmlFindChildText(objNode, "MemConfig", text)) {
-        o.MemConfigState = XmlAttrInt(cfg, "State", 0);
-        o.MemConfig = BytesOfText(text);
+    pugi::xml_node cfg, state, slave;
+    for (pugi::xml_node child = objNode.first_child(); child; child = child.next_sibling()) {
+        const char* name = child.name();
+        if (XmlNameIs(name, "MemConfig")) KeepFirst(cfg, child);
+        else if (XmlNameIs(name, "MemState")) KeepFirst(state, child);
+        else if (XmlNameIs(name, "MemSlaveData")) KeepFirst(slave, child);
     }
-    text.clear();
-    if (const pugi::xml_node state = XmlFindChildText(objNode, "MemState", text)) {
+    std::string scratch;
+    if (cfg) {
+        o.MemConfigState = XmlAttrInt(cfg, "State", 0);
+        o.MemConfig = BytesOfText(XmlNodeTextView(cfg, scratch));
+    }
+    if (state) {
         const int32_t s = XmlAttrInt(state, "State", 0);
         // Reads, commands and writes pending when the project was saved are gone after loading.
         o.MemStateState = (s == 32 || s == 64 || s == 128) ? 0 : s;
-        o.MemState = BytesOfText(text);
+        o.MemState = BytesOfText(XmlNodeTextView(state, scratch));
     }
-    text.clear();
-    const pugi::xml_node slave = XmlFindChildText(objNode, "MemSlaveData", text);
     if (slave && DbgFcnOn()) {
         const int32_t length = XmlAttrInt(slave, "Length", 0);
         if (length > kMaxStoredLength) return false;
         if (length > 0) {
             o.MemSlaveDataResize(length, 0);
-            ReadPairs(text, o.MemSlaveData, 0);
+            ReadPairs(XmlNodeTextView(slave, scratch), o.MemSlaveData, 0);
         }
     }
     o.ClearSubChannel();
@@ -318,14 +368,13 @@ bool ReadObject(pugi::xml_node objNode, TTOLKObject& o) {
     return true;
 }
 
-bool ReadObjectsAndStore(pugi::xml_node node, TTOLKElement& e) {
-    for (pugi::xml_node objNode = node.child("Obj"); objNode; objNode = objNode.next_sibling("Obj")) {
+bool ReadObjectsAndStore(const ElementParts& parts, TTOLKElement& e) {
+    for (pugi::xml_node objNode = parts.obj; objNode; objNode = objNode.next_sibling("Obj")) {
         TTOLKObject* o = e.ObjectOfIndex(XmlAttrInt(objNode, "Index", -1));
         if (o && !ReadObject(objNode, *o)) return false;
     }
     e.CfgPlus.Clear();
-    const pugi::xml_node cfg = node.child("CfgPlus");
-    for (pugi::xml_node sub = cfg.child("SubChannel"); sub; sub = sub.next_sibling("SubChannel")) {
+    for (pugi::xml_node sub = parts.cfgPlus.child("SubChannel"); sub; sub = sub.next_sibling("SubChannel")) {
         const int32_t code = XmlAttrInt(sub, "Code", -1);
         const int32_t value = XmlAttrInt(sub, "OBJType", 104);
         if (code == kRssiHistoryCode) e.RssiImport(XmlNodeText(sub), value, true);
@@ -337,13 +386,14 @@ bool ReadObjectsAndStore(pugi::xml_node node, TTOLKElement& e) {
 // Reads stage by stage; `stage` is the result so far, the code of the stage under way.
 void ReadElement(pugi::xml_node node, TTOLKElement& e, int32_t& stage) {
     stage = -2;
-    ReadIdentity(node, e);
+    const ElementParts parts = PartsOf(node);
+    ReadIdentity(node, parts, e);
     stage = -3;
-    if (!ReadMemories(node, e)) return;
+    if (!ReadMemories(parts, e)) return;
     stage = -4;
-    ReadTxRecs(node, e);
+    ReadTxRecs(parts, e);
     stage = -5;
-    if (!ReadObjectsAndStore(node, e)) return;
+    if (!ReadObjectsAndStore(parts, e)) return;
     stage = 1;
 }
 

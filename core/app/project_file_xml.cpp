@@ -27,6 +27,10 @@ constexpr int32_t kIndentMaxDevices = 500;
 constexpr int32_t kProjectArrays = 15;
 constexpr size_t kUnsupportedMaxChars = 320;
 constexpr size_t kUnsupportedCutChars = 312;
+// Blank-only texts (a description line of spaces) are kept. An element's text is held in the
+// element itself rather than in a node of its own: a large project's document takes a good
+// part less memory and time to build.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 void Warn(const std::string& text) {
     Ctx().messagePort().ShowMessage(MessageRequestFromFlags(text, MainWindowCaption(), MB_OK | MB_ICONWARNING));
@@ -226,8 +230,7 @@ int32_t TTOLKProjectFile::ReadXmlFile(const std::string& name) {
         return kPFLoadMissing;
     }
     pugi::xml_document doc;
-    // Blank-only texts (a description line of spaces) are kept.
-    const pugi::xml_parse_result parsed = doc.load_file(name.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result parsed = doc.load_file(name.c_str(), kParseFlags);
     // A document that is not a project is as unreadable as a broken one: taking it would make
     // the next save overwrite it.
     if (!parsed || std::string_view(doc.document_element().name()) != "Data") {

@@ -30,16 +30,47 @@ bool IsXmlName(std::string_view name) {
 
 std::string NameZ(std::string_view name) { return std::string(name); }
 
+// The first attribute named `name` (what node.attribute() finds, without a terminated copy
+// of the name).
+pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name) {
+    for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
+        if (XmlNameIs(attr.name(), name)) return attr;
+    return {};
+}
+
 // The attribute's text, or the node's own text for an empty name; nothing when missing.
-bool SourceText(pugi::xml_node node, std::string_view name, std::string& text) {
+// `scratch` holds the text when the node's text comes in pieces.
+bool SourceText(pugi::xml_node node, std::string_view name, std::string& scratch, std::string_view& text) {
     if (!node) return false;
     if (name.empty()) {
-        text = XmlNodeText(node);
+        text = XmlNodeTextView(node, scratch);
         return true;
     }
-    const pugi::xml_attribute attr = node.attribute(NameZ(name).c_str());
+    const pugi::xml_attribute attr = FindAttribute(node, name);
     if (!attr) return false;
     text = attr.value();
+    return true;
+}
+
+bool SourceText(pugi::xml_node node, std::string_view name, std::string& text) {
+    std::string_view view;
+    if (!SourceText(node, name, text, view)) return false;
+    if (view.data() != text.data()) text.assign(view);
+    return true;
+}
+
+// A plain decimal of at most nine digits, with an optional minus: the one form the files
+// write for numbers, read without the general rules below (which give the same value).
+bool PlainDecimal(std::string_view s, int32_t& value) {
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative) s.remove_prefix(1);
+    if (s.empty() || s.size() > 9) return false;
+    int32_t v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    value = negative ? -v : v;
     return true;
 }
 
@@ -116,24 +147,29 @@ std::u16string Restore(const std::u16string& scrambled) {
 pugi::xml_node XmlAddChildNode(pugi::xml_node parent, std::string_view name, std::string_view text) {
     if (!parent || !IsXmlName(name)) return {};
     pugi::xml_node node = parent.append_child(NameZ(name).c_str());
-    if (node && !text.empty()) node.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    // A text is written up to a NUL it may hold, as a terminated copy of it would be.
+    if (node && !text.empty()) node.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
     return node;
 }
 
 pugi::xml_attribute XmlAddAttribute(pugi::xml_node node, std::string_view name, std::string_view value) {
     if (!node || node.type() != pugi::node_element || !IsXmlName(name)) return {};
-    const std::string key = NameZ(name);
-    pugi::xml_attribute attr = node.attribute(key.c_str());
-    if (!attr) attr = node.append_attribute(key.c_str());
-    if (attr) attr.set_value(std::string(value).c_str());
+    pugi::xml_attribute attr = FindAttribute(node, name);
+    if (!attr) attr = node.append_attribute(NameZ(name).c_str());
+    if (attr) attr.set_value(value.data(), value.size());
     return attr;
 }
 
 pugi::xml_attribute XmlAddAttributeInt(pugi::xml_node node, std::string_view name, bool hex, int32_t value) {
-    if (!hex) return XmlAddAttribute(node, name, std::to_string(value));
     char buf[16];
-    std::snprintf(buf, sizeof buf, "#%X", static_cast<uint32_t>(value));
-    return XmlAddAttribute(node, name, buf);
+    if (!hex) {
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+        return XmlAddAttribute(node, name, std::string_view(buf, static_cast<size_t>(end - buf)));
+    }
+    buf[0] = '#';
+    const auto [end, ec] = std::to_chars(buf + 1, buf + sizeof buf, static_cast<uint32_t>(value), 16);
+    for (char* c = buf + 1; c < end; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    return XmlAddAttribute(node, name, std::string_view(buf, static_cast<size_t>(end - buf)));
 }
 
 pugi::xml_attribute XmlAddAttributeBool(pugi::xml_node node, std::string_view name, bool value) {
@@ -155,12 +191,24 @@ pugi::xml_attribute XmlAddAttributeDate(pugi::xml_node node, std::string_view na
 }
 
 std::string XmlNodeText(pugi::xml_node node) {
-    std::string text;
+    // An element read with embedded texts holds its leading text as its own value.
+    std::string text = node.type() == pugi::node_element ? node.value() : "";
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
         else if (child.type() == pugi::node_element) text += XmlNodeText(child);
     }
     return text;
+}
+
+std::string_view XmlNodeTextView(pugi::xml_node node, std::string& scratch) {
+    const pugi::xml_node child = node.first_child();
+    const bool element = node.type() == pugi::node_element;
+    if (element && !child) return node.value();
+    if (element && !*node.value() && !child.next_sibling() &&
+        (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata))
+        return child.value();
+    scratch = XmlNodeText(node);
+    return scratch;
 }
 
 pugi::xml_node XmlFindChildText(pugi::xml_node node, std::string_view name, std::string& text) {
@@ -179,18 +227,20 @@ pugi::xml_node XmlNextSiblingText(pugi::xml_node node, std::string_view name, st
 
 std::string XmlAttrStr(pugi::xml_node node, std::string_view name, std::string_view defaultValue) {
     if (!node) return std::string(defaultValue);
-    const pugi::xml_attribute attr = node.attribute(NameZ(name).c_str());
+    const pugi::xml_attribute attr = FindAttribute(node, name);
     return attr ? std::string(attr.value()) : std::string(defaultValue);
 }
 
 int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
-    std::string text;
-    if (!SourceText(node, name, text) || text.empty()) return defaultValue;
-    if (text.front() == '#') text.front() = '$';
-    if (text.front() == '$') return StrToIntDefHash(text, defaultValue);
+    std::string scratch;
+    std::string_view text;
+    if (!SourceText(node, name, scratch, text) || text.empty()) return defaultValue;
     int32_t value = 0;
+    if (PlainDecimal(text, value)) return value;
+    // "#" stands for "$"; StrToIntDefHash takes either.
+    if (text.front() == '#' || text.front() == '$') return StrToIntDefHash(text, defaultValue);
     if (TryStrToInt(text, value)) return value;
-    return StrToIntDefHash("$" + text, defaultValue);
+    return StrToIntDefHash("$" + std::string(text), defaultValue);
 }
 
 int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue) {

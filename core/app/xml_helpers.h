@@ -23,8 +23,23 @@ pugi::xml_attribute XmlAddAttributeBool(pugi::xml_node node, std::string_view na
 pugi::xml_attribute XmlAddAttributeDate(pugi::xml_node node, std::string_view name, bool readable,
                                         TDateTime value);
 
-// All text below the node, in document order.
+// Whether the terminated name `stored` (of a node or attribute) is `name` (up to a NUL in it,
+// as a terminated copy of it would be), without measuring `stored` first.
+inline bool XmlNameIs(const char* stored, std::string_view name) {
+    for (const char c : name) {
+        if (c == '\0') break;
+        if (*stored != c) return false;
+        ++stored;
+    }
+    return *stored == '\0';
+}
+
+// All text below the node, in document order (with an element's own value: the leading text
+// of a document read with pugi::parse_embed_pcdata).
 std::string XmlNodeText(pugi::xml_node node);
+// The same text without a copy when it is one piece of the document; otherwise it is put
+// together in `scratch`. The view lasts as long as the document and `scratch`.
+std::string_view XmlNodeTextView(pugi::xml_node node, std::string& scratch);
 // The first direct child element named `name` and its text; a null node and `text`
 // unchanged when there is none.
 pugi::xml_node XmlFindChildText(pugi::xml_node node, std::string_view name, std::string& text);

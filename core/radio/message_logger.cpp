@@ -1,5 +1,6 @@
 #include "core/radio/message_logger.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -23,16 +24,17 @@ constexpr const char* kLogProgramName = "KORVALEN 868MHz - Testovaci aplikace ";
 constexpr const char* kLogXmlDataVersion = "02";
 constexpr const char* kTextLogHeader = "TOLK Sniffer log file";
 
-std::vector<std::string_view> SplitFields(std::string_view s) {
-    std::vector<std::string_view> fields;
+// The first `count` colon-separated fields of a log line; false when the line has fewer.
+template <size_t count>
+bool SplitFields(std::string_view s, std::array<std::string_view, count>& fields) {
     size_t start = 0;
-    while (true) {
+    for (size_t i = 0; i < count; ++i) {
+        if (start > s.size()) return false;
         const size_t colon = s.find(':', start);
-        fields.push_back(s.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
-        if (colon == std::string_view::npos) break;
-        start = colon + 1;
+        fields[i] = s.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
+        start = colon == std::string_view::npos ? s.size() + 1 : colon + 1;
     }
-    return fields;
+    return true;
 }
 
 std::optional<uint64_t> ParseNumber(std::string_view s, int base) {
@@ -100,8 +102,13 @@ void TTOLKMessageLogger::MessageToSaveString(const TTOLKMessage* AMsg, std::stri
 }
 
 std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_view SaveString, bool DecodeRAWData) {
-    const std::vector<std::string_view> fields = SplitFields(SaveString);
-    if (fields.size() < 5) return nullptr;
+    return RestoreMessage(SaveString, DecodeRAWData, HasCtx() ? Ctx().clock().Now() : 0);
+}
+
+std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_view SaveString, bool DecodeRAWData,
+                                                                 TDateTime now) {
+    std::array<std::string_view, 5> fields;
+    if (!SplitFields(SaveString, fields)) return nullptr;
     const std::optional<uint64_t> tick = ParseNumber(fields[0], 10);
     if (!tick || *tick > UINT32_MAX) return nullptr;
     // 7F is the transceiver's mark for "no signal strength": such a line carries no reception.
@@ -110,7 +117,7 @@ std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_vie
     const std::optional<uint64_t> lqi = ParseNumber(fields[3], 16);
     if (!lqi || *lqi > 0xFF) return nullptr;
 
-    std::unique_ptr<TTOLKMessage> msg = NewTolkMessage(static_cast<uint32_t>(*tick));
+    std::unique_ptr<TTOLKMessage> msg = NewTolkMessage(static_cast<uint32_t>(*tick), now);
     if (!msg) return nullptr;
     msg->Time = static_cast<uint32_t>(*tick);
     msg->TimeRef = fields[1].find("Ref_1") != std::string_view::npos;
@@ -124,7 +131,9 @@ std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_vie
 int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
     ArrayClear();
     const pugi::xml_node log = xmlsoubor.document_element().child("Log");
-    for (const pugi::xml_node line : log.children("LogLine")) AddMessage(RestoreMessage(line.child_value(), true));
+    // The messages restored together are made at one moment: one reading of the wall clock.
+    const TDateTime now = HasCtx() ? Ctx().clock().Now() : 0;
+    for (const pugi::xml_node line : log.children("LogLine")) AddMessage(RestoreMessage(line.child_value(), true, now));
     return iMessageCount();
 }
 

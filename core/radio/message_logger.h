@@ -57,5 +57,8 @@ public:
     int32_t SaveToLogFile(const std::string& aLogFileName) const;
 
 private:
+    // RestoreMessage with the wall time the message is made at.
+    static std::unique_ptr<TTOLKMessage> RestoreMessage(std::string_view SaveString, bool DecodeRAWData, TDateTime now);
+
     TTOLKMessageList list_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <exception>
 #include <span>
 #include <string>
@@ -33,29 +32,44 @@ constexpr int32_t kEvReadStart = 10;
 constexpr int32_t kEvReadEnd = 11;
 constexpr int32_t kEvWriteStart = 12;
 
-// Upper-case hexadecimal with at least `digits` digits (the 32 bits of a negative value).
-std::string HexMin(int64_t value, int digits) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, static_cast<uint32_t>(value));
-    return buf;
+// `prefix` and the upper-case hexadecimal of the value's 32 bits with at least `digits`
+// digits (a negative value gives its 32 bits).
+std::string HexMin(std::string_view prefix, int64_t value, int digits) {
+    char buf[8];
+    auto bits = static_cast<uint32_t>(value);
+    size_t n = 0;
+    do {
+        buf[sizeof buf - ++n] = "0123456789ABCDEF"[bits & 15];
+        bits >>= 4;
+    } while (bits != 0);
+    std::string text(prefix);
+    if (static_cast<int>(n) < digits) text.append(static_cast<size_t>(digits) - n, '0');
+    return text.append(buf + sizeof buf - n, n);
 }
 
-std::string MemName(int32_t memId) { return "Mem" + HexMin(memId, 2); }
+// The element names of the memory images, as "Mem" and the two hexadecimal digits of the image.
+constexpr std::array<const char*, kMemIdCount> kMemNames = {"Mem00", "Mem01", "Mem02", "Mem03", "Mem04", "Mem05",
+                                                            "Mem06", "Mem07", "Mem08", "Mem09", "Mem0A", "Mem0B",
+                                                            "Mem0C", "Mem0D", "Mem0E", "Mem0F"};
+
+constexpr std::array<const char*, 4> kRouteIdNames = {"RID0", "RID1", "RID2", "RID3"};
 
 // Thrown inside the writer when the document refuses a node; the writer gives up there.
 struct WriteFailed {};
 
-pugi::xml_node Child(pugi::xml_node parent, const char* name, const std::string& text = {}) {
+pugi::xml_node Child(pugi::xml_node parent, const char* name, std::string_view text = {}) {
     const pugi::xml_node node = XmlAddChildNode(parent, name, text);
     if (!node) throw WriteFailed{};
     return node;
 }
 
-void Attr(pugi::xml_node node, const char* name, const std::string& value) {
+void Attr(pugi::xml_node node, const char* name, std::string_view value) {
     if (!XmlAddAttribute(node, name, value)) throw WriteFailed{};
 }
 
-void AttrInt(pugi::xml_node node, const char* name, int32_t value) { Attr(node, name, std::to_string(value)); }
+void AttrInt(pugi::xml_node node, const char* name, int32_t value) {
+    if (!XmlAddAttributeInt(node, name, false, value)) throw WriteFailed{};
+}
 
 // ---- writing ----
 
@@ -66,7 +80,7 @@ void WriteRoute(pugi::xml_node node, const TTOLKElement& e) {
     const pugi::xml_node route = Child(node, "Route");
     AttrInt(route, "RFi", e.InterfaceIndex);
     for (size_t i = 0; i < e.RID.RouteID.size(); ++i)
-        if (e.RID.RouteID[i] != 0) Attr(route, ("RID" + std::to_string(i)).c_str(), "#" + HexMin(e.RID.RouteID[i], 6));
+        if (e.RID.RouteID[i] != 0) Attr(route, kRouteIdNames[i], HexMin("#", e.RID.RouteID[i], 6));
 }
 
 bool RowIsFree(const std::vector<uint8_t>& bytes, int32_t offset, int32_t n) {
@@ -77,7 +91,7 @@ bool RowIsFree(const std::vector<uint8_t>& bytes, int32_t offset, int32_t n) {
 
 void WriteMemory(pugi::xml_node node, int32_t memId, const TTOLKMem& m) {
     if (m.Length <= 0 && m.DataSize <= 0 && m.State == 0) return;
-    const pugi::xml_node mem = Child(node, MemName(memId).c_str());
+    const pugi::xml_node mem = Child(node, kMemNames[static_cast<size_t>(memId)]);
     AttrInt(mem, "Length", m.Length);
     AttrInt(mem, "DataSize", m.DataSize);
     AttrInt(mem, "State", m.State);
@@ -88,12 +102,14 @@ void WriteMemory(pugi::xml_node node, int32_t memId, const TTOLKMem& m) {
     if (m.DataAllocType != 0) n = TolkMemUsageSize(&m);
     for (int32_t offset = 0; offset < n; offset += kRowBytes) {
         if (memId == kMemTx && RowIsFree(m.Mem, offset, n)) continue;
-        std::string text;
+        std::array<uint8_t, kRowBytes> row{};
         for (int32_t i = offset; i < offset + kRowBytes; ++i) {
             const bool held = i < m.Length && i < m.ByteCount();
-            text += ByteToHex2(held ? m.Mem[static_cast<size_t>(i)] : 0);
+            row[static_cast<size_t>(i - offset)] = held ? m.Mem[static_cast<size_t>(i)] : 0;
         }
-        AttrInt(Child(mem, "MemData", text), "Block", offset / kRowBytes);
+        std::array<char, 2 * kRowBytes> text;
+        BytesToHexChars(row, text.data());
+        AttrInt(Child(mem, "MemData", std::string_view(text.data(), text.size())), "Block", offset / kRowBytes);
     }
 }
 
@@ -110,7 +126,7 @@ void WriteTxRecs(pugi::xml_node node, const TTOLKElement& e) {
 void WriteSubChannel(pugi::xml_node parent, int32_t code, int32_t objType, const std::string& text) {
     const pugi::xml_node sub = Child(parent, "SubChannel", text);
     AttrInt(sub, "Code", code);
-    Attr(sub, "OBJType", "#" + HexMin(objType, 2));
+    Attr(sub, "OBJType", HexMin("#", objType, 2));
 }
 
 std::string BytesText(const std::vector<uint8_t>& bytes) {
@@ -131,8 +147,8 @@ void WriteObject(pugi::xml_node node, const TTOLKObject& o) {
     AttrInt(obj, "Index", o.Index);
     AttrInt(obj, "ObjType", o.ObjType);
     AttrInt(obj, "State", -1);
-    if (o.Priority != 0xFFFF && o.Priority != 0) Attr(obj, "Priority", "$" + HexMin(o.Priority, 8));
-    if (o.ID != 0) Attr(obj, "ID", "#" + HexMin(o.ID, 6));
+    if (o.Priority != 0xFFFF && o.Priority != 0) Attr(obj, "Priority", HexMin("$", o.Priority, 8));
+    if (o.ID != 0) Attr(obj, "ID", HexMin("#", o.ID, 6));
     if (!o.MemConfig.empty() || o.MemConfigState != 0)
         AttrInt(Child(obj, "MemConfig", BytesText(o.MemConfig)), "State", o.MemConfigState);
     if (!o.MemState.empty() || o.MemStateState != 0)
@@ -160,7 +176,7 @@ void WriteElement(pugi::xml_node node, TTOLKElement& e) {
     AttrInt(node, "PassState", e.HesloState);
     AttrInt(node, "CMDIMode", e.CMDIMode);
     AttrInt(node, "CMDIState", e.CMDIState);
-    Child(node, "ID", HexMin(e.ID, 6));
+    Child(node, "ID", HexMin("", e.ID, 6));
     if (!e.Heslo.empty()) Child(node, "Pass", ScramblePassText(e.Heslo, false));
     if (!e.HesloNew.empty() || e.HesloRqSet) {
         const pugi::xml_node pass2 = Child(node, "Pass2", ScramblePassText(e.HesloNew, false));
@@ -189,7 +205,7 @@ struct ElementParts {
     pugi::xml_node cfgPlus;
 };
 
-// The memory image of a child name "Mem00" .. "Mem0F" (as MemName writes them), else -1.
+// The memory image of a child name "Mem00" .. "Mem0F" (as kMemNames holds them), else -1.
 int32_t MemIdOfName(const char* name) {
     if (name[0] != 'M' || name[1] != 'e' || name[2] != 'm' || name[3] != '0' || name[4] == '\0' || name[5] != '\0')
         return -1;
@@ -240,14 +256,14 @@ TCMDIState StoredCMDIState(int32_t value) {
     return static_cast<TCMDIState>(value);
 }
 
-constexpr std::array<const char*, 4> kRouteIdNames = {"RID0", "RID1", "RID2", "RID3"};
-
 void ReadIdentity(pugi::xml_node node, const ElementParts& parts, TTOLKElement& e) {
-    e.ArrayIdent = XmlAttrInt(node, "ArrayIdent", 2);
-    const int32_t passState = XmlAttrInt(node, "PassState", hsNone);
+    const auto [arrayIdent, passStateAttr, cmdiMode, cmdiState] =
+        XmlFindAttributes<4>(node, {"ArrayIdent", "PassState", "CMDIMode", "CMDIState"});
+    e.ArrayIdent = XmlAttrInt(arrayIdent, 2);
+    const int32_t passState = XmlAttrInt(passStateAttr, hsNone);
     e.HesloState = passState >= hsNone && passState <= hsUnknown ? static_cast<THesloState>(passState) : hsNone;
-    e.CMDIMode = XmlAttrInt(node, "CMDIMode", e.CMDIMode);
-    e.CMDIState = StoredCMDIState(XmlAttrInt(node, "CMDIState", e.CMDIState));
+    e.CMDIMode = XmlAttrInt(cmdiMode, e.CMDIMode);
+    e.CMDIState = StoredCMDIState(XmlAttrInt(cmdiState, e.CMDIState));
 
     if (parts.id && e.ID == 0) e.ID = XmlAttrHex(parts.id, "", 0);
 
@@ -275,13 +291,15 @@ void ReadIdentity(pugi::xml_node node, const ElementParts& parts, TTOLKElement& 
 
 // False when the stored header cannot be a memory image.
 bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
-    const int32_t length = XmlAttrInt(memNode, "Length", 0);
+    const auto [lengthAttr, dataSize, state, readDate, dynamicAttr] =
+        XmlFindAttributes<5>(memNode, {"Length", "DataSize", "State", "ReadDate", "Dynamic"});
+    const int32_t length = XmlAttrInt(lengthAttr, 0);
     if (length < 0 || length > kMaxStoredLength) return false;
     m.Length = length;
-    m.DataSize = XmlAttrInt(memNode, "DataSize", 0);
-    m.State = XmlAttrInt(memNode, "State", 0);
-    m.ReadDate = XmlAttrDate(memNode, "ReadDate", 0);
-    const int32_t dynamic = XmlAttrInt(memNode, "Dynamic", 0);
+    m.DataSize = XmlAttrInt(dataSize, 0);
+    m.State = XmlAttrInt(state, 0);
+    m.ReadDate = XmlAttrDate(readDate, 0);
+    const int32_t dynamic = XmlAttrInt(dynamicAttr, 0);
     if (dynamic != 0) m.DataAllocType = dynamic;
     uint8_t fill = 0;
     if (memId == kMemTx) fill = 0xFF;
@@ -317,25 +335,28 @@ bool ReadMemories(const ElementParts& parts, TTOLKElement& e) {
 void ReadTxRecs(const ElementParts& parts, TTOLKElement& e) {
     e.UpdateTxRecMem(-2, -1);
     for (pugi::xml_node rec = parts.txRec; rec; rec = rec.next_sibling("TxRec")) {
-        const int32_t address = XmlAttrInt(rec, "Address", -1);
+        const auto [addressAttr, lengthAttr, stateAttr, inDeviceAttr] =
+            XmlFindAttributes<4>(rec, {"Address", "Length", "State", "InDevice"});
+        const int32_t address = XmlAttrInt(addressAttr, -1);
         if (address < 0) continue;
         TTOLKTxRec* r = e.GetTxRecByAddr(address, false, nullptr);
         if (!r || r->Adresa != address) continue;
         // A length no record can have would carry address arithmetic past the integer range.
-        const int32_t length = XmlAttrInt(rec, "Length", -1);
+        const int32_t length = XmlAttrInt(lengthAttr, -1);
         if (length >= -1 && length <= kMaxStoredLength) r->Delka = length;
-        const int32_t state = XmlAttrInt(rec, "State", 0);
+        const int32_t state = XmlAttrInt(stateAttr, 0);
         r->State = state == trsNEWx ? trsEDIT : state;
-        const int32_t inDevice = XmlAttrInt(rec, "InDevice", -2);
+        const int32_t inDevice = XmlAttrInt(inDeviceAttr, -2);
         r->InDevice = inDevice < -1 ? TTOLKTxRec::CreateInDeviceValue(&e.MemTx.Mem, address) : inDevice;
     }
 }
 
 // False when the stored slave-data length cannot be one.
 bool ReadObject(pugi::xml_node objNode, TTOLKObject& o) {
-    o.ObjType = XmlAttrInt(objNode, "ObjType", o.ObjType);
-    o.Priority = static_cast<uint32_t>(XmlAttrInt(objNode, "Priority", 0xFFFF));
-    o.ID = XmlAttrInt(objNode, "ID", o.ID);
+    const auto [objType, priority, id] = XmlFindAttributes<3>(objNode, {"ObjType", "Priority", "ID"});
+    o.ObjType = XmlAttrInt(objType, o.ObjType);
+    o.Priority = static_cast<uint32_t>(XmlAttrInt(priority, 0xFFFF));
+    o.ID = XmlAttrInt(id, o.ID);
     pugi::xml_node cfg, state, slave;
     for (pugi::xml_node child = objNode.first_child(); child; child = child.next_sibling()) {
         const char* name = child.name();

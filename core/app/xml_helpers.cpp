@@ -1,5 +1,6 @@
 #include "core/app/xml_helpers.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cctype>
@@ -15,16 +16,25 @@
 
 namespace {
 
-bool IsNameStartChar(unsigned char ch) {
+constexpr bool IsNameStartChar(unsigned char ch) {
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_' || ch == ':' || ch >= 0x80;
 }
 
+constexpr bool IsNameChar(unsigned char ch) {
+    return IsNameStartChar(ch) || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.';
+}
+
+// IsNameChar of every byte: every node and attribute written is checked.
+constexpr std::array<bool, 256> kNameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = IsNameChar(static_cast<unsigned char>(c));
+    return table;
+}();
+
 bool IsXmlName(std::string_view name) {
     if (name.empty() || !IsNameStartChar(static_cast<unsigned char>(name.front()))) return false;
-    for (const char c : name) {
-        const auto ch = static_cast<unsigned char>(c);
-        if (!IsNameStartChar(ch) && !(ch >= '0' && ch <= '9') && ch != '-' && ch != '.') return false;
-    }
+    for (const char c : name)
+        if (!kNameChars[static_cast<unsigned char>(c)]) return false;
     return true;
 }
 
@@ -49,13 +59,6 @@ bool SourceText(pugi::xml_node node, std::string_view name, std::string& scratch
     const pugi::xml_attribute attr = FindAttribute(node, name);
     if (!attr) return false;
     text = attr.value();
-    return true;
-}
-
-bool SourceText(pugi::xml_node node, std::string_view name, std::string& text) {
-    std::string_view view;
-    if (!SourceText(node, name, text, view)) return false;
-    if (view.data() != text.data()) text.assign(view);
     return true;
 }
 
@@ -184,8 +187,11 @@ pugi::xml_attribute XmlAddAttributeDate(pugi::xml_node node, std::string_view na
         std::snprintf(buf, sizeof buf, "%02d%02d%02d%02d%02d%02d", ((c.year % 100) + 100) % 100, c.month, c.day,
                       c.hour, c.minute, c.second);
     } else {
-        std::snprintf(buf, sizeof buf, "#%016llX",
-                      static_cast<unsigned long long>(std::bit_cast<uint64_t>(static_cast<double>(value))));
+        // "#" and the 16 upper-case hexadecimal digits of the bits.
+        uint64_t bits = std::bit_cast<uint64_t>(static_cast<double>(value));
+        buf[0] = '#';
+        for (int i = 16; i >= 1; --i, bits >>= 4) buf[i] = "0123456789ABCDEF"[bits & 15];
+        buf[17] = '\0';
     }
     return XmlAddAttribute(node, name, buf);
 }
@@ -231,10 +237,10 @@ std::string XmlAttrStr(pugi::xml_node node, std::string_view name, std::string_v
     return attr ? std::string(attr.value()) : std::string(defaultValue);
 }
 
-int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
-    std::string scratch;
-    std::string_view text;
-    if (!SourceText(node, name, scratch, text) || text.empty()) return defaultValue;
+namespace {
+
+int32_t IntOfText(std::string_view text, int32_t defaultValue) {
+    if (text.empty()) return defaultValue;
     int32_t value = 0;
     if (PlainDecimal(text, value)) return value;
     // "#" stands for "$"; StrToIntDefHash takes either.
@@ -243,45 +249,77 @@ int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultVa
     return StrToIntDefHash("$" + std::string(text), defaultValue);
 }
 
-int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
-    std::string text;
-    if (!SourceText(node, name, text) || text.empty()) return defaultValue;
-    if (text.front() == '#') text.front() = '$';
-    if (text.front() != '$') text.insert(0, "$");
-    return StrToIntDefHash(text, defaultValue);
+int32_t HexOfText(std::string_view text, int32_t defaultValue) {
+    if (text.empty()) return defaultValue;
+    if (text.front() == '#' || text.front() == '$') return StrToIntDefHash(text, defaultValue);
+    return StrToIntDefHash("$" + std::string(text), defaultValue);
 }
 
-bool XmlAttrBool(pugi::xml_node node, std::string_view name, bool defaultValue) {
-    std::string text;
-    if (name.empty() || !SourceText(node, name, text) || text.empty()) return defaultValue;
+bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
+    if (text.size() < lowerPrefix.size()) return false;
+    for (size_t i = 0; i < lowerPrefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != lowerPrefix[i]) return false;
+    return true;
+}
+
+bool BoolOfText(std::string_view text, bool defaultValue) {
+    if (text.empty()) return defaultValue;
     if (text.front() == '1') return true;
     if (text.front() == '0') return false;
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (text.starts_with("true")) return true;
-    if (text.starts_with("false")) return false;
+    if (StartsWithNoCase(text, "true")) return true;
+    if (StartsWithNoCase(text, "false")) return false;
     return defaultValue;
 }
 
-TDateTime XmlAttrDate(pugi::xml_node node, std::string_view name, TDateTime defaultValue) {
-    std::string text;
-    if (!SourceText(node, name, text)) return defaultValue;
-    if (!text.empty() && text.front() == '#') text.front() = '$';
-    if (!text.empty() && text.front() == '$') {
+TDateTime DateOfText(std::string_view text, TDateTime defaultValue) {
+    if (!text.empty() && (text.front() == '#' || text.front() == '$')) {
         uint64_t bits = 0;
-        if (!TryHexToUInt64(std::string_view(text).substr(1), bits) || static_cast<int64_t>(bits) < 0)
-            return defaultValue;
+        if (!TryHexToUInt64(text.substr(1), bits) || static_cast<int64_t>(bits) < 0) return defaultValue;
         const double value = std::bit_cast<double>(bits);
         // A damaged file must not put an infinite or NaN date into the model.
         return std::isfinite(value) ? value : defaultValue;
     }
-    auto part = [&](size_t pos) {
-        return pos < text.size() ? StrToIntDefHash(std::string_view(text).substr(pos, 4), 0) : 0;
-    };
+    auto part = [&](size_t pos) { return pos < text.size() ? StrToIntDefHash(text.substr(pos, 4), 0) : 0; };
     const int32_t first = part(0);
     const int32_t second = part(4);
     const int32_t third = part(8);
     const CalendarTime c{2000 + first / 100, first % 100, second / 100, second % 100, third / 100, third % 100, 0};
     return TryCalendarToDateTime(c).value_or(defaultValue);
+}
+
+}  // namespace
+
+int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
+    std::string scratch;
+    std::string_view text;
+    return SourceText(node, name, scratch, text) ? IntOfText(text, defaultValue) : defaultValue;
+}
+
+int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue) {
+    return attr ? IntOfText(attr.value(), defaultValue) : defaultValue;
+}
+
+int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
+    std::string scratch;
+    std::string_view text;
+    return SourceText(node, name, scratch, text) ? HexOfText(text, defaultValue) : defaultValue;
+}
+
+bool XmlAttrBool(pugi::xml_node node, std::string_view name, bool defaultValue) {
+    std::string scratch;
+    std::string_view text;
+    if (name.empty() || !SourceText(node, name, scratch, text)) return defaultValue;
+    return BoolOfText(text, defaultValue);
+}
+
+TDateTime XmlAttrDate(pugi::xml_node node, std::string_view name, TDateTime defaultValue) {
+    std::string scratch;
+    std::string_view text;
+    return SourceText(node, name, scratch, text) ? DateOfText(text, defaultValue) : defaultValue;
+}
+
+TDateTime XmlAttrDate(pugi::xml_attribute attr, TDateTime defaultValue) {
+    return attr ? DateOfText(attr.value(), defaultValue) : defaultValue;
 }
 
 bool ScramblePassTextFits(std::string_view text) { return Utf8ToUtf16(text).size() <= kScramblePassMaxChars; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,9 +50,29 @@ pugi::xml_node XmlNextSiblingText(pugi::xml_node node, std::string_view name, st
 
 // The attribute's text; the default when the node or the attribute is missing.
 std::string XmlAttrStr(pugi::xml_node node, std::string_view name, std::string_view defaultValue);
+// The first attribute of each of the names, found in one pass over the node's attributes
+// (what node.attribute() finds for each name); null attributes for names the node lacks.
+template <size_t N>
+std::array<pugi::xml_attribute, N> XmlFindAttributes(pugi::xml_node node, const std::array<const char*, N>& names) {
+    std::array<pugi::xml_attribute, N> found{};
+    size_t missing = N;
+    for (pugi::xml_attribute attr = node.first_attribute(); attr && missing > 0; attr = attr.next_attribute()) {
+        const char* name = attr.name();
+        for (size_t i = 0; i < N; ++i) {
+            if (found[i] || !XmlNameIs(name, names[i])) continue;
+            found[i] = attr;
+            --missing;
+            break;
+        }
+    }
+    return found;
+}
+
 // Decimal, or hexadecimal after "$" or "#", or hexadecimal when it is no decimal ("1F" is 31);
 // with an empty `name` the node's own text. The default when nothing reads.
 int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue);
+// The same of an attribute found before (the default for a null one).
+int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue);
 // Always hexadecimal ("12" is 18), with or without "$" or "#".
 int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue);
 // "1..." and "true..." (any case) are true, "0..." and "false..." false; else the default.
@@ -58,6 +80,7 @@ bool XmlAttrBool(pugi::xml_node node, std::string_view name, bool defaultValue);
 // Either form of XmlAddAttributeDate; with an empty `name` the node's text. The default for
 // an invalid date, a negative or non-finite raw value, or a missing attribute.
 TDateTime XmlAttrDate(pugi::xml_node node, std::string_view name, TDateTime defaultValue);
+TDateTime XmlAttrDate(pugi::xml_attribute attr, TDateTime defaultValue);
 
 // Longest password text (in UTF-16 units) whose length the scrambler's header can hold;
 // a longer text is refused where it is entered.

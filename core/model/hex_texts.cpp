@@ -65,7 +65,17 @@ bool HexCharToNibble(std::string_view s, uint8_t& b, int pos) {
 
 size_t HexPairsToBytes(std::string_view s, std::span<uint8_t> out, size_t maxPairs) {
     size_t count = 0;
-    for (size_t i = 0; i + 1 < s.size() && count < maxPairs; i += 2, ++count) {
+    // Plain digit pairs stored while there is room: the whole of a well-formed row.
+    const size_t plain = std::min({s.size() / 2, maxPairs, out.size()});
+    for (; count < plain; ++count) {
+        const int high = FastNibble(s[2 * count]);
+        const int low = FastNibble(s[2 * count + 1]);
+        if ((high | low) < 0) break;
+        out[count] = static_cast<uint8_t>(high << 4 | low);
+    }
+    // The rest pair by pair, as HexPairToByte reads it ("$" and "#" skipped, counting on past
+    // the room in `out`).
+    for (size_t i = 2 * count; i + 1 < s.size() && count < maxPairs; i += 2, ++count) {
         size_t at = i;
         if (s[at] == '$' || s[at] == '#') ++at;
         if (at + 2 > s.size()) break;

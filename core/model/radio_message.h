@@ -111,6 +111,8 @@ public:
     std::unique_ptr<TTOLKMessage> Remove(TTOLKMessage* message);
     // Frees every message.
     void Clear();
+    // Makes room for `count` messages in all, so that appending them does not regrow the index.
+    void Reserve(size_t count) { owned_.reserve(count); }
 
 private:
     TTOLKMessage* first_ = nullptr;

@@ -1,11 +1,11 @@
 #include "core/radio/message_logger.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <optional>
-#include <vector>
 
 #include "core/app/brand_values.h"
 #include "core/app/main_window_caption.h"
@@ -27,14 +27,15 @@ constexpr const char* kTextLogHeader = "TOLK Sniffer log file";
 // The first `count` colon-separated fields of a log line; false when the line has fewer.
 template <size_t count>
 bool SplitFields(std::string_view s, std::array<std::string_view, count>& fields) {
+    size_t field = 0;
     size_t start = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (start > s.size()) return false;
-        const size_t colon = s.find(':', start);
-        fields[i] = s.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
-        start = colon == std::string_view::npos ? s.size() + 1 : colon + 1;
+    for (size_t i = 0; i < s.size() && field < count; ++i) {
+        if (s[i] != ':') continue;
+        fields[field++] = s.substr(start, i - start);
+        start = i + 1;
     }
-    return true;
+    if (field < count) fields[field++] = s.substr(start);
+    return field == count;
 }
 
 std::optional<uint64_t> ParseNumber(std::string_view s, int base) {
@@ -92,12 +93,15 @@ int32_t TTOLKMessageLogger::FilterRefresh() {
 void TTOLKMessageLogger::MessageToSaveString(const TTOLKMessage* AMsg, std::string& S) {
     S.clear();
     if (!AMsg) return;
-    S = std::to_string(AMsg->Time);
-    S += AMsg->TimeRef ? ":Ref_1:" : ":Ref_0:";
-    S += ByteToHex2(static_cast<uint8_t>(AMsg->RSSI));
-    S += ':';
-    S += ByteToHex2(AMsg->LQI);
-    S += ':';
+    char head[32];
+    char* end = std::to_chars(head, head + 10, AMsg->Time).ptr;
+    const std::string_view ref = AMsg->TimeRef ? ":Ref_1:" : ":Ref_0:";
+    end = std::copy(ref.begin(), ref.end(), end);
+    end = BytesToHexChars(std::array{static_cast<uint8_t>(AMsg->RSSI)}, end);
+    *end++ = ':';
+    end = BytesToHexChars(std::array{AMsg->LQI}, end);
+    *end++ = ':';
+    S.assign(head, end);
     S += AMsg->RAWData;
 }
 
@@ -133,6 +137,9 @@ int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
     const pugi::xml_node log = xmlsoubor.document_element().child("Log");
     // The messages restored together are made at one moment: one reading of the wall clock.
     const TDateTime now = HasCtx() ? Ctx().clock().Now() : 0;
+    size_t lines = 0;
+    for ([[maybe_unused]] const pugi::xml_node line : log.children("LogLine")) ++lines;
+    list_.Reserve(lines);
     for (const pugi::xml_node line : log.children("LogLine")) AddMessage(RestoreMessage(line.child_value(), true, now));
     return iMessageCount();
 }

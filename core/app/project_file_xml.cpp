@@ -188,7 +188,8 @@ bool TTOLKProjectFile::ReadElements(pugi::xml_node elements) {
     const TElementXmlReader reader = [](TTOLKElement& element, const pugi::xml_node& node, int32_t) {
         ElementFromXml(node, &element);
     };
-    for (const pugi::xml_node node : elements.children("Element")) {
+    for (pugi::xml_node node = elements.child("Element"), next; node; node = next) {
+        next = node.next_sibling("Element");
         const pugi::xml_node idNode = node.child("ID");
         const std::string idText = idNode ? idNode.child_value() : "neplatne id";
         int32_t id = 0;
@@ -199,15 +200,15 @@ bool TTOLKProjectFile::ReadElements(pugi::xml_node elements) {
                 Ctx().messagePort().ShowMessage(
                     MessageRequestFromFlags("ID Error (" + idText + ")", MainWindowCaption(), MB_OK));
             idsRead = false;
-            continue;
-        }
-        std::unique_ptr<TTOLKElement> element =
-            TTOLKInitElement::NewElementFromXml(id, node, static_cast<int32_t>(iSavedXmlDataVer), reader);
-        if (!element) {
+        } else if (std::unique_ptr<TTOLKElement> element = TTOLKInitElement::NewElementFromXml(
+                       id, node, static_cast<int32_t>(iSavedXmlDataVer), reader)) {
+            progress.Handled(Elements->Add(std::move(element)));
+        } else {
             unsupportedIDs += IntToHexStrAnsi(static_cast<uint32_t>(id) & 0xFFFFFF, 6) + "; ";
-            continue;
         }
-        progress.Handled(Elements->Add(std::move(element)));
+        // A device's node is freed once it is read, so that the document and the devices made
+        // of it are not held in full at the same time.
+        elements.remove_child(node);
     }
     progress.Finish();
     return idsRead;

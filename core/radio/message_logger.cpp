@@ -132,15 +132,19 @@ std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_vie
     return msg;
 }
 
-int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
+int32_t TTOLKMessageLogger::LoadFromXML(pugi::xml_document& xmlsoubor) {
     ArrayClear();
-    const pugi::xml_node log = xmlsoubor.document_element().child("Log");
+    pugi::xml_node log = xmlsoubor.document_element().child("Log");
     // The messages restored together are made at one moment: one reading of the wall clock.
     const TDateTime now = HasCtx() ? Ctx().clock().Now() : 0;
     size_t lines = 0;
     for ([[maybe_unused]] const pugi::xml_node line : log.children("LogLine")) ++lines;
     list_.Reserve(lines);
-    for (const pugi::xml_node line : log.children("LogLine")) AddMessage(RestoreMessage(line.child_value(), true, now));
+    for (pugi::xml_node line = log.child("LogLine"), next; line; line = next) {
+        next = line.next_sibling("LogLine");
+        AddMessage(RestoreMessage(line.child_value(), true, now));
+        log.remove_child(line);
+    }
     return iMessageCount();
 }
 

@@ -44,7 +44,8 @@ public:
     static std::unique_ptr<TTOLKMessage> RestoreMessage(std::string_view SaveString, bool DecodeRAWData);
 
     // Replaces the log by the "LogLine"s of the document element's "Log" child; the count.
-    int32_t LoadFromXML(const pugi::xml_document& xmlsoubor);
+    // Each line is taken out of the document once read, so that a long log is not held twice.
+    int32_t LoadFromXML(pugi::xml_document& xmlsoubor);
     // -1 when the file does not exist (or does not parse), else LoadFromXML of it.
     int32_t LoadFromFile(const std::string& aLogFileName);
     // Adds "Log" with one "LogLine" per message under BaseElement; the lines written,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <exception>
 #include <span>
 #include <string>
@@ -63,12 +64,17 @@ pugi::xml_node Child(pugi::xml_node parent, const char* name, std::string_view t
     return node;
 }
 
+// Each attribute is written once, on an element just made, under a name fixed here: it is
+// appended without looking for it first.
 void Attr(pugi::xml_node node, const char* name, std::string_view value) {
-    if (!XmlAddAttribute(node, name, value)) throw WriteFailed{};
+    pugi::xml_attribute attr = node.append_attribute(name);
+    if (!attr || !attr.set_value(value.data(), value.size())) throw WriteFailed{};
 }
 
 void AttrInt(pugi::xml_node node, const char* name, int32_t value) {
-    if (!XmlAddAttributeInt(node, name, false, value)) throw WriteFailed{};
+    char buf[16];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    Attr(node, name, std::string_view(buf, static_cast<size_t>(end - buf)));
 }
 
 // ---- writing ----
@@ -98,15 +104,14 @@ void WriteMemory(pugi::xml_node node, int32_t memId, const TTOLKMem& m) {
     if (m.DataAllocType != 0) AttrInt(mem, "Dynamic", m.DataAllocType);
     if (m.State >= msRead && m.ReadDate > 0)
         if (!XmlAddAttributeDate(mem, "ReadDate", false, m.ReadDate)) throw WriteFailed{};
-    int32_t n = std::min(m.Length, m.ByteCount());
+    const int32_t held = std::min(m.Length, m.ByteCount());
+    int32_t n = held;
     if (m.DataAllocType != 0) n = TolkMemUsageSize(&m);
     for (int32_t offset = 0; offset < n; offset += kRowBytes) {
         if (memId == kMemTx && RowIsFree(m.Mem, offset, n)) continue;
-        std::array<uint8_t, kRowBytes> row{};
-        for (int32_t i = offset; i < offset + kRowBytes; ++i) {
-            const bool held = i < m.Length && i < m.ByteCount();
-            row[static_cast<size_t>(i - offset)] = held ? m.Mem[static_cast<size_t>(i)] : 0;
-        }
+        std::array<uint8_t, kRowBytes> row{};  // zeros past what the image holds
+        const int32_t count = std::clamp(held - offset, 0, kRowBytes);
+        if (count > 0) std::copy_n(m.Mem.begin() + offset, count, row.begin());
         std::array<char, 2 * kRowBytes> text;
         BytesToHexChars(row, text.data());
         AttrInt(Child(mem, "MemData", std::string_view(text.data(), text.size())), "Block", offset / kRowBytes);

@@ -287,12 +287,19 @@ TDateTime DateOfText(std::string_view text, TDateTime defaultValue) {
     return TryCalendarToDateTime(c).value_or(defaultValue);
 }
 
+// The text of the attribute, or of the node for an empty name, as `read` gives it; the
+// default when it is missing.
+template <typename T, typename Read>
+T FromSource(pugi::xml_node node, std::string_view name, T defaultValue, Read read) {
+    std::string scratch;
+    std::string_view text;
+    return SourceText(node, name, scratch, text) ? read(text, defaultValue) : defaultValue;
+}
+
 }  // namespace
 
 int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
-    std::string scratch;
-    std::string_view text;
-    return SourceText(node, name, scratch, text) ? IntOfText(text, defaultValue) : defaultValue;
+    return FromSource(node, name, defaultValue, IntOfText);
 }
 
 int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue) {
@@ -300,22 +307,15 @@ int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue) {
 }
 
 int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
-    std::string scratch;
-    std::string_view text;
-    return SourceText(node, name, scratch, text) ? HexOfText(text, defaultValue) : defaultValue;
+    return FromSource(node, name, defaultValue, HexOfText);
 }
 
 bool XmlAttrBool(pugi::xml_node node, std::string_view name, bool defaultValue) {
-    std::string scratch;
-    std::string_view text;
-    if (name.empty() || !SourceText(node, name, scratch, text)) return defaultValue;
-    return BoolOfText(text, defaultValue);
+    return name.empty() ? defaultValue : FromSource(node, name, defaultValue, BoolOfText);
 }
 
 TDateTime XmlAttrDate(pugi::xml_node node, std::string_view name, TDateTime defaultValue) {
-    std::string scratch;
-    std::string_view text;
-    return SourceText(node, name, scratch, text) ? DateOfText(text, defaultValue) : defaultValue;
+    return FromSource(node, name, defaultValue, DateOfText);
 }
 
 TDateTime XmlAttrDate(pugi::xml_attribute attr, TDateTime defaultValue) {

@@ -149,6 +149,8 @@ TEST_F(XmlHelpers, EmbeddedTextsReadAsSeparateOnes) {
             EXPECT_EQ(XmlNodeText(r.child(c.name)), c.text) << c.name << " " << flags;
             EXPECT_EQ(XmlNodeTextView(r.child(c.name), scratch), c.text) << c.name << " " << flags;
         }
+        EXPECT_STREQ(r.child("Id").text().get(), "#12AB");
+        EXPECT_STREQ(r.child_value("Id"), "#12AB");
         EXPECT_EQ(XmlAttrInt(r.child("Id"), "", 0), 0x12AB);
         EXPECT_EQ(XmlAttrHex(r.child("Id"), "", 0), 0x12AB);
         EXPECT_TRUE(XmlAttrBool(r.child("Flag"), "Missing", true));

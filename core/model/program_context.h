@@ -31,7 +31,9 @@ class LanguageDocument;
 class TLngCache;
 class TTOLKProjectFile;
 class TRF868SnifferKernel;
+class TTOLKKernel;
 class TDeviceNameList;
+class TDeviceImageCatalogue;
 class TTolkDiagLog;
 
 // Program-wide state: the settings record, the paths, the ports through which
@@ -114,9 +116,15 @@ public:
     uint32_t placeClipboardGroups = 0;
     // Partner-brand mode (developer menu): a cleared project gets the partner's place setup.
     bool partnerBrandMode = false;
-    // The message layer of the main window, which decodes restored log lines; null while
-    // there is none. Not owned.
+    // Kalderuno mode (developer menu, service entry of the settings): the import menu is shown.
+    // Like the partner-brand mode it is off at start and never stored.
+    bool kalderunoMode = false;
+    // The message layer of the main window, which decodes restored log lines, and the session
+    // kernel on it; null while there is none. Not owned.
     TRF868SnifferKernel* snifferKernel = nullptr;
+    TTOLKKernel* tolkKernel = nullptr;
+    // The program file's version ("%d.%d.%d.%d"), taken when the main window is first shown.
+    std::string exeVersionText;
 
     // The program's language document (nullptr until one is loaded), the tree
     // texts' cache (created by the main window) and the special percent texts,
@@ -127,6 +135,8 @@ public:
 
     // Readable names of device IDs; created on first use.
     std::unique_ptr<TDeviceNameList> deviceNameList;
+    // The device pictures of the picture folders; created on first use.
+    std::unique_ptr<TDeviceImageCatalogue> deviceImages;
 
     IClock& clock() { return *clock_; }
     IMessagePort& messagePort() { return *messagePort_; }

@@ -15,6 +15,8 @@ public:
     // Stores the display code and language path and builds the group's condition controls;
     // -1 for a message-type group without editor.
     virtual int32_t SetSensType(int32_t aSensType, const std::string& aLngPath) = 0;
+    // Shows a device picture aAspect100 percent as wide as high; 1, or 0 when there is none.
+    virtual int32_t LoadPicture(const std::string& aFileName, int32_t aAspect100) = 0;
     // Fills the controls from the kept record bytes and shows the panel; 0.
     virtual int32_t Show(int32_t aMode) = 0;
     // Text of one transmitter state of the panel's current condition; empty when it cannot occur.

@@ -78,7 +78,9 @@ TDateTime CalendarToDateTime(const CalendarTime& c) { return TryCalendarToDateTi
 
 CalendarTime DateTimeToCalendar(TDateTime t) {
     CalendarTime c;
-    if (!std::isfinite(t)) return c;
+    // Only the years 0001..9999 have a calendar date; a value far outside (a damaged file) must
+    // not reach the integer conversions below.
+    if (!std::isfinite(t) || std::fabs(t) > 4.0e6) return c;
     // Milliseconds since the epoch, with the pre-epoch fraction counted forward from midnight.
     double whole = std::trunc(t);
     double frac = std::fabs(t - whole);

@@ -7,6 +7,7 @@
 
 #include "core/app/app_setup.h"
 #include "core/app/app_setup_record.h"
+#include "core/app/device_image_catalogue.h"
 #include "core/app/init_element.h"
 #include "core/app/project_file.h"
 #include "core/devices/dali/dali_flash_cfg.h"

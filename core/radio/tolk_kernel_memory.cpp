@@ -16,7 +16,6 @@ namespace {
 constexpr int32_t kMemFrame = 0x98;
 constexpr uint8_t kClassRead = 0x40;
 constexpr uint8_t kClassReadUsed = 0x60;
-constexpr uint8_t kClassEraseRec = 0x80;
 constexpr uint8_t kClassErase = 0xA0;
 constexpr uint8_t kClassWrite = 0xE0;
 constexpr uint8_t kStatusError = 0x80;

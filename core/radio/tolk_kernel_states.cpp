@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int32_t kQuery = -1;
 constexpr int32_t kMarkChanged = 16;
 constexpr int32_t kWriteChanged = 32;
 constexpr int32_t kWriteAll = 64;

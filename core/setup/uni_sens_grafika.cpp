@@ -4,7 +4,6 @@
 
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
-#include "core/model/language.h"
 #include "core/model/link_record.h"
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
@@ -51,29 +50,20 @@ bool DefaultCondition(int32_t T, const TTOLKTxRec& record, int32_t objectID, uin
     }
 }
 
-// Captions of the condition boxes as the panel first builds them.
-const char* BoxCaptionKey(TSensControl control) {
-    switch (control) {
-    case TSensControl::BSOn1Box: return "Base/Sens/BS/CSOn1";
-    case TSensControl::BSOff1Box: return "Base/Sens/BS/CSOff1";
-    case TSensControl::BSOn2Box: return "Base/Sens/BS/CSOn2";
-    case TSensControl::BSOff2Box: return "Base/Sens/BS/CSOff2";
-    case TSensControl::BSOff12Box: return "Base/Sens/BS/CSOff12";
-    case TSensControl::BSOn12Box: return "Base/Sens/BS/CSOn12";
-    default: return nullptr;
-    }
-}
-
 }  // namespace
 
-TUniSensGrafika::TUniSensGrafika(TTOLKObject* ASensObj, TTOLKTxRec* ATxRec) : SensObj(ASensObj), TxRec(ATxRec) {
+TUniSensGrafika::TUniSensGrafika(TTOLKObject* ASensObj, TTOLKTxRec* ATxRec, const TSensHost& host)
+    : SensObj(ASensObj), TxRec(ATxRec) {
     if (ATxRec)
         for (int32_t i = 0; i < 8; ++i) ActTxRecData[static_cast<size_t>(i)] = static_cast<uint8_t>(ATxRec->GetRecData(i, 0xFF));
+    CreateControls(host);
 }
 
 std::string TUniSensGrafika::ControlText(TSensControl control) const {
-    const char* key = BoxCaptionKey(control);
-    return key ? LngText(nullptr, key) : std::string();
+    const TSensControlView& view = Control(control);
+    if (view.Kind != TSensControlKind::ComboBox) return view.Caption;
+    if (view.ItemIndex < 0 || view.ItemIndex >= static_cast<int32_t>(view.Items.size())) return {};
+    return view.Items[static_cast<size_t>(view.ItemIndex)].Text;
 }
 
 void TUniSensGrafika::UpdateDpiScale(int32_t dotsPerInch) {

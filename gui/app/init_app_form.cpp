@@ -9,6 +9,13 @@
 #include "core/app/brand_values.h"
 #include "core/model/program_context.h"
 
+namespace {
+
+// Width of the splash's content when the logo picture is missing.
+constexpr int kDefaultContentWidth = 360;
+
+}  // namespace
+
 TInitAppForm::TInitAppForm(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setObjectName("InitAppForm");
     setWindowTitle("Init.....");
@@ -24,15 +31,27 @@ TInitAppForm::TInitAppForm(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     MainLabel = new QLabel("...", this);
     MainLabel->setObjectName("MainLabel");
     MainLabel->setAlignment(Qt::AlignCenter);
+    MainLabel->setWordWrap(true);
     layout->addWidget(LogoPanel);
     layout->addWidget(MainLabel);
     FormCreate();
-    adjustSize();
+    FixSize();
+}
+
+// The window keeps one size whatever its label says, so that it stays centred where it was
+// placed: as wide as the logo (or a default width without it), the label with room for two lines.
+void TInitAppForm::FixSize() {
+    const QPixmap logo = LogoImage->pixmap();
+    const int contentWidth = logo.isNull() ? kDefaultContentWidth : logo.width();
+    MainLabel->setFixedHeight(2 * MainLabel->fontMetrics().lineSpacing());
+    const QMargins margins = layout()->contentsMargins();
+    const int width = contentWidth + margins.left() + margins.right();
+    setFixedSize(width, layout()->sizeHint().height());
 }
 
 void TInitAppForm::FormCreate() {
     // The logo is optional: without its picture the splash shows the text alone.
-    const QString file = QString::fromStdString(Ctx().programFolder) + "/data/ABOUT_IMG.bmp";
+    const QString file = QString::fromStdString(Ctx().programFolder) + "/data/ABOUT_IMG.png";
     QPixmap logo;
     if (logo.load(file)) {
         LogoImage->setPixmap(logo);

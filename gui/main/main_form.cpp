@@ -2,26 +2,50 @@
 
 #include <QCloseEvent>
 #include <QShowEvent>
-#include <QStatusBar>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QString>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <memory>
 
 #include "core/app/app_setup.h"
-#include "gui/app/qt_project_places_port.h"
-#include "core/app/project_file.h"
-#include "core/app/init_element.h"
-#include "core/app/view_filter_settings.h"
-#include "core/devices/device_template_list.h"
+#include "core/app/brand_values.h"
 #include "core/model/language.h"
-#include "core/model/lng_cache.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
+#include "core/workspace/main_window_core.h"
 #include "gui/app/form_start_size.h"
+#include "gui/app/qt_project_places_port.h"
+#include "gui/main/comm_page.h"
+#include "gui/main/debug_line.h"
+#include "gui/main/main_actions.h"
+#include "gui/main/main_form_shell.h"
+#include "gui/main/main_status_bar.h"
+#include "gui/main/middle_pages.h"
+#include "gui/main/qt_workspace_port.h"
+#include "gui/main/tree_panels.h"
+#include "gui/main/work_panel.h"
+
+namespace {
+
+constexpr int kKernelTimerMs = 10;
+
+// Gives the first or the last widget of a two-part splitter a width, the other one the rest.
+void SetSplitterPart(QSplitter& splitter, int index, int width) {
+    QList<int> sizes = splitter.sizes();
+    if (sizes.size() != 2) return;
+    const int total = std::max(sizes[0] + sizes[1], width + 1);
+    sizes[index] = width;
+    sizes[1 - index] = total - width;
+    splitter.setSizes(sizes);
+}
+
+}  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainForm");
@@ -33,73 +57,102 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     }
     ApplyMainFormStartSize(setup.MainFormStartSize, *this, false);
     setWindowTitle(QString::fromStdString(LngTextDef(nullptr, "MainForm/Caption", ProductTitleText(true))));
-    Ctx().lngCache = std::make_unique<TLngCache>(500);
-    statusBar();
-    Ctx().deviceTemplates.Items.clear();
-    comKernel_ = std::make_unique<TRF868ComKernel>();
-    setup.AddSettingsParticipant(ComKernelSettingsParticipant(*comKernel_));
-    comKernelTimer_ = new QTimer(this);
-    comKernelTimer_->setInterval(10);
-    connect(comKernelTimer_, &QTimer::timeout, this, [this] { comKernel_->AutomatTimerTimer(); });
-    comKernelTimer_->start();
-    CreateRadioKernels();
-    AddViewFilterSettings(setup);
-    TTOLKProjectFile::InstallSettings();
-    TTOLKProjectFile::InitMainProject();
-    Ctx().snifferKernel = snifferKernel_.get();  // decodes the log lines of opened projects
+    statusBar_ = new TMainStatusBar(this);
+    setStatusBar(statusBar_);
+    shell_ = std::make_unique<TMainFormShell>(*this, *statusBar_);
+    core_ = std::make_unique<TMainWindowCore>(*shell_);
+    BuildLayout();
+    WireCommands();
+    Ctx().SetWorkspacePort(std::make_unique<QtWorkspacePort>(*this, *core_));
     Ctx().SetProjectPlacesPort(std::make_unique<TQtProjectPlacesPort>(this));
-    splashTimer_ = new QTimer(this);
-    splashTimer_->setInterval(100);
-    connect(splashTimer_, &QTimer::timeout, this, &TMainForm::SplashTick);
+    CreateTimers();
     built_ = true;
     setup.StartTimeLogAdd("MFC - fin");
 }
 
-// The message layer on the communication kernel and the session kernel on the message layer:
-// the layer hands the session's replies to the session kernel, which sends its frames
-// through the layer.
-void TMainForm::CreateRadioKernels() {
-    snifferKernel_ = std::make_unique<TRF868SnifferKernel>(comKernel_.get());
-    tolkKernel_ = std::make_unique<TTOLKKernel>(Ctx().programFile);
-    TTOLKKernel* session = tolkKernel_.get();
-    TRF868SnifferKernel* layer = snifferKernel_.get();
-    layer->OnRMMessage = [session](TRF868SnifferKernel& sender, TTOLKMessage* msg) { session->ProcessMsg(&sender, msg); };
-    session->RMSendCmd = [layer](TTOLKMessage* msg) { return layer->RMSendCmd(msg); };
-    // Devices found by the search or heard while listening enter the project through the session kernel.
-    layer->OnSearchFound = [session](TRF868SnifferKernel* sender, int32_t id, uint8_t rssi, TTOLKMessage* msg,
-                                     int32_t type) { return session->NewIDProcess(sender, id, rssi, msg, type); };
+// Toolbar and menus, the two tree panels with their splitters around the middle pages, and
+// the developer line below.
+void TMainForm::BuildLayout() {
+    actions_ = new TMainActions(*this);
+    workPanel_ = new TWorkPanel(actions_->Action("WorkTCPActiveBtn"), *actions_->ToolBar());
 
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    rightSplitter_ = new QSplitter(Qt::Horizontal, central);
+    rightSplitter_->setObjectName("RightSplitter");
+    leftSplitter_ = new QSplitter(Qt::Horizontal, rightSplitter_);
+    leftSplitter_->setObjectName("LeftSplitter");
+    leftPanel_ = new TTreesPanel("Left", {"ProjectTreeView", "LeftTreeView"}, true, leftSplitter_);
+    middle_ = new TMiddlePages(leftSplitter_);
+    rightPanel_ = new TTreesPanel("Right", {"RightTreeView"}, false, rightSplitter_);
+    // The outputs tree belongs to the links view only.
+    rightPanel_->hide();
+    for (QSplitter* splitter : {leftSplitter_, rightSplitter_}) splitter->setChildrenCollapsible(false);
+    leftSplitter_->setStretchFactor(0, 0);
+    leftSplitter_->setStretchFactor(1, 1);
+    rightSplitter_->setStretchFactor(0, 1);
+    rightSplitter_->setStretchFactor(1, 0);
+    layout->addWidget(rightSplitter_, 1);
+    debugLine_ = new TDebugLine(actions_->Action("DbgRecentFileBtn"), central);
+    layout->addWidget(debugLine_);
+    setCentralWidget(central);
+    connect(middle_, &QTabWidget::currentChanged, this, &TMainForm::MiddlePageControlChange);
+}
+
+void TMainForm::WireCommands() { actions_->SetCommand("MenuFileClose", [this] { close(); }); }
+
+void TMainForm::CreateTimers() {
+    comKernelTimer_ = new QTimer(this);
+    comKernelTimer_->setInterval(kKernelTimerMs);
+    connect(comKernelTimer_, &QTimer::timeout, this, [this] { core_->KomKernel->AutomatTimerTimer(); });
+    comKernelTimer_->start();
     snifferTimer_ = new QTimer(this);
-    snifferTimer_->setInterval(10);
-    connect(snifferTimer_, &QTimer::timeout, this, [this] { snifferKernel_->RxTimerTimer(); });
+    snifferTimer_->setInterval(kKernelTimerMs);
+    connect(snifferTimer_, &QTimer::timeout, this, [this] { core_->SnifferKernel->RxTimerTimer(); });
     snifferTimer_->start();
     tolkTimer_ = new QTimer(this);
-    tolkTimer_->setInterval(tolkKernel_->ProcessTimer.Interval);
+    tolkTimer_->setInterval(core_->RFKernel->ProcessTimer.Interval);
     connect(tolkTimer_, &QTimer::timeout, this, &TMainForm::TolkKernelTick);
     tolkTimer_->start();
+
+    // Both window timers keep ticking in nested event loops; each tick looks at the core's
+    // own enabled flag, which a running tick or a project load switches off.
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setInterval(core_->RefreshTimer.Interval);
+    connect(refreshTimer_, &QTimer::timeout, this, [this] {
+        if (core_->RefreshTimer.Enabled) core_->RefreshTimerTimer();
+    });
+    elementsTimer_ = new QTimer(this);
+    elementsTimer_->setInterval(core_->ElementsProcessTimer.Interval);
+    connect(elementsTimer_, &QTimer::timeout, this, [this] {
+        if (core_->ElementsProcessTimer.Enabled) core_->ElementsProcessTimerTimer();
+    });
+    core_->OnRefreshTick = [this] { UpdateActions(); };
 }
 
 void TMainForm::TolkKernelTick() {
-    tolkKernel_->ProcessTimerTimer();
-    if (tolkTimer_->interval() != tolkKernel_->ProcessTimer.Interval)
-        tolkTimer_->setInterval(tolkKernel_->ProcessTimer.Interval);
+    TTOLKKernel& session = *core_->RFKernel;
+    session.ProcessTimerTimer();
+    if (tolkTimer_->interval() != session.ProcessTimer.Interval) tolkTimer_->setInterval(session.ProcessTimer.Interval);
 }
 
 TMainForm::~TMainForm() {
-    if (!comKernel_) return;
-    comKernelTimer_->stop();
-    snifferTimer_->stop();
-    tolkTimer_->stop();
-    if (HasCtx() && Ctx().appSetupObject) Ctx().appSetupObject->RemoveSettingsParticipant("Setup");
-    // The layer points at the session kernel's frame record: let go of it first.
-    snifferKernel_->OnRMMessage = nullptr;
-    snifferKernel_->OnSearchFound = nullptr;
-    snifferKernel_->pRMCmdMsg = nullptr;
-    if (HasCtx()) Ctx().snifferKernel = nullptr;
-    tolkKernel_.reset();
-    snifferKernel_.reset();
-    comKernel_.reset();
-    if (HasCtx()) TTOLKProjectFile::FreeMainProject();
+    if (!core_) return;
+    for (QTimer* timer : {refreshTimer_, elementsTimer_, comKernelTimer_, snifferTimer_, tolkTimer_}) timer->stop();
+    core_->OnRefreshTick = nullptr;
+    // The core's notices go nowhere once the window is gone.
+    if (HasCtx()) Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
+    core_.reset();
+}
+
+TRF868ComKernel* TMainForm::ComKernel() const { return core_ ? core_->KomKernel.get() : nullptr; }
+TRF868SnifferKernel* TMainForm::SnifferKernel() const { return core_ ? core_->SnifferKernel.get() : nullptr; }
+TTOLKKernel* TMainForm::TolkKernel() const { return core_ ? core_->RFKernel.get() : nullptr; }
+
+void TMainForm::UpdateActions() {
+    if (core_) actions_->UpdateActions(core_->ActionState());
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -112,27 +165,66 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FirstShow() {
     TTOLKAPPSETUP& setup = AppSetupObject();
     setup.StartTimeLogAdd("MFS - start");
+    Ctx().exeVersionText = GetExeFileVersion();
+    core_->UpdateTitle();
     setup.ReinitAppHint();
     ApplyMainFormStartSize(setup.MainFormStartSize, *this, true);
-    setup.StartTimeLogAdd("MFLoadIni - start");
-    setup.RunSettingsLoadPass();
-    setup.StartTimeLogAdd("MFLoadIni - fin");
-    TTOLKInitElement::FillInitElements();
-    splashTimer_->start();
+    debugLine_->FillModeCombo();
+    Ctx().viewFilter.Clear();
+    TCommPage& komTab = *middle_->KomTab();
+    komTab.SetLogHeadings();
+    core_->Layout.LogGrid = komTab.LogWidths();
+    core_->LoadIni();
+    ApplyLayout();
+    komTab.ShowLogTab();
+    statusBar_->SetPanelText(kStatusPanelSetup, core_->KomKernel->GetSetupString());
+    {
+        const QSignalBlocker quiet(middle_);
+        middle_->setCurrentWidget(middle_->InfoTab());
+    }
+    MiddlePageControlChange();
+    // Menus and buttons start in their disconnected state; the user connects the transceiver.
+    core_->KomKernelStatus(*core_->KomKernel, dstClosed, 0);
+    core_->ReadCommandLine();
+    core_->StartTimers();
+    refreshTimer_->start();
+    elementsTimer_->start();
+    UpdateActions();
     setup.StartTimeLogAdd("MFS - end");
 }
 
-void TMainForm::SplashTick() {
-    if (HasCtx() && Ctx().appSetupObject) Ctx().appSetupObject->SplashEndTimer(100);
+void TMainForm::ApplyLayout() {
+    const TMainWindowLayout& layout = core_->Layout;
+    SetSplitterPart(*leftSplitter_, 0, layout.LeftTreesPanelWidth);
+    SetSplitterPart(*rightSplitter_, 1, layout.RightTreesPanelWidth);
+    middle_->KomTab()->ApplyLogWidths(layout.LogGrid);
+}
+
+void TMainForm::StoreLayout() {
+    TMainWindowLayout& layout = core_->Layout;
+    // A hidden panel keeps the width it had when last shown.
+    if (leftPanel_->isVisible()) layout.LeftTreesPanelWidth = leftPanel_->width();
+    if (rightPanel_->isVisible()) layout.RightTreesPanelWidth = rightPanel_->width();
+    layout.LogGrid = middle_->KomTab()->LogWidths();
+}
+
+void TMainForm::MiddlePageControlChange() {}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (core_) core_->FormResize();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (built_ && shownOnce_ && !settingsSaved_) {
-        settingsSaved_ = true;
-        TTOLKAPPSETUP& setup = AppSetupObject();
-        if (comKernel_ && comKernel_->Opened()) comKernel_->Close();
-        StoreMainFormStartSize(setup.MainFormStartSize, *this);
-        setup.RunSettingsSavePass();
+    if (built_ && shownOnce_ && !closed_) {
+        if (!core_->FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
+        closed_ = true;
+        StoreMainFormStartSize(AppSetupObject().MainFormStartSize, *this);
+        StoreLayout();
+        core_->FormClose();
     }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit Closed();

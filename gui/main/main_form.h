@@ -3,12 +3,23 @@
 
 #include <memory>
 
+class QSplitter;
 class QTimer;
+class TCommPage;
+class TDebugLine;
+class TMainActions;
+class TMainFormShell;
+class TMainStatusBar;
+class TMainWindowCore;
+class TMiddlePages;
 class TRF868ComKernel;
 class TRF868SnifferKernel;
 class TTOLKKernel;
+class TTreesPanel;
+class TWorkPanel;
 
-// The main window of the program.
+// The main window of the program: a shell around the window core that owns one widget per
+// view and runs the core's timers.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -17,11 +28,24 @@ public:
 
     // False when the language could not be loaded: the window then holds nothing.
     bool IsBuilt() const { return built_; }
-    // The communication kernel of the transceiver (null when the window holds nothing).
-    TRF868ComKernel* ComKernel() const { return comKernel_.get(); }
-    // The message layer and the command-session kernel on top of it.
-    TRF868SnifferKernel* SnifferKernel() const { return snifferKernel_.get(); }
-    TTOLKKernel* TolkKernel() const { return tolkKernel_.get(); }
+    // Everything of the window that is not drawing (null when the window holds nothing).
+    TMainWindowCore* Core() const { return core_.get(); }
+    // The communication kernel of the transceiver, the message layer on it and the
+    // command-session kernel on the layer.
+    TRF868ComKernel* ComKernel() const;
+    TRF868SnifferKernel* SnifferKernel() const;
+    TTOLKKernel* TolkKernel() const;
+
+    TMainActions* Actions() const { return actions_; }
+    TMainStatusBar* StatusPanels() const { return statusBar_; }
+    TTreesPanel* LeftTreesPanel() const { return leftPanel_; }
+    TTreesPanel* RightTreesPanel() const { return rightPanel_; }
+    TMiddlePages* MiddlePageControl() const { return middle_; }
+    TDebugLine* DebugLine() const { return debugLine_; }
+    TWorkPanel* WorkPanel() const { return workPanel_; }
+
+    // Applies the actions' rules to the window's state now.
+    void UpdateActions();
 
 signals:
     // The window was closed and its settings written.
@@ -30,25 +54,39 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void BuildLayout();
+    void WireCommands();
+    void CreateTimers();
     void FirstShow();
-    void SplashTick();
-    void CreateRadioKernels();
+    // Widths between the core's settings and the widgets.
+    void ApplyLayout();
+    void StoreLayout();
+    // The user changed the middle page: the view follows it.
+    void MiddlePageControlChange();
     void TolkKernelTick();
 
     bool built_ = false;
     bool shownOnce_ = false;
-    bool settingsSaved_ = false;
-    // Ends the splash window; the refresh timer of the workspace takes this duty over.
-    QTimer* splashTimer_ = nullptr;
-    std::unique_ptr<TRF868ComKernel> comKernel_;
-    // Runs the communication kernel's 10 ms automaton.
+    bool closed_ = false;
+    TMainStatusBar* statusBar_ = nullptr;
+    std::unique_ptr<TMainFormShell> shell_;
+    std::unique_ptr<TMainWindowCore> core_;
+    TMainActions* actions_ = nullptr;
+    TWorkPanel* workPanel_ = nullptr;
+    TTreesPanel* leftPanel_ = nullptr;
+    TTreesPanel* rightPanel_ = nullptr;
+    QSplitter* leftSplitter_ = nullptr;
+    QSplitter* rightSplitter_ = nullptr;
+    TMiddlePages* middle_ = nullptr;
+    TDebugLine* debugLine_ = nullptr;
+    // The kernels' clocks: communication kernel and message layer 10 ms, session kernel 200 ms
+    // (or the interval it asks for); the window's refresh and element-processing timers 100 ms.
     QTimer* comKernelTimer_ = nullptr;
-    std::unique_ptr<TRF868SnifferKernel> snifferKernel_;
-    // Runs the message layer's 10 ms receive step.
     QTimer* snifferTimer_ = nullptr;
-    std::unique_ptr<TTOLKKernel> tolkKernel_;
-    // The session clock (200 ms unless the session kernel asks for another interval).
     QTimer* tolkTimer_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
+    QTimer* elementsTimer_ = nullptr;
 };

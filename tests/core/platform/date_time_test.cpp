@@ -42,6 +42,10 @@ TEST(DateTime, InvalidInputGivesNoValue) {
     EXPECT_FALSE(TryCalendarToDateTime({2024, 13, 1, 0, 0, 0, 0}).has_value());
     EXPECT_FALSE(TryCalendarToDateTime({2024, 1, 1, 24, 0, 0, 0}).has_value());
     EXPECT_EQ(DateTimeToCalendar(1e300), CalendarTime{}) << "out of range falls back to the epoch";
+    // Beyond the 64-bit range a conversion to whole days would be undefined (a damaged save date).
+    for (const TDateTime far : {2.30601e+91, -1e300, 9.3e18, -9.3e18, 4.0e6, -694000.0, 2958466.0})
+        EXPECT_EQ(DateTimeToCalendar(far), CalendarTime{}) << far;
+    EXPECT_EQ(DateTimeToCalendar(2958465.5), (CalendarTime{9999, 12, 31, 12, 0, 0, 0})) << "the last day stays";
 }
 
 TEST(DateTime, FractionsRoundToMilliseconds) {

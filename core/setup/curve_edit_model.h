@@ -1,0 +1,133 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/model/cfg_record.h"
+#include "core/setup/curve_values.h"
+
+class LanguageDocument;
+class TTOLKElement;
+
+// What a host allows the curve editor, and the encodings a curve is held in: a 16-bit set,
+// bit i for member i.
+using TCurveEditMode = uint16_t;
+enum : TCurveEditMode {
+    cemOnlyExist = 1u << 0,            // loading fails when the record does not exist
+    cemReadOnly = 1u << 1,             // (no behaviour)
+    cemWriteChanges = 1u << 2,         // (no behaviour)
+    cemInLight16 = 1u << 3,            // X may be a light level in the 16-bit device float
+    cemInPercent = 1u << 4,            // X may be a percentage in half-percent steps
+    cemInLux16 = 1u << 5,              // X is lux as a plain 16-bit number
+    cemInSelect = 1u << 6,             // the user may switch X between percentage and light
+    cemOutPercentNormalLow = 1u << 7,  // a point carries two one-byte outputs (normal, low)
+    cemOutPercent = 1u << 8,           // outputs are shown as percentages
+    cemShowBoth = 1u << 9,             // the low curve is shown and edited too
+    cemInLight16DIV = 1u << 10,        // the light range may be doubled
+};
+
+// One transfer curve of up to 16 points: X and a normal and a low output sharing it. The
+// points come from and go back to a configuration record (type `CrvRecType`, index
+// `CrvIndex` div 2 + 1; the normal and the low curve of a pair share the record), or a host
+// fills and reads the arrays itself. The curve editor dialog is a view over this model.
+class TCurveEditModel {
+public:
+    static constexpr int32_t kMaxPoints = 16;
+    // No device keeps more curve records of one type.
+    static constexpr int32_t kMaxCurveRecords = 7;
+
+    TCurveEditModel();
+
+    // Loads curve nCrvIndex (bits 0-3: curve, bits 4-7: record type, 0 meaning 1) from the
+    // record list, or without a list straight from the device's configuration memory.
+    // The number of points; -1 when the record is missing and nMode has cemOnlyExist.
+    int32_t SetAndLoadCrv(const TTOLKElement* nPrvek, const TTOLKCfgRecord::Head* nCfgRec, int32_t nCrvIndex,
+                          TCurveEditMode nMode);
+    // Writes the points into the curve's record of the list, adding the record (and disabled
+    // ones before it) when missing. False, with the list left as it was, when there is no list
+    // or the record would be beyond the last curve record a device keeps.
+    bool WriteCrv(TTOLKCfgRecord::Head* nCfgRec) const;
+    // Empty texts take the default names, numbered by the curve's record.
+    void SetLabels(const std::string& nCrv1Name, const std::string& nCrv2Name);
+    // Labels of the X edit, the grid's X column and the chart's X axis; empty texts take the defaults.
+    void SetInputLabels(const std::string& nInEditString, const std::string& nInTabString,
+                        const std::string& nInGraphString);
+    void SetOutputLimits(uint8_t nMinLevel, uint8_t nMaxLevel);
+
+    // ---- encodings ----
+    TCurveInput InputKind() const;
+    // 1, or with a doubled light range allowed, the multiplier coded in `CrvH0`.
+    int32_t LightMultiplier() const;
+    bool OutputInPercent() const;
+    // Sets XValueMin and XValueMax for the current input kind.
+    void UpdateXRange();
+    // The right end of the chart and the range a typed X may take, in display units.
+    double ChartXEnd() const;
+    double XEditMin() const;
+    double XEditMax() const;
+    double XDisplayValue(uint16_t x) const;
+    double YDisplayValue(uint16_t y) const;
+    // Grid texts: X with its unit and "<= " before the first and ">= " before the last point;
+    // an output in percent.
+    std::string XText(int32_t index) const;
+    std::string YText(uint16_t y) const;
+    // The X of the edit: the number alone, or four hexadecimal digits.
+    std::string XEditText(int32_t index) const;
+    std::string XHexText(int32_t index) const;
+    uint16_t OutputOf(int32_t index) const;
+
+    // ---- editing the selected point (`SelIndex`); each keeps the points sorted ----
+    void ApplyX(double number);
+    void ApplyRawX(uint16_t x);
+    void ApplyY(double number);
+    // Selection sort by the raw X; the selected point follows its values.
+    void SortValues();
+    // False when the curve is full.
+    bool AddValue();
+    void DeleteValue();
+    void ClearValues();
+    // Switches X between percentage (true) and light, converting every point.
+    void SetInputPercent(bool percent);
+
+    int32_t RecIndex() const { return CrvIndex / 2 + 1; }
+
+    const LanguageDocument* LngSoubor = nullptr;  // nullptr: the program's language document
+    const TTOLKElement* Prvek = nullptr;
+    int32_t CrvIndex = 0;
+    int32_t CrvRecType = 1;
+    TCurveEditMode EditMode = 0x289;
+    int32_t ValuesCountMin = 2;
+    int32_t ValuesCountMax = kMaxPoints;
+    int32_t ValuesCount = 0;
+    TCurveEditMode ValuesType = cemInLight16 | cemOutPercentNormalLow;
+    uint8_t CrvH0 = 0;
+    std::array<uint16_t, kMaxPoints> XValues{};
+    std::array<uint16_t, kMaxPoints> Y1Values{};
+    std::array<uint16_t, kMaxPoints> Y2Values{};
+    uint16_t XValueMin = 0x8000;
+    uint16_t XValueMax = 0xFC00;
+    uint16_t YValueMin = 0;
+    uint16_t YValueMax = 200;
+    uint16_t YMinLevel = 0;
+    uint16_t YMaxLevel = 200;
+    std::string Crv1Name;
+    std::string Crv2Name;
+    std::string InEditLabel;
+    std::string InTabLabel;
+    std::string InGraphLabel;
+    // The point being edited (-1: none) and whether its low output is edited.
+    int32_t SelIndex = -1;
+    bool EditLow = false;
+
+private:
+    void LoadPoints(const TTOLKCfgRecord& rec);
+    void ChooseValuesType(bool xAbove255);
+    void SwapPoints(int32_t a, int32_t b);
+    void HalveLightRange();
+    bool ValidSelection() const { return SelIndex >= 0 && SelIndex < ValuesCount; }
+};
+
+// WriteCrv for a host that has just closed the editor with OK: true when the curve was
+// written (the host marks its configuration changed); otherwise the user is told that the
+// edits were not kept.
+bool WriteCrvOrTell(const TCurveEditModel& curve, TTOLKCfgRecord::Head* nCfgRec);

@@ -1,0 +1,106 @@
+// Group codes: the 16-bit code (bytes 5 and 6) a link of a device with group codes listens to,
+// chosen from the family's combo of codes, typed as a number, or by four radio buttons.
+#include <cctype>
+#include <string>
+
+#include "core/model/hex_texts.h"
+#include "core/setup/sens_display_code.h"
+#include "core/setup/sens_text_parts.h"
+#include "core/setup/uni_sens_grafika.h"
+
+namespace {
+
+using C = TSensControl;
+
+constexpr int32_t kMaxGroupCode = 0xFFFF;
+constexpr C kCodeRadios[] = {C::BSCodeRadio0, C::BSCodeRadio1, C::BSCodeRadio2, C::BSCodeRadio3};
+
+// The number the digits give in the base, at most 65535.
+int32_t DigitsValue(const std::string& digits, int base) {
+    int32_t value = 0;
+    for (char ch : digits) {
+        const int digit = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : ch - 'A' + 10;
+        value = value * base + digit;
+        if (value > kMaxGroupCode) return kMaxGroupCode;
+    }
+    return value;
+}
+
+// Items a combo code's selector (value bits 16-23) leaves to the condition.
+int32_t SelectorItems(int32_t selector) {
+    switch (selector) {
+    case 105: return 0x08;  // on 1 only
+    case 106: return 0x0C;  // on 1 and off 1
+    default: return 0x3F;   // 104, 107 and codes without selector: all
+    }
+}
+
+// The code's hint: decimal, then its four hex digits each in brackets.
+std::string GroupCodeHint(int32_t code) {
+    const std::string hex = IntToHexStrAnsi(static_cast<uint32_t>(code), 4);
+    std::string hint = std::to_string(code) + " <== " + " [";
+    for (size_t i = 0; i < hex.size(); ++i) hint += std::string(i ? "][" : "") + hex[i];
+    return hint + "]";
+}
+
+}  // namespace
+
+int32_t TUniSensGrafika::ParseGroupCode(const std::string& text) {
+    if (text.empty()) return 0;
+    const bool hex = text[0] == '#' || text[0] == '$';
+    std::string digits;
+    for (size_t i = hex ? 1 : 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (std::isdigit(static_cast<unsigned char>(ch)) || (hex && ch >= 'A' && ch <= 'F')) digits += ch;
+    }
+    // A plain decimal number and the digits of anything else come to the same value.
+    return digits.empty() ? 0 : DigitsValue(digits, hex ? 16 : 10);
+}
+
+void TUniSensGrafika::ShowGroupCodeControls(int32_t mode, TSensChangeHandler handler) {
+    if (mode == 0) return;
+    TSensControlView& label = Control(C::BSCodeLabel);
+    label.Caption = SensText(LngPath, "BS/GroupCode");
+    label.Visible = mode != 3;
+    SetHandler(C::BSCodeCombo, handler);
+    Control(C::BSCodeCombo).Enabled = Control(C::BSCodeCombo).Visible = mode == 1;
+    SetHandler(C::BSCodeEdit, handler);
+    Control(C::BSCodeEdit).Enabled = Control(C::BSCodeEdit).Visible = mode == 2;
+    for (C radio : kCodeRadios) {
+        if (mode == 3) SetHandler(radio, handler);
+        Control(radio).Enabled = Control(radio).Visible = mode == 3;
+    }
+}
+
+int32_t TUniSensGrafika::SetupGroupCodeControls(int32_t top, int32_t code, TSensChangeHandler handler) {
+    const int32_t mode = SensGroupCodeMode(code);
+    ShowGroupCodeControls(mode, handler);
+    return mode != 0 && mode != 3 ? top + Control(C::BSCodeLabel).Height + 10 : top;
+}
+
+void TUniSensGrafika::ShowGroupCode(int32_t mode) {
+    const int32_t G = ActTxRecData[5] * 256 + ActTxRecData[6];
+    if (mode == 1) {
+        TSensControlView& combo = Control(C::BSCodeCombo);
+        TSensControlView& label = Control(C::BSCodeLabel);
+        combo.ItemIndex = -1;
+        for (size_t i = 0; i < combo.Items.size(); ++i)
+            if ((combo.Items[i].Value & 0xFFFF) == G) {
+                combo.ItemIndex = static_cast<int32_t>(i);
+                BSCodeMaska &= SelectorItems((combo.Items[i].Value >> 16) & 0xFF);
+                break;
+            }
+        label.Hint = GroupCodeHint(G);
+        label.ShowHint = true;
+        // A code the family does not offer is kept as an item of its own.
+        if (combo.ItemIndex < 0) {
+            combo.Items.push_back({label.Hint, G});
+            combo.ItemIndex = static_cast<int32_t>(combo.Items.size()) - 1;
+        }
+    } else if (mode == 2) {
+        TSensControlView& edit = Control(C::BSCodeEdit);
+        if (ParseGroupCode(edit.Caption) != G) edit.Caption = std::to_string(G);
+    } else if (mode == 3) {
+        for (C radio : kCodeRadios) Control(radio).Checked = Control(radio).Tag == G;
+    }
+}

@@ -1,0 +1,17 @@
+#include "core/workspace/main_action_rules.h"
+
+namespace MainActionRules {
+
+bool Always(const TMainActionState&) { return true; }
+bool Never(const TMainActionState&) { return false; }
+bool DebugFunctions(const TMainActionState& s) { return s.debugFunctions; }
+bool KalderunoMode(const TMainActionState& s) { return s.kalderunoMode; }
+bool FenraskoMode(const TMainActionState& s) { return s.partnerBrandMode; }
+bool WithManuals(const TMainActionState& s) { return s.helpFileCount > 0; }
+bool ExampleProject(const TMainActionState& s) { return s.exampleProject; }
+bool DemoCaseProject(const TMainActionState& s) { return s.demoCaseProject; }
+bool ManualPage(const TMainActionState& s) { return s.pageAddress[0]; }
+bool VideoPage(const TMainActionState& s) { return s.pageAddress[1]; }
+bool SheetsPage(const TMainActionState& s) { return s.pageAddress[2]; }
+
+}  // namespace MainActionRules

@@ -1,0 +1,42 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+// What the main window's menus, toolbar and popup menus depend on, taken at one moment.
+struct TMainActionState {
+    // The transceiver is open and accepted.
+    bool mainOnline = false;
+    bool debugFunctions = false;
+    bool kalderunoMode = false;
+    bool partnerBrandMode = false;
+    // Manuals offered in the Help menu.
+    int32_t helpFileCount = 0;
+    // The program folder holds the example project and the demonstration case project.
+    bool exampleProject = false;
+    bool demoCaseProject = false;
+    // The manual, video and product-sheet pages have an address.
+    std::array<bool, 3> pageAddress{};
+};
+
+// A rule for an action's enabled, visible or checked state.
+using TMainActionRule = bool (*)(const TMainActionState&);
+
+// The rules the action table names. A command that is not built yet is Never enabled.
+namespace MainActionRules {
+bool Always(const TMainActionState& s);
+bool Never(const TMainActionState& s);
+bool DebugFunctions(const TMainActionState& s);
+bool KalderunoMode(const TMainActionState& s);
+bool FenraskoMode(const TMainActionState& s);
+bool WithManuals(const TMainActionState& s);
+// The n-th manual item (1..6) exists.
+template <int N>
+bool WithManual(const TMainActionState& s) {
+    return s.helpFileCount >= N;
+}
+bool ExampleProject(const TMainActionState& s);
+bool DemoCaseProject(const TMainActionState& s);
+bool ManualPage(const TMainActionState& s);
+bool VideoPage(const TMainActionState& s);
+bool SheetsPage(const TMainActionState& s);
+}  // namespace MainActionRules

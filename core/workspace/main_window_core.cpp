@@ -1,0 +1,284 @@
+#include "core/workspace/main_window_core.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/app/app_setup.h"
+#include "core/app/brand_values.h"
+#include "core/app/init_element.h"
+#include "core/app/project_file.h"
+#include "core/app/view_filter_settings.h"
+#include "core/devices/device_template_list.h"
+#include "core/model/diag_counters.h"
+#include "core/model/list_membership.h"
+#include "core/model/lng_cache.h"
+#include "core/model/modal_busy_counter.h"
+#include "core/model/mode_flags.h"
+#include "core/model/program_context.h"
+#include "core/platform/ini_file.h"
+#include "core/radio/com_kernel.h"
+#include "core/radio/sniffer_kernel.h"
+#include "core/workspace/command_line.h"
+
+namespace {
+
+// Grouping of the trees at creation, and the one their settings sections start from.
+constexpr uint32_t kTreeMaskAtCreation = 0x10;
+constexpr uint32_t kTreeMaskDefault = 0x1010;
+constexpr size_t kLngCacheCapacity = 500;
+constexpr const char* kSettingsName = "MainForm";
+constexpr const char* kComKernelSettingsName = "Setup";
+// Before closing an open transceiver the kernel runs a few more steps, so that it leaves
+// listening mode on the transceiver side too.
+constexpr int kCloseQueryPumps = 4;
+constexpr uint32_t kCloseQueryPumpMs = 100;
+constexpr int32_t kTreesLockedForGood = 1000;
+// A resize brings the full refresh (at Tag 100) about one second later.
+constexpr int32_t kResizeRefreshTag = 90;
+constexpr int kDiagRefreshTicks = 0;
+constexpr int kDiagProjectChanged = 16;
+constexpr int kVkShift = 16;
+constexpr int kVkControl = 17;
+constexpr int kVkAlt = 18;
+// Brand slots of the manual, video and product-sheet pages.
+constexpr int kFirstPageSlot = 6;
+constexpr const char* kExampleProjectFile = "Vzor.z9c";
+constexpr const char* kDemoCaseProjectFile = "Vzor_Kufr_CZ.z9c";
+
+bool ProgramFolderHolds(const char* fileName) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(Ctx().programFolder) / fileName, ec);
+}
+
+}  // namespace
+
+TMainWindowCore::TMainWindowCore(IMainWindowShell& shell, std::unique_ptr<TRF868ComDrvThread> driverThread)
+    : ProjectTreeFilter(laProject, true, true, false),
+      LeftTreeFilter(laProject, true, false, false),
+      RightTreeFilter(laProject, false, true, false),
+      SearchTreeFilter(laSearch, true, true, false),
+      ProjectTreeSetup(0, kTreeMaskAtCreation),
+      LeftTreeSetup(1, kTreeMaskAtCreation),
+      RightTreeSetup(2, kTreeMaskAtCreation),
+      SearchTreeSetup(3, kTreeMaskAtCreation),
+      shell_(shell),
+      identForm_(std::make_unique<IIdentFormPort>()) {
+    Ctx().lngCache = std::make_unique<TLngCache>(kLngCacheCapacity);
+    TTOLKProjectFile::InitMainProject();
+    TreeDevSimilar = std::make_unique<TTOLKDevSimilar>();
+    CreateKernels(std::move(driverThread));
+    WireKernels();
+    Ctx().deviceTemplates.Items.clear();
+    JoinSettingsPasses();
+}
+
+// The message layer on the communication kernel and the session kernel on the layer.
+void TMainWindowCore::CreateKernels(std::unique_ptr<TRF868ComDrvThread> driverThread) {
+    KomKernel = std::make_unique<TRF868ComKernel>(std::move(driverThread));
+    SnifferKernel = std::make_unique<TRF868SnifferKernel>(KomKernel.get());
+    RFKernel = std::make_unique<TTOLKKernel>(Ctx().programFile);
+    Ctx().snifferKernel = SnifferKernel.get();
+    Ctx().tolkKernel = RFKernel.get();
+    elementsKernel_ = std::make_unique<TKernelElementsProcess>(*RFKernel, *KomKernel);
+}
+
+// The only place where the kernels' events are assigned. The layer hands the session's
+// replies to the session kernel, which sends its frames through the layer; devices found by
+// the search or heard while listening enter the project through the session kernel.
+void TMainWindowCore::WireKernels() {
+    TRF868SnifferKernel* layer = SnifferKernel.get();
+    TTOLKKernel* session = RFKernel.get();
+    KomKernel->OnStatus = [this](TRF868ComKernel& sender, TDRVSTATE state, int32_t error) {
+        KomKernelStatus(sender, state, error);
+    };
+    KomKernel->OnTx = [this](TRF868ComKernel& sender, const std::string& packet) { KomKernelTx(sender, packet); };
+    KomKernel->OnRx = [this](TRF868ComKernel& sender, const std::string& packet) { KomKernelRx(sender, packet); };
+    layer->OnNewMessage = [this](TRF868SnifferKernel& sender, std::unique_ptr<TTOLKMessage>& message) {
+        SnifferNewMessage(sender, message);
+    };
+    layer->OnSearchFound = [session](TRF868SnifferKernel* sender, int32_t id, uint8_t rssi, TTOLKMessage* msg,
+                                     int32_t type) { return session->NewIDProcess(sender, id, rssi, msg, type); };
+    layer->OnRMMessage = [session](TRF868SnifferKernel& sender, TTOLKMessage* msg) { session->ProcessMsg(&sender, msg); };
+    session->OnChange = [this](TTOLKKernel& sender, int32_t type, TTOLKElement* device) {
+        RFKernelChange(sender, type, device);
+    };
+    session->OnData = [this](TTOLKKernel& sender, TTOLKElement* device, int32_t result, TTolkRqData& data,
+                             int32_t length) { return RFKernelData(sender, device, result, data, length); };
+    session->RMSendCmd = [layer](TTOLKMessage* msg) { return layer->RMSendCmd(msg); };
+}
+
+void TMainWindowCore::JoinSettingsPasses() {
+    TTOLKAPPSETUP& setup = AppSetupObject();
+    setup.AddSettingsParticipant(ComKernelSettingsParticipant(*KomKernel));
+    AddViewFilterSettings(setup);
+    TTOLKProjectFile::InstallSettings();
+    setup.AddSettingsParticipant(
+        {kSettingsName, [this](IniFile& ini) { LoadSections(ini); }, [this](IniFile& ini) { SaveSections(ini); }});
+}
+
+TMainWindowCore::~TMainWindowCore() {
+    RefreshTimer.Enabled = false;
+    ElementsProcessTimer.Enabled = false;
+    if (Ctx().appSetupObject) {
+        Ctx().appSetupObject->RemoveSettingsParticipant(kSettingsName);
+        Ctx().appSetupObject->RemoveSettingsParticipant(kComKernelSettingsName);
+    }
+    if (TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject()) {
+        if (project->Log) project->Log->ArrayClear();
+        if (project->Elements) project->Elements->Clear(acForce);
+    }
+    // The layer points at the session kernel's pending command: it lets go first.
+    SnifferKernel->OnRMMessage = nullptr;
+    SnifferKernel->OnSearchFound = nullptr;
+    SnifferKernel->OnNewMessage = nullptr;
+    SnifferKernel->pRMCmdMsg = nullptr;
+    elementsKernel_.reset();
+    Ctx().tolkKernel = nullptr;
+    RFKernel.reset();
+    Ctx().snifferKernel = nullptr;
+    SnifferKernel.reset();
+    TTOLKProjectFile::FreeMainProject();
+    TreeDevSimilar.reset();
+    // Last the transceiver's kernel, which joins its driver thread; nothing of it calls back here.
+    KomKernel->OnStatus = nullptr;
+    KomKernel->OnTx = nullptr;
+    KomKernel->OnRx = nullptr;
+    KomKernel.reset();
+}
+
+// ---- settings ---------------------------------------------------------------------------
+
+void TMainWindowCore::LoadIni() {
+    TTOLKAPPSETUP& setup = AppSetupObject();
+    setup.StartTimeLogAdd("MFLoadIni - start");
+    setup.RunSettingsLoadPass();
+    setup.StartTimeLogAdd("MFLoadIni - fin");
+}
+
+int32_t TMainWindowCore::SaveIni() {
+    if (Ctx().settingsFileName.empty()) return 1;
+    AppSetupObject().RunSettingsSavePass();
+    return 0;
+}
+
+void TMainWindowCore::LoadSections(IniFile& ini) {
+    LoadMainWindowLayout(ini, Layout);
+    ProjectTreeSetup.LoadFromIniFile(ini, "ProjectTreeSetup", kTreeMaskDefault);
+    LeftTreeSetup.LoadFromIniFile(ini, "LeftTreeSetup", kTreeMaskDefault);
+    RightTreeSetup.LoadFromIniFile(ini, "RightTreeSetup", kTreeMaskDefault);
+    SnifferKernel->SetCFGI(LoadNetworkIdentifier(ini));
+}
+
+void TMainWindowCore::SaveSections(IniFile& ini) {
+    // Written back as stored, so an automatic identifier stays the same from run to run.
+    SaveNetworkIdentifier(ini, SnifferKernel->CFGI());
+    SaveMainWindowLayout(ini, Layout);
+    ProjectTreeSetup.SaveToIniFile(ini, "ProjectTreeSetup");
+    LeftTreeSetup.SaveToIniFile(ini, "LeftTreeSetup");
+    RightTreeSetup.SaveToIniFile(ini, "RightTreeSetup");
+}
+
+// ---- first show and closing ---------------------------------------------------------------
+
+void TMainWindowCore::ReadCommandLine() {
+    if (AutoOpenProjectFile.empty()) AutoOpenProjectFile = AutoOpenFromCommandLine(Ctx().commandLineParams);
+}
+
+void TMainWindowCore::StartTimers() {
+    TTOLKInitElement::FillInitElements();
+    RefreshTimer.Enabled = true;
+    ElementsProcessTimer.Enabled = true;
+}
+
+bool TMainWindowCore::FormCloseQuery() {
+    if (KomKernel->Opened()) {
+        KomKernel->GoSnifferMode = false;
+        for (int i = 0; i < kCloseQueryPumps; ++i) KomKernel->ProcessTimer(kCloseQueryPumpMs);
+        KomKernel->Close();
+    }
+    return true;
+}
+
+void TMainWindowCore::FormClose() {
+    SaveIni();
+    TreeUpdateLocked = kTreesLockedForGood;
+    identForm_->CloseIdentForm();
+}
+
+void TMainWindowCore::SetIdentFormPort(std::unique_ptr<IIdentFormPort> port) {
+    if (port) identForm_ = std::move(port);
+}
+
+// ---- operations ----------------------------------------------------------------------------
+
+void TMainWindowCore::UpdateTitle() {
+    const TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
+    const std::string title = (project ? project->GetAppTitleProjectName() : std::string()) + ProductTitleText(true);
+    if (shell_.Caption() != title) shell_.SetCaption(title);
+}
+
+bool TMainWindowCore::GetSpecialKeyState(int vkIndex) {
+    CtrlDown = shell_.IsKeyDown(kVkControl);
+    AltDown = shell_.IsKeyDown(kVkAlt);
+    ShiftDown = shell_.IsKeyDown(kVkShift);
+    return shell_.IsKeyDown(vkIndex);
+}
+
+void TMainWindowCore::WMProjectChanged(int32_t /*elementId*/) {
+    if (TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject()) {
+        project->SetChanged();
+        shell_.SetStatusText(kStatusPanelProject, project->GetAppStatusBarProjectName());
+    }
+    DiagCounterInc(kDiagProjectChanged);
+}
+
+void TMainWindowCore::FormResize() { RefreshTimer.Tag = kResizeRefreshTag; }
+
+TMainActionState TMainWindowCore::ActionState() const {
+    TMainActionState state;
+    state.mainOnline = RFInterfaceReady;
+    state.debugFunctions = DbgFcnOn();
+    state.kalderunoMode = Ctx().kalderunoMode;
+    state.partnerBrandMode = Ctx().partnerBrandMode;
+    state.helpFileCount = static_cast<int32_t>(HelpFiles.size());
+    state.exampleProject = ProgramFolderHolds(kExampleProjectFile);
+    state.demoCaseProject = ProgramFolderHolds(kDemoCaseProjectFile);
+    for (size_t i = 0; i < state.pageAddress.size(); ++i)
+        state.pageAddress[i] = !BrandValueText(kFirstPageSlot + static_cast<int>(i), false).empty();
+    return state;
+}
+
+// ---- timers --------------------------------------------------------------------------------
+
+void TMainWindowCore::RefreshTimerTimer() {
+    // Off for the step, so that a nested event loop inside it starts no second step.
+    RefreshTimer.Enabled = false;
+    ++RefreshTimer.Tag;
+    DiagCounterInc(kDiagRefreshTicks);
+    // The modal-busy counter runs down one step per tick whichever window is active.
+    const bool modalBusy = ModalBusyTick(1);
+    MainWindowActive = shell_.MainWindowActive() && !modalBusy;
+    AppSetupObject().SplashEndTimer(RefreshTimer.Interval);
+    if (OnRefreshTick) OnRefreshTick();
+    RefreshTimer.Enabled = true;
+}
+
+void TMainWindowCore::ElementsProcessTimerTimer() { ElementsProcessTick(ElementsProcessTimer, *elementsKernel_); }
+
+// ---- kernel events -------------------------------------------------------------------------
+
+void TMainWindowCore::KomKernelStatus(TRF868ComKernel& /*sender*/, TDRVSTATE /*newState*/, int32_t /*errCode*/) {}
+
+void TMainWindowCore::KomKernelTx(TRF868ComKernel& /*sender*/, const std::string& /*packet*/) {}
+
+void TMainWindowCore::KomKernelRx(TRF868ComKernel& /*sender*/, const std::string& /*packet*/) {}
+
+void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::unique_ptr<TTOLKMessage>& /*message*/) {}
+
+void TMainWindowCore::RFKernelChange(TTOLKKernel& /*sender*/, int32_t /*changeType*/, TTOLKElement* /*device*/) {}
+
+// -1: the session kernel handles every reply itself.
+int32_t TMainWindowCore::RFKernelData(TTOLKKernel& /*sender*/, TTOLKElement* /*device*/, int32_t /*result*/,
+                                      TTolkRqData& /*data*/, int32_t /*length*/) {
+    return -1;
+}

@@ -1,0 +1,90 @@
+#include "gui/main/comm_page.h"
+
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "core/model/language.h"
+
+namespace {
+
+struct LogColumn {
+    const char* heading;
+    int width;
+};
+
+// Fixed headings of the log grid's nine columns as the window is first shown.
+constexpr std::array<LogColumn, 9> kLogColumns = {{
+    {"No.", 30},
+    {"Cas Rx", 60},
+    {"Delta", 60},
+    {"MsgType", 50},
+    {"ID", 60},
+    {"Data", 160},
+    {"RSSI", 30},
+    {"LQI", 30},
+    {"Popis", 120},
+}};
+
+QWidget* NewTab(QTabWidget* tabs, const char* name, const QString& caption) {
+    auto* tab = new QWidget(tabs);
+    tab->setObjectName(name);
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabs->addTab(tab, caption);
+    return tab;
+}
+
+}  // namespace
+
+TCommPage::TCommPage(QWidget* parent) : QWidget(parent) {
+    setObjectName("KomTab");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pageControl_ = new QTabWidget(this);
+    pageControl_->setObjectName("PageControl1");
+    pageControl_->setTabPosition(QTabWidget::South);
+    layout->addWidget(pageControl_);
+
+    logTab_ = NewTab(pageControl_, "LogTab", QString::fromStdString(LngText(nullptr, "CommTab/LogTab")));
+    logModel_ = new QStandardItemModel(0, static_cast<int>(kLogColumns.size()), this);
+    logGrid_ = new QTableView(logTab_);
+    logGrid_->setObjectName("LogGrid");
+    logGrid_->setModel(logModel_);
+    logGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    logGrid_->verticalHeader()->hide();
+    logGrid_->verticalHeader()->setDefaultSectionSize(18);
+    logTab_->layout()->addWidget(logGrid_);
+
+    QWidget* textTab = NewTab(pageControl_, "TxtLogTab", QString::fromStdString(LngText(nullptr, "CommTab/TxtLogTab")));
+    memo_ = new QPlainTextEdit(textTab);
+    memo_->setObjectName("Memo2");
+    memo_->setReadOnly(true);
+    textTab->layout()->addWidget(memo_);
+}
+
+void TCommPage::SetLogHeadings() {
+    for (size_t i = 0; i < kLogColumns.size(); ++i) {
+        const int column = static_cast<int>(i);
+        logModel_->setHorizontalHeaderItem(column, new QStandardItem(QString::fromUtf8(kLogColumns[i].heading)));
+        logGrid_->setColumnWidth(column, kLogColumns[i].width);
+    }
+}
+
+std::vector<int> TCommPage::LogWidths() const {
+    std::vector<int> widths;
+    for (int i = 0; i < logModel_->columnCount(); ++i) widths.push_back(logGrid_->columnWidth(i));
+    return widths;
+}
+
+void TCommPage::ApplyLogWidths(const std::vector<int>& widths) {
+    for (size_t i = 0; i < widths.size() && static_cast<int>(i) < logModel_->columnCount(); ++i)
+        logGrid_->setColumnWidth(static_cast<int>(i), widths[i]);
+}
+
+void TCommPage::ShowLogTab() { pageControl_->setCurrentWidget(logTab_); }

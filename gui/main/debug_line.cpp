@@ -1,0 +1,58 @@
+#include "gui/main/debug_line.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+#include <array>
+
+namespace {
+
+struct FigureChoice {
+    const char* text;
+    qint64 mask;
+};
+
+constexpr std::array<FigureChoice, 4> kFigureChoices = {{
+    {"Pocty prekresleni stromu a seznamu", 255},
+    {"Pocty zmen v projektovem souboru", 0x10000},
+    {"Vsechny citace", 0x7FFFFFFF},
+    {"Obsazena pamet", 0x80000000LL},
+}};
+
+QLabel* NewLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+}  // namespace
+
+TDebugLine::TDebugLine(QAction* recentFile, QWidget* parent) : QWidget(parent) {
+    setObjectName("BottonPanel");
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* recentButton = new QToolButton(this);
+    recentButton->setObjectName("DbgRecentFileBtn");
+    recentButton->setDefaultAction(recentFile);
+    modeCombo_ = new QComboBox(this);
+    modeCombo_->setObjectName("DebugModeCombo");
+    modeLabel_ = NewLabel("DebugModeLabel", this);
+    infoTopLabel_ = NewLabel("DebugInfoTopLabel", this);
+    firstRouteLabel_ = NewLabel("DebugFirstRouteLabel", this);
+    layout->addWidget(recentButton);
+    layout->addWidget(modeCombo_);
+    layout->addWidget(modeLabel_, 1);
+    layout->addWidget(infoTopLabel_, 1);
+    layout->addWidget(firstRouteLabel_);
+    hide();
+}
+
+void TDebugLine::FillModeCombo() {
+    modeCombo_->clear();
+    for (const FigureChoice& choice : kFigureChoices) modeCombo_->addItem(QString::fromUtf8(choice.text), choice.mask);
+    modeCombo_->setCurrentIndex(0);
+}
+
+qint64 TDebugLine::SelectedMask() const { return modeCombo_->currentData().toLongLong(); }

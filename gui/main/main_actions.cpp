@@ -1,0 +1,261 @@
+#include "gui/main/main_actions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QIcon>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/model/language.h"
+
+namespace {
+
+namespace R = MainActionRules;
+
+constexpr const char* kMenuBar = "MainMenu";
+constexpr const char* kToolBar = "ToolBar1";
+constexpr int kToolIconSize = 32;
+
+constexpr TMainActionRow Item(const char* name, const char* parent, const char* key) {
+    return {.name = name, .parent = parent, .lngKey = key};
+}
+constexpr TMainActionRow Fixed(const char* name, const char* parent, const char* text) {
+    return {.name = name, .parent = parent, .fixedText = text};
+}
+constexpr TMainActionRow Sub(const char* name, const char* parent, const char* key) {
+    return {.name = name, .parent = parent, .kind = TMainActionKind::Submenu, .lngKey = key, .enabled = R::Always};
+}
+constexpr TMainActionRow FixedSub(const char* name, const char* parent, const char* text) {
+    return {.name = name, .parent = parent, .kind = TMainActionKind::Submenu, .fixedText = text, .enabled = R::Always};
+}
+constexpr TMainActionRow Popup(const char* name) { return {.name = name, .kind = TMainActionKind::Submenu, .fixedText = ""}; }
+constexpr TMainActionRow Sep(const char* parent) { return {.parent = parent, .kind = TMainActionKind::Separator}; }
+constexpr TMainActionRow Tool(const char* name, const char* key, const char* altKey, const char* hintKey, int glyph,
+                              const char* dropDown = nullptr) {
+    return {.name = name,
+            .parent = kToolBar,
+            .lngKey = key,
+            .altKey = altKey,
+            .hintKey = hintKey,
+            .glyph = glyph,
+            .dropDown = dropDown};
+}
+
+// Commands come with the issues that build them: until then a row is Never enabled, or has
+// no command, and the action stays disabled.
+constexpr TMainActionRow kRows[] = {
+    // Popup menus (filled by the views they belong to) come first: toolbar buttons drop them down.
+    Popup("TreePopupMenu"),
+    Popup("TreeGeneralPopupMenu"),
+    Popup("VazbyPopupMenu"),
+    Popup("DeviceCopyPopupMenu"),
+    Popup("DrvSetupPopupMenu"),
+    Popup("WritePopupMenu"),
+    {.name = "pmnuWriteAll",
+     .parent = "WritePopupMenu",
+     .lngKey = "MainMenu/Communication/WriteAll",
+     .altKey = "MainMenu/Communication/Write"},
+
+    Sub("MenuFile", kMenuBar, "MainMenu/File/Title"),
+    Item("MenuFileNew", "MenuFile", "MainMenu/File/New").Shortcut("Ctrl+N"),
+    Item("MenuFileOpen", "MenuFile", "MainMenu/File/Open").Shortcut("Ctrl+O"),
+    Sub("MenuFileOpenRecentFiles", "MenuFile", "MainMenu/File/Recent").Enabled(R::Never),
+    Sub("MenuFileImport", "MenuFile", "MainMenu/File/Import").Visible(R::KalderunoMode),
+    Item("MenuFileImportKDCsv", "MenuFileImport", "MainMenu/File/ImportKDCSV").Visible(R::KalderunoMode),
+    Sep("MenuFile"),
+    Item("MenuFileSave", "MenuFile", "MainMenu/File/Save").Shortcut("Ctrl+S"),
+    Item("MenuFileSaveAs", "MenuFile", "MainMenu/File/SaveAs").Shortcut("Ctrl+Shift+S"),
+    Sep("MenuFile"),
+    Item("MenuFileAppSetup", "MenuFile", "MainMenu/File/ApplicationSetup"),
+    Sep("MenuFile"),
+    Item("MenuFileClose", "MenuFile", "MainMenu/File/Close").Enabled(R::Always),
+
+    Sub("MenuProject", kMenuBar, "MainMenu/Project/Title"),
+    Item("MenuIdentifikace", "MenuProject", "Listening/MenuListening"),
+    Item("MenuProjectAddVirtual", "MenuProject", "MainMenu/Project/AddVirtual"),
+    Item("MenuProjectSetup", "MenuProject", "MainMenu/Project/Project"),
+
+    Sub("MenuKomunikace", kMenuBar, "MainMenu/Communication/Title"),
+    Item("MenuKomSetup", "MenuKomunikace", "MainMenu/Communication/CommSetup"),
+    Item("MenuKomReadServis", "MenuKomunikace", "MainMenu/Communication/ReadServis").Visible(R::DebugFunctions),
+    Item("MenuKomDownload", "MenuKomunikace", "MainMenu/Communication/Read"),
+    Item("MenuKomUpload", "MenuKomunikace", "MainMenu/Communication/Write"),
+
+    Sub("MenuNapoveda", kMenuBar, "MainMenu/Help/Title"),
+    Sub("MenuNapNap", "MenuNapoveda", "MainMenu/Help/HelpIndex").Visible(R::WithManuals),
+    // Captions are the manuals' file names.
+    Fixed("MenuNapDoc1", "MenuNapNap", "").Shortcut("F1").Visible(R::WithManual<1>),
+    Fixed("MenuNapDoc2", "MenuNapNap", "").Visible(R::WithManual<2>),
+    Fixed("MenuNapDoc3", "MenuNapNap", "").Visible(R::WithManual<3>),
+    Fixed("MenuNapDoc4", "MenuNapNap", "").Visible(R::WithManual<4>),
+    Fixed("MenuNapDoc5", "MenuNapNap", "").Visible(R::WithManual<5>),
+    Fixed("MenuNapDoc6", "MenuNapNap", "").Visible(R::WithManual<6>),
+    Item("MenuNapVzor", "MenuNapoveda", "MainMenu/Help/ExampleProject").Visible(R::ExampleProject),
+    Item("MenuNapVzorKufr", "MenuNapoveda", "MainMenu/Help/DemoCaseProject").Visible(R::DemoCaseProject),
+    Item("MenuNapManualPage", "MenuNapoveda", "MainMenu/Help/UserManualPage").Visible(R::ManualPage),
+    Item("MenuNapVideaPage", "MenuNapoveda", "MainMenu/Help/VideoTutorialsPage").Visible(R::VideoPage),
+    Item("MenuNapDatasheetsPage", "MenuNapoveda", "MainMenu/Help/ProductSheetsPage").Visible(R::SheetsPage),
+    Sep("MenuNapoveda"),
+    Item("MenuNapAbout", "MenuNapoveda", "MainMenu/Help/About"),
+
+    // The developer menu keeps its own captions.
+    FixedSub("MenuDevelop", kMenuBar, "Develop").Visible(R::DebugFunctions),
+    FixedSub("MenuNapDev", "MenuDevelop", "Resolution"),
+    Fixed("MenuNapDev800x600", "MenuNapDev", "800x600 (560)"),
+    Fixed("MenuNapDev1024x768", "MenuNapDev", "1024x768 (720)"),
+    Fixed("MenuNapDev1280x1024", "MenuNapDev", "1280x1024 (984)"),
+    Fixed("MenuNapDev1366x768", "MenuNapDev", "1366x768 (720)"),
+    Fixed("MenuNapDev1920x1080", "MenuNapDev", "1920x1080 (1040)"),
+    FixedSub("ForceLng1", "MenuDevelop", "ForceLng"),
+    Fixed("MenuDevLngCZ", "ForceLng1", "CZ"),
+    Fixed("MenuDevLngEN", "ForceLng1", "EN"),
+    Fixed("MenuDevLngSrcCZ", "ForceLng1", "CZ *"),
+    Fixed("MenuDevLngSrcEN", "ForceLng1", "EN *"),
+    Fixed("MenuDevLngSrcHU", "ForceLng1", "HU *"),
+    Fixed("MenuDevLngSrcDE", "ForceLng1", "DE *"),
+    Fixed("MenuDevLngSrcPL", "ForceLng1", "PL *"),
+    Fixed("MenuDevLngSrcRU", "ForceLng1", "RU *"),
+    Fixed("MenuDevLngSrcMOR", "ForceLng1", "MOR *"),
+    Fixed("MenuDevNameSyncFromF", "MenuDevelop", "NameSyncFromF"),
+    Fixed("MenuDevNameSyncToF", "MenuDevelop", "NameSyncToF"),
+    Fixed("MenuDevUnicodePangram", "MenuDevelop", "UnicodeText"),
+    Fixed("MenuDevKalderunoMode", "MenuDevelop", "KalderunoMode").Checked(R::KalderunoMode),
+    Fixed("MenuDevFenraskoMode", "MenuDevelop", "FenraskoMode").Checked(R::FenraskoMode),
+
+    Tool("ToolOpen", "MainMenu/File/Open", nullptr, "MainMenu/File/OpenHint", QStyle::SP_DialogOpenButton),
+    Tool("ToolSave", "MainMenu/File/Save", nullptr, "MainMenu/File/SaveHint", QStyle::SP_DialogSaveButton),
+    Sep(kToolBar),
+    Tool("ToolSetup", "MainMenu/Communication/Setup", nullptr, "MainMenu/Communication/SetupHint",
+         QStyle::SP_FileDialogContentsView, "DrvSetupPopupMenu"),
+    Sep(kToolBar),
+    Tool("ToolConnect", "MainMenu/Communication/Connect", nullptr, nullptr, QStyle::SP_MediaPlay),
+    Sep(kToolBar),
+    Tool("ToolRead", "MainMenu/Communication/ReadAll", nullptr, nullptr, QStyle::SP_ArrowDown),
+    Tool("ToolWrite", "MainMenu/Communication/WriteChanges", "MainMenu/Communication/Write", nullptr,
+         QStyle::SP_ArrowUp, "WritePopupMenu"),
+
+    // Actions of buttons elsewhere in the window, and the keyboard actions.
+    Fixed("WorkTCPActiveBtn", nullptr, ""),
+    Item("DbgRecentFileBtn", nullptr, "MainMenu/File/Recent"),
+    Fixed("actKeyF2", nullptr, "").Shortcut("F2"),
+    Fixed("actKeyF3", nullptr, "").Shortcut("F3"),
+    Fixed("actMenuRecentOpen", nullptr, "").Shortcut("Ctrl+L"),
+};
+
+QString Caption(const TMainActionRow& row) {
+    if (!row.lngKey) return QString::fromUtf8(row.fixedText ? row.fixedText : "");
+    const std::string text = row.altKey ? LngTextAlt(nullptr, row.lngKey, row.altKey) : LngText(nullptr, row.lngKey);
+    return QString::fromStdString(text);
+}
+
+// A toolbar picture whose disabled form is greyed like the caption under it (some of the
+// style's own pictures have no disabled form).
+QIcon ToolIcon(const QStyle& style, int glyph) {
+    const QIcon standard = style.standardIcon(static_cast<QStyle::StandardPixmap>(glyph));
+    const QPixmap normal = standard.pixmap(kToolIconSize, kToolIconSize);
+    QStyleOption option;
+    QIcon icon(normal);
+    icon.addPixmap(style.generatedIconPixmap(QIcon::Disabled, normal, &option), QIcon::Disabled);
+    return icon;
+}
+
+}  // namespace
+
+std::span<const TMainActionRow> MainActionRows() { return kRows; }
+
+TMainActions::TMainActions(QMainWindow& window) : QObject(&window) {
+    setObjectName("MainActionList");
+    toolBar_ = new QToolBar(&window);
+    toolBar_->setObjectName(kToolBar);
+    toolBar_->setMovable(false);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar_->setIconSize(QSize(kToolIconSize, kToolIconSize));
+    window.addToolBar(toolBar_);
+    window.menuBar()->setObjectName(kMenuBar);
+    for (const TMainActionRow& row : kRows) AddRow(window, row);
+    UpdateActions(TMainActionState{});
+}
+
+QWidget* TMainActions::ParentOf(const TMainActionRow& row, QMainWindow& window) const {
+    if (!row.parent) return &window;
+    if (std::string_view(row.parent) == kMenuBar) return window.menuBar();
+    if (std::string_view(row.parent) == kToolBar) return toolBar_;
+    return Menu(row.parent);
+}
+
+void TMainActions::AddRow(QMainWindow& window, const TMainActionRow& row) {
+    QWidget* parent = ParentOf(row, window);
+    if (row.kind == TMainActionKind::Separator) {
+        auto* separator = new QAction(parent);
+        separator->setSeparator(true);
+        parent->addAction(separator);
+        return;
+    }
+    if (row.kind == TMainActionKind::Submenu) {
+        auto* menu = new QMenu(Caption(row), parent);
+        menu->setObjectName(row.name);
+        menu->menuAction()->setObjectName(row.name);
+        if (row.parent) parent->addAction(menu->menuAction());
+        menus_.emplace(row.name, menu);
+        actions_.emplace(row.name, menu->menuAction());
+        return;
+    }
+    auto* action = new QAction(Caption(row), &window);
+    action->setObjectName(row.name);
+    if (row.shortcut) action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut)));
+    if (row.hintKey) {
+        const QString hint = QString::fromStdString(LngText(nullptr, row.hintKey));
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    }
+    if (row.glyph >= 0) action->setIcon(ToolIcon(*window.style(), row.glyph));
+    action->setCheckable(row.checked != nullptr);
+    parent->addAction(action);
+    if (row.dropDown) {
+        if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action))) {
+            button->setMenu(Menu(row.dropDown));
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    actions_.emplace(row.name, action);
+}
+
+QAction* TMainActions::Action(std::string_view name) const {
+    const auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* TMainActions::Menu(std::string_view name) const {
+    const auto it = menus_.find(name);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+void TMainActions::SetCommand(std::string_view name, std::function<void()> command) {
+    QAction* action = Action(name);
+    if (!action || !command || commands_.contains(name)) return;
+    connect(action, &QAction::triggered, this, [command] { command(); });
+    commands_.emplace(std::string(name), std::move(command));
+}
+
+bool TMainActions::HasCommand(std::string_view name) const { return commands_.contains(name); }
+
+void TMainActions::UpdateActions(const TMainActionState& state) {
+    for (const TMainActionRow& row : kRows) {
+        if (row.kind == TMainActionKind::Separator) continue;
+        QAction* action = Action(row.name);
+        if (row.kind == TMainActionKind::Submenu) {
+            if (!row.parent) continue;
+            action->setEnabled(row.enabled(state));
+        } else {
+            action->setEnabled(HasCommand(row.name) && row.enabled(state));
+        }
+        action->setVisible(row.visible(state));
+        if (row.checked) action->setChecked(row.checked(state));
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QStatusBar>
+
+#include <array>
+#include <string>
+
+class QLabel;
+
+// The main window's status bar: five panels of 140, 100, 100, 300 and 50 pixels (the last
+// one, the project's status, takes the rest of the width).
+class TMainStatusBar final : public QStatusBar {
+    Q_OBJECT
+public:
+    static constexpr int kPanelCount = 5;
+
+    explicit TMainStatusBar(QWidget* parent = nullptr);
+
+    // Written only when the text differs, so the refresh tick repaints nothing unchanged.
+    void SetPanelText(int panel, const std::string& text);
+    QString PanelText(int panel) const;
+    QLabel* Panel(int panel) const;
+
+private:
+    std::array<QLabel*, kPanelCount> panels_{};
+};

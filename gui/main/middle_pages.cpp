@@ -1,0 +1,33 @@
+#include "gui/main/middle_pages.h"
+
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "core/model/language.h"
+#include "gui/main/comm_page.h"
+#include "gui/main/tree_panels.h"
+
+TMiddlePages::TMiddlePages(QWidget* parent) : QTabWidget(parent) {
+    setObjectName("MiddlePageControl");
+    setDocumentMode(true);
+    searchTab_ = AddPage("SearchTab", "SearchTab/Title");
+    searchTree_ = NewDeviceTreeView("SearchTreeView", searchTab_);
+    searchTab_->layout()->addWidget(searchTree_);
+    infoTab_ = AddPage("InfoTab", "InfoTab/Title");
+    vazbyTab_ = AddPage("VazbyTab", "ControlTab/Title");
+    devCopyTab_ = AddPage("DevCopyTab", "DeviceCopyTab/Title");
+    // The device copy view is not offered: its tab never shows.
+    setTabVisible(indexOf(devCopyTab_), false);
+    dosahTab_ = AddPage("DosahTab", "RFRange/Title");
+    komTab_ = new TCommPage(this);
+    addTab(komTab_, QString::fromStdString(LngText(nullptr, "CommTab/Title")));
+}
+
+QWidget* TMiddlePages::AddPage(const char* name, const char* captionKey) {
+    auto* page = new QWidget(this);
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    addTab(page, QString::fromStdString(LngText(nullptr, captionKey)));
+    return page;
+}

@@ -1,0 +1,349 @@
+#include "gui/devices/datanode/datix_msg_edit_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "core/devices/datanode/datix_variable.h"
+#include "core/model/cfg_record.h"
+#include "core/model/language.h"
+#include "core/model/program_context.h"
+#include "gui/common/combo_data.h"
+
+namespace {
+
+using Head = TTOLKCfgRecord::Head;
+
+std::string DataOf(const TTOLKCfgRecord& rec) { return std::string(rec.iData.begin(), rec.iData.end()); }
+
+// Types the text at the caret key by key, as a user would.
+void Type(QLineEdit* edit, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+class MsgEditForm : public testing::Test {
+protected:
+    void SetUp() override {
+        Ctx().programFolder = VORNA_SOURCE_DIR;
+        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+        caps.MaxTxMsg = 3;
+        caps.MaxRxMsg = 2;
+        caps.MaxVar = 6;
+        TTOLKCfgRecord* lamp = AddTemplate(kDatixRecTxMsg, {}, "LAMP?\r\n");
+        lamp->Note = "lamp hours";
+        AddTemplate(kDatixRecTxMsg, {}, "PWR ON\r");
+        for (const char* name : {"Hours", "Power", "Input"}) {
+            TDatixVariable var = TDatixVariable::New(31);
+            var.Name = name;
+            ASSERT_TRUE(DatixEncodeVariable(var, *TTOLKCfgRecord::AddRec(list, kDatixRecVariable, 100)));
+        }
+    }
+
+    TTOLKCfgRecord* AddTemplate(int32_t type, const std::vector<uint8_t>& header, const std::string& data) {
+        TTOLKCfgRecord* rec = TTOLKCfgRecord::AddRec(list, type, 100);
+        EXPECT_TRUE(rec->SetRecType(type, false, static_cast<int32_t>(header.size()) + 1, 0));
+        for (size_t i = 0; i < header.size(); ++i) rec->SetHeaderData(static_cast<int32_t>(i), header[i]);
+        EXPECT_TRUE(rec->WriteData({reinterpret_cast<const uint8_t*>(data.data()), data.size()},
+                                   static_cast<int32_t>(data.size())));
+        return rec;
+    }
+
+    // Opens the editor on the record as the setup dialog does, and makes it the active window.
+    void Open(TDatixMsgEditForm& form, TTOLKCfgRecord* rec) {
+        form.MsgRec = rec;
+        form.CfgRec = list.get();
+        form.Capacities = caps;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QApplication::processEvents();
+    }
+
+    // Puts the caret into the edit as a click would and lets the inspector look.
+    void Inspect(TDatixMsgEditForm& form, QLineEdit* edit, int caret) {
+        edit->setFocus();
+        QApplication::processEvents();
+        edit->setCursorPosition(caret);
+        form.MakroTimerTimer();
+    }
+
+    TDatixCapacities caps;
+    Head list;
+};
+
+}  // namespace
+
+TEST_F(MsgEditForm, TransmitTemplateHeaderAndNoteReachTheRecordOnOk) {
+    TTOLKCfgRecord* rec = TTOLKCfgRecord::GetRecOfIndex(list, kDatixRecTxMsg, 2);
+    TDatixMsgEditForm form;
+    Open(form, rec);
+
+    EXPECT_EQ(form.windowTitle(), "Transmit template 2");
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(255, 255, 194));
+    EXPECT_TRUE(form.TxSetupGroup->isVisible());
+    EXPECT_FALSE(form.RxSetupGroup->isVisible());
+    EXPECT_FALSE(form.HeaderCombos[6]->isVisible()) << "H6 is kept but not shown";
+    EXPECT_EQ(form.HeaderCombos[6]->itemText(7), "(7)");
+    EXPECT_EQ(form.HeaderLabels[3]->text(), "Send count");
+    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "50 57 52 20 4F 4E 0D ");
+    EXPECT_EQ(form.TxMsgDataTextEdit->text(), "PWR ON\\r");
+    EXPECT_TRUE(form.EnableBtn->isChecked());
+    EXPECT_EQ(form.MakroVarCombo->count(), 7);
+    EXPECT_EQ(form.MakroVarCombo->itemText(2), ":2 - Power (FLOAT (real number))");
+
+    form.HeaderCombos[3]->setCurrentIndex(form.HeaderCombos[3]->findData(5));
+    EXPECT_EQ(form.Shadow().ShadowHeader[3], 5);
+    form.MsgNoteEdit->setFocus();
+    form.MsgNoteEdit->setText("power on");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form.MsgNoteEdit, &enter);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible()) << "Enter in the note moves to OK, it does not close";
+    EXPECT_TRUE(form.OKButton->hasFocus());
+    EXPECT_EQ(rec->GetHeaderLen(), 1) << "nothing is written before OK";
+    QApplication::sendEvent(form.OKButton, &enter);
+
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(rec->GetHeaderLen(), 5);
+    EXPECT_EQ(rec->GetHeaderData(3, -1), 5);
+    EXPECT_EQ(DataOf(*rec), "PWR ON\r");
+    EXPECT_EQ(rec->Note, "power on");
+    EXPECT_FALSE(rec->IsDisabled());
+}
+
+TEST_F(MsgEditForm, CancelWritesNothingAndDisableWritesTheFlag) {
+    TTOLKCfgRecord* rec = TTOLKCfgRecord::GetRecOfIndex(list, kDatixRecTxMsg, 1);
+    const std::vector<uint8_t> before = rec->StoredBytes();
+    {
+        TDatixMsgEditForm form;
+        Open(form, rec);
+        form.DisableBtn->click();
+        form.MsgNoteEdit->setText("changed");
+        form.TxMsgDataHEXEdit->setText("41");
+        form.CancelButton->click();
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(rec->StoredBytes(), before);
+    EXPECT_EQ(rec->Note, "lamp hours");
+
+    TDatixMsgEditForm form;
+    Open(form, rec);
+    form.DisableBtn->click();
+    EXPECT_TRUE(form.DisableBtn->isChecked());
+    EXPECT_FALSE(form.EnableBtn->isChecked());
+    EXPECT_FALSE(form.TxMsgDataHEXEdit->isEnabled());
+    EXPECT_FALSE(form.HeaderCombos[0]->isEnabled());
+    EXPECT_TRUE(form.MsgNoteEdit->isEnabled());
+    form.OKButton->click();
+    EXPECT_TRUE(rec->IsDisabled());
+    EXPECT_EQ(DataOf(*rec), "LAMP?\r\n");
+}
+
+TEST_F(MsgEditForm, TypedHexIsReadBackByTheTimerAndOnLeaving) {
+    TTOLKCfgRecord* rec = AddTemplate(kDatixRecTxMsg, {}, "");
+    TDatixMsgEditForm form;
+    Open(form, rec);
+
+    form.TxMsgDataHEXEdit->setFocus();
+    QApplication::processEvents();
+    Type(form.TxMsgDataHEXEdit, "41 42 %3:2d 43 4a");
+    EXPECT_TRUE(form.TxMsgTimer->isActive());
+    EXPECT_EQ(form.TxMsgTimer->interval(), 3000);
+    EXPECT_TRUE(form.MakroTimer->isActive()) << "the inspector runs while a data edit has the focus";
+    form.TxMsgDataHEXEdit->setCursorPosition(5);
+    form.TxMsgTimerTimer();
+    EXPECT_EQ(form.Shadow().ShadowData, "AB%3:2dC");
+    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41 42 %3:2d 43 ") << "the lone lower-case pair is gone";
+    EXPECT_EQ(form.TxMsgDataHEXEdit->cursorPosition(), 5) << "the caret stays";
+    EXPECT_EQ(form.TxMsgDataTextEdit->text(), "AB%3:2dC");
+
+    // Typing in the text form and leaving it applies at once.
+    form.TxMsgDataTextEdit->setFocus();
+    QApplication::processEvents();
+    form.TxMsgDataTextEdit->end(false);
+    Type(form.TxMsgDataTextEdit, "\\r\\n");
+    form.OKButton->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.TxMsgTimer->isActive());
+    EXPECT_FALSE(form.MakroTimer->isActive());
+    EXPECT_EQ(form.Shadow().ShadowData, "AB%3:2dC\r\n");
+    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41 42 %3:2d 43 0D 0A ");
+
+    // A pending edit is read back by OK.
+    form.TxMsgDataHEXEdit->setText("XX XX XX XX XX XX XX XX 21");
+    form.OKButton->click();
+    EXPECT_EQ(DataOf(*rec), "AB%3:2dC!");
+}
+
+TEST_F(MsgEditForm, ZeroByteShowsAsUnderscoreAndTheTextFormIsReadOnly) {
+    TTOLKCfgRecord* rec = AddTemplate(kDatixRecTxMsg, {}, std::string("A\0B", 3));
+    TDatixMsgEditForm form;
+    Open(form, rec);
+    EXPECT_EQ(form.TxMsgDataTextEdit->text(), "A_B");
+    EXPECT_TRUE(form.TxMsgDataTextEdit->isReadOnly());
+    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41 00 42 ");
+
+    // The zero byte replaced in the hex form: the text form may be typed again.
+    form.TxMsgDataHEXEdit->setText("41 20 42");
+    form.TxMsgTimerTimer();
+    EXPECT_FALSE(form.TxMsgDataTextEdit->isReadOnly());
+    EXPECT_EQ(form.TxMsgDataTextEdit->text(), "A B");
+}
+
+TEST_F(MsgEditForm, MacroListsShowAndRewriteTheMacroAtTheCaret) {
+    TTOLKCfgRecord* rec = AddTemplate(kDatixRecTxMsg, {}, "A%.2:5fB");
+    TDatixMsgEditForm form;
+    Open(form, rec);
+    ASSERT_EQ(form.TxMsgDataHEXEdit->text(), "41 %.2:5f 42 ");
+    EXPECT_FALSE(form.MakroGroup->isVisible());
+    EXPECT_TRUE(form.MakrosLabel->isVisible());
+
+    Inspect(form, form.TxMsgDataHEXEdit, 5);
+    EXPECT_TRUE(form.MakroGroup->isVisible());
+    EXPECT_FALSE(form.MakrosLabel->isVisible());
+    EXPECT_EQ(ComboSelectedData(form.MakroTypeCombo), 'f');
+    EXPECT_EQ(form.MakroTypeCombo->currentText(), "f real number");
+    EXPECT_EQ(ComboSelectedData(form.MakroVarCombo), 5);
+    EXPECT_EQ(form.MakroVarCombo->currentText(), ":5 - (not defined)");
+    EXPECT_EQ(ComboSelectedData(form.MakroWidthCombo), 0);
+    EXPECT_EQ(ComboSelectedData(form.MakroPrecCombo), 2);
+    EXPECT_EQ(form.MakroPrecCombo->currentText(), ".2 - 2   (0.12)");
+    EXPECT_EQ(form.MakroPrecLabel->text(), "Decimals");
+    EXPECT_TRUE(form.MakroPrecCombo->isVisible());
+
+    // Choosing width 6 rewrites the macro in place; the change takes the edit's normal path.
+    form.MakroWidthCombo->setFocus();
+    QApplication::processEvents();
+    form.MakroWidthCombo->setCurrentIndex(form.MakroWidthCombo->findData(6));
+    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41 %6.2:5f 42 ");
+    EXPECT_EQ(form.TxMsgDataHEXEdit->cursorPosition(), 4) << "just behind the macro's \"%\"";
+    EXPECT_TRUE(form.TxMsgTimer->isActive());
+    form.TxMsgTimerTimer();
+    EXPECT_EQ(form.Shadow().ShadowData, "A%6.2:5fB");
+
+    // A type character the list lacks is shown as it stands; choosing none removes the macro.
+    form.TxMsgDataHEXEdit->setText("41 %7q 42");
+    form.TxMsgTimerTimer();
+    Inspect(form, form.TxMsgDataHEXEdit, 4);
+    EXPECT_EQ(form.MakroTypeCombo->currentText(), "\"q\" ???");
+    EXPECT_FALSE(form.MakroPrecCombo->isVisible());
+    EXPECT_TRUE(form.MakroWidthCombo->isVisible()) << "a width in use stays visible";
+    EXPECT_EQ(form.MakroWidthCombo->currentText(), "7!");
+    form.MakroTypeCombo->setCurrentIndex(0);
+    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41  42 ");
+    form.OKButton->click();
+    EXPECT_EQ(DataOf(*rec), "AB");
+}
+
+TEST_F(MsgEditForm, MacroInTheTextFormKeepsTheCharactersAround) {
+    TTOLKCfgRecord* rec = AddTemplate(kDatixRecTxMsg, {}, "P\xF8\xED%d\r");
+    TDatixMsgEditForm form;
+    Open(form, rec);
+    ASSERT_EQ(form.TxMsgDataTextEdit->text(), "Pří%d\\r");
+    Inspect(form, form.TxMsgDataTextEdit, 4);
+    ASSERT_TRUE(form.MakroGroup->isVisible());
+    form.MakroVarCombo->setCurrentIndex(form.MakroVarCombo->findData(3));
+    EXPECT_EQ(form.TxMsgDataTextEdit->text(), "Pří%:3d\\r");
+    form.OKButton->click();
+    EXPECT_EQ(DataOf(*rec), "P\xF8\xED%:3d\r");
+
+    // No macro at the caret: the hints come back.
+    TDatixMsgEditForm again;
+    Open(again, rec);
+    Inspect(again, again.TxMsgDataTextEdit, 1);
+    EXPECT_FALSE(again.MakroGroup->isVisible());
+    EXPECT_TRUE(again.EscapeCharsLabel->isVisible());
+}
+
+TEST_F(MsgEditForm, ReceiveTemplateFilterListsAndAlways) {
+    TTOLKCfgRecord* rec = AddTemplate(kDatixRecRxMsg, {2, 1, 0, 9}, "OK");
+    TDatixMsgEditForm form;
+    Open(form, rec);
+
+    EXPECT_EQ(form.windowTitle(), "Receive template 1");
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(194, 255, 194));
+    EXPECT_FALSE(form.TxSetupGroup->isVisible());
+    EXPECT_TRUE(form.RxSetupGroup->isVisible());
+    EXPECT_EQ(form.MakroTypeCombo->count(), 15) << "receive templates also match ? and *";
+    EXPECT_EQ(form.RxFilterCombo->currentIndex(), 1);
+    EXPECT_TRUE(form.RxIndexCombo1->isVisible());
+    EXPECT_TRUE(form.RxOrLabel->isVisible());
+    ASSERT_EQ(form.RxIndexCombo1->count(), 4);
+    EXPECT_EQ(form.RxIndexCombo1->itemText(0), "(none)");
+    EXPECT_EQ(form.RxIndexCombo1->itemText(1), "1 - lamp hours [LAMP?\\r\\n]");
+    EXPECT_EQ(form.RxIndexCombo1->itemText(3), "3 - (no template)");
+    EXPECT_EQ(form.RxIndexCombo1->currentIndex(), 2);
+    EXPECT_EQ(form.RxIndexCombo2->currentIndex(), 1);
+
+    form.RxIndexCombo2->setCurrentIndex(3);
+    form.OKButton->click();
+    EXPECT_EQ(rec->GetHeaderData(0, -1), 2);
+    EXPECT_EQ(rec->GetHeaderData(1, -1), 3);
+    EXPECT_EQ(rec->GetHeaderData(3, -1), 9) << "a header byte the editor does not know stays";
+
+    TDatixMsgEditForm always;
+    Open(always, rec);
+    always.RxFilterCombo->setCurrentIndex(0);
+    EXPECT_FALSE(always.RxIndexCombo1->isVisible());
+    always.OKButton->click();
+    EXPECT_EQ(rec->GetHeaderData(0, -1), 0);
+    EXPECT_EQ(rec->GetHeaderData(1, -1), 0);
+    EXPECT_EQ(rec->GetHeaderLen(), 5);
+}
+
+TEST_F(MsgEditForm, AnyBytesRenderAndReadBack) {
+    std::string every;
+    for (int b = 1; b < 256; ++b) every += static_cast<char>(b);
+    const std::vector<std::string> awkward{std::string(230, '%'), std::string("\0\xFF%", 3), "AB%", "%5",
+                                           std::string("%\0", 2), every.substr(0, 230), every.substr(25)};
+    for (const std::string& bytes : awkward) {
+        TTOLKCfgRecord* rec = AddTemplate(kDatixRecRxMsg, {}, bytes);
+        TDatixMsgEditForm form;
+        Open(form, rec);
+        // Both forms read back as shown: nothing changes.
+        for (QLineEdit* edit : {form.TxMsgDataHEXEdit, form.TxMsgDataTextEdit}) {
+            if (edit->isReadOnly()) continue;
+            const QString shown = edit->text();
+            edit->clear();
+            edit->setText(shown);
+            form.TxMsgTimerTimer();
+            EXPECT_EQ(form.Shadow().ShadowData, bytes) << edit->text().toStdString();
+        }
+        for (int caret = 0; caret <= form.TxMsgDataHEXEdit->text().size(); caret += 7)
+            Inspect(form, form.TxMsgDataHEXEdit, caret);
+        form.OKButton->click();
+        EXPECT_EQ(DataOf(*rec), bytes);
+    }
+}
+
+TEST_F(MsgEditForm, PicturesShowEveryControl) {
+    TTOLKCfgRecord* tx = AddTemplate(kDatixRecTxMsg, {1, 10, 0, 4, 50}, "LAMP%.2:1f\r\n");
+    TDatixMsgEditForm txForm;
+    Open(txForm, tx);
+    Inspect(txForm, txForm.TxMsgDataHEXEdit, 16);
+    ASSERT_TRUE(txForm.MakroGroup->isVisible());
+    QApplication::processEvents();
+    EXPECT_TRUE(txForm.grab().save(QDir::temp().filePath("datix_msg_edit_form_tx.png")));
+
+    TTOLKCfgRecord* rx = AddTemplate(kDatixRecRxMsg, {1, 0}, "LAMP %u\r\n");
+    TDatixMsgEditForm rxForm;
+    Open(rxForm, rx);
+    EXPECT_TRUE(rxForm.grab().save(QDir::temp().filePath("datix_msg_edit_form_rx.png")));
+    for (QWidget* w : rxForm.findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const QRect inDialog(w->mapTo(&rxForm, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(rxForm.rect().contains(inDialog)) << w->metaObject()->className();
+    }
+}

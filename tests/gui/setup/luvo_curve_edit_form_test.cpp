@@ -1,0 +1,297 @@
+#include "gui/setup/luvo_curve_edit_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QValueAxis>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/model/app_mode_flags.h"
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/language_document.h"
+#include "core/model/program_context.h"
+#include "gui/setup/curve_chart.h"
+
+namespace {
+
+using Head = TTOLKCfgRecord::Head;
+using Bytes = std::vector<uint8_t>;
+
+constexpr TCurveEditMode kDimmerMode = 0x2D8;
+constexpr TCurveEditMode kRegulatorMode = 0x288;
+constexpr TCurveEditMode kGatewayMode = 0x120;
+
+// Types the text into the edit key by key, as a user would.
+void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+void PressReturn(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+// The IP gateway's way: the host puts lux points with one percent output into the arrays.
+void HostFillsGatewayCurve(TLuvoCurveEditForm& form, const std::vector<std::pair<uint16_t, uint16_t>>& points,
+                           const std::string& name) {
+    TCurveEditModel& curve = form.Curve();
+    for (size_t i = 0; i < points.size(); ++i) {
+        curve.XValues[i] = points[i].first;
+        curve.Y1Values[i] = points[i].second;
+    }
+    curve.ValuesCount = static_cast<int32_t>(points.size());
+    curve.ValuesCountMin = 0;
+    curve.ValuesCountMax = 16;
+    curve.ValuesType = curve.EditMode = kGatewayMode;
+    form.SetLabels(name, name);
+    form.SetInputLabels("", "", "");
+}
+
+QString Cell(const QTableWidget* grid, int row, int col) {
+    const QTableWidgetItem* item = grid->item(row, col);
+    return item ? item->text() : QString("<none>");
+}
+
+QString Title(const QTableWidget* grid, int col) {
+    const QTableWidgetItem* item = grid->horizontalHeaderItem(col);
+    return item ? item->text() : QString("<none>");
+}
+
+class CurveEditForm : public testing::Test {
+protected:
+    void SetUp() override {
+        // The program's own English texts, so that every text of the dialog is looked at.
+        Ctx().programFolder = VORNA_SOURCE_DIR;
+        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+        device.MemConfig.Mem.assign(200, 0);
+    }
+
+    void AddCurveRecord(uint8_t flags, const Bytes& data) {
+        TTOLKCfgRecord* r = TTOLKCfgRecord::AddRec(list, 1, 100);
+        ASSERT_TRUE(r->SetRecType(1, false, 2, 0));
+        r->SetHeaderData(0, flags);
+        ASSERT_TRUE(r->WriteData(data, static_cast<int32_t>(data.size())));
+    }
+
+    // Shows the dialog and makes it the active window, so that focus moves as for a user.
+    void Show(TLuvoCurveEditForm& form) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QApplication::processEvents();
+    }
+
+    TTOLKElement device;
+    Head list;
+};
+
+}  // namespace
+
+TEST_F(CurveEditForm, EditingAnOutputAndPressingOkWritesTheRecord) {
+    AddCurveRecord(0x00, {0x00, 0xEC, 0x80, 0x40, 0x00, 0xF0, 0x20, 0x10});
+    device.MemConfig.Mem.assign(14, 0);  // 3 bytes beside the 11 of the record: no room for a point
+    const Bytes before = list->StoredBytes();
+    TLuvoCurveEditForm form;
+    ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 1, kRegulatorMode), 2);
+    form.SetLabels("", "");
+    form.SetInputLabels("", "", "");
+    form.SetOutputLimits(20, 180);
+    Show(form);
+
+    EXPECT_TRUE(form.Crv2Radio->isChecked()) << "an odd curve index edits the low curve";
+    EXPECT_EQ(form.windowTitle(), "Curve editor");
+    EXPECT_FALSE(form.AdvanceBtn->isVisible());
+    ASSERT_EQ(form.ValueGrid->columnCount(), 4);
+    EXPECT_EQ(Title(form.ValueGrid, 1), "Input");
+    EXPECT_EQ(Title(form.ValueGrid, 3), "Curve 1 - low");
+    EXPECT_EQ(Cell(form.ValueGrid, 0, 1), "<= 3072 lux");
+    EXPECT_EQ(Cell(form.ValueGrid, 1, 1), ">= 4096 lux");
+    EXPECT_EQ(Cell(form.ValueGrid, 0, 2), "64 %");
+    EXPECT_EQ(Cell(form.ValueGrid, 0, 3), "32 %");
+    EXPECT_EQ(form.ValueGrid->currentRow(), 0);
+    EXPECT_EQ(form.XEdit->text(), "3072");
+    EXPECT_EQ(form.YEdit->text(), "32");
+    EXPECT_TRUE(form.NextBtn->isEnabled());
+    EXPECT_FALSE(form.AddBtn->isEnabled()) << "the memory has no room for more points";
+
+    Type(form.YEdit, "40.25");
+    EXPECT_TRUE(form.ValueEditTimer->isActive());
+    EXPECT_EQ(list->StoredBytes(), before) << "nothing is written before the host writes";
+    form.OKBtn->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.ValueEditTimer->isActive());
+
+    ASSERT_TRUE(form.WriteCrv(&list));
+    EXPECT_EQ(list->StoredBytes(), (Bytes{11, 0x12, 0x00, 0x00, 0xEC, 0x80, 80, 0x00, 0xF0, 0x20, 0x10}));
+}
+
+TEST_F(CurveEditForm, TypedNumbersApplyAfterThePauseOrWhenLeavingTheEdit) {
+    AddCurveRecord(0x00, {0x00, 0x80, 200, 200, 0x00, 0xEC, 100, 100, 0x00, 0xF0, 0, 0});
+    TLuvoCurveEditForm form;
+    ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 0, kRegulatorMode), 3);
+    Show(form);
+
+    // Point 1 typed beyond point 2 moves there, and the selection goes with it.
+    Type(form.XEdit, "3500");
+    EXPECT_EQ(form.Curve().XValues[0], 0x8000) << "not before the pause";
+    EXPECT_EQ(form.ValueEditTimer->interval(), 2500);
+    ASSERT_TRUE(QMetaObject::invokeMethod(form.ValueEditTimer, "timeout"));
+    EXPECT_EQ(form.ValueGrid->currentRow(), 1);
+    EXPECT_EQ(Cell(form.ValueGrid, 1, 1), "3500 lux");
+    EXPECT_EQ(Cell(form.ValueGrid, 1, 2), "100 %");
+    EXPECT_EQ(Cell(form.ValueGrid, 0, 1), "<= 3072 lux");
+
+    // Enter in the X edit goes on to the output; Enter there to the next point.
+    Type(form.XEdit, "3600.7");
+    PressReturn(form.XEdit);
+    EXPECT_EQ(Cell(form.ValueGrid, 1, 1), "3600 lux") << "stored as the device float";
+    EXPECT_TRUE(form.YEdit->hasFocus());
+    Type(form.YEdit, "250");
+    EXPECT_EQ(form.YEdit->palette().color(QPalette::Base), QColor(Qt::red)) << "beyond 100 %";
+    PressReturn(form.YEdit);
+    EXPECT_EQ(form.Curve().Y1Values[1], 200);
+    EXPECT_EQ(form.ValueGrid->currentRow(), 2);
+    EXPECT_FALSE(form.NextBtn->isEnabled());
+    EXPECT_TRUE(form.XEdit->hasFocus());
+
+    // A text that is no number is not applied: the point keeps its value.
+    Type(form.XEdit, "abc");
+    EXPECT_FALSE(form.ValueEditTimer->isActive());
+    form.YEdit->setFocus();
+    EXPECT_EQ(form.Curve().XValues[2], 0xF000);
+    EXPECT_EQ(form.XEdit->text(), "4096");
+}
+
+TEST_F(CurveEditForm, GatewayHostFillsAndReadsThePoints) {
+    TLuvoCurveEditForm form;
+    HostFillsGatewayCurve(form, {{50, 200}, {300, 100}, {800, 0}}, "Hall");
+    Show(form);
+
+    ASSERT_EQ(form.ValueGrid->columnCount(), 3) << "no low curve";
+    EXPECT_FALSE(form.Crv2Radio->isVisible());
+    EXPECT_FALSE(form.InputKindCombo->isVisible());
+    EXPECT_EQ(Title(form.ValueGrid, 2), "Hall");
+    EXPECT_EQ(Cell(form.ValueGrid, 0, 1), "<= 50.0 lux");
+    EXPECT_EQ(Cell(form.ValueGrid, 1, 1), "300 lux");
+    EXPECT_EQ(Cell(form.ValueGrid, 0, 2), "100 %");
+    EXPECT_EQ(Cell(form.ValueGrid, 1, 2), "50 %");
+
+    // The lux axis is logarithmic; the flat ends run from its minimum to the chart end.
+    ASSERT_NE(qobject_cast<QLogValueAxis*>(form.Chart->XAxis()), nullptr);
+    const QList<QPointF> normal = form.Chart->NormalSeries()->points();
+    ASSERT_EQ(normal.size(), 5);
+    EXPECT_EQ(normal.front(), QPointF(1, 100));
+    EXPECT_EQ(normal[1], QPointF(50, 100));
+    EXPECT_EQ(normal.back(), QPointF(12288, 0));
+    EXPECT_TRUE(form.Chart->LowSeries()->points().isEmpty());
+    EXPECT_EQ(form.Chart->MaxSeries()->points().front().y(), 100);
+
+    form.ValueGrid->setCurrentCell(1, 1);
+    form.AddBtn->click();
+    EXPECT_EQ(form.ValueGrid->rowCount(), 4);
+    EXPECT_EQ(form.ValueGrid->currentRow(), 2);
+    EXPECT_EQ(Cell(form.ValueGrid, 2, 1), "550 lux");
+    form.OKBtn->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    const TCurveEditModel& curve = form.Curve();
+    EXPECT_EQ(curve.ValuesCount, 4);
+    EXPECT_EQ(curve.XValues[2], 550);
+    EXPECT_EQ(curve.Y1Values[2], 50);
+}
+
+TEST_F(CurveEditForm, SwitchingTheInputKindConvertsThePoints) {
+    AddCurveRecord(0x00, {0, 0, 200, 10, 100, 0, 100, 5, 200, 0, 0, 0});
+    TLuvoCurveEditForm form;
+    ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 0, kDimmerMode), 3);
+    Show(form);
+
+    ASSERT_TRUE(form.InputKindCombo->isVisible());
+    EXPECT_TRUE(form.InputKindCombo->isEnabled());
+    EXPECT_EQ(form.InputKindCombo->currentText(), "Input in percent");
+    EXPECT_EQ(Cell(form.ValueGrid, 1, 1), "50.0 %");
+    ASSERT_NE(qobject_cast<QValueAxis*>(form.Chart->XAxis()), nullptr);
+    EXPECT_EQ(form.Chart->NormalSeries()->points().front(), QPointF(0, 100));
+    EXPECT_EQ(form.Chart->LowSeries()->points().front(), QPointF(0, 5));
+
+    form.InputKindCombo->setCurrentIndex(1);
+    EXPECT_EQ(form.Curve().XValues[1], 0xB600);
+    EXPECT_EQ(Cell(form.ValueGrid, 0, 1), "<= 0.250 lux");
+    EXPECT_EQ(Cell(form.ValueGrid, 2, 1), ">= 3072 lux");
+    ASSERT_NE(qobject_cast<QLogValueAxis*>(form.Chart->XAxis()), nullptr);
+    EXPECT_EQ(form.Chart->XAxis()->titleText(), "Light [lux]");
+
+    form.InputKindCombo->setCurrentIndex(0);
+    EXPECT_EQ(form.Curve().XValues[1], 100);
+    ASSERT_NE(qobject_cast<QValueAxis*>(form.Chart->XAxis()), nullptr);
+}
+
+TEST_F(CurveEditForm, EmptyCurveAndTheDebugHexDisplay) {
+    Ctx().appModeFlags.DbgMode = true;
+    TLuvoCurveEditForm form;
+    ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 2, kRegulatorMode), 0);
+    Show(form);
+
+    ASSERT_EQ(form.ValueGrid->rowCount(), 1);
+    EXPECT_FALSE(form.ValueGrid->item(0, 1)->flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(form.XEdit->isEnabled());
+    EXPECT_FALSE(form.DelBtn->isEnabled());
+    EXPECT_FALSE(form.ClearAllBtn->isEnabled());
+    EXPECT_FALSE(form.NextBtn->isEnabled());
+    EXPECT_TRUE(form.Chart->NormalSeries()->points().isEmpty());
+    EXPECT_EQ(form.Chart->MinSeries()->points().size(), 2);
+
+    form.AddBtn->click();
+    ASSERT_EQ(form.Curve().ValuesCount, 1);
+    EXPECT_EQ(form.Curve().XValues[0], 0x8000);
+    EXPECT_TRUE(form.XEdit->isEnabled());
+
+    ASSERT_TRUE(form.AdvanceBtn->isVisible());
+    form.AdvanceBtn->click();
+    EXPECT_FALSE(form.AdvanceBtn->isVisible());
+    EXPECT_EQ(form.XLabel->text(), "X= 0x");
+    EXPECT_EQ(form.XEdit->text(), "8000");
+    Type(form.XEdit, "EC00");
+    form.OKBtn->click();
+    EXPECT_EQ(form.Curve().XValues[0], 0xEC00);
+
+    form.ClearAllBtn->click();
+    EXPECT_EQ(form.Curve().ValuesCount, 0);
+    EXPECT_EQ(form.ValueGrid->rowCount(), 1);
+    EXPECT_FALSE(form.ClearAllBtn->isEnabled());
+}
+
+TEST_F(CurveEditForm, PicturesForReview) {
+    // A dimmer's light curve pair with the doubled range, in debug mode.
+    AddCurveRecord(0x09, {0x00, 0xC0, 200, 180, 0x00, 0xDC, 150, 110, 0x00, 0xEC, 60, 20, 0x00, 0xF4, 0, 0});
+    Ctx().appModeFlags.DbgMode = true;
+    TLuvoCurveEditForm dimmer;
+    ASSERT_EQ(dimmer.SetAndLoadCrv(&device, &list, 0, 0x6D8), 4);
+    dimmer.SetOutputLimits(10, 190);
+    Show(dimmer);
+    EXPECT_TRUE(dimmer.grab().save(QDir::temp().filePath("luvo_curve_edit_form.png")));
+
+    // The IP gateway's lux curve with one output.
+    Ctx().appModeFlags.DbgMode = false;
+    TLuvoCurveEditForm gateway;
+    HostFillsGatewayCurve(gateway, {{50, 200}, {300, 120}, {800, 40}, {5000, 0}}, "Corridor");
+    Show(gateway);
+    EXPECT_TRUE(gateway.grab().save(QDir::temp().filePath("luvo_curve_edit_form_gateway.png")));
+}

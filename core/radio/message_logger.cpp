@@ -156,18 +156,39 @@ int32_t TTOLKMessageLogger::LoadFromFile(const std::string& aLogFileName) {
     return LoadFromXML(doc);
 }
 
-int32_t TTOLKMessageLogger::SaveToXML(pugi::xml_document* ixml, pugi::xml_node BaseElement) const {
-    if (!ixml) return -1;
-    pugi::xml_node log = XmlAddChildNode(BaseElement, "Log");
-    if (!log) return -1;
+template <typename Write>
+int32_t TTOLKMessageLogger::ForEachSaveLine(Write write) const {
     int32_t n = 0;
     std::string line;
     for (const TTOLKMessage* msg = list_.First(); msg; msg = msg->Dalsi) {
         MessageToSaveString(msg, line);
         if (line.empty()) continue;
-        XmlAddChildNode(log, "LogLine", line);
+        write(line);
         ++n;
     }
+    return n;
+}
+
+int32_t TTOLKMessageLogger::SaveToXML(pugi::xml_document* ixml, pugi::xml_node BaseElement) const {
+    if (!ixml) return -1;
+    pugi::xml_node log = XmlAddChildNode(BaseElement, "Log");
+    if (!log) return -1;
+    return ForEachSaveLine([&log](const std::string& line) { XmlAddChildNode(log, "LogLine", line); });
+}
+
+int32_t TTOLKMessageLogger::SaveToXMLApart(pugi::xml_node BaseElement, const char* mark, std::string& lines, bool indent,
+                                           unsigned depth) const {
+    pugi::xml_node log = XmlAddChildNode(BaseElement, "Log");
+    if (!log) return -1;
+    // One line element, its text replaced for each line.
+    pugi::xml_document scratch;
+    pugi::xml_node element = XmlAddChildNode(scratch, "LogLine");
+    pugi::xml_node text = element.append_child(pugi::node_pcdata);
+    const int32_t n = ForEachSaveLine([&](const std::string& line) {
+        text.set_value(line.data(), line.size());
+        AppendXmlNodeText(lines, element, indent, depth);
+    });
+    if (n > 0) XmlAddChildNode(log, mark);
     return n;
 }
 

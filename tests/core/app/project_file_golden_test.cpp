@@ -168,6 +168,14 @@ TEST_F(ProjectFileGolden, SavedDocumentsAreTheKeptOnes) {
     Fill(raw);
     AddBareDevices(raw, 500);
     ExpectFixture(Save(raw), "golden_raw.z9c", true);
+
+    // Without devices, and without anything.
+    TTOLKProjectFile logOnly;
+    Fill(logOnly);
+    logOnly.Elements->Clear(acForce);
+    ExpectFixture(Save(logOnly), "golden_log_only.z9c", true);
+    TTOLKProjectFile empty;
+    ExpectFixture(Save(empty), "golden_empty.z9c", true);
 }
 
 // Every part of a device and of the settings reads back to what wrote it.

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         }
         project_builder::AddLog(project, 10000);
 
-        double save = 1e9, build = 1e9, write = 1e9, open = 1e9, parse = 1e9;
+        double save = 1e9, build = 1e9, write = 1e9, serialize = 1e9, safeWrite = 1e9, open = 1e9, parse = 1e9;
         size_t bytes = 0;
         int devices = 0, messages = 0;
         for (int run = 0; run < kRuns; ++run) {
@@ -117,9 +117,11 @@ int main(int argc, char** argv) {
             parse = std::min(parse, Seconds([&] { doc.load_buffer(text.data(), text.size()); }));
             write = std::min(write, Seconds([&] {
                 std::string written;
-                StringWriter writer(written);
-                doc.save(writer, "", pugi::format_raw);
-                WriteFileAtomically(copy, written);
+                serialize = std::min(serialize, Seconds([&] {
+                    StringWriter writer(written);
+                    doc.save(writer, "", pugi::format_raw);
+                }));
+                safeWrite = std::min(safeWrite, Seconds([&] { WriteFileAtomically(copy, written); }));
             }));
             TTOLKProjectFile opened;
             open = std::min(open, Seconds([&] { opened.LoadFromFile(file); }));
@@ -130,7 +132,9 @@ int main(int argc, char** argv) {
                     kRuns);
         std::printf("save  %8.1f ms   pugixml write + safe write %8.1f ms   ratio %5.2f\n", save * 1e3, write * 1e3,
                     save / write);
-        std::printf("      (document text built in %.1f ms)\n", build * 1e3);
+        // The safe write waits for the disk, which varies from run to run; the parts show where.
+        std::printf("      (document text built in %.1f ms; pugixml write %.1f ms, safe write %.1f ms)\n", build * 1e3,
+                    serialize * 1e3, safeWrite * 1e3);
         std::printf("open  %8.1f ms   pugixml parse              %8.1f ms   ratio %5.2f\n", open * 1e3, parse * 1e3,
                     open / parse);
     }

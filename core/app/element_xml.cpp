@@ -1,9 +1,13 @@
 #include "core/app/element_xml.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <charconv>
 #include <exception>
+#include <span>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/app/xml_helpers.h"
@@ -29,29 +33,49 @@ constexpr int32_t kEvReadStart = 10;
 constexpr int32_t kEvReadEnd = 11;
 constexpr int32_t kEvWriteStart = 12;
 
-// Upper-case hexadecimal with at least `digits` digits (the 32 bits of a negative value).
-std::string HexMin(int64_t value, int digits) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, static_cast<uint32_t>(value));
-    return buf;
+// `prefix` and the upper-case hexadecimal of the value's 32 bits with at least `digits`
+// digits (a negative value gives its 32 bits).
+std::string HexMin(std::string_view prefix, int64_t value, int digits) {
+    char buf[8];
+    auto bits = static_cast<uint32_t>(value);
+    size_t n = 0;
+    do {
+        buf[sizeof buf - ++n] = "0123456789ABCDEF"[bits & 15];
+        bits >>= 4;
+    } while (bits != 0);
+    std::string text(prefix);
+    if (static_cast<int>(n) < digits) text.append(static_cast<size_t>(digits) - n, '0');
+    return text.append(buf + sizeof buf - n, n);
 }
 
-std::string MemName(int32_t memId) { return "Mem" + HexMin(memId, 2); }
+// The element names of the memory images, as "Mem" and the two hexadecimal digits of the image.
+constexpr std::array<const char*, kMemIdCount> kMemNames = {"Mem00", "Mem01", "Mem02", "Mem03", "Mem04", "Mem05",
+                                                            "Mem06", "Mem07", "Mem08", "Mem09", "Mem0A", "Mem0B",
+                                                            "Mem0C", "Mem0D", "Mem0E", "Mem0F"};
+
+constexpr std::array<const char*, 4> kRouteIdNames = {"RID0", "RID1", "RID2", "RID3"};
 
 // Thrown inside the writer when the document refuses a node; the writer gives up there.
 struct WriteFailed {};
 
-pugi::xml_node Child(pugi::xml_node parent, const char* name, const std::string& text = {}) {
+pugi::xml_node Child(pugi::xml_node parent, const char* name, std::string_view text = {}) {
     const pugi::xml_node node = XmlAddChildNode(parent, name, text);
     if (!node) throw WriteFailed{};
     return node;
 }
 
-void Attr(pugi::xml_node node, const char* name, const std::string& value) {
-    if (!XmlAddAttribute(node, name, value)) throw WriteFailed{};
+// Each attribute is written once, on an element just made, under a name fixed here: it is
+// appended without looking for it first.
+void Attr(pugi::xml_node node, const char* name, std::string_view value) {
+    pugi::xml_attribute attr = node.append_attribute(name);
+    if (!attr || !attr.set_value(value.data(), value.size())) throw WriteFailed{};
 }
 
-void AttrInt(pugi::xml_node node, const char* name, int32_t value) { Attr(node, name, std::to_string(value)); }
+void AttrInt(pugi::xml_node node, const char* name, int32_t value) {
+    char buf[16];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    Attr(node, name, std::string_view(buf, static_cast<size_t>(end - buf)));
+}
 
 // ---- writing ----
 
@@ -62,7 +86,7 @@ void WriteRoute(pugi::xml_node node, const TTOLKElement& e) {
     const pugi::xml_node route = Child(node, "Route");
     AttrInt(route, "RFi", e.InterfaceIndex);
     for (size_t i = 0; i < e.RID.RouteID.size(); ++i)
-        if (e.RID.RouteID[i] != 0) Attr(route, ("RID" + std::to_string(i)).c_str(), "#" + HexMin(e.RID.RouteID[i], 6));
+        if (e.RID.RouteID[i] != 0) Attr(route, kRouteIdNames[i], HexMin("#", e.RID.RouteID[i], 6));
 }
 
 bool RowIsFree(const std::vector<uint8_t>& bytes, int32_t offset, int32_t n) {
@@ -73,23 +97,24 @@ bool RowIsFree(const std::vector<uint8_t>& bytes, int32_t offset, int32_t n) {
 
 void WriteMemory(pugi::xml_node node, int32_t memId, const TTOLKMem& m) {
     if (m.Length <= 0 && m.DataSize <= 0 && m.State == 0) return;
-    const pugi::xml_node mem = Child(node, MemName(memId).c_str());
+    const pugi::xml_node mem = Child(node, kMemNames[static_cast<size_t>(memId)]);
     AttrInt(mem, "Length", m.Length);
     AttrInt(mem, "DataSize", m.DataSize);
     AttrInt(mem, "State", m.State);
     if (m.DataAllocType != 0) AttrInt(mem, "Dynamic", m.DataAllocType);
     if (m.State >= msRead && m.ReadDate > 0)
         if (!XmlAddAttributeDate(mem, "ReadDate", false, m.ReadDate)) throw WriteFailed{};
-    int32_t n = std::min(m.Length, m.ByteCount());
+    const int32_t held = std::min(m.Length, m.ByteCount());
+    int32_t n = held;
     if (m.DataAllocType != 0) n = TolkMemUsageSize(&m);
     for (int32_t offset = 0; offset < n; offset += kRowBytes) {
         if (memId == kMemTx && RowIsFree(m.Mem, offset, n)) continue;
-        std::string text;
-        for (int32_t i = offset; i < offset + kRowBytes; ++i) {
-            const bool held = i < m.Length && i < m.ByteCount();
-            text += ByteToHex2(held ? m.Mem[static_cast<size_t>(i)] : 0);
-        }
-        AttrInt(Child(mem, "MemData", text), "Block", offset / kRowBytes);
+        std::array<uint8_t, kRowBytes> row{};  // zeros past what the image holds
+        const int32_t count = std::clamp(held - offset, 0, kRowBytes);
+        if (count > 0) std::copy_n(m.Mem.begin() + offset, count, row.begin());
+        std::array<char, 2 * kRowBytes> text;
+        BytesToHexChars(row, text.data());
+        AttrInt(Child(mem, "MemData", std::string_view(text.data(), text.size())), "Block", offset / kRowBytes);
     }
 }
 
@@ -106,7 +131,7 @@ void WriteTxRecs(pugi::xml_node node, const TTOLKElement& e) {
 void WriteSubChannel(pugi::xml_node parent, int32_t code, int32_t objType, const std::string& text) {
     const pugi::xml_node sub = Child(parent, "SubChannel", text);
     AttrInt(sub, "Code", code);
-    Attr(sub, "OBJType", "#" + HexMin(objType, 2));
+    Attr(sub, "OBJType", HexMin("#", objType, 2));
 }
 
 std::string BytesText(const std::vector<uint8_t>& bytes) {
@@ -127,8 +152,8 @@ void WriteObject(pugi::xml_node node, const TTOLKObject& o) {
     AttrInt(obj, "Index", o.Index);
     AttrInt(obj, "ObjType", o.ObjType);
     AttrInt(obj, "State", -1);
-    if (o.Priority != 0xFFFF && o.Priority != 0) Attr(obj, "Priority", "$" + HexMin(o.Priority, 8));
-    if (o.ID != 0) Attr(obj, "ID", "#" + HexMin(o.ID, 6));
+    if (o.Priority != 0xFFFF && o.Priority != 0) Attr(obj, "Priority", HexMin("$", o.Priority, 8));
+    if (o.ID != 0) Attr(obj, "ID", HexMin("#", o.ID, 6));
     if (!o.MemConfig.empty() || o.MemConfigState != 0)
         AttrInt(Child(obj, "MemConfig", BytesText(o.MemConfig)), "State", o.MemConfigState);
     if (!o.MemState.empty() || o.MemStateState != 0)
@@ -156,7 +181,7 @@ void WriteElement(pugi::xml_node node, TTOLKElement& e) {
     AttrInt(node, "PassState", e.HesloState);
     AttrInt(node, "CMDIMode", e.CMDIMode);
     AttrInt(node, "CMDIState", e.CMDIState);
-    Child(node, "ID", HexMin(e.ID, 6));
+    Child(node, "ID", HexMin("", e.ID, 6));
     if (!e.Heslo.empty()) Child(node, "Pass", ScramblePassText(e.Heslo, false));
     if (!e.HesloNew.empty() || e.HesloRqSet) {
         const pugi::xml_node pass2 = Child(node, "Pass2", ScramblePassText(e.HesloNew, false));
@@ -172,20 +197,58 @@ void WriteElement(pugi::xml_node node, TTOLKElement& e) {
 
 // ---- reading ----
 
+// The first child of each name the reader looks for, found in one pass over the children
+// (what node.child(name) finds for each name, without a pass for each).
+struct ElementParts {
+    pugi::xml_node id;
+    pugi::xml_node pass;
+    pugi::xml_node pass2;
+    pugi::xml_node route;
+    std::array<pugi::xml_node, kMemIdCount> mems;
+    pugi::xml_node txRec;
+    pugi::xml_node obj;
+    pugi::xml_node cfgPlus;
+};
+
+// The memory image of a child name "Mem00" .. "Mem0F" (as kMemNames holds them), else -1.
+int32_t MemIdOfName(const char* name) {
+    if (name[0] != 'M' || name[1] != 'e' || name[2] != 'm' || name[3] != '0' || name[4] == '\0' || name[5] != '\0')
+        return -1;
+    const char c = name[4];
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void KeepFirst(pugi::xml_node& slot, pugi::xml_node node) {
+    if (!slot) slot = node;
+}
+
+ElementParts PartsOf(pugi::xml_node node) {
+    ElementParts parts;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        const char* name = child.name();
+        if (const int32_t memId = MemIdOfName(name); memId >= 0) KeepFirst(parts.mems[static_cast<size_t>(memId)], child);
+        else if (XmlNameIs(name, "Obj")) KeepFirst(parts.obj, child);
+        else if (XmlNameIs(name, "TxRec")) KeepFirst(parts.txRec, child);
+        else if (XmlNameIs(name, "ID")) KeepFirst(parts.id, child);
+        else if (XmlNameIs(name, "Pass")) KeepFirst(parts.pass, child);
+        else if (XmlNameIs(name, "Pass2")) KeepFirst(parts.pass2, child);
+        else if (XmlNameIs(name, "Route")) KeepFirst(parts.route, child);
+        else if (XmlNameIs(name, "CfgPlus")) KeepFirst(parts.cfgPlus, child);
+    }
+    return parts;
+}
+
 // Hexadecimal pairs from the start of the text into `out` from `pos` on, until a pair does
 // not read; the number of bytes read.
-size_t ReadPairs(const std::string& text, std::vector<uint8_t>& out, size_t pos) {
-    size_t count = 0;
-    for (size_t i = 0; i + 1 < text.size() && pos + count < out.size(); i += 2, ++count) {
-        uint8_t b = 0;
-        if (!HexPairToByte(text, b, static_cast<int>(i) + 1)) break;
-        out[pos + count] = b;
-    }
-    return count;
+size_t ReadPairs(std::string_view text, std::vector<uint8_t>& out, size_t pos) {
+    if (pos >= out.size()) return 0;
+    return HexPairsToBytes(text, std::span<uint8_t>(out).subspan(pos), out.size() - pos);
 }
 
 // A byte array of (text length div 2) bytes, cut at the first pair that does not read.
-std::vector<uint8_t> BytesOfText(const std::string& text) {
+std::vector<uint8_t> BytesOfText(std::string_view text) {
     std::vector<uint8_t> bytes(text.size() / 2);
     bytes.resize(ReadPairs(text, bytes, 0));
     return bytes;
@@ -198,42 +261,50 @@ TCMDIState StoredCMDIState(int32_t value) {
     return static_cast<TCMDIState>(value);
 }
 
-void ReadIdentity(pugi::xml_node node, TTOLKElement& e) {
-    e.ArrayIdent = XmlAttrInt(node, "ArrayIdent", 2);
-    const int32_t passState = XmlAttrInt(node, "PassState", hsNone);
+void ReadIdentity(pugi::xml_node node, const ElementParts& parts, TTOLKElement& e) {
+    const auto [arrayIdent, passStateAttr, cmdiMode, cmdiState] =
+        XmlFindAttributes<4>(node, {"ArrayIdent", "PassState", "CMDIMode", "CMDIState"});
+    e.ArrayIdent = XmlAttrInt(arrayIdent, 2);
+    const int32_t passState = XmlAttrInt(passStateAttr, hsNone);
     e.HesloState = passState >= hsNone && passState <= hsUnknown ? static_cast<THesloState>(passState) : hsNone;
-    e.CMDIMode = XmlAttrInt(node, "CMDIMode", e.CMDIMode);
-    e.CMDIState = StoredCMDIState(XmlAttrInt(node, "CMDIState", e.CMDIState));
+    e.CMDIMode = XmlAttrInt(cmdiMode, e.CMDIMode);
+    e.CMDIState = StoredCMDIState(XmlAttrInt(cmdiState, e.CMDIState));
 
-    std::string text;
-    if (const pugi::xml_node id = XmlFindChildText(node, "ID", text); id && e.ID == 0) e.ID = XmlAttrHex(id, "", 0);
+    if (parts.id && e.ID == 0) e.ID = XmlAttrHex(parts.id, "", 0);
 
-    text.clear();
-    if (XmlFindChildText(node, "Pass", text)) e.Heslo = text.empty() ? text : ScramblePassText(text, true);
-    else e.Heslo.clear();
-    text.clear();
-    if (const pugi::xml_node pass2 = XmlFindChildText(node, "Pass2", text)) {
-        e.HesloNew = text.empty() ? text : ScramblePassText(text, true);
-        e.HesloRqSet = XmlAttrBool(pass2, "Wr", false);
+    std::string scratch;
+    if (parts.pass) {
+        const std::string_view text = XmlNodeTextView(parts.pass, scratch);
+        e.Heslo = text.empty() ? std::string() : ScramblePassText(text, true);
+    } else {
+        e.Heslo.clear();
+    }
+    if (parts.pass2) {
+        const std::string_view text = XmlNodeTextView(parts.pass2, scratch);
+        e.HesloNew = text.empty() ? std::string() : ScramblePassText(text, true);
+        e.HesloRqSet = XmlAttrBool(parts.pass2, "Wr", false);
     } else {
         e.HesloNew.clear();
     }
 
-    const pugi::xml_node route = node.child("Route");
+    const pugi::xml_node route = parts.route;
     e.InterfaceIndex = route ? XmlAttrInt(route, "RFi", 0) : 0;
+    static_assert(kRouteIdNames.size() == std::tuple_size_v<decltype(e.RID.RouteID)>);
     for (size_t i = 0; i < e.RID.RouteID.size(); ++i)
-        e.RID.RouteID[i] = route ? XmlAttrInt(route, ("RID" + std::to_string(i)).c_str(), 0) : 0;
+        e.RID.RouteID[i] = route ? XmlAttrInt(route, kRouteIdNames[i], 0) : 0;
 }
 
 // False when the stored header cannot be a memory image.
 bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
-    const int32_t length = XmlAttrInt(memNode, "Length", 0);
+    const auto [lengthAttr, dataSize, state, readDate, dynamicAttr] =
+        XmlFindAttributes<5>(memNode, {"Length", "DataSize", "State", "ReadDate", "Dynamic"});
+    const int32_t length = XmlAttrInt(lengthAttr, 0);
     if (length < 0 || length > kMaxStoredLength) return false;
     m.Length = length;
-    m.DataSize = XmlAttrInt(memNode, "DataSize", 0);
-    m.State = XmlAttrInt(memNode, "State", 0);
-    m.ReadDate = XmlAttrDate(memNode, "ReadDate", 0);
-    const int32_t dynamic = XmlAttrInt(memNode, "Dynamic", 0);
+    m.DataSize = XmlAttrInt(dataSize, 0);
+    m.State = XmlAttrInt(state, 0);
+    m.ReadDate = XmlAttrDate(readDate, 0);
+    const int32_t dynamic = XmlAttrInt(dynamicAttr, 0);
     if (dynamic != 0) m.DataAllocType = dynamic;
     uint8_t fill = 0;
     if (memId == kMemTx) fill = 0xFF;
@@ -241,26 +312,24 @@ bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
     m.Mem.assign(static_cast<size_t>(length), fill);
 
     // Rows may skip blocks forward (free link-memory blocks are not written) but never back.
+    // Pairs beyond the length still count: they move the row position on.
     int64_t q = 0;
+    std::string scratch;
     for (pugi::xml_node row = memNode.child("MemData"); row; row = row.next_sibling()) {
-        if (std::string_view(row.name()) != "MemData") continue;
+        if (!XmlNameIs(row.name(), "MemData")) continue;
         const int64_t block = XmlAttrInt(row, "Block", -1);
         if (q / kRowBytes != block && q < kRowBytes * block && kRowBytes * block < length) q = kRowBytes * block;
         if (q / kRowBytes != block) break;
-        const std::string text = XmlNodeText(row);
-        for (size_t i = 0; i + 1 < text.size(); i += 2, ++q) {
-            uint8_t b = 0;
-            if (!HexPairToByte(text, b, static_cast<int>(i) + 1)) break;
-            if (q < length) m.Mem[static_cast<size_t>(q)] = b;
-        }
+        const size_t at = static_cast<size_t>(std::min<int64_t>(q, length));
+        q += static_cast<int64_t>(HexPairsToBytes(XmlNodeTextView(row, scratch), std::span<uint8_t>(m.Mem).subspan(at)));
     }
     return true;
 }
 
-bool ReadMemories(pugi::xml_node node, TTOLKElement& e) {
+bool ReadMemories(const ElementParts& parts, TTOLKElement& e) {
     for (int32_t id = 0; id < kMemIdCount; ++id) {
         TTOLKMem* m = e.GetMemP(id);
-        const pugi::xml_node memNode = m ? node.child(MemName(id).c_str()) : pugi::xml_node();
+        const pugi::xml_node memNode = m ? parts.mems[static_cast<size_t>(id)] : pugi::xml_node();
         if (!memNode) continue;
         if (!ReadMemory(memNode, id, *m)) return false;
         if (id == kMemBase) e.BaseMemNumbersUpdate();
@@ -268,48 +337,55 @@ bool ReadMemories(pugi::xml_node node, TTOLKElement& e) {
     return true;
 }
 
-void ReadTxRecs(pugi::xml_node node, TTOLKElement& e) {
+void ReadTxRecs(const ElementParts& parts, TTOLKElement& e) {
     e.UpdateTxRecMem(-2, -1);
-    for (pugi::xml_node rec = node.child("TxRec"); rec; rec = rec.next_sibling("TxRec")) {
-        const int32_t address = XmlAttrInt(rec, "Address", -1);
+    for (pugi::xml_node rec = parts.txRec; rec; rec = rec.next_sibling("TxRec")) {
+        const auto [addressAttr, lengthAttr, stateAttr, inDeviceAttr] =
+            XmlFindAttributes<4>(rec, {"Address", "Length", "State", "InDevice"});
+        const int32_t address = XmlAttrInt(addressAttr, -1);
         if (address < 0) continue;
         TTOLKTxRec* r = e.GetTxRecByAddr(address, false, nullptr);
         if (!r || r->Adresa != address) continue;
         // A length no record can have would carry address arithmetic past the integer range.
-        const int32_t length = XmlAttrInt(rec, "Length", -1);
+        const int32_t length = XmlAttrInt(lengthAttr, -1);
         if (length >= -1 && length <= kMaxStoredLength) r->Delka = length;
-        const int32_t state = XmlAttrInt(rec, "State", 0);
+        const int32_t state = XmlAttrInt(stateAttr, 0);
         r->State = state == trsNEWx ? trsEDIT : state;
-        const int32_t inDevice = XmlAttrInt(rec, "InDevice", -2);
+        const int32_t inDevice = XmlAttrInt(inDeviceAttr, -2);
         r->InDevice = inDevice < -1 ? TTOLKTxRec::CreateInDeviceValue(&e.MemTx.Mem, address) : inDevice;
     }
 }
 
 // False when the stored slave-data length cannot be one.
 bool ReadObject(pugi::xml_node objNode, TTOLKObject& o) {
-    o.ObjType = XmlAttrInt(objNode, "ObjType", o.ObjType);
-    o.Priority = static_cast<uint32_t>(XmlAttrInt(objNode, "Priority", 0xFFFF));
-    o.ID = XmlAttrInt(objNode, "ID", o.ID);
-    std::string text;
-    if (const pugi::xml_node cfg = XmlFindChildText(objNode, "MemConfig", text)) {
-        o.MemConfigState = XmlAttrInt(cfg, "State", 0);
-        o.MemConfig = BytesOfText(text);
+    const auto [objType, priority, id] = XmlFindAttributes<3>(objNode, {"ObjType", "Priority", "ID"});
+    o.ObjType = XmlAttrInt(objType, o.ObjType);
+    o.Priority = static_cast<uint32_t>(XmlAttrInt(priority, 0xFFFF));
+    o.ID = XmlAttrInt(id, o.ID);
+    pugi::xml_node cfg, state, slave;
+    for (pugi::xml_node child = objNode.first_child(); child; child = child.next_sibling()) {
+        const char* name = child.name();
+        if (XmlNameIs(name, "MemConfig")) KeepFirst(cfg, child);
+        else if (XmlNameIs(name, "MemState")) KeepFirst(state, child);
+        else if (XmlNameIs(name, "MemSlaveData")) KeepFirst(slave, child);
     }
-    text.clear();
-    if (const pugi::xml_node state = XmlFindChildText(objNode, "MemState", text)) {
+    std::string scratch;
+    if (cfg) {
+        o.MemConfigState = XmlAttrInt(cfg, "State", 0);
+        o.MemConfig = BytesOfText(XmlNodeTextView(cfg, scratch));
+    }
+    if (state) {
         const int32_t s = XmlAttrInt(state, "State", 0);
         // Reads, commands and writes pending when the project was saved are gone after loading.
         o.MemStateState = (s == 32 || s == 64 || s == 128) ? 0 : s;
-        o.MemState = BytesOfText(text);
+        o.MemState = BytesOfText(XmlNodeTextView(state, scratch));
     }
-    text.clear();
-    const pugi::xml_node slave = XmlFindChildText(objNode, "MemSlaveData", text);
     if (slave && DbgFcnOn()) {
         const int32_t length = XmlAttrInt(slave, "Length", 0);
         if (length > kMaxStoredLength) return false;
         if (length > 0) {
             o.MemSlaveDataResize(length, 0);
-            ReadPairs(text, o.MemSlaveData, 0);
+            ReadPairs(XmlNodeTextView(slave, scratch), o.MemSlaveData, 0);
         }
     }
     o.ClearSubChannel();
@@ -318,14 +394,13 @@ bool ReadObject(pugi::xml_node objNode, TTOLKObject& o) {
     return true;
 }
 
-bool ReadObjectsAndStore(pugi::xml_node node, TTOLKElement& e) {
-    for (pugi::xml_node objNode = node.child("Obj"); objNode; objNode = objNode.next_sibling("Obj")) {
+bool ReadObjectsAndStore(const ElementParts& parts, TTOLKElement& e) {
+    for (pugi::xml_node objNode = parts.obj; objNode; objNode = objNode.next_sibling("Obj")) {
         TTOLKObject* o = e.ObjectOfIndex(XmlAttrInt(objNode, "Index", -1));
         if (o && !ReadObject(objNode, *o)) return false;
     }
     e.CfgPlus.Clear();
-    const pugi::xml_node cfg = node.child("CfgPlus");
-    for (pugi::xml_node sub = cfg.child("SubChannel"); sub; sub = sub.next_sibling("SubChannel")) {
+    for (pugi::xml_node sub = parts.cfgPlus.child("SubChannel"); sub; sub = sub.next_sibling("SubChannel")) {
         const int32_t code = XmlAttrInt(sub, "Code", -1);
         const int32_t value = XmlAttrInt(sub, "OBJType", 104);
         if (code == kRssiHistoryCode) e.RssiImport(XmlNodeText(sub), value, true);
@@ -337,13 +412,14 @@ bool ReadObjectsAndStore(pugi::xml_node node, TTOLKElement& e) {
 // Reads stage by stage; `stage` is the result so far, the code of the stage under way.
 void ReadElement(pugi::xml_node node, TTOLKElement& e, int32_t& stage) {
     stage = -2;
-    ReadIdentity(node, e);
+    const ElementParts parts = PartsOf(node);
+    ReadIdentity(node, parts, e);
     stage = -3;
-    if (!ReadMemories(node, e)) return;
+    if (!ReadMemories(parts, e)) return;
     stage = -4;
-    ReadTxRecs(node, e);
+    ReadTxRecs(parts, e);
     stage = -5;
-    if (!ReadObjectsAndStore(node, e)) return;
+    if (!ReadObjectsAndStore(parts, e)) return;
     stage = 1;
 }
 

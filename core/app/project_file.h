@@ -194,6 +194,9 @@ public:
     void AutoSaveResetTimer();
 
 private:
+    // Bytes of this project's document when it was last read or written (0: not yet).
+    size_t documentSizeHint_ = 0;
+
     int32_t DoFileProcess(TEIOClass* element, int32_t index);
     // Reads the devices of "Elements"; false when an ID did not read (already reported).
     bool ReadElements(pugi::xml_node elements);

@@ -27,6 +27,14 @@ constexpr int32_t kIndentMaxDevices = 500;
 constexpr int32_t kProjectArrays = 15;
 constexpr size_t kUnsupportedMaxChars = 320;
 constexpr size_t kUnsupportedCutChars = 312;
+// Stands for the devices while the rest of the document is written. Escaped texts cannot
+// hold a tag, so its text is found only where the mark itself is written.
+constexpr const char* kDevicesMark = "DevicesWrittenApart";
+constexpr const char* kLogLinesMark = "LogLinesWrittenApart";
+// Blank-only texts (a description line of spaces) are kept. An element's text is held in the
+// element itself rather than in a node of its own: a large project's document takes a good
+// part less memory and time to build.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 void Warn(const std::string& text) {
     Ctx().messagePort().ShowMessage(MessageRequestFromFlags(text, MainWindowCaption(), MB_OK | MB_ICONWARNING));
@@ -45,6 +53,14 @@ bool ParseHex(std::string_view text, int32_t& value) {
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     value = static_cast<int32_t>(v);
     return true;
+}
+
+// The text of a mark, an empty element at depth 2, as the document's text holds it.
+std::string MarkText(const char* mark, bool indent) {
+    pugi::xml_document doc;
+    std::string text;
+    AppendXmlNodeText(text, doc.append_child(mark), indent, 2);
+    return text;
 }
 
 int32_t NodeHex(pugi::xml_node node, int32_t defaultValue) {
@@ -108,15 +124,49 @@ std::string TTOLKProjectFile::BuildXmlText() {
     resultInt = Elements->Count(kProjectArrays);
     XmlAddAttributeInt(elements, "Count", false, resultInt);
     XmlAddAttribute(elements, "ASM", Elements->AddOnEnd ? "END" : "ID");
+    const bool indent = resultInt <= kIndentMaxDevices;
+    // The devices and the log lines are the bulk of a project: each device is built in a
+    // document of its own and each line in a single element, and written out at once, in the
+    // place of a mark; the project is never held as nodes as a whole (building that many nodes
+    // in fresh memory cost more than all the rest of a save).
+    const pugi::xml_node mark = XmlAddChildNode(elements, kDevicesMark);
+    const std::string devicesMark = MarkText(kDevicesMark, indent);
+    std::string text = XmlDocumentText(doc, indent);
+    text.resize(text.find(devicesMark));
+    // Room for a document of the size this project had when last read or written, so that
+    // the text is not copied as it grows.
+    text.reserve(documentSizeHint_ + documentSizeHint_ / 8);
+    const size_t head = text.size();
+    pugi::xml_document device;
     Progress progress([this](TEIOClass* e, int32_t i) { return DoFileProcess(e, i); });
     for (TTOLKElement* e = Elements->FirstElement(); e; e = e->Dalsi.get()) {
         if (!e->IsInArray(kProjectArrays)) continue;
-        ElementToXml(elements, *e);
+        device.reset();
+        ElementToXml(device, *e);
+        if (const pugi::xml_node written = device.first_child()) AppendXmlNodeText(text, written, indent, 2);
         progress.Handled(e);
     }
-    Log->SaveToXML(&doc, root);
+    const bool anyDevice = text.size() > head;
+    if (!anyDevice) {
+        elements.remove_child(mark);
+        text.clear();
+    }
+    std::string lines;
+    Log->SaveToXMLApart(root, kLogLinesMark, lines, indent, 2);
     progress.Finish();
-    return XmlDocumentText(doc, resultInt <= kIndentMaxDevices);
+
+    // The rest of the document, with the lines in the place of theirs.
+    const std::string whole = XmlDocumentText(doc, indent);
+    size_t from = anyDevice ? whole.find(devicesMark) + devicesMark.size() : 0;
+    if (!lines.empty()) {
+        const std::string linesMark = MarkText(kLogLinesMark, indent);
+        const size_t at = whole.find(linesMark, from);
+        text.append(whole, from, at - from).append(lines);
+        from = at + linesMark.size();
+    }
+    text.append(whole, from);
+    documentSizeHint_ = text.size();
+    return text;
 }
 
 int32_t TTOLKProjectFile::WriteXmlFile(const std::string& name) {
@@ -184,7 +234,8 @@ bool TTOLKProjectFile::ReadElements(pugi::xml_node elements) {
     const TElementXmlReader reader = [](TTOLKElement& element, const pugi::xml_node& node, int32_t) {
         ElementFromXml(node, &element);
     };
-    for (const pugi::xml_node node : elements.children("Element")) {
+    for (pugi::xml_node node = elements.child("Element"), next; node; node = next) {
+        next = node.next_sibling("Element");
         const pugi::xml_node idNode = node.child("ID");
         const std::string idText = idNode ? idNode.child_value() : "neplatne id";
         int32_t id = 0;
@@ -195,15 +246,15 @@ bool TTOLKProjectFile::ReadElements(pugi::xml_node elements) {
                 Ctx().messagePort().ShowMessage(
                     MessageRequestFromFlags("ID Error (" + idText + ")", MainWindowCaption(), MB_OK));
             idsRead = false;
-            continue;
-        }
-        std::unique_ptr<TTOLKElement> element =
-            TTOLKInitElement::NewElementFromXml(id, node, static_cast<int32_t>(iSavedXmlDataVer), reader);
-        if (!element) {
+        } else if (std::unique_ptr<TTOLKElement> element = TTOLKInitElement::NewElementFromXml(
+                       id, node, static_cast<int32_t>(iSavedXmlDataVer), reader)) {
+            progress.Handled(Elements->Add(std::move(element)));
+        } else {
             unsupportedIDs += IntToHexStrAnsi(static_cast<uint32_t>(id) & 0xFFFFFF, 6) + "; ";
-            continue;
         }
-        progress.Handled(Elements->Add(std::move(element)));
+        // A device's node is freed once it is read, so that the document and the devices made
+        // of it are not held in full at the same time.
+        elements.remove_child(node);
     }
     progress.Finish();
     return idsRead;
@@ -226,8 +277,7 @@ int32_t TTOLKProjectFile::ReadXmlFile(const std::string& name) {
         return kPFLoadMissing;
     }
     pugi::xml_document doc;
-    // Blank-only texts (a description line of spaces) are kept.
-    const pugi::xml_parse_result parsed = doc.load_file(name.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result parsed = doc.load_file(name.c_str(), kParseFlags);
     // A document that is not a project is as unreadable as a broken one: taking it would make
     // the next save overwrite it.
     if (!parsed || std::string_view(doc.document_element().name()) != "Data") {
@@ -235,6 +285,8 @@ int32_t TTOLKProjectFile::ReadXmlFile(const std::string& name) {
         return kPFLoadUnreadable;
     }
     const pugi::xml_node root = doc.document_element();
+    const uintmax_t size = std::filesystem::file_size(name, ec);
+    documentSizeHint_ = ec ? 0 : static_cast<size_t>(size);
     iProjectFileName = name;
     iAfterOpen = true;
     iSaved = true;

@@ -24,14 +24,22 @@ private:
     std::string& out_;
 };
 
+constexpr const char* kIndent = "  ";
+
+unsigned Flags(bool indent) { return indent ? pugi::format_indent : pugi::format_raw; }
+
 }  // namespace
 
 std::string XmlDocumentText(const pugi::xml_document& doc, bool indent) {
     std::string text;
     StringWriter writer(text);
-    const unsigned flags = indent ? pugi::format_indent : pugi::format_raw;
-    doc.save(writer, "  ", flags, pugi::encoding_utf8);
+    doc.save(writer, kIndent, Flags(indent), pugi::encoding_utf8);
     return text;
+}
+
+void AppendXmlNodeText(std::string& text, pugi::xml_node node, bool indent, unsigned depth) {
+    StringWriter writer(text);
+    node.print(writer, kIndent, Flags(indent), pugi::encoding_utf8, depth);
 }
 
 int32_t SystemCodePageNumber() {

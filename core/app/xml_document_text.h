@@ -12,6 +12,9 @@
 void AddXmlDeclaration(pugi::xml_document& doc);
 // The document as text: indented one element per line, or as produced.
 std::string XmlDocumentText(const pugi::xml_document& doc, bool indent);
+// Appends the node as XmlDocumentText writes it at `depth` (indented: a line of its own, each
+// line ended), so that the nodes of a document can be written one after another.
+void AppendXmlNodeText(std::string& text, pugi::xml_node node, bool indent, unsigned depth);
 // Number of the code page that stands in for the system's ANSI code page (1250 for
 // "windows-1250"); 0 when the name carries no number.
 int32_t SystemCodePageNumber();

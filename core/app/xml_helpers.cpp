@@ -1,5 +1,6 @@
 #include "core/app/xml_helpers.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cctype>
@@ -15,31 +16,64 @@
 
 namespace {
 
-bool IsNameStartChar(unsigned char ch) {
+constexpr bool IsNameStartChar(unsigned char ch) {
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_' || ch == ':' || ch >= 0x80;
 }
 
+constexpr bool IsNameChar(unsigned char ch) {
+    return IsNameStartChar(ch) || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.';
+}
+
+// IsNameChar of every byte: every node and attribute written is checked.
+constexpr std::array<bool, 256> kNameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = IsNameChar(static_cast<unsigned char>(c));
+    return table;
+}();
+
 bool IsXmlName(std::string_view name) {
     if (name.empty() || !IsNameStartChar(static_cast<unsigned char>(name.front()))) return false;
-    for (const char c : name) {
-        const auto ch = static_cast<unsigned char>(c);
-        if (!IsNameStartChar(ch) && !(ch >= '0' && ch <= '9') && ch != '-' && ch != '.') return false;
-    }
+    for (const char c : name)
+        if (!kNameChars[static_cast<unsigned char>(c)]) return false;
     return true;
 }
 
 std::string NameZ(std::string_view name) { return std::string(name); }
 
+// The first attribute named `name` (what node.attribute() finds, without a terminated copy
+// of the name).
+pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name) {
+    for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
+        if (XmlNameIs(attr.name(), name)) return attr;
+    return {};
+}
+
 // The attribute's text, or the node's own text for an empty name; nothing when missing.
-bool SourceText(pugi::xml_node node, std::string_view name, std::string& text) {
+// `scratch` holds the text when the node's text comes in pieces.
+bool SourceText(pugi::xml_node node, std::string_view name, std::string& scratch, std::string_view& text) {
     if (!node) return false;
     if (name.empty()) {
-        text = XmlNodeText(node);
+        text = XmlNodeTextView(node, scratch);
         return true;
     }
-    const pugi::xml_attribute attr = node.attribute(NameZ(name).c_str());
+    const pugi::xml_attribute attr = FindAttribute(node, name);
     if (!attr) return false;
     text = attr.value();
+    return true;
+}
+
+// A plain decimal of at most nine digits, with an optional minus: the one form the files
+// write for numbers, read without the general rules below (which give the same value).
+bool PlainDecimal(std::string_view s, int32_t& value) {
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative) s.remove_prefix(1);
+    if (s.empty() || s.size() > 9) return false;
+    int32_t v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    value = negative ? -v : v;
     return true;
 }
 
@@ -116,24 +150,29 @@ std::u16string Restore(const std::u16string& scrambled) {
 pugi::xml_node XmlAddChildNode(pugi::xml_node parent, std::string_view name, std::string_view text) {
     if (!parent || !IsXmlName(name)) return {};
     pugi::xml_node node = parent.append_child(NameZ(name).c_str());
-    if (node && !text.empty()) node.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    // A text is written up to a NUL it may hold, as a terminated copy of it would be.
+    if (node && !text.empty()) node.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
     return node;
 }
 
 pugi::xml_attribute XmlAddAttribute(pugi::xml_node node, std::string_view name, std::string_view value) {
     if (!node || node.type() != pugi::node_element || !IsXmlName(name)) return {};
-    const std::string key = NameZ(name);
-    pugi::xml_attribute attr = node.attribute(key.c_str());
-    if (!attr) attr = node.append_attribute(key.c_str());
-    if (attr) attr.set_value(std::string(value).c_str());
+    pugi::xml_attribute attr = FindAttribute(node, name);
+    if (!attr) attr = node.append_attribute(NameZ(name).c_str());
+    if (attr) attr.set_value(value.data(), value.size());
     return attr;
 }
 
 pugi::xml_attribute XmlAddAttributeInt(pugi::xml_node node, std::string_view name, bool hex, int32_t value) {
-    if (!hex) return XmlAddAttribute(node, name, std::to_string(value));
     char buf[16];
-    std::snprintf(buf, sizeof buf, "#%X", static_cast<uint32_t>(value));
-    return XmlAddAttribute(node, name, buf);
+    if (!hex) {
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+        return XmlAddAttribute(node, name, std::string_view(buf, static_cast<size_t>(end - buf)));
+    }
+    buf[0] = '#';
+    const auto [end, ec] = std::to_chars(buf + 1, buf + sizeof buf, static_cast<uint32_t>(value), 16);
+    for (char* c = buf + 1; c < end; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    return XmlAddAttribute(node, name, std::string_view(buf, static_cast<size_t>(end - buf)));
 }
 
 pugi::xml_attribute XmlAddAttributeBool(pugi::xml_node node, std::string_view name, bool value) {
@@ -148,19 +187,34 @@ pugi::xml_attribute XmlAddAttributeDate(pugi::xml_node node, std::string_view na
         std::snprintf(buf, sizeof buf, "%02d%02d%02d%02d%02d%02d", ((c.year % 100) + 100) % 100, c.month, c.day,
                       c.hour, c.minute, c.second);
     } else {
-        std::snprintf(buf, sizeof buf, "#%016llX",
-                      static_cast<unsigned long long>(std::bit_cast<uint64_t>(static_cast<double>(value))));
+        // "#" and the 16 upper-case hexadecimal digits of the bits.
+        uint64_t bits = std::bit_cast<uint64_t>(static_cast<double>(value));
+        buf[0] = '#';
+        for (int i = 16; i >= 1; --i, bits >>= 4) buf[i] = "0123456789ABCDEF"[bits & 15];
+        buf[17] = '\0';
     }
     return XmlAddAttribute(node, name, buf);
 }
 
 std::string XmlNodeText(pugi::xml_node node) {
-    std::string text;
+    // An element read with embedded texts holds its leading text as its own value.
+    std::string text = node.type() == pugi::node_element ? node.value() : "";
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
         else if (child.type() == pugi::node_element) text += XmlNodeText(child);
     }
     return text;
+}
+
+std::string_view XmlNodeTextView(pugi::xml_node node, std::string& scratch) {
+    const pugi::xml_node child = node.first_child();
+    const bool element = node.type() == pugi::node_element;
+    if (element && !child) return node.value();
+    if (element && !*node.value() && !child.next_sibling() &&
+        (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata))
+        return child.value();
+    scratch = XmlNodeText(node);
+    return scratch;
 }
 
 pugi::xml_node XmlFindChildText(pugi::xml_node node, std::string_view name, std::string& text) {
@@ -179,59 +233,93 @@ pugi::xml_node XmlNextSiblingText(pugi::xml_node node, std::string_view name, st
 
 std::string XmlAttrStr(pugi::xml_node node, std::string_view name, std::string_view defaultValue) {
     if (!node) return std::string(defaultValue);
-    const pugi::xml_attribute attr = node.attribute(NameZ(name).c_str());
+    const pugi::xml_attribute attr = FindAttribute(node, name);
     return attr ? std::string(attr.value()) : std::string(defaultValue);
 }
 
-int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
-    std::string text;
-    if (!SourceText(node, name, text) || text.empty()) return defaultValue;
-    if (text.front() == '#') text.front() = '$';
-    if (text.front() == '$') return StrToIntDefHash(text, defaultValue);
+namespace {
+
+int32_t IntOfText(std::string_view text, int32_t defaultValue) {
+    if (text.empty()) return defaultValue;
     int32_t value = 0;
+    if (PlainDecimal(text, value)) return value;
+    // "#" stands for "$"; StrToIntDefHash takes either.
+    if (text.front() == '#' || text.front() == '$') return StrToIntDefHash(text, defaultValue);
     if (TryStrToInt(text, value)) return value;
-    return StrToIntDefHash("$" + text, defaultValue);
+    return StrToIntDefHash("$" + std::string(text), defaultValue);
 }
 
-int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
-    std::string text;
-    if (!SourceText(node, name, text) || text.empty()) return defaultValue;
-    if (text.front() == '#') text.front() = '$';
-    if (text.front() != '$') text.insert(0, "$");
-    return StrToIntDefHash(text, defaultValue);
+int32_t HexOfText(std::string_view text, int32_t defaultValue) {
+    if (text.empty()) return defaultValue;
+    if (text.front() == '#' || text.front() == '$') return StrToIntDefHash(text, defaultValue);
+    return StrToIntDefHash("$" + std::string(text), defaultValue);
 }
 
-bool XmlAttrBool(pugi::xml_node node, std::string_view name, bool defaultValue) {
-    std::string text;
-    if (name.empty() || !SourceText(node, name, text) || text.empty()) return defaultValue;
+bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
+    if (text.size() < lowerPrefix.size()) return false;
+    for (size_t i = 0; i < lowerPrefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != lowerPrefix[i]) return false;
+    return true;
+}
+
+bool BoolOfText(std::string_view text, bool defaultValue) {
+    if (text.empty()) return defaultValue;
     if (text.front() == '1') return true;
     if (text.front() == '0') return false;
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (text.starts_with("true")) return true;
-    if (text.starts_with("false")) return false;
+    if (StartsWithNoCase(text, "true")) return true;
+    if (StartsWithNoCase(text, "false")) return false;
     return defaultValue;
 }
 
-TDateTime XmlAttrDate(pugi::xml_node node, std::string_view name, TDateTime defaultValue) {
-    std::string text;
-    if (!SourceText(node, name, text)) return defaultValue;
-    if (!text.empty() && text.front() == '#') text.front() = '$';
-    if (!text.empty() && text.front() == '$') {
+TDateTime DateOfText(std::string_view text, TDateTime defaultValue) {
+    if (!text.empty() && (text.front() == '#' || text.front() == '$')) {
         uint64_t bits = 0;
-        if (!TryHexToUInt64(std::string_view(text).substr(1), bits) || static_cast<int64_t>(bits) < 0)
-            return defaultValue;
+        if (!TryHexToUInt64(text.substr(1), bits) || static_cast<int64_t>(bits) < 0) return defaultValue;
         const double value = std::bit_cast<double>(bits);
         // A damaged file must not put an infinite or NaN date into the model.
         return std::isfinite(value) ? value : defaultValue;
     }
-    auto part = [&](size_t pos) {
-        return pos < text.size() ? StrToIntDefHash(std::string_view(text).substr(pos, 4), 0) : 0;
-    };
+    auto part = [&](size_t pos) { return pos < text.size() ? StrToIntDefHash(text.substr(pos, 4), 0) : 0; };
     const int32_t first = part(0);
     const int32_t second = part(4);
     const int32_t third = part(8);
     const CalendarTime c{2000 + first / 100, first % 100, second / 100, second % 100, third / 100, third % 100, 0};
     return TryCalendarToDateTime(c).value_or(defaultValue);
+}
+
+// The text of the attribute, or of the node for an empty name, as `read` gives it; the
+// default when it is missing.
+template <typename T, typename Read>
+T FromSource(pugi::xml_node node, std::string_view name, T defaultValue, Read read) {
+    std::string scratch;
+    std::string_view text;
+    return SourceText(node, name, scratch, text) ? read(text, defaultValue) : defaultValue;
+}
+
+}  // namespace
+
+int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
+    return FromSource(node, name, defaultValue, IntOfText);
+}
+
+int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue) {
+    return attr ? IntOfText(attr.value(), defaultValue) : defaultValue;
+}
+
+int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
+    return FromSource(node, name, defaultValue, HexOfText);
+}
+
+bool XmlAttrBool(pugi::xml_node node, std::string_view name, bool defaultValue) {
+    return name.empty() ? defaultValue : FromSource(node, name, defaultValue, BoolOfText);
+}
+
+TDateTime XmlAttrDate(pugi::xml_node node, std::string_view name, TDateTime defaultValue) {
+    return FromSource(node, name, defaultValue, DateOfText);
+}
+
+TDateTime XmlAttrDate(pugi::xml_attribute attr, TDateTime defaultValue) {
+    return attr ? DateOfText(attr.value(), defaultValue) : defaultValue;
 }
 
 bool ScramblePassTextFits(std::string_view text) { return Utf8ToUtf16(text).size() <= kScramblePassMaxChars; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,8 +25,23 @@ pugi::xml_attribute XmlAddAttributeBool(pugi::xml_node node, std::string_view na
 pugi::xml_attribute XmlAddAttributeDate(pugi::xml_node node, std::string_view name, bool readable,
                                         TDateTime value);
 
-// All text below the node, in document order.
+// Whether the terminated name `stored` (of a node or attribute) is `name` (up to a NUL in it,
+// as a terminated copy of it would be), without measuring `stored` first.
+inline bool XmlNameIs(const char* stored, std::string_view name) {
+    for (const char c : name) {
+        if (c == '\0') break;
+        if (*stored != c) return false;
+        ++stored;
+    }
+    return *stored == '\0';
+}
+
+// All text below the node, in document order (with an element's own value: the leading text
+// of a document read with pugi::parse_embed_pcdata).
 std::string XmlNodeText(pugi::xml_node node);
+// The same text without a copy when it is one piece of the document; otherwise it is put
+// together in `scratch`. The view lasts as long as the document and `scratch`.
+std::string_view XmlNodeTextView(pugi::xml_node node, std::string& scratch);
 // The first direct child element named `name` and its text; a null node and `text`
 // unchanged when there is none.
 pugi::xml_node XmlFindChildText(pugi::xml_node node, std::string_view name, std::string& text);
@@ -33,9 +50,29 @@ pugi::xml_node XmlNextSiblingText(pugi::xml_node node, std::string_view name, st
 
 // The attribute's text; the default when the node or the attribute is missing.
 std::string XmlAttrStr(pugi::xml_node node, std::string_view name, std::string_view defaultValue);
+// The first attribute of each of the names, found in one pass over the node's attributes
+// (what node.attribute() finds for each name); null attributes for names the node lacks.
+template <size_t N>
+std::array<pugi::xml_attribute, N> XmlFindAttributes(pugi::xml_node node, const std::array<const char*, N>& names) {
+    std::array<pugi::xml_attribute, N> found{};
+    size_t missing = N;
+    for (pugi::xml_attribute attr = node.first_attribute(); attr && missing > 0; attr = attr.next_attribute()) {
+        const char* name = attr.name();
+        for (size_t i = 0; i < N; ++i) {
+            if (found[i] || !XmlNameIs(name, names[i])) continue;
+            found[i] = attr;
+            --missing;
+            break;
+        }
+    }
+    return found;
+}
+
 // Decimal, or hexadecimal after "$" or "#", or hexadecimal when it is no decimal ("1F" is 31);
 // with an empty `name` the node's own text. The default when nothing reads.
 int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue);
+// The same of an attribute found before (the default for a null one).
+int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue);
 // Always hexadecimal ("12" is 18), with or without "$" or "#".
 int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue);
 // "1..." and "true..." (any case) are true, "0..." and "false..." false; else the default.
@@ -43,6 +80,7 @@ bool XmlAttrBool(pugi::xml_node node, std::string_view name, bool defaultValue);
 // Either form of XmlAddAttributeDate; with an empty `name` the node's text. The default for
 // an invalid date, a negative or non-finite raw value, or a missing attribute.
 TDateTime XmlAttrDate(pugi::xml_node node, std::string_view name, TDateTime defaultValue);
+TDateTime XmlAttrDate(pugi::xml_attribute attr, TDateTime defaultValue);
 
 // Longest password text (in UTF-16 units) whose length the scrambler's header can hold;
 // a longer text is refused where it is entered.

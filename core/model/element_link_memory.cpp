@@ -1,6 +1,8 @@
 // The element's link memory: the records of the Tx memory image in 16-byte blocks, the
 // list of link record objects that mirrors them, allocation, deletion and the write plan.
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "core/model/element.h"
 #include "core/model/element_list.h"
@@ -50,12 +52,18 @@ int32_t TTOLKElement::AnalyseTxRecMem(int32_t AAddr, int32_t AEndAddr) const {
     auto byte = [&mem](int32_t i) { return mem[static_cast<size_t>(i)]; };
     const uint8_t head = byte(a);
     if (head == 0xFF) {
+        // Compared a block at a time: every block of a large free memory is analysed on each update.
+        static constexpr std::array<uint8_t, kBlock> kFreeBlock = [] {
+            std::array<uint8_t, kBlock> block{};
+            block.fill(0xFF);
+            return block;
+        }();
         int32_t blocks = 0;
         for (int32_t b = a; b < end; b += kBlock) {
-            const int32_t blockEnd = std::min(b + kBlock, end);
-            bool allFree = true;
-            for (int32_t i = b; i < blockEnd && allFree; ++i) allFree = byte(i) == 0xFF;
-            if (!allFree) break;
+            const bool whole = b + kBlock <= end;
+            const bool free = whole ? std::memcmp(mem.data() + b, kFreeBlock.data(), kBlock) == 0
+                                    : std::memcmp(mem.data() + b, kFreeBlock.data(), static_cast<size_t>(end - b)) == 0;
+            if (!free) break;
             ++blocks;
         }
         return blocks == 0 ? kClassDirty | 1 : blocks;

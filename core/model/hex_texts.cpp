@@ -13,12 +13,21 @@ namespace {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr int kDataTextMaxBytes = 200;
 
-int NibbleOf(char c) {
+constexpr int NibbleOf(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
+
+// NibbleOf of every character, for the loops over long texts.
+constexpr std::array<int8_t, 256> kNibbles = [] {
+    std::array<int8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = static_cast<int8_t>(NibbleOf(static_cast<char>(c)));
+    return table;
+}();
+
+int FastNibble(char c) { return kNibbles[static_cast<unsigned char>(c)]; }
 
 // The 0-based index of a 1-based position, or -1 when it is out of range.
 int IndexOf(std::string_view s, int pos) {
@@ -54,6 +63,30 @@ bool HexCharToNibble(std::string_view s, uint8_t& b, int pos) {
     return true;
 }
 
+size_t HexPairsToBytes(std::string_view s, std::span<uint8_t> out, size_t maxPairs) {
+    size_t count = 0;
+    // Plain digit pairs stored while there is room: the whole of a well-formed row.
+    const size_t plain = std::min({s.size() / 2, maxPairs, out.size()});
+    for (; count < plain; ++count) {
+        const int high = FastNibble(s[2 * count]);
+        const int low = FastNibble(s[2 * count + 1]);
+        if ((high | low) < 0) break;
+        out[count] = static_cast<uint8_t>(high << 4 | low);
+    }
+    // The rest pair by pair, as HexPairToByte reads it ("$" and "#" skipped, counting on past
+    // the room in `out`).
+    for (size_t i = 2 * count; i + 1 < s.size() && count < maxPairs; i += 2, ++count) {
+        size_t at = i;
+        if (s[at] == '$' || s[at] == '#') ++at;
+        if (at + 2 > s.size()) break;
+        const int high = FastNibble(s[at]);
+        const int low = FastNibble(s[at + 1]);
+        if (high < 0 || low < 0) break;
+        if (count < out.size()) out[count] = static_cast<uint8_t>(high << 4 | low);
+    }
+    return count;
+}
+
 int HexPairToByteDef(std::string_view s, int defaultValue, int pos) {
     uint8_t b = 0;
     return HexPairToByte(s, b, pos) ? b : defaultValue;
@@ -76,6 +109,14 @@ std::string ByteToHex2(uint8_t b) {
     return {kHexDigits[b >> 4], kHexDigits[b & 15]};
 }
 
+char* BytesToHexChars(std::span<const uint8_t> data, char* out) {
+    for (const uint8_t b : data) {
+        *out++ = kHexDigits[b >> 4];
+        *out++ = kHexDigits[b & 15];
+    }
+    return out;
+}
+
 int AppendByteHex2(uint8_t b, std::string& s, bool append) {
     if (append && !s.empty()) {
         s += ByteToHex2(b);
@@ -87,9 +128,8 @@ int AppendByteHex2(uint8_t b, std::string& s, bool append) {
 
 std::string IntToHexStrAnsi(uint32_t value, int digits) {
     if (digits == 2 || digits == 4 || digits == 6 || digits == 8) {
-        std::string s;
-        for (int shift = (digits / 2 - 1) * 8; shift >= 0; shift -= 8)
-            s += ByteToHex2(static_cast<uint8_t>(value >> shift));
+        std::string s(static_cast<size_t>(digits), '0');
+        for (size_t k = s.size(); k-- > 0; value >>= 4) s[k] = kHexDigits[value & 15];
         return s;
     }
     std::string s;
@@ -103,11 +143,17 @@ std::string IntToHexStrAnsi(uint32_t value, int digits) {
 
 std::string BytesToHexAnsi(std::span<const uint8_t> data, int count, std::string_view sep) {
     const size_t n = std::min(data.size(), static_cast<size_t>(std::max(count, 0)));
+    if (sep.empty()) {
+        std::string s(2 * n, '\0');
+        BytesToHexChars(data.first(n), s.data());
+        return s;
+    }
     std::string s;
     s.reserve(n * (2 + sep.size()));
     for (size_t i = 0; i < n; ++i) {
         if (i > 0) s += sep;
-        s += ByteToHex2(data[i]);
+        s += kHexDigits[data[i] >> 4];
+        s += kHexDigits[data[i] & 15];
     }
     return s;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,11 +14,18 @@ bool HexPairToByte(std::string_view s, uint8_t& b, int pos);
 // One hexadecimal digit at `pos` as 0..15.
 bool HexCharToNibble(std::string_view s, uint8_t& b, int pos);
 int HexPairToByteDef(std::string_view s, int defaultValue, int pos);
+// Reads pairs from the start of `s` as HexPairToByte does at positions 1, 3, 5, ... (the text
+// of a memory row), until a pair does not read or `maxPairs` are read. The first out.size()
+// bytes are stored; returns the number of pairs read, which may exceed out.size().
+size_t HexPairsToBytes(std::string_view s, std::span<uint8_t> out, size_t maxPairs = SIZE_MAX);
 // start -1: up to eight digits from the start after an optional "#" or "$", most
 // significant first; another start: the byte at that position. Default on a bad pair.
 int32_t HexStrToIntDef(std::string_view s, int32_t defaultValue, int start);
 
 std::string ByteToHex2(uint8_t b);
+// Writes the two digits of each byte to `out` (room for 2 * data.size() characters) and
+// returns the end of what was written.
+char* BytesToHexChars(std::span<const uint8_t> data, char* out);
 // Appends the two digits to `s` (0), or replaces `s` when not appending or `s` is empty (1).
 int AppendByteHex2(uint8_t b, std::string& s, bool append);
 // 2, 4, 6 and 8 digits from the low 8..32 bits; other widths at least `digits` digits.

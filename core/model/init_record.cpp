@@ -470,13 +470,14 @@ bool TTOLKInitRec::RecDataToDynamicMem(std::vector<uint8_t>& pMem, bool ResizeEn
 }
 
 void TTOLKInitRec::RecDataToStaticMem(std::span<uint8_t> pMem) const {
-    for (size_t i = 0; i < recData.size(); ++i) {
-        const size_t addr = recOffset + i;
-        if (addr >= pMem.size()) break;
-        const uint8_t mask = recDataMask[i];
-        if (mask == 0xFF) pMem[addr] = recData[i];
-        else pMem[addr] = static_cast<uint8_t>((recData[i] & mask) | (pMem[addr] & ~mask));
-    }
+    if (recOffset >= pMem.size()) return;
+    // One expression for every mask (a full mask takes the data byte as it is), so that the
+    // loop runs over whole memory images at vector speed.
+    const size_t n = std::min({recData.size(), recDataMask.size(), pMem.size() - recOffset});
+    uint8_t* out = pMem.data() + recOffset;
+    const uint8_t* data = recData.data();
+    const uint8_t* mask = recDataMask.data();
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>((data[i] & mask[i]) | (out[i] & ~mask[i]));
 }
 
 void TTOLKInitRec::SetRecDataTxRecID(int32_t nID) {

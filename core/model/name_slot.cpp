@@ -23,6 +23,18 @@ size_t Utf8SequenceLength(uint8_t lead) {
     return 0;
 }
 
+// Whether the code page maps every ASCII byte to itself: UTF-8 and windows-1250 .. 1258, the
+// pages labels are written in (all known to the converter).
+bool KeepsAscii(std::string_view codePage) {
+    if (SameName(codePage, "UTF-8")) return true;
+    return codePage.size() == 12 && SameName(codePage.substr(0, 11), "windows-125") && codePage[11] >= '0' &&
+           codePage[11] <= '8';
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 std::string CodePageOfByte(uint8_t codePageByte) {
@@ -79,5 +91,8 @@ std::string DecodeLabel(std::span<const uint8_t> textArea, bool hasCodePageByte)
     end = LabelCutLength(textArea, end, utf8);
     const std::string_view raw(reinterpret_cast<const char*>(textArea.data()), end);
     if (raw.empty()) return {};
-    return CodePageToUtf8(raw, CodePageOfByte(cpByte));
+    const std::string codePage = CodePageOfByte(cpByte);
+    // Most labels are plain ASCII: no converter needed (every device's names are decoded on load).
+    if (IsAscii(raw) && KeepsAscii(codePage)) return std::string(raw);
+    return CodePageToUtf8(raw, codePage);
 }

@@ -106,18 +106,19 @@ int TTOLKMessage::RxCPP_MaxRowRxIndex() const {
     return (size - 5) / 5;
 }
 
-std::unique_ptr<TTOLKMessage> NewTolkMessage(uint32_t tick) {
+std::unique_ptr<TTOLKMessage> NewTolkMessage(uint32_t tick) { return NewTolkMessage(tick, NowOrZero()); }
+
+std::unique_ptr<TTOLKMessage> NewTolkMessage(uint32_t tick, TDateTime now) {
     std::unique_ptr<TTOLKMessage> message(new (std::nothrow) TTOLKMessage());
     if (!message) return nullptr;
-    ResetTolkMessage(*message);
-    if (tick != 0) {
-        message->Time = tick;
-        message->RealTime = NowOrZero();
-    }
+    ResetTolkMessage(*message, now);
+    message->Time = tick;
     return message;
 }
 
-void ResetTolkMessage(TTOLKMessage& message) {
+void ResetTolkMessage(TTOLKMessage& message) { ResetTolkMessage(message, NowOrZero()); }
+
+void ResetTolkMessage(TTOLKMessage& message, TDateTime now) {
     message.Dalsi = nullptr;
     message.Predchozi = nullptr;
     message.Tag = 0;
@@ -125,7 +126,7 @@ void ResetTolkMessage(TTOLKMessage& message) {
     message.RSSI = 1;
     message.LQI = 0;
     message.Time = 0;
-    message.RealTime = NowOrZero();
+    message.RealTime = now;
     message.ReplyTimeout = 0;
     message.DecodeState = -1;
     message.MsgData[0] = 0;

@@ -77,13 +77,16 @@ struct TTOLKMessage {
     int RxCPP_MaxRowRxIndex() const;
 };
 
-// A new message record, reset; a non-zero tick is stored in Time with the present wall time.
+// A new message record, reset, with the tick in Time and the present wall time in RealTime.
 // Null when the record cannot be allocated.
 std::unique_ptr<TTOLKMessage> NewTolkMessage(uint32_t tick);
+// The same with a wall time the caller has read (one reading for many records).
+std::unique_ptr<TTOLKMessage> NewTolkMessage(uint32_t tick, TDateTime now);
 
-// Resets the fields of a message for reuse. RID, RetrData, HashH and HashL keep their values
-// (the sender or the decoder sets them).
+// Resets the fields of a message for reuse, RealTime to the present wall time (or `now`).
+// RID, RetrData, HashH and HashL keep their values (the sender or the decoder sets them).
 void ResetTolkMessage(TTOLKMessage& message);
+void ResetTolkMessage(TTOLKMessage& message, TDateTime now);
 
 // A doubly linked list of messages linked through Dalsi/Predchozi. The list owns its
 // messages; they keep their addresses while in it, so other objects may point at them.
@@ -108,6 +111,8 @@ public:
     std::unique_ptr<TTOLKMessage> Remove(TTOLKMessage* message);
     // Frees every message.
     void Clear();
+    // Makes room for `count` messages in all, so that appending them does not regrow the index.
+    void Reserve(size_t count) { owned_.reserve(count); }
 
 private:
     TTOLKMessage* first_ = nullptr;

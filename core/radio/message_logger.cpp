@@ -1,10 +1,11 @@
 #include "core/radio/message_logger.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <optional>
-#include <vector>
 
 #include "core/app/brand_values.h"
 #include "core/app/main_window_caption.h"
@@ -23,16 +24,18 @@ constexpr const char* kLogProgramName = "KORVALEN 868MHz - Testovaci aplikace ";
 constexpr const char* kLogXmlDataVersion = "02";
 constexpr const char* kTextLogHeader = "TOLK Sniffer log file";
 
-std::vector<std::string_view> SplitFields(std::string_view s) {
-    std::vector<std::string_view> fields;
+// The first `count` colon-separated fields of a log line; false when the line has fewer.
+template <size_t count>
+bool SplitFields(std::string_view s, std::array<std::string_view, count>& fields) {
+    size_t field = 0;
     size_t start = 0;
-    while (true) {
-        const size_t colon = s.find(':', start);
-        fields.push_back(s.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
-        if (colon == std::string_view::npos) break;
-        start = colon + 1;
+    for (size_t i = 0; i < s.size() && field < count; ++i) {
+        if (s[i] != ':') continue;
+        fields[field++] = s.substr(start, i - start);
+        start = i + 1;
     }
-    return fields;
+    if (field < count) fields[field++] = s.substr(start);
+    return field == count;
 }
 
 std::optional<uint64_t> ParseNumber(std::string_view s, int base) {
@@ -90,18 +93,26 @@ int32_t TTOLKMessageLogger::FilterRefresh() {
 void TTOLKMessageLogger::MessageToSaveString(const TTOLKMessage* AMsg, std::string& S) {
     S.clear();
     if (!AMsg) return;
-    S = std::to_string(AMsg->Time);
-    S += AMsg->TimeRef ? ":Ref_1:" : ":Ref_0:";
-    S += ByteToHex2(static_cast<uint8_t>(AMsg->RSSI));
-    S += ':';
-    S += ByteToHex2(AMsg->LQI);
-    S += ':';
+    char head[32];
+    char* end = std::to_chars(head, head + 10, AMsg->Time).ptr;
+    const std::string_view ref = AMsg->TimeRef ? ":Ref_1:" : ":Ref_0:";
+    end = std::copy(ref.begin(), ref.end(), end);
+    end = BytesToHexChars(std::array{static_cast<uint8_t>(AMsg->RSSI)}, end);
+    *end++ = ':';
+    end = BytesToHexChars(std::array{AMsg->LQI}, end);
+    *end++ = ':';
+    S.assign(head, end);
     S += AMsg->RAWData;
 }
 
 std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_view SaveString, bool DecodeRAWData) {
-    const std::vector<std::string_view> fields = SplitFields(SaveString);
-    if (fields.size() < 5) return nullptr;
+    return RestoreMessage(SaveString, DecodeRAWData, HasCtx() ? Ctx().clock().Now() : 0);
+}
+
+std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_view SaveString, bool DecodeRAWData,
+                                                                 TDateTime now) {
+    std::array<std::string_view, 5> fields;
+    if (!SplitFields(SaveString, fields)) return nullptr;
     const std::optional<uint64_t> tick = ParseNumber(fields[0], 10);
     if (!tick || *tick > UINT32_MAX) return nullptr;
     // 7F is the transceiver's mark for "no signal strength": such a line carries no reception.
@@ -110,7 +121,7 @@ std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_vie
     const std::optional<uint64_t> lqi = ParseNumber(fields[3], 16);
     if (!lqi || *lqi > 0xFF) return nullptr;
 
-    std::unique_ptr<TTOLKMessage> msg = NewTolkMessage(static_cast<uint32_t>(*tick));
+    std::unique_ptr<TTOLKMessage> msg = NewTolkMessage(static_cast<uint32_t>(*tick), now);
     if (!msg) return nullptr;
     msg->Time = static_cast<uint32_t>(*tick);
     msg->TimeRef = fields[1].find("Ref_1") != std::string_view::npos;
@@ -121,10 +132,19 @@ std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_vie
     return msg;
 }
 
-int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
+int32_t TTOLKMessageLogger::LoadFromXML(pugi::xml_document& xmlsoubor) {
     ArrayClear();
-    const pugi::xml_node log = xmlsoubor.document_element().child("Log");
-    for (const pugi::xml_node line : log.children("LogLine")) AddMessage(RestoreMessage(line.child_value(), true));
+    pugi::xml_node log = xmlsoubor.document_element().child("Log");
+    // The messages restored together are made at one moment: one reading of the wall clock.
+    const TDateTime now = HasCtx() ? Ctx().clock().Now() : 0;
+    size_t lines = 0;
+    for ([[maybe_unused]] const pugi::xml_node line : log.children("LogLine")) ++lines;
+    list_.Reserve(lines);
+    for (pugi::xml_node line = log.child("LogLine"), next; line; line = next) {
+        next = line.next_sibling("LogLine");
+        AddMessage(RestoreMessage(line.child_value(), true, now));
+        log.remove_child(line);
+    }
     return iMessageCount();
 }
 
@@ -136,18 +156,39 @@ int32_t TTOLKMessageLogger::LoadFromFile(const std::string& aLogFileName) {
     return LoadFromXML(doc);
 }
 
-int32_t TTOLKMessageLogger::SaveToXML(pugi::xml_document* ixml, pugi::xml_node BaseElement) const {
-    if (!ixml) return -1;
-    pugi::xml_node log = XmlAddChildNode(BaseElement, "Log");
-    if (!log) return -1;
+template <typename Write>
+int32_t TTOLKMessageLogger::ForEachSaveLine(Write write) const {
     int32_t n = 0;
     std::string line;
     for (const TTOLKMessage* msg = list_.First(); msg; msg = msg->Dalsi) {
         MessageToSaveString(msg, line);
         if (line.empty()) continue;
-        XmlAddChildNode(log, "LogLine", line);
+        write(line);
         ++n;
     }
+    return n;
+}
+
+int32_t TTOLKMessageLogger::SaveToXML(pugi::xml_document* ixml, pugi::xml_node BaseElement) const {
+    if (!ixml) return -1;
+    pugi::xml_node log = XmlAddChildNode(BaseElement, "Log");
+    if (!log) return -1;
+    return ForEachSaveLine([&log](const std::string& line) { XmlAddChildNode(log, "LogLine", line); });
+}
+
+int32_t TTOLKMessageLogger::SaveToXMLApart(pugi::xml_node BaseElement, const char* mark, std::string& lines, bool indent,
+                                           unsigned depth) const {
+    pugi::xml_node log = XmlAddChildNode(BaseElement, "Log");
+    if (!log) return -1;
+    // One line element, its text replaced for each line.
+    pugi::xml_document scratch;
+    pugi::xml_node element = XmlAddChildNode(scratch, "LogLine");
+    pugi::xml_node text = element.append_child(pugi::node_pcdata);
+    const int32_t n = ForEachSaveLine([&](const std::string& line) {
+        text.set_value(line.data(), line.size());
+        AppendXmlNodeText(lines, element, indent, depth);
+    });
+    if (n > 0) XmlAddChildNode(log, mark);
     return n;
 }
 

@@ -44,12 +44,19 @@ public:
     static std::unique_ptr<TTOLKMessage> RestoreMessage(std::string_view SaveString, bool DecodeRAWData);
 
     // Replaces the log by the "LogLine"s of the document element's "Log" child; the count.
-    int32_t LoadFromXML(const pugi::xml_document& xmlsoubor);
+    // Each line is taken out of the document once read, so that a long log is not held twice.
+    int32_t LoadFromXML(pugi::xml_document& xmlsoubor);
     // -1 when the file does not exist (or does not parse), else LoadFromXML of it.
     int32_t LoadFromFile(const std::string& aLogFileName);
     // Adds "Log" with one "LogLine" per message under BaseElement; the lines written,
     // -1 without a document.
     int32_t SaveToXML(pugi::xml_document* ixml, pugi::xml_node BaseElement) const;
+    // The same for a large document: "Log" under BaseElement with the element `mark` in the place
+    // of the lines (none without lines), whose text, as AppendXmlNodeText writes them at `depth`,
+    // is appended to `lines`; the lines are never held as nodes. The number of lines, -1 when
+    // "Log" cannot be added.
+    int32_t SaveToXMLApart(pugi::xml_node BaseElement, const char* mark, std::string& lines, bool indent,
+                           unsigned depth) const;
     // Writes the stand-alone XML file (nothing for an empty name); false when it cannot be written.
     bool SaveToXMLFile(const std::string& aLogFileName) const;
     // ".rfl" (any case): the stand-alone XML file; else the text log. -1 (reported) when the
@@ -57,5 +64,11 @@ public:
     int32_t SaveToLogFile(const std::string& aLogFileName) const;
 
 private:
+    // Calls write with each line of the log (MessageToSaveString, empty ones left out); their number.
+    template <typename Write>
+    int32_t ForEachSaveLine(Write write) const;
+    // RestoreMessage with the wall time the message is made at.
+    static std::unique_ptr<TTOLKMessage> RestoreMessage(std::string_view SaveString, bool DecodeRAWData, TDateTime now);
+
     TTOLKMessageList list_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -128,6 +129,62 @@ TEST_F(XmlHelpers, WritersAndFinders) {
     EXPECT_FALSE(XmlAddAttribute(root, "a b", "x"));
     EXPECT_FALSE(XmlAddAttribute(doc, "a", "x"));
     EXPECT_EQ(std::distance(root.children().begin(), root.children().end()), 3);
+}
+
+// A document read with embedded texts keeps an element's leading text in the element itself;
+// the readers give the same texts as for one read without.
+TEST_F(XmlHelpers, EmbeddedTextsReadAsSeparateOnes) {
+    const char* xml = "<R><Id>#12AB</Id><Mixed>a<B>b</B>c<![CDATA[d]]></Mixed><Empty/><Ws>  </Ws>"
+                      "<Late><B/>x</Late><Flag>TRUE</Flag></R>";
+    for (const unsigned flags : {pugi::parse_default | pugi::parse_ws_pcdata_single,
+                                 pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata}) {
+        ASSERT_TRUE(doc.load_string(xml, flags));
+        const pugi::xml_node r = doc.child("R");
+        std::string scratch = "old";
+        const struct {
+            const char* name;
+            const char* text;
+        } cases[] = {{"Id", "#12AB"}, {"Mixed", "abcd"}, {"Empty", ""}, {"Ws", "  "}, {"Late", "x"}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(XmlNodeText(r.child(c.name)), c.text) << c.name << " " << flags;
+            EXPECT_EQ(XmlNodeTextView(r.child(c.name), scratch), c.text) << c.name << " " << flags;
+        }
+        EXPECT_STREQ(r.child("Id").text().get(), "#12AB");
+        EXPECT_STREQ(r.child_value("Id"), "#12AB");
+        EXPECT_EQ(XmlAttrInt(r.child("Id"), "", 0), 0x12AB);
+        EXPECT_EQ(XmlAttrHex(r.child("Id"), "", 0), 0x12AB);
+        EXPECT_TRUE(XmlAttrBool(r.child("Flag"), "Missing", true));
+    }
+}
+
+TEST_F(XmlHelpers, AttributesFoundInOnePass) {
+    ASSERT_TRUE(doc.load_string("<N b=\"2\" a=\"1\" b=\"3\" Date=\"#40E0000000000000\"/>"));
+    const pugi::xml_node n = doc.child("N");
+    const auto [a, b, c, date] = XmlFindAttributes<4>(n, {"a", "b", "c", "Date"});
+    EXPECT_STREQ(a.value(), "1");
+    EXPECT_STREQ(b.value(), "2") << "the first of a name, as node.attribute() finds it";
+    EXPECT_FALSE(c);
+    EXPECT_EQ(XmlAttrInt(c, -7), -7);
+    EXPECT_EQ(XmlAttrInt(b, -7), 2);
+    EXPECT_EQ(XmlAttrDate(date, -1), 32768.0);
+    EXPECT_EQ(XmlAttrDate(c, -1), -1);
+    EXPECT_TRUE(XmlNameIs("Mem0A", "Mem0A"));
+    EXPECT_FALSE(XmlNameIs("Mem0A", "Mem0"));
+    EXPECT_FALSE(XmlNameIs("Mem0", "Mem0A"));
+    EXPECT_TRUE(XmlNameIs("", ""));
+}
+
+// Plain decimals of up to nine digits are read directly; longer or other texts by the
+// general rules, with the same results.
+TEST_F(XmlHelpers, DecimalsOfEveryLength) {
+    const struct {
+        const char* text;
+        int32_t value;
+    } cases[] = {{"000000012", 12},          {"123456789", 123456789},      {"-987654321", -987654321},
+                 {"1234567890", 1234567890}, {"-2147483648", INT32_MIN},    {"2147483647", INT32_MAX},
+                 {"-0", 0},                  {"-", -7},                     {"+5", 5},
+                 {" 5", 5},                  {"12A", 0x12A},                {"-1F", -7}};
+    for (const auto& c : cases) EXPECT_EQ(XmlAttrInt(With(c.text), "v", -7), c.value) << c.text;
 }
 
 TEST(ScramblePassText, RestoresTextsOfEveryAllowedLength) {

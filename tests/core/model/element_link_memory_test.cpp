@@ -74,6 +74,19 @@ TEST(LinkMemory, BlockClasses) {
     EXPECT_EQ(all->AnalyseTxRecMem(0, -1), 4);
 }
 
+// A free run is judged up to the end of the range, also inside a block.
+TEST(LinkMemory, FreeRunsEndWithTheRange) {
+    auto e = FixtureDevice();
+    EXPECT_EQ(e->AnalyseTxRecMem(80, 88), 1);
+    EXPECT_EQ(e->AnalyseTxRecMem(80, 104), 2);
+    e->MemTx.Mem[90] = 0;
+    EXPECT_EQ(e->AnalyseTxRecMem(80, 88), 1) << "the byte lies beyond the range";
+    EXPECT_EQ(e->AnalyseTxRecMem(80, 104), 0x801);
+    e->MemTx.Mem[97] = 0;
+    e->MemTx.Mem[90] = 0xFF;
+    EXPECT_EQ(e->AnalyseTxRecMem(80, 104), 1) << "the second block is not free within the range";
+}
+
 TEST(LinkMemory, ReadImageBecomesRecords) {
     auto e = FixtureDevice();
     EXPECT_EQ(e->UpdateTxRecMem(-2, 0), 3);

@@ -112,6 +112,26 @@ TEST(ElementNames, LabelsRoundTripInTheCodePageTheyNeed) {
     }
 }
 
+// Plain ASCII labels skip the converter where the code page maps ASCII to itself; the text is
+// what the converter gives, in every code page a slot can name.
+TEST(ElementNames, AsciiLabelsReadAsTheConverterReadsThem) {
+    const std::string ascii = "Hall 1+2 \\ ~\x01\x1F\x7F";
+    const std::vector<uint8_t> bytes(ascii.begin(), ascii.end());
+    std::vector<uint8_t> withPage = bytes;
+    withPage.insert(withPage.begin(), 0);
+    for (const char* systemPage : {"windows-1250", "WINDOWS-1252", "UTF-8", "UTF-7", "SHIFT_JIS", "no-such-page"}) {
+        Ctx().ansiCodePage = systemPage;
+        EXPECT_EQ(DecodeLabel(bytes, false), CodePageToUtf8(ascii, systemPage)) << systemPage;
+        for (const int pageByte : {0, 1, 226, 230, 234, 235}) {
+            withPage[0] = static_cast<uint8_t>(pageByte);
+            EXPECT_EQ(DecodeLabel(withPage, true), CodePageToUtf8(ascii, CodePageOfByte(static_cast<uint8_t>(pageByte))))
+                << systemPage << " " << pageByte;
+        }
+    }
+    Ctx().ansiCodePage = "windows-1250";
+    EXPECT_EQ(DecodeLabel(bytes, false), ascii);
+}
+
 TEST(ElementNames, SlotWithoutCodePageIsReadInTheSystemPage) {
     auto e = Device();
     ASSERT_GT(e->NastavNazev(-1, "Obývák"), 0);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/model/escaped_texts.h"
@@ -33,6 +36,33 @@ TEST(HexTexts, PairAtPosition) {
     EXPECT_EQ(n, 12);
     EXPECT_FALSE(HexCharToNibble("x9c", n, 1));
     EXPECT_FALSE(HexCharToNibble("x9c", n, 4));
+}
+
+// The pairs of a row read as HexPairToByte reads them at positions 1, 3, 5, ... one by one.
+TEST(HexTexts, PairsOfARowReadAsPairByPair) {
+    const char* texts[] = {"",         "1",         "0A1b2C",   "0A1b2",  "0AZZ11",   "12$34",  "#1234",
+                           "12#3456",  "$",         "12$",      "1 2 ",   "00FF80x1", "abcdef01", "12$$34"};
+    for (const std::string_view text : texts) {
+        std::vector<uint8_t> expected;
+        for (size_t i = 0; i + 1 < text.size(); i += 2) {
+            uint8_t b = 0;
+            if (!HexPairToByte(text, b, static_cast<int>(i) + 1)) break;
+            expected.push_back(b);
+        }
+        std::array<uint8_t, 8> out{};
+        ASSERT_EQ(HexPairsToBytes(text, out), expected.size()) << text;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << text;
+    }
+    // Pairs beyond the room are counted, not stored; maxPairs stops the reading.
+    std::array<uint8_t, 2> small{};
+    EXPECT_EQ(HexPairsToBytes("0102030405", small), 5u);
+    EXPECT_EQ(small, (std::array<uint8_t, 2>{0x01, 0x02}));
+    EXPECT_EQ(HexPairsToBytes("0102030405", small, 3), 3u);
+    EXPECT_EQ(HexPairsToBytes("01$02", std::span<uint8_t>()), 2u);
+
+    char chars[6];
+    const std::array<uint8_t, 3> bytes{0x00, 0xA5, 0x1F};
+    EXPECT_EQ(std::string_view(chars, static_cast<size_t>(BytesToHexChars(bytes, chars) - chars)), "00A51F");
 }
 
 TEST(HexTexts, StrToIntDef) {

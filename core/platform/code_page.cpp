@@ -2,7 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +118,72 @@ std::string Convert(std::string_view input, std::string_view from, std::string_v
     return out;
 }
 
+// The UTF-8 of each byte of a code page of one byte per character; kNoChar for a byte the
+// code page leaves undefined.
+struct ByteChar {
+    uint8_t size = 0;
+    std::array<char, 3> utf8{};
+};
+constexpr uint8_t kNoChar = 0xFF;
+using ByteTable = std::array<ByteChar, 256>;
+
+// The Windows code pages that iconv converts byte by byte, without state (1255 and 1258 are
+// left out: iconv joins their accents to the letter before them).
+bool IsByteTableCodePage(std::string_view codePage) {
+    constexpr std::array<std::string_view, 7> kNames = {"windows-1250", "windows-1251", "windows-1252", "windows-1253",
+                                                        "windows-1254", "windows-1256", "windows-1257"};
+    for (const std::string_view name : kNames)
+        if (codePage == name) return true;
+    return false;
+}
+
+// The table of one such code page, made once per thread from iconv's own conversion of each
+// byte, so that a text converts exactly as through iconv without a call per text (every
+// device's names are decoded on load). Null when iconv lacks the code page.
+const ByteTable* CachedByteTable(std::string_view codePage) {
+    struct Entry {
+        std::string name;
+        ByteTable table;
+    };
+    thread_local std::vector<std::unique_ptr<Entry>> cache;
+    for (const std::unique_ptr<Entry>& e : cache)
+        if (e->name == codePage) return &e->table;
+    auto entry = std::make_unique<Entry>();
+    entry->name = std::string(codePage);
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        bool ok = false;
+        const std::string utf8 = Convert(std::string_view(&byte, 1), codePage, "UTF-8", "?", false, &ok);
+        ByteChar& c = entry->table[static_cast<size_t>(b)];
+        if (!ok && utf8 == "?") {
+            c.size = kNoChar;
+        } else if (ok && utf8.size() <= c.utf8.size()) {
+            c.size = static_cast<uint8_t>(utf8.size());
+            std::copy(utf8.begin(), utf8.end(), c.utf8.begin());
+        } else {
+            return nullptr;  // no converter, or a byte this table cannot stand for
+        }
+    }
+    cache.push_back(std::move(entry));
+    return &cache.back()->table;
+}
+
+std::string ConvertByTable(std::string_view bytes, const ByteTable& table, bool* ok) {
+    if (ok) *ok = true;
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char byte : bytes) {
+        const ByteChar& c = table[static_cast<uint8_t>(byte)];
+        if (c.size == kNoChar) {
+            out += '?';
+            if (ok) *ok = false;
+        } else {
+            out.append(c.utf8.data(), c.size);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string CodePageName(int windowsCodePage) {
@@ -126,6 +195,8 @@ std::string CodePageName(int windowsCodePage) {
 }
 
 std::string CodePageToUtf8(std::string_view bytes, std::string_view codePage, bool* ok) {
+    if (IsByteTableCodePage(codePage))
+        if (const ByteTable* table = CachedByteTable(codePage)) return ConvertByTable(bytes, *table, ok);
     // The replacement is given in the source code page, which holds '?' as ASCII.
     return Convert(bytes, codePage, "UTF-8", "?", false, ok);
 }

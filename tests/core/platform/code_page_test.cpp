@@ -1,6 +1,10 @@
 #include "core/platform/code_page.h"
 
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 namespace {
 
@@ -44,6 +48,48 @@ TEST(CodePage, CzechTextThroughEveryCodePage) {
 TEST(CodePage, KnownBytesOfWindows1250) {
     EXPECT_EQ(Utf8ToCodePage("ěščřžýáíé", "windows-1250"), "\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9");
     EXPECT_EQ(CodePageToUtf8("\x8A\x8D\x8E", "windows-1250"), "ŠŤŽ");
+}
+
+// What iconv itself makes of one byte: its UTF-8, or nothing for a byte the page leaves undefined.
+std::optional<std::string> IconvOfByte(const char* codePage, unsigned char byte) {
+    iconv_t cd = iconv_open("UTF-8", codePage);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    char in[1] = {static_cast<char>(byte)};
+    char out[8];
+    char* inPtr = in;
+    char* outPtr = out;
+    size_t inLeft = 1, outLeft = sizeof out;
+    const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    if (r != static_cast<size_t>(-1)) iconv(cd, nullptr, nullptr, &outPtr, &outLeft);  // what a page holds back
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) return std::nullopt;
+    return std::string(out, static_cast<size_t>(outPtr - out));
+}
+
+// Every byte of every 8-bit page, one at a time and all in one text, reads as iconv reads it
+// (a text of all 256 bytes also shows that nothing carries over from one byte to the next).
+TEST(CodePage, EveryByteOfEveryPageAsIconvReadsIt) {
+    for (int cp = 1250; cp <= 1258; ++cp) {
+        const std::string name = CodePageName(cp);
+        SCOPED_TRACE(name);
+        std::string all, expected;
+        bool allDefined = true;
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            const std::optional<std::string> want = IconvOfByte(name.c_str(), byte);
+            bool ok = false;
+            const std::string got = CodePageToUtf8(std::string(1, static_cast<char>(byte)), name, &ok);
+            EXPECT_EQ(got, want.value_or("?")) << "byte " << b;
+            EXPECT_EQ(ok, want.has_value()) << "byte " << b;
+            all += static_cast<char>(byte);
+            expected += want.value_or("?");
+            allDefined = allDefined && want.has_value();
+        }
+        if (cp == 1255 || cp == 1258) continue;  // iconv joins accents to the letter before them
+        bool ok = true;
+        EXPECT_EQ(CodePageToUtf8(all, name, &ok), expected);
+        EXPECT_EQ(ok, allDefined);
+    }
 }
 
 TEST(CodePage, BrokenInputBecomesQuestionMarks) {

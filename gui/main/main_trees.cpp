@@ -123,6 +123,10 @@ void TMainTrees::FirstShow() {
 }
 
 void TMainTrees::RefreshTick() {
-    core_.RefreshTreeSetup(core_.ProjectTreeSetup);
-    core_.ProjectTreeSetup.ttpAllUpdate(nullptr, true, core_.RFInterfaceReady);
+    for (TDeviceTree* tree : {core_.ActiveLeftTree(), core_.ActiveRightTree()}) {
+        TTOLKTreeSetup* setup = tree ? core_.TreeSetupOf(-1, tree) : nullptr;
+        if (!setup) continue;
+        core_.RefreshTreeSetup(*setup);
+        setup->ttpAllUpdate(nullptr, true, core_.RFInterfaceReady);
+    }
 }

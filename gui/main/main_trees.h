@@ -34,8 +34,8 @@ public:
 
     // The project tree takes the left panel, without a leading mark.
     void FirstShow();
-    // One step of the window's refresh: the project tree in step with the project, its tool
-    // buttons with the selection and the transceiver.
+    // One step of the window's refresh: the trees of the current view in step with the
+    // project, their tool buttons with the selection and the transceiver.
     void RefreshTick();
 
     TTOLKTreeSetup* SetupOfGroupTag(int32_t groupTag) const;

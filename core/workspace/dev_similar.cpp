@@ -96,21 +96,19 @@ void TTOLKDevSimilar::Init() {
     ddDestNode = nullptr;
 }
 
-void TTOLKDevSimilar::SetSource(TEIOClass* nSourceEIO) {
-    if (nSourceEIO == SourceEIO) return;
+// Stores and splits an entry, and refreshes its device's firmware parameters so that the
+// tests see current values; nothing when it is the current one.
+void TTOLKDevSimilar::Assign(TEIOClass* entry, TEIOClass*& eio, TTOLKElement*& element, TTOLKObject*& object) {
+    if (entry == eio) return;
     lastResult = 0;
-    SourceEIO = nSourceEIO;
-    EIOtoTOLK(SourceEIO, SourceElement, SourceObj);
-    if (SourceElement) SourceElement->GetFWParams(true);
+    eio = entry;
+    EIOtoTOLK(eio, element, object);
+    if (element) element->GetFWParams(true);
 }
 
-void TTOLKDevSimilar::SetDest(TEIOClass* nDestEIO) {
-    if (nDestEIO == DestEIO) return;
-    lastResult = 0;
-    DestEIO = nDestEIO;
-    EIOtoTOLK(DestEIO, DestElement, DestObj);
-    if (DestElement) DestElement->GetFWParams(true);
-}
+void TTOLKDevSimilar::SetSource(TEIOClass* nSourceEIO) { Assign(nSourceEIO, SourceEIO, SourceElement, SourceObj); }
+
+void TTOLKDevSimilar::SetDest(TEIOClass* nDestEIO) { Assign(nDestEIO, DestEIO, DestElement, DestObj); }
 
 int32_t TTOLKDevSimilar::SetSourceByID(int32_t nDevID, bool /*bIdentSource*/) {
     const TTOLKElements* list = ProjectElements();

@@ -111,4 +111,7 @@ public:
     int32_t ctrDestSize = 0;
     int32_t ctrDestDelete = 0;
     int32_t ctrDestCount = 0;
+
+private:
+    void Assign(TEIOClass* entry, TEIOClass*& eio, TTOLKElement*& element, TTOLKObject*& object);
 };

@@ -4,14 +4,9 @@
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_tool_panel.h"
+#include "core/workspace/view_modes.h"
 
 namespace {
-
-enum : int32_t {
-    kTreeProject = 0,
-    kTreeInputs = 1,
-    kTreeOutputs = 2,
-};
 
 // The identification window opened from a tree's tool button.
 constexpr int32_t kIdentFromTreeFlags = 292;

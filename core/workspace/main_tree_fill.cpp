@@ -8,24 +8,9 @@
 #include "core/model/object.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/view_modes.h"
 
 namespace {
-
-enum : int32_t {
-    kTreeProject = 0,
-    kTreeInputs = 1,
-    kTreeOutputs = 2,
-    kTreeSearch = 3,
-};
-
-enum : int32_t {
-    kModeInfo = 1,
-    kModeLinks = 2,
-    kModeLog = 7,
-    kModeSearch = 8,
-    kModeRange = 9,
-    kModeDeviceCopy = 10,
-};
 
 // Diagnostic counters of the refills of the project, inputs and outputs trees.
 constexpr int kDiagFirstTreeFill = 2;
@@ -76,14 +61,14 @@ void TMainWindowCore::RefreshTrees() {
             FillTree(setup->Tree, *setup, first, setup->Filter);
     };
     switch (ViewMode) {
-    case kModeInfo:
-    case kModeLog:
-    case kModeRange:
+    case kViewInfo:
+    case kViewLog:
+    case kViewRange:
         fillMainTrees();
         EmptySearchTree();
         TreeChangeProcess(&ProjectTreeSetup, true);
         break;
-    case kModeLinks:
+    case kViewLinks:
         fillMainTrees();
         if (VazbyZpet) {
             TreeChangeProcess(&LeftTreeSetup, true);
@@ -93,7 +78,7 @@ void TMainWindowCore::RefreshTrees() {
             TreeChangeProcess(&LeftTreeSetup, true);
         }
         break;
-    case kModeSearch:
+    case kViewSearch:
         fillMainTrees();
         FillTree(SearchTreeSetup.Tree, SearchTreeSetup, first, SearchTreeSetup.Filter);
         if (SearchTreeSetup.Tree && !SearchTreeSetup.Tree->Selected())
@@ -140,16 +125,16 @@ void TMainWindowCore::TreeChangeProcess(TTOLKTreeSetup* Setup, bool Force) {
     if (!Setup) return;
     Setup->ExpColHappened(true);
     // The info grid follows the project tree's scrolling.
-    if (ViewMode == kModeInfo && Setup->TreeIndex == kTreeProject && ViewSteps.InfoGridTopRow &&
+    if (ViewMode == kViewInfo && Setup->TreeIndex == kTreeProject && ViewSteps.InfoGridTopRow &&
         Setup->GetTopNodeRowIndex(false) != ViewSteps.InfoGridTopRow())
         TTOLKTreeSetup::DeferredOnChangeSet(Setup);
     if (!TTOLKTreeSetup::DeferredOnChange(Setup, true) && !Force) return;
     switch (Setup->TreeIndex) {
     case kTreeProject:
-        if (ViewMode == kModeInfo || ViewMode == kModeRange) RunViewStep(ViewSteps.InfoGridUpdate);
+        if (ViewMode == kViewInfo || ViewMode == kViewRange) RunViewStep(ViewSteps.InfoGridUpdate);
         break;
     case kTreeInputs:
-        if (ViewMode != kModeLinks) break;
+        if (ViewMode != kViewLinks) break;
         if (VazbyZpet) {
             RunViewStep(ViewSteps.VazbyZpetGridUpdate, true);
             RunViewStep(ViewSteps.VazbyHeadUpdate);
@@ -158,7 +143,7 @@ void TMainWindowCore::TreeChangeProcess(TTOLKTreeSetup* Setup, bool Force) {
         }
         break;
     case kTreeOutputs: {
-        if (ViewMode != kModeLinks) break;
+        if (ViewMode != kViewLinks) break;
         if (VazbyZpet) {
             RunViewStep(ViewSteps.VazbyToolRefresh);
             break;
@@ -174,7 +159,7 @@ void TMainWindowCore::TreeChangeProcess(TTOLKTreeSetup* Setup, bool Force) {
         break;
     }
     case kTreeSearch:
-        if (ViewMode == kModeSearch) RunViewStep(ViewSteps.SearchGridUpdate);
+        if (ViewMode == kViewSearch) RunViewStep(ViewSteps.SearchGridUpdate);
         break;
     default:
         break;

@@ -2,25 +2,11 @@
 // its trees when it is switched to.
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
-
-namespace {
-
-enum : int32_t {
-    kModeInfo = 1,
-    kModeLinks = 2,
-    kModeLog = 7,
-    kModeSearch = 8,
-    kModeRange = 9,
-    kModeDeviceCopy = 10,
-};
-
-bool ShowsProjectTree(int32_t mode) { return mode == kModeInfo || (mode >= kModeLog && mode <= kModeRange); }
-
-}  // namespace
+#include "core/workspace/view_modes.h"
 
 void TMainWindowCore::SetViewMode(int32_t Mode, int32_t Reverse) {
     // The device copy view is not offered: its request shows the info view.
-    if (Mode == 0 || Mode == kModeDeviceCopy) Mode = kModeInfo;
+    if (Mode == 0 || Mode == kViewDeviceCopy) Mode = kViewInfo;
     const bool reverse = (Reverse & 1) != 0;
     if (Mode == ViewMode && reverse == VazbyZpet) return;
     ViewMode = Mode;
@@ -36,7 +22,7 @@ void TMainWindowCore::ShowViewTrees() {
     if (ShowsProjectTree(ViewMode)) {
         ProjectTreeSetup.ttpSetActive(true, true);
         ProjectTreeSetup.ttpSetMaster(false, "");
-    } else if (ViewMode == kModeLinks) {
+    } else if (ViewMode == kViewLinks) {
         LeftTreeSetup.ttpSetActive(true, true);
         LeftTreeSetup.ttpSetMaster(VazbyZpet, "");
         RightTreeSetup.ttpSetActive(true, true);
@@ -46,8 +32,8 @@ void TMainWindowCore::ShowViewTrees() {
     TTreeViewsLayout layout;
     layout.Page = ViewMode;
     layout.ProjectTree = ShowsProjectTree(ViewMode);
-    layout.InputsTree = ViewMode == kModeLinks;
-    layout.OutputsTree = ViewMode == kModeLinks;
+    layout.InputsTree = ViewMode == kViewLinks;
+    layout.OutputsTree = ViewMode == kViewLinks;
     layout.BottomPanel = layout.ProjectTree;
     layout.LeftPanel = layout.ProjectTree || layout.InputsTree;
     layout.RightPanel = layout.OutputsTree;
@@ -63,25 +49,25 @@ void TMainWindowCore::EmptySearchTree() { FillTree(SearchTreeSetup.Tree, SearchT
 
 void TMainWindowCore::FillViewTrees() {
     switch (ViewMode) {
-    case kModeInfo:
-    case kModeLog:
+    case kViewInfo:
+    case kViewLog:
         FillAndUpdate(ProjectTreeSetup);
         EmptySearchTree();
         RunViewStep(ViewSteps.InfoGridUpdate);
         break;
-    case kModeLinks:
+    case kViewLinks:
         FillAndUpdate(LeftTreeSetup);
         FillAndUpdate(RightTreeSetup);
         RunViewStep(ViewSteps.VazbyHeadUpdate);
         if (VazbyZpet) RunViewStep(ViewSteps.VazbyZpetGridUpdate, true);
         else RunViewStep(ViewSteps.VazbyGridUpdate);
         break;
-    case kModeSearch:
+    case kViewSearch:
         FillAndUpdate(ProjectTreeSetup);
         FillAndUpdate(SearchTreeSetup);
         RunViewStep(ViewSteps.SearchGridUpdate);
         break;
-    case kModeRange:
+    case kViewRange:
         DosahInputWithRoute = false;
         FillAndUpdate(ProjectTreeSetup);
         EmptySearchTree();
@@ -93,11 +79,11 @@ void TMainWindowCore::FillViewTrees() {
 }
 
 TDeviceTree* TMainWindowCore::ActiveLeftTree() {
-    if (ShowsProjectTree(ViewMode) || ViewMode == kModeDeviceCopy) return ProjectTreeSetup.Tree;
-    return ViewMode == kModeLinks ? LeftTreeSetup.Tree : nullptr;
+    if (ShowsProjectTree(ViewMode) || ViewMode == kViewDeviceCopy) return ProjectTreeSetup.Tree;
+    return ViewMode == kViewLinks ? LeftTreeSetup.Tree : nullptr;
 }
 
-TDeviceTree* TMainWindowCore::ActiveRightTree() { return ViewMode == kModeLinks ? RightTreeSetup.Tree : nullptr; }
+TDeviceTree* TMainWindowCore::ActiveRightTree() { return ViewMode == kViewLinks ? RightTreeSetup.Tree : nullptr; }
 
 void TMainWindowCore::SetTreeViewsPort(std::unique_ptr<ITreeViewsPort> port) {
     if (port) treeViews_ = std::move(port);

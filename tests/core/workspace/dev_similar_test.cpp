@@ -16,6 +16,7 @@
 #include "core/model/list_membership.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
+#include "tests/core/workspace/tree_test_devices.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
@@ -26,17 +27,9 @@ constexpr int32_t kBlock = 16;
 // A device of 4 channels of type 1 with read configurations of 4 bytes and a link memory of
 // linkBlocks blocks.
 std::unique_ptr<TTOLKElement> Device(int32_t id, int32_t linkBlocks = 8) {
-    auto e = std::make_unique<TTOLKElement>();
-    e->ID = id;
-    e->Platny = true;
-    e->ArrayIdent = laReal;
-    e->CMDIMode = cmdiNormal;
-    e->IDNum = 4;
-    e->ObjNum = 4;
-    e->CheckObjectCount(true, true, false);
+    auto e = tree_test::NewDevice(id, 4);
     uint8_t fill = static_cast<uint8_t>(id);
     for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) {
-        o->ObjType = 1;
         o->MemConfig = {1, 0x80, fill++, 0x55};
         o->MemConfigState = 8;
     }

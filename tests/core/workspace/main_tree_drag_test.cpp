@@ -11,15 +11,12 @@
 namespace main_trees_test {
 namespace {
 
-constexpr int kVkShift = 16;
-constexpr int kVkControl = 17;
 constexpr int kProjectChangedCounter = 16;
 
 class TreeDragTest : public TreesFixture {
 protected:
     void SetUp() override {
         TreesFixture::SetUp();
-        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         a = AddDevice(0xBC0001, 2);
         b = AddDevice(0xBC0011, 2);
         planned = AddDevice(ConvertIDtoVirtual(0xBC0021), 1, laVirtual);

@@ -12,13 +12,10 @@
 namespace main_trees_test {
 namespace {
 
-constexpr int kVkShift = 16;
-
 class TreeEventsTest : public TreesFixture {
 protected:
     void SetUp() override {
         TreesFixture::SetUp();
-        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         a = AddDevice(0xBC0001, 2);
         b = AddDevice(0xBC0011, 2);
         core->ProjectTreeSetup.TreeTopPanel = &panel;

@@ -13,17 +13,22 @@
 #include "core/app/project_file.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
+#include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/object.h"
 #include "core/radio/com_drv_thread.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_tool_panel.h"
+#include "tests/core/workspace/tree_test_devices.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
 namespace main_trees_test {
 
 constexpr int kRowHeight = 10;
+// Windows key codes of the modifier keys.
+constexpr int kVkShift = 16;
+constexpr int kVkControl = 17;
 constexpr int32_t kLinkMemory = 128;
 
 // A device whose channels are inputs (transmitters) and outputs (they take links), so that
@@ -34,23 +39,14 @@ public:
 };
 
 inline std::unique_ptr<TTOLKElement> NewTwoWayDevice(int32_t id, int32_t objects, int32_t lists) {
-    auto e = std::make_unique<TwoWayDevice>();
-    e->ID = id;
-    e->Platny = true;
-    e->ArrayIdent = lists;
-    e->CMDIMode = cmdiNormal;
-    e->IDNum = static_cast<uint8_t>(objects);
-    e->ObjNum = static_cast<uint8_t>(objects);
-    e->CheckObjectCount(true, true, false);
+    auto e = tree_test::NewDevice<TwoWayDevice>(id, objects, lists);
+    // Enabled channels that transmit on their own, and a free link memory.
     for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) {
-        o->ObjType = 1;
-        // Enabled, and a transmitter of its own.
         o->MemConfig = {1, 0x90, 0, 0};
         o->MemConfigState = 8;
     }
     e->MemTx.Mem.assign(kLinkMemory, 0xFF);
     e->MemTx.Length = kLinkMemory;
-    e->TreeCacheUpdate(-1);
     return e;
 }
 
@@ -158,6 +154,7 @@ private:
 class TreesFixture : public testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         core = std::make_unique<TMainWindowCore>(
             shell, std::make_unique<TRF868ComDrvThread>(TRF868ComDrvThread::Start::Manual));
         services.project = Project().Elements.get();

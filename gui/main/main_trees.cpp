@@ -89,11 +89,6 @@ TMainTrees::~TMainTrees() {
     for (TTreeToolPanel* panel : panels_) panel->OnToolClick = nullptr;
 }
 
-TTOLKTreeSetup* TMainTrees::SetupOfGroupTag(int32_t groupTag) const {
-    const int32_t index = TTOLKTreeSetup::ttpTagToTreeIndex(groupTag);
-    return index >= 0 && index < static_cast<int32_t>(setups_.size()) ? setups_[static_cast<size_t>(index)] : nullptr;
-}
-
 void TMainTrees::AddDragSourceGrid(QAbstractItemView* grid, std::function<TEIOClass*()> rowEntry) {
     if (grid) grids_.emplace_back(grid, std::move(rowEntry));
 }

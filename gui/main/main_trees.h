@@ -38,8 +38,6 @@ public:
     // project, their tool buttons with the selection and the transceiver.
     void RefreshTick();
 
-    TTOLKTreeSetup* SetupOfGroupTag(int32_t groupTag) const;
-
     // A grid of the window from which entries may be dragged onto the trees; rowEntry gives
     // the entry of its current row (null for none).
     void AddDragSourceGrid(QAbstractItemView* grid, std::function<TEIOClass*()> rowEntry);

@@ -16,9 +16,11 @@
 
 namespace tree_test {
 
-// A device of the project with `objects` objects of type 1, its tree cache filled.
+// A device of the project with `objects` objects of type 1, its tree cache filled; of the
+// element class Device.
+template <typename Device = TTOLKElement>
 inline std::unique_ptr<TTOLKElement> NewDevice(int32_t id, int32_t objects, int32_t arrayIdent = laReal) {
-    auto e = std::make_unique<TTOLKElement>();
+    auto e = std::make_unique<Device>();
     e->ID = id;
     e->Platny = true;
     e->ArrayIdent = arrayIdent;

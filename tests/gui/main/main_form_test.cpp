@@ -360,8 +360,9 @@ TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
     EXPECT_FALSE(visible("MenuNapVzor")) << "no example project in the program folder";
     EXPECT_FALSE(visible("MenuNapManualPage"));
     EXPECT_TRUE(actions.Action("MenuFileClose")->isEnabled());
-    EXPECT_FALSE(actions.Action("MenuFileNew")->isEnabled());
-    EXPECT_FALSE(actions.Action("MenuFileOpenRecentFiles")->isEnabled());
+    EXPECT_TRUE(actions.Action("MenuFileNew")->isEnabled()) << "a command and a rule that allows it";
+    EXPECT_FALSE(actions.Action("MenuProjectSetup")->isEnabled()) << "no command yet";
+    EXPECT_FALSE(actions.Action("MenuFileOpenRecentFiles")->isEnabled()) << "no recent file";
     EXPECT_TRUE(actions.Action("MenuFile")->isEnabled());
 
     TMainActionState state;
@@ -384,10 +385,10 @@ TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
 
     // A command alone does not enable an action its rule keeps off.
     int runs = 0;
-    actions.SetCommand("MenuFileNew", [&] { ++runs; });
+    actions.SetCommand("MenuFileImportKDCsv", [&] { ++runs; });
     actions.UpdateActions(state);
-    EXPECT_FALSE(actions.Action("MenuFileNew")->isEnabled());
-    EXPECT_TRUE(actions.HasCommand("MenuFileNew"));
+    EXPECT_FALSE(actions.Action("MenuFileImportKDCsv")->isEnabled());
+    EXPECT_TRUE(actions.HasCommand("MenuFileImportKDCsv"));
 
     EXPECT_EQ(actions.Action("ToolWrite")->text().toStdString(),
               LngTextAlt(nullptr, "MainMenu/Communication/WriteChanges", "MainMenu/Communication/Write"));

@@ -157,6 +157,7 @@ int32_t TMainWindowCore::ProjectSaveQuery(bool beforeDiscard, bool saveAs) {
 int32_t TMainWindowCore::ProjectSave(const std::string& fileName) {
     TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
     if (!project) return -1;
+    const RefreshTimerHold hold(RefreshTimer);
     const BusyWindow busy(shell_, true);
     project->LastViewUpdate(ViewMode, ProjectTreeSetup.ttpGetSelectedEIO(), LeftTreeSetup.ttpGetSelectedEIO(),
                             RightTreeSetup.ttpGetSelectedEIO());

@@ -103,6 +103,9 @@ public:
     TDeviceTree(const TDeviceTree&) = delete;
     TDeviceTree& operator=(const TDeviceTree&) = delete;
 
+    // 1 while the window refills the tree, 0 otherwise.
+    int32_t Tag = 0;
+
     // Not owned; null for none.
     void SetObserver(IDeviceTreeObserver* observer) { observer_ = observer ? observer : &silent_; }
 

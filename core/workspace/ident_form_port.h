@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+
+class TTOLKObject;
 
 // The identification window, as the main window reaches it. The default does nothing,
 // for runs without that window.
@@ -7,4 +10,8 @@ public:
     virtual ~IIdentFormPort() = default;
     // Closes the window when it is open.
     virtual void CloseIdentForm() {}
+    // Opens or brings up the window for an object (null: none); flag bit 0 first closes an open one.
+    virtual void ShowIdentForm(TTOLKObject* /*object*/, int32_t /*flags*/) {}
+    // The ID selected in the window's grid, 0 when none.
+    virtual int32_t IdentFormSelectedID() const { return 0; }
 };

@@ -203,7 +203,7 @@ void TMainWindowCore::ViewsDetach(bool stopRefresh, bool saveView) {
         setup->tmsFree();
     }
     DropProjectReferences();
-    ViewSteps.RunDetach();
+    ProjectViewSteps.RunDetach();
     identForm_->CloseIdentForm();
 }
 
@@ -219,25 +219,22 @@ void TMainWindowCore::DropProjectReferences() {
     VazbyPopupOutputSelected = nullptr;
     VazbyPopupTxRecSelected = nullptr;
     DosahInputSelected = nullptr;
-    if (TreeDevSimilar) *TreeDevSimilar = TTOLKDevSimilar{};
+    if (TreeDevSimilar) TreeDevSimilar->Init();
 }
 
 void TMainWindowCore::ViewsAttach(bool startRefresh, bool restoreViewMode) {
     shell_.SetTreesVisible(true, ViewMode);
     TreeUpdateLocked = 0;
-    ViewSteps.RunAttach();
+    ProjectViewSteps.RunAttach();
     if (restoreViewMode) {
         TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
         // Read once: a project opened again shows its own view.
         const int32_t mode = project ? project->GetLastIDValue(KPFlastViewMode, true) : 1;
-        if (mode != ViewMode) ShowSavedViewMode(mode, VazbyZpet);
+        if (mode != ViewMode) SetViewMode(mode, VazbyZpet ? 1 : 0);
     }
     RefreshTimer.Tag = kFullRefreshTag;
     if (startRefresh) RefreshTimer.Enabled = true;
 }
-
-// The view switch comes with the trees of the main window.
-void TMainWindowCore::ShowSavedViewMode(int32_t /*mode*/, bool /*reverse*/) {}
 
 // ---- progress ----------------------------------------------------------------------------
 

@@ -216,11 +216,6 @@ void TMainWindowCore::FormClose() {
     identForm_->CloseIdentForm();
 }
 
-void TMainWindowCore::RefreshTreeSetup(TTOLKTreeSetup& setup) {
-    if (TreeUpdateLocked > 0) return;
-    setup.TreeRefresh(nullptr, nullptr, RFKernel->PrvniPrvek());
-}
-
 void TMainWindowCore::SetIdentFormPort(std::unique_ptr<IIdentFormPort> port) {
     if (port) identForm_ = std::move(port);
 }

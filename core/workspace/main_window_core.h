@@ -19,8 +19,13 @@
 #include "core/workspace/main_window_shell.h"
 #include "core/workspace/pass_setup_port.h"
 #include "core/workspace/project_view_steps.h"
+#include "core/workspace/links_group_menu_port.h"
 #include "core/workspace/tree_filter.h"
+#include "core/workspace/tree_popup_port.h"
 #include "core/workspace/tree_setup.h"
+#include "core/workspace/tree_tools_port.h"
+#include "core/workspace/tree_view_steps.h"
+#include "core/workspace/tree_views_port.h"
 #include "core/workspace/window_timer.h"
 
 class IniFile;
@@ -41,6 +46,9 @@ enum : int {
     kStatusPanelLog = 3,
     kStatusPanelProject = 4,
 };
+
+// Mouse buttons of the trees' mouse events.
+enum class TTreeMouseButton { Left, Right, Middle };
 
 // Everything of the main window that is not drawing: the state its views share, the three
 // radio kernels and their wiring, the four tree setups and filters, the window's sections of
@@ -147,7 +155,69 @@ public:
     // user confirms it; without any, an error names the last file.
     void WMDropFiles(const std::vector<std::string>& fileNames);
     // What the views do around a project change.
-    TProjectViewSteps ViewSteps;
+    TProjectViewSteps ProjectViewSteps;
+    // ---- the device trees of the window: view modes (main_view_mode.cpp), refills and
+    //      selections (main_tree_fill.cpp), tree events (main_tree_events.cpp), drag and drop
+    //      (main_tree_drag.cpp), adding and removing devices (main_project_elements.cpp) ----
+    // Switches the view mode (0 and 10 become 1) and the links direction (bit 0 of Reverse):
+    // shows its page, trees and panels and refills them. Nothing when both stay as they are.
+    void SetViewMode(int32_t Mode, int32_t Reverse);
+    // The user chose the middle page of a view mode.
+    void MiddlePageControlChange(int32_t pageMode);
+    // The tree that leads the current view on the left (project or inputs tree) and on the
+    // right (outputs tree); null when the view has none.
+    TDeviceTree* ActiveLeftTree();
+    TDeviceTree* ActiveRightTree();
+    // The setup of tree index Index (0 project .. 3 search), or with a negative index the one
+    // whose tree is View; null when none.
+    TTOLKTreeSetup* TreeSetupOf(int32_t Index, const TDeviceTree* View);
+    // The setup of a tool button's tree from the button's group tag; Tag becomes its command.
+    TTOLKTreeSetup* TreeSetupOfSender(int32_t senderGroupTag, int32_t& Tag);
+    // The kind of a node's data, -1 without node or data.
+    static int32_t NodeEIOType(const TTreeNode* Node);
+    // Selects the node at a point when its data is a device, or also a channel with ChannelsToo.
+    void SelectNodeAt(TDeviceTree& View, bool ChannelsToo, int32_t X, int32_t Y);
+    // Selects the node of a device or channel (channel addresses and $4xxxxxxx device IDs
+    // too) in Tree, or without one in the current view's left tree; its index, -1 for none.
+    int32_t LeftTreeSearchAndSelectID(int32_t ID, TDeviceTree* Tree);
+    // Refills one tree from the devices from FirstDevice (none: empties it); skipped while the
+    // same tree refills or the trees are locked.
+    void FillTree(TDeviceTree* View, TTOLKTreeSetup& Setup, TTOLKElement* FirstDevice, TTOLKTreeFilter* Filter);
+    // Refills one of the four trees and hands on the changes that depend on it.
+    void RebuildTree(TDeviceTree* View);
+    // Refills the trees of the current view and clears every device's display-changed mark.
+    void RefreshTrees();
+    // Hands a tree's pending selection change (or, with Force, its selection) to the view beside it.
+    void TreeChangeProcess(TTOLKTreeSetup* Setup, bool Force);
+    // Tree events: selection change, expand or collapse, double click, key release (Windows
+    // key code and shift bits), mouse release at a point of the tree, tool button clicks.
+    void TreeViewChange(TTOLKTreeSetup& Setup);
+    void TreeViewExpCol(TTOLKTreeSetup& Setup, TTreeNode* Node);
+    void TreeViewDblClick(TTOLKTreeSetup& Setup);
+    void TreeViewKeyUp(TTOLKTreeSetup& Setup, int32_t& Key, uint32_t Shift);
+    void TreeViewMouseUp(TTOLKTreeSetup& Setup, TTreeMouseButton Button, int32_t X, int32_t Y);
+    void TreeToolEIOCmdClick(int32_t senderGroupTag);
+    void TreeToolCmdClick(int32_t senderGroupTag);
+    // Whether a drag from Source may drop at X, Y of the tree Sender; with Drop the drop is done.
+    bool TreeDragDropProcess(const TDragControl& Sender, const TDragControl& Source, bool Drop, int32_t X, int32_t Y);
+    // The drop on the project or inputs tree (the search's and identification window's add buttons).
+    void LeftTreeViewDragDrop(const TDragControl& Sender, const TDragControl& Source, int32_t X, int32_t Y);
+    // The drag control of one of the window's trees.
+    TDragControl DragControlOf(TDeviceTree& tree);
+    // Makes a found or dropped device a device of the project (marked for reading, selected,
+    // a transmit-only device placed at once unless Shift is held).
+    void AddElementToProject(TTOLKElement* element);
+    // Removes a device from the project when it agrees (not during its session; asked unless
+    // noConfirm); the caller's reference becomes null when it went. Returns 0.
+    int32_t RemoveElementFromProject(TTOLKElement*& element, bool noConfirm);
+    // The search ends after the round under way.
+    void SearchStopButtonClick();
+    void SetTreeViewsPort(std::unique_ptr<ITreeViewsPort> port);
+    void SetTreePopupPort(std::unique_ptr<ITreePopupPort> port);
+    void SetLinksGroupMenuPort(std::unique_ptr<ILinksGroupMenuPort> port);
+    void SetTreeToolsPort(std::unique_ptr<ITreeToolsPort> port);
+    // The views beside the trees register their fills here.
+    TTreeViewSteps ViewSteps;
 
     // ---- fields of the window ----
     std::string AutoOpenProjectFile;
@@ -220,11 +290,9 @@ private:
     void SaveSections(IniFile& ini);
 
     // Project files (main_project_files.cpp): the progress panel left behind and the start-up
-    // project, on each refresh step; the view references into the project dropped; the view
-    // mode a project was saved with.
+    // project, on each refresh step; the view references into the project dropped.
     void ProjectFileDuties();
     void DropProjectReferences();
-    void ShowSavedViewMode(int32_t mode, bool reverse);
     // Refresh steps counted for the start-up project, which opens on the 21st: the timer's Tag
     // is moved by a resize and by the views.
     int32_t autoOpenTicks_ = 0;
@@ -233,4 +301,16 @@ private:
     std::unique_ptr<IIdentFormPort> identForm_;
     std::unique_ptr<IPassSetupPort> passSetup_;
     std::unique_ptr<IElementsProcessKernel> elementsKernel_;
+    // The device trees' ports.
+    std::unique_ptr<ITreeViewsPort> treeViews_ = std::make_unique<ITreeViewsPort>();
+    std::unique_ptr<ITreePopupPort> treePopup_ = std::make_unique<ITreePopupPort>();
+    std::unique_ptr<ILinksGroupMenuPort> linksGroupMenu_ = std::make_unique<ILinksGroupMenuPort>();
+    std::unique_ptr<ITreeToolsPort> treeTools_ = std::make_unique<ITreeToolsPort>();
+    void ShowViewTrees();
+    void FillViewTrees();
+    void FillAndUpdate(TTOLKTreeSetup& setup);
+    void EmptySearchTree();
+    void ForgetFreedDevices();
+    bool DropFromSearch(bool Drop);
+    bool DropWithinTree(const TDragControl& Sender, bool Drop, int32_t X, int32_t Y);
 };

@@ -8,6 +8,7 @@
 #include "core/app/app_setup.h"
 #include "core/model/program_context.h"
 #include "gui/app/qt_app_shell_port.h"
+#include "gui/common/program_cursors.h"
 #include "gui/main/main_form.h"
 
 namespace {
@@ -34,6 +35,8 @@ int StartAndRun(QApplication& app) {
 }  // namespace
 
 int RunProgram(QApplication& app) {
+    // The program's own cursors live from the start to the end of the run.
+    const TProgramCursors cursors;
     int exitCode = 1;
     try {
         exitCode = StartAndRun(app);

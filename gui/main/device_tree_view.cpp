@@ -1,6 +1,9 @@
 #include "gui/main/device_tree_view.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 
 #include "core/workspace/tree_tool_panel.h"
@@ -13,12 +16,22 @@ TDeviceTreeView::TDeviceTreeView(QWidget* parent) : QTreeView(parent) {
     setIconSize(TTreeNodeIcons::IconSize());
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        if (TTreeNode* node = NodeOf(index)) tree_->SetExpandedFromView(*node, true);
+        if (TTreeNode* node = NodeOf(index)) {
+            tree_->SetExpandedFromView(*node, true);
+            if (OnExpCol) OnExpCol(node);
+        }
     });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
-        if (TTreeNode* node = NodeOf(index)) tree_->SetExpandedFromView(*node, false);
+        if (TTreeNode* node = NodeOf(index)) {
+            tree_->SetExpandedFromView(*node, false);
+            if (OnExpCol) OnExpCol(node);
+        }
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowScrolling(); });
+    // Nodes are dragged to other trees and grids of the window, which decide what a drop does.
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(false);
     Bind(nullptr);
 }
 
@@ -44,6 +57,7 @@ QModelIndex TDeviceTreeView::IndexOf(const TTreeNode* node) const { return model
 
 void TDeviceTreeView::FollowCurrent(const QModelIndex& current) {
     if (tree_) tree_->SetSelectedFromView(NodeOf(current));
+    if (OnChange) OnChange();
 }
 
 void TDeviceTreeView::FollowScrolling() {
@@ -136,4 +150,46 @@ void TDeviceTreeView::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     QTreeView::keyReleaseEvent(event);
+}
+
+// ---- mouse, drag and drop -----------------------------------------------------------------
+
+void TDeviceTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeView::mouseReleaseEvent(event);
+    if (OnMouseUp) OnMouseUp(event->button(), event->position().toPoint());
+}
+
+void TDeviceTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeView::mouseDoubleClickEvent(event);
+    if (OnDblClick && event->button() == Qt::LeftButton) OnDblClick();
+}
+
+// The dragged entry is the selected node; the target asks the tree for it.
+void TDeviceTreeView::startDrag(Qt::DropActions /*supportedActions*/) {
+    if (!tree_ || !tree_->Selected()) return;
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setData(kDeviceTreeDragMime, {});
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+bool TDeviceTreeView::DragDecision(QObject* source, QPoint pos, bool drop) {
+    return source && OnDragDrop && OnDragDrop(source, pos, drop);
+}
+
+void TDeviceTreeView::dragEnterEvent(QDragEnterEvent* event) {
+    // Only drags that start in this program come in; where they may drop is decided on the move.
+    if (OnDragDrop && event->source()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TDeviceTreeView::dragMoveEvent(QDragMoveEvent* event) {
+    if (DragDecision(event->source(), event->position().toPoint(), false)) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TDeviceTreeView::dropEvent(QDropEvent* event) {
+    if (DragDecision(event->source(), event->position().toPoint(), true)) event->acceptProposedAction();
+    else event->ignore();
 }

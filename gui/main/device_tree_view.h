@@ -8,6 +8,9 @@
 
 class TDeviceTreeModel;
 
+// The data type of a device tree's drag (the dragged entry is the source tree's selected node).
+inline constexpr const char* kDeviceTreeDragMime = "application/x-vorna-device-tree-node";
+
 // A device tree of the main window: a QTreeView over an item model on a tree of the core. The
 // core's expansions, selection, scrolling and update brackets reach the view; the user's own
 // selection, expansion and scrolling go back to the core tree.
@@ -29,9 +32,28 @@ public:
     std::function<bool(int32_t key, uint32_t shift)> IsToolKey;
     std::function<void(int32_t key, uint32_t shift)> OnToolKey;
 
+    // The tree's events as the window handles them; none by default. The selection changed
+    // (by the user or the core), a node was expanded or collapsed, a node double-clicked, a
+    // mouse button released at a point of the viewport.
+    std::function<void()> OnChange;
+    std::function<void(TTreeNode* node)> OnExpCol;
+    std::function<void()> OnDblClick;
+    std::function<void(Qt::MouseButton button, QPoint pos)> OnMouseUp;
+    // Whether a drag from source may drop at a point of the viewport; with drop the drop is
+    // done. Without it the tree takes no drops.
+    std::function<bool(QObject* source, QPoint pos, bool drop)> OnDragDrop;
+    // The drop decision as a drag over (drop false) or a drop at pos would ask it.
+    bool DragDecision(QObject* source, QPoint pos, bool drop);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Model parts go to the model.

@@ -65,7 +65,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     shell_ = std::make_unique<TMainFormShell>(*this, *statusBar_);
     core_ = std::make_unique<TMainWindowCore>(*shell_);
     BuildLayout();
-    trees_ = std::make_unique<TMainTrees>(*core_, *leftPanel_, *rightPanel_, *middle_);
+    trees_ = std::make_unique<TMainTrees>(*core_, *leftPanel_, *rightPanel_, *middle_, debugLine_);
     WireCommands();
     WireProjectFiles();
     Ctx().SetWorkspacePort(std::make_unique<QtWorkspacePort>(*this, *core_));
@@ -222,7 +222,9 @@ void TMainForm::StoreLayout() {
     layout.LogGrid = middle_->KomTab()->LogWidths();
 }
 
-void TMainForm::MiddlePageControlChange() {}
+void TMainForm::MiddlePageControlChange() {
+    if (core_) core_->MiddlePageControlChange(middle_->PageMode(middle_->currentWidget()));
+}
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);

@@ -47,6 +47,8 @@ public:
     TTreesPanel* RightTreesPanel() const { return rightPanel_; }
     TMiddlePages* MiddlePageControl() const { return middle_; }
     TDebugLine* DebugLine() const { return debugLine_; }
+    // The four device trees wired to the core.
+    TMainTrees* Trees() const { return trees_.get(); }
     TWorkPanel* WorkPanel() const { return workPanel_; }
 
     // Applies the actions' rules to the window's state now.

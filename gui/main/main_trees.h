@@ -1,8 +1,19 @@
 #pragma once
+#include <QPointer>
+
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
+#include "core/workspace/dev_similar.h"
+
+class QAbstractItemView;
+class QObject;
+class TDebugLine;
 class TDeviceTreeView;
+class TEIOClass;
 class TMainWindowCore;
 class TMiddlePages;
 class TTOLKTreeSetup;
@@ -10,11 +21,12 @@ class TTreeToolPanel;
 class TTreesPanel;
 
 // The main window's four device trees wired to the window core: each view shows its core
-// tree, each setup drives its panel's tool buttons, and tool clicks and tool keys reach the
-// setup whose tree they belong to.
+// tree, each setup drives its panel's tool buttons, and the trees' events (selection, expand
+// and collapse, clicks, keys, tool buttons, drag and drop) reach the core.
 class TMainTrees {
 public:
-    TMainTrees(TMainWindowCore& core, TTreesPanel& left, TTreesPanel& right, TMiddlePages& middle);
+    TMainTrees(TMainWindowCore& core, TTreesPanel& left, TTreesPanel& right, TMiddlePages& middle,
+               TDebugLine* debugLine = nullptr);
     // The views let go of the core's trees.
     ~TMainTrees();
     TMainTrees(const TMainTrees&) = delete;
@@ -22,15 +34,25 @@ public:
 
     // The project tree takes the left panel, without a leading mark.
     void FirstShow();
-    // One step of the window's refresh: the project tree in step with the project, its tool
-    // buttons with the selection and the transceiver.
+    // One step of the window's refresh: the trees of the current view in step with the
+    // project, their tool buttons with the selection and the transceiver.
     void RefreshTick();
 
     TTOLKTreeSetup* SetupOfGroupTag(int32_t groupTag) const;
 
+    // A grid of the window from which entries may be dragged onto the trees; rowEntry gives
+    // the entry of its current row (null for none).
+    void AddDragSourceGrid(QAbstractItemView* grid, std::function<TEIOClass*()> rowEntry);
+    // A control of the window as a drag sees it.
+    TDragControl DragControlOf(QObject* control) const;
+    TDeviceTreeView* View(int32_t treeIndex) const { return views_[static_cast<size_t>(treeIndex)]; }
+
 private:
+    void WireEvents(size_t index);
+
     TMainWindowCore& core_;
     std::array<TDeviceTreeView*, 4> views_{};
     std::array<TTOLKTreeSetup*, 4> setups_{};
     std::array<TTreeToolPanel*, 2> panels_{};
+    std::vector<std::pair<QPointer<QAbstractItemView>, std::function<TEIOClass*()>>> grids_;
 };

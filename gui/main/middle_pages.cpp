@@ -31,3 +31,20 @@ QWidget* TMiddlePages::AddPage(const char* name, const char* captionKey) {
     addTab(page, QString::fromStdString(LngText(nullptr, captionKey)));
     return page;
 }
+
+int32_t TMiddlePages::PageMode(const QWidget* page) const {
+    if (!page) return 0;
+    if (page == infoTab_) return 1;
+    if (page == vazbyTab_) return 2;
+    if (page == komTab_) return 7;
+    if (page == searchTab_) return 8;
+    if (page == dosahTab_) return 9;
+    if (page == devCopyTab_) return 10;
+    return 0;
+}
+
+QWidget* TMiddlePages::PageOfMode(int32_t mode) const {
+    for (QWidget* page : {infoTab_, vazbyTab_, static_cast<QWidget*>(komTab_), searchTab_, dosahTab_, devCopyTab_})
+        if (PageMode(page) == mode) return page;
+    return nullptr;
+}

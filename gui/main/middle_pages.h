@@ -1,6 +1,8 @@
 #pragma once
 #include <QTabWidget>
 
+#include <cstdint>
+
 class TCommPage;
 class TDeviceTreeView;
 
@@ -18,6 +20,10 @@ public:
     QWidget* DosahTab() const { return dosahTab_; }
     TCommPage* KomTab() const { return komTab_; }
     TDeviceTreeView* SearchTreeView() const { return searchTree_; }
+    // The view mode of a page (info 1, links 2, communication 7, search 8, radio range 9,
+    // device copy 10; 0 for none) and the page of a view mode.
+    int32_t PageMode(const QWidget* page) const;
+    QWidget* PageOfMode(int32_t mode) const;
 
 private:
     QWidget* AddPage(const char* name, const char* captionKey);

@@ -380,7 +380,7 @@ TEST_F(ProjectFilesTest, ABrokenProjectFileLeavesTheOpenProjectAndItsViews) {
     core->PopupElement = device;
     int detaches = 0;
     int attaches = 0;
-    core->ViewSteps.Add("counting", [&] { ++detaches; }, [&] { ++attaches; });
+    core->ProjectViewSteps.Add("counting", [&] { ++detaches; }, [&] { ++attaches; });
 
     const std::string whole = *ReadWholeFile(good);
     struct Case {
@@ -436,19 +436,19 @@ TEST_F(ProjectFilesTest, DetachedViewsHoldNothingOfTheOldProject) {
     // Steps run in the order the views added them: detaching while the old project is the
     // main one and its trees are empty, attaching once the new one is in place.
     std::vector<std::string> order;
-    core->ViewSteps.Add("first", [&] {
+    core->ProjectViewSteps.Add("first", [&] {
         order.push_back("detach first");
         EXPECT_EQ(Main(), old);
         EXPECT_TRUE(core->ProjectTree.Empty());
         EXPECT_EQ(core->PopupElement, nullptr);
     }, [&] { order.push_back("attach first"); });
-    core->ViewSteps.Add("second", [&] { order.push_back("detach second"); }, [&] {
+    core->ProjectViewSteps.Add("second", [&] { order.push_back("detach second"); }, [&] {
         order.push_back("attach second");
         EXPECT_NE(Main(), old);
         EXPECT_EQ(core->TreeUpdateLocked, 0);
     });
-    core->ViewSteps.Add("gone", [&] { order.push_back("detach gone"); }, {});
-    core->ViewSteps.Remove("gone");
+    core->ProjectViewSteps.Add("gone", [&] { order.push_back("detach gone"); }, {});
+    core->ProjectViewSteps.Remove("gone");
 
     EXPECT_EQ(core->ProjectOpen("new", false, true), 1);
     EXPECT_EQ(order, (std::vector<std::string>{"detach first", "detach second", "attach first", "attach second"}));
@@ -465,8 +465,8 @@ TEST_F(ProjectFilesTest, DetachedViewsHoldNothingOfTheOldProject) {
     EXPECT_EQ(shell.treesViewMode, 2) << "the links view shows its inputs tree again";
 
     // Detaching with the view saved keeps the view mode and the selection in the project.
-    core->ViewSteps.Remove("first");
-    core->ViewSteps.Remove("second");
+    core->ProjectViewSteps.Remove("first");
+    core->ProjectViewSteps.Remove("second");
     core->ProjectOpen(file, false, false);
     core->RefreshTreeSetup(core->ProjectTreeSetup);
     core->ProjectTree.Select(core->ProjectTree.GetFirstNode());

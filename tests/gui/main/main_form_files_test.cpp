@@ -76,7 +76,7 @@ TEST(MainFormFiles, StartsANewProjectOnceThenOpensADroppedProjectAndKeepsItsFile
     TMainWindowCore& core = *form.Core();
     int opens = 0;
     int32_t openedOnTick = 0;
-    core.ViewSteps.Add("probe", {}, [&] {
+    core.ProjectViewSteps.Add("probe", {}, [&] {
         ++opens;
         openedOnTick = Ctx().diagCounters[0];
     });

@@ -1,0 +1,40 @@
+#include "gui/main/qt_tree_views_port.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "gui/main/debug_line.h"
+#include "gui/main/device_tree_view.h"
+#include "gui/main/middle_pages.h"
+#include "gui/main/tree_panels.h"
+
+namespace {
+
+void ShowIf(QWidget* widget, bool visible) {
+    if (widget && widget->isVisibleTo(widget->parentWidget()) != visible) widget->setVisible(visible);
+}
+
+}  // namespace
+
+void TQtTreeViewsPort::ShowViewLayout(const TTreeViewsLayout& layout) {
+    if (QWidget* page = middle_.PageOfMode(layout.Page); page && middle_.currentWidget() != page) {
+        // The page follows the view; it is no choice of the user's.
+        const QSignalBlocker quiet(&middle_);
+        middle_.setCurrentWidget(page);
+    }
+    ShowIf(left_.Tree("ProjectTreeView"), layout.ProjectTree);
+    ShowIf(left_.Tree("LeftTreeView"), layout.InputsTree);
+    ShowIf(right_.Tree("RightTreeView"), layout.OutputsTree);
+    ShowIf(left_.BottomPanel(), layout.BottomPanel);
+    // A splitter keeps a hidden panel's place and shows it again at its edge.
+    ShowIf(&left_, layout.LeftPanel);
+    ShowIf(&right_, layout.RightPanel);
+}
+
+bool TQtTreeViewsPort::DebugInfoTopVisible() const {
+    return debugLine_ && debugLine_->isVisible() && debugLine_->InfoTopLabel()->isVisible();
+}
+
+void TQtTreeViewsPort::SetDebugInfoTop(const std::string& text) {
+    if (debugLine_) debugLine_->InfoTopLabel()->setText(QString::fromStdString(text));
+}

@@ -480,6 +480,12 @@ TEST_F(ProjectFilesTest, DetachedViewsHoldNothingOfTheOldProject) {
     core->ViewsAttach(false, false);
     EXPECT_FALSE(core->RefreshTimer.Enabled) << "started only when asked";
     EXPECT_TRUE(shell.treesVisible);
+
+    // A project saved in the radio range view shows that view when it is opened again.
+    EXPECT_EQ(core->ProjectSave(file), 1);
+    core->SetViewMode(1, 0);
+    ASSERT_EQ(core->ProjectOpen(file, false, false), 1);
+    EXPECT_EQ(core->ViewMode, 9);
 }
 
 TEST_F(ProjectFilesTest, ASaveThatFailsKeepsTheWindowOpenAndTheProjectUnsaved) {

@@ -3,11 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QThread>
 #include <QUrl>
 
 #include <cstdlib>
@@ -26,23 +24,13 @@
 #include "gui/main/tree_panels.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/project_builder.h"
+#include "tests/gui/support/event_loop.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
 namespace {
 
 TTOLKProjectFile* Main() { return TTOLKProjectFile::GetMainProject(); }
-
-template <typename Pred>
-bool RunUntil(Pred done, int limitMs = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return done();
-}
 
 // A picture for a reviewer, when VORNA_GRAB_DIR names a folder.
 void Grab(QWidget& widget, const char* name) {

@@ -39,6 +39,7 @@
 #include "gui/main/middle_pages.h"
 #include "gui/main/tree_panels.h"
 #include "gui/main/work_panel.h"
+#include "tests/gui/support/event_loop.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -145,18 +146,6 @@ TEST(MainForm, SessionKernelSendsThroughTheMessageLayerAndRunsOnItsClock) {
 // ---- the window as a user first sees it -------------------------------------------------
 
 namespace {
-
-// Runs the event loop, so that the window's timers tick, until done or a generous limit.
-template <typename Pred>
-bool RunUntil(Pred done, int limitMs = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return done();
-}
 
 struct Centre {
     double x, y;

@@ -1,5 +1,7 @@
 #include "core/workspace/main_action_rules.h"
 
+#include <algorithm>
+
 namespace MainActionRules {
 
 bool Always(const TMainActionState&) { return true; }
@@ -8,6 +10,9 @@ bool DebugFunctions(const TMainActionState& s) { return s.debugFunctions; }
 bool KalderunoMode(const TMainActionState& s) { return s.kalderunoMode; }
 bool FenraskoMode(const TMainActionState& s) { return s.partnerBrandMode; }
 bool WithManuals(const TMainActionState& s) { return s.helpFileCount > 0; }
+bool WithRecentFiles(const TMainActionState& s) {
+    return std::find(s.recentFiles.begin(), s.recentFiles.end(), true) != s.recentFiles.end();
+}
 bool ExampleProject(const TMainActionState& s) { return s.exampleProject; }
 bool DemoCaseProject(const TMainActionState& s) { return s.demoCaseProject; }
 bool ManualPage(const TMainActionState& s) { return s.pageAddress[0]; }

@@ -16,6 +16,8 @@ struct TMainActionState {
     bool demoCaseProject = false;
     // The manual, video and product-sheet pages have an address.
     std::array<bool, 3> pageAddress{};
+    // Which of the ten recent-file entries hold a file.
+    std::array<bool, 10> recentFiles{};
 };
 
 // A rule for an action's enabled, visible or checked state.
@@ -33,6 +35,12 @@ bool WithManuals(const TMainActionState& s);
 template <int N>
 bool WithManual(const TMainActionState& s) {
     return s.helpFileCount >= N;
+}
+// At least one recent file; the n-th recent-file entry (1..10) holds a file.
+bool WithRecentFiles(const TMainActionState& s);
+template <int N>
+bool WithRecentFile(const TMainActionState& s) {
+    return s.recentFiles[N - 1];
 }
 bool ExampleProject(const TMainActionState& s);
 bool DemoCaseProject(const TMainActionState& s);

@@ -160,6 +160,7 @@ void TMainWindowCore::LoadIni() {
     TTOLKAPPSETUP& setup = AppSetupObject();
     setup.StartTimeLogAdd("MFLoadIni - start");
     setup.RunSettingsLoadPass();
+    RecentFilesUpdate({});
     setup.StartTimeLogAdd("MFLoadIni - fin");
 }
 
@@ -199,6 +200,8 @@ void TMainWindowCore::StartTimers() {
 }
 
 bool TMainWindowCore::FormCloseQuery() {
+    // Unsaved changes first: cancelled, or a save that failed, keeps the window open.
+    if (ProjectSaveQuery(true, false) == mrCancel) return false;
     if (KomKernel->Opened()) {
         KomKernel->GoSnifferMode = false;
         for (int i = 0; i < kCloseQueryPumps; ++i) KomKernel->ProcessTimer(kCloseQueryPumpMs);
@@ -257,6 +260,7 @@ TMainActionState TMainWindowCore::ActionState() const {
     state.demoCaseProject = ProgramFolderHolds(kDemoCaseProjectFile);
     for (size_t i = 0; i < state.pageAddress.size(); ++i)
         state.pageAddress[i] = !BrandValueText(kFirstPageSlot + static_cast<int>(i), false).empty();
+    for (size_t i = 0; i < state.recentFiles.size(); ++i) state.recentFiles[i] = !Ctx().recentFiles[i].empty();
     return state;
 }
 
@@ -271,6 +275,7 @@ void TMainWindowCore::RefreshTimerTimer() {
     const bool modalBusy = ModalBusyTick(1);
     MainWindowActive = shell_.MainWindowActive() && !modalBusy;
     AppSetupObject().SplashEndTimer(RefreshTimer.Interval);
+    ProjectFileDuties();
     if (OnRefreshTick) OnRefreshTick();
     RefreshTimer.Enabled = true;
 }

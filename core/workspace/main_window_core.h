@@ -19,6 +19,7 @@
 #include "core/workspace/main_window_sections.h"
 #include "core/workspace/main_window_shell.h"
 #include "core/workspace/pass_setup_port.h"
+#include "core/workspace/project_view_steps.h"
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_popup_port.h"
 #include "core/workspace/tree_setup.h"
@@ -34,6 +35,7 @@ class TRF868ComKernel;
 class TRF868SnifferKernel;
 class TTOLKElement;
 class TTOLKObject;
+class TTOLKProjectFile;
 class TTOLKTxRec;
 
 // Panels of the main window's status bar.
@@ -115,6 +117,45 @@ public:
     // Called at the end of each refresh step, before the timer is enabled again.
     std::function<void()> OnRefreshTick;
 
+    // ---- project files (main_project_files.cpp) ----
+    // Opens a project file; "new" opens an empty project without asking and without a name,
+    // and an empty name or one of no existing file asks for a file (from that file's folder).
+    // -1 when the save question was cancelled, 0 when nothing was opened (no file chosen, or
+    // the file did not load: the open project stays), 1 when the main project was replaced.
+    int32_t ProjectOpen(const std::string& fileName, bool askForFile, bool clearName);
+    // The save question before a discard (Yes, No, Cancel) or a plain save, with the save
+    // dialog when a name is needed or saveAs is set, then the save: 6 saved, 7 not saved,
+    // 2 cancelled or not written (the project stays unsaved).
+    int32_t ProjectSaveQuery(bool beforeDiscard, bool saveAs);
+    // Writes the main project with its view values: 1, or -1 when it could not be written
+    // (reported; the file on disk is as it was).
+    int32_t ProjectSave(const std::string& fileName);
+    // The project (without one a new empty one) becomes the main project; the session with a
+    // device of the old project ends, and the old project is freed.
+    void ProjectSetAsMain(bool detachFirst, std::unique_ptr<TTOLKProjectFile> project);
+    // The file at the head of the recent files (an empty name changes nothing), and their
+    // menu rebuilt; the number of recent files.
+    int32_t RecentFilesUpdate(const std::string& fileName);
+    // Before the main project is replaced: the trees hidden and emptied, the views' steps run,
+    // and nothing left pointing into the project. After: the views shown again.
+    void ViewsDetach(bool stopRefresh, bool saveView);
+    void ViewsAttach(bool startRefresh, bool restoreViewMode);
+    // The progress callback of a load or a save; the number of items after which it wants to
+    // be called again, -1 at the end.
+    int32_t FileProgress(TTOLKProjectFile& project, TEIOClass* element, int32_t count);
+    // The file commands. A recent-file item carries its entry number (1 to 10).
+    void MenuFileNewClick();
+    void MenuFileOpenClick();
+    void MenuFileOpenRecentFileClick(int32_t tag);
+    void MenuFileSaveClick();
+    void MenuFileSaveAsClick();
+    // The example project, or the demonstration case project, when the program folder holds it.
+    void MenuNapVzorClick(bool demoCase);
+    // Files dropped on the window (whole names): a project file among them is opened once the
+    // user confirms it; without any, an error names the last file.
+    void WMDropFiles(const std::vector<std::string>& fileNames);
+    // What the views do around a project change.
+    TProjectViewSteps ProjectViewSteps;
     // ---- the device trees of the window: view modes (main_view_mode.cpp), refills and
     //      selections (main_tree_fill.cpp), tree events (main_tree_events.cpp), drag and drop
     //      (main_tree_drag.cpp), adding and removing devices (main_project_elements.cpp) ----
@@ -247,6 +288,14 @@ private:
     void JoinSettingsPasses();
     void LoadSections(IniFile& ini);
     void SaveSections(IniFile& ini);
+
+    // Project files (main_project_files.cpp): the progress panel left behind and the start-up
+    // project, on each refresh step; the view references into the project dropped.
+    void ProjectFileDuties();
+    void DropProjectReferences();
+    // Refresh steps counted for the start-up project, which opens on the 21st: the timer's Tag
+    // is moved by a resize and by the views.
+    int32_t autoOpenTicks_ = 0;
 
     IMainWindowShell& shell_;
     std::unique_ptr<IIdentFormPort> identForm_;

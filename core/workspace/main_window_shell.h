@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 
 // What the window core asks of the window that shows it. The defaults do nothing, for
@@ -14,4 +16,22 @@ public:
     virtual bool IsKeyDown(int /*virtualKey*/) const { return false; }
     // The main window or the identification window is the active window.
     virtual bool MainWindowActive() const { return false; }
+
+    // ---- project files: loads and saves, the recent files, the trees around a project change ----
+    // The busy cursor, in pairs (true, then false); pairs may nest.
+    virtual void SetBusyCursor(bool /*busy*/) {}
+    // The window takes input (false while a project is read or written).
+    virtual void SetWindowEnabled(bool /*enabled*/) {}
+    // Hides the project, inputs and outputs trees; or shows the one of the view mode on the
+    // left (the inputs tree in the links view, else the project tree), the outputs tree and
+    // the search tree.
+    virtual void SetTreesVisible(bool /*visible*/, int32_t /*viewMode*/) {}
+    // The captions of the ten recent-file items (entry 1 first; empty: the item is hidden).
+    virtual void SetRecentFiles(const std::array<std::string, 10>& /*names*/) {}
+    // The progress panel of a load or save: centred in the window at its fixed size, with
+    // its detail line or without; its texts, repainted at once.
+    virtual bool FileProcessPanelVisible() const { return false; }
+    virtual void FileProcessPanelShow(bool /*withDetail*/) {}
+    virtual void FileProcessPanelHide() {}
+    virtual void FileProcessPanelUpdate(const std::string& /*caption*/, const std::string& /*detail*/) {}
 };

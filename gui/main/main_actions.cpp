@@ -34,6 +34,11 @@ constexpr TMainActionRow Sub(const char* name, const char* parent, const char* k
 constexpr TMainActionRow FixedSub(const char* name, const char* parent, const char* text) {
     return {.name = name, .parent = parent, .kind = TMainActionKind::Submenu, .fixedText = text, .enabled = R::Always};
 }
+// A recent-file item, shown while its entry holds a file.
+template <int N>
+constexpr TMainActionRow Recent(const char* name) {
+    return Fixed(name, "MenuFileOpenRecentFiles", "").Enabled(R::Always).Visible(R::WithRecentFile<N>);
+}
 constexpr TMainActionRow Popup(const char* name) { return {.name = name, .kind = TMainActionKind::Submenu, .fixedText = ""}; }
 constexpr TMainActionRow Sep(const char* parent) { return {.parent = parent, .kind = TMainActionKind::Separator}; }
 constexpr TMainActionRow Tool(const char* name, const char* key, const char* altKey, const char* hintKey, int glyph,
@@ -63,14 +68,25 @@ constexpr TMainActionRow kRows[] = {
      .altKey = "MainMenu/Communication/Write"},
 
     Sub("MenuFile", kMenuBar, "MainMenu/File/Title"),
-    Item("MenuFileNew", "MenuFile", "MainMenu/File/New").Shortcut("Ctrl+N"),
-    Item("MenuFileOpen", "MenuFile", "MainMenu/File/Open").Shortcut("Ctrl+O"),
-    Sub("MenuFileOpenRecentFiles", "MenuFile", "MainMenu/File/Recent").Enabled(R::Never),
+    Item("MenuFileNew", "MenuFile", "MainMenu/File/New").Shortcut("Ctrl+N").Enabled(R::Always),
+    Item("MenuFileOpen", "MenuFile", "MainMenu/File/Open").Shortcut("Ctrl+O").Enabled(R::Always),
+    Sub("MenuFileOpenRecentFiles", "MenuFile", "MainMenu/File/Recent").Enabled(R::WithRecentFiles),
+    // Captions are the recent files' names.
+    Recent<1>("MenuFileOpenRecentFile1"),
+    Recent<2>("MenuFileOpenRecentFile2"),
+    Recent<3>("MenuFileOpenRecentFile3"),
+    Recent<4>("MenuFileOpenRecentFile4"),
+    Recent<5>("MenuFileOpenRecentFile5"),
+    Recent<6>("MenuFileOpenRecentFile6"),
+    Recent<7>("MenuFileOpenRecentFile7"),
+    Recent<8>("MenuFileOpenRecentFile8"),
+    Recent<9>("MenuFileOpenRecentFile9"),
+    Recent<10>("MenuFileOpenRecentFile10"),
     Sub("MenuFileImport", "MenuFile", "MainMenu/File/Import").Visible(R::KalderunoMode),
     Item("MenuFileImportKDCsv", "MenuFileImport", "MainMenu/File/ImportKDCSV").Visible(R::KalderunoMode),
     Sep("MenuFile"),
-    Item("MenuFileSave", "MenuFile", "MainMenu/File/Save").Shortcut("Ctrl+S"),
-    Item("MenuFileSaveAs", "MenuFile", "MainMenu/File/SaveAs").Shortcut("Ctrl+Shift+S"),
+    Item("MenuFileSave", "MenuFile", "MainMenu/File/Save").Shortcut("Ctrl+S").Enabled(R::Always),
+    Item("MenuFileSaveAs", "MenuFile", "MainMenu/File/SaveAs").Shortcut("Ctrl+Shift+S").Enabled(R::Always),
     Sep("MenuFile"),
     Item("MenuFileAppSetup", "MenuFile", "MainMenu/File/ApplicationSetup"),
     Sep("MenuFile"),
@@ -96,8 +112,10 @@ constexpr TMainActionRow kRows[] = {
     Fixed("MenuNapDoc4", "MenuNapNap", "").Visible(R::WithManual<4>),
     Fixed("MenuNapDoc5", "MenuNapNap", "").Visible(R::WithManual<5>),
     Fixed("MenuNapDoc6", "MenuNapNap", "").Visible(R::WithManual<6>),
-    Item("MenuNapVzor", "MenuNapoveda", "MainMenu/Help/ExampleProject").Visible(R::ExampleProject),
-    Item("MenuNapVzorKufr", "MenuNapoveda", "MainMenu/Help/DemoCaseProject").Visible(R::DemoCaseProject),
+    Item("MenuNapVzor", "MenuNapoveda", "MainMenu/Help/ExampleProject").Visible(R::ExampleProject).Enabled(R::Always),
+    Item("MenuNapVzorKufr", "MenuNapoveda", "MainMenu/Help/DemoCaseProject")
+        .Visible(R::DemoCaseProject)
+        .Enabled(R::Always),
     Item("MenuNapManualPage", "MenuNapoveda", "MainMenu/Help/UserManualPage").Visible(R::ManualPage),
     Item("MenuNapVideaPage", "MenuNapoveda", "MainMenu/Help/VideoTutorialsPage").Visible(R::VideoPage),
     Item("MenuNapDatasheetsPage", "MenuNapoveda", "MainMenu/Help/ProductSheetsPage").Visible(R::SheetsPage),
@@ -128,8 +146,10 @@ constexpr TMainActionRow kRows[] = {
     Fixed("MenuDevKalderunoMode", "MenuDevelop", "KalderunoMode").Checked(R::KalderunoMode),
     Fixed("MenuDevFenraskoMode", "MenuDevelop", "FenraskoMode").Checked(R::FenraskoMode),
 
-    Tool("ToolOpen", "MainMenu/File/Open", nullptr, "MainMenu/File/OpenHint", QStyle::SP_DialogOpenButton),
-    Tool("ToolSave", "MainMenu/File/Save", nullptr, "MainMenu/File/SaveHint", QStyle::SP_DialogSaveButton),
+    Tool("ToolOpen", "MainMenu/File/Open", nullptr, "MainMenu/File/OpenHint", QStyle::SP_DialogOpenButton)
+        .Enabled(R::Always),
+    Tool("ToolSave", "MainMenu/File/Save", nullptr, "MainMenu/File/SaveHint", QStyle::SP_DialogSaveButton)
+        .Enabled(R::Always),
     Sep(kToolBar),
     Tool("ToolSetup", "MainMenu/Communication/Setup", nullptr, "MainMenu/Communication/SetupHint",
          QStyle::SP_FileDialogContentsView, "DrvSetupPopupMenu"),
@@ -142,7 +162,7 @@ constexpr TMainActionRow kRows[] = {
 
     // Actions of buttons elsewhere in the window, and the keyboard actions.
     Fixed("WorkTCPActiveBtn", nullptr, ""),
-    Item("DbgRecentFileBtn", nullptr, "MainMenu/File/Recent"),
+    Item("DbgRecentFileBtn", nullptr, "MainMenu/File/Recent").Enabled(R::Always),
     Fixed("actKeyF2", nullptr, "").Shortcut("F2"),
     Fixed("actKeyF3", nullptr, "").Shortcut("F3"),
     Fixed("actMenuRecentOpen", nullptr, "").Shortcut("Ctrl+L"),

@@ -67,6 +67,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     BuildLayout();
     trees_ = std::make_unique<TMainTrees>(*core_, *leftPanel_, *rightPanel_, *middle_, debugLine_);
     WireCommands();
+    WireProjectFiles();
     Ctx().SetWorkspacePort(std::make_unique<QtWorkspacePort>(*this, *core_));
     Ctx().SetProjectPlacesPort(std::make_unique<TQtProjectPlacesPort>(this));
     CreateTimers();
@@ -240,6 +241,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         StoreMainFormStartSize(AppSetupObject().MainFormStartSize, *this);
         StoreLayout();
         core_->FormClose();
+        setAcceptDrops(false);
     }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit Closed();

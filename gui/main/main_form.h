@@ -1,12 +1,16 @@
 #pragma once
 #include <QMainWindow>
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 class QSplitter;
 class QTimer;
 class TCommPage;
 class TDebugLine;
+class TFileProcessPanel;
 class TMainActions;
 class TMainFormShell;
 class TMainTrees;
@@ -50,6 +54,13 @@ public:
     // Applies the actions' rules to the window's state now.
     void UpdateActions();
 
+    // ---- project files (main_form_files.cpp) ----
+    TFileProcessPanel* FileProcessPanel() const { return fileProcessPanel_; }
+    // The recent-file items show these names (entry 1 first).
+    void SetRecentFileCaptions(const std::array<std::string, 10>& names);
+    // Hides the three main trees, or shows those of the view mode.
+    void SetTreesVisible(bool visible, int32_t viewMode);
+
 signals:
     // The window was closed and its settings written.
     void Closed();
@@ -58,6 +69,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Files dropped from the desktop: project files are offered for opening.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildLayout();
@@ -70,6 +84,8 @@ private:
     // The user changed the middle page: the view follows it.
     void MiddlePageControlChange();
     void TolkKernelTick();
+    // The file commands on their actions and the progress panel (main_form_files.cpp).
+    void WireProjectFiles();
 
     bool built_ = false;
     bool shownOnce_ = false;
@@ -86,6 +102,7 @@ private:
     TMiddlePages* middle_ = nullptr;
     std::unique_ptr<TMainTrees> trees_;
     TDebugLine* debugLine_ = nullptr;
+    TFileProcessPanel* fileProcessPanel_ = nullptr;
     // The kernels' clocks: communication kernel and message layer 10 ms, session kernel 200 ms
     // (or the interval it asks for); the window's refresh and element-processing timers 100 ms.
     QTimer* comKernelTimer_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "gui/main/main_form.h"
 #include "gui/main/main_status_bar.h"
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +93,22 @@ public:
     int created = 0;
 };
 
+// Answers the file dialogs from a queue (nullopt: cancelled) and records what was asked.
+class FakeFileDialogs final : public IFileDialogPort {
+public:
+    std::optional<std::string> Run(const FileDialogRequest& request) override {
+        requests.push_back(request);
+        busyWhileOpen.push_back(Ctx().modalBusy);
+        if (answers.empty()) return std::nullopt;
+        std::optional<std::string> a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<std::optional<std::string>> answers;
+    std::vector<FileDialogRequest> requests;
+    std::vector<int32_t> busyWhileOpen;
+};
+
 // Installs the fakes on the test's context and returns them.
 inline RecordingWorkspacePort& InstallRecordingWorkspacePort() {
     auto port = std::make_unique<RecordingWorkspacePort>();
@@ -117,5 +135,12 @@ inline FakeSensPanelPort& InstallFakeSensPanels() {
     auto port = std::make_unique<FakeSensPanelPort>();
     FakeSensPanelPort& ref = *port;
     Ctx().SetSensPanelPort(std::move(port));
+    return ref;
+}
+
+inline FakeFileDialogs& InstallFakeFileDialogs() {
+    auto port = std::make_unique<FakeFileDialogs>();
+    FakeFileDialogs& ref = *port;
+    Ctx().SetFileDialogPort(std::move(port));
     return ref;
 }

@@ -11,34 +11,17 @@
 #include "core/model/program_context.h"
 #include "core/platform/ini_file.h"
 #include "tests/core/app/fake_app_shell_port.h"
+#include "tests/support/fake_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
 namespace {
 
-// Answers the file dialogs from a queue (nullopt: cancelled) and records what was asked.
-class FakeFileDialogs final : public IFileDialogPort {
-public:
-    std::optional<std::string> Run(const FileDialogRequest& request) override {
-        requests.push_back(request);
-        busyWhileOpen.push_back(Ctx().modalBusy);
-        if (answers.empty()) return std::nullopt;
-        std::optional<std::string> a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<std::optional<std::string>> answers;
-    std::vector<FileDialogRequest> requests;
-    std::vector<int32_t> busyWhileOpen;
-};
-
 class ProjectFileHandling : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
-        auto port = std::make_unique<FakeFileDialogs>();
-        dialogs = port.get();
-        Ctx().SetFileDialogPort(std::move(port));
+        dialogs = &InstallFakeFileDialogs();
         AppSetupObject().SetShellPort(std::make_unique<FakeAppShellPort>(shell));
     }
     std::vector<std::string> Recent() const {

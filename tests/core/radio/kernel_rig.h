@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,16 @@ struct KernelRig {
         kernel->SetSetupString(link.SetupString());
         kernel->OnStatus = [this](TRF868ComKernel&, TDRVSTATE s, int32_t e) { statuses.emplace_back(s, e); };
     }
+    // A kernel built elsewhere around the rig's driver thread (the main window's core builds
+    // its own); it keeps its own status handler and outlives the rig. `kernel` stays empty.
+    using KernelMaker = std::function<TRF868ComKernel&(std::unique_ptr<TRF868ComDrvThread>)>;
+    KernelRig(TransceiverLink::Kind kind, const KernelMaker& make) : link(kind) {
+        auto manual = std::make_unique<TRF868ComDrvThread>(TRF868ComDrvThread::Start::Manual);
+        thread = manual.get();
+        TestCtx().pump->onPump = [this](uint32_t ms) { Run(ms); };
+        adopted_ = &make(std::move(manual));
+        adopted_->SetSetupString(link.SetupString());
+    }
     ~KernelRig() {
         kernel.reset();
         TestCtx().pump->onPump = nullptr;
@@ -39,9 +50,9 @@ struct KernelRig {
         const bool wrote = Data().TxDisabledTime != txBefore;
         const size_t answered = link.Pump(wrote ? 20 : 0);
         if (answered > 0) WaitForInput(static_cast<uint32_t>(answered));
-        if (kernel && sinceTick_ >= 10) {
+        if (Active() && sinceTick_ >= 10) {
             sinceTick_ = 0;
-            kernel->AutomatTimerTimer();
+            Active()->AutomatTimerTimer();
         }
     }
     void Run(uint32_t ms) {
@@ -55,13 +66,15 @@ struct KernelRig {
         }
         return done();
     }
-    TRF868ComDrvData& Data() { return kernel ? kernel->DrvData : spare_; }
+    TRF868ComDrvData& Data() { return Active() ? Active()->DrvData : spare_; }
 
 private:
+    TRF868ComKernel* Active() const { return kernel ? kernel.get() : adopted_; }
     uint32_t InputWaiting() {
-        if (!kernel) return 0;
-        if (kernel->DrvSerial->ComPort) return kernel->DrvSerial->ComPort->InQueue();
-        if (kernel->DrvTcpIp->IdTCPClient) return kernel->DrvTcpIp->IdTCPClient->Available();
+        TRF868ComKernel* active = Active();
+        if (!active) return 0;
+        if (active->DrvSerial->ComPort) return active->DrvSerial->ComPort->InQueue();
+        if (active->DrvTcpIp->IdTCPClient) return active->DrvTcpIp->IdTCPClient->Available();
         return 0;
     }
     void WaitForInput(uint32_t count) {
@@ -72,4 +85,5 @@ private:
 
     uint32_t sinceTick_ = 0;
     TRF868ComDrvData spare_;
+    TRF868ComKernel* adopted_ = nullptr;
 };

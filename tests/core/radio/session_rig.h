@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +23,22 @@ struct SessionRig {
     static constexpr int32_t kInterface = 0x123456;
     static constexpr int32_t kDevice = 0x2A0011;
 
+    // Kernels built and wired elsewhere around the rig's driver thread (the main window's
+    // core): the rig runs their clocks and records none of their events.
+    struct Kernels {
+        TRF868ComKernel& com;
+        TRF868SnifferKernel& sniffer;
+        TTOLKKernel& session;
+    };
+    using KernelsMaker = std::function<Kernels(std::unique_ptr<TRF868ComDrvThread>)>;
+
+    // The message layer and the session kernel the rig drives (its own, or adopted ones; set
+    // while the rig's kernel is built, so declared before it).
+    TRF868SnifferKernel* sniffer = nullptr;
+    TTOLKKernel* kernel = nullptr;
     KernelRig rig;
     RadioAir air;
     std::unique_ptr<AirTransceiver> radio;
-    std::unique_ptr<TRF868SnifferKernel> sniffer;
-    std::unique_ptr<TTOLKKernel> kernel;
     SimRadioDevice device{kDevice};
     TTOLKElement element;
 
@@ -41,10 +53,11 @@ struct SessionRig {
     std::vector<TCMDIState> changes;
 
     explicit SessionRig(TransceiverLink::Kind kind = TransceiverLink::Kind::Pty) : rig(kind) {
-        rig.link.sim.SetIdentity(8, 0x40, kInterface);
-        radio = std::make_unique<AirTransceiver>(rig.link.sim, air, kInterface);
-        sniffer = std::make_unique<TRF868SnifferKernel>(rig.kernel.get());
-        kernel = std::make_unique<TTOLKKernel>();
+        ownSniffer_ = std::make_unique<TRF868SnifferKernel>(rig.kernel.get());
+        ownKernel_ = std::make_unique<TTOLKKernel>();
+        sniffer = ownSniffer_.get();
+        kernel = ownKernel_.get();
+        SetUpAir();
         sniffer->OnRMMessage = [this](TRF868SnifferKernel& s, TTOLKMessage* m) { kernel->ProcessMsg(&s, m); };
         kernel->RMSendCmd = [this](TTOLKMessage* m) { return sniffer->RMSendCmd(m); };
         kernel->OnData = [this](TTOLKKernel&, TTOLKElement*, int32_t result, TTolkRqData& d, int32_t length) {
@@ -60,13 +73,21 @@ struct SessionRig {
         element.ArrayIdent = 2;
         element.ID = kDevice;
         element.CMDIMode = cmdiNormal;
-        air.Attach(device);
-        device.EnableSession("");
+    }
+    SessionRig(TransceiverLink::Kind kind, const KernelsMaker& make)
+        : rig(kind, [&](std::unique_ptr<TRF868ComDrvThread> thread) -> TRF868ComKernel& {
+              const Kernels made = make(std::move(thread));
+              sniffer = &made.sniffer;
+              kernel = &made.session;
+              return made.com;
+          }) {
+        SetUpAir();
     }
     ~SessionRig() {
+        if (!ownKernel_) return;
         sniffer->pRMCmdMsg = nullptr;
-        kernel.reset();
-        sniffer.reset();
+        ownKernel_.reset();
+        ownSniffer_.reset();
     }
 
     bool Open() {
@@ -97,6 +118,12 @@ struct SessionRig {
     }
 
 private:
+    void SetUpAir() {
+        rig.link.sim.SetIdentity(8, 0x40, kInterface);
+        radio = std::make_unique<AirTransceiver>(rig.link.sim, air, kInterface);
+        air.Attach(device);
+        device.EnableSession("");
+    }
     void Step() {
         rig.Cycle();
         const uint32_t now = TestCtx().clock->TickMs();
@@ -115,4 +142,6 @@ private:
     }
     uint32_t sinceRx_ = 0;
     int32_t sinceSession_ = 0;
+    std::unique_ptr<TRF868SnifferKernel> ownSniffer_;
+    std::unique_ptr<TTOLKKernel> ownKernel_;
 };

@@ -18,30 +18,12 @@
 #include "core/radio/com_kernel.h"
 #include "core/radio/sniffer_kernel.h"
 #include "tests/core/app/fake_app_shell_port.h"
+#include "tests/core/workspace/fake_window_shell.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
 namespace {
-
-// Records what the core shows and answers the keys and the active window as told.
-class FakeWindowShell final : public IMainWindowShell {
-public:
-    std::string Caption() const override { return caption; }
-    void SetCaption(const std::string& text) override {
-        caption = text;
-        ++captionsSet;
-    }
-    void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
-    bool IsKeyDown(int key) const override { return keysDown.count(key) != 0; }
-    bool MainWindowActive() const override { return active; }
-
-    std::string caption;
-    int captionsSet = 0;
-    std::map<int, std::string> status;
-    std::set<int> keysDown;
-    bool active = true;
-};
 
 class CountingIdentForm final : public IIdentFormPort {
 public:

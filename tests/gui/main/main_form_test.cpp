@@ -39,6 +39,7 @@
 #include "gui/main/middle_pages.h"
 #include "gui/main/tree_panels.h"
 #include "gui/main/work_panel.h"
+#include "tests/gui/support/event_loop.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -145,18 +146,6 @@ TEST(MainForm, SessionKernelSendsThroughTheMessageLayerAndRunsOnItsClock) {
 // ---- the window as a user first sees it -------------------------------------------------
 
 namespace {
-
-// Runs the event loop, so that the window's timers tick, until done or a generous limit.
-template <typename Pred>
-bool RunUntil(Pred done, int limitMs = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return done();
-}
 
 struct Centre {
     double x, y;
@@ -360,8 +349,9 @@ TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
     EXPECT_FALSE(visible("MenuNapVzor")) << "no example project in the program folder";
     EXPECT_FALSE(visible("MenuNapManualPage"));
     EXPECT_TRUE(actions.Action("MenuFileClose")->isEnabled());
-    EXPECT_FALSE(actions.Action("MenuFileNew")->isEnabled());
-    EXPECT_FALSE(actions.Action("MenuFileOpenRecentFiles")->isEnabled());
+    EXPECT_TRUE(actions.Action("MenuFileNew")->isEnabled()) << "a command and a rule that allows it";
+    EXPECT_FALSE(actions.Action("MenuProjectSetup")->isEnabled()) << "no command yet";
+    EXPECT_FALSE(actions.Action("MenuFileOpenRecentFiles")->isEnabled()) << "no recent file";
     EXPECT_TRUE(actions.Action("MenuFile")->isEnabled());
 
     TMainActionState state;
@@ -384,10 +374,10 @@ TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
 
     // A command alone does not enable an action its rule keeps off.
     int runs = 0;
-    actions.SetCommand("MenuFileNew", [&] { ++runs; });
+    actions.SetCommand("MenuFileImportKDCsv", [&] { ++runs; });
     actions.UpdateActions(state);
-    EXPECT_FALSE(actions.Action("MenuFileNew")->isEnabled());
-    EXPECT_TRUE(actions.HasCommand("MenuFileNew"));
+    EXPECT_FALSE(actions.Action("MenuFileImportKDCsv")->isEnabled());
+    EXPECT_TRUE(actions.HasCommand("MenuFileImportKDCsv"));
 
     EXPECT_EQ(actions.Action("ToolWrite")->text().toStdString(),
               LngTextAlt(nullptr, "MainMenu/Communication/WriteChanges", "MainMenu/Communication/Write"));

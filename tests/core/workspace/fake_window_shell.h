@@ -1,0 +1,62 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "core/workspace/main_window_shell.h"
+
+// The main window as the core's tests see it: records what the core shows and answers the
+// keys and the active window as told.
+class FakeWindowShell final : public IMainWindowShell {
+public:
+    std::string Caption() const override { return caption; }
+    void SetCaption(const std::string& text) override {
+        caption = text;
+        ++captionsSet;
+    }
+    void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
+    bool IsKeyDown(int key) const override { return keysDown.count(key) != 0; }
+    bool MainWindowActive() const override { return active; }
+
+    void SetBusyCursor(bool busy) override { busyDepth += busy ? 1 : -1; }
+    void SetWindowEnabled(bool enabled) override { windowEnabled = enabled; }
+    void SetTreesVisible(bool visible, int32_t viewMode) override {
+        treesVisible = visible;
+        treesViewMode = viewMode;
+    }
+    void SetRecentFiles(const std::array<std::string, 10>& names) override {
+        recentFiles = names;
+        ++recentUpdates;
+    }
+    bool FileProcessPanelVisible() const override { return panelVisible; }
+    void FileProcessPanelShow(bool withDetail) override {
+        panelVisible = true;
+        panelDetail = withDetail;
+        ++panelShown;
+    }
+    void FileProcessPanelHide() override { panelVisible = false; }
+    void FileProcessPanelUpdate(const std::string& caption, const std::string& detail) override {
+        panelCaption = caption;
+        panelDetailText = detail;
+    }
+
+    std::string caption;
+    int captionsSet = 0;
+    std::map<int, std::string> status;
+    std::set<int> keysDown;
+    bool active = true;
+
+    int busyDepth = 0;
+    bool windowEnabled = true;
+    bool treesVisible = true;
+    int32_t treesViewMode = 0;
+    std::array<std::string, 10> recentFiles{};
+    int recentUpdates = 0;
+    bool panelVisible = false;
+    bool panelDetail = false;
+    int panelShown = 0;
+    std::string panelCaption;
+    std::string panelDetailText;
+};

@@ -25,6 +25,8 @@ class TTOLKTransmitterElement : public TTOLKElement {
 public:
     using TTOLKElement::TTOLKElement;
 
+    static constexpr int32_t kLabelRefused = -2;
+
     // Label and placement of LabelIndex(LabelID); a refused index stores nothing and gives -1.
     // Unless the family keeps the common rule, the name memory then stays read (state 8):
     // the labels live in the project and are never queued for writing to the device.
@@ -61,8 +63,7 @@ public:
     // The family's changes to a new transmitter half (bytes 0-6) that TxRecNew filled.
     virtual void AdjustNewTxRec(TTOLKObject* /*ASensObj*/, TTOLKTxRec& /*ATxRec*/) {}
     // Where the label and placement of LabelID are kept: -1 the device (the default, whatever
-    // is given), a channel index, or kLabelRefused.
-    static constexpr int32_t kLabelRefused = -2;
+    // is given), a channel index, or kLabelRefused (a placement asked for then is the device's).
     virtual int32_t LabelIndex(int32_t /*LabelID*/) const { return -1; }
     // False for a family that keeps the common rule (labels queued for writing to the device).
     virtual bool LabelsStayInProject() const { return true; }

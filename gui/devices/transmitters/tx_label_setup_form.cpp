@@ -78,7 +78,7 @@ QLineEdit* TTxLabelSetupForm::NewLabelEdit() {
 }
 
 QLineEdit* TTxLabelSetupForm::AddChannelField(int32_t objectIndex, const std::string& caption) {
-    const int row = static_cast<int>(channelFields_.size()) + 1;
+    const int row = fields_->rowCount();
     auto* label = new QLabel(Q(caption), this);
     QLineEdit* edit = NewLabelEdit();
     label->setBuddy(edit);
@@ -86,6 +86,11 @@ QLineEdit* TTxLabelSetupForm::AddChannelField(int32_t objectIndex, const std::st
     fields_->addWidget(edit, row, 1);
     channelFields_.push_back({objectIndex, edit});
     return edit;
+}
+
+void TTxLabelSetupForm::AddRow(QWidget* control) {
+    control->setParent(this);
+    fields_->addWidget(control, fields_->rowCount(), 0, 1, 2);
 }
 
 void TTxLabelSetupForm::setVisible(bool visible) {
@@ -108,6 +113,7 @@ void TTxLabelSetupForm::FormShow() {
         if (Prvek->ObjectOfIndex(field.Index)) field.Edit->setText(Q(Prvek->Nazev(field.Index, false, false, false)));
     setWindowTitle(Q(WindowCaption()));
     LoadPicture();
+    ShowMore();
     ChangeLabels = false;
 }
 
@@ -133,6 +139,7 @@ void TTxLabelSetupForm::OKButtonClick() {
             if (Prvek->ObjectOfIndex(field.Index)) Prvek->NastavNazev(field.Index, field.Edit->text().toStdString());
         if (rules_.NamesRead) Prvek->MemOBJName.State = msRead;
     }
+    StoreMore();
     Prvek->ZmenaZobrazeni = true;
     accept();
 }

@@ -44,8 +44,10 @@ public:
     QPushButton* CancelButton = nullptr;
 
 protected:
-    // A channel label field for the object of that index under the device label.
+    // A channel label field for the object of that index under the fields before it.
     QLineEdit* AddChannelField(int32_t objectIndex, const std::string& caption);
+    // A control of the member's own (e.g. a mode choice) under the fields.
+    void AddRow(QWidget* control);
     // The window caption; default: "Config/Setting" text, " - ", the device type name.
     virtual std::string WindowCaption();
     // Loads the member's picture (LoadImage); default none.
@@ -56,7 +58,10 @@ protected:
     // The element's language document (null: the program's current one); never kept, since a
     // language reload replaces the program's document.
     const LanguageDocument* Lng() const;
-
+    // The member's own steps: after the fields and the picture are filled (before ChangeLabels
+    // is cleared), and on OK after the labels (before the element is marked for redrawing).
+    virtual void ShowMore() {}
+    virtual void StoreMore() {}
 
 private:
     struct TChannelField {

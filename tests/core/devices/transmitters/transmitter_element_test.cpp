@@ -129,3 +129,32 @@ TEST_F(Button4PanelTest, ReleaseFreesTheBasesPanelThenTheFamilys) {
 }
 
 }  // namespace
+
+namespace {
+
+// A family that keeps the labels of its first two channels and refuses the others.
+class TwoLabelTransmitter final : public TTOLKElementButton4 {
+public:
+    int32_t LabelIndex(int32_t LabelID) const override { return LabelID <= 1 ? LabelID : kLabelRefused; }
+};
+
+TEST_F(Button4Test, FamiliesChooseWhereLabelsAreKept) {
+    TwoLabelTransmitter e;
+    e.ID = 0x410000;
+    e.IDNum = e.ObjNum = 4;
+    e.CheckObjectCount(true, true, false);
+    e.MemOBJName.Mem.assign(5 * kNameSlotSize, 0);
+    e.MemOBJName.Length = 5 * kNameSlotSize;
+    EXPECT_GT(e.NastavNazev(1, "Left"), 0);
+    EXPECT_EQ(e.MemOBJName.State, msRead);
+    const std::string before = e.TTOLKElement::Nazev(2, false, false, false);
+    e.MemOBJName.State = msChange;
+    EXPECT_EQ(e.NastavNazev(2, "Right"), -1);
+    EXPECT_EQ(e.TTOLKElement::Nazev(2, false, false, false), before);
+    EXPECT_EQ(e.MemOBJName.State, msChange) << "a refused label changes nothing";
+    EXPECT_EQ(e.NastavUmisteni(3, TTOLKPlace{}), -1);
+    EXPECT_EQ(e.GetUmisteni(3, false), e.GetUmisteni(-1, false)) << "a refused index stands for the device";
+    EXPECT_NE(e.GetUmisteni(1, false), e.GetUmisteni(-1, false));
+}
+
+}  // namespace

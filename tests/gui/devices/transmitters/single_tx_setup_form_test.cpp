@@ -100,3 +100,45 @@ TEST_F(SingleTxSetupFormTest, TextsComeFromTheLanguageLoadedNow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A member with channel labels, as the two-contact transmitter's: one change flag covers all fields.
+class ChannelLabelsForm final : public TTxLabelSetupForm {
+public:
+    explicit ChannelLabelsForm(TTOLKElement& element) : TTxLabelSetupForm(nullptr, element, {}) {
+        channel1 = AddChannelField(1, "CH1");
+        channel2 = AddChannelField(2, "CH2");
+    }
+    QLineEdit* channel1;
+    QLineEdit* channel2;
+};
+
+TEST_F(SingleTxSetupFormTest, OneChangeFlagCoversEveryLabelField) {
+    TTOLKElement plain(nullptr, ectElement);
+    plain.ID = 0x880000;
+    plain.IDNum = plain.ObjNum = 3;
+    plain.CheckObjectCount(true, true, false);
+    plain.MemOBJName.Mem.assign(4 * kNameSlotSize, 0);
+    plain.MemOBJName.Length = 4 * kNameSlotSize;
+    plain.NastavNazev(-1, "Door");
+    plain.NastavNazev(1, "Left");
+    plain.MemOBJName.State = msRead;
+
+    ChannelLabelsForm form(plain);
+    form.show();
+    EXPECT_EQ(form.channel1->text(), "Left");
+    EXPECT_FALSE(form.ChangeLabels);
+    CheckPicture(form, "tx_label_setup_form_channels.png");
+    form.channel2->setText("Right");
+    EXPECT_TRUE(form.ChangeLabels);
+    plain.NastavNazev(-1, "Renamed meanwhile");
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(plain.Nazev(2, false, false, false), "Right");
+    EXPECT_EQ(plain.Nazev(1, false, false, false), "Left");
+    EXPECT_EQ(plain.Nazev(-1, false, false, false), "Door") << "the unchanged device field is written too";
+    EXPECT_EQ(plain.MemOBJName.State, msChange) << "this member leaves the name memory to the common rule";
+}
+
+}  // namespace

@@ -139,12 +139,8 @@ public:
 };
 
 TEST_F(Button4Test, FamiliesChooseWhereLabelsAreKept) {
-    TwoLabelTransmitter e;
-    e.ID = 0x410000;
-    e.IDNum = e.ObjNum = 4;
-    e.CheckObjectCount(true, true, false);
-    e.MemOBJName.Mem.assign(5 * kNameSlotSize, 0);
-    e.MemOBJName.Length = 5 * kNameSlotSize;
+    auto device = MakeProjectDevice<TwoLabelTransmitter>(0x410000, 4);
+    TwoLabelTransmitter& e = *device;
     EXPECT_GT(e.NastavNazev(1, "Left"), 0);
     EXPECT_EQ(e.MemOBJName.State, msRead);
     const std::string before = e.TTOLKElement::Nazev(2, false, false, false);

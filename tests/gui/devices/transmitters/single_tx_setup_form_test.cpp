@@ -115,12 +115,8 @@ public:
 };
 
 TEST_F(SingleTxSetupFormTest, OneChangeFlagCoversEveryLabelField) {
-    TTOLKElement plain(nullptr, ectElement);
-    plain.ID = 0x880000;
-    plain.IDNum = plain.ObjNum = 3;
-    plain.CheckObjectCount(true, true, false);
-    plain.MemOBJName.Mem.assign(4 * kNameSlotSize, 0);
-    plain.MemOBJName.Length = 4 * kNameSlotSize;
+    auto device = MakeProjectDevice(0x880000, 3);
+    TTOLKElement& plain = *device;
     plain.NastavNazev(-1, "Door");
     plain.NastavNazev(1, "Left");
     plain.MemOBJName.State = msRead;

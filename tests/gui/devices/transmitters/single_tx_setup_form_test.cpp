@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/model/language.h"
+#include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "tests/core/devices/transmitters/button4_fixture.h"
@@ -58,7 +59,7 @@ TEST_F(SingleTxSetupFormTest, OkAfterAnEditStoresTheLabelInTheProject) {
         EXPECT_EQ(form.LabelEdit0->text(), "Staircase light by the front doo") << "at most 32 characters";
         form.OKButton->click();
     });
-    EXPECT_EQ(e->Nastaveni(false, 0), QDialog::Accepted);
+    EXPECT_EQ(e->Nastaveni(false, 0), mrOk);
     // The device's name slot keeps what it can hold of the label.
     EXPECT_EQ(e->Nazev(-1, false, false, false), "Staircase light by the front do");
     EXPECT_EQ(e->MemOBJName.State, msRead) << "kept in the project, never queued for the device";
@@ -67,7 +68,7 @@ TEST_F(SingleTxSetupFormTest, OkAfterAnEditStoresTheLabelInTheProject) {
 
 TEST_F(SingleTxSetupFormTest, OkWithoutAnEditOnlyRedraws) {
     WhenTheDialogOpens<TSingleTxSetupForm>([](TSingleTxSetupForm& form) { form.OKButton->click(); });
-    EXPECT_EQ(e->Nastaveni(false, 0), QDialog::Accepted);
+    EXPECT_EQ(e->Nastaveni(false, 0), mrOk);
     EXPECT_EQ(e->Nazev(-1, false, false, false), "Hall");
     EXPECT_EQ(e->MemOBJName.State, msChange);
     EXPECT_TRUE(e->ZmenaZobrazeni);
@@ -78,7 +79,7 @@ TEST_F(SingleTxSetupFormTest, CancelChangesNothing) {
         QTest::keyClicks(form.LabelEdit0, " and more");
         form.CancelButton->click();
     });
-    EXPECT_EQ(e->Nastaveni(false, 0), QDialog::Rejected);
+    EXPECT_EQ(e->Nastaveni(false, 0), mrCancel);
     EXPECT_EQ(e->Nazev(-1, false, false, false), "Hall");
     EXPECT_EQ(e->MemOBJName.State, msChange);
     EXPECT_FALSE(e->ZmenaZobrazeni);

@@ -1,6 +1,8 @@
 // Group codes: the 16-bit code (bytes 5 and 6) a link of a device with group codes listens to,
 // chosen from the family's combo of codes, typed as a number, or by four radio buttons.
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 #include "core/model/hex_texts.h"
@@ -55,6 +57,25 @@ int32_t TUniSensGrafika::ParseGroupCode(const std::string& text) {
     }
     // A plain decimal number and the digits of anything else come to the same value.
     return digits.empty() ? 0 : DigitsValue(digits, hex ? 16 : 10);
+}
+
+bool TUniSensGrafika::TakeGroupCode(TSensControl Sender) {
+    const TSensControlView& sender = Control(Sender);
+    int32_t code = -1;
+    if (Sender == C::BSCodeEdit) {
+        code = ParseGroupCode(sender.Caption);
+    } else if (Sender == C::BSCodeCombo) {
+        if (sender.SelectedValue() >= 0) code = sender.SelectedValue() & 0xFFFF;
+    } else if (std::find(std::begin(kCodeRadios), std::end(kCodeRadios), Sender) != std::end(kCodeRadios)) {
+        if (sender.Visible && sender.Checked) code = sender.Tag & 0xFFFF;
+    } else {
+        return false;
+    }
+    if (code >= 0) {
+        ActTxRecData[5] = static_cast<uint8_t>(code >> 8);
+        ActTxRecData[6] = static_cast<uint8_t>(code);
+    }
+    return true;
 }
 
 void TUniSensGrafika::ShowGroupCodeControls(int32_t mode, TSensChangeHandler handler) {

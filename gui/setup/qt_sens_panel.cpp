@@ -6,13 +6,16 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRadioButton>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
 
+#include "gui/common/bgr_color.h"
 #include "gui/common/combo_data.h"
+#include "gui/common/multi_line.h"
 
 namespace {
 
@@ -29,10 +32,18 @@ QFont GroupFont(const QWidget* host) {
     return font;
 }
 
-QFont TitleFont(QFont font, const TSensControlView& v) {
-    font.setPointSize(v.FontSize);
+// A label's font: the group's, in the label's size and style.
+QFont LabelFont(QFont font, const TSensControlView& v) {
+    if (v.FontSize) font.setPointSize(v.FontSize);
     font.setBold(v.Bold);
+    font.setItalic(v.Italic);
     return font;
+}
+
+// A label's colours: the group's, with the label's own text colour.
+QPalette LabelPalette(QPalette palette, const TSensControlView& v) {
+    if (v.FontColor != kSensGroupColor) palette.setColor(QPalette::WindowText, BgrToQColor(v.FontColor));
+    return palette;
 }
 
 template <typename W>
@@ -233,7 +244,8 @@ void TQtSensPanel::ApplyControl(TSensControl c) {
         if (v.Kind == K::Picture) {
             label->setPixmap(picture_);
         } else {
-            if (v.FontSize) label->setFont(TitleFont(group_->font(), v));
+            label->setFont(LabelFont(group_->font(), v));
+            label->setPalette(LabelPalette(group_->palette(), v));
             label->setText(Text(v.Caption));
             label->setAlignment((v.AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             if (v.AutoSize) {
@@ -258,7 +270,7 @@ void TQtSensPanel::ApplyControl(TSensControl c) {
     }
     w->setGeometry(left, v.Top, width, v.Height);
     w->setEnabled(v.Enabled);
-    w->setToolTip(v.ShowHint ? Text(v.Hint) : QString());
+    w->setToolTip(v.ShowHint ? MultiLine(v.Hint) : QString());
     w->setVisible(v.Visible);
 }
 

@@ -1,8 +1,6 @@
 // Group codes: the 16-bit code (bytes 5 and 6) a link of a device with group codes listens to,
 // chosen from the family's combo of codes, typed as a number, or by four radio buttons.
-#include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <string>
 
 #include "core/model/hex_texts.h"
@@ -66,7 +64,7 @@ bool TUniSensGrafika::TakeGroupCode(TSensControl Sender) {
         code = ParseGroupCode(sender.Caption);
     } else if (Sender == C::BSCodeCombo) {
         if (sender.SelectedValue() >= 0) code = sender.SelectedValue() & 0xFFFF;
-    } else if (std::find(std::begin(kCodeRadios), std::end(kCodeRadios), Sender) != std::end(kCodeRadios)) {
+    } else if (IsGroupCodeRadio(Sender)) {
         if (sender.Visible && sender.Checked) code = sender.Tag & 0xFFFF;
     } else {
         return false;

@@ -138,8 +138,10 @@ int32_t TUniSensGrafika::ControlBottom(TSensControl control, int32_t gap) const 
 }
 
 void TUniSensGrafika::CheckRadio(TSensControl radio) {
-    for (TSensControlView& v : Controls)
-        if (v.Kind == K::RadioButton) v.Checked = false;
+    // The group codes' radio buttons and the kind's are two choices.
+    for (size_t i = 0; i < kSensControlCount; ++i)
+        if (Controls[i].Kind == K::RadioButton && IsGroupCodeRadio(static_cast<C>(i)) == IsGroupCodeRadio(radio))
+            Controls[i].Checked = false;
     Control(radio).Checked = true;
 }
 

@@ -72,14 +72,20 @@ bool TUniSensGrafika::CheckFloatRange(double& x) const {
 
 int32_t TUniSensGrafika::EncodeIntValue(const std::string& text) {
     int64_t v = ReadIntThreshold(text);
-    if (!CheckIntRange(v) && !Init) Control(C::AVValEdit).Caption.clear();
+    if (!CheckIntRange(v) && !Init) {
+        Control(C::AVValEdit).Caption.clear();
+        refillValueEdit_ = true;
+    }
     return IntThresholdCode(v);
 }
 
 int32_t TUniSensGrafika::EncodeFloatValue(const std::string& text) {
     const bool partial = IsPartialNumber(text);
     double x = partial ? 0.0 : ReadRealThreshold(text);
-    if (!CheckFloatRange(x) && !Init && !partial) Control(C::AVValEdit).Caption.clear();
+    if (!CheckFloatRange(x) && !Init && !partial) {
+        Control(C::AVValEdit).Caption.clear();
+        refillValueEdit_ = true;
+    }
     return RealThresholdCode(x);
 }
 
@@ -167,15 +173,18 @@ void TUniSensGrafika::ShowValuePanel() {
         kind.ItemIndex = comparison + 1;
         kind.Enabled = kind.Visible = true;
         AVHodnota = L * 65536 + d[5] * 256 + d[6];
-        // The stored value is written into the edit unless its text already stands for it; a
-        // real's number still being typed stays as it is.
+        // The stored value is written into the edit unless its text already stands for it (a
+        // real's number still being typed stays as it is); always into the first "?" and into
+        // an edit emptied for a value its range changed, which may read as the stored value.
+        const bool refill = edit.Caption == "?" || refillValueEdit_;
+        refillValueEdit_ = false;
         std::string T;
         if (G == kIntegerGroup) {
             T = std::to_string(IntThresholdValue(AVHodnota));
-            if (edit.Caption == "?" || EncodeIntValue(edit.Caption) != AVHodnota) edit.Caption = T;
+            if (refill || EncodeIntValue(edit.Caption) != AVHodnota) edit.Caption = T;
         } else {
             T = FloatToAutoStr(RealThresholdValue(AVHodnota));
-            if (edit.Caption == "?" || (EncodeFloatValue(edit.Caption) != AVHodnota && !IsPartialNumber(edit.Caption)))
+            if (refill || (EncodeFloatValue(edit.Caption) != AVHodnota && !IsPartialNumber(edit.Caption)))
                 edit.Caption = T;
         }
         const std::string tail = " " + T + " " + Control(C::AVValUnitLabel).Caption;

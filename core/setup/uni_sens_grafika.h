@@ -158,7 +158,7 @@ protected:
     void SetHandler(TSensControl control, TSensChangeHandler handler) {
         Handlers[static_cast<size_t>(control)] = handler;
     }
-    // Checks a radio button and unchecks the others of the frame, as a click would.
+    // Checks a radio button and unchecks the others of its choice, as a click would.
     void CheckRadio(TSensControl radio);
 
     // ---- button and contact items (shared by every editor) ----
@@ -241,4 +241,6 @@ private:
     int32_t dotsPerInch_ = 96;
     // A picture was loaded (it shows while it fits).
     bool pictureLoaded_ = false;
+    // The threshold edit was emptied for a value its range changed: the refill writes it.
+    bool refillValueEdit_ = false;
 };

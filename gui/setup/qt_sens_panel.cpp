@@ -1,6 +1,7 @@
 #include "gui/setup/qt_sens_panel.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -109,9 +110,10 @@ void ApplyItems(QComboBox* combo, const TSensControlView& v) {
 void ApplyRadio(QRadioButton* radio, bool checked) {
     if (radio->isChecked() == checked) return;
     // A checked radio button of an exclusive group cannot be unchecked by itself.
-    radio->setAutoExclusive(false);
+    QButtonGroup* group = radio->group();
+    group->setExclusive(false);
     radio->setChecked(checked);
-    radio->setAutoExclusive(true);
+    group->setExclusive(true);
 }
 
 }  // namespace
@@ -143,7 +145,15 @@ void TQtSensPanel::CreateWidgets() {
             break;
         }
         case K::CheckBox: w = new QCheckBox(group_); break;
-        case K::RadioButton: w = new QRadioButton(group_); break;
+        case K::RadioButton: {
+            auto* radio = new QRadioButton(group_);
+            // The group codes' radio buttons and the kind's are two choices.
+            QButtonGroup*& choice = IsGroupCodeRadio(c) ? codeChoice_ : kindChoice_;
+            if (!choice) choice = new QButtonGroup(group_);
+            choice->addButton(radio);
+            w = radio;
+            break;
+        }
         case K::ComboBox: w = new QComboBox(group_); break;
         case K::Edit: w = new QLineEdit(group_); break;
         }

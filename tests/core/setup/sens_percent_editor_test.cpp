@@ -286,7 +286,12 @@ TEST_F(SensEditor, PercentGroupCodeControlsPushTheRowsDown) {
     radios->Show(0);
     radios->ClickRadio(C::BSCodeRadio1);
     EXPECT_EQ(radios->Condition(), (Bytes{0x80, 0, 7}));
-    EXPECT_TRUE(radios->Control(C::P0Ch1Radio).Checked) << "the refill checks the kind's radio again";
+    EXPECT_TRUE(radios->Control(C::P0Ch1Radio).Checked) << "a choice apart from the kind's";
+    EXPECT_TRUE(radios->Control(C::BSCodeRadio1).Checked);
+    EXPECT_GE(radios->Control(C::BSCodeRadio0).Left, radios->Control(C::BSOn2Box).Right() + 20) << "right of the boxes";
+    radios->ClickRadio(C::P0StateRadio);
+    EXPECT_EQ(radios->Condition(), (Bytes{0x68, 0, 7}));
+    EXPECT_TRUE(radios->Control(C::BSCodeRadio1).Checked);
 }
 
 TEST_F(SensEditor, PercentConditionCaptions) {

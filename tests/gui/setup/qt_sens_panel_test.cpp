@@ -294,6 +294,7 @@ TEST_F(QtSensPanelTest, TypedRealThresholdWithTheLocaleSeparator) {
     ExpectNothingCutOff(*panel);
 
     // A value its range does not take is shown as stored at once.
+    panel.reset();
     auto ranged = Open(0x10F06, {0x80, 0x00, 0x01});
     auto* rangedEdit = As<QLineEdit>(*ranged, C::AVValEdit);
     TypeInto(rangedEdit, "20000");

@@ -15,6 +15,11 @@ inline constexpr int32_t kIntThresholdMin = 0xF8000;   // -32768 * 2^15
 inline constexpr int32_t kRealThresholdMax = 0x7FFFF;  // exponent 255, full mantissa
 inline constexpr int32_t kRealThresholdSign = 0x80000;
 
+// The code a link record holds in the low nibble of byte 4 and in bytes 5 and 6.
+inline constexpr int32_t ThresholdCodeOf(uint32_t byte4, uint32_t byte5, uint32_t byte6) {
+    return static_cast<int32_t>((byte4 & 0xF) * 65536 + byte5 * 256 + byte6);
+}
+
 // The code of an integer: the smallest exponent that fits the mantissa (0 takes exponent 15).
 int32_t IntThresholdCode(int64_t v);
 int64_t IntThresholdValue(int32_t code);

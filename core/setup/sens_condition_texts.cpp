@@ -84,7 +84,7 @@ std::string AnalogCondition(const Condition& c, int32_t aSensType, const std::st
     case 0xF0: text = SensText(path, "AV/ConvBoxIsnt"); break;
     default: return {};
     }
-    const auto code = static_cast<int32_t>(c.L * 65536 + c.b5 * 256 + c.b6);
+    const int32_t code = ThresholdCodeOf(c.L, c.b5, c.b6);
     if (SensGroupNibble(aSensType) == 5) return text + " " + std::to_string(IntThresholdValue(code));
     return text + " " + FloatToAutoStr(RealThresholdValue(code));
 }

@@ -146,7 +146,6 @@ void TUniSensGrafika::ShowPercentPanel() {
         SelectConvertItem(0);
         convert.Enabled = true;
     };
-    auto correction = [&](C combo, int32_t item) { Control(combo).ItemIndex = item; };
 
     if (H == kKindRange || H == kKindRangeInverted) {
         SensUniType &= 0x7F0000F0;
@@ -174,7 +173,7 @@ void TUniSensGrafika::ShowPercentPanel() {
         CheckRadio(C::P0StateRadio);
         SelectConvertItem(-1);
         convert.Enabled = false;
-        B = ((H >> 4) & 3) * 4096 + 0x300 + ((st >> 8) & 0x3F) + ((st >> 10) & 0xC00);
+        B = ((H >> 4) & 3) * 4096 + 0x300 + static_cast<int32_t>(SensItemMask(st)) + ((st >> 10) & 0xC00);
         const std::pair<C, const char*> boxes[] = {{C::BSOn1Box, "P0/CSOn1"},     {C::BSOff1Box, "P0/CSOff1"},
                                                    {C::BSOn2Box, "P0/CSOn2"},     {C::BSOff2Box, "P0/CSOff2"},
                                                    {C::BSOff12Box, "P0/CSOff12"}, {C::BSOn12Box, "P0/CSOn12"}};
@@ -182,17 +181,8 @@ void TUniSensGrafika::ShowPercentPanel() {
     } else if (H == kKindLevel1) {
         firstValue();
         offerCompare(true);
-        correction(C::P0Ch1KorekceCombo, kNoCorrection);
-        correction(C::P0Ch2KorekceCombo, kNoCorrection);
+        Control(C::P0Ch1KorekceCombo).ItemIndex = Control(C::P0Ch2KorekceCombo).ItemIndex = kNoCorrection;
         F = group7 ? 0 : kShowConvert | kShowCorrection1 | kShowCorrection2;
-    } else if (H < kKindLevel2) {
-        firstValue();
-        offerCompare(false);
-        F = kShowConvert | kShowCorrection1 | kShowCorrection2;
-        correction(C::P0Ch1KorekceCombo, (H & kCorrection1) ? kOffset : kNoCorrection);
-        correction(C::P0Ch2KorekceCombo, (H & kCorrection2) ? kOffset : kNoCorrection);
-        if (H & kCorrection1) F += kShowOffset1;
-        if (H & kCorrection2) F += kShowOffset2;
     } else if (H == kKindLevel2) {
         SensUniType &= 0x7F000300;
         CheckRadio(C::P0Ch2Radio);
@@ -200,13 +190,16 @@ void TUniSensGrafika::ShowPercentPanel() {
         convert.Enabled = false;
         F = group7 ? 0 : kShowConvert;
     } else {
+        // Offsets ($90-$B0) or compare values ($D0-$F0) on the levels of bits 4 and 5.
+        const bool compare = H > kKindLevel2;
+        const int32_t item = compare ? kCompareValue : kOffset;
         firstValue();
-        offerCompare(true);
+        offerCompare(compare);
         F = kShowConvert | kShowCorrection1 | kShowCorrection2;
-        correction(C::P0Ch1KorekceCombo, (H & kCorrection1) ? kCompareValue : kNoCorrection);
-        correction(C::P0Ch2KorekceCombo, (H & kCorrection2) ? kCompareValue : kNoCorrection);
-        if (H & kCorrection1) F += kShowCompare1;
-        if (H & kCorrection2) F += kShowCompare2;
+        Control(C::P0Ch1KorekceCombo).ItemIndex = (H & kCorrection1) ? item : kNoCorrection;
+        Control(C::P0Ch2KorekceCombo).ItemIndex = (H & kCorrection2) ? item : kNoCorrection;
+        if (H & kCorrection1) F += compare ? kShowCompare1 : kShowOffset1;
+        if (H & kCorrection2) F += compare ? kShowCompare2 : kShowOffset2;
     }
     if (H >= kKindLevel1 && !second) F &= kFirstValueOnly;
 

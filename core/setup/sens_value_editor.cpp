@@ -122,7 +122,7 @@ int32_t TUniSensGrafika::BuildValuePanel() {
         AVHodnota = 0;
     } else {
         AVCSMask = 15;
-        AVHodnota = (d[4] & 0xF) * 65536 + d[5] * 256 + d[6];
+        AVHodnota = ThresholdCodeOf(d[4], d[5], d[6]);
     }
     return st;
 }
@@ -172,7 +172,7 @@ void TUniSensGrafika::ShowValuePanel() {
         const int32_t comparison = (H >> 4) & 3;
         kind.ItemIndex = comparison + 1;
         kind.Enabled = kind.Visible = true;
-        AVHodnota = L * 65536 + d[5] * 256 + d[6];
+        AVHodnota = ThresholdCodeOf(d[4], d[5], d[6]);
         // The stored value is written into the edit unless its text already stands for it (a
         // real's number still being typed stays as it is); always into the first "?" and into
         // an edit emptied for a value its range changed, which may read as the stored value.

@@ -317,4 +317,10 @@ TEST_F(SensEditor, EveryChangeRewritesTheCopyAndIsRaised) {
     EXPECT_EQ(hidden->Condition(), (std::array<uint8_t, 3>{0x0A, 0, 0}));
 }
 
+TEST_F(SensEditor, ComplianceCaptionIsTheConditionsMaskOnly) {
+    auto panel = Open(0xCF00, {0x25, 0, 0});
+    for (int32_t index = 0; index < 16; ++index)
+        EXPECT_EQ(panel->GetSensText(index), index == 8 ? BaseSens("BS/BottomHalf") : "") << index;
+}
+
 }  // namespace

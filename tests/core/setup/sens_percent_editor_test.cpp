@@ -10,6 +10,7 @@
 #include "core/model/language.h"
 #include "core/setup/sens_panel_view.h"
 #include "tests/core/setup/sens_editor_panel.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -320,6 +321,24 @@ TEST_F(SensEditor, PercentConditionCaptions) {
     EXPECT_EQ(states->GetSensText(-3), "");
     EXPECT_EQ(states->GetSensText(8), P0("CSOn1"));
     EXPECT_EQ(states->GetSensText(-4), "");
+}
+
+TEST_F(SensEditor, PictureStaysClearOfTheSecondContactsBoxes) {
+    TempFolder folder;
+    const std::string picture = (folder.Path() / "device.bmp").string();
+    TempFolder::WriteFile(picture, "BM");
+    auto panel = Open(kTwoLevels, {0x80, 0, 0});
+    const TSensControlView& img = panel->Control(C::SensImg);
+    ASSERT_EQ(panel->LoadPicture(picture, 100), 1);
+    EXPECT_TRUE(img.Visible) << "no boxes shown";
+    panel->Choose(C::P0ConvertCombo, 2);
+    ASSERT_TRUE(panel->Shown(C::BSOn2Box));
+    EXPECT_GT(panel->Control(C::BSOn2Box).Right(), img.Left);
+    EXPECT_FALSE(img.Visible) << "the range's boxes of the second level reach under it";
+    panel->HostResized(610, panel->Frame.HostHeight);
+    EXPECT_FALSE(img.Visible) << "nor does a resize bring it back over them";
+    panel->ClickRadio(C::P0Ch1Radio);
+    EXPECT_TRUE(img.Visible);
 }
 
 }  // namespace

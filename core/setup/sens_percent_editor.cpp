@@ -18,8 +18,8 @@ constexpr int32_t kKindRange = 0x00;
 constexpr int32_t kKindRangeInverted = 0x10;
 constexpr int32_t kKindStates = 0x40;
 constexpr int32_t kKindLevel1 = 0x80;
-// $90-$B0 offsets, $D0-$F0 compare values: bit 4 for level 1, bit 5 for level 2.
 constexpr int32_t kKindLevel2 = 0xC0;
+// $90-$B0 offsets, $D0-$F0 compare values: bit 4 for level 1, bit 5 for level 2.
 constexpr int32_t kKindCompare = 0xD0;
 constexpr int32_t kCorrection1 = 0x10;
 constexpr int32_t kCorrection2 = 0x20;

@@ -9,10 +9,6 @@ namespace {
 
 using C = TSensControl;
 
-bool IsCodeRadio(C c) {
-    return c == C::BSCodeRadio0 || c == C::BSCodeRadio1 || c == C::BSCodeRadio2 || c == C::BSCodeRadio3;
-}
-
 // Converter offer by the display code's bits 14-15 and the working kind nibble H.
 int32_t ConverterOffer(uint32_t sensType, int32_t H) {
     switch (sensType & 0xC000) {
@@ -76,14 +72,7 @@ void TUniSensGrafika::ButtonPanelChange(TSensControl Sender) {
         if (c < 0) return;
         b4 = static_cast<uint8_t>((b4 & 0xF) | c);
     } else {
-        int32_t code = -1;
-        if (Sender == C::BSCodeEdit) code = ParseGroupCode(sender.Caption);
-        else if (Sender == C::BSCodeCombo && sender.SelectedValue() >= 0) code = sender.SelectedValue() & 0xFFFF;
-        else if (IsCodeRadio(Sender) && sender.Visible && sender.Checked) code = sender.Tag & 0xFFFF;
-        if (code >= 0) {
-            ActTxRecData[5] = static_cast<uint8_t>(code >> 8);
-            ActTxRecData[6] = static_cast<uint8_t>(code);
-        }
+        TakeGroupCode(Sender);
     }
     // Only the items the channel offers (and, with group codes, the code allows) stay.
     const auto st = static_cast<int32_t>(SensType);

@@ -2,12 +2,12 @@
 #include <bit>
 #include <string>
 
-#include "core/model/device_floats.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"
 #include "core/model/number_format.h"
 #include "core/model/object.h"
+#include "core/setup/analog_threshold.h"
 #include "core/setup/sens_display_code.h"
 #include "core/setup/sens_text_parts.h"
 #include "core/setup/uni_sens_grafika.h"
@@ -25,9 +25,6 @@ struct Condition {
     uint32_t b5 = 0;
     uint32_t b6 = 0;
 };
-
-// A half-percent value as "50,5 %" (a fixed comma, as the devices' manuals write it).
-std::string HalfPercent(uint32_t v) { return std::to_string(v / 2) + "," + std::to_string((v % 2) * 5) + " %"; }
 
 std::string GroupCodePrefix(const Condition& c, int32_t aSensType) {
     if (SensGroupCodeMode(aSensType) == 0) return {};
@@ -87,13 +84,9 @@ std::string AnalogCondition(const Condition& c, int32_t aSensType, const std::st
     case 0xF0: text = SensText(path, "AV/ConvBoxIsnt"); break;
     default: return {};
     }
-    // The threshold: a 16-bit mantissa shifted by L (integers) or the top 20 bits of a device real.
-    if (SensGroupNibble(aSensType) == 5) {
-        const int32_t mantissa = static_cast<int16_t>(static_cast<uint16_t>(c.b5 * 256 + c.b6));
-        return text + " " + std::to_string(mantissa * (1 << c.L));
-    }
-    const uint32_t V = c.L * 65536 + c.b5 * 256 + c.b6;
-    return text + " " + FloatToAutoStr(Float24ToFloat(V * 16));
+    const int32_t code = ThresholdCodeOf(c.L, c.b5, c.b6);
+    if (SensGroupNibble(aSensType) == 5) return text + " " + std::to_string(IntThresholdValue(code));
+    return text + " " + FloatToAutoStr(RealThresholdValue(code));
 }
 
 std::string DataCondition(TTOLKObject* Kanal, const Condition& c, int32_t aSensType, const std::string& path) {

@@ -57,6 +57,25 @@ int32_t TUniSensGrafika::ParseGroupCode(const std::string& text) {
     return digits.empty() ? 0 : DigitsValue(digits, hex ? 16 : 10);
 }
 
+bool TUniSensGrafika::TakeGroupCode(TSensControl Sender) {
+    const TSensControlView& sender = Control(Sender);
+    int32_t code = -1;
+    if (Sender == C::BSCodeEdit) {
+        code = ParseGroupCode(sender.Caption);
+    } else if (Sender == C::BSCodeCombo) {
+        if (sender.SelectedValue() >= 0) code = sender.SelectedValue() & 0xFFFF;
+    } else if (IsGroupCodeRadio(Sender)) {
+        if (sender.Visible && sender.Checked) code = sender.Tag & 0xFFFF;
+    } else {
+        return false;
+    }
+    if (code >= 0) {
+        ActTxRecData[5] = static_cast<uint8_t>(code >> 8);
+        ActTxRecData[6] = static_cast<uint8_t>(code);
+    }
+    return true;
+}
+
 void TUniSensGrafika::ShowGroupCodeControls(int32_t mode, TSensChangeHandler handler) {
     if (mode == 0) return;
     TSensControlView& label = Control(C::BSCodeLabel);

@@ -138,8 +138,10 @@ int32_t TUniSensGrafika::ControlBottom(TSensControl control, int32_t gap) const 
 }
 
 void TUniSensGrafika::CheckRadio(TSensControl radio) {
-    for (TSensControlView& v : Controls)
-        if (v.Kind == K::RadioButton) v.Checked = false;
+    // The group codes' radio buttons and the kind's are two choices.
+    for (size_t i = 0; i < kSensControlCount; ++i)
+        if (Controls[i].Kind == K::RadioButton && IsGroupCodeRadio(static_cast<C>(i)) == IsGroupCodeRadio(radio))
+            Controls[i].Checked = false;
     Control(radio).Checked = true;
 }
 
@@ -149,9 +151,10 @@ int32_t TUniSensGrafika::SetSensType(int32_t aSensType, const std::string& aLngP
     UpdateDpiScale(ScreenDotsPerInch());
     switch (SensEditorOf(aSensType)) {
     case TSensEditor::Buttons: return BuildButtonPanel();
+    case TSensEditor::Percent: return BuildPercentPanel();
+    case TSensEditor::Analog: return BuildValuePanel();
     case TSensEditor::Data: return BuildDataPanel();
     case TSensEditor::StateOnly: SetGroupHeight(50, true); return aSensType;
-    // The percent and analog editors are not built yet: only the frame shows.
     default: return -1;
     }
 }
@@ -160,6 +163,8 @@ int32_t TUniSensGrafika::Show(int32_t /*aMode*/) {
     Init = false;
     switch (SensEditorOf(static_cast<int32_t>(SensType))) {
     case TSensEditor::Buttons: ShowButtonPanel(); break;
+    case TSensEditor::Percent: ShowPercentPanel(); break;
+    case TSensEditor::Analog: ShowValuePanel(); break;
     case TSensEditor::Data: ShowDataPanel(); break;
     default: break;
     }
@@ -180,6 +185,14 @@ void TUniSensGrafika::SetGroupHeight(int32_t height, bool addTen) {
     PlacePicture();
 }
 
+void TUniSensGrafika::FitGroupToShownControls() {
+    int32_t lowest = 0;
+    for (size_t i = 0; i < kSensControlCount; ++i)
+        if (Controls[i].Visible && static_cast<C>(i) != C::SensImg) lowest = std::max(lowest, Controls[i].Bottom());
+    if (lowest + 3 + 10 > Frame.Height) SetGroupHeight(lowest + 3, true);
+    else PlacePicture();
+}
+
 void TUniSensGrafika::HostResized(int32_t clientWidth, int32_t clientHeight) {
     if (clientWidth == Frame.HostWidth && clientHeight == Frame.HostHeight) return;
     Frame.HostWidth = clientWidth;
@@ -197,6 +210,9 @@ void TUniSensGrafika::PlacePicture() {
     img.Width = img.Height * img.Tag / 100;
     img.Left = Frame.Width - img.Width - 5;
     img.Visible = img.Left > kPictureMinLeft;
+    // Nor does it cover the boxes of the second contact.
+    for (C box : {C::BSOn2Box, C::BSOff2Box})
+        if (Control(box).Visible && Control(box).Right() > img.Left) img.Visible = false;
 }
 
 int32_t TUniSensGrafika::LoadPicture(const std::string& aFileName, int32_t aAspect100) {

@@ -48,6 +48,16 @@ enum class TSensControl {
 };
 inline constexpr size_t kSensControlCount = static_cast<size_t>(TSensControl::AVValUnitLabel) + 1;
 
+// The radio buttons of group codes: a choice of their own, apart from the kind of condition.
+inline constexpr bool IsGroupCodeRadio(TSensControl c) {
+    return c == TSensControl::BSCodeRadio0 || c == TSensControl::BSCodeRadio1 || c == TSensControl::BSCodeRadio2 ||
+           c == TSensControl::BSCodeRadio3;
+}
+
+// Text colours of the controls (BGR values, $00BBGGRR).
+inline constexpr uint32_t kSensGroupColor = 0x1FFFFFFF;  // none of its own
+inline constexpr uint32_t kSensWarningColor = 0x0000FF;  // red
+
 enum class TSensControlKind { Label, Picture, CheckBox, RadioButton, ComboBox, Edit };
 
 struct TSensControlView {
@@ -65,6 +75,9 @@ struct TSensControlView {
     // Title font (0: the group's font).
     int32_t FontSize = 0;
     bool Bold = false;
+    bool Italic = false;
+    // Text colour as a BGR value ($00BBGGRR); kSensGroupColor: the group's.
+    uint32_t FontColor = kSensGroupColor;
     // Text of a label, box, radio button or edit.
     std::string Caption;
     std::string Hint;

@@ -86,7 +86,7 @@ int32_t TUniSensGrafika::ArrangeStateBoxes(int32_t X0, int32_t Y0, TSensChangeHa
         v.Visible = (static_cast<uint32_t>(flags) & (bit << 8)) != 0;
         SetHandler(box, handler);
         lowest = std::max(lowest, offsets[i].y);
-        rightmost = std::max(rightmost, offsets[i].x + W + 20);
+        rightmost = std::max(rightmost, v.Left + W + 20);
     }
     BSBottom = Y0 + lowest + boxHeight;
 

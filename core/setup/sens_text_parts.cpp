@@ -10,6 +10,8 @@ std::string SensText(const std::string& path, const std::string& item) {
     return LngTextAlt(nullptr, path + item, "Base/Sens/" + item);
 }
 
+std::string HalfPercent(uint32_t v) { return std::to_string(v / 2) + "," + std::to_string((v % 2) * 5) + " %"; }
+
 uint32_t SensStateSet(uint32_t mask, int32_t aSensType) { return WidenStateMask(mask) & SensItemMask(aSensType); }
 
 std::string SensStateList(uint32_t S, TSensListKind kind, const std::string& family, const std::string& path) {

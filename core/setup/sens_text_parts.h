@@ -7,6 +7,9 @@
 // Text of key path + item, with the common transmitter texts ("Base/Sens/" + item) as fallback.
 std::string SensText(const std::string& path, const std::string& item);
 
+// A half-percent value as "50,5 %" (a fixed comma, as the devices' manuals write it).
+std::string HalfPercent(uint32_t v);
+
 // The six-bit state set of a four-bit condition, limited to the items the channel offers.
 uint32_t SensStateSet(uint32_t mask, int32_t aSensType);
 

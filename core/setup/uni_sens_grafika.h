@@ -158,7 +158,7 @@ protected:
     void SetHandler(TSensControl control, TSensChangeHandler handler) {
         Handlers[static_cast<size_t>(control)] = handler;
     }
-    // Checks a radio button and unchecks the others of the frame, as a click would.
+    // Checks a radio button and unchecks the others of its choice, as a click would.
     void CheckRadio(TSensControl radio);
 
     // ---- button and contact items (shared by every editor) ----
@@ -196,9 +196,38 @@ protected:
     void ShowDataPanel();
     void DataPanelChange(TSensControl Sender);
 
+    // ---- percent-value editor (groups 4 and 7) ----
+    int32_t BuildPercentPanel();
+    void ShowPercentPanel();
+    void PercentPanelChange(TSensControl Sender);
+    // Selects the item of P0ConvertCombo whose value is v; nothing when there is none.
+    void SelectConvertItem(int32_t v) { Control(TSensControl::P0ConvertCombo).SelectValue(v); }
+
+    // ---- analog-value editor (groups 5 and 6) ----
+    int32_t BuildValuePanel();
+    void ShowValuePanel();
+    void ValuePanelChange(TSensControl Sender);
+    // The value clamped by the display code's value range; a negative real also to 0 unless
+    // the receiving device takes negative thresholds. False when the value was changed.
+    bool CheckIntRange(int64_t& v) const;
+    bool CheckFloatRange(double& x) const;
+    // The typed threshold as its code. A value the range changed empties the edit (outside
+    // Init; a real's partial number stays), so that the refill shows what is stored.
+    int32_t EncodeIntValue(const std::string& text);
+    int32_t EncodeFloatValue(const std::string& text);
+    // True while the typed text may still become a number ("", "-", "0,", "-0." ...).
+    static bool IsPartialNumber(const std::string& text);
+
+    // The frame grows to hold every control shown (it never shrinks while the panel lives);
+    // the picture shows where it covers none of them.
+    void FitGroupToShownControls();
+
     std::array<TSensChangeHandler, kSensControlCount> Handlers{};
 
 private:
+    // A change of a group code control writes the code into bytes 5 and 6; false for any
+    // other control.
+    bool TakeGroupCode(TSensControl Sender);
     // The group code controls shown by the display code's mode (none for mode 0).
     void ShowGroupCodeControls(int32_t mode, TSensChangeHandler handler);
     // The working copy's group code into the group code controls.
@@ -212,4 +241,6 @@ private:
     int32_t dotsPerInch_ = 96;
     // A picture was loaded (it shows while it fits).
     bool pictureLoaded_ = false;
+    // The threshold edit was emptied for a value its range changed: the refill writes it.
+    bool refillValueEdit_ = false;
 };

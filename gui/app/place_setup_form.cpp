@@ -18,6 +18,7 @@
 
 #include "core/model/language.h"
 #include "gui/common/combo_data.h"
+#include "gui/common/multi_line.h"
 
 namespace {
 
@@ -26,9 +27,6 @@ constexpr int kDefaultGroups = 8;
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString Lng(const char* key) { return Q(LngText(nullptr, key)); }
-
-// Texts of the core end lines with a carriage return.
-QString MultiLine(const std::string& text) { return Q(text).replace(QChar('\r'), QChar('\n')); }
 
 int SelectedValue(const QComboBox* combo) {
     const int index = combo->currentIndex();

@@ -1,18 +1,22 @@
 #include "gui/setup/qt_sens_panel.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRadioButton>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
 
+#include "gui/common/bgr_color.h"
 #include "gui/common/combo_data.h"
+#include "gui/common/multi_line.h"
 
 namespace {
 
@@ -29,10 +33,18 @@ QFont GroupFont(const QWidget* host) {
     return font;
 }
 
-QFont TitleFont(QFont font, const TSensControlView& v) {
-    font.setPointSize(v.FontSize);
+// A label's font: the group's, in the label's size and style.
+QFont LabelFont(QFont font, const TSensControlView& v) {
+    if (v.FontSize) font.setPointSize(v.FontSize);
     font.setBold(v.Bold);
+    font.setItalic(v.Italic);
     return font;
+}
+
+// A label's colours: the group's, with the label's own text colour.
+QPalette LabelPalette(QPalette palette, const TSensControlView& v) {
+    if (v.FontColor != kSensGroupColor) palette.setColor(QPalette::WindowText, BgrToQColor(v.FontColor));
+    return palette;
 }
 
 template <typename W>
@@ -98,9 +110,10 @@ void ApplyItems(QComboBox* combo, const TSensControlView& v) {
 void ApplyRadio(QRadioButton* radio, bool checked) {
     if (radio->isChecked() == checked) return;
     // A checked radio button of an exclusive group cannot be unchecked by itself.
-    radio->setAutoExclusive(false);
+    QButtonGroup* group = radio->group();
+    group->setExclusive(false);
     radio->setChecked(checked);
-    radio->setAutoExclusive(true);
+    group->setExclusive(true);
 }
 
 }  // namespace
@@ -132,7 +145,15 @@ void TQtSensPanel::CreateWidgets() {
             break;
         }
         case K::CheckBox: w = new QCheckBox(group_); break;
-        case K::RadioButton: w = new QRadioButton(group_); break;
+        case K::RadioButton: {
+            auto* radio = new QRadioButton(group_);
+            // The group codes' radio buttons and the kind's are two choices.
+            QButtonGroup*& choice = IsGroupCodeRadio(c) ? codeChoice_ : kindChoice_;
+            if (!choice) choice = new QButtonGroup(group_);
+            choice->addButton(radio);
+            w = radio;
+            break;
+        }
         case K::ComboBox: w = new QComboBox(group_); break;
         case K::Edit: w = new QLineEdit(group_); break;
         }
@@ -233,7 +254,8 @@ void TQtSensPanel::ApplyControl(TSensControl c) {
         if (v.Kind == K::Picture) {
             label->setPixmap(picture_);
         } else {
-            if (v.FontSize) label->setFont(TitleFont(group_->font(), v));
+            label->setFont(LabelFont(group_->font(), v));
+            label->setPalette(LabelPalette(group_->palette(), v));
             label->setText(Text(v.Caption));
             label->setAlignment((v.AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             if (v.AutoSize) {
@@ -258,7 +280,7 @@ void TQtSensPanel::ApplyControl(TSensControl c) {
     }
     w->setGeometry(left, v.Top, width, v.Height);
     w->setEnabled(v.Enabled);
-    w->setToolTip(v.ShowHint ? Text(v.Hint) : QString());
+    w->setToolTip(v.ShowHint ? MultiLine(v.Hint) : QString());
     w->setVisible(v.Visible);
 }
 

@@ -10,6 +10,7 @@
 #include "gui/setup/panel_host.h"
 #include "gui/setup/sens_group_box.h"
 
+class QButtonGroup;
 class QWidget;
 
 // The transmitter panel drawn in a host panel of a link dialog: a group box with the controls
@@ -51,6 +52,9 @@ private:
     QPointer<TSensGroupBox> group_;
     // Children of the group box.
     std::array<QWidget*, kSensControlCount> widgets_{};
+    // Exclusive choices of radio buttons (children of the group box).
+    QButtonGroup* kindChoice_ = nullptr;
+    QButtonGroup* codeChoice_ = nullptr;
     QPixmap picture_;
     bool applying_ = false;
 };

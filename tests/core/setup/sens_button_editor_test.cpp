@@ -148,7 +148,7 @@ TEST_F(SensEditor, StateBoxOffsetsByLayoutCode) {
     EXPECT_EQ(panel.ArrangeStateBoxes(10, 50, nullptr, 0x3F3F), 50 + 60 + 17);
     const C radios[] = {C::BSCodeRadio0, C::BSCodeRadio1, C::BSCodeRadio2, C::BSCodeRadio3};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(panel.Control(radios[i]).Left, 160 + 150 + 20);
+        EXPECT_EQ(panel.Control(radios[i]).Left, 10 + 160 + 150 + 20) << "right of the boxes wherever they stand";
         EXPECT_EQ(panel.Control(radios[i]).Top, 50 + 20 * i);
     }
 }
@@ -271,9 +271,9 @@ TEST_F(SensEditor, TypedAndRadioGroupCodes) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(radios->Shown(codeRadios[i]));
         EXPECT_EQ(radios->Control(codeRadios[i]).Checked, i == 2);
-        EXPECT_EQ(radios->Control(codeRadios[i]).Left, 330) << "a column right of the boxes";
+        EXPECT_EQ(radios->Control(codeRadios[i]).Left, 10 + 330) << "a column right of the boxes";
     }
-    EXPECT_EQ(radios->Control(C::BSConvertCombo).Left, 330 + 200 + 10) << "the converter moves right of them";
+    EXPECT_EQ(radios->Control(C::BSConvertCombo).Left, 10 + 330 + 200 + 10) << "the converter moves right of them";
     radios->ClickRadio(C::BSCodeRadio3);
     EXPECT_EQ(radios->Condition(), (std::array<uint8_t, 3>{0x0F, 0, 4}));
     EXPECT_TRUE(radios->Control(C::BSCodeRadio3).Checked);
@@ -315,6 +315,12 @@ TEST_F(SensEditor, EveryChangeRewritesTheCopyAndIsRaised) {
     hidden->Click(C::BSOn1Box, false);
     hidden->Choose(C::BSConvertCombo, 16);
     EXPECT_EQ(hidden->Condition(), (std::array<uint8_t, 3>{0x0A, 0, 0}));
+}
+
+TEST_F(SensEditor, ComplianceCaptionIsTheConditionsMaskOnly) {
+    auto panel = Open(0xCF00, {0x25, 0, 0});
+    for (int32_t index = 0; index < 16; ++index)
+        EXPECT_EQ(panel->GetSensText(index), index == 8 ? BaseSens("BS/BottomHalf") : "") << index;
 }
 
 }  // namespace

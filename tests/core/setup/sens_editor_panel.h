@@ -16,9 +16,13 @@ public:
     using TUniSensGrafika::TUniSensGrafika;
     using TUniSensGrafika::ArrangeStateBoxes;
     using TUniSensGrafika::ButtonPanelChange;
+    using TUniSensGrafika::CheckFloatRange;
+    using TUniSensGrafika::CheckIntRange;
     using TUniSensGrafika::ConvertComboCode;
     using TUniSensGrafika::DataByteName;
     using TUniSensGrafika::DataValueText;
+    using TUniSensGrafika::EncodeFloatValue;
+    using TUniSensGrafika::EncodeIntValue;
     using TUniSensGrafika::FillConvertCombo;
     using TUniSensGrafika::FirstRowTop;
     using TUniSensGrafika::SetStateBoxes;
@@ -34,6 +38,10 @@ public:
     }
     void Choose(TSensControl combo, int32_t value) {
         Control(combo).SelectValue(value);
+        ControlChanged(combo);
+    }
+    void ChooseIndex(TSensControl combo, int32_t index) {
+        Control(combo).ItemIndex = index;
         ControlChanged(combo);
     }
     void Type(TSensControl edit, const std::string& text) {

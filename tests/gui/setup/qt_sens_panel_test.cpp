@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <cstdlib>
 #include <memory>
@@ -19,16 +21,22 @@
 #include <vector>
 
 #include "core/app/app_setup_record.h"
+#include "core/app/main_window_caption.h"
+#include "core/model/language.h"
 #include "core/model/link_record.h"
 #include "core/model/program_context.h"
 #include "core/setup/sens_display_code.h"
 #include "gui/setup/qt_sens_panel_port.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_context.h"
 
 namespace {
 
 using C = TSensControl;
+
+// A receiving device that takes links of every message-type group.
+constexpr uint32_t kTakesEveryGroup = 0x3F0100;
 
 template <typename W>
 W* As(const TQtSensPanel& panel, C c) {
@@ -89,11 +97,23 @@ protected:
             if (auto* box = qobject_cast<QAbstractButton*>(w)) {
                 EXPECT_GE(w->width(), box->sizeHint().width()) << Name(w);
             }
+            if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->currentText()), TextRoom(combo))
+                    << "combo cuts " << combo->currentText().toStdString();
+            }
             for (QWidget* other : shown) {
                 if (other == w) continue;
                 EXPECT_FALSE(w->geometry().intersects(other->geometry())) << Name(w) << " on " << Name(other);
             }
         }
+    }
+
+    // Room for the text of a combo's selected item.
+    static int TextRoom(const QComboBox* combo) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
     }
 
     static std::string Name(const QWidget* w) {
@@ -218,10 +238,20 @@ TEST_F(QtSensPanelTest, EveryEditorFitsItsFrame) {
         {0x404F01, {0x0F, 0, 5}, "code_combo"},           {0x804F01, {0x0F, 0, 5}, "code_edit"},
         {0xC04F01, {0x0F, 0, 2}, "code_radios"},          {0x112E009, {0x28, 2, 0x0F}, "data_bits"},
         {0x113E00E, {0x00, 0, 7}, "data_compare"},        {0x0D, {0, 0, 0}, "states"},
+        {0x8F04, {0x0C, 20, 180}, "percent_range"},       {0x0F04, {0x1C, 20, 0}, "percent_range_one_level"},
+        {0x8F04, {0xB0, 0x10, 0xF0}, "percent_offsets"},  {0x8F04, {0xE0, 0, 101}, "percent_compare"},
+        {0x8F04, {0xC0, 0, 0}, "percent_second_level"},    {0x308F04, {0x48, 0, 0}, "percent_states_warning"},
+        {0x3F04, {0x6A, 0, 0}, "percent_compliance"},      {0x8F07, {0x80, 0, 0}, "percent_group7"},
+        {0x808F07, {0x90, 0, 5}, "percent_code_edit"},     {0xC08F07, {0x48, 0, 2}, "percent_code_radios"},
+        {0x0F05, {0x00, 0, 0}, "analog_any_change"},       {0x0F05, {0x84, 0x61, 0xA8}, "analog_integer_above"},
+        {0x20F06, {0xF4, 0x1C, 0xC0}, "analog_real_not_equal"}, {0x3F06, {0x4A, 0, 0}, "analog_states"},
+        {0x3F06, {0x6A, 0, 0}, "analog_compliance"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
+        device->FWAbleFnc = kTakesEveryGroup;
         auto panel = Open(c.sensType, c.condition);
+        panel->Control(C::AVValUnitLabel).Caption = "\xC2\xB0" "C";
         if (SensGroupCodeMode(c.sensType) == 1) {
             panel->Control(C::BSCodeCombo).Items = {{"Living room", 5}, {"Kitchen, on only", (105 << 16) | 6}};
         } else if (SensGroupCodeMode(c.sensType) == 3) {
@@ -236,6 +266,91 @@ TEST_F(QtSensPanelTest, EveryEditorFitsItsFrame) {
         ExpectNothingCutOff(*panel);
         SavePicture(std::string("sens_panel_") + c.picture + ".png");
     }
+}
+
+// Types the text into the edit character by character, as a user would.
+void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar ch : text) edit->insert(QString(ch));
+}
+
+TEST_F(QtSensPanelTest, TypedRealThresholdWithTheLocaleSeparator) {
+    Ctx().decimalSeparator = ',';
+    device->FWAbleFnc = kTakesEveryGroup;
+    auto panel = Open(0x0F06, {0x80, 0x00, 0x01});
+    auto* edit = As<QLineEdit>(*panel, C::AVValEdit);
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->maxLength(), 10);
+    std::vector<QString> whileTyping;
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [&] { whileTyping.push_back(edit->text()); });
+    TypeInto(edit, "25,5");
+    EXPECT_EQ(whileTyping, (std::vector<QString>{"2", "25", "25,", "25,5"})) << "nothing typed is rewritten";
+    EXPECT_EQ(edit->text(), "25,5");
+    EXPECT_EQ(std::vector<uint8_t>(panel->ActTxRecData.begin() + 4, panel->ActTxRecData.begin() + 7),
+              (std::vector<uint8_t>{0x84, 0x1C, 0xC0}));
+    EXPECT_EQ(As<QCheckBox>(*panel, C::BSOn1Box)->text().toStdString(), BaseSens("AV/ConvBoxMax") + " 25,5 ");
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    ExpectNothingCutOff(*panel);
+
+    // A value its range does not take is shown as stored at once.
+    panel.reset();
+    auto ranged = Open(0x10F06, {0x80, 0x00, 0x01});
+    auto* rangedEdit = As<QLineEdit>(*ranged, C::AVValEdit);
+    TypeInto(rangedEdit, "20000");
+    EXPECT_EQ(rangedEdit->text(), "13000");
+    SavePicture("sens_panel_analog_typed.png");
+}
+
+TEST_F(QtSensPanelTest, WarningsOfTheValueEditors) {
+    // The percent editor's warning label: red, bold and italic, its hint in lines.
+    auto percent = Open(0x308F04, {0x48, 0, 0});
+    auto* label = As<QLabel>(*percent, C::SensUni2Label);
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text().toStdString(), BaseSens("P0/WarnCSAll") + " ");
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_TRUE(label->font().italic());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(label->toolTip().contains('\n'));
+    EXPECT_FALSE(label->toolTip().contains('\r'));
+    EXPECT_FALSE(As<QLabel>(*percent, C::SensLabel)->font().italic()) << "the title keeps its font";
+    ExpectNothingCutOff(*percent);
+    // Ticking a compliance item takes the warning away.
+    Choose(As<QComboBox>(*percent, C::BSConvertCombo), 0x2F);
+    EXPECT_EQ(percent->ActTxRecData[4], 0x6F);
+    EXPECT_FALSE(label->isVisible());
+
+    // A receiving device without analog links is told once, in the main window's name.
+    device->FWAbleFnc = 0x10100;
+    auto analog = Open(0x0F05, {0x84, 0x61, 0xA8});
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].caption, MainWindowCaption());
+    EXPECT_EQ(TestCtx().messages->shown[0].text, LngText(nullptr, "Sens/InvalidCoupl"));
+    As<QCheckBox>(*analog, C::BSOff1Box)->click();
+    EXPECT_EQ(analog->ActTxRecData[4], 0xC4);
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u);
+}
+
+TEST_F(QtSensPanelTest, GroupCodeRadiosAreAChoiceOfTheirOwn) {
+    auto panel = Open(0xC08F07, {0x80, 0, 2});
+    const C radios[] = {C::BSCodeRadio0, C::BSCodeRadio1, C::BSCodeRadio2, C::BSCodeRadio3};
+    for (int i = 0; i < 4; ++i) {
+        panel->Control(radios[i]).Caption = "Group " + std::to_string(i + 1);
+        panel->Control(radios[i]).Tag = i + 1;
+    }
+    panel->Show(0);
+    auto* first = As<QRadioButton>(*panel, C::P0Ch1Radio);
+    auto* group3 = As<QRadioButton>(*panel, C::BSCodeRadio2);
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_TRUE(As<QRadioButton>(*panel, C::BSCodeRadio1)->isChecked());
+    group3->click();
+    EXPECT_TRUE(first->isChecked()) << "choosing a code keeps the kind";
+    EXPECT_EQ(panel->ActTxRecData[6], 3);
+    As<QRadioButton>(*panel, C::P0StateRadio)->click();
+    EXPECT_EQ(panel->ActTxRecData[4], 0x68);
+    EXPECT_TRUE(group3->isChecked()) << "choosing the kind keeps the code";
+    EXPECT_FALSE(first->isChecked());
+    ExpectNothingCutOff(*panel);
 }
 
 TEST_F(QtSensPanelTest, PictureAndHostSize) {

@@ -319,11 +319,10 @@ int32_t TTOLKElement::GenerujSnimacPanel(TPanelHost* PPanel, TTOLKObject* ASensO
     TTOLKElement* device = ASensObj->Parent ? ASensObj->Parent : this;
     try {
         device->SensGraphics.reset();
-        std::unique_ptr<ISensPanel> panel = Ctx().sensPanelPort().Create(PPanel, ATxRec, ASensObj);
-        if (!panel) return 1;
-        panel->SetSensType(2048, "Base/SensLFB/LFB0000/");
-        device->SensGraphics = std::move(panel);
-        device->SensGraphics->Show(0);
+        TSensPanelSetup setup;
+        setup.SensType = 2048;
+        setup.LngPath = "Base/SensLFB/LFB0000/";
+        device->SensGraphics = Ctx().sensPanelPort().Create(PPanel, ASensObj, ATxRec, setup);
     } catch (const std::exception&) {
         // A panel that cannot be built leaves the dialog without it.
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/model/sens_panel.h"
+
 // What the transmitter panel shows, control by control: the condition editors write it, the
 // gui draws it and writes back what the user changed. Positions are pixels inside the group box.
 
@@ -47,13 +49,6 @@ enum class TSensControl {
 inline constexpr size_t kSensControlCount = static_cast<size_t>(TSensControl::AVValUnitLabel) + 1;
 
 enum class TSensControlKind { Label, Picture, CheckBox, RadioButton, ComboBox, Edit };
-
-// An item of a combo box: its text and the integer it carries.
-struct TSensItem {
-    std::string Text;
-    int32_t Value = 0;
-    bool operator==(const TSensItem&) const = default;
-};
 
 struct TSensControlView {
     TSensControlKind Kind = TSensControlKind::Label;

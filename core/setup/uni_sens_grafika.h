@@ -60,7 +60,7 @@ public:
     // Writes the working copy into the panel's record (the record's flag nibble stays) and
     // gives 1; another record or object is given a new transmitter half and gives 0. Null
     // arguments stand for the panel's own.
-    int32_t TxRecUpdate(TTOLKObject* aSensObj, TTOLKTxRec* aTxRec);
+    int32_t TxRecUpdate(TTOLKObject* aSensObj, TTOLKTxRec* aTxRec) override;
     // Raises the transmitter element's SensOnChange and sets the group caption (the link
     // debug view's dump, or empty).
     void DoSensChange();

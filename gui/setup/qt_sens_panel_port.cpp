@@ -1,8 +1,12 @@
 #include "gui/setup/qt_sens_panel_port.h"
 
+#include "core/setup/sens_panel_build.h"
 #include "gui/setup/qt_sens_panel.h"
 
-std::unique_ptr<ISensPanel> QtSensPanelPort::Create(TPanelHost* PPanel, TTOLKTxRec* ATxRec, TTOLKObject* ASensObj) {
+std::unique_ptr<ISensPanel> QtSensPanelPort::Create(TPanelHost* PPanel, TTOLKObject* ASensObj, TTOLKTxRec* ATxRec,
+                                                    const TSensPanelSetup& setup) {
     if (!PPanel) return nullptr;
-    return std::make_unique<TQtSensPanel>(PPanel, ASensObj, ATxRec);
+    auto panel = std::make_unique<TQtSensPanel>(PPanel, ASensObj, ATxRec);
+    BuildSensPanel(*panel, setup);
+    return panel;
 }

@@ -4,5 +4,6 @@
 // Builds the transmitter panel of a link dialog in its host panel (a TPanelHost); no host, no panel.
 class QtSensPanelPort final : public ISensPanelPort {
 public:
-    std::unique_ptr<ISensPanel> Create(TPanelHost* PPanel, TTOLKTxRec* ATxRec, TTOLKObject* ASensObj) override;
+    std::unique_ptr<ISensPanel> Create(TPanelHost* PPanel, TTOLKObject* ASensObj, TTOLKTxRec* ATxRec,
+                                       const TSensPanelSetup& setup) override;
 };

@@ -11,6 +11,7 @@
 #include "core/model/program_context.h"
 #include "core/model/sens_panel_port.h"
 #include "core/model/workspace_port.h"
+#include "core/setup/sens_panel_build.h"
 #include "core/setup/uni_sens_grafika.h"
 
 // Records the main window's notices and answers MainOnline as the test sets it.
@@ -59,9 +60,10 @@ public:
     int32_t dialogResult = 1;
 };
 
-// A transmitter panel that records what it was told.
+// A transmitter panel that records what it was told; it keeps its record as the real one does.
 class FakeSensPanel final : public TUniSensGrafika {
 public:
+    using TUniSensGrafika::TUniSensGrafika;
     int32_t SetSensType(int32_t aSensType, const std::string& aLngPath) override {
         sensType = aSensType;
         lngPath = aLngPath;
@@ -76,18 +78,26 @@ public:
     std::string lngPath;
     int shown = 0;
     void* host = nullptr;
+    // Set when the panel is freed (the test keeps the flag).
+    std::shared_ptr<bool> freed = std::make_shared<bool>(false);
+    ~FakeSensPanel() override { *freed = true; }
 };
 
+// Builds fake panels as the real port builds its panels and records each family's setup.
 class FakeSensPanelPort final : public ISensPanelPort {
 public:
-    std::unique_ptr<ISensPanel> Create(TPanelHost* PPanel, TTOLKTxRec*, TTOLKObject*) override {
-        auto panel = std::make_unique<FakeSensPanel>();
+    std::unique_ptr<ISensPanel> Create(TPanelHost* PPanel, TTOLKObject* ASensObj, TTOLKTxRec* ATxRec,
+                                       const TSensPanelSetup& setup) override {
+        auto panel = std::make_unique<FakeSensPanel>(ASensObj, ATxRec);
         panel->host = PPanel;
         last = panel.get();
+        lastSetup = setup;
         ++created;
+        BuildSensPanel(*panel, setup);
         return panel;
     }
     FakeSensPanel* last = nullptr;
+    TSensPanelSetup lastSetup;
     int created = 0;
 };
 

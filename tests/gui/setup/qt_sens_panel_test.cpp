@@ -272,7 +272,7 @@ TEST_F(QtSensPanelTest, PortBuildsAndFreesThePanelOfASpecialObject) {
     Ctx().SetSensPanelPort(std::make_unique<QtSensPanelPort>());
     TTOLKObject* special = channel;
     special->Index = -1000;
-    EXPECT_EQ(Ctx().sensPanelPort().Create(nullptr, record, special), nullptr) << "no host, no panel";
+    EXPECT_EQ(Ctx().sensPanelPort().Create(nullptr, special, record, {}), nullptr) << "no host, no panel";
     EXPECT_EQ(device->GenerujSnimacPanel(&host, special, record, 0), 1);
     ASSERT_NE(device->SensGraphics, nullptr);
     auto* panel = dynamic_cast<TQtSensPanel*>(device->SensGraphics.get());

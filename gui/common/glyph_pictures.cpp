@@ -24,6 +24,24 @@ QPixmap SwitchGlyph(bool on, const QColor& track) {
     return pixmap;
 }
 
+// The confirming and the cancelling button's glyphs: a green tick, a red cross.
+QPixmap DialogGlyph(bool ok) {
+    constexpr int kSide = 16;
+    QPixmap pixmap(kSide, kSide);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ok ? QColor(0x10, 0x90, 0x20) : QColor(0xC8, 0x20, 0x20), 2.5, Qt::SolidLine, Qt::RoundCap,
+                        Qt::RoundJoin));
+    if (ok) {
+        painter.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+    } else {
+        painter.drawLine(QPointF(4, 4), QPointF(12, 12));
+        painter.drawLine(QPointF(12, 4), QPointF(4, 12));
+    }
+    return pixmap;
+}
+
 }  // namespace
 
 QPixmap GlyphPicture(const QString& name) {
@@ -31,5 +49,7 @@ QPixmap GlyphPicture(const QString& name) {
     if (name == QLatin1String("BTN_ON_BLUE")) return SwitchGlyph(true, blue);
     if (name == QLatin1String("BTN_OFF_BLUE")) return SwitchGlyph(false, blue);
     if (name == QLatin1String("BTN_OFF")) return SwitchGlyph(false, QColor(0x80, 0x80, 0x80));
+    if (name == QLatin1String("BTN_OK")) return DialogGlyph(true);
+    if (name == QLatin1String("BTN_CANCEL")) return DialogGlyph(false);
     return QPixmap(QStringLiteral(":/glyphs/") + name);
 }

@@ -1,0 +1,17 @@
+#include "gui/devices/transmitters/transmitter_dialogs.h"
+
+#include <QApplication>
+
+#include "core/devices/transmitters/transmitter_element.h"
+#include "core/model/settings_dialog_registry.h"
+#include "gui/devices/transmitters/single_tx_setup_form.h"
+
+int32_t OpenSingleTxSetup(TTOLKElement& element) {
+    TSingleTxSetupForm form(QApplication::activeWindow(), element);
+    if (auto* transmitter = dynamic_cast<TTOLKTransmitterElement*>(&element)) form.ImageFile = transmitter->PictureFile();
+    return form.exec();
+}
+
+void RegisterTransmitterDialogs(TSettingsDialogRegistry& registry) {
+    registry.Register(ectButton4, [](TTOLKElement& element, bool, int32_t) { return OpenSingleTxSetup(element); });
+}

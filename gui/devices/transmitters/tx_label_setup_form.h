@@ -1,0 +1,74 @@
+#pragma once
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class LanguageDocument;
+class TTOLKElement;
+
+// The shape of the transmitters' label dialogs: the device label, the channel labels a member
+// adds, a picture of the device, OK and Cancel. Show fills the fields from the element (that
+// is no edit); OK, after any edit, hands every label back to the element, and always marks the
+// element for redrawing. Nothing is written on Cancel. Texts come from the element's language
+// document at the time they are shown.
+class TTxLabelSetupForm : public QDialog {
+    Q_OBJECT
+public:
+    // What a member does on OK besides storing the device label and its channel labels.
+    struct TOkRules {
+        // The device label also goes to the element as the label of object 0.
+        bool LabelToObject0 = false;
+        // The name memory is left read (state 8), so nothing of it is queued for the device.
+        bool NamesRead = false;
+    };
+
+    TTxLabelSetupForm(QWidget* owner, TTOLKElement& element, TOkRules rules);
+
+    // Fills the captions, the fields, the window caption and the picture; ChangeLabels is then
+    // false. Called when the dialog is first shown.
+    void FormShow();
+    void setVisible(bool visible) override;
+
+    TTOLKElement* Prvek;
+    bool ChangeLabels = false;
+    QLabel* ElementLabel = nullptr;
+    QLineEdit* LabelEdit0 = nullptr;
+    QLabel* Image1 = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+protected:
+    // A channel label field for the object of that index under the device label.
+    QLineEdit* AddChannelField(int32_t objectIndex, const std::string& caption);
+    // The window caption; default: "Config/Setting" text, " - ", the device type name.
+    virtual std::string WindowCaption();
+    // Loads the member's picture (LoadImage); default none.
+    virtual void LoadPicture() {}
+    // Shows the picture file scaled into the picture box with its proportions; false when the
+    // file does not exist or is no picture (the box then stays as it was).
+    bool LoadImage(const std::string& fileName);
+    // The element's language document (null: the program's current one); never kept, since a
+    // language reload replaces the program's document.
+    const LanguageDocument* Lng() const;
+
+
+private:
+    struct TChannelField {
+        int32_t Index;
+        QLineEdit* Edit;
+    };
+    void OKButtonClick();
+    void LabelEditChange() { ChangeLabels = true; }
+    QLineEdit* NewLabelEdit();
+
+    TOkRules rules_;
+    QGridLayout* fields_ = nullptr;
+    std::vector<TChannelField> channelFields_;
+    bool shown_ = false;
+};

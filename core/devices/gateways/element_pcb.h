@@ -2,15 +2,14 @@
 #include <cstdint>
 #include <string>
 
-#include "core/model/element.h"
+#include "core/devices/gateways/gateway_transmitter.h"
 
 // The IP gateway in a project: a radio device that bridges the radio network to Ethernet.
-// Its objects are a destination (0), a keyboard emulator (1), a percent emulator (2) and a
-// data transmitter (3), which receivers link to. What the setup dialog learnt from the
-// gateway stays in the sub-channels of object 0 (code = register address + 1) and in the
+// Besides the gateway objects it has a data transmitter (object 3). What the setup dialog
+// learnt from the gateway stays in the sub-channels of object 0 (code = register address + 1) and in the
 // value store's entry -21; the element names its model from the hardware type and takes its
 // IP address from a transceiver connection that runs through it.
-class TTOLKElementPCB : public TTOLKElement {
+class TTOLKElementPCB : public TTOLKGatewayTransmitter {
 public:
     explicit TTOLKElementPCB(const LanguageDocument* AlngSoubor = nullptr, int32_t nEct = ectUnknown);
 
@@ -28,15 +27,16 @@ public:
     std::string GetDeviceString(int32_t strIndex, int32_t iStrMode) override;
     uint32_t GetTreeDeviceType() override;
     std::string Nazev(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto) override;
-    int32_t NastavNazev(int32_t LabelID, const std::string& InNazev) override;
-    TTOLKPlace* GetUmisteni(int32_t LabelID, bool DecodeData) override;
-    int32_t NastavUmisteni(int32_t LabelID, const TTOLKPlace& InPlace) override;
+    // Event 11 (read from a project file) gives a fixed-destination gateway (family $F8, ID
+    // bit 15 clear) its one destination; event 1 (created) takes the IP address from the
+    // transceiver connection.
     int32_t CheckAdvanceFnc(int32_t events, int32_t EvIndex) override;
-    int32_t Nastaveni(bool Online, int32_t ObjIndex) override;
+    // The data transmitter's input: "[" + its sub-channel 0 + "] " and the data condition.
     std::string DejVstupPopis(TTOLKObject* Kanal, TTOLKTxRec* ATxRec) override;
     int32_t DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) override;
-    std::string DejPopisStavuKanalu(const TTOLKObject* Kanal, const std::vector<uint8_t>& LastMsgData,
-                                    int32_t DataLength) override;
+    std::optional<TTxChannelSens> ChannelSens(const TTOLKObject* Kanal) override;
+    // The picture of the hardware type; both IP families share theirs.
+    std::string PictureFile() override;
 
     // A value of what the gateway runs: valIndex div 10 the source (10 the packed hardware
     // type, variant and version; 11 and 12 the hex fields of entry -21; 20 the radio ID),

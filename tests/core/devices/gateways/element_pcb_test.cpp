@@ -11,6 +11,7 @@
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/core/radio/kernel_rig.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -141,6 +142,17 @@ TEST_F(ElementPCB, DataTransmitterLinkNamesItsSubChannelZero) {
     EXPECT_EQ(unnamed.find('['), std::string::npos) << unnamed;
     data->SetSubChannel(0, 0, "Meter");
     EXPECT_EQ(gate->DejVstupPopis(data, rec.get()), "[Meter] " + unnamed);
+}
+
+TEST_F(ElementPCB, PictureOfTheHardwareTypeSharedByBothIPFamilies) {
+    TempFolder folder;
+    Ctx().programFolder = folder.Path().string();
+    TempFolder::WriteFile(folder / "Img/Z9_E0.bmp", "BM");
+    TempFolder::WriteFile(folder / "Img/Z9_E0V28.bmp", "BM");
+    gate->ID = 0xE11230;
+    EXPECT_EQ(gate->PictureFile(), folder / "Img/Z9_E0.bmp") << "type unknown: the family's picture";
+    SetSub(TTOLKElementPCB::kSubHwType, 40);
+    EXPECT_EQ(gate->PictureFile(), folder / "Img/Z9_E0V28.bmp");
 }
 
 TEST(ElementPCBProjectFile, FixedDestinationGatewayGetsItsOneObject) {

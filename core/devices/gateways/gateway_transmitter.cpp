@@ -95,7 +95,9 @@ std::string TTOLKGatewayTransmitter::DejPopisStavuKanalu(const TTOLKObject* Kana
     if (!Kanal) return "?";
     const size_t length = UsableLength(LastMsgData, DataLength);
     const std::span<const uint8_t> msg(LastMsgData.data(), length);
-    auto tagAt = [&](size_t at) { return length < at + 2 ? std::string() : SubChannelTag(*Kanal, msg[at] << 8 | msg[at + 1]); };
+    auto tagAt = [&](size_t at) {
+        return length < at + 2 ? std::string() : SubChannelTag(*Kanal, msg[at] << 8 | msg[at + 1]);
+    };
     // The panel's texts only read the channel.
     auto* object = const_cast<TTOLKObject*>(Kanal);
     auto state = [&](const char* path, int32_t code) {

@@ -31,6 +31,7 @@ class LanguageDocument;
 class TLngCache;
 class TTOLKProjectFile;
 class TRF868SnifferKernel;
+class TRF868ComKernel;
 class TTOLKKernel;
 class TDeviceNameList;
 class TDeviceImageCatalogue;
@@ -123,6 +124,9 @@ public:
     // kernel on it; null while there is none. Not owned.
     TRF868SnifferKernel* snifferKernel = nullptr;
     TTOLKKernel* tolkKernel = nullptr;
+    // The main window's communication kernel (the transceiver connection); null while there
+    // is none. Not owned.
+    TRF868ComKernel* comKernel = nullptr;
     // The program file's version ("%d.%d.%d.%d"), taken when the main window is first shown.
     std::string exeVersionText;
 

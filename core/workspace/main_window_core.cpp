@@ -84,6 +84,7 @@ void TMainWindowCore::CreateKernels(std::unique_ptr<TRF868ComDrvThread> driverTh
     RFKernel = std::make_unique<TTOLKKernel>(Ctx().programFile);
     Ctx().snifferKernel = SnifferKernel.get();
     Ctx().tolkKernel = RFKernel.get();
+    Ctx().comKernel = KomKernel.get();
     elementsKernel_ = std::make_unique<TKernelElementsProcess>(*RFKernel, *KomKernel);
 }
 
@@ -144,6 +145,7 @@ TMainWindowCore::~TMainWindowCore() {
     Ctx().tolkKernel = nullptr;
     RFKernel.reset();
     Ctx().snifferKernel = nullptr;
+    Ctx().comKernel = nullptr;
     SnifferKernel.reset();
     TTOLKProjectFile::FreeMainProject();
     TreeDevSimilar.reset();

@@ -1,11 +1,20 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
-#include "core/model/element.h"
+#include "core/devices/gateways/gateway_transmitter.h"
 
-// Device element of its family; until the family's own behaviour is added it behaves as
-// the common element.
-class TTOLKElementSbcgate : public TTOLKElement {
+// The single-board gateway in a project: on the radio side a transmitter with the gateway
+// objects (no data transmitter). Its own configuration is not kept in the element.
+class TTOLKElementSbcgate : public TTOLKGatewayTransmitter {
 public:
     explicit TTOLKElementSbcgate(const LanguageDocument* AlngSoubor = nullptr, int32_t nEct = ectUnknown);
+
+    std::string Nazev(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto) override;
+    // The families $10 and $ED open no dialog and answer 2.
+    int32_t Nastaveni(bool Online, int32_t ObjIndex) override;
+    int32_t DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) override;
+    // 255 for an object without a panel.
+    int32_t GenerujSnimacPanel(TPanelHost* PPanel, TTOLKObject* ASensObj, TTOLKTxRec* ATxRec,
+                               int32_t UserLevel) override;
 };

@@ -61,8 +61,8 @@ TEST(FamilyElements, FreshDeviceOfEveryFamilyActsAsTheCommonElement) {
         Maker<TTOLKElementOctin>(),    Maker<TTOLKElementRelay8>(),    Maker<TTOLKElementRelayDesign>(),
         Maker<TTOLKElementRPulse>(),   Maker<TTOLKElementRoll6>(),     Maker<TTOLKElementRollDesign>(),
         Maker<TTOLKElementDimm1>(),    Maker<TTOLKElementValve>(),     Maker<TTOLKElementLuvo>(),
-        Maker<TTOLKElementLuvo2>(),    Maker<TTOLKElementQuvex>(),     Maker<TTOLKElementPCB>(),
-        Maker<TTOLKElementSbcgate>(),  Maker<TTOLKElementDatix>(),     Maker<TTOLKElementFervo>(),
+        Maker<TTOLKElementLuvo2>(),    Maker<TTOLKElementQuvex>(),
+        Maker<TTOLKElementDatix>(),    Maker<TTOLKElementFervo>(),
     };
     TTOLKElement reference(nullptr, ectUnknown);
     for (size_t i = 0; i < families.size(); ++i) {
@@ -75,5 +75,23 @@ TEST(FamilyElements, FreshDeviceOfEveryFamilyActsAsTheCommonElement) {
         EXPECT_EQ(e->GetFWParams(true), reference.GetFWParams(true)) << i;
         EXPECT_EQ(e->TreeCacheUpdate(-1), reference.TreeCacheUpdate(-1)) << i;
         EXPECT_EQ(e->EIOValue, eioElement) << i;
+    }
+}
+
+// The gateways have behaviour of their own, and take the factory's first calls as the common
+// element does: without a transceiver connection the creation event changes nothing.
+TEST(FamilyElements, FreshGatewayTakesTheFirstCallsOfAFreshDevice) {
+    const std::vector<Make> gateways = {Maker<TTOLKElementPCB>(), Maker<TTOLKElementSbcgate>()};
+    TTOLKElement reference(nullptr, ectUnknown);
+    for (size_t i = 0; i < gateways.size(); ++i) {
+        std::unique_ptr<TTOLKElement> e = gateways[i]();
+        e->ID = reference.ID = 0xE01230;
+        e->IDNum = reference.IDNum = 16;
+        e->ObjNum = reference.ObjNum = 4;
+        EXPECT_EQ(e->CheckObjectCount(true, true, true), reference.CheckObjectCount(true, true, true)) << i;
+        EXPECT_EQ(e->CheckAdvanceFnc(1, 0), 0) << i;
+        EXPECT_EQ(e->GetFWParams(true), reference.GetFWParams(true)) << i;
+        EXPECT_TRUE(e->TreeCacheUpdate(-1)) << i;
+        EXPECT_FALSE(e->ObjectOfIndex(0)->SubChannel) << "no address without a connection";
     }
 }

@@ -64,3 +64,8 @@ QImage ReadBitmapFile(const QString& fileName) {
     if (!image.load(fileName, "BMP")) return {};
     return image;
 }
+
+QImage ReadPictureFile(const QString& fileName) {
+    if (fileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) return ReadBitmapFile(fileName);
+    return QImage(fileName);
+}

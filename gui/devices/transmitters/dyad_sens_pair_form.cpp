@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,11 +38,6 @@ constexpr int kMarkTop = 3;
 constexpr int kMarkRow = 81;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QImage ReadPicture(const QString& fileName) {
-    if (fileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) return ReadBitmapFile(fileName);
-    return QImage(fileName);
-}
 
 QCheckBox* NewBox(QWidget* parent, const char* name) {
     auto* box = new QCheckBox(parent);
@@ -262,8 +256,7 @@ void TDyadSensPairForm::FormShow() {
 void TDyadSensPairForm::ShowSide(const TSideControls& side, const TDyadPairSideText& text) {
     side.Group->setTitle(Q(text.Caption));
     side.ChannelName->setText(Q(text.ChannelLabel));
-    const QString file = Q(text.PictureFile);
-    const QImage picture = !file.isEmpty() && QFileInfo(file).isFile() ? ReadPicture(file) : QImage();
+    const QImage picture = text.PictureFile.empty() ? QImage() : ReadPictureFile(Q(text.PictureFile));
     side.Image->setVisible(!picture.isNull());
     if (picture.isNull()) return;
     side.Image->setPixmap(QPixmap::fromImage(picture));

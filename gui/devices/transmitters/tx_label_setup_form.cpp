@@ -24,12 +24,6 @@ constexpr int kPictureSide = 128;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// A bitmap is read so that a cut file shows nothing; other pictures as the framework reads them.
-QImage ReadPicture(const QString& fileName) {
-    if (fileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) return ReadBitmapFile(fileName);
-    return QImage(fileName);
-}
-
 }  // namespace
 
 TTxLabelSetupForm::TTxLabelSetupForm(QWidget* owner, TTOLKElement& element, TOkRules rules)
@@ -124,7 +118,7 @@ std::string TTxLabelSetupForm::WindowCaption() {
 bool TTxLabelSetupForm::LoadImage(const std::string& fileName) {
     const QString file = Q(fileName);
     if (file.isEmpty() || !QFileInfo(file).isFile()) return false;
-    const QImage image = ReadPicture(file);
+    const QImage image = ReadPictureFile(file);
     if (image.isNull()) return false;
     Image1->setPixmap(QPixmap::fromImage(image).scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return true;

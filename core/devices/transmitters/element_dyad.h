@@ -40,10 +40,20 @@ public:
     // The transmitter half of an input's record; a pair record is never touched by the panel.
     int32_t ZapisSnimacData(TTOLKObject* ASensObj, TTOLKTxRec* ATxRec) override;
 
+    // Labels and placements of the device and of each object, written to the device as any
+    // device's are.
+    int32_t NastavNazev(int32_t LabelID, const std::string& InNazev) override {
+        return TTOLKElement::NastavNazev(LabelID, InNazev);
+    }
+    TTOLKPlace* GetUmisteni(int32_t LabelID, bool DecodeData) override {
+        return TTOLKElement::GetUmisteni(LabelID, DecodeData);
+    }
+    int32_t NastavUmisteni(int32_t LabelID, const TTOLKPlace& InPlace) override {
+        return TTOLKElement::NastavUmisteni(LabelID, InPlace);
+    }
+
     std::optional<TTxChannelSens> ChannelSens(const TTOLKObject* Kanal) override;
     std::optional<TSensPanelSetup> SensPanelSetup(TTOLKObject* ASensObj) override;
-    int32_t LabelIndex(int32_t LabelID) const override { return LabelID; }
-    bool LabelsStayInProject() const override { return false; }
 
 private:
     // Whether the panel now built was built for a pair record.

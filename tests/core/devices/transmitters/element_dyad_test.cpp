@@ -122,6 +122,8 @@ TEST_F(DyadElement, ObjectLabelsFallBackToTheirDefaultNames) {
     a->NastavNazev(-1, "Boiler room");
     EXPECT_EQ(a->Nazev(-1, true, false, false), "Boiler room");
     EXPECT_EQ(a->Nazev(2, false, true, false), "Boiler room - Pump") << "other calls: as the base";
+    ASSERT_NE(a->GetUmisteni(2, false), nullptr);
+    EXPECT_NE(a->GetUmisteni(2, false), a->GetUmisteni(-1, false)) << "each object has its own placement";
 }
 
 TEST_F(DyadElement, MessageTypesAndCompatibleInputs) {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -225,6 +226,14 @@ TEST_F(DyadSensPairFormTest, TypedTimesAreReadAfterAPauseOrWhenLeavingTheEdit) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Timer1->isActive(); }));
     EXPECT_EQ(form.TimeIndex, 2);
     EXPECT_EQ(form.TimeEdit->text(), "10.24");
+
+    form.TimeEdit->setText("20");
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(form.TimeEdit, &leave);
+    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_EQ(form.TimeEdit->text(), "20.48") << "read when the edit is left";
+    form.TimeEdit->setText("10");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Timer1->isActive(); }));
 
     form.TimeSpinUp->click();
     EXPECT_EQ(form.TimeEdit->text(), "15.36");

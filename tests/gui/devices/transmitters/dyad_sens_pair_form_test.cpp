@@ -116,6 +116,8 @@ TEST_F(DyadSensPairFormTest, ASourceOutsideTheProjectIsUnknownAndNothingIsWritte
         EXPECT_EQ(form.SourceGroup->title(), "  Unknown 840500  ");
         EXPECT_EQ(form.SourceChNameLabel->text(), "Unknown 840500 [1]");
         EXPECT_FALSE(form.SourceImage->isVisible()) << "no picture of an unknown device";
+        QTest::mouseDClick(form.SourceGroup, Qt::LeftButton, {}, QPoint(5, 5));
+        CheckPicture(form, "dyad_sens_pair_form_unknown.png");
         EXPECT_EQ(form.DestGroup->title().toStdString(), "  " + b->Nazev(63, true, false, false) + " - Gate  ");
         form.OKButton->click();
         stayedOpen = form.isVisible();

@@ -6,3 +6,9 @@ int32_t TSettingsDialogRegistry::Open(TTOLKElement& element, bool Online, int32_
     const auto it = openers_.find(element.ElementClassType);
     return it == openers_.end() ? -1 : it->second(element, Online, ObjIndex);
 }
+
+int32_t TSettingsDialogRegistry::OpenLinkEditor(const std::string& kind, TTOLKElement& Prvek, TTOLKTxRec& TxRec,
+                                                TTOLKObject& SensObj) const {
+    const auto it = linkEditors_.find(kind);
+    return it == linkEditors_.end() ? -1 : it->second(Prvek, TxRec, SensObj);
+}

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 
+#include "core/devices/transmitters/element_dyad.h"
 #include "core/devices/transmitters/transmitter_element.h"
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
+#include "gui/devices/transmitters/dyad_sens_pair_form.h"
 #include "gui/devices/transmitters/single_tx_setup_form.h"
 
 int32_t OpenSingleTxSetup(TTOLKElement& element) {
@@ -14,5 +16,6 @@ int32_t OpenSingleTxSetup(TTOLKElement& element) {
 }
 
 void RegisterTransmitterDialogs(TSettingsDialogRegistry& registry) {
+    registry.RegisterLinkEditor(kDyadSensPairEditor, OpenDyadSensPair);
     registry.Register(ectButton4, [](TTOLKElement& element, bool, int32_t) { return OpenSingleTxSetup(element); });
 }

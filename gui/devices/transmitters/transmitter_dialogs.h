@@ -8,5 +8,6 @@ class TTOLKElement;
 // by the active window: mrOk after OK, else mrCancel.
 int32_t OpenSingleTxSetup(TTOLKElement& element);
 
-// Registers the setup dialogs of the transmitter families by their element class types.
+// Registers the setup dialogs of the transmitter families by their element class types, and
+// their link editors by kind.
 void RegisterTransmitterDialogs(TSettingsDialogRegistry& registry);

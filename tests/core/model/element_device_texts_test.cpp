@@ -9,6 +9,8 @@
 #include <cstddef>
 
 #include "core/model/element.h"
+#include "core/model/link_record.h"
+#include "core/model/object.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/firmware_flags.h"
@@ -274,6 +276,22 @@ TEST_F(DeviceTexts, SettingsDialogRegistry) {
     EXPECT_TRUE(Ctx().settingsDialogs.Has(ectRelay8));
     e->ElementClassType = ectUnknown;
     EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 0), -1) << "keyed by the element's class type";
+}
+
+TEST_F(DeviceTexts, LinkEditorRegistry) {
+    auto e = Device(1);
+    TTOLKTxRec record;
+    TTOLKObject channel;
+    EXPECT_EQ(Ctx().settingsDialogs.OpenLinkEditor("PairEditor", *e, record, channel), -1);
+    bool seenAll = false;
+    Ctx().settingsDialogs.RegisterLinkEditor("PairEditor", [&](TTOLKElement& el, TTOLKTxRec& rec, TTOLKObject& obj) {
+        seenAll = &el == e.get() && &rec == &record && &obj == &channel;
+        return 1;
+    });
+    EXPECT_TRUE(Ctx().settingsDialogs.HasLinkEditor("PairEditor"));
+    EXPECT_EQ(Ctx().settingsDialogs.OpenLinkEditor("PairEditor", *e, record, channel), 1);
+    EXPECT_TRUE(seenAll);
+    EXPECT_EQ(Ctx().settingsDialogs.OpenLinkEditor("OtherEditor", *e, record, channel), -1) << "keyed by kind";
 }
 
 // Text of a diagnostic word as the base-memory text shows it.

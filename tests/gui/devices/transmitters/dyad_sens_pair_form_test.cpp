@@ -1,0 +1,256 @@
+// The pair link editor opened through the element's link edit, worked as a user works it.
+#include "gui/devices/transmitters/dyad_sens_pair_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/model/list_membership.h"
+#include "core/model/message_port.h"
+#include "gui/common/shape_widget.h"
+#include "gui/devices/transmitters/transmitter_dialogs.h"
+#include "tests/core/devices/transmitters/dyad_fixture.h"
+#include "tests/gui/support/dialog_checks.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+class DyadSensPairFormTest : public DyadTest {
+protected:
+    TempFolder folder;
+    TTOLKElementDyad* a = nullptr;
+    TTOLKElementDyad* b = nullptr;
+    TTOLKElement* repeaterA = nullptr;
+    TTOLKElement* repeaterB = nullptr;
+
+    void SetUp() override {
+        DyadTest::SetUp();
+        Ctx().programFolder = folder.Path().string();
+        QImage picture(100, 170, QImage::Format_RGB32);
+        picture.fill(Qt::lightGray);
+        std::filesystem::create_directories(folder.Path() / "Img");
+        ASSERT_TRUE(picture.save(QString::fromStdString((folder.Path() / "Img" / "Z9_84.bmp").string()), "BMP"));
+        RegisterTransmitterDialogs(Ctx().settingsDialogs);
+        a = AddDyad(0x840100);
+        b = AddDyad(0x840200);
+        a->NastavNazev(-1, "Boiler room");
+        b->NastavNazev(-1, "Gate");
+        repeaterA = AddRepeater(0x300001, "Hall");
+        repeaterB = AddRepeater(0x300002, "Attic");
+    }
+
+    TTOLKObject* A(int index) { return a->ObjectOfIndex(index); }
+    TTOLKObject* B(int index) { return b->ObjectOfIndex(index); }
+
+    static void Choose(QComboBox* combo, int32_t id) {
+        const int index = combo->findData(id);
+        ASSERT_GE(index, 0) << std::hex << id;
+        combo->setCurrentIndex(index);
+    }
+
+    // The source record of input 0 of A to output 2 of B, as it stands in A.
+    TTOLKTxRec* SourceRecord() {
+        TTOLKTxRec* r = a->NewSens(A(0), B(2));
+        r->State = trsREAD;
+        return r;
+    }
+};
+
+TEST_F(DyadSensPairFormTest, OkCreatesTheMissingSourceRecord) {
+    TTOLKTxRec* dest = b->NewSens(B(2), A(0));
+    WhenTheDialogOpens<TDyadSensPairForm>([&](TDyadSensPairForm& form) {
+        EXPECT_EQ(form.windowTitle(), "Link of an input to an output");
+        EXPECT_EQ(form.SourceGroup->title().toStdString(),
+                  "  " + a->Nazev(63, true, false, false) + " - Boiler room  ");
+        EXPECT_EQ(form.SourceChNameLabel->text(), "Input 1");
+        EXPECT_EQ(form.DestChNameLabel->text(), "Output 1");
+        EXPECT_FALSE(form.SourceImage->pixmap().isNull());
+        EXPECT_EQ(form.DestChShape->pos(), QPoint(32, 84)) << "the third channel: left column, second row";
+        EXPECT_EQ(form.SourceChShape->pos(), QPoint(32, 3));
+        EXPECT_EQ(form.ActionCombo->count(), 3);
+        EXPECT_EQ(form.ActionCombo->currentText(), "OFF");
+        EXPECT_EQ(form.TimeEdit->text(), "5:07.20");
+        EXPECT_TRUE(form.EnableBox->isChecked());
+        EXPECT_FALSE(form.LockBox->isChecked());
+        EXPECT_TRUE(form.SecurityBox->isChecked());
+        EXPECT_TRUE(form.ACKBox->isChecked());
+        EXPECT_EQ(form.TraceID0Combo->currentIndex(), 0);
+        EXPECT_EQ(form.TraceID0Combo->itemText(0), "---- directly ----");
+        EXPECT_FALSE(form.TraceID0Label->isVisible());
+        EXPECT_FALSE(form.SourceDEBUGGroup->isVisible());
+        CheckPicture(form, "dyad_sens_pair_form.png");
+        form.OKButton->click();
+        EXPECT_FALSE(form.isVisible());
+    });
+    EXPECT_EQ(b->SensEdit(dest, A(0)), mrOk);
+    TTOLKTxRec* source = a->FirstTxRec();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Bytes(source), (std::vector<uint8_t>{0x84, 0x02, 0x00, 0xBF, 0x02, 0x80, 0x01, 0x4E, 0x3C, 0x00, 0, 0, 0,
+                                                    0, 0, 0}));
+    EXPECT_EQ(source->State, trsEDIT);
+    EXPECT_EQ(dest->State, trsEDIT);
+    EXPECT_TRUE(a->ZmenaZobrazeni);
+    EXPECT_TRUE(b->ZmenaZobrazeni);
+}
+
+TEST_F(DyadSensPairFormTest, ASourceOutsideTheProjectIsUnknownAndNothingIsWritten) {
+    TTOLKTxRec* dest = b->NewSens(B(2), A(1));
+    dest->SetID(0x840500);
+    const std::vector<uint8_t> before = Bytes(dest);
+    bool stayedOpen = false;
+    WhenTheDialogOpens<TDyadSensPairForm>([&](TDyadSensPairForm& form) {
+        EXPECT_EQ(form.SourceGroup->title(), "  Unknown 840500  ");
+        EXPECT_EQ(form.SourceChNameLabel->text(), "Unknown 840500 [1]");
+        EXPECT_FALSE(form.SourceImage->isVisible()) << "no picture of an unknown device";
+        EXPECT_EQ(form.DestGroup->title().toStdString(), "  " + b->Nazev(63, true, false, false) + " - Gate  ");
+        form.OKButton->click();
+        stayedOpen = form.isVisible();
+    });
+    EXPECT_EQ(b->SensEdit(dest, A(1)), mrCancel);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(Bytes(dest), before);
+    EXPECT_EQ(dest->State, trsNEWx);
+}
+
+TEST_F(DyadSensPairFormTest, RoutesAreWrittenInTravelOrderAndReversed) {
+    struct Case {
+        const char* what;
+        int32_t first, second;
+        std::vector<uint8_t> source, dest;
+    };
+    const Case cases[] = {
+        {"A then B", 0x300001, 0x300002, {0x30, 0, 1, 0x30, 0, 2}, {0x30, 0, 2, 0x30, 0, 1}},
+        {"only the second", 0, 0x300002, {0x30, 0, 2, 0, 0, 0}, {0x30, 0, 2, 0, 0, 0}},
+        {"directly", 0, 0, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+    };
+    TTOLKTxRec* source = SourceRecord();
+    TTOLKTxRec* dest = b->NewSens(B(2), A(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDyadSensPairForm form(nullptr, *a, *source, *A(0));
+        form.show();
+        Choose(form.TraceID0Combo, c.first);
+        Choose(form.TraceID1Combo, c.second);
+        EXPECT_EQ(form.TraceID0Label->isVisible(), c.first != 0);
+        EXPECT_EQ(form.TraceID1Label->isVisible(), c.second != 0);
+        form.OKButton->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(Route(source), c.source);
+        EXPECT_EQ(Route(dest), c.dest);
+    }
+}
+
+TEST_F(DyadSensPairFormTest, ARouteOutsideTheProjectIsKept) {
+    TTOLKTxRec* source = SourceRecord();
+    b->NewSens(B(2), A(0));
+    for (int i = 10; i < 13; ++i) source->Data()[i] = static_cast<uint8_t>(0xAB + i - 10);
+    TDyadSensPairForm form(nullptr, *a, *source, *A(0));
+    form.show();
+    ASSERT_EQ(form.TraceID0Combo->count(), 4);
+    EXPECT_EQ(form.TraceID0Combo->currentIndex(), 1);
+    EXPECT_EQ(form.TraceID0Combo->currentText(), "? [ABACAD]");
+    EXPECT_EQ(form.TraceID0Combo->itemText(2), "Attic [300002]") << "sorted by label";
+    EXPECT_EQ(form.TraceID1Combo->count(), 3) << "each list gets its own unknown item";
+    EXPECT_TRUE(form.TraceID0Label->isVisible());
+    form.OKButton->click();
+    EXPECT_EQ(Route(source), (std::vector<uint8_t>{0xAB, 0xAC, 0xAD, 0, 0, 0}));
+}
+
+TEST_F(DyadSensPairFormTest, OnIsOfferedOnlyAboveFirmware2FF) {
+    TTOLKTxRec* source = SourceRecord();
+    b->NewSens(B(2), A(0));
+    source->Data()[9] = 0x15;  // stored: ON after the time-out
+    {
+        TDyadSensPairForm form(nullptr, *a, *source, *A(0));
+        form.show();
+        EXPECT_EQ(form.ActionCombo->currentText(), "ON");
+    }
+    b->MemBase.Mem[14] = 0x02;
+    b->MemBase.Mem[15] = 0xFF;
+    TDyadSensPairForm form(nullptr, *a, *source, *A(0));
+    form.show();
+    EXPECT_EQ(form.ActionCombo->count(), 2);
+    EXPECT_EQ(form.ActionCombo->currentIndex(), -1) << "a stored ON shows no selection";
+    form.ActionCombo->setCurrentIndex(1);
+    form.OKButton->click();
+    EXPECT_EQ(source->Data()[7] & 3, 2);
+    EXPECT_EQ(source->Data()[9], 0) << "OFF";
+}
+
+TEST_F(DyadSensPairFormTest, FlagsActionAndDebugBitsGoToBothRecords) {
+    TTOLKTxRec* source = SourceRecord();
+    TTOLKTxRec* dest = b->NewSens(B(2), A(0));
+    TDyadSensPairForm form(nullptr, *b, *dest, *A(0));
+    form.show();
+    QTest::mouseDClick(form.SourceGroup, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(form.SourceDEBUGGroup->isVisible());
+    EXPECT_TRUE(form.PCFG_STXChangeBox->isChecked());
+    EXPECT_FALSE(form.PCFG_STXRepeatBox->isChecked());
+    form.PCFG_STXChangeBox->setChecked(false);
+    form.PCFG_STXRepeatBox->setChecked(true);
+    form.LockBox->setChecked(true);
+    form.ACKBox->setChecked(false);
+    form.ActionCombo->setCurrentIndex(0);
+    form.OKButton->click();
+    for (TTOLKTxRec* r : {source, dest}) {
+        EXPECT_EQ(r->Data()[3], 0xEF);
+        EXPECT_EQ(r->Data()[7], 0x2C) << "no action, STX repeat, DTXQ, DTXQAR";
+        EXPECT_EQ(r->Data()[9], 0);
+    }
+}
+
+TEST_F(DyadSensPairFormTest, TypedTimesAreReadAfterAPauseOrWhenLeavingTheEdit) {
+    TTOLKTxRec* source = SourceRecord();
+    TTOLKTxRec* dest = b->NewSens(B(2), A(0));
+    TDyadSensPairForm form(nullptr, *a, *source, *A(0));
+    form.show();
+    EXPECT_FALSE(form.Timer1->isActive()) << "filling the edit is no typing";
+    form.TimeEdit->setText("10");
+    ASSERT_TRUE(form.Timer1->isActive());
+    EXPECT_EQ(form.Timer1->interval(), 3000);
+    form.Timer1->setInterval(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Timer1->isActive(); }));
+    EXPECT_EQ(form.TimeIndex, 2);
+    EXPECT_EQ(form.TimeEdit->text(), "10.24");
+
+    form.TimeSpinUp->click();
+    EXPECT_EQ(form.TimeEdit->text(), "15.36");
+    form.TimeEdit->setText("1:00");
+    form.TimeSpinDown->click();
+    EXPECT_EQ(form.TimeIndex, 11) << "the typed time counts before the step";
+
+    form.TimeEdit->setText("2000");
+    form.OKButton->click();
+    EXPECT_EQ(source->Data()[8], 255);
+    EXPECT_EQ(dest->Data()[8], 255);
+}
+
+TEST_F(DyadSensPairFormTest, AnUnreadableTimeKeepsTheDialogOpen) {
+    TTOLKTxRec* source = SourceRecord();
+    TTOLKTxRec* dest = b->NewSens(B(2), A(0));
+    const std::vector<uint8_t> before = Bytes(source);
+    TDyadSensPairForm form(nullptr, *a, *source, *A(0));
+    form.show();
+    form.TimeEdit->setText("5 min");
+    form.OKButton->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.TimeEdit->selectedText(), "5 min");
+    EXPECT_EQ(Bytes(source), before);
+    EXPECT_EQ(source->State, trsREAD);
+    EXPECT_EQ(dest->State, trsNEWx);
+}
+
+}  // namespace

@@ -23,7 +23,6 @@ constexpr uint8_t kPowerConfigMask = 0x90;
 constexpr int32_t kUnitWatt = 16;
 
 // Bytes of a relay link's action part.
-constexpr int32_t kFunctionByte = 8;
 constexpr int32_t kTimerByte = 9;   // 24 bits, tenths of a second
 constexpr int32_t kDelayByte = 12;  // 16 bits, tenths of a second
 constexpr int32_t kOptionByte = 15;
@@ -47,12 +46,12 @@ std::string RelayFunctionText(const TTOLKTxRec& rec, const LanguageDocument* doc
     const int32_t code = rec.GetFnc();
     std::string text = LngText(doc, "TxFnc" + IntToHexStrAnsi(static_cast<uint32_t>(code), 2));
     std::string times;
-    auto addTime = [&](const char* key, uint32_t tenths) {
+    auto addTime = [&](const std::string& label, uint32_t tenths) {
         if (tenths == 0) return;
-        times += (times.empty() ? " (" : " ") + LngText(doc, key) + " " + TenthsText(tenths);
+        times += (times.empty() ? " (" : " ") + label + " " + TenthsText(tenths);
     };
-    if (ShowsDelay(code)) addTime("TimeSettings/Delay", BigEndian(rec, kDelayByte, 2));
-    if (ShowsTimer(code)) addTime("TimeSettings/Timer", BigEndian(rec, kTimerByte, 3));
+    if (ShowsDelay(code)) addTime(LngText(doc, "TimeSettings/Delay"), BigEndian(rec, kDelayByte, 2));
+    if (ShowsTimer(code)) addTime(LngText(doc, "TimeSettings/Timer"), BigEndian(rec, kTimerByte, 3));
     if (!times.empty()) text += times + ")";
     if (rec.GetRecData(kOptionByte, 0xF0) == kOnlyHoldStates)
         text += " - " + LngText(nullptr, "Relay/Control/OnlyHoldStates");

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+class TTOLKElement;
+class TTOLKObject;
+class TTOLKTxRec;
+
+// Kinds under which the gui registers the actor families' link editors in the settings-dialog
+// registry. The relay editor also serves every device whose link records use the relay layout.
+inline constexpr char kRelayLinkEditor[] = "TRelaySensForm";
+
+// SensEdit of an actor family: opens the link editor of that kind for the record, its owner
+// device and the transmitter object; the editor's modal result, -1 without a record or a
+// transmitter object (or when no editor of the kind is registered).
+int32_t OpenActorLinkEditor(const char* kind, TTOLKElement& owner, TTOLKTxRec* TxRec, TTOLKObject* SensObj);

@@ -91,7 +91,9 @@ bool TPCBSetupForm::Start(Running what, const std::function<bool()>& start) {
     TakeEdits();
     if (!start()) return false;
     running_ = what;
-    ModbusTickTimer->start();
+    // The first step runs at once, so the controls are disabled before the next event.
+    Session.Tick();
+    if (Session.Busy()) ModbusTickTimer->start();
     return true;
 }
 

@@ -13,7 +13,9 @@ class TPCBSetupForm;
 
 // A page of the IP gateway dialog's main page control (an object, curve, zone, day-plan,
 // emulator, data or export page). The dialog builds the pages from PCBSetupPageFactories()
-// and calls them at its own steps; a page overrides what it takes part in.
+// and calls them at its own steps; a page overrides what it takes part in. While the dialog's
+// session is busy (form.Session.Busy()) the traffic fills the register image: a page then
+// neither reads nor changes it, except through the hooks the operation calls.
 class TPCBSetupPage : public QWidget {
 public:
     TPCBSetupPage(GatixSetupPage kind, std::string titleKey) : kind_(kind), titleKey_(std::move(titleKey)) {}

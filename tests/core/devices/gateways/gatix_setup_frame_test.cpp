@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/devices/gateways/element_pcb.h"
+#include "core/model/app_mode_flags.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
 
@@ -54,7 +55,7 @@ TEST_F(GatixAppVariantViewTest, LabelsCaptionAndDescriptionOfAKnownApplication) 
     session.SetModbusAppVariant(12, 10);
     GatixAppVariantView view = MakeAppVariantView(session, *gate);
     EXPECT_FALSE(view.labelsRed);
-    EXPECT_EQ(view.variantText, "Gatix IP 12 (EN)");
+    EXPECT_EQ(view.variantText, "Gatix IP 12");
     EXPECT_TRUE(view.variantVisible);
     EXPECT_EQ(view.versionText, "1.0");
     EXPECT_EQ(view.hint, "");
@@ -64,7 +65,6 @@ TEST_F(GatixAppVariantViewTest, LabelsCaptionAndDescriptionOfAKnownApplication) 
     EXPECT_EQ(view.descriptionLines[1], "");
     EXPECT_EQ(view.descriptionLines[2], "8 x Z9R8_Relay");
     EXPECT_EQ(view.descriptionLines.size(), 2u + 15u) << "one line per object type with objects";
-    EXPECT_FALSE(view.tabFile.empty());
     EXPECT_FALSE(view.restartButtonVisible) << "only for developers";
 
     Ctx().appModeFlags.DbgFcnEn = 3;

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -171,6 +172,22 @@ TEST_F(PCBSetupFormTest, TheCheckShowsTheApplicationAndOpensReadAndWrite) {
         Settle(form);
         EXPECT_EQ(Messages().size(), 1u) << "the same ID only colours the label";
         EXPECT_TRUE(Red(form.ModbusRFIDLabel));
+    });
+}
+
+TEST_F(PCBSetupFormTest, ACheckWithoutAGatewayShowsTheErrorAndKeepsReadAndWriteAway) {
+    StartGateway(Identity());
+    sim->Stop();
+    Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/ReadError")});
+        EXPECT_EQ(form.ModbusProgress->property("gatixState").toInt(), static_cast<int>(GatixProgressState::Error));
+        EXPECT_EQ(form.ModbusProgress->value(), form.ModbusProgress->maximum());
+        EXPECT_FALSE(form.ModbusReadButton->isVisible());
+        EXPECT_TRUE(form.ModbusCheckReadButton2->isVisible());
+        EXPECT_TRUE(form.ModbusCheckReadButton->isEnabled());
+        EXPECT_TRUE(form.OKButton->isEnabled());
+        EXPECT_FALSE(form.RTCReadButton->isEnabled()) << "the clock needs an answering gateway";
     });
 }
 
@@ -347,6 +364,27 @@ TEST_F(PCBSetupFormTest, TheDebugPanelWritesAndReadsBackAndATypoWritesNothing) {
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_NE(Messages()[0].find("\"12x\""), std::string::npos) << Messages()[0];
         EXPECT_EQ(sim->Reg(0), 0);
+
+        // Register 98 tells whether the configuration is unlocked.
+        panel.ModbusDebugAddrCombo->setEditText("98");
+        sim->SetReg(98, kGatixUnlockCode);
+        Click(form, panel.ModbusDebugReadBtn);
+        EXPECT_TRUE(form.ModbusUnlockPanel->isVisible());
+        sim->SetReg(98, kGatixRunCode);
+        Click(form, panel.ModbusDebugReadBtn);
+        EXPECT_FALSE(form.ModbusUnlockPanel->isVisible());
+
+        // The repeated read clicks Read on every tick while it is enabled.
+        panel.ModbusDebugAddrCombo->setEditText("2001");
+        panel.ModbusDebugRepeatReadBox->click();
+        EXPECT_TRUE(panel.ModbusDebugRepeatReadTimer->isActive());
+        EXPECT_EQ(panel.ModbusDebugRepeatReadTimer->interval(), 5000);
+        panel.ModbusDebugRepeatReadTimer->setInterval(20);
+        sim->SetReg(2001, 4321);
+        EXPECT_TRUE(RunUntil([&] { return panel.ModbusDebugRdDataDecLabel->text() == "4321"; }));
+        panel.ModbusDebugRepeatReadBox->click();
+        EXPECT_FALSE(panel.ModbusDebugRepeatReadTimer->isActive());
+        Settle(form);
 
         form.Memo1->clear();
         form.Memo1->appendPlainText("line");

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,14 +77,20 @@ TPCBDebugPanel::TPCBDebugPanel(QWidget* parent) : QWidget(parent) {
     grid->addWidget(ModbusDebugAddrCombo, 0, 1);
     grid->addWidget(ModbusDebugReadBtn, 0, 2);
     grid->addWidget(ModbusDebugRepeatReadBox, 0, 3);
-    grid->addWidget(ModbusDebugRdDataLabel, 0, 4);
-    grid->addWidget(ModbusDebugRdDataDecLabel, 0, 5);
     grid->addWidget(ModbusDebugWrDataLabel, 1, 0);
     grid->addWidget(ModbusDebugWrDataCombo, 1, 1);
     grid->addWidget(ModbusDebugWriteBtn, 1, 2);
-    grid->addWidget(ModbusDebugTypeWordRadio, 1, 3);
-    grid->addWidget(ModbusDebugTypeLongRadio, 1, 4);
-    grid->setColumnStretch(6, 1);
+    auto* width = new QHBoxLayout;
+    width->addWidget(ModbusDebugTypeWordRadio);
+    width->addWidget(ModbusDebugTypeLongRadio);
+    width->addStretch(1);
+    grid->addLayout(width, 2, 1, 1, 3);
+    auto* readBack = new QHBoxLayout;
+    readBack->addWidget(ModbusDebugRdDataLabel);
+    readBack->addWidget(ModbusDebugRdDataDecLabel);
+    readBack->addStretch(1);
+    grid->addLayout(readBack, 0, 4, 2, 1);
+    grid->setColumnStretch(4, 1);
 
     ClickOnEnter(ModbusDebugAddrCombo, ModbusDebugReadBtn);
     ClickOnEnter(ModbusDebugWrDataCombo, ModbusDebugWriteBtn);

@@ -53,7 +53,8 @@ QPushButton* Button(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TPCBSetupForm::TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element)
+TPCBSetupForm::TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element,
+                             const std::vector<TPCBSetupPageFactory>& pageFactories)
     : QDialog(owner), Prvek(&element), Session(this) {
     setObjectName("PCBSetupForm");
     Session.ElementDeviceID = element.IDwithFC();
@@ -70,7 +71,7 @@ TPCBSetupForm::TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element)
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     BuildIntroPage();
-    BuildPages();
+    BuildPages(pageFactories);
     layout->addWidget(PageControl1, 1);
     BuildButtonBar();
     layout->addWidget(ButtonBar);
@@ -285,8 +286,8 @@ void TPCBSetupForm::BuildButtonBar() {
     ModbusChangePanel->hide();
 }
 
-void TPCBSetupForm::BuildPages() {
-    for (const TPCBSetupPageFactory& factory : PCBSetupPageFactories()) {
+void TPCBSetupForm::BuildPages(const std::vector<TPCBSetupPageFactory>& pageFactories) {
+    for (const TPCBSetupPageFactory& factory : pageFactories) {
         std::unique_ptr<TPCBSetupPage> page = factory();
         if (!page) continue;
         pages_.push_back(page.get());

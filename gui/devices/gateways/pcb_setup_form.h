@@ -9,6 +9,7 @@
 #include "core/devices/gateways/gatix_modbus_session.h"
 #include "core/devices/gateways/gatix_modbus_view.h"
 #include "core/devices/gateways/gatix_setup_frame.h"
+#include "gui/devices/gateways/pcb_setup_page.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,7 +27,6 @@ class QTextBrowser;
 class QTimer;
 class QToolButton;
 class TPCBDebugPanel;
-class TPCBSetupPage;
 class TTOLKElementPCB;
 
 // The setup dialog of the IP gateway: it talks to the gateway itself over Modbus TCP. The
@@ -37,7 +37,9 @@ class TTOLKElementPCB;
 class TPCBSetupForm final : public QDialog, public IGatixModbusView {
     Q_OBJECT
 public:
-    TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element);
+    // The pages after the introduction come from the factories, in tab order.
+    TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element,
+                  const std::vector<TPCBSetupPageFactory>& pageFactories = PCBSetupPageFactories());
     ~TPCBSetupForm() override;
 
     void setVisible(bool visible) override;
@@ -142,7 +144,7 @@ private:
     QWidget* BuildAppSetupGroup();
     QWidget* BuildInfoPages();
     void BuildButtonBar();
-    void BuildPages();
+    void BuildPages(const std::vector<TPCBSetupPageFactory>& pageFactories);
     void SetFrameTexts();
 
     void LabelEditChange() { ChangeLabels = true; }

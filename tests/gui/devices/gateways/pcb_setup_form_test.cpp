@@ -39,6 +39,7 @@
 #include "core/platform/safe_file.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
 #include "gui/devices/gateways/pcb_debug_panel.h"
+#include "gui/devices/gateways/pcb_setup_page.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/event_loop.h"
@@ -439,4 +440,107 @@ TEST_F(PCBSetupFormTest, OkStoresANewNameAndCancelLeavesTheElementAlone) {
     EXPECT_TRUE(gate->ZmenaZobrazeni);
 }
 
+
+// A page that records the steps the dialog calls it at.
+class RecordingPage final : public TPCBSetupPage {
+public:
+    RecordingPage(GatixSetupPage kind, std::vector<std::string>& steps, TTOLKElementPCB& element, GatixModbusSim*& sim)
+        : TPCBSetupPage(kind, "Gatix/Config/ModbusSheet/ModbusAppRegMap"), steps_(steps), element_(element), sim_(sim) {}
+    void FormShow(TPCBSetupForm&) override { steps_.push_back("FormShow"); }
+    void OKButtonClick(TPCBSetupForm&) override {
+        steps_.push_back("OK with the name " + element_.Nazev(-1, false, false, false));
+    }
+    void AppVariantChanged(TPCBSetupForm& form) override {
+        steps_.push_back("AppVariantChanged " + std::to_string(form.Session.MBConfigMap.MBObj[1].Count));
+    }
+    void EnableModbusControls(bool Enable, bool ModbusConnectOK) override {
+        steps_.push_back(std::string("Enable ") + (Enable ? "1" : "0") + (ModbusConnectOK ? "1" : "0"));
+    }
+    bool GridsToModbusTemp(TPCBSetupForm& form) override {
+        size_t writes = 0;
+        for (const GatixSimRequest& r : sim_->Requests()) writes += r.function != 3;
+        steps_.push_back("GridsToModbusTemp after " + std::to_string(writes) + " writes");
+        form.Session.ModbusTemp()[100] = 0x0101;
+        return accept;
+    }
+    void ModbusTempToGrids(TPCBSetupForm& form) override {
+        steps_.push_back("ModbusTempToGrids " + std::to_string(form.Session.ModbusTemp()[100]));
+    }
+    bool accept = true;
+
+private:
+    std::vector<std::string>& steps_;
+    TTOLKElementPCB& element_;
+    GatixModbusSim*& sim_;
+};
+
+class PCBSetupPagesTest : public PCBSetupFormTest {
+protected:
+    TPCBSetupPageFactory Factory(GatixSetupPage kind, RecordingPage** made = nullptr) {
+        return [this, kind, made] {
+            auto page = std::make_unique<RecordingPage>(kind, steps, *gate, simPointer);
+            if (made) *made = page.get();
+            return page;
+        };
+    }
+    // The steps since the last look, without the enable steps.
+    std::vector<std::string> Steps() {
+        std::vector<std::string> taken;
+        for (const std::string& step : steps)
+            if (step.rfind("Enable", 0) != 0) taken.push_back(step);
+        steps.clear();
+        return taken;
+    }
+    std::vector<std::string> steps;
+    GatixModbusSim* simPointer = nullptr;
+};
+
+TEST_F(PCBSetupPagesTest, PagesTakePartInShowCheckReadWriteAndOk) {
+    simPointer = &StartGateway(Identity());
+    sim->SetReg(100, 0x0707);
+    RecordingPage* relays = nullptr;
+    TPCBSetupForm form(nullptr, *gate, {Factory(GatixSetupPage::Relay, &relays), Factory(GatixSetupPage::Listen)});
+    form.ModbusIPAddressEdit->setText(QString::fromStdString(sim->HostText()));
+    form.show();
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"FormShow", "FormShow"}));
+    ASSERT_EQ(form.PageControl1->count(), 3);
+    EXPECT_EQ(form.PageControl1->tabText(1).toStdString(), Text("Gatix/Config/ModbusSheet/ModbusAppRegMap"));
+    EXPECT_FALSE(form.PageControl1->isTabVisible(1)) << "no map, no relays";
+    EXPECT_FALSE(form.PageControl1->isTabVisible(2)) << "the hardware mode's page";
+
+    Click(form, form.ModbusCheckReadButton);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"AppVariantChanged 8", "AppVariantChanged 8"}));
+    EXPECT_TRUE(form.PageControl1->isTabVisible(1));
+    form.ZevAvirovRadioButton->click();
+    EXPECT_FALSE(form.PageControl1->isTabVisible(1));
+    EXPECT_TRUE(form.PageControl1->isTabVisible(2));
+    form.ModbusRadioButton->click();
+
+    Click(form, form.ModbusReadButton);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"ModbusTempToGrids 1799", "ModbusTempToGrids 1799"}));
+
+    Click(form, form.ModbusWriteButton);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"GridsToModbusTemp after 0 writes", "GridsToModbusTemp after 0 writes"}));
+    EXPECT_EQ(sim->Reg(100), 0x0101);
+
+    // A page that cannot put its settings into the image stops the write before anything is sent.
+    relays->accept = false;
+    sim->ClearRequests();
+    Click(form, form.ModbusWriteButton);
+    Steps();
+    for (const GatixSimRequest& r : sim->Requests()) EXPECT_EQ(r.function, 3);
+    EXPECT_TRUE(form.OKButton->isEnabled());
+
+    steps.clear();
+    Click(form, form.ModbusCheckReadButton);
+    EXPECT_EQ(steps.front(), "Enable 01") << "the check disables the pages' buttons first";
+    EXPECT_EQ(steps.back(), "Enable 11");
+
+    form.LabelEdit0->setText("Cellar gateway");
+    steps.clear();
+    form.OKButton->click();
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"OK with the name Hall gateway", "OK with the name Hall gateway"}))
+        << "the pages store first, then the name";
+    EXPECT_EQ(gate->Nazev(-1, false, false, false), "Cellar gateway");
+}
 }  // namespace

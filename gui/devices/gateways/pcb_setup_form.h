@@ -1,0 +1,172 @@
+#pragma once
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/devices/gateways/gatix_modbus_session.h"
+#include "core/devices/gateways/gatix_modbus_view.h"
+#include "core/devices/gateways/gatix_setup_frame.h"
+#include "gui/devices/gateways/pcb_setup_page.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTextBrowser;
+class QTimer;
+class QToolButton;
+class TPCBDebugPanel;
+class TTOLKElementPCB;
+
+// The setup dialog of the IP gateway: it talks to the gateway itself over Modbus TCP. The
+// session does the traffic step by step from the dialog's timer, so the window keeps
+// painting; while an operation runs the controls that could start another are disabled,
+// the progress bar moves, and every operation ends with the controls enabled again.
+// The object pages hang on the frame as TPCBSetupPage (PCBSetupPageFactories()).
+class TPCBSetupForm final : public QDialog, public IGatixModbusView {
+    Q_OBJECT
+public:
+    // The pages after the introduction come from the factories, in tab order.
+    TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element,
+                  const std::vector<TPCBSetupPageFactory>& pageFactories = PCBSetupPageFactories());
+    ~TPCBSetupForm() override;
+
+    void setVisible(bool visible) override;
+    // Closing is refused while an operation runs (its end enables OK and Cancel again).
+    void reject() override;
+
+    // --- the frame's operations ---
+    void FormShow();
+    void EnableModbusControls(bool Enable) override;
+    void UpdateModbusTabs();
+    // Shows, extends, refreshes (-1) or clears (0) the pending-change mark; whether it is shown.
+    bool SetModbusChangeMarkShown(int32_t Bits);
+
+    // --- what the session shows ---
+    void AddLogLine(const std::string& line) override;
+    void ShowProgress(int32_t position, int32_t max, GatixProgressState state) override;
+    void ShowMessage(const std::string& text) override;
+    void AppVariantChanged() override;
+    void ShowModbusRFID(const GatixRFIDView& view) override;
+    void ShowBattery(const GatixBatteryView& view) override;
+    void ShowAppRunState(const GatixRunStateView& view) override;
+    void UpdateRTCView(int32_t mode) override;
+    void OperationDone(const GatixModbusResult& result) override;
+    bool GridsToModbusTemp() override;
+    void ModbusTempToGrids() override;
+    void SetModbusChangeMark(int32_t Bits) override { SetModbusChangeMarkShown(Bits); }
+    void SelectSearchMode(int32_t itemIndex) override;
+
+    // The edited element and the connection to its gateway.
+    TTOLKElementPCB* Prvek;
+    GatixModbusSession Session;
+    bool ChangeLabels = false;
+    GatixChangeMark ModbusChangeMark;
+    const std::vector<TPCBSetupPage*>& Pages() const { return pages_; }
+
+    // --- controls ---
+    QLabel* ElementLabel = nullptr;
+    QLineEdit* LabelEdit0 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* tsUvod = nullptr;
+    QRadioButton* ZevAvirovRadioButton = nullptr;
+    QRadioButton* ModbusRadioButton = nullptr;
+    QGroupBox* ModbusCommGroup = nullptr;
+    QLabel* ModbusIPAddressLabel = nullptr;
+    QLineEdit* ModbusIPAddressEdit = nullptr;
+    QLabel* ModbusUnitIDLabel = nullptr;
+    QLineEdit* ModbusUnitIDEdit = nullptr;
+    QProgressBar* ModbusProgress = nullptr;
+    QPushButton* ModbusIPSetupButton = nullptr;
+    QPushButton* ModbusUIDSetButton = nullptr;
+    QPushButton* ModbusCheckReadButton = nullptr;
+    QGroupBox* ModbusAppSetupGroup = nullptr;
+    QLabel* ModbusVariantLabelLabel = nullptr;
+    QLabel* ModbusVariantLabel = nullptr;
+    QLabel* ModbusVersionLabelLabel = nullptr;
+    QLabel* ModbusVersionLabel = nullptr;
+    QLabel* ModbusRFIDLabelLabel = nullptr;
+    QLabel* ModbusRFIDLabel = nullptr;
+    QLabel* SearchModeLabel = nullptr;
+    QComboBox* SearchCombo = nullptr;
+    QLabel* RTCLabel = nullptr;
+    QDateTimeEdit* RTCPicker = nullptr;
+    QToolButton* RTCReadButton = nullptr;
+    QPushButton* RTCResetButton = nullptr;
+    QLabel* RTCDeltaLabel = nullptr;
+    QLabel* BattLevelImage = nullptr;
+    QToolButton* ModbusResetRFBtn = nullptr;
+    QComboBox* VirtualConnectCombo = nullptr;
+    QTabWidget* ModbusInfoPageControl = nullptr;
+    QWidget* tsImgDesc = nullptr;
+    QLabel* ModbusAppImage = nullptr;
+    QPlainTextEdit* ModbusAppMemo = nullptr;
+    QWidget* tsModbusRegMap = nullptr;
+    QTextBrowser* ModbusBrowser = nullptr;
+    QWidget* tsLogMemo = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    TPCBDebugPanel* ModbusDebugPanel = nullptr;
+    QWidget* ButtonBar = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* ModbusReadButton = nullptr;
+    QPushButton* ModbusWriteButton = nullptr;
+    QCheckBox* DayPlanReadWriteCheck = nullptr;
+    QPushButton* AdvanceBitBtn = nullptr;
+    QComboBox* AdvanceCombo = nullptr;
+    QPushButton* ModbusCheckReadButton2 = nullptr;
+    QFrame* ModbusUnlockPanel = nullptr;
+    QLabel* ModbusUnlockImage = nullptr;
+    QFrame* ModbusChangePanel = nullptr;
+    // Runs the session's steps while an operation is under way.
+    QTimer* ModbusTickTimer = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The handler whose operation runs (what follows its end).
+    enum class Running { None, Check, Read, Write, RTCRead, RTCReset, Debug };
+
+    void BuildIntroPage();
+    QWidget* BuildCommGroup();
+    QWidget* BuildAppSetupGroup();
+    QWidget* BuildInfoPages();
+    void BuildButtonBar();
+    void BuildPages(const std::vector<TPCBSetupPageFactory>& pageFactories);
+    void SetFrameTexts();
+
+    void LabelEditChange() { ChangeLabels = true; }
+    void OKButtonClick();
+    void ModbusCheckReadButtonClick();
+    void ModbusReadButtonClick();
+    void ModbusWriteButtonClick();
+    void RTCReadButtonClick();
+    void RTCResetButtonClick();
+    void ModbusDebugWriteBtnClick(QObject* sender);
+    void ModbusCommGroupDblClick();
+    void Memo1DblClick();
+    void PageControl1Change(int index);
+
+    // Hands the edits to the session, starts the operation and the ticking; false (nothing
+    // started) while another operation runs.
+    bool Start(Running what, const std::function<bool()>& start);
+    void TakeEdits();
+    void ShowRTCView();
+    void PlaceModbusChangePanel();
+
+    std::vector<TPCBSetupPage*> pages_;  // owned by their tabs
+    Running running_ = Running::None;
+    bool shown_ = false;
+};

@@ -1,0 +1,6 @@
+#include "gui/devices/gateways/pcb_setup_page.h"
+
+std::vector<TPCBSetupPageFactory> PCBSetupPageFactories() {
+    // Each object, curve, zone, day-plan, emulator, data and export page adds its factory here.
+    return {};
+}

@@ -1,0 +1,546 @@
+// The IP gateway setup dialog opened from a project element and worked as an installer works
+// it, against a simulated gateway on loopback.
+#include "gui/devices/gateways/pcb_setup_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QGroupBox>
+#include <QImage>
+#include <QTextBrowser>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/devices/gateways/element_pcb.h"
+#include "core/devices/gateways/gatix_lock_codes.h"
+#include "core/devices/gateways/gatix_variant_files.h"
+#include "core/model/element_class_type.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/number_format.h"
+#include "core/model/program_context.h"
+#include "core/platform/safe_file.h"
+#include "gui/devices/gateways/gateway_dialogs.h"
+#include "gui/devices/gateways/pcb_debug_panel.h"
+#include "gui/devices/gateways/pcb_setup_page.h"
+#include "tests/core/devices/gateways/gateway_device_fixture.h"
+#include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/event_loop.h"
+#include "tests/sim/gatix_modbus_sim.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+class PCBSetupFormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+        Ctx().programFolder = tmp / "prog";
+        Ctx().workFolder = tmp / "work";
+        TempFolder::WriteFile(tmp / "prog/Z9_GATIX/variants.xml",
+                              *ReadWholeFile(std::string(VORNA_SOURCE_DIR) + "/tests/core/devices/gateways/fixtures/variants.xml"));
+        // The application's picture and register table beside the variant files.
+        TempFolder::WriteFile(tmp / "prog/Z9_GATIX/gatix12_regs.html",
+                              "<html><body><table><tr><th>Register</th><th>Name</th></tr>"
+                              "<tr><td>90</td><td>Z9_AppVariant</td></tr></table></body></html>");
+        QImage picture(240, 120, QImage::Format_RGB32);
+        picture.fill(QColor(0x30, 0x60, 0x90));
+        ASSERT_TRUE(picture.save(QString::fromStdString(tmp / "prog/Z9_GATIX/Z9GATIX12.png"), "PNG"));
+        RegisterGatewayDialogs(Ctx().settingsDialogs);
+        gate->ElementClassType = ectPCB;
+        gate->NastavNazev(-1, "Hall gateway");
+        gate->ZmenaZobrazeni = false;
+    }
+
+    // A gateway of variant 12, version 1.0 unless told otherwise.
+    GatixModbusSim& StartGateway(GatixSimIdentity identity, int32_t layoutVariant = 12, int32_t layoutVersion = 10) {
+        TZ9GatixCfgRegMap layout;
+        EXPECT_GT(LoadCfgRegMap(layout, layoutVariant, layoutVersion).Result, 0);
+        sim = std::make_unique<GatixModbusSim>(layout, identity);
+        EXPECT_TRUE(sim->Start());
+        map = layout;
+        return *sim;
+    }
+    static GatixSimIdentity Identity() {
+        GatixSimIdentity identity;
+        identity.version = 10;
+        return identity;
+    }
+
+    // Opens the dialog through the element's settings, as the main window does, and works it.
+    int32_t Open(std::function<void(TPCBSetupForm&)> work) {
+        WhenTheDialogOpens<TPCBSetupForm>([this, work](TPCBSetupForm& form) {
+            form.Session.AnswerTimeoutMs = 300;
+            if (sim) {
+                form.ModbusIPAddressEdit->clear();
+                QTest::keyClicks(form.ModbusIPAddressEdit, QString::fromStdString("127.0.0.1:" + std::to_string(sim->Port())));
+            }
+            work(form);
+        });
+        return gate->Nastaveni(false, 0);
+    }
+
+    // Runs the event loop until the operation under way has ended; the pauses of the
+    // operation pass on the test's clock at once.
+    static void Settle(TPCBSetupForm& form) {
+        EXPECT_TRUE(RunUntil([&form] {
+            if (const std::optional<uint32_t> deadline = form.Session.PauseDeadline())
+                TestCtx().clock->Advance(*deadline - TestCtx().clock->TickMs());
+            return !form.Session.Busy();
+        }, 20000));
+    }
+    static void Click(TPCBSetupForm& form, QAbstractButton* button) {
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        button->click();
+        Settle(form);
+    }
+
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const MessageRequest& m : TestCtx().messages->shown) texts.push_back(m.text);
+        return texts;
+    }
+    static std::string Text(const std::string& key) { return LngText(nullptr, key); }
+    static bool Red(const QLabel* label) { return label->palette().color(QPalette::WindowText) == QColor(Qt::red); }
+    int32_t Reg(int32_t kind) const { return GetMBCfgRegAddr(map, kind); }
+
+    TempFolder tmp;
+    std::unique_ptr<TTOLKElementPCB> gate = MakeGateway<TTOLKElementPCB>(0xE01230, 4);
+    std::unique_ptr<GatixModbusSim> sim;
+    TZ9GatixCfgRegMap map;
+};
+
+TEST_F(PCBSetupFormTest, TheCheckShowsTheApplicationAndOpensReadAndWrite) {
+    StartGateway(Identity());
+    Open([&](TPCBSetupForm& form) {
+        EXPECT_TRUE(form.ModbusRadioButton->isChecked());
+        EXPECT_TRUE(form.ZevAvirovRadioButton->isVisible());
+        EXPECT_FALSE(form.ModbusReadButton->isVisible()) << "nothing is read before a check";
+        EXPECT_TRUE(form.ModbusCheckReadButton2->isVisible());
+        EXPECT_FALSE(form.ModbusUIDSetButton->isEnabled());
+        EXPECT_EQ(form.LabelEdit0->text(), "Hall gateway");
+        EXPECT_EQ(form.ModbusCommGroup->title().toStdString(), Text("Gatix/Config/ModbusSheet/ModbusTCPTitle"));
+        EXPECT_EQ(form.SearchCombo->count(), 3);
+        EXPECT_EQ(form.SearchCombo->itemText(1).toStdString(), Text("Config/SearchMode1"));
+
+        form.ModbusCheckReadButton->click();
+        EXPECT_TRUE(form.Session.Busy());
+        EXPECT_FALSE(form.OKButton->isEnabled()) << "the controls wait while the check runs";
+        EXPECT_FALSE(form.ModbusCheckReadButton->isEnabled());
+        Settle(form);
+
+        EXPECT_EQ(form.ModbusVariantLabel->text(), "Gatix IP 12");
+        EXPECT_EQ(form.ModbusVersionLabel->text(), "1.0");
+        EXPECT_FALSE(Red(form.ModbusVersionLabel));
+        EXPECT_EQ(form.ModbusRFIDLabel->text(), "#123456 !");
+        EXPECT_TRUE(Red(form.ModbusRFIDLabel));
+        EXPECT_EQ(Messages(), (std::vector<std::string>{Text("Gatix/Config/ModbusSheet/IDError") + "\r\n#E01230 <==> #123456"}));
+        EXPECT_TRUE(form.windowTitle().endsWith("Variant: 12 / Version: 1.0")) << form.windowTitle().toStdString();
+        EXPECT_TRUE(form.ModbusAppMemo->toPlainText().contains("8 x Z9R8_Relay"));
+        EXPECT_TRUE(form.ModbusAppImage->isVisible());
+        EXPECT_TRUE(form.ModbusInfoPageControl->isTabVisible(1)) << "the register table";
+        EXPECT_TRUE(form.ModbusBrowser->toPlainText().contains("Z9_AppVariant"));
+        EXPECT_FALSE(form.ModbusCheckReadButton2->isVisible());
+        EXPECT_TRUE(form.ModbusReadButton->isVisible());
+        EXPECT_TRUE(form.ModbusReadButton->isEnabled());
+        EXPECT_TRUE(form.ModbusWriteButton->isEnabled());
+        EXPECT_TRUE(form.OKButton->isEnabled());
+        EXPECT_EQ(form.ModbusProgress->value(), 999);
+        EXPECT_EQ(form.ModbusProgress->property("gatixState").toInt(), static_cast<int>(GatixProgressState::Normal));
+        EXPECT_TRUE(form.ModbusUnlockPanel->isVisible()) << "running without the TCP pipe";
+        EXPECT_EQ(form.ModbusUnlockImage->property("icon").toInt(), 5);
+        CheckPicture(form, "pcb_setup_form_checked.png");
+
+        form.ModbusCheckReadButton->click();
+        Settle(form);
+        EXPECT_EQ(Messages().size(), 1u) << "the same ID only colours the label";
+        EXPECT_TRUE(Red(form.ModbusRFIDLabel));
+    });
+}
+
+TEST_F(PCBSetupFormTest, ACheckWithoutAGatewayShowsTheErrorAndKeepsReadAndWriteAway) {
+    StartGateway(Identity());
+    sim->Stop();
+    Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/ReadError")});
+        EXPECT_EQ(form.ModbusProgress->property("gatixState").toInt(), static_cast<int>(GatixProgressState::Error));
+        EXPECT_EQ(form.ModbusProgress->value(), form.ModbusProgress->maximum());
+        EXPECT_FALSE(form.ModbusReadButton->isVisible());
+        EXPECT_TRUE(form.ModbusCheckReadButton2->isVisible());
+        EXPECT_TRUE(form.ModbusCheckReadButton->isEnabled());
+        EXPECT_TRUE(form.OKButton->isEnabled());
+        EXPECT_FALSE(form.RTCReadButton->isEnabled()) << "the clock needs an answering gateway";
+    });
+}
+
+TEST_F(PCBSetupFormTest, AMatchingRadioIdIsShownPlain) {
+    GatixSimIdentity identity = Identity();
+    identity.radioId = 0xE01230;
+    StartGateway(identity);
+    Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_EQ(form.ModbusRFIDLabel->text(), "#E01230");
+        EXPECT_FALSE(Red(form.ModbusRFIDLabel));
+        EXPECT_TRUE(Messages().empty());
+    });
+}
+
+TEST_F(PCBSetupFormTest, BatteryIconAndHintFollowVoltageAndLimit) {
+    StartGateway(Identity());
+    struct Case {
+        float voltage;
+        float limit;
+        int icon;
+        const char* key;
+    };
+    const Case cases[] = {
+        {2.0f, 2.2f, 3, "Gatix/Config/ModbusSheet/ModbusBattLevelLow"},
+        {2.2f, 2.2f, 3, "Gatix/Config/ModbusSheet/ModbusBattLevelLow"},
+        {3.0f, 2.2f, 1, "Gatix/Config/ModbusSheet/ModbusBattLevelGood"},
+        {2.5f, 2.2f, 2, "Gatix/Config/ModbusSheet/ModbusBattLevelGood"},
+    };
+    Open([&](TPCBSetupForm& form) {
+        for (const Case& c : cases) {
+            sim->SetSingle(Reg(rkVbatt), c.voltage);
+            sim->SetSingle(Reg(rkVbattLowLimit), c.limit);
+            Click(form, form.ModbusCheckReadButton);
+            EXPECT_TRUE(form.BattLevelImage->isVisible());
+            EXPECT_EQ(form.BattLevelImage->property("icon").toInt(), c.icon) << c.voltage;
+            EXPECT_FALSE(form.BattLevelImage->pixmap().isNull());
+            std::string hint = Text(c.key);
+            hint.replace(hint.find("%a"), 2, FloatToAutoStr(c.voltage));
+            hint.replace(hint.find("%l"), 2, FloatToAutoStr(c.limit));
+            EXPECT_EQ(form.BattLevelImage->toolTip().toStdString(), hint);
+        }
+    });
+}
+
+TEST_F(PCBSetupFormTest, RunStateShowsTheTcpPipeAndTheUnlockedConfiguration) {
+    StartGateway(Identity());
+    Open([&](TPCBSetupForm& form) {
+        sim->SetReg(Reg(rkRadioConfig), 1);
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_TRUE(form.ModbusUnlockPanel->isVisible());
+        EXPECT_EQ(form.ModbusUnlockImage->property("icon").toInt(), 6);
+        std::string tcp = Text("Gatix/Config/ModbusSheet/ModbusAppStateTcpHint");
+        tcp.erase(tcp.find("%n"), 2);
+        EXPECT_EQ(form.ModbusUnlockPanel->toolTip().toStdString(),
+                  tcp + " " + Text("Gatix/Config/ModbusSheet/ModbusAppStateSuspended"));
+
+        sim->SetReg(98, kGatixUnlockCode);
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_EQ(form.ModbusUnlockImage->property("icon").toInt(), 7);
+        EXPECT_EQ(form.ModbusUnlockPanel->toolTip().toStdString(),
+                  Text("Gatix/Config/ModbusSheet/ModbusAppStateUnlockHint") + " " +
+                      Text("Gatix/Config/ModbusSheet/ModbusAppStateSuspended"));
+    });
+}
+
+TEST_F(PCBSetupFormTest, ReadAndWriteEndWithTheirMessagesAndClearTheMark) {
+    StartGateway(Identity());
+    sim->SetReg(94, 2);
+    Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        TestCtx().messages->shown.clear();
+        form.SetModbusChangeMark(1);
+        EXPECT_TRUE(form.ModbusChangePanel->isVisible());
+        EXPECT_EQ(form.ModbusChangePanel->geometry().left(), form.ModbusReadButton->geometry().left() - 6);
+        EXPECT_EQ(form.ModbusChangePanel->geometry().right(), form.ModbusWriteButton->geometry().right() + 6);
+
+        Click(form, form.ModbusReadButton);
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/ReadDone")});
+        EXPECT_EQ(form.SearchCombo->currentIndex(), 1) << "visibility register 94 = 2";
+        EXPECT_FALSE(form.ModbusChangePanel->isVisible());
+        EXPECT_EQ(form.ModbusChangeMark.Tag(), 0);
+        EXPECT_TRUE(form.Memo1->toPlainText().contains("Read 100 - "));
+
+        form.SetModbusChangeMark(2);
+        TestCtx().messages->shown.clear();
+        form.Session.ModbusTemp()[100] = 0x4321;
+        Click(form, form.ModbusWriteButton);
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/WriteDone")});
+        EXPECT_EQ(sim->Reg(100), 0x4321);
+        EXPECT_EQ(sim->Reg(98), kGatixRunCode) << "the gateway runs again";
+        EXPECT_FALSE(form.ModbusChangePanel->isVisible());
+        EXPECT_TRUE(form.OKButton->isEnabled());
+    });
+}
+
+TEST_F(PCBSetupFormTest, ARefusedWriteEndsInWriteErrorWithEveryControlEnabled) {
+    StartGateway(Identity());
+    Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        TestCtx().messages->shown.clear();
+        sim->ArmFaultOn(GatixSimFault::Exception, 1000, 4, [](const GatixSimRequest& r) { return r.function != 3; });
+        form.SetModbusChangeMark(1);
+        Click(form, form.ModbusWriteButton);
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/WriteError")});
+        for (QWidget* control : {static_cast<QWidget*>(form.OKButton), static_cast<QWidget*>(form.CancelButton),
+                                 static_cast<QWidget*>(form.ModbusReadButton), static_cast<QWidget*>(form.ModbusWriteButton),
+                                 static_cast<QWidget*>(form.ModbusCheckReadButton), static_cast<QWidget*>(form.ModbusUIDSetButton),
+                                 static_cast<QWidget*>(form.ModbusIPSetupButton), static_cast<QWidget*>(form.RTCReadButton)})
+            EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_FALSE(form.ModbusChangePanel->isVisible()) << "cleared whether the write went through or not";
+    });
+}
+
+TEST_F(PCBSetupFormTest, TheClockSetButtonShowsOnlyWhenTheGatewayClockIsOffByMoreThan10s) {
+    StartGateway(Identity());
+    const auto gatewayClock = [&](int secondsBehind) {
+        sim->SetClock(DateTimeToCalendar(Ctx().clock().Now() - secondsBehind / 86400.0));
+    };
+    Open([&](TPCBSetupForm& form) {
+        gatewayClock(9);
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_TRUE(form.RTCPicker->isVisible());
+        EXPECT_TRUE(form.RTCReadButton->isVisible());
+        EXPECT_FALSE(form.RTCResetButton->isVisible());
+        EXPECT_TRUE(form.RTCDeltaLabel->text().startsWith("    (PC: ")) << form.RTCDeltaLabel->text().toStdString();
+
+        gatewayClock(61);
+        Click(form, form.RTCReadButton);
+        EXPECT_TRUE(form.RTCResetButton->isVisible());
+        EXPECT_TRUE(form.RTCDeltaLabel->text().startsWith("- 1 min 1s")) << form.RTCDeltaLabel->text().toStdString();
+        EXPECT_EQ(form.RTCDeltaLabel->palette().color(QPalette::WindowText), QColor(Qt::blue));
+
+        Click(form, form.RTCResetButton);
+        EXPECT_FALSE(form.RTCResetButton->isVisible()) << "set to the PC's time";
+        EXPECT_EQ(form.RTCPicker->dateTime().toString("HH:mm:ss d.M.yyyy").toStdString(),
+                  form.RTCPicker->text().toStdString());
+    });
+}
+
+TEST_F(PCBSetupFormTest, TheDebugPanelWritesAndReadsBackAndATypoWritesNothing) {
+    StartGateway(Identity());
+    Open([&](TPCBSetupForm& form) {
+        EXPECT_FALSE(form.ModbusInfoPageControl->isTabVisible(2)) << "the log is a developer's page";
+        QTest::mouseDClick(form.ModbusCommGroup, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(form.ModbusInfoPageControl->isTabVisible(2));
+        form.ModbusInfoPageControl->setCurrentIndex(2);
+        TPCBDebugPanel& panel = *form.ModbusDebugPanel;
+
+        panel.ModbusDebugAddrCombo->setEditText("2000");
+        panel.ModbusDebugWrDataCombo->setEditText("#1234");
+        QTest::keyClick(panel.ModbusDebugWrDataCombo->lineEdit(), Qt::Key_Return);
+        Settle(form);
+        EXPECT_EQ(sim->Reg(2000), 0x1234);
+        EXPECT_EQ(panel.ModbusDebugRdDataLabel->text(), "#1234");
+        EXPECT_EQ(panel.ModbusDebugRdDataDecLabel->text(), "4660");
+        EXPECT_TRUE(form.Memo1->toPlainText().contains("Debug Write 2000 - #1234 (4660)"));
+        EXPECT_TRUE(form.OKButton->isEnabled());
+
+        sim->SetReg(2001, 77);
+        panel.ModbusDebugAddrCombo->setEditText("2001");
+        QTest::keyClick(panel.ModbusDebugAddrCombo->lineEdit(), Qt::Key_Return);
+        Settle(form);
+        EXPECT_EQ(panel.ModbusDebugRdDataDecLabel->text(), "77");
+        EXPECT_EQ(panel.ModbusDebugAddrCombo->itemText(0), "2001");
+        EXPECT_EQ(panel.ModbusDebugAddrCombo->itemText(1), "2000");
+
+        sim->ClearRequests();
+        TestCtx().messages->shown.clear();
+        panel.ModbusDebugAddrCombo->setEditText("12x");
+        panel.ModbusDebugWriteBtn->click();
+        Settle(form);
+        EXPECT_TRUE(sim->Requests().empty()) << "nothing is sent for a typo";
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_NE(Messages()[0].find("\"12x\""), std::string::npos) << Messages()[0];
+        EXPECT_EQ(sim->Reg(0), 0);
+
+        // Register 98 tells whether the configuration is unlocked.
+        panel.ModbusDebugAddrCombo->setEditText("98");
+        sim->SetReg(98, kGatixUnlockCode);
+        Click(form, panel.ModbusDebugReadBtn);
+        EXPECT_TRUE(form.ModbusUnlockPanel->isVisible());
+        sim->SetReg(98, kGatixRunCode);
+        Click(form, panel.ModbusDebugReadBtn);
+        EXPECT_FALSE(form.ModbusUnlockPanel->isVisible());
+
+        // The repeated read clicks Read on every tick while it is enabled.
+        panel.ModbusDebugAddrCombo->setEditText("2001");
+        panel.ModbusDebugRepeatReadBox->click();
+        EXPECT_TRUE(panel.ModbusDebugRepeatReadTimer->isActive());
+        EXPECT_EQ(panel.ModbusDebugRepeatReadTimer->interval(), 5000);
+        panel.ModbusDebugRepeatReadTimer->setInterval(20);
+        sim->SetReg(2001, 4321);
+        EXPECT_TRUE(RunUntil([&] { return panel.ModbusDebugRdDataDecLabel->text() == "4321"; }));
+        panel.ModbusDebugRepeatReadBox->click();
+        EXPECT_FALSE(panel.ModbusDebugRepeatReadTimer->isActive());
+        Settle(form);
+
+        form.Memo1->clear();
+        form.Memo1->appendPlainText("line");
+        QTest::mouseDClick(form.Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+    });
+}
+
+TEST_F(PCBSetupFormTest, AnUnknownVersionShowsRedLabelsAndATooNewMapAsksForAnUpdate) {
+    GatixSimIdentity identity = Identity();
+    identity.version = 25;
+    StartGateway(identity, 12, 15);
+    Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_EQ(form.ModbusVersionLabel->text(), "2.5");
+        EXPECT_TRUE(Red(form.ModbusVersionLabel));
+        EXPECT_TRUE(Red(form.ModbusVariantLabel));
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_NE(Messages()[0].find("Detected variant 12 and version 2.5"), std::string::npos) << Messages()[0];
+        EXPECT_EQ(form.ModbusVersionLabel->toolTip().toStdString(), Messages()[0]);
+    });
+
+    TestCtx().messages->shown.clear();
+    identity.variant = 14;
+    identity.version = 5;
+    StartGateway(identity, 14, 5);
+    Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_TRUE(Red(form.ModbusVersionLabel));
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_NE(Messages()[0].find("needs a newer version of this program"), std::string::npos) << Messages()[0];
+    });
+}
+
+TEST_F(PCBSetupFormTest, OkStoresANewNameAndCancelLeavesTheElementAlone) {
+    EXPECT_EQ(Open([](TPCBSetupForm& form) {
+                  form.LabelEdit0->selectAll();
+                  QTest::keyClicks(form.LabelEdit0, "Cellar gateway");
+                  form.CancelButton->click();
+              }),
+              mrCancel);
+    EXPECT_EQ(gate->Nazev(-1, false, false, false), "Hall gateway");
+    EXPECT_FALSE(gate->ZmenaZobrazeni);
+
+    EXPECT_EQ(Open([](TPCBSetupForm& form) {
+                  form.LabelEdit0->selectAll();
+                  QTest::keyClicks(form.LabelEdit0, "Cellar gateway");
+                  form.OKButton->click();
+              }),
+              mrOk);
+    EXPECT_EQ(gate->Nazev(-1, false, false, false), "Cellar gateway");
+    EXPECT_TRUE(gate->ZmenaZobrazeni);
+}
+
+
+// A page that records the steps the dialog calls it at.
+class RecordingPage final : public TPCBSetupPage {
+public:
+    RecordingPage(GatixSetupPage kind, std::vector<std::string>& steps, TTOLKElementPCB& element, GatixModbusSim*& sim)
+        : TPCBSetupPage(kind, "Gatix/Config/ModbusSheet/ModbusAppRegMap"), steps_(steps), element_(element), sim_(sim) {}
+    void FormShow(TPCBSetupForm&) override { steps_.push_back("FormShow"); }
+    void OKButtonClick(TPCBSetupForm&) override {
+        steps_.push_back("OK with the name " + element_.Nazev(-1, false, false, false));
+    }
+    void AppVariantChanged(TPCBSetupForm& form) override {
+        steps_.push_back("AppVariantChanged " + std::to_string(form.Session.MBConfigMap.MBObj[1].Count));
+    }
+    void EnableModbusControls(bool Enable, bool ModbusConnectOK) override {
+        steps_.push_back(std::string("Enable ") + (Enable ? "1" : "0") + (ModbusConnectOK ? "1" : "0"));
+    }
+    bool GridsToModbusTemp(TPCBSetupForm& form) override {
+        size_t writes = 0;
+        for (const GatixSimRequest& r : sim_->Requests()) writes += r.function != 3;
+        steps_.push_back("GridsToModbusTemp after " + std::to_string(writes) + " writes");
+        form.Session.ModbusTemp()[100] = 0x0101;
+        return accept;
+    }
+    void ModbusTempToGrids(TPCBSetupForm& form) override {
+        steps_.push_back("ModbusTempToGrids " + std::to_string(form.Session.ModbusTemp()[100]));
+    }
+    bool accept = true;
+
+private:
+    std::vector<std::string>& steps_;
+    TTOLKElementPCB& element_;
+    GatixModbusSim*& sim_;
+};
+
+class PCBSetupPagesTest : public PCBSetupFormTest {
+protected:
+    TPCBSetupPageFactory Factory(GatixSetupPage kind, RecordingPage** made = nullptr) {
+        return [this, kind, made] {
+            auto page = std::make_unique<RecordingPage>(kind, steps, *gate, simPointer);
+            if (made) *made = page.get();
+            return page;
+        };
+    }
+    // The steps since the last look, without the enable steps.
+    std::vector<std::string> Steps() {
+        std::vector<std::string> taken;
+        for (const std::string& step : steps)
+            if (step.rfind("Enable", 0) != 0) taken.push_back(step);
+        steps.clear();
+        return taken;
+    }
+    std::vector<std::string> steps;
+    GatixModbusSim* simPointer = nullptr;
+};
+
+TEST_F(PCBSetupPagesTest, PagesTakePartInShowCheckReadWriteAndOk) {
+    simPointer = &StartGateway(Identity());
+    sim->SetReg(100, 0x0707);
+    RecordingPage* relays = nullptr;
+    TPCBSetupForm form(nullptr, *gate, {Factory(GatixSetupPage::Relay, &relays), Factory(GatixSetupPage::Listen)});
+    form.ModbusIPAddressEdit->setText(QString::fromStdString(sim->HostText()));
+    form.show();
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"FormShow", "FormShow"}));
+    ASSERT_EQ(form.PageControl1->count(), 3);
+    EXPECT_EQ(form.PageControl1->tabText(1).toStdString(), Text("Gatix/Config/ModbusSheet/ModbusAppRegMap"));
+    EXPECT_FALSE(form.PageControl1->isTabVisible(1)) << "no map, no relays";
+    EXPECT_FALSE(form.PageControl1->isTabVisible(2)) << "the hardware mode's page";
+
+    Click(form, form.ModbusCheckReadButton);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"AppVariantChanged 8", "AppVariantChanged 8"}));
+    EXPECT_TRUE(form.PageControl1->isTabVisible(1));
+    form.ZevAvirovRadioButton->click();
+    EXPECT_FALSE(form.PageControl1->isTabVisible(1));
+    EXPECT_TRUE(form.PageControl1->isTabVisible(2));
+    form.ModbusRadioButton->click();
+
+    Click(form, form.ModbusReadButton);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"ModbusTempToGrids 1799", "ModbusTempToGrids 1799"}));
+
+    Click(form, form.ModbusWriteButton);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"GridsToModbusTemp after 0 writes", "GridsToModbusTemp after 0 writes"}));
+    EXPECT_EQ(sim->Reg(100), 0x0101);
+
+    // A page that cannot put its settings into the image stops the write before anything is sent.
+    relays->accept = false;
+    sim->ClearRequests();
+    Click(form, form.ModbusWriteButton);
+    Steps();
+    for (const GatixSimRequest& r : sim->Requests()) EXPECT_EQ(r.function, 3);
+    EXPECT_TRUE(form.OKButton->isEnabled());
+
+    steps.clear();
+    Click(form, form.ModbusCheckReadButton);
+    EXPECT_EQ(steps.front(), "Enable 01") << "the check disables the pages' buttons first";
+    EXPECT_EQ(steps.back(), "Enable 11");
+
+    form.LabelEdit0->setText("Cellar gateway");
+    steps.clear();
+    form.OKButton->click();
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"OK with the name Hall gateway", "OK with the name Hall gateway"}))
+        << "the pages store first, then the name";
+    EXPECT_EQ(gate->Nazev(-1, false, false, false), "Cellar gateway");
+}
+}  // namespace

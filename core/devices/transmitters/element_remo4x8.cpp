@@ -60,9 +60,9 @@ int32_t TTOLKElementRemo4x8::DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) {
 }
 
 std::string TTOLKElementRemo4x8::DejVstupPopis(TTOLKObject* Kanal, TTOLKTxRec* ATxRec) {
+    // A record without data has no transmitter ID, so it is nobody's.
     if (!Kanal || !ATxRec || ATxRec->GetID() != Kanal->ID) return {};
-    const int32_t code = ATxRec->Byte(6);
-    if (code < 0) return {};
+    const auto code = static_cast<int32_t>(ATxRec->GetRecData(6, 0xFF));
     return "[" + Hex2(code) + "] " + TTOLKTransmitterElement::DejVstupPopis(Kanal, ATxRec);
 }
 

@@ -18,7 +18,7 @@ constexpr const char* kSingleKeyPath = "TKEYBOARD/SensSingle/";
 constexpr const char* kCodePath = "TKEYBOARD/Sens/";
 constexpr int32_t kPanelAspect = 140;
 // A single-key link reacts to the press of its key (button 1 on).
-constexpr int32_t kKeyPressCondition = 8;
+constexpr uint32_t kKeyPressCondition = 8;
 // The configuration an unconfigured channel is given: single-key mode.
 constexpr uint8_t kDefaultFlags = 0xD0;
 
@@ -63,13 +63,11 @@ int32_t TTOLKElementTKBD::DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) {
 }
 
 std::string TTOLKElementTKBD::DejVstupPopis(TTOLKObject* Kanal, TTOLKTxRec* ATxRec) {
+    // A record without data has no transmitter ID, so it is nobody's.
     if (!Kanal || !ATxRec || ATxRec->GetID() != Kanal->ID) return {};
-    const int32_t condition = ATxRec->Byte(4);
-    const int32_t high = ATxRec->Byte(5);
-    const int32_t low = ATxRec->Byte(6);
-    if (condition < 0 || high < 0 || low < 0) return {};
-    const int32_t code = high << 8 | low;
-    if (SingleKeyMode(Kanal)) return (condition & 0x0F) != kKeyPressCondition ? "!" : KeyText(code);
+    const uint32_t condition = ATxRec->GetRecData(4, 0x0F);
+    const auto code = static_cast<int32_t>(ATxRec->GetRecData(5, 0xFF) << 8 | ATxRec->GetRecData(6, 0xFF));
+    if (SingleKeyMode(Kanal)) return condition != kKeyPressCondition ? "!" : KeyText(code);
     return CodePrefix(code) + TUniSensGrafika::DejVstupPopis(Kanal, ATxRec, kCodeTexts, kCodePath);
 }
 

@@ -24,6 +24,9 @@ protected:
     void SetUp() override {
         LoadEnglishWith("");
         Ctx().programFolder = folder.Path().string();
+        // Room for the records a test makes.
+        receiver->MemTx.Mem.assign(1024, 0xFF);
+        receiver->MemTx.Length = 1024;
     }
 
     std::string Picture(const std::string& name) const { return (folder.Path() / "Img" / name).string(); }

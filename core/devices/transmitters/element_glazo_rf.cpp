@@ -104,12 +104,6 @@ int32_t TTOLKElementGlazoRF::NastavNazev(int32_t LabelID, const std::string& InN
     return TTOLKTransmitterElement::NastavNazev(LabelID, InNazev);
 }
 
-int32_t TTOLKElementGlazoRF::Nastaveni(bool Online, int32_t ObjIndex) {
-    const int32_t result = TTOLKTransmitterElement::Nastaveni(Online, ObjIndex);
-    MarkNamesRead();
-    return result;
-}
-
 int32_t TTOLKElementGlazoRF::DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) {
     if (!Kanal) return -1;
     if (!ObjMsgType) return 0;

@@ -23,12 +23,12 @@ public:
     std::string Nazev(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto) override;
     // Only the device label (-1) is kept; any other index gives -1 and stores nothing.
     int32_t NastavNazev(int32_t LabelID, const std::string& InNazev) override;
-    // The label dialog, then the names stay in the project.
-    int32_t Nastaveni(bool Online, int32_t ObjIndex) override;
     // Push buttons; the message type is the channel's configured one (0 when unconfigured).
     int32_t DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) override;
 
     std::string PictureFile() override { return PictureOfID(ID); }
+    // The label dialog leaves the names in the project.
+    bool NamesReadAfterSetup() const override { return true; }
     std::optional<TTxChannelSens> ChannelSens(const TTOLKObject* Kanal) override;
     // Unacknowledged; the buttons the panel's variant lacks are cleared.
     void AdjustNewTxRec(TTOLKObject* ASensObj, TTOLKTxRec& ATxRec) override;

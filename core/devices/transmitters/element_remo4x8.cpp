@@ -48,12 +48,6 @@ void TTOLKElementRemo4x8::CreateCodeSubChannels() {
     }
 }
 
-int32_t TTOLKElementRemo4x8::Nastaveni(bool Online, int32_t ObjIndex) {
-    const int32_t result = TTOLKTransmitterElement::Nastaveni(Online, ObjIndex);
-    MarkNamesRead();
-    return result;
-}
-
 int32_t TTOLKElementRemo4x8::DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) {
     if (!Kanal) return -1;
     return ObjMsgType ? kMessageType : kMessageGroup;

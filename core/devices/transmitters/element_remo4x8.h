@@ -19,8 +19,6 @@ public:
     // 256-259 the groups' info texts, empty from 260 on; a channel's label is asked for only
     // after every group object has its four code sub-channels.
     std::string Nazev(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto) override;
-    // The label dialog, then the names stay in the project.
-    int32_t Nastaveni(bool Online, int32_t ObjIndex) override;
     int32_t DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) override;
     // Only for a record of the channel itself: the code it reacts to in brackets, then the
     // condition; else empty.
@@ -30,6 +28,8 @@ public:
     std::string DejPopisStavuKanalu(const TTOLKObject* Kanal, const std::vector<uint8_t>& LastMsgData,
                                     int32_t DataLength) override;
 
+    // The label dialog leaves the names in the project.
+    bool NamesReadAfterSetup() const override { return true; }
     std::optional<TTxChannelSens> ChannelSens(const TTOLKObject* Kanal) override;
     // The group's four codes on the radio buttons, the picture of the channel's ID, narrow.
     std::optional<TSensPanelSetup> SensPanelSetup(TTOLKObject* ASensObj) override;

@@ -44,12 +44,6 @@ std::string TTOLKElementTKBD::Nazev(int32_t LabelID, bool Popis, bool PreEn, boo
     return TTOLKElement::Nazev(LabelID, Popis, PreEn, PreAuto);
 }
 
-int32_t TTOLKElementTKBD::Nastaveni(bool Online, int32_t ObjIndex) {
-    const int32_t result = TTOLKTransmitterElement::Nastaveni(Online, ObjIndex);
-    MarkNamesRead();
-    return result;
-}
-
 int32_t TTOLKElementTKBD::DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) {
     if (!ObjMsgType) return kMessageGroup;
     if (!Kanal) return 0;

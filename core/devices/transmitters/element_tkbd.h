@@ -24,8 +24,6 @@ public:
     static std::string KeyText(int32_t code);
 
     std::string Nazev(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto) override;
-    // The label dialog, then the names stay in the project.
-    int32_t Nastaveni(bool Online, int32_t ObjIndex) override;
     // 105 or 106 by the recorded mode; a channel without configuration is given the
     // single-key image first. The message-type group is 1 for any channel.
     int32_t DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) override;
@@ -37,6 +35,8 @@ public:
     std::string DejPopisStavuKanalu(const TTOLKObject* Kanal, const std::vector<uint8_t>& LastMsgData,
                                     int32_t DataLength) override;
 
+    // The label dialog leaves the names in the project.
+    bool NamesReadAfterSetup() const override { return true; }
     // The state texts of the channel's mode.
     std::optional<TTxChannelSens> ChannelSens(const TTOLKObject* Kanal) override;
     // The keys or all codes in the code combo, the picture of the channel's ID, wide.

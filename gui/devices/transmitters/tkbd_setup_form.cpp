@@ -37,8 +37,8 @@ TTKBDSetupForm::TTKBDSetupForm(QWidget* owner, TTOLKElement& element) : TTxLabel
 }
 
 std::string TTKBDSetupForm::WindowCaption() {
-    return TTxLabelSetupForm::WindowCaption() + " (ID:" + IntToHexStrAnsi(static_cast<uint32_t>(Prvek->ID) & 0xFFFFFF, 6) +
-           ")";
+    const std::string id = IntToHexStrAnsi(static_cast<uint32_t>(Prvek->ID) & 0xFFFFFF, 6);
+    return TTxLabelSetupForm::WindowCaption() + " (ID:" + id + ")";
 }
 
 void TTKBDSetupForm::LoadPicture() { LoadImage(TUniSensGrafika::GetDefImgFile(Prvek->ID, false, 0)); }

@@ -137,7 +137,8 @@ TEST_F(GlazoRFTest, PanelShowsTheChannelsButtons) {
     EXPECT_EQ(panels.lastSetup.Aspect100, 100);
     EXPECT_EQ(e->DejVstupPopis(nullptr, record), "?");
     TUniSensGrafika::TxRecNew(channel, record);
-    EXPECT_EQ(e->DejVstupPopis(channel, record), TUniSensGrafika::DejVstupPopis(channel, record, 0x02000800, "Base/Sens/"));
+    EXPECT_EQ(e->DejVstupPopis(channel, record),
+              TUniSensGrafika::DejVstupPopis(channel, record, 0x02000800, "Base/Sens/"));
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ TEST_F(Remo4x8Test, NewLinkListensToTheGroupsFirstCode) {
         SCOPED_TRACE(c.group);
         TTOLKTxRec* record = NewRecord();
         EXPECT_EQ(e->ZapisSnimacData(Group(c.group), record), 1);
-        const std::vector<uint8_t> expected = {0x74, 0x12, static_cast<uint8_t>(0x30 + c.group), 0xB1, 0x00, 0x00, c.code};
+        const uint8_t id = static_cast<uint8_t>(0x30 + c.group);
+        const std::vector<uint8_t> expected = {0x74, 0x12, id, 0xB1, 0x00, 0x00, c.code};
         EXPECT_EQ(TxHalf(record), expected) << "message-type group 1, no button chosen, code big-endian in 5-6";
         EXPECT_EQ(TTOLKElementRemo4x8::DejCODEzID(Group(c.group)->ID), c.code);
     }
@@ -52,9 +53,10 @@ TEST_F(Remo4x8Test, FirstChannelNameGivesEveryGroupItsCodes) {
     EXPECT_EQ(Group(0)->SubChannel, nullptr) << "only a channel's name creates them";
 
     e->Nazev(3, false, false, false);
-    EXPECT_EQ(SubChannels(Group(0)), (std::vector<std::string>{"161:106:A1", "162:106:A2", "163:106:A3", "164:106:A4"}));
-    EXPECT_EQ(SubChannels(Group(1)), (std::vector<std::string>{"7:0:kept"})) << "an object with sub-channels is left alone";
-    EXPECT_EQ(SubChannels(Group(2)), (std::vector<std::string>{"193:106:C1", "194:106:C2", "195:106:C3", "196:106:C4"}));
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(SubChannels(Group(0)), (Texts{"161:106:A1", "162:106:A2", "163:106:A3", "164:106:A4"}));
+    EXPECT_EQ(SubChannels(Group(1)), (Texts{"7:0:kept"})) << "an object with sub-channels is left alone";
+    EXPECT_EQ(SubChannels(Group(2)), (Texts{"193:106:C1", "194:106:C2", "195:106:C3", "196:106:C4"}));
     EXPECT_EQ(SubChannels(Group(3)).back(), "212:106:D4");
 
     Group(2)->SubChannel->Popis = "edited";

@@ -71,10 +71,12 @@ TEST_F(TKBDTest, ConditionTextsOfBothModes) {
         int32_t code;
         std::string text;
     } cases[] = {
-        {kSingleKeys, 0x08, 0x000B, "\"OFF\""}, {kSingleKeys, 0x00, 0x000B, "!"},   {kSingleKeys, 0x0C, 0x0000, "!"},
-        {kSingleKeys, 0x08, 0x0000, "\"0\""},   {kSingleKeys, 0x08, 0x0009, "\"9\""}, {kSingleKeys, 0x08, 0x000A, "\"ON\""},
-        {kSingleKeys, 0xF8, 0x000C, "\"ESC\""}, {kSingleKeys, 0x08, 0x000D, "?"},   {kSingleKeys, 0x08, 0x0100, "?"},
-        {0xE9, 0x08, 0x0005, "\"5\""},          {kCodes, 0x08, 1234, "[1234] + " + codeCondition},
+        {kSingleKeys, 0x08, 0x000B, "\"OFF\""}, {kSingleKeys, 0x00, 0x000B, "!"},
+        {kSingleKeys, 0x0C, 0x0000, "!"},       {kSingleKeys, 0x08, 0x0000, "\"0\""},
+        {kSingleKeys, 0x08, 0x0009, "\"9\""},   {kSingleKeys, 0x08, 0x000A, "\"ON\""},
+        {kSingleKeys, 0xF8, 0x000C, "\"ESC\""}, {kSingleKeys, 0x08, 0x000D, "?"},
+        {kSingleKeys, 0x08, 0x0100, "?"},       {0xE9, 0x08, 0x0005, "\"5\""},
+        {kCodes, 0x08, 1234, "[1234] + " + codeCondition},
     };
     for (const auto& c : cases) {
         SetMode(c.mode);

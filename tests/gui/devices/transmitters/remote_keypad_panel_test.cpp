@@ -28,7 +28,9 @@ protected:
         Ctx().SetSensPanelPort(std::make_unique<QtSensPanelPort>());
         host.resize(600, 150);
     }
-    static TQtSensPanel* Drawn(TTOLKTransmitterElement& e) { return dynamic_cast<TQtSensPanel*>(e.SensGrafika.Panel()); }
+    static TQtSensPanel* Drawn(TTOLKTransmitterElement& e) {
+        return dynamic_cast<TQtSensPanel*>(e.SensGrafika.Panel());
+    }
 };
 
 TEST_F(RemoteKeypadPanelTest, GroupCOffersItsFourCodes) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QRadioButton>
+#include <QStandardItemModel>
 
 #include <algorithm>
 #include <functional>
@@ -99,11 +100,27 @@ bool SameItems(const QComboBox* combo, const std::vector<TSensItem>& items) {
     return true;
 }
 
-void ApplyItems(QComboBox* combo, const TSensControlView& v) {
-    if (!SameItems(combo, v.Items)) {
-        combo->clear();
-        for (const TSensItem& item : v.Items) combo->addItem(Text(item.Text), item.Value);
+// The items in one step: a family may offer thousands of codes, and a model told of each
+// row on its own makes the link dialog stall.
+void FillItems(QComboBox* combo, const std::vector<TSensItem>& items) {
+    combo->clear();
+    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+    if (!model) {
+        for (const TSensItem& item : items) combo->addItem(Text(item.Text), item.Value);
+        return;
     }
+    QList<QStandardItem*> rows;
+    rows.reserve(static_cast<qsizetype>(items.size()));
+    for (const TSensItem& item : items) {
+        auto* row = new QStandardItem(Text(item.Text));
+        row->setData(item.Value, Qt::UserRole);
+        rows.append(row);
+    }
+    model->invisibleRootItem()->appendRows(rows);
+}
+
+void ApplyItems(QComboBox* combo, const TSensControlView& v) {
+    if (!SameItems(combo, v.Items)) FillItems(combo, v.Items);
     combo->setCurrentIndex(v.ItemIndex < combo->count() ? v.ItemIndex : -1);
 }
 

@@ -38,7 +38,9 @@ int32_t TTOLKTransmitterElement::NastavUmisteni(int32_t LabelID, const TTOLKPlac
 }
 
 int32_t TTOLKTransmitterElement::Nastaveni(bool Online, int32_t ObjIndex) {
-    return Ctx().settingsDialogs.Open(*this, Online, ObjIndex);
+    const int32_t result = Ctx().settingsDialogs.Open(*this, Online, ObjIndex);
+    if (NamesReadAfterSetup()) MarkNamesRead();
+    return result;
 }
 
 std::string TTOLKTransmitterElement::DejVstupPopis(TTOLKObject* Kanal, TTOLKTxRec* ATxRec) {

@@ -67,6 +67,8 @@ public:
     virtual int32_t LabelIndex(int32_t /*LabelID*/) const { return -1; }
     // False for a family that keeps the common rule (labels queued for writing to the device).
     virtual bool LabelsStayInProject() const { return true; }
+    // True for a family whose setup leaves the name memory read whatever its dialog did.
+    virtual bool NamesReadAfterSetup() const { return false; }
 
     // The family's panel, apart from the base's SensGraphics.
     TSensPanelSlot SensGrafika;

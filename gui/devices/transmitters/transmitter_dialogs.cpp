@@ -7,7 +7,21 @@
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/devices/transmitters/dyad_sens_pair_form.h"
+#include "gui/devices/transmitters/glazo_rf_setup_form.h"
+#include "gui/devices/transmitters/remo4x8_setup_form.h"
 #include "gui/devices/transmitters/single_tx_setup_form.h"
+#include "gui/devices/transmitters/tkbd_setup_form.h"
+
+namespace {
+
+// A label dialog of one family, modal and owned by the active window: mrOk after OK, else mrCancel.
+template <class Form>
+int32_t OpenLabelForm(TTOLKElement& element, bool /*Online*/, int32_t /*ObjIndex*/) {
+    Form form(QApplication::activeWindow(), element);
+    return form.exec() == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+}  // namespace
 
 int32_t OpenSingleTxSetup(TTOLKElement& element) {
     TSingleTxSetupForm form(QApplication::activeWindow(), element);
@@ -18,4 +32,7 @@ int32_t OpenSingleTxSetup(TTOLKElement& element) {
 void RegisterTransmitterDialogs(TSettingsDialogRegistry& registry) {
     registry.RegisterLinkEditor(kDyadSensPairEditor, OpenDyadSensPair);
     registry.Register(ectButton4, [](TTOLKElement& element, bool, int32_t) { return OpenSingleTxSetup(element); });
+    registry.Register(ectRemo4x8, OpenLabelForm<TRemo4x8SetupForm>);
+    registry.Register(ectGlazoRF, OpenLabelForm<TGlazoRFSetupForm>);
+    registry.Register(ectTKBD, OpenLabelForm<TTKBDSetupForm>);
 }

@@ -71,9 +71,10 @@ QLineEdit* TTxLabelSetupForm::NewLabelEdit() {
     return edit;
 }
 
-QLineEdit* TTxLabelSetupForm::AddChannelField(int32_t objectIndex, const std::string& caption) {
+QLineEdit* TTxLabelSetupForm::AddChannelField(int32_t objectIndex, const std::string& caption, QLabel** captionLabel) {
     const int row = fields_->rowCount();
     auto* label = new QLabel(Q(caption), this);
+    if (captionLabel) *captionLabel = label;
     QLineEdit* edit = NewLabelEdit();
     label->setBuddy(edit);
     fields_->addWidget(label, row, 0);
@@ -91,7 +92,9 @@ void TTxLabelSetupForm::setVisible(bool visible) {
     // Filled once, before the first show lays the dialog out around its texts.
     if (visible && !shown_) {
         shown_ = true;
-        FormShow();
+        // Nothing to show without an element; closed once the dialog's loop runs.
+        if (Prvek) FormShow();
+        else QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
     QDialog::setVisible(visible);
 }
@@ -125,6 +128,7 @@ bool TTxLabelSetupForm::LoadImage(const std::string& fileName) {
 }
 
 void TTxLabelSetupForm::OKButtonClick() {
+    if (!Prvek) return reject();
     if (ChangeLabels) {
         const std::string label = LabelEdit0->text().toStdString();
         Prvek->NastavNazev(-1, label);

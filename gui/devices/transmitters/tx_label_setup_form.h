@@ -31,7 +31,7 @@ public:
     TTxLabelSetupForm(QWidget* owner, TTOLKElement& element, TOkRules rules);
 
     // Fills the captions, the fields, the window caption and the picture; ChangeLabels is then
-    // false. Called when the dialog is first shown.
+    // false. Called when the dialog is first shown; without an element the dialog closes at once.
     void FormShow();
     void setVisible(bool visible) override;
 
@@ -44,8 +44,9 @@ public:
     QPushButton* CancelButton = nullptr;
 
 protected:
-    // A channel label field for the object of that index under the fields before it.
-    QLineEdit* AddChannelField(int32_t objectIndex, const std::string& caption);
+    // A channel label field for the object of that index under the fields before it; its
+    // caption label is handed out where the member captions it when shown.
+    QLineEdit* AddChannelField(int32_t objectIndex, const std::string& caption, QLabel** captionLabel = nullptr);
     // A control of the member's own (e.g. a mode choice) under the fields.
     void AddRow(QWidget* control);
     // The window caption; default: "Config/Setting" text, " - ", the device type name.

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -31,4 +33,18 @@ inline float ReadSingleBE(std::span<const uint8_t> bytes, size_t at) {
     uint32_t value = 0;
     for (size_t i = 0; i < 4; ++i) value = value << 8 | bytes[at + i];
     return std::bit_cast<float>(value);
+}
+
+// The first N bytes of a device image, zero where the image is shorter.
+template <size_t N>
+std::array<uint8_t, N> LeadingBytes(std::span<const uint8_t> image) {
+    std::array<uint8_t, N> bytes{};
+    std::copy_n(image.begin(), std::min(image.size(), N), bytes.begin());
+    return bytes;
+}
+
+// Writes them back over the image, never beyond its length.
+template <size_t N>
+void StoreLeadingBytes(const std::array<uint8_t, N>& bytes, std::span<uint8_t> image) {
+    std::copy_n(bytes.begin(), std::min(image.size(), N), image.begin());
 }

@@ -16,13 +16,13 @@ constexpr int32_t kParamCount = 6;
 }  // namespace
 
 TTAnalogCfgMem TTAnalogCfgMem::FromBytes(const std::vector<uint8_t>& Mem) {
-    TTAnalogCfgMem cfg;
-    std::copy_n(Mem.begin(), std::min<size_t>(Mem.size(), kSize), cfg.Bytes.begin());
-    return cfg;
+    TTAnalogCfgMem result;
+    result.Bytes = LeadingBytes<kSize>(Mem);
+    return result;
 }
 
 void TTAnalogCfgMem::StoreTo(std::vector<uint8_t>& Mem) const {
-    std::copy_n(Bytes.begin(), std::min<size_t>(Mem.size(), kSize), Mem.begin());
+    StoreLeadingBytes(Bytes, Mem);
 }
 
 int32_t TTAnalogCfgMem::TableCount(int32_t t) const {

@@ -1,7 +1,5 @@
 #include "core/devices/transmitters/tanalog_object_config.h"
 
-#include <algorithm>
-
 #include "core/model/byte_fields.h"
 
 namespace {
@@ -13,13 +11,13 @@ uint8_t WithBits(uint8_t byte, uint8_t mask, int32_t bits) {
 }  // namespace
 
 TTAnalogObjConfig TTAnalogObjConfig::FromBytes(const std::vector<uint8_t>& MemConfig) {
-    TTAnalogObjConfig config;
-    std::copy_n(MemConfig.begin(), std::min<size_t>(MemConfig.size(), kSize), config.Bytes.begin());
-    return config;
+    TTAnalogObjConfig result;
+    result.Bytes = LeadingBytes<kSize>(MemConfig);
+    return result;
 }
 
 void TTAnalogObjConfig::StoreTo(std::vector<uint8_t>& MemConfig) const {
-    std::copy_n(Bytes.begin(), std::min<size_t>(MemConfig.size(), kSize), MemConfig.begin());
+    StoreLeadingBytes(Bytes, MemConfig);
 }
 
 float TTAnalogObjConfig::Single(int32_t offset) const {

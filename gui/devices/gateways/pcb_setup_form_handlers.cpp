@@ -164,15 +164,20 @@ void TPCBSetupForm::PageControl1Change(int index) {
 
 void TPCBSetupForm::EnableModbusControls(bool Enable) {
     const GatixControlsEnable state = EnableModbusControlsState(Enable, Session.ModbusConnectOK);
-    for (QWidget* control : {static_cast<QWidget*>(ModbusIPSetupButton), static_cast<QWidget*>(ModbusCheckReadButton),
+    for (QWidget* control : {static_cast<QWidget*>(ModbusCheckReadButton),
                              static_cast<QWidget*>(ModbusCheckReadButton2), static_cast<QWidget*>(OKButton),
                              static_cast<QWidget*>(CancelButton), static_cast<QWidget*>(ModbusDebugPanel->ModbusDebugWriteBtn),
                              static_cast<QWidget*>(ModbusDebugPanel->ModbusDebugReadBtn)})
         control->setEnabled(state.local);
-    for (QWidget* control : {static_cast<QWidget*>(ModbusUIDSetButton), static_cast<QWidget*>(ModbusReadButton),
+    for (QWidget* control : {static_cast<QWidget*>(ModbusReadButton),
                              static_cast<QWidget*>(ModbusWriteButton), static_cast<QWidget*>(RTCReadButton),
                              static_cast<QWidget*>(RTCResetButton), static_cast<QWidget*>(ModbusResetRFBtn)})
         control->setEnabled(state.talking);
+    // The address setup, unit-ID change and advanced commands have no handler yet: they stay disabled
+    // rather than offer a click that does nothing.
+    for (QWidget* control : {static_cast<QWidget*>(ModbusIPSetupButton), static_cast<QWidget*>(ModbusUIDSetButton),
+                             static_cast<QWidget*>(AdvanceBitBtn), static_cast<QWidget*>(AdvanceCombo)})
+        control->setEnabled(false);
     for (TPCBSetupPage* page : pages_) page->EnableModbusControls(Enable, Session.ModbusConnectOK);
     SetModbusChangeMarkShown(-1);
 }

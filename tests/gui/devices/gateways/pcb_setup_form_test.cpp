@@ -296,9 +296,10 @@ TEST_F(PCBSetupFormTest, ARefusedWriteEndsInWriteErrorWithEveryControlEnabled) {
         EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/WriteError")});
         for (QWidget* control : {static_cast<QWidget*>(form.OKButton), static_cast<QWidget*>(form.CancelButton),
                                  static_cast<QWidget*>(form.ModbusReadButton), static_cast<QWidget*>(form.ModbusWriteButton),
-                                 static_cast<QWidget*>(form.ModbusCheckReadButton), static_cast<QWidget*>(form.ModbusUIDSetButton),
-                                 static_cast<QWidget*>(form.ModbusIPSetupButton), static_cast<QWidget*>(form.RTCReadButton)})
+                                 static_cast<QWidget*>(form.ModbusCheckReadButton), static_cast<QWidget*>(form.RTCReadButton)})
             EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        for (QWidget* unwired : {static_cast<QWidget*>(form.ModbusUIDSetButton), static_cast<QWidget*>(form.ModbusIPSetupButton)})
+            EXPECT_FALSE(unwired->isEnabled()) << unwired->objectName().toStdString() << " has no command yet";
         EXPECT_FALSE(form.ModbusChangePanel->isVisible()) << "cleared whether the write went through or not";
     });
 }

@@ -7,6 +7,7 @@
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/devices/transmitters/dyad_sens_pair_form.h"
+#include "gui/devices/transmitters/dyad_setup_form.h"
 #include "gui/devices/transmitters/single_tx_setup_form.h"
 
 int32_t OpenSingleTxSetup(TTOLKElement& element) {
@@ -17,5 +18,7 @@ int32_t OpenSingleTxSetup(TTOLKElement& element) {
 
 void RegisterTransmitterDialogs(TSettingsDialogRegistry& registry) {
     registry.RegisterLinkEditor(kDyadSensPairEditor, OpenDyadSensPair);
+    registry.Register(ectDyad,
+                      [](TTOLKElement& element, bool online, int32_t) { return OpenDyadSetup(element, online); });
     registry.Register(ectButton4, [](TTOLKElement& element, bool, int32_t) { return OpenSingleTxSetup(element); });
 }

@@ -72,6 +72,7 @@ TEST_F(DyadSetupFormTest, ShowsTheDeviceOfflineAndOkWithoutEditWritesNothing) {
                   EXPECT_EQ(f.Obj[2].LabelEdit->text(), "Pump");
                   EXPECT_EQ(f.Obj[0].LabelEdit->text(), "");
                   EXPECT_EQ(f.Obj[2].Group->title(), "Output 1");
+                  EXPECT_EQ(f.Obj[3].PwrOnBox->text(), "Keep the state after a power failure");
                   EXPECT_EQ(f.SearchCombo->count(), 3);
                   EXPECT_EQ(f.SearchCombo->currentText(), "Invisible");
                   EXPECT_FALSE(f.ManProgBox->isChecked());

@@ -77,7 +77,8 @@ TBaseSetup ReadBaseSetup(const TTOLKMem& base) {
 
 void WriteBaseSetup(TTOLKMem& base, bool manualProg, int32_t searchItem, bool retrActive,
                     const std::optional<TRetrSetting>& retr) {
-    SetBaseByte(base, kBaseModeByte, EncodeModeByte(manualProg, searchItem));
+    // An image too short for byte 27 gets nothing and is not marked: there is nothing to send.
+    if (!SetBaseByte(base, kBaseModeByte, EncodeModeByte(manualProg, searchItem))) return;
     SetBaseByte(base, kBaseRetrActiveByte, EncodeRetrActive(retrActive));
     const TRetrBytes bytes = EncodeRetrSetting(retr);
     SetBaseByte(base, kBaseRetrGroupByte, bytes.Group);

@@ -74,6 +74,7 @@ struct TBaseSetup {
     std::optional<TRetrSetting> Retr;
 };
 TBaseSetup ReadBaseSetup(const TTOLKMem& base);
-// Writes bytes 27 and 29-31 as far as the image holds them and marks the image changed.
+// Writes bytes 27 and 29-31 as far as the image holds them and marks the image changed (an
+// image without byte 27 is left alone).
 void WriteBaseSetup(TTOLKMem& base, bool manualProg, int32_t searchItem, bool retrActive,
                     const std::optional<TRetrSetting>& retr);

@@ -134,6 +134,8 @@ TDyadSetupForm::TObjectControls TDyadSetupForm::BuildObject(int32_t index) {
         c.TxBox->hide();
         c.PwrOnBox = box("PwrOn" + side);
     }
+    // The shorter output groups keep their boxes at the top beside the input groups.
+    grid->setRowStretch(grid->rowCount(), 1);
     return c;
 }
 

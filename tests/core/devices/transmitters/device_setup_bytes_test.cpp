@@ -119,8 +119,10 @@ TEST(DeviceSetupBytes, BaseImageWrittenOnlyWhereItHoldsBytes) {
     EXPECT_EQ(shorter.Mem[26], 0x11);
 
     TTOLKMem minimal = Base(24, 0x11);
+    minimal.State = msRead;
     WriteBaseSetup(minimal, true, 0, true, std::nullopt);
     EXPECT_EQ(minimal.Mem, std::vector<uint8_t>(24, 0x11));
+    EXPECT_EQ(minimal.State, msRead) << "nothing to send";
     EXPECT_EQ(BaseByte(minimal, 27), 0);
     EXPECT_EQ(BaseByte(minimal, -1), 0);
     EXPECT_FALSE(SetBaseByte(minimal, 24, 1));

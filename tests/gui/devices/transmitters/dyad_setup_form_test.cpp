@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "tests/core/devices/transmitters/dyad_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -57,6 +60,12 @@ protected:
 };
 
 TEST_F(DyadSetupFormTest, ShowsTheDeviceOfflineAndOkWithoutEditWritesNothing) {
+    TempFolder folder;
+    Ctx().programFolder = folder.Path().string();
+    QImage picture(100, 170, QImage::Format_RGB32);
+    picture.fill(Qt::lightGray);
+    std::filesystem::create_directories(folder.Path() / "Img");
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder.Path() / "Img" / "Z9_85.bmp").string()), "BMP"));
     d->NastavNazev(-1, "Boiler");
     d->NastavNazev(2, "Pump");
     d->MemOBJName.State = msRead;
@@ -87,6 +96,7 @@ TEST_F(DyadSetupFormTest, ShowsTheDeviceOfflineAndOkWithoutEditWritesNothing) {
                   EXPECT_FALSE(f.Obj[2].TxBox->isVisible()) << "the outputs' send boxes are hidden";
                   EXPECT_TRUE(f.Obj[0].TxBox->isVisible());
                   EXPECT_FALSE(f.PlaceButton->isVisible());
+                  EXPECT_FALSE(f.Relay1Image->pixmap().isNull());
                   // Bytes 30-31 $00 $00 on $851234: the group from the ID, the first repeater.
                   EXPECT_TRUE(f.RetrAutoBox->isChecked());
                   EXPECT_EQ(f.RetrGroupEdit->value(), 421);

@@ -9,6 +9,7 @@
 #include "gui/devices/transmitters/dyad_sens_pair_form.h"
 #include "gui/devices/transmitters/glazo_rf_setup_form.h"
 #include "gui/devices/transmitters/remo4x8_setup_form.h"
+#include "gui/devices/transmitters/dyad_setup_form.h"
 #include "gui/devices/transmitters/single_tx_setup_form.h"
 #include "gui/devices/transmitters/tkbd_setup_form.h"
 
@@ -31,6 +32,8 @@ int32_t OpenSingleTxSetup(TTOLKElement& element) {
 
 void RegisterTransmitterDialogs(TSettingsDialogRegistry& registry) {
     registry.RegisterLinkEditor(kDyadSensPairEditor, OpenDyadSensPair);
+    registry.Register(ectDyad,
+                      [](TTOLKElement& element, bool online, int32_t) { return OpenDyadSetup(element, online); });
     registry.Register(ectButton4, [](TTOLKElement& element, bool, int32_t) { return OpenSingleTxSetup(element); });
     registry.Register(ectRemo4x8, OpenLabelForm<TRemo4x8SetupForm>);
     registry.Register(ectGlazoRF, OpenLabelForm<TGlazoRFSetupForm>);

@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "core/model/memory_image.h"
+
+// How the setup dialogs of the transmitter families read and write the device settings kept in
+// the configuration byte 1 of an object and in base memory bytes 27 and 29-31.
+
+// Bits of an object's configuration byte 1.
+inline constexpr uint8_t kObjCfgRepeat = 0x04;     // inputs: send each message twice
+inline constexpr uint8_t kObjCfgAck = 0x08;        // inputs: ask for an acknowledgement
+inline constexpr uint8_t kObjCfgSendState = 0x10;  // send state changes
+inline constexpr uint8_t kObjCfgKeepOutput = 0x20; // outputs: keep the state over a power failure
+
+// Base memory bytes of the device settings.
+inline constexpr int32_t kBaseModeByte = 27;
+inline constexpr int32_t kBaseRetrActiveByte = 29;
+inline constexpr int32_t kBaseRetrGroupByte = 30;
+inline constexpr int32_t kBaseRetrSlotByte = 31;
+
+// Repeater groups a device may be set to.
+inline constexpr int32_t kRetrGroupMin = 1;
+inline constexpr int32_t kRetrGroupMax = 2047;
+// Items of the search visibility list: visible permanently, invisible, visible temporarily.
+inline constexpr int32_t kSearchItems = 3;
+
+// A base memory byte; 0 when the image does not hold it (a device may report a base memory
+// shorter than the settings bytes).
+uint8_t BaseByte(const TTOLKMem& base, int32_t index);
+// Writes a base memory byte the image holds; false (nothing changed) when it holds none there.
+bool SetBaseByte(TTOLKMem& base, int32_t index, uint8_t value);
+
+// Byte 27: manual control in bits 0-1 and manual programming in bits 2-3 (1 on, 2 off), the
+// search visibility item + 1 in bits 6-7.
+struct TModeByte {
+    bool ManualControl = true;
+    bool ManualProg = true;
+    // 0 to kSearchItems - 1.
+    int32_t SearchItem = 0;
+};
+TModeByte DecodeModeByte(uint8_t value);
+// Always with manual control on, as the setup dialogs write it.
+uint8_t EncodeModeByte(bool manualProg, int32_t searchItem);
+
+// Byte 29: the repeater on ($42) or off ($82).
+bool DecodeRetrActive(uint8_t value);
+uint8_t EncodeRetrActive(bool active);
+
+// A repeater setting: the group (1 to 2047) and the repeater within it (0 first, 1 second,
+// 2 third).
+struct TRetrSetting {
+    int32_t Group = kRetrGroupMin;
+    int32_t Repeater = 0;
+    bool operator==(const TRetrSetting&) const = default;
+};
+// Bytes 30-31; none when both are zero (the device derives its setting from its ID).
+std::optional<TRetrSetting> DecodeRetrSetting(uint8_t group, uint8_t slot);
+// The bytes 30 and 31 of a setting; none gives $00 $00 (automatic). The group is kept in
+// 1..2047 and the repeater in 0..2.
+struct TRetrBytes {
+    uint8_t Group = 0;
+    uint8_t Slot = 0;
+};
+TRetrBytes EncodeRetrSetting(const std::optional<TRetrSetting>& setting);
+// The setting a device derives from its ID when bytes 30-31 are zero.
+TRetrSetting AutoRetrSetting(int32_t deviceId);
+
+// The device settings of base bytes 27 and 29-31 together.
+struct TBaseSetup {
+    TModeByte Mode;
+    bool RetrActive = false;
+    // None: automatic.
+    std::optional<TRetrSetting> Retr;
+};
+TBaseSetup ReadBaseSetup(const TTOLKMem& base);
+// Writes bytes 27 and 29-31 as far as the image holds them and marks the image changed (an
+// image without byte 27 is left alone).
+void WriteBaseSetup(TTOLKMem& base, bool manualProg, int32_t searchItem, bool retrActive,
+                    const std::optional<TRetrSetting>& retr);

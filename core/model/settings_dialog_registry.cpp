@@ -7,6 +7,12 @@ int32_t TSettingsDialogRegistry::Open(TTOLKElement& element, bool Online, int32_
     return it == openers_.end() ? -1 : it->second(element, Online, ObjIndex);
 }
 
+int32_t TSettingsDialogRegistry::Open(TTOLKElement& element, bool Online, int32_t ObjIndex,
+                                      const TSetupDialogKind& kind) const {
+    const auto it = kindOpeners_.find({element.ElementClassType, kind.name});
+    return it == kindOpeners_.end() ? -1 : it->second(element, Online, ObjIndex, kind);
+}
+
 int32_t TSettingsDialogRegistry::OpenLinkEditor(const std::string& kind, TTOLKElement& Prvek, TTOLKTxRec& TxRec,
                                                 TTOLKObject& SensObj) const {
     const auto it = linkEditors_.find(kind);

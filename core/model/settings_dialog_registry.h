@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 class TTOLKElement;
 class TTOLKObject;
@@ -15,6 +16,18 @@ using TSettingsDialogOpener = std::function<int32_t(TTOLKElement& element, bool 
 // SensObj; returns the dialog's modal result.
 using TLinkEditorOpener = std::function<int32_t(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject& SensObj)>;
 
+// One of several setup dialogs of a class type (the devices of one class may need different
+// dialogs), and the layout switches the dialog is opened with.
+struct TSetupDialogKind {
+    std::string name;
+    bool DefV2 = false;
+    bool DefV3 = false;
+};
+
+// Opens the setup dialog of a kind for a device; returns the dialog's result.
+using TSetupKindOpener =
+    std::function<int32_t(TTOLKElement& element, bool Online, int32_t ObjIndex, const TSetupDialogKind& kind)>;
+
 // The dialogs of the device families that the core opens without knowing the gui: settings
 // dialogs keyed by element class type, link editors keyed by the editor's kind (a name the
 // family's element and the gui agree on, such as the form's class name). The gui fills it at
@@ -26,6 +39,16 @@ public:
     // Opens the dialog of the element's class type; its result, -1 when none is registered.
     int32_t Open(TTOLKElement& element, bool Online, int32_t ObjIndex) const;
 
+    // Setup dialogs keyed by class type and kind name.
+    void RegisterKind(int32_t classType, const std::string& kind, TSetupKindOpener opener) {
+        kindOpeners_[{classType, kind}] = std::move(opener);
+    }
+    bool HasKind(int32_t classType, const std::string& kind) const {
+        return kindOpeners_.count({classType, kind}) != 0;
+    }
+    // Opens the dialog of that kind for the element's class type; its result, -1 when none is registered.
+    int32_t Open(TTOLKElement& element, bool Online, int32_t ObjIndex, const TSetupDialogKind& kind) const;
+
     void RegisterLinkEditor(const std::string& kind, TLinkEditorOpener opener) {
         linkEditors_[kind] = std::move(opener);
     }
@@ -36,5 +59,6 @@ public:
 
 private:
     std::map<int32_t, TSettingsDialogOpener> openers_;
+    std::map<std::pair<int32_t, std::string>, TSetupKindOpener> kindOpeners_;
     std::map<std::string, TLinkEditorOpener> linkEditors_;
 };

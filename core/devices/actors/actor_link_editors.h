@@ -8,6 +8,11 @@ class TTOLKTxRec;
 // Kinds under which the gui registers the actor families' link editors in the settings-dialog
 // registry. The relay editor also serves every device whose link records use the relay layout.
 inline constexpr char kRelayLinkEditor[] = "TRelaySensForm";
+// The dimmer link editors: the first generation's, and the second generation's for level links
+// and for colour-temperature links (the editor then offers the colour actions).
+inline constexpr char kDimmLinkEditor[] = "TDimmSensForm";
+inline constexpr char kDimm2LinkEditor[] = "TDimmSens2Form";
+inline constexpr char kDimm2ColorLinkEditor[] = "TDimmSens2Form/IsDimm2Color";
 
 // SensEdit of an actor family: opens the link editor of that kind for the record, its owner
 // device and the transmitter object; the editor's modal result, -1 without a record or a

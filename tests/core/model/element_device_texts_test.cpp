@@ -278,6 +278,31 @@ TEST_F(DeviceTexts, SettingsDialogRegistry) {
     EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 0), -1) << "keyed by the element's class type";
 }
 
+TEST_F(DeviceTexts, SetupDialogKinds) {
+    auto e = Device(1);
+    e->ElementClassType = ectDimm1;
+    const TSetupDialogKind second{"Second", true, false};
+    EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 3, second), -1);
+    std::vector<std::string> opened;
+    for (const char* name : {"First", "Second"})
+        Ctx().settingsDialogs.RegisterKind(ectDimm1, name, [&, name](TTOLKElement& el, bool online, int32_t obj,
+                                                                      const TSetupDialogKind& kind) {
+            EXPECT_EQ(&el, e.get());
+            EXPECT_TRUE(online);
+            EXPECT_EQ(obj, 3);
+            opened.push_back(std::string(name) + (kind.DefV2 ? "+V2" : "") + (kind.DefV3 ? "+V3" : ""));
+            return 1;
+        });
+    EXPECT_TRUE(Ctx().settingsDialogs.HasKind(ectDimm1, "Second"));
+    EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 3, second), 1);
+    EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 3, {"First"}), 1);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Second+V2", "First"}));
+    EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 3), -1) << "the kinds are apart from the class's own dialog";
+    e->ElementClassType = ectRelay8;
+    EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 3, second), -1) << "keyed by class type and kind";
+    EXPECT_EQ(opened.size(), 2u);
+}
+
 TEST_F(DeviceTexts, LinkEditorRegistry) {
     auto e = Device(1);
     TTOLKTxRec record;

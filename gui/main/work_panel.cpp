@@ -56,6 +56,7 @@ TWorkPanel::TWorkPanel(QAction* tcpState, QToolBar& toolBar) : QWidget(&toolBar)
     layout->addWidget(tcpButton_);
     layout->addWidget(label_);
     layout->addWidget(progress_);
+    layout->addStretch(1);
     // A widget in a toolbar shows and hides through its toolbar action.
     toolBarAction_ = toolBar.addWidget(this);
     SetShown(false);

@@ -23,6 +23,7 @@
 #include "core/workspace/view_modes.h"
 #include "tests/core/workspace/fake_main_transceiver.h"
 #include "tests/core/workspace/fake_window_shell.h"
+#include "tests/core/workspace/main_trees_fixture.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/temp_folder.h"
@@ -293,6 +294,48 @@ TEST_F(RefreshTickTest, DeveloperLineShowsRouteAndFigures) {
     const std::string& figures = shell.controls.DebugModeText;
     EXPECT_NE(figures.find(" B (") , std::string::npos) << figures;
     EXPECT_NE(figures.find(std::string(9, ' ')), std::string::npos) << "program and process figures side by side";
+}
+
+// The identification window, active and opened by a tree's button while the test says so.
+class TreeOpenedIdentForm final : public IIdentFormPort {
+public:
+    explicit TreeOpenedIdentForm(const bool& active) : active_(active) {}
+    bool IdentFormActive() const override { return active_; }
+    bool IdentFormOpenedFromTree() const override { return true; }
+
+private:
+    const bool& active_;
+};
+
+class RefreshTickToolsTest : public main_trees_test::TreesFixture {};
+
+TEST_F(RefreshTickToolsTest, IdentificationButtonFollowsTheTransceiverAndTheWindowItOpened) {
+    auto port = std::make_unique<FakeMainTransceiver>();
+    FakeMainTransceiver& transceiver = *port;
+    core->SetTransceiverPort(std::move(port));
+    bool identActive = false;
+    core->SetIdentFormPort(std::make_unique<TreeOpenedIdentForm>(identActive));
+    main_trees_test::FakeToolPanel panel;
+    core->ProjectTreeSetup.TreeTopPanel = &panel;
+    core->SetViewMode(kViewInfo, 0);
+    auto& ident = *panel.buttons.at(ttpIdentButton);
+    const struct {
+        bool open;
+        bool active;
+        bool visible, enabled, down;
+    } cases[] = {{false, false, false, false, false},
+                 {true, false, true, true, false},
+                 {true, true, true, false, true},
+                 {false, true, false, false, false}};
+    for (const auto& c : cases) {
+        transceiver.opened = c.open;
+        identActive = c.active;
+        core->RefreshTimerTimer();
+        EXPECT_EQ(ident.visible, c.visible) << c.open << c.active;
+        EXPECT_EQ(ident.enabled, c.enabled) << c.open << c.active;
+        EXPECT_EQ(ident.down, c.down) << c.open << c.active;
+    }
+    core->ProjectTreeSetup.TreeTopPanel = nullptr;
 }
 
 TEST(StatusTexts, MemoryFiguresRouteTextsAndConnectionTime) {

@@ -123,6 +123,17 @@ TEST_F(KernelEventsTest, StatusChangesSwitchCommandsPanelsAndListening) {
     EXPECT_EQ(shell.controls.ToolConnectCaption, LngText(nullptr, "MainMenu/Communication/Disconnect"));
     EXPECT_TRUE(core->ActionState().transceiverOpen);
 
+    // Opened again from inside a step (the step's own check can raise it): no second step.
+    Status(dstClosed);
+    int steps = 0;
+    core->OnRefreshTick = [&] {
+        if (++steps == 1) Status(dstOpened);
+    };
+    core->RefreshTimerTimer();
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(core->RefreshTimer.Enabled);
+    core->OnRefreshTick = nullptr;
+
     Status(dstIdentifying);
     EXPECT_TRUE(core->ComOpened) << "other states are ignored";
 

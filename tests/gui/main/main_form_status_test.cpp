@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -104,6 +105,10 @@ TEST_F(MainFormStatusTest, TransceiverStatusSwitchesTheCommandsTheToolbarAndTheS
     EXPECT_EQ(work.WorkProgress()->value(), 99);
     EXPECT_TRUE(form->DebugLine()->isVisible());
     EXPECT_FALSE(form->DebugLine()->FirstRouteLabel()->text().isEmpty());
+    // The memory figures chosen in the developer line's combo.
+    form->DebugLine()->ModeCombo()->setCurrentIndex(3);
+    form->Core()->RefreshTimerTimer();
+    EXPECT_TRUE(form->DebugLine()->ModeLabel()->text().contains(" MB, ")) << form->DebugLine()->ModeLabel()->text().toStdString();
     QApplication::processEvents();
     const char* folder = std::getenv("VORNA_PICTURES");
     form->grab().save((folder ? QString(folder) : QDir::tempPath()) + "/main_window_connected.png");

@@ -251,6 +251,8 @@ int32_t TRF868ComKernel::Open(bool ShowStatusForm) {
         if (DrvData.GoOpen.load(std::memory_order_acquire)) continue;
         if (Driver->DrvState() == dstOpened) return answer;
         if (LastDrvState == dstError && i + 1 > kErrorReportedAfter) return DrvData.ErrCode;
+        // Closed by the owner meanwhile (it refused the interface once it opened): no waiting on.
+        if (LastDrvState == dstClosed && Driver->DrvState() == dstClosed) return -2;
     }
     return Driver->SetNewDrvState(dstError, -2);
 }

@@ -7,6 +7,8 @@ namespace MainActionRules {
 bool Always(const TMainActionState&) { return true; }
 bool Never(const TMainActionState&) { return false; }
 bool DebugFunctions(const TMainActionState& s) { return s.debugFunctions; }
+bool TransceiverClosed(const TMainActionState& s) { return !s.transceiverOpen; }
+bool TransceiverOpen(const TMainActionState& s) { return s.transceiverOpen; }
 bool KalderunoMode(const TMainActionState& s) { return s.kalderunoMode; }
 bool FenraskoMode(const TMainActionState& s) { return s.partnerBrandMode; }
 bool WithManuals(const TMainActionState& s) { return s.helpFileCount > 0; }

@@ -6,6 +6,8 @@
 struct TMainActionState {
     // The transceiver is open and accepted.
     bool mainOnline = false;
+    // The transceiver is open, as its last status change said.
+    bool transceiverOpen = false;
     bool debugFunctions = false;
     bool kalderunoMode = false;
     bool partnerBrandMode = false;
@@ -28,6 +30,9 @@ namespace MainActionRules {
 bool Always(const TMainActionState& s);
 bool Never(const TMainActionState& s);
 bool DebugFunctions(const TMainActionState& s);
+// The communication setup while the transceiver is closed; reading and writing while it is open.
+bool TransceiverClosed(const TMainActionState& s);
+bool TransceiverOpen(const TMainActionState& s);
 bool KalderunoMode(const TMainActionState& s);
 bool FenraskoMode(const TMainActionState& s);
 bool WithManuals(const TMainActionState& s);

@@ -65,7 +65,8 @@ constexpr TMainActionRow kRows[] = {
     {.name = "pmnuWriteAll",
      .parent = "WritePopupMenu",
      .lngKey = "MainMenu/Communication/WriteAll",
-     .altKey = "MainMenu/Communication/Write"},
+     .altKey = "MainMenu/Communication/Write",
+     .enabled = R::TransceiverOpen},
 
     Sub("MenuFile", kMenuBar, "MainMenu/File/Title"),
     Item("MenuFileNew", "MenuFile", "MainMenu/File/New").Shortcut("Ctrl+N").Enabled(R::Always),
@@ -98,10 +99,12 @@ constexpr TMainActionRow kRows[] = {
     Item("MenuProjectSetup", "MenuProject", "MainMenu/Project/Project"),
 
     Sub("MenuKomunikace", kMenuBar, "MainMenu/Communication/Title"),
-    Item("MenuKomSetup", "MenuKomunikace", "MainMenu/Communication/CommSetup"),
-    Item("MenuKomReadServis", "MenuKomunikace", "MainMenu/Communication/ReadServis").Visible(R::DebugFunctions),
-    Item("MenuKomDownload", "MenuKomunikace", "MainMenu/Communication/Read"),
-    Item("MenuKomUpload", "MenuKomunikace", "MainMenu/Communication/Write"),
+    Item("MenuKomSetup", "MenuKomunikace", "MainMenu/Communication/CommSetup").Enabled(R::TransceiverClosed),
+    Item("MenuKomReadServis", "MenuKomunikace", "MainMenu/Communication/ReadServis")
+        .Visible(R::DebugFunctions)
+        .Enabled(R::TransceiverOpen),
+    Item("MenuKomDownload", "MenuKomunikace", "MainMenu/Communication/Read").Enabled(R::TransceiverOpen),
+    Item("MenuKomUpload", "MenuKomunikace", "MainMenu/Communication/Write").Enabled(R::TransceiverOpen),
 
     Sub("MenuNapoveda", kMenuBar, "MainMenu/Help/Title"),
     Sub("MenuNapNap", "MenuNapoveda", "MainMenu/Help/HelpIndex").Visible(R::WithManuals),
@@ -152,13 +155,15 @@ constexpr TMainActionRow kRows[] = {
         .Enabled(R::Always),
     Sep(kToolBar),
     Tool("ToolSetup", "MainMenu/Communication/Setup", nullptr, "MainMenu/Communication/SetupHint",
-         QStyle::SP_FileDialogContentsView, "DrvSetupPopupMenu"),
+         QStyle::SP_FileDialogContentsView, "DrvSetupPopupMenu")
+        .Enabled(R::TransceiverClosed),
     Sep(kToolBar),
-    Tool("ToolConnect", "MainMenu/Communication/Connect", nullptr, nullptr, QStyle::SP_MediaPlay),
+    Tool("ToolConnect", "MainMenu/Communication/Connect", nullptr, nullptr, QStyle::SP_MediaPlay).Enabled(R::Always),
     Sep(kToolBar),
-    Tool("ToolRead", "MainMenu/Communication/ReadAll", nullptr, nullptr, QStyle::SP_ArrowDown),
+    Tool("ToolRead", "MainMenu/Communication/ReadAll", nullptr, nullptr, QStyle::SP_ArrowDown).Enabled(R::TransceiverOpen),
     Tool("ToolWrite", "MainMenu/Communication/WriteChanges", "MainMenu/Communication/Write", nullptr,
-         QStyle::SP_ArrowUp, "WritePopupMenu"),
+         QStyle::SP_ArrowUp, "WritePopupMenu")
+        .Enabled(R::TransceiverOpen),
 
     // Actions of buttons elsewhere in the window, and the keyboard actions.
     Fixed("WorkTCPActiveBtn", nullptr, ""),

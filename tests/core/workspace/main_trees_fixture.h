@@ -113,11 +113,12 @@ public:
         void SetVisible(bool v) override { visible = v; }
         bool Enabled() const override { return enabled; }
         void SetEnabled(bool e) override { enabled = e; }
-        bool Down() const override { return false; }
-        void SetDown(bool) override {}
+        bool Down() const override { return down; }
+        void SetDown(bool d) override { down = d; }
         void Click() override { panel_.clicked.push_back(tag_); }
         bool visible = true;
         bool enabled = true;
+        bool down = false;
 
     private:
         FakeToolPanel& panel_;

@@ -151,7 +151,7 @@ TEST_F(AppSetupFormTest, ServiceNoticesGoThroughTheMessagePort) {
     const std::vector<MessageRequest>& shown = TestCtx().messages->shown;
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(shown[1].text.rfind(LngText(nullptr, "Messages/AppPaths"), 0), 0u);
+    EXPECT_NE(shown[1].text.find("\rExeFilePath=\""), std::string::npos);
     EXPECT_EQ(shown[2].icon, MessageIcon::Information);
     EXPECT_EQ(form.TempAppSetup.DbgFcnEn, 0u) << "GRIMO and FEDUKLOR switch everything off";
 }

@@ -51,6 +51,8 @@ TEST_F(MainMenuCommandsTest, RadioCommandsFollowTheConnectionAndMissingWindowsSt
     const char* online[] = {"MenuKomDownload", "MenuKomUpload", "ToolRead", "ToolWrite", "pmnuWriteAll",
                             "MenuKomReadServis"};
     const char* offline[] = {"MenuKomSetup", "ToolSetup"};
+    // Reading service data is offered with the debug functions only.
+    Ctx().appModeFlags.DbgFcnEn = 1;
     for (bool connected : {false, true, false}) {
         Online(connected);
         for (const char* name : online) EXPECT_EQ(Action(name)->isEnabled(), connected) << name;

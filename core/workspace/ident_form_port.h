@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+struct TTOLKMessage;
 class TTOLKObject;
 
 // The identification window, as the main window reaches it. The default does nothing,
@@ -14,4 +15,10 @@ public:
     virtual void ShowIdentForm(TTOLKObject* /*object*/, int32_t /*flags*/) {}
     // The ID selected in the window's grid, 0 when none.
     virtual int32_t IdentFormSelectedID() const { return 0; }
+    // The identification window is the active window; and it was opened by a tree's
+    // identification button.
+    virtual bool IdentFormActive() const { return false; }
+    virtual bool IdentFormOpenedFromTree() const { return false; }
+    // Offers a heard message and the project object of its device (null: none) to the window.
+    virtual void IdentFormAddMessage(TTOLKMessage& /*message*/, TTOLKObject* /*object*/, int32_t /*flags*/) {}
 };

@@ -6,13 +6,13 @@ namespace MainActionRules {
 
 bool Always(const TMainActionState&) { return true; }
 bool Never(const TMainActionState&) { return false; }
-bool Online(const TMainActionState& s) { return s.mainOnline; }
-bool Offline(const TMainActionState& s) { return !s.mainOnline; }
 bool AppSetupWindow(const TMainActionState& s) { return s.appSetupWindow; }
 bool ProjectSetupWindow(const TMainActionState& s) { return s.projectSetupWindow; }
 bool IdentificationWindow(const TMainActionState& s) { return s.identificationWindow; }
 bool VirtualDevicesWindow(const TMainActionState& s) { return s.virtualDevicesWindow; }
 bool DebugFunctions(const TMainActionState& s) { return s.debugFunctions; }
+bool TransceiverClosed(const TMainActionState& s) { return !s.transceiverOpen; }
+bool TransceiverOpen(const TMainActionState& s) { return s.transceiverOpen; }
 bool KalderunoMode(const TMainActionState& s) { return s.kalderunoMode; }
 bool FenraskoMode(const TMainActionState& s) { return s.partnerBrandMode; }
 bool WithManuals(const TMainActionState& s) { return s.helpFileCount > 0; }

@@ -6,6 +6,8 @@
 struct TMainActionState {
     // The transceiver is open and accepted.
     bool mainOnline = false;
+    // The transceiver is open, as its last status change said.
+    bool transceiverOpen = false;
     bool debugFunctions = false;
     bool kalderunoMode = false;
     bool partnerBrandMode = false;
@@ -32,14 +34,14 @@ using TMainActionRule = bool (*)(const TMainActionState&);
 namespace MainActionRules {
 bool Always(const TMainActionState& s);
 bool Never(const TMainActionState& s);
-// Radio commands while the transceiver is connected; its setup while it is not.
-bool Online(const TMainActionState& s);
-bool Offline(const TMainActionState& s);
 bool AppSetupWindow(const TMainActionState& s);
 bool ProjectSetupWindow(const TMainActionState& s);
 bool IdentificationWindow(const TMainActionState& s);
 bool VirtualDevicesWindow(const TMainActionState& s);
 bool DebugFunctions(const TMainActionState& s);
+// The communication setup while the transceiver is closed; reading and writing while it is open.
+bool TransceiverClosed(const TMainActionState& s);
+bool TransceiverOpen(const TMainActionState& s);
 bool KalderunoMode(const TMainActionState& s);
 bool FenraskoMode(const TMainActionState& s);
 bool WithManuals(const TMainActionState& s);

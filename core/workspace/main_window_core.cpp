@@ -12,7 +12,6 @@
 #include "core/model/diag_counters.h"
 #include "core/model/list_membership.h"
 #include "core/model/lng_cache.h"
-#include "core/model/modal_busy_counter.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/platform/ini_file.h"
@@ -35,7 +34,6 @@ constexpr uint32_t kCloseQueryPumpMs = 100;
 constexpr int32_t kTreesLockedForGood = 1000;
 // A resize brings the full refresh (at Tag 100) about one second later.
 constexpr int32_t kResizeRefreshTag = 90;
-constexpr int kDiagRefreshTicks = 0;
 constexpr int kDiagProjectChanged = 16;
 constexpr int kVkShift = 16;
 constexpr int kVkControl = 17;
@@ -86,6 +84,7 @@ void TMainWindowCore::CreateKernels(std::unique_ptr<TRF868ComDrvThread> driverTh
     Ctx().tolkKernel = RFKernel.get();
     Ctx().comKernel = KomKernel.get();
     elementsKernel_ = std::make_unique<TKernelElementsProcess>(*RFKernel, *KomKernel);
+    transceiver_ = std::make_unique<TComKernelTransceiver>(*KomKernel);
 }
 
 // The only place where the kernels' events are assigned. The layer hands the session's
@@ -142,6 +141,7 @@ TMainWindowCore::~TMainWindowCore() {
     SnifferKernel->OnNewMessage = nullptr;
     SnifferKernel->pRMCmdMsg = nullptr;
     elementsKernel_.reset();
+    transceiver_.reset();
     Ctx().tolkKernel = nullptr;
     RFKernel.reset();
     Ctx().snifferKernel = nullptr;
@@ -222,6 +222,10 @@ void TMainWindowCore::SetIdentFormPort(std::unique_ptr<IIdentFormPort> port) {
     if (port) identForm_ = std::move(port);
 }
 
+void TMainWindowCore::SetTransceiverPort(std::unique_ptr<IMainTransceiver> port) {
+    if (port) transceiver_ = std::move(port);
+}
+
 void TMainWindowCore::SetPassSetupPort(std::unique_ptr<IPassSetupPort> port) {
     if (port) passSetup_ = std::move(port);
 }
@@ -254,6 +258,7 @@ void TMainWindowCore::FormResize() { RefreshTimer.Tag = kResizeRefreshTag; }
 TMainActionState TMainWindowCore::ActionState() const {
     TMainActionState state;
     state.mainOnline = RFInterfaceReady;
+    state.transceiverOpen = ComOpened;
     state.debugFunctions = DbgFcnOn();
     state.kalderunoMode = Ctx().kalderunoMode;
     state.partnerBrandMode = Ctx().partnerBrandMode;
@@ -268,36 +273,4 @@ TMainActionState TMainWindowCore::ActionState() const {
 
 // ---- timers --------------------------------------------------------------------------------
 
-void TMainWindowCore::RefreshTimerTimer() {
-    // Off for the step, so that a nested event loop inside it starts no second step.
-    RefreshTimer.Enabled = false;
-    ++RefreshTimer.Tag;
-    DiagCounterInc(kDiagRefreshTicks);
-    // The modal-busy counter runs down one step per tick whichever window is active.
-    const bool modalBusy = ModalBusyTick(1);
-    MainWindowActive = shell_.MainWindowActive() && !modalBusy;
-    AppSetupObject().SplashEndTimer(RefreshTimer.Interval);
-    ProjectFileDuties();
-    if (OnRefreshTick) OnRefreshTick();
-    RefreshTimer.Enabled = true;
-}
-
 void TMainWindowCore::ElementsProcessTimerTimer() { ElementsProcessTick(ElementsProcessTimer, *elementsKernel_); }
-
-// ---- kernel events -------------------------------------------------------------------------
-
-void TMainWindowCore::KomKernelStatus(TRF868ComKernel& /*sender*/, TDRVSTATE /*newState*/, int32_t /*errCode*/) {}
-
-void TMainWindowCore::KomKernelTx(TRF868ComKernel& /*sender*/, const std::string& /*packet*/) {}
-
-void TMainWindowCore::KomKernelRx(TRF868ComKernel& /*sender*/, const std::string& /*packet*/) {}
-
-void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::unique_ptr<TTOLKMessage>& /*message*/) {}
-
-void TMainWindowCore::RFKernelChange(TTOLKKernel& /*sender*/, int32_t /*changeType*/, TTOLKElement* /*device*/) {}
-
-// -1: the session kernel handles every reply itself.
-int32_t TMainWindowCore::RFKernelData(TTOLKKernel& /*sender*/, TTOLKElement* /*device*/, int32_t /*result*/,
-                                      TTolkRqData& /*data*/, int32_t /*length*/) {
-    return -1;
-}

@@ -16,10 +16,13 @@
 #include "core/workspace/ident_form_port.h"
 #include "core/workspace/links_group_menu_port.h"
 #include "core/workspace/main_action_rules.h"
+#include "core/workspace/main_controls.h"
+#include "core/workspace/main_transceiver.h"
 #include "core/workspace/main_window_sections.h"
 #include "core/workspace/main_window_shell.h"
 #include "core/workspace/pass_setup_port.h"
 #include "core/workspace/project_view_steps.h"
+#include "core/workspace/refresh_tick_steps.h"
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_popup_port.h"
 #include "core/workspace/tree_setup.h"
@@ -91,11 +94,13 @@ public:
     TMainActionState ActionState() const;
 
     // ---- timers ----
-    // One refresh step: the splash's delay, the window's periodic duties, then re-enabled.
+    // One refresh step (main_refresh_tick.cpp): the splash's delay, the start-up project,
+    // autosave, the transceiver check, the trees of changed devices, menus, status bar, work
+    // panel and developer line; then re-enabled. Also called for an immediate refresh.
     void RefreshTimerTimer();
     void ElementsProcessTimerTimer();
 
-    // ---- handlers of the kernels' events (wired at creation; the views add their work) ----
+    // ---- handlers of the kernels' events (main_kernel_events.cpp; wired at creation) ----
     void KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newState, int32_t errCode);
     void KomKernelTx(TRF868ComKernel& sender, const std::string& packet);
     void KomKernelRx(TRF868ComKernel& sender, const std::string& packet);
@@ -104,6 +109,19 @@ public:
     void RFKernelChange(TTOLKKernel& sender, int32_t changeType, TTOLKElement* device);
     int32_t RFKernelData(TTOLKKernel& sender, TTOLKElement* device, int32_t result, TTolkRqData& data,
                          int32_t length);
+    // Double-click on the toolbar: the transceiver's status window, for developers.
+    void ToolBar1DblClick();
+    // The transceiver as the refresh step and the status handler see it (tests give a fake).
+    void SetTransceiverPort(std::unique_ptr<IMainTransceiver> port);
+    // What the toolbar, work panel and developer line show; the window applies it after each
+    // refresh step and status change.
+    TMainControls Controls;
+    // The later views' duties in the refresh step.
+    TRefreshTickSteps TickSteps;
+    // The mask of the developer line's figure choice ($80000000: memory figures).
+    uint32_t DebugModeMask = 255;
+    // The transceiver is open as its last status change said: the communication commands follow it.
+    bool ComOpened = false;
 
     // Refills the setup's tree from the project's device list with its own filter (nothing
     // while the trees are locked).
@@ -293,6 +311,21 @@ private:
     // project, on each refresh step; the view references into the project dropped.
     void ProjectFileDuties();
     void DropProjectReferences();
+    // The refresh step's duties (main_refresh_tick.cpp), in their order.
+    void AutoSaveDuty();
+    bool TransceiverCheckDuty();
+    void TreeEventLockedDuty();
+    void ViewDuties(bool accepted);
+    void DeveloperLineDuty();
+    void StatusTextDuty();
+    void ChangedDevicesDuty();
+    void TreeToolbarsDuty(bool accepted);
+    void WorkPanelDuty();
+    void TcpButtonDuty();
+    void DeveloperFiguresDuty();
+    void ApplySavedViewIDs();
+    // The transceiver closed for being incompatible or in error: the user is told.
+    void CloseTransceiverWithMessage();
     // Refresh steps counted for the start-up project, which opens on the 21st: the timer's Tag
     // is moved by a resize and by the views.
     int32_t autoOpenTicks_ = 0;
@@ -301,6 +334,7 @@ private:
     std::unique_ptr<IIdentFormPort> identForm_;
     std::unique_ptr<IPassSetupPort> passSetup_;
     std::unique_ptr<IElementsProcessKernel> elementsKernel_;
+    std::unique_ptr<IMainTransceiver> transceiver_;
     // The device trees' ports.
     std::unique_ptr<ITreeViewsPort> treeViews_ = std::make_unique<ITreeViewsPort>();
     std::unique_ptr<ITreePopupPort> treePopup_ = std::make_unique<ITreePopupPort>();

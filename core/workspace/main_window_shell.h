@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+struct TMainControls;
+
 // What the window core asks of the window that shows it. The defaults do nothing, for
 // runs without a window.
 class IMainWindowShell {
@@ -16,6 +18,14 @@ public:
     virtual bool IsKeyDown(int /*virtualKey*/) const { return false; }
     // The main window or the identification window is the active window.
     virtual bool MainWindowActive() const { return false; }
+    // The application's own title (the task bar's), apart from the window caption.
+    virtual void SetApplicationTitle(const std::string& /*text*/) {}
+
+    // ---- refresh step and transceiver status ----
+    // The toolbar, work panel and developer line as the core wants them.
+    virtual void ShowControls(const TMainControls& /*controls*/) {}
+    // A line of the raw transceiver traffic on the communication page.
+    virtual void AddTrafficLine(const std::string& /*line*/) {}
 
     // ---- project files: loads and saves, the recent files, the trees around a project change ----
     // The busy cursor, in pairs (true, then false); pairs may nest.

@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "core/workspace/main_controls.h"
+
 namespace {
 
 struct FigureChoice {
@@ -56,3 +58,18 @@ void TDebugLine::FillModeCombo() {
 }
 
 qint64 TDebugLine::SelectedMask() const { return modeCombo_->currentData().toLongLong(); }
+
+void TDebugLine::Apply(const TMainControls& c) {
+    if (isVisibleTo(parentWidget()) != c.DebugLineVisible) setVisible(c.DebugLineVisible);
+    if (!c.DebugLineVisible) return;
+    const QString route = QString::fromStdString(c.DebugFirstRoute);
+    if (firstRouteLabel_->text() != route) firstRouteLabel_->setText(route);
+    const QColor colour = c.DebugFirstRouteRed ? QColor(Qt::red) : palette().color(QPalette::WindowText);
+    QPalette look = firstRouteLabel_->palette();
+    if (look.color(QPalette::WindowText) != colour) {
+        look.setColor(QPalette::WindowText, colour);
+        firstRouteLabel_->setPalette(look);
+    }
+    const QString figures = QString::fromStdString(c.DebugModeText);
+    if (modeLabel_->text() != figures) modeLabel_->setText(figures);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+struct TMainControls;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -19,6 +20,9 @@ public:
     void FillModeCombo();
     // The mask of the selected figure choice.
     qint64 SelectedMask() const;
+    // Shown or hidden, the route and figure texts as the core wants them; written only where
+    // they differ.
+    void Apply(const TMainControls& controls);
 
     QLabel* ModeLabel() const { return modeLabel_; }
     QLabel* InfoTopLabel() const { return infoTopLabel_; }

@@ -66,7 +66,7 @@ constexpr TMainActionRow kRows[] = {
      .parent = "WritePopupMenu",
      .lngKey = "MainMenu/Communication/WriteAll",
      .altKey = "MainMenu/Communication/Write",
-     .enabled = R::Online},
+     .enabled = R::TransceiverOpen},
 
     Sub("MenuFile", kMenuBar, "MainMenu/File/Title"),
     Item("MenuFileNew", "MenuFile", "MainMenu/File/New").Shortcut("Ctrl+N").Enabled(R::Always),
@@ -101,12 +101,12 @@ constexpr TMainActionRow kRows[] = {
     Item("MenuProjectSetup", "MenuProject", "MainMenu/Project/Project").Enabled(R::ProjectSetupWindow),
 
     Sub("MenuKomunikace", kMenuBar, "MainMenu/Communication/Title"),
-    Item("MenuKomSetup", "MenuKomunikace", "MainMenu/Communication/CommSetup").Enabled(R::Offline),
+    Item("MenuKomSetup", "MenuKomunikace", "MainMenu/Communication/CommSetup").Enabled(R::TransceiverClosed),
     Item("MenuKomReadServis", "MenuKomunikace", "MainMenu/Communication/ReadServis")
         .Visible(R::DebugFunctions)
-        .Enabled(R::Online),
-    Item("MenuKomDownload", "MenuKomunikace", "MainMenu/Communication/Read").Enabled(R::Online),
-    Item("MenuKomUpload", "MenuKomunikace", "MainMenu/Communication/Write").Enabled(R::Online),
+        .Enabled(R::TransceiverOpen),
+    Item("MenuKomDownload", "MenuKomunikace", "MainMenu/Communication/Read").Enabled(R::TransceiverOpen),
+    Item("MenuKomUpload", "MenuKomunikace", "MainMenu/Communication/Write").Enabled(R::TransceiverOpen),
 
     Sub("MenuNapoveda", kMenuBar, "MainMenu/Help/Title"),
     Sub("MenuNapNap", "MenuNapoveda", "MainMenu/Help/HelpIndex").Visible(R::WithManuals),
@@ -160,14 +160,14 @@ constexpr TMainActionRow kRows[] = {
     Sep(kToolBar),
     Tool("ToolSetup", "MainMenu/Communication/Setup", nullptr, "MainMenu/Communication/SetupHint",
          QStyle::SP_FileDialogContentsView, "DrvSetupPopupMenu")
-        .Enabled(R::Offline),
+        .Enabled(R::TransceiverClosed),
     Sep(kToolBar),
     Tool("ToolConnect", "MainMenu/Communication/Connect", nullptr, nullptr, QStyle::SP_MediaPlay).Enabled(R::Always),
     Sep(kToolBar),
-    Tool("ToolRead", "MainMenu/Communication/ReadAll", nullptr, nullptr, QStyle::SP_ArrowDown).Enabled(R::Online),
+    Tool("ToolRead", "MainMenu/Communication/ReadAll", nullptr, nullptr, QStyle::SP_ArrowDown).Enabled(R::TransceiverOpen),
     Tool("ToolWrite", "MainMenu/Communication/WriteChanges", "MainMenu/Communication/Write", nullptr,
          QStyle::SP_ArrowUp, "WritePopupMenu")
-        .Enabled(R::Online),
+        .Enabled(R::TransceiverOpen),
 
     // Actions of buttons elsewhere in the window, and the keyboard actions.
     Fixed("WorkTCPActiveBtn", nullptr, "").Enabled(R::Always),

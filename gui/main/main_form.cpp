@@ -71,6 +71,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     trees_ = std::make_unique<TMainTrees>(*core_, *leftPanel_, *rightPanel_, *middle_, debugLine_);
     WireCommands();
     WireProjectFiles();
+    WireControls();
     Ctx().SetWorkspacePort(std::make_unique<QtWorkspacePort>(*this, *core_));
     Ctx().SetProjectPlacesPort(std::make_unique<TQtProjectPlacesPort>(this));
     CreateTimers();
@@ -147,10 +148,6 @@ void TMainForm::CreateTimers() {
     connect(elementsTimer_, &QTimer::timeout, this, [this] {
         if (core_->ElementsProcessTimer.Enabled) core_->ElementsProcessTimerTimer();
     });
-    core_->OnRefreshTick = [this] {
-        trees_->RefreshTick();
-        UpdateActions();
-    };
 }
 
 void TMainForm::TolkKernelTick() {
@@ -162,7 +159,6 @@ void TMainForm::TolkKernelTick() {
 TMainForm::~TMainForm() {
     if (!core_) return;
     for (QTimer* timer : {refreshTimer_, elementsTimer_, comKernelTimer_, snifferTimer_, tolkTimer_}) timer->stop();
-    core_->OnRefreshTick = nullptr;
     trees_.reset();
     // The core's notices go nowhere once the window is gone.
     if (HasCtx()) Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());

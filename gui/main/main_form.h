@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QMainWindow>
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <string>
 
 class QSplitter;
+struct TMainControls;
 class QTimer;
 class TCommPage;
 class TDebugLine;
@@ -56,6 +58,11 @@ public:
 
     // Applies the actions' rules to the window's state now.
     void UpdateActions();
+    // The toolbar, work panel and developer line as the core wants them, and the actions'
+    // rules (main_form_controls.cpp).
+    void ApplyControls(const TMainControls& controls);
+    // A line of the raw transceiver traffic.
+    void AddTrafficLine(const std::string& line);
 
     // ---- project files (main_form_files.cpp) ----
     TFileProcessPanel* FileProcessPanel() const { return fileProcessPanel_; }
@@ -87,6 +94,9 @@ private:
     // The user changed the middle page: the view follows it.
     void MiddlePageControlChange();
     void TolkKernelTick();
+    // The developer line's choice and the toolbar's double-click reach the core.
+    void WireControls();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The file commands on their actions and the progress panel (main_form_files.cpp).
     void WireProjectFiles();
 
@@ -114,4 +124,12 @@ private:
     QTimer* tolkTimer_ = nullptr;
     QTimer* refreshTimer_ = nullptr;
     QTimer* elementsTimer_ = nullptr;
+    // The toolbar pictures the core names by number: save 2 and (autosave due) 13, connect 9
+    // and disconnect 8; the numbers shown now.
+    QIcon saveIcon_;
+    QIcon saveDueIcon_;
+    QIcon connectIcon_;
+    QIcon disconnectIcon_;
+    int shownSaveImage_ = 2;
+    int shownConnectImage_ = 9;
 };

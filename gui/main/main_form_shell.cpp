@@ -32,3 +32,7 @@ bool TMainFormShell::IsKeyDown(int virtualKey) const {
 }
 
 bool TMainFormShell::MainWindowActive() const { return QApplication::activeWindow() == &window_; }
+
+void TMainFormShell::ShowControls(const TMainControls& controls) { window_.ApplyControls(controls); }
+
+void TMainFormShell::AddTrafficLine(const std::string& line) { window_.AddTrafficLine(line); }

@@ -15,6 +15,8 @@ public:
     void SetStatusText(int panel, const std::string& text) override;
     bool IsKeyDown(int virtualKey) const override;
     bool MainWindowActive() const override;
+    void ShowControls(const TMainControls& controls) override;
+    void AddTrafficLine(const std::string& line) override;
 
     // Project files (main_form_files.cpp).
     void SetBusyCursor(bool busy) override;

@@ -117,11 +117,3 @@ void TMainTrees::FirstShow() {
     core_.ProjectTreeSetup.ttpAllUpdate(nullptr, true, core_.RFInterfaceReady);
 }
 
-void TMainTrees::RefreshTick() {
-    for (TDeviceTree* tree : {core_.ActiveLeftTree(), core_.ActiveRightTree()}) {
-        TTOLKTreeSetup* setup = tree ? core_.TreeSetupOf(-1, tree) : nullptr;
-        if (!setup) continue;
-        core_.RefreshTreeSetup(*setup);
-        setup->ttpAllUpdate(nullptr, true, core_.RFInterfaceReady);
-    }
-}

@@ -34,9 +34,6 @@ public:
 
     // The project tree takes the left panel, without a leading mark.
     void FirstShow();
-    // One step of the window's refresh: the trees of the current view in step with the
-    // project, their tool buttons with the selection and the transceiver.
-    void RefreshTick();
 
     // A grid of the window from which entries may be dragged onto the trees; rowEntry gives
     // the entry of its current row (null for none).

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+struct TMainControls;
 class QAction;
 class QLabel;
 class QProgressBar;
@@ -20,12 +21,17 @@ public:
     void SetShown(bool shown);
     bool IsShown() const;
 
+    // Label, progress, TCP state button and colour as the core wants them; a control is
+    // written only where it differs.
+    void Apply(const TMainControls& controls);
+
     QToolButton* TcpActiveButton() const { return tcpButton_; }
     QLabel* WorkLabel() const { return label_; }
     QProgressBar* WorkProgress() const { return progress_; }
 
 private:
     QAction* toolBarAction_ = nullptr;
+    QAction* tcpState_ = nullptr;
     QToolButton* tcpButton_ = nullptr;
     QLabel* label_ = nullptr;
     QProgressBar* progress_ = nullptr;

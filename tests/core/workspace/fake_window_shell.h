@@ -4,7 +4,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/workspace/main_controls.h"
 #include "core/workspace/main_window_shell.h"
 
 // The main window as the core's tests see it: records what the core shows and answers the
@@ -19,6 +21,12 @@ public:
     void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
     bool IsKeyDown(int key) const override { return keysDown.count(key) != 0; }
     bool MainWindowActive() const override { return active; }
+    void SetApplicationTitle(const std::string& text) override { applicationTitle = text; }
+    void ShowControls(const TMainControls& shown) override {
+        controls = shown;
+        ++controlsShown;
+    }
+    void AddTrafficLine(const std::string& line) override { traffic.push_back(line); }
 
     void SetBusyCursor(bool busy) override { busyDepth += busy ? 1 : -1; }
     void SetWindowEnabled(bool enabled) override { windowEnabled = enabled; }
@@ -47,6 +55,10 @@ public:
     std::map<int, std::string> status;
     std::set<int> keysDown;
     bool active = true;
+    std::string applicationTitle;
+    TMainControls controls;
+    int controlsShown = 0;
+    std::vector<std::string> traffic;
 
     int busyDepth = 0;
     bool windowEnabled = true;

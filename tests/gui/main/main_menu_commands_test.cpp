@@ -41,7 +41,7 @@ protected:
     TMainWindowCore& Core() const { return *form.Core(); }
     TMainCommands& Commands() const { return form.MenuCommands()->Commands(); }
     void Online(bool online) {
-        Core().RFInterfaceReady = online;
+        Core().ComOpened = online;
         form.UpdateActions();
     }
     TMainForm form;

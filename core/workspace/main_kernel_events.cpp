@@ -1,0 +1,107 @@
+// The main window's handlers of the radio kernels' events: the transceiver's status and raw
+// traffic, heard messages, and the session kernel's changes and data.
+#include <string>
+
+#include "core/app/project_file.h"
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/mode_flags.h"
+#include "core/model/program_context.h"
+#include "core/model/radio_message.h"
+#include "core/radio/com_kernel.h"
+#include "core/radio/message_logger.h"
+#include "core/radio/sniffer_kernel.h"
+#include "core/workspace/main_window_core.h"
+
+namespace {
+
+constexpr int32_t kConnectImage = 9;
+constexpr int32_t kDisconnectImage = 8;
+// Messages of these types are offered to the identification window.
+constexpr uint8_t kIdentMessageTypesBelow = 15;
+// Bit of the debug functions that lets the toolbar open the driver's status window.
+constexpr uint32_t kDbgFcnDriverStatus = 4;
+
+}  // namespace
+
+void TMainWindowCore::KomKernelStatus(TRF868ComKernel& /*sender*/, TDRVSTATE newState, int32_t /*errCode*/) {
+    switch (newState) {
+        case dstOpened:
+            ComOpened = true;
+            RFInterfaceReady = true;
+            Controls.ToolConnectImage = kDisconnectImage;
+            Controls.ToolConnectCaption = LngText(nullptr, "MainMenu/Communication/Disconnect");
+            Controls.WorkPanelVisible = true;
+            transceiver_->SetSnifferMode(true);
+            StartTime = Ctx().clock().Now();
+            // A step that runs already, or a project being read, refreshes later by itself.
+            if (RefreshTimer.Enabled) RefreshTimerTimer();
+            shell_.SetStatusText(kStatusPanelSetup, transceiver_->GetSetupString());
+            break;
+        case dstClosed:
+        case dstError:
+            ComOpened = false;
+            RFInterfaceReady = false;
+            Controls.ToolConnectImage = kConnectImage;
+            Controls.ToolConnectCaption = LngText(nullptr, "MainMenu/Communication/Connect");
+            Controls.WorkPanelVisible = false;
+            shell_.SetStatusText(kStatusPanelSetup, transceiver_->GetSetupString());
+            shell_.SetStatusText(kStatusPanelConnection, LngText(nullptr, "StatusBar/Disconnected"));
+            shell_.ShowControls(Controls);
+            // Whatever the error, the connection ends and the window goes on offline.
+            if (newState == dstError) CloseTransceiverWithMessage();
+            break;
+        default:
+            return;
+    }
+    shell_.ShowControls(Controls);
+}
+
+void TMainWindowCore::KomKernelTx(TRF868ComKernel& /*sender*/, const std::string& packet) {
+    shell_.AddTrafficLine("FromPC " + packet);
+}
+
+void TMainWindowCore::KomKernelRx(TRF868ComKernel& /*sender*/, const std::string& packet) {
+    shell_.AddTrafficLine("ToPC " + packet);
+}
+
+// A heard message: offered to the identification window; while the log is on, the project's
+// log takes it over and the caller's reference becomes null, else it stays with the caller.
+void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::unique_ptr<TTOLKMessage>& message) {
+    if (!message) return;
+    if (identForm_->IdentFormActive() && message->MsgType < kIdentMessageTypesBelow)
+        identForm_->IdentFormAddMessage(*message, RFKernel->HledejID(message->DevID), 0);
+    message->TimeRef = false;
+    if (!LogEnabled) return;
+    TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
+    if (!project || !project->Log) return;
+    TTOLKMessage& logged = *message;
+    project->Log->AddMessage(std::move(message));
+    RunViewStep(TickSteps.LogGridAddMessage, logged);
+    const std::string index = std::to_string(logged.Index);
+    shell_.SetStatusText(kStatusPanelMessage, index);
+    // Until the next refresh step puts the project's title back.
+    shell_.SetApplicationTitle("TOLK Sniffer (" + index + ")");
+    WMProjectChanged(0);
+}
+
+// A device the session kernel changed is redrawn on the next step; without a device the
+// current view's trees are rebuilt now.
+void TMainWindowCore::RFKernelChange(TTOLKKernel& /*sender*/, int32_t /*changeType*/, TTOLKElement* device) {
+    if (device) device->ZmenaZobrazeni = true;
+    else RefreshTrees();
+    if (RefreshTimer.Enabled) RefreshTimerTimer();
+}
+
+// -1: the session kernel handles every reply itself.
+int32_t TMainWindowCore::RFKernelData(TTOLKKernel& /*sender*/, TTOLKElement* device, int32_t /*result*/,
+                                      TTolkRqData& /*data*/, int32_t /*length*/) {
+    WMProjectChanged(device ? device->ID : 0);
+    return -1;
+}
+
+void TMainWindowCore::ToolBar1DblClick() {
+    if (!DbgFcnTest(kDbgFcnDriverStatus)) return;
+    KomKernel->ComDrvStatusVisible = true;
+    if (IComDrvStatusWindow* window = KomKernel->ComDrvStatusForm()) window->Refresh(*KomKernel);
+}

@@ -1,0 +1,312 @@
+// The main window's refresh step, every 100 ms: duty by duty, in the order the window runs
+// them, each control written only when what it shows changes.
+#include <stdexcept>
+#include <string>
+
+#include "core/app/app_setup.h"
+#include "core/app/main_window_caption.h"
+#include "core/app/project_file.h"
+#include "core/model/cmdi_state.h"
+#include "core/model/diag_counters.h"
+#include "core/model/eio_class.h"
+#include "core/model/element.h"
+#include "core/model/element_list.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/modal_busy_counter.h"
+#include "core/model/mode_flags.h"
+#include "core/model/object.h"
+#include "core/model/process_info.h"
+#include "core/model/program_context.h"
+#include "core/workspace/main_window_core.h"
+#include "core/workspace/status_texts.h"
+#include "core/workspace/tree_tool_panel.h"
+#include "core/workspace/view_modes.h"
+
+namespace {
+
+constexpr int kDiagRefreshTicks = 0;
+constexpr int kDiagTreeRefreshes = 1;
+// Above this the trees are rebuilt whether a device changed or not (about every ten seconds).
+constexpr int32_t kFullRefreshAboveTag = 100;
+constexpr int32_t kTreeEventLockMax = 10;
+// An incompatible transceiver: the kernel runs a little longer, so that the transceiver leaves
+// listening mode too, before it is closed.
+constexpr int kIncompatiblePumps = 10;
+constexpr uint32_t kIncompatiblePumpMs = 10;
+constexpr int32_t kSaveImage = 2;
+constexpr int32_t kSaveDueImage = 13;
+// The work panel's label and progress stay this many ticks after a session.
+constexpr int32_t kWorkPanelHoldOff = 5;
+// When the progress bar goes, the trees are rebuilt about 0.2 s later.
+constexpr int32_t kAfterWorkRefreshTag = 99;
+constexpr int32_t kWorkProgressFull = 99;
+constexpr int32_t kTcpDeviceSearchMask = 0x7FFF;
+constexpr uint32_t kMemoryFiguresBit = 0x80000000u;
+constexpr size_t kMemoryFiguresGap = 9;
+constexpr int kDbgModeDeviceLine = 1;
+constexpr int32_t kDeviceLineMode = 3;
+
+bool AnyObjectChanged(const TTOLKObject* head) {
+    for (const TTOLKObject* o = head; o; o = o->Next())
+        if (o->ZmenaZobrazeni) return true;
+    return false;
+}
+
+// The first device that itself or one of whose objects is to be redrawn.
+TTOLKElement* FirstChangedDevice(TTOLKElement* first) {
+    for (TTOLKElement* e = first; e; e = e->Dalsi.get())
+        if (e->ZmenaZobrazeni || AnyObjectChanged(e->Objects.get()) || AnyObjectChanged(e->LFBObjects.get()) ||
+            AnyObjectChanged(e->VirtObjects.get()))
+            return e;
+    return nullptr;
+}
+
+TWorkProgressState ProgressStateOf(TCMDIState state) {
+    switch (state) {
+        case stCMDIConnect: return TWorkProgressState::Normal;
+        case stCMDIOff:
+        case stCMDILogin:
+        case stCMDILogout: return TWorkProgressState::Paused;
+        default: return TWorkProgressState::Error;
+    }
+}
+
+std::string MemoryFiguresText() {
+    std::string text = MemoryFigureText(MemoryInUse());
+    try {
+        text += std::string(kMemoryFiguresGap, ' ') + MemoryFigureText(ProcessWorkingSetSize());
+    } catch (const std::exception&) {
+        // Without the process figures the program's own still tell the story.
+    }
+    return text;
+}
+
+}  // namespace
+
+void TMainWindowCore::RefreshTimerTimer() {
+    // Off for the step, so that a nested event loop inside it (a question) starts no second step.
+    RefreshTimer.Enabled = false;
+    ++RefreshTimer.Tag;
+    DiagCounterInc(kDiagRefreshTicks);
+    // The modal-busy counter runs down one step per tick whichever window is active.
+    const bool modalBusy = ModalBusyTick(1);
+    MainWindowActive = shell_.MainWindowActive() && !modalBusy;
+    AppSetupObject().SplashEndTimer(RefreshTimer.Interval);
+    ProjectFileDuties();
+    AutoSaveDuty();
+    const bool accepted = TransceiverCheckDuty();
+    TreeEventLockedDuty();
+    ViewDuties(accepted);
+    // The menus follow the action rules, which the window applies with the controls.
+    DeveloperLineDuty();
+    StatusTextDuty();
+    ChangedDevicesDuty();
+    RunViewStep(TickSteps.TreeSearchPanelTick);
+    TreeToolbarsDuty(accepted);
+    WorkPanelDuty();
+    TcpButtonDuty();
+    DeveloperFiguresDuty();
+    shell_.ShowControls(Controls);
+    if (OnRefreshTick) OnRefreshTick();
+    RefreshTimer.Enabled = true;
+}
+
+// An unsaved project whose autosave time has come: the save picture says so, and while the
+// window is active the autosave mode asks or decides.
+void TMainWindowCore::AutoSaveDuty() {
+    TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
+    if (!project || !project->AutoSaveProcess()) {
+        Controls.ToolSaveImage = kSaveImage;
+        return;
+    }
+    Controls.ToolSaveImage = kSaveDueImage;
+    if (!MainWindowActive) return;
+    shell_.ShowControls(Controls);
+    const TAUTOSAVESETUP answer = project->AutoSaveQuery(KPFASNone);
+    if (answer == KPFASSave || answer == KPFASSaveAs) {
+        ProjectSaveQuery(false, answer == KPFASSaveAs);
+        if (TTOLKProjectFile* saved = TTOLKProjectFile::GetMainProject()) saved->AutoSaveResetTimer();
+    }
+    Controls.ToolSaveImage = kSaveImage;
+}
+
+// An open transceiver whose device ID is not yet known, or known to the registry, is accepted
+// and its connection time shown; any other one is closed. True when accepted.
+bool TMainWindowCore::TransceiverCheckDuty() {
+    if (!transceiver_->Opened()) {
+        RFInterfaceReady = false;
+        return false;
+    }
+    const int32_t id = transceiver_->GetDeviceID();
+    if (id < 1 || IdIsRFSysCompatible(id)) {
+        shell_.SetStatusText(kStatusPanelConnection,
+                             ConnectionTimeText(Ctx().clock().Now() - StartTime, transceiver_->IsRadioLocked()));
+        RFInterfaceReady = true;
+        return true;
+    }
+    transceiver_->SetSnifferMode(false);
+    for (int i = 0; i < kIncompatiblePumps; ++i) transceiver_->Pump(kIncompatiblePumpMs);
+    CloseTransceiverWithMessage();
+    return false;
+}
+
+void TMainWindowCore::CloseTransceiverWithMessage() {
+    transceiver_->Close();
+    RFInterfaceReady = false;
+    Ctx().messagePort().ShowMessage(
+        MessageRequestFromFlags(LngText(nullptr, "Messages/NoConnect"), MainWindowCaption(), MB_OK | MB_ICONWARNING));
+}
+
+void TMainWindowCore::TreeEventLockedDuty() {
+    if (TreeEventLocked == 0) return;
+    if (TreeEventLocked > kTreeEventLockMax) TreeEventLocked = kTreeEventLockMax;
+    else if (TreeEventLocked < 0) TreeEventLocked = 0;
+    else --TreeEventLocked;
+}
+
+// The search view's own step, the trees' deferred changes, the links view's tools and the
+// radio range display.
+void TMainWindowCore::ViewDuties(bool accepted) {
+    if (ViewMode == kViewSearch) RunViewStep(TickSteps.SearchViewRefresh, accepted);
+    for (TTOLKTreeSetup* setup : {&SearchTreeSetup, &ProjectTreeSetup, &RightTreeSetup, &LeftTreeSetup})
+        TreeChangeProcess(setup, false);
+    if (ViewMode == kViewLinks && VazbyToolRqUpdate) {
+        VazbyToolRqUpdate = false;
+        RunViewStep(ViewSteps.VazbyToolRefresh);
+    } else if (ViewMode == kViewRange) {
+        RunViewStep(ViewSteps.DosahViewUpdate, false);
+    }
+}
+
+// The developer line follows the debug functions; the project tree, whose height changes with
+// it, is handed on again. It names the session kernel's default route.
+void TMainWindowCore::DeveloperLineDuty() {
+    const bool visible = DbgFcnOn();
+    if (visible != Controls.DebugLineVisible) {
+        Controls.DebugLineVisible = visible;
+        TTOLKTreeSetup::DeferredOnChangeSet(&ProjectTreeSetup);
+    }
+    if (!visible) return;
+    const int32_t mode = RFKernel->DefaultRouteMode;
+    Controls.DebugFirstRoute = DefaultRouteText(mode, RFKernel->DefaultRoute.GetRouteString(2));
+    Controls.DebugFirstRouteRed = DefaultRouteRed(mode);
+}
+
+// The last status panel: in the debug mode the state line of the left tree's device, else the
+// project's status; then the title.
+void TMainWindowCore::StatusTextDuty() {
+    std::string text;
+    if (GetDbgMode() == kDbgModeDeviceLine) {
+        TDeviceTree* left = ActiveLeftTree();
+        TTOLKTreeSetup* setup = left ? TreeSetupOf(-1, left) : nullptr;
+        if (TTOLKElement* device = setup ? asTTOLKElement(setup->ttpGetSelectedEIO(), true) : nullptr) {
+            RFKernel->GetElementInfoString(device, text, kDeviceLineMode);
+            if (!text.empty()) text += MainWindowActive ? " [Main]" : " [Modal or Lock]";
+        }
+    }
+    if (text.empty()) {
+        if (const TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject())
+            text = project->GetAppStatusBarProjectName();
+    }
+    shell_.SetStatusText(kStatusPanelProject, text);
+    UpdateTitle();
+}
+
+// The trees are rebuilt when a device is to be redrawn (the scan stops at the first) or when
+// the tick count calls for a full refresh; the view a project was saved with is applied once.
+void TMainWindowCore::ChangedDevicesDuty() {
+    bool refresh = false;
+    if (RefreshTimer.Tag > kFullRefreshAboveTag) {
+        RefreshTimer.Tag = 0;
+        refresh = true;
+    } else if (TTOLKElement* changed = FirstChangedDevice(RFKernel->PrvniPrvek())) {
+        RFKernel->GetElementState(changed, false);
+        refresh = true;
+    }
+    if (!refresh) return;
+    DiagCounterInc(kDiagTreeRefreshes);
+    RefreshTrees();
+    if (TreeUpdateLocked == 0) ApplySavedViewIDs();
+}
+
+void TMainWindowCore::ApplySavedViewIDs() {
+    TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
+    if (!project) return;
+    const struct {
+        TKPFLASTINDEX index;
+        TDeviceTree* tree;
+    } saved[] = {{KPFlastInfoID, &ProjectTree}, {KPFlastInputID, &LeftTree}, {KPFLastOutputID, &RightTree}};
+    for (const auto& s : saved)
+        if (const int32_t id = project->GetLastIDValue(s.index, true)) LeftTreeSearchAndSelectID(id, s.tree);
+}
+
+// The tool buttons of the current view's trees follow the selection and the transceiver; the
+// identification button is down while the window it opened is the active one.
+void TMainWindowCore::TreeToolbarsDuty(bool accepted) {
+    TDeviceTree* left = ActiveLeftTree();
+    for (TDeviceTree* tree : {ActiveRightTree(), left})
+        if (TTOLKTreeSetup* setup = tree ? TreeSetupOf(-1, tree) : nullptr)
+            setup->ttpAllUpdate(nullptr, true, RFInterfaceReady);
+    TTOLKTreeSetup* leftSetup = left ? TreeSetupOf(-1, left) : nullptr;
+    if (!leftSetup) return;
+    int32_t state = 0;
+    if (accepted)
+        state = identForm_->IdentFormActive() && identForm_->IdentFormOpenedFromTree() ? ttpVisible | ttpDown
+                                                                                        : ttpVisible | ttpEnabled;
+    leftSetup->ttpSetToolButton(ttpIdentButton, state, ttpVisible | ttpEnabled | ttpDown);
+}
+
+// The device the session kernel talks to, with its progress; label and bar stay a few ticks
+// after the session, and their going brings a refresh of the trees soon after.
+void TMainWindowCore::WorkPanelDuty() {
+    TMainControls& c = Controls;
+    TTOLKElement* device = RFKernel->GetLastPrvek();
+    if (device) {
+        c.WorkPanelTag = kWorkPanelHoldOff;
+        c.WorkLabel = LngText(nullptr, "CommWith") + " " + device->Nazev(-1, false, false, false);
+        c.WorkProgressState = ProgressStateOf(device->CMDIState);
+    }
+    if (c.WorkPanelTag < 1) {
+        c.WorkProgressPosition = 0;
+        c.WorkLabel.clear();
+        c.WorkLabelVisible = false;
+        if (c.WorkProgressVisible) RefreshTimer.Tag = kAfterWorkRefreshTag;
+        c.WorkProgressVisible = false;
+        return;
+    }
+    --c.WorkPanelTag;
+    c.WorkProgressPosition = device ? kWorkProgressFull : 0;
+    c.WorkProgressVisible = true;
+    c.WorkLabelVisible = true;
+    c.TcpButtonTag = 0;
+}
+
+// A transceiver reached through a gateway's TCP pipe suspends the gateway's radio part: the
+// button says so, and the panel grows more conspicuous the longer it lasts.
+void TMainWindowCore::TcpButtonDuty() {
+    TMainControls& c = Controls;
+    const int32_t id = transceiver_->GetActiveTCPdevID();
+    if (c.WorkProgressVisible || id < 1) {
+        c.TcpButtonVisible = false;
+        c.WorkPanelColour = TWorkPanelColour::ButtonFace;
+        return;
+    }
+    if (!c.TcpButtonVisible) c.TcpButtonTag = 0;
+    const TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
+    TTOLKElement* device =
+        project && project->Elements ? project->Elements->SearchElementID(id, kTcpDeviceSearchMask, false) : nullptr;
+    TTcpButtonTexts texts = TcpButtonTexts(id, device, transceiver_->GetSetupString());
+    c.TcpButtonCaption = std::move(texts.caption);
+    c.TcpButtonHint = std::move(texts.hint);
+    c.TcpButtonVisible = true;
+    ++c.TcpButtonTag;
+    c.WorkPanelColour = TcpPanelColour(c.TcpButtonTag);
+}
+
+// The developer line's figures: memory, or the diagnostic counters the chosen mask selects.
+void TMainWindowCore::DeveloperFiguresDuty() {
+    if (!Controls.DebugLineVisible) return;
+    Controls.DebugModeText =
+        (DebugModeMask & kMemoryFiguresBit) ? MemoryFiguresText() : DiagCountersText(DebugModeMask);
+}

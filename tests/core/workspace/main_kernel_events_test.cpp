@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/device_services.h"
+#include "core/app/project_file.h"
+#include "core/model/app_mode_flags.h"
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/model/radio_message.h"
+#include "core/radio/com_drv_thread.h"
+#include "core/radio/com_kernel.h"
+#include "core/radio/message_logger.h"
+#include "core/radio/sniffer_kernel.h"
+#include "core/radio/tolk_kernel.h"
+#include "core/workspace/main_window_core.h"
+#include "tests/core/workspace/fake_main_transceiver.h"
+#include "tests/core/workspace/fake_window_shell.h"
+#include "tests/support/project_builder.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+// The identification window, active as the test says, keeping what it was offered.
+class OfferedIdentForm final : public IIdentFormPort {
+public:
+    explicit OfferedIdentForm(std::vector<std::pair<uint8_t, TTOLKObject*>>& offered) : offered_(offered) {}
+    bool IdentFormActive() const override { return true; }
+    void IdentFormAddMessage(TTOLKMessage& message, TTOLKObject* object, int32_t) override {
+        offered_.emplace_back(message.MsgType, object);
+    }
+
+private:
+    std::vector<std::pair<uint8_t, TTOLKObject*>>& offered_;
+};
+
+class KernelEventsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+        core = std::make_unique<TMainWindowCore>(
+            shell, std::make_unique<TRF868ComDrvThread>(TRF868ComDrvThread::Start::Manual));
+        auto port = std::make_unique<FakeMainTransceiver>();
+        transceiver = port.get();
+        core->SetTransceiverPort(std::move(port));
+        core->StartTimers();
+        project = TTOLKProjectFile::GetMainProject();
+    }
+    std::unique_ptr<TTOLKMessage> Heard(uint8_t type, int32_t deviceId) {
+        auto message = project_builder::LogMessage(100);
+        message->MsgType = type;
+        message->DevID = deviceId;
+        message->TimeRef = true;
+        return message;
+    }
+    void Status(TDRVSTATE state) { core->KomKernelStatus(*core->KomKernel, state, 0); }
+
+    FakeWindowShell shell;
+    std::unique_ptr<TMainWindowCore> core;
+    FakeMainTransceiver* transceiver = nullptr;
+    TTOLKProjectFile* project = nullptr;
+};
+
+TEST_F(KernelEventsTest, HeardMessageStaysWithTheLayerUnlessTheLogTakesIt) {
+    TTOLKElement* device = project_builder::AddDevice(*project, 0xBC0011, 1);
+    ASSERT_NE(device, nullptr);
+    std::vector<std::pair<uint8_t, TTOLKObject*>> offered;
+    core->SetIdentFormPort(std::make_unique<OfferedIdentForm>(offered));
+    int rows = 0;
+    core->TickSteps.LogGridAddMessage = [&rows](TTOLKMessage&) { ++rows; };
+    const int32_t logged = project->Log->iMessageCount();
+
+    core->LogEnabled = false;
+    std::unique_ptr<TTOLKMessage> message = Heard(3, device->ID);
+    core->SnifferNewMessage(*core->SnifferKernel, message);
+    ASSERT_NE(message, nullptr) << "the layer keeps and frees it";
+    EXPECT_FALSE(message->TimeRef);
+    EXPECT_EQ(project->Log->iMessageCount(), logged);
+    EXPECT_EQ(rows, 0);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].second, device->Objects.get()) << "with the project object of its ID";
+
+    core->LogEnabled = true;
+    message = Heard(15, device->ID);
+    TTOLKMessage* taken = message.get();
+    core->SnifferNewMessage(*core->SnifferKernel, message);
+    EXPECT_EQ(message, nullptr) << "the log owns it now";
+    EXPECT_EQ(project->Log->iMessageCount(), logged + 1);
+    EXPECT_EQ(project->Log->iLastMessage(), taken);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(offered.size(), 1u) << "type 15 is not offered to identification";
+    const std::string index = std::to_string(taken->Index);
+    EXPECT_EQ(shell.status[kStatusPanelMessage], index);
+    EXPECT_EQ(shell.applicationTitle, "TOLK Sniffer (" + index + ")");
+    EXPECT_FALSE(project->iSaved) << "the project changed";
+
+    std::unique_ptr<TTOLKMessage> none;
+    core->SnifferNewMessage(*core->SnifferKernel, none);
+    EXPECT_EQ(project->Log->iMessageCount(), logged + 1);
+}
+
+TEST_F(KernelEventsTest, StatusChangesSwitchCommandsPanelsAndListening) {
+    core->RefreshTimer.Tag = 0;
+    transceiver->opened = true;
+    transceiver->setupString = "COM /dev/ttyUSB0 SLOW";
+    Status(dstOpened);
+    EXPECT_TRUE(core->ComOpened);
+    EXPECT_TRUE(core->RFInterfaceReady);
+    EXPECT_TRUE(transceiver->snifferMode);
+    EXPECT_EQ(core->StartTime, Ctx().clock().Now());
+    EXPECT_EQ(core->RefreshTimer.Tag, 1) << "a refresh step ran at once";
+    EXPECT_EQ(shell.status[kStatusPanelSetup], "COM /dev/ttyUSB0 SLOW");
+    EXPECT_EQ(shell.status[kStatusPanelConnection], "0:00:00");
+    EXPECT_TRUE(shell.controls.WorkPanelVisible);
+    EXPECT_EQ(shell.controls.ToolConnectImage, 8);
+    EXPECT_EQ(shell.controls.ToolConnectCaption, LngText(nullptr, "MainMenu/Communication/Disconnect"));
+    EXPECT_TRUE(core->ActionState().transceiverOpen);
+
+    Status(dstIdentifying);
+    EXPECT_TRUE(core->ComOpened) << "other states are ignored";
+
+    Status(dstClosed);
+    EXPECT_FALSE(core->ComOpened);
+    EXPECT_FALSE(core->RFInterfaceReady);
+    EXPECT_FALSE(shell.controls.WorkPanelVisible);
+    EXPECT_EQ(shell.controls.ToolConnectImage, 9);
+    EXPECT_EQ(shell.status[kStatusPanelConnection], LngText(nullptr, "StatusBar/Disconnected"));
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    EXPECT_EQ(transceiver->closes, 0);
+
+    Status(dstOpened);
+    Status(dstError);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, LngText(nullptr, "Messages/NoConnect"));
+    EXPECT_EQ(transceiver->closes, 1) << "an error ends the connection";
+    EXPECT_FALSE(core->ActionState().transceiverOpen);
+}
+
+TEST_F(KernelEventsTest, TrafficLinesSessionChangesAndData) {
+    core->KomKernel->OnTx(*core->KomKernel, "*0A12");
+    core->KomKernel->OnRx(*core->KomKernel, "#0B34");
+    EXPECT_EQ(shell.traffic, (std::vector<std::string>{"FromPC *0A12", "ToPC #0B34"}));
+
+    TTolkRqData data{};
+    EXPECT_EQ(core->RFKernelData(*core->RFKernel, nullptr, 0, data, 0), -1);
+    EXPECT_FALSE(project->iSaved) << "data of a device changes the project";
+
+    // Without a device the current view's trees are rebuilt even when the refresh step is off.
+    TTOLKElement* device = project_builder::AddDevice(*project, 0xBC0012, 2);
+    core->SetViewMode(1, 0);
+    device->ZmenaZobrazeni = true;
+    core->RefreshTimer.Enabled = false;
+    core->RFKernelChange(*core->RFKernel, 0, nullptr);
+    EXPECT_FALSE(device->ZmenaZobrazeni);
+    EXPECT_FALSE(core->RefreshTimer.Enabled);
+}
+
+TEST_F(KernelEventsTest, ToolbarDoubleClickShowsTheDriverStatusOnlyForDevelopers) {
+    core->ToolBar1DblClick();
+    EXPECT_FALSE(core->KomKernel->ComDrvStatusVisible);
+    Ctx().appModeFlags.DbgFcnEn = 4;
+    core->ToolBar1DblClick();
+    EXPECT_TRUE(core->KomKernel->ComDrvStatusVisible);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/app/project_file.h"
+#include "core/model/language.h"
+#include "core/model/program_context.h"
+#include "core/radio/com_kernel.h"
+#include "core/radio/tolk_kernel.h"
+#include "core/workspace/main_window_core.h"
+#include "gui/main/comm_page.h"
+#include "gui/main/debug_line.h"
+#include "gui/main/main_actions.h"
+#include "gui/main/main_form.h"
+#include "gui/main/main_status_bar.h"
+#include "gui/main/middle_pages.h"
+#include "gui/main/work_panel.h"
+#include "tests/core/workspace/fake_main_transceiver.h"
+#include "tests/support/project_builder.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+struct ActionRow {
+    const char* name;
+    bool whileOpen;
+    bool whileClosed;
+};
+
+// What the transceiver's state allows, for actions whose commands exist.
+constexpr ActionRow kCommunicationActions[] = {
+    {"MenuKomSetup", false, true},     {"ToolSetup", false, true},     {"MenuKomDownload", true, false},
+    {"MenuKomReadServis", true, false}, {"MenuKomUpload", true, false}, {"ToolRead", true, false},
+    {"ToolWrite", true, false},         {"pmnuWriteAll", true, false},  {"ToolConnect", true, true},
+};
+
+class MainFormStatusTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Ctx().appModeFlags.DbgFcnEn = 1;  // the developer line and the service read show
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->IsBuilt());
+        form->resize(1100, 600);
+        form->show();
+        QApplication::processEvents();
+        auto port = std::make_unique<FakeMainTransceiver>();
+        transceiver = port.get();
+        form->Core()->SetTransceiverPort(std::move(port));
+        for (const ActionRow& row : kCommunicationActions) form->Actions()->SetCommand(row.name, [] {});
+        form->UpdateActions();
+    }
+    void Status(TDRVSTATE state) { form->Core()->KomKernelStatus(*form->ComKernel(), state, 0); }
+    void ExpectActions(bool open) {
+        for (const ActionRow& row : kCommunicationActions)
+            EXPECT_EQ(form->Actions()->Action(row.name)->isEnabled(), open ? row.whileOpen : row.whileClosed)
+                << row.name << (open ? " while open" : " while closed");
+    }
+    QString Panel(int panel) const { return form->StatusPanels()->PanelText(panel); }
+
+    std::unique_ptr<TMainForm> form;
+    FakeMainTransceiver* transceiver = nullptr;
+};
+
+TEST_F(MainFormStatusTest, TransceiverStatusSwitchesTheCommandsTheToolbarAndTheStatusBar) {
+    ExpectActions(false);
+    QAction* connect = form->Actions()->Action("ToolConnect");
+    EXPECT_EQ(connect->text().toStdString(), LngText(nullptr, "MainMenu/Communication/Connect"));
+    EXPECT_EQ(Panel(kStatusPanelConnection).toStdString(), LngText(nullptr, "StatusBar/Disconnected"));
+
+    transceiver->opened = true;
+    transceiver->setupString = "COM /dev/ttyUSB0 SLOW";
+    Status(dstOpened);
+    ExpectActions(true);
+    EXPECT_EQ(connect->text().toStdString(), LngText(nullptr, "MainMenu/Communication/Disconnect"));
+    EXPECT_TRUE(form->WorkPanel()->IsShown());
+    EXPECT_EQ(Panel(kStatusPanelSetup), "COM /dev/ttyUSB0 SLOW");
+    EXPECT_EQ(Panel(kStatusPanelConnection), "0:00:00");
+
+    // A session: its device and progress show in the work panel.
+    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+    TTOLKElement* device = project_builder::AddDevice(project, 0xBC0011, 1);
+    ASSERT_NE(device, nullptr);
+    device->CMDIState = stCMDIConnect;
+    form->TolkKernel()->LastPrvek = device;
+    form->Core()->RefreshTimerTimer();
+    TWorkPanel& work = *form->WorkPanel();
+    QApplication::processEvents();  // the toolbar lays its widget out
+    EXPECT_TRUE(work.WorkLabel()->isVisible());
+    EXPECT_TRUE(work.WorkLabel()->text().startsWith(QString::fromStdString(LngText(nullptr, "CommWith"))));
+    EXPECT_TRUE(work.WorkProgress()->isVisible());
+    EXPECT_EQ(work.WorkProgress()->value(), 99);
+    EXPECT_TRUE(form->DebugLine()->isVisible());
+    EXPECT_FALSE(form->DebugLine()->FirstRouteLabel()->text().isEmpty());
+    QApplication::processEvents();
+    const char* folder = std::getenv("VORNA_PICTURES");
+    form->grab().save((folder ? QString(folder) : QDir::tempPath()) + "/main_window_connected.png");
+    form->TolkKernel()->LastPrvek = nullptr;
+
+    Status(dstError);
+    ExpectActions(false);
+    EXPECT_FALSE(form->WorkPanel()->IsShown());
+    EXPECT_EQ(connect->text().toStdString(), LngText(nullptr, "MainMenu/Communication/Connect"));
+    EXPECT_EQ(Panel(kStatusPanelConnection).toStdString(), LngText(nullptr, "StatusBar/Disconnected"));
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, LngText(nullptr, "Messages/NoConnect"));
+    EXPECT_EQ(transceiver->closes, 1);
+}
+
+TEST_F(MainFormStatusTest, TrafficLinesAndTheToolbarDoubleClick) {
+    form->ComKernel()->OnTx(*form->ComKernel(), "*0A12");
+    form->ComKernel()->OnRx(*form->ComKernel(), "#0B34");
+    EXPECT_EQ(form->MiddlePageControl()->KomTab()->TextLog()->toPlainText(), "FromPC *0A12\nToPC #0B34");
+
+    QToolBar& toolBar = *form->Actions()->ToolBar();
+    QTest::mouseDClick(&toolBar, Qt::LeftButton, {}, QPoint(toolBar.width() - 5, toolBar.height() / 2));
+    EXPECT_FALSE(form->ComKernel()->ComDrvStatusVisible) << "bit 2 of the debug functions is off";
+    Ctx().appModeFlags.DbgFcnEn = 5;
+    QTest::mouseDClick(&toolBar, Qt::LeftButton, {}, QPoint(toolBar.width() - 5, toolBar.height() / 2));
+    EXPECT_TRUE(form->ComKernel()->ComDrvStatusVisible);
+}
+
+}  // namespace

@@ -23,8 +23,10 @@
 #include "gui/app/qt_pump_port.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
+#include "gui/main/main_status_bar.h"
 #include "tests/gui/support/event_loop.h"
 #include "tests/sim/transceiver_link.h"
+#include "tests/support/fake_ports.h"
 #include "tests/support/project_device.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
@@ -117,6 +119,10 @@ TEST_F(MainMenuCommandsTest, WindowSizeItemsAndModeToggles) {
 TEST_F(MainMenuCommandsTest, ConnectAndDisconnectTheTransceiver) {
     Ctx().SetClock(std::make_unique<RealClock>());
     Ctx().SetPumpPort(std::make_unique<QtPumpPort>());
+    // The simulated transceiver's family counts as one of this radio system.
+    auto services = std::make_unique<FakeDeviceServicesPort>();
+    services->compatibleFamilies = {0x12};
+    Ctx().SetDeviceServicesPort(std::move(services));
     TransceiverLink link(TransceiverLink::Kind::Pty);
     ASSERT_TRUE(link.Valid());
     link.StartBackground();
@@ -127,9 +133,24 @@ TEST_F(MainMenuCommandsTest, ConnectAndDisconnectTheTransceiver) {
     connect->trigger();
     // The button comes back with the transceiver's status.
     ASSERT_TRUE(RunUntil([&] { return transceiver.Opened() && connect->isEnabled(); }));
+    const TMainStatusBar& status = *form.StatusPanels();
+    const QString disconnected = QString::fromStdString(LngText(nullptr, "StatusBar/Disconnected"));
+    EXPECT_TRUE(RunUntil([&] { return status.PanelText(kStatusPanelConnection) != disconnected; }))
+        << "the connection time follows";
+    EXPECT_EQ(connect->text().toStdString(), LngText(nullptr, "MainMenu/Communication/Disconnect"));
+    EXPECT_TRUE(Action("ToolRead")->isEnabled());
+    EXPECT_FALSE(Action("ToolSetup")->isEnabled());
+    EXPECT_TRUE(transceiver.GoSnifferMode);
+
     connect->trigger();
     EXPECT_TRUE(RunUntil([&] { return !transceiver.Opened() && connect->isEnabled(); }));
     EXPECT_FALSE(transceiver.GoSnifferMode) << "listening ends before the close";
+    EXPECT_EQ(status.PanelText(kStatusPanelConnection), disconnected);
+    EXPECT_EQ(status.PanelText(kStatusPanelSetup).toStdString(), link.SetupString());
+    EXPECT_EQ(connect->text().toStdString(), LngText(nullptr, "MainMenu/Communication/Connect"));
+    EXPECT_FALSE(Action("ToolRead")->isEnabled());
+    EXPECT_TRUE(Action("ToolSetup")->isEnabled());
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
     link.StopBackground();
 }
 

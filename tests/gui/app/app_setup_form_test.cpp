@@ -54,7 +54,10 @@ TEST(PassForm, MasksAndUpperCasesTheEntryAndAcceptsOnlyThePassword) {
 
 class AppSetupFormTest : public testing::Test {
 protected:
-    AppSetupFormTest() { setup.Language = kLngCodeEnglish; }
+    AppSetupFormTest() {
+        LoadLngFile(kLngCodeEnglish);
+        setup.Language = kLngCodeEnglish;
+    }
     // Presses the service button of the dialog and answers the box.
     static void Service(TAppSetupForm& form, const QString& typed, bool ok = true) {
         AnswerServiceBox(typed, ok);

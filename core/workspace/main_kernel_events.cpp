@@ -81,7 +81,7 @@ void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::un
     const std::string index = std::to_string(logged.Index);
     shell_.SetStatusText(kStatusPanelMessage, index);
     // Until the next refresh step puts the project's title back.
-    shell_.SetApplicationTitle("TOLK Sniffer (" + index + ")");
+    SetApplicationTitle("TOLK Sniffer (" + index + ")");
     WMProjectChanged(0);
 }
 

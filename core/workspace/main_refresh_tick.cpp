@@ -264,7 +264,7 @@ void TMainWindowCore::WorkPanelDuty() {
     TTOLKElement* device = RFKernel->GetLastPrvek();
     if (device) {
         c.WorkPanelTag = kWorkPanelHoldOff;
-        c.WorkLabel = LngText(nullptr, "CommWith") + " " + device->Nazev(-1, false, false, false);
+        c.WorkLabel = LngText(nullptr, "CommWith") + " " + device->Nazev(-1, true, false, false);
         c.WorkProgressState = ProgressStateOf(device->CMDIState);
     }
     if (c.WorkPanelTag < 1) {

@@ -236,6 +236,13 @@ void TMainWindowCore::UpdateTitle() {
     const TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
     const std::string title = (project ? project->GetAppTitleProjectName() : std::string()) + ProductTitleText(true);
     if (shell_.Caption() != title) shell_.SetCaption(title);
+    SetApplicationTitle(title);
+}
+
+void TMainWindowCore::SetApplicationTitle(const std::string& title) {
+    if (applicationTitle_ == title) return;
+    applicationTitle_ = title;
+    shell_.SetApplicationTitle(title);
 }
 
 bool TMainWindowCore::GetSpecialKeyState(int vkIndex) {

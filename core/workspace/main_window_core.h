@@ -326,6 +326,9 @@ private:
     void ApplySavedViewIDs();
     // The transceiver closed for being incompatible or in error: the user is told.
     void CloseTransceiverWithMessage();
+    // The application's title (the task bar's), set only when it differs.
+    void SetApplicationTitle(const std::string& title);
+    std::string applicationTitle_;
     // Refresh steps counted for the start-up project, which opens on the 21st: the timer's Tag
     // is moved by a resize and by the views.
     int32_t autoOpenTicks_ = 0;

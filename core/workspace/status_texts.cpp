@@ -50,7 +50,7 @@ TWorkPanelColour TcpPanelColour(int32_t tag) {
 
 TTcpButtonTexts TcpButtonTexts(int32_t deviceId, TTOLKElement* device, const std::string& setupString) {
     const std::string id = IntToHexStrAnsi(static_cast<uint32_t>(deviceId), 6);
-    const std::string name = device ? device->Nazev(-1, false, false, false) : id;
+    const std::string name = device ? device->Nazev(-1, true, false, false) : id;
     const auto withId = [&id](const char* key) { return StrReplace(LngText(nullptr, key), "%n", id, true); };
     TTcpButtonTexts texts;
     texts.caption = StrReplace(LngText(nullptr, "Gatix/Config/ModbusSheet/ModbusAppStateSusp"), "%N", name, true);

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kProgressWidth = 160;
+
 // The bar's colour tells a session's state: running, waiting, or failed.
 QColor ProgressColour(TWorkProgressState state, const QPalette& palette) {
     switch (state) {
@@ -50,9 +52,11 @@ TWorkPanel::TWorkPanel(QAction* tcpState, QToolBar& toolBar) : QWidget(&toolBar)
     progress_->setObjectName("WorkProgress");
     progress_->setRange(0, 99);
     progress_->setTextVisible(false);
+    progress_->setFixedWidth(kProgressWidth);
     layout->addWidget(tcpButton_);
     layout->addWidget(label_);
     layout->addWidget(progress_);
+    layout->addStretch(1);
     // A widget in a toolbar shows and hides through its toolbar action.
     toolBarAction_ = toolBar.addWidget(this);
     SetShown(false);

@@ -98,6 +98,8 @@ TEST_F(KernelEventsTest, HeardMessageStaysWithTheLayerUnlessTheLogTakesIt) {
     EXPECT_EQ(shell.status[kStatusPanelMessage], index);
     EXPECT_EQ(shell.applicationTitle, "TOLK Sniffer (" + index + ")");
     EXPECT_FALSE(project->iSaved) << "the project changed";
+    core->RefreshTimerTimer();
+    EXPECT_EQ(shell.applicationTitle, shell.caption) << "the next refresh step puts the project's title back";
 
     std::unique_ptr<TTOLKMessage> none;
     core->SnifferNewMessage(*core->SnifferKernel, none);

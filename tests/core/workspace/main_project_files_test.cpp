@@ -550,6 +550,8 @@ TEST_F(ProjectFilesTest, TheStartUpProjectOpensOnceOnTheTwentyFirstStep) {
 
 // The window's own kernels in a session with a simulated device over a pseudo-terminal.
 TEST(ProjectFilesSession, AProjectOpenedDuringASessionEndsTheSessionFirst) {
+    // The registry accepts the transceiver, as in the program (the refresh step checks it).
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
     FakeWindowShell shell;
     std::unique_ptr<TMainWindowCore> core;
     SessionRig t(TransceiverLink::Kind::Pty, [&](std::unique_ptr<TRF868ComDrvThread> thread) {

@@ -208,7 +208,7 @@ TEST_F(RefreshTickTest, WorkPanelStaysFiveTicksAfterASessionThenBringsARefresh) 
     EXPECT_TRUE(shell.controls.WorkProgressVisible);
     EXPECT_EQ(shell.controls.WorkProgressPosition, 99);
     EXPECT_EQ(shell.controls.WorkProgressState, TWorkProgressState::Normal);
-    EXPECT_EQ(shell.controls.WorkLabel, LngText(nullptr, "CommWith") + " " + first->Nazev(-1, false, false, false));
+    EXPECT_EQ(shell.controls.WorkLabel, LngText(nullptr, "CommWith") + " " + first->Nazev(-1, true, false, false));
 
     const struct {
         TCMDIState state;
@@ -246,7 +246,7 @@ TEST_F(RefreshTickTest, TcpButtonNamesTheGatewayAndItsPanelColourGrowsWithTime) 
     Ticks(1);
     ASSERT_TRUE(shell.controls.TcpButtonVisible);
     EXPECT_EQ(shell.controls.TcpButtonTag, 1);
-    const std::string name = first->Nazev(-1, false, false, false);
+    const std::string name = first->Nazev(-1, true, false, false);
     EXPECT_NE(shell.controls.TcpButtonCaption.find(name), std::string::npos) << shell.controls.TcpButtonCaption;
     const std::string& hint = shell.controls.TcpButtonHint;
     EXPECT_EQ(hint.rfind(name + " (" + first->Nazev(63, false, false, false) + ")\nID: BC0011 (dec. 12320785)\n"

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/app/project_file.h"
+#include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "core/radio/com_kernel.h"
@@ -90,7 +91,7 @@ TEST_F(MainFormStatusTest, TransceiverStatusSwitchesTheCommandsTheToolbarAndTheS
 
     // A session: its device and progress show in the work panel.
     TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
-    TTOLKElement* device = project_builder::AddDevice(project, 0xBC0011, 1);
+    TTOLKElement* device = project_builder::AddDevice(project, 0xBC0001, 1);
     ASSERT_NE(device, nullptr);
     device->CMDIState = stCMDIConnect;
     form->TolkKernel()->LastPrvek = device;
@@ -98,7 +99,7 @@ TEST_F(MainFormStatusTest, TransceiverStatusSwitchesTheCommandsTheToolbarAndTheS
     TWorkPanel& work = *form->WorkPanel();
     QApplication::processEvents();  // the toolbar lays its widget out
     EXPECT_TRUE(work.WorkLabel()->isVisible());
-    EXPECT_TRUE(work.WorkLabel()->text().startsWith(QString::fromStdString(LngText(nullptr, "CommWith"))));
+    EXPECT_EQ(work.WorkLabel()->text().toStdString(), LngText(nullptr, "CommWith") + " " + device->Nazev(-1, true, false, false));
     EXPECT_TRUE(work.WorkProgress()->isVisible());
     EXPECT_EQ(work.WorkProgress()->value(), 99);
     EXPECT_TRUE(form->DebugLine()->isVisible());

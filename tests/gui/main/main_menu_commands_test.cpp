@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <memory>
 #include <string>
@@ -113,6 +114,25 @@ TEST_F(MainMenuCommandsTest, WindowSizeItemsAndModeToggles) {
     EXPECT_TRUE(Ctx().kalderunoMode);
     EXPECT_TRUE(Action("MenuDevKalderunoMode")->isChecked());
     EXPECT_TRUE(Action("MenuFileImportKDCsv")->isVisible());
+}
+
+TEST_F(MainMenuCommandsTest, FunctionKeysOpenTheFileMenuAtTheirItem) {
+    QMenu* file = form.Actions()->Menu("MenuFile");
+    struct Case {
+        const char* key;
+        const char* item;
+    };
+    const Case cases[] = {{"actKeyF2", "MenuFileSave"}, {"actKeyF3", "MenuFileOpen"}};
+    for (const Case& c : cases) {
+        Action(c.key)->trigger();
+        EXPECT_EQ(form.menuBar()->activeAction(), file->menuAction()) << c.key;
+        EXPECT_EQ(file->activeAction(), Action(c.item)) << c.key;
+        file->hide();
+        form.menuBar()->setActiveAction(nullptr);
+    }
+    // Without a recent file the recent-files item is disabled, and Ctrl+L opens nothing.
+    Action("actMenuRecentOpen")->trigger();
+    EXPECT_EQ(file->activeAction(), nullptr);
 }
 
 // The window's own kernels and a transceiver simulator on a pseudo-terminal, in real time.

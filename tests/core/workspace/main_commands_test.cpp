@@ -437,6 +437,20 @@ TEST_F(MainCommandsTest, ApplicationSettingsChangeOnlyOnOk) {
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
     EXPECT_EQ(TestCtx().messages->shown[0].text, LngText(nullptr, "LanguageRestartRequired"));
     EXPECT_EQ(Ctx().appSetup.Language, LngStrToCode("DE")) << "without debug functions loaded at the next start";
+
+    // With the debug functions the language is loaded at once; a broken file keeps the texts in
+    // use and the choice for the next start.
+    Ctx().appModeFlags.DbgFcnEn = 1;
+    const std::string okText = LngText(nullptr, "Buttons/OK");
+    TempFolder program;
+    TempFolder::WriteFile(program / "lang/HU.lng", "<Language code=\"HU\"><Buttons>");
+    Ctx().programFolder = program.Path().string();
+    TestCtx().messages->shown.clear();
+    newLanguage = LngStrToCode("HU");
+    commands->MenuFileAppSetupClick();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 2u) << "restart notice, then the broken file";
+    EXPECT_EQ(Ctx().appSetup.Language, LngStrToCode("HU"));
+    EXPECT_EQ(LngText(nullptr, "Buttons/OK"), okText);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@ namespace MainActionRules {
 
 bool Always(const TMainActionState&) { return true; }
 bool Never(const TMainActionState&) { return false; }
+bool AppSetupWindow(const TMainActionState& s) { return s.appSetupWindow; }
+bool ProjectSetupWindow(const TMainActionState& s) { return s.projectSetupWindow; }
+bool IdentificationWindow(const TMainActionState& s) { return s.identificationWindow; }
+bool VirtualDevicesWindow(const TMainActionState& s) { return s.virtualDevicesWindow; }
 bool DebugFunctions(const TMainActionState& s) { return s.debugFunctions; }
 bool TransceiverClosed(const TMainActionState& s) { return !s.transceiverOpen; }
 bool TransceiverOpen(const TMainActionState& s) { return s.transceiverOpen; }

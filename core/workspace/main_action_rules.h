@@ -20,6 +20,11 @@ struct TMainActionState {
     std::array<bool, 3> pageAddress{};
     // Which of the ten recent-file entries hold a file.
     std::array<bool, 10> recentFiles{};
+    // Windows the commands open that exist in this build.
+    bool appSetupWindow = false;
+    bool projectSetupWindow = false;
+    bool identificationWindow = false;
+    bool virtualDevicesWindow = false;
 };
 
 // A rule for an action's enabled, visible or checked state.
@@ -29,6 +34,10 @@ using TMainActionRule = bool (*)(const TMainActionState&);
 namespace MainActionRules {
 bool Always(const TMainActionState& s);
 bool Never(const TMainActionState& s);
+bool AppSetupWindow(const TMainActionState& s);
+bool ProjectSetupWindow(const TMainActionState& s);
+bool IdentificationWindow(const TMainActionState& s);
+bool VirtualDevicesWindow(const TMainActionState& s);
 bool DebugFunctions(const TMainActionState& s);
 // The communication setup while the transceiver is closed; reading and writing while it is open.
 bool TransceiverClosed(const TMainActionState& s);

@@ -1,6 +1,7 @@
 #include "gui/main/main_form.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -18,6 +19,7 @@
 #include "core/radio/com_kernel.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
+#include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
 #include "gui/app/form_start_size.h"
 #include "gui/app/qt_project_places_port.h"
@@ -25,6 +27,7 @@
 #include "gui/main/comm_page.h"
 #include "gui/main/debug_line.h"
 #include "gui/main/main_actions.h"
+#include "gui/main/main_menu_commands.h"
 #include "gui/main/main_form_shell.h"
 #include "gui/main/main_status_bar.h"
 #include "gui/main/main_trees.h"
@@ -111,6 +114,12 @@ void TMainForm::WireCommands() {
     actions_->SetCommand("MenuFileClose", [this] { close(); });
     actions_->SetCommand("MenuNapAbout", [this] { ShowAboutForm(this); });
     core_->SetPassSetupPort(std::make_unique<TQtPassSetupPort>(*this));
+    menuCommands_ = new TMainMenuCommands(*this, *core_, *shell_, *actions_, debugLine_->FirstRouteLabel());
+    menuCommands_->OnUpdateActions = [this] { UpdateActions(); };
+    // The communication page is offered exactly while the debug mode is set.
+    menuCommands_->Commands().OnAppSetupApplied = [this] {
+        middle_->setTabVisible(middle_->indexOf(middle_->KomTab()), Ctx().appSetup.DbgMode);
+    };
 }
 
 void TMainForm::CreateTimers() {
@@ -161,7 +170,10 @@ TRF868SnifferKernel* TMainForm::SnifferKernel() const { return core_ ? core_->Sn
 TTOLKKernel* TMainForm::TolkKernel() const { return core_ ? core_->RFKernel.get() : nullptr; }
 
 void TMainForm::UpdateActions() {
-    if (core_) actions_->UpdateActions(core_->ActionState());
+    if (!core_) return;
+    TMainActionState state = core_->ActionState();
+    if (menuCommands_) menuCommands_->AddToActionState(state);
+    actions_->UpdateActions(state);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

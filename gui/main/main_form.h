@@ -14,6 +14,7 @@ class TCommPage;
 class TDebugLine;
 class TFileProcessPanel;
 class TMainActions;
+class TMainMenuCommands;
 class TMainFormShell;
 class TMainTrees;
 class TMainStatusBar;
@@ -44,6 +45,8 @@ public:
     TTOLKKernel* TolkKernel() const;
 
     TMainActions* Actions() const { return actions_; }
+    // The commands of the menus and toolbar, and the windows they open.
+    TMainMenuCommands* MenuCommands() const { return menuCommands_; }
     TMainStatusBar* StatusPanels() const { return statusBar_; }
     TTreesPanel* LeftTreesPanel() const { return leftPanel_; }
     TTreesPanel* RightTreesPanel() const { return rightPanel_; }
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<TMainFormShell> shell_;
     std::unique_ptr<TMainWindowCore> core_;
     TMainActions* actions_ = nullptr;
+    TMainMenuCommands* menuCommands_ = nullptr;
     TWorkPanel* workPanel_ = nullptr;
     TTreesPanel* leftPanel_ = nullptr;
     TTreesPanel* rightPanel_ = nullptr;

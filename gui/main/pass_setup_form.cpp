@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -15,6 +14,7 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "gui/common/bgr_color.h"
+#include "gui/common/star_mask_style.h"
 
 namespace {
 
@@ -25,16 +25,6 @@ constexpr int kEditWidth = 200;
 constexpr int kPromptWidth = 280;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// Password fields show "*" for every character, whatever the platform's own mask.
-class StarMaskStyle final : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_LineEdit_PasswordCharacter) return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 void SetBase(QLineEdit& edit, const QColor& colour) {
     QPalette palette = edit.palette();
@@ -57,8 +47,6 @@ TPassSetupForm::TPassSetupForm(QWidget* owner, const QString& caption, const TPa
 }
 
 void TPassSetupForm::BuildControls() {
-    auto* style = new StarMaskStyle;
-    style->setParent(this);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     PromptLabel = new QLabel(this);
@@ -74,8 +62,7 @@ void TPassSetupForm::BuildControls() {
         label->setObjectName(labelName);
         edit = new QLineEdit(this);
         edit->setObjectName(editName);
-        edit->setEchoMode(QLineEdit::Password);
-        edit->setStyle(style);
+        MakeStarPasswordField(*edit);
         edit->setMinimumWidth(kEditWidth);
         fields_->addRow(label, edit);
     };

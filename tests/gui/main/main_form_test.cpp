@@ -370,14 +370,15 @@ TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
     EXPECT_TRUE(visible("MenuNapDoc2"));
     EXPECT_FALSE(visible("MenuNapDoc3"));
     EXPECT_TRUE(visible("MenuNapVzor"));
-    EXPECT_FALSE(actions.Action("MenuDevKalderunoMode")->isEnabled()) << "shown, but no command yet";
+    EXPECT_TRUE(actions.Action("MenuDevKalderunoMode")->isEnabled()) << "shown, with its command";
+    EXPECT_FALSE(actions.Action("MenuDevNameSyncFromF")->isEnabled()) << "shown, but no command";
 
     // A command alone does not enable an action its rule keeps off.
     int runs = 0;
-    actions.SetCommand("MenuFileImportKDCsv", [&] { ++runs; });
+    actions.SetCommand("MenuDevNameSyncFromF", [&] { ++runs; });
     actions.UpdateActions(state);
-    EXPECT_FALSE(actions.Action("MenuFileImportKDCsv")->isEnabled());
-    EXPECT_TRUE(actions.HasCommand("MenuFileImportKDCsv"));
+    EXPECT_FALSE(actions.Action("MenuDevNameSyncFromF")->isEnabled());
+    EXPECT_TRUE(actions.HasCommand("MenuDevNameSyncFromF"));
 
     EXPECT_EQ(actions.Action("ToolWrite")->text().toStdString(),
               LngTextAlt(nullptr, "MainMenu/Communication/WriteChanges", "MainMenu/Communication/Write"));

@@ -1,0 +1,121 @@
+#include "core/workspace/main_commands.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/app/app_setup_record.h"
+#include "core/app/internet_access.h"
+#include "core/app/project_file.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/mode_flags.h"
+#include "core/model/program_context.h"
+#include "core/model/workspace_port.h"
+#include "core/radio/tolk_kernel.h"
+#include "core/workspace/default_route_entry.h"
+#include "core/workspace/help_files.h"
+#include "core/workspace/main_action_rules.h"
+#include "core/workspace/main_window_core.h"
+#include "core/workspace/main_window_shell.h"
+
+TMainCommands::TMainCommands(TMainWindowCore& core, IMainWindowShell& shell) : core_(core), shell_(shell) {
+    SetElementState = [&core](TTOLKElement* device, int32_t state, bool autoLogin) {
+        return core.RFKernel->SetElementState(device, state, autoLogin);
+    };
+}
+
+void TMainCommands::ShowInfo(const std::string& text, unsigned flags) const {
+    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(text, shell_.Caption(), flags));
+}
+
+// ---- application settings and project settings ----------------------------------------------
+
+void TMainCommands::MenuFileAppSetupClick() {
+    if (!Windows.appSetup) return;
+    TAppSetup working = Ctx().appSetup;
+    bool kalderuno = false;
+    if (Windows.appSetup(working, kalderuno) != mrOk) return;
+    const bool languageChanged = working.Language != Ctx().appSetup.Language;
+    if (languageChanged) ShowInfo(LngText(nullptr, "LanguageRestartRequired"), MB_OK | MB_ICONINFORMATION);
+    Ctx().appSetup = working;
+    if (kalderuno) Ctx().kalderunoMode = true;
+    // With the debug functions the new language is used at once; a file that does not load
+    // keeps the texts in use, and the choice stays for the next start.
+    if (languageChanged && DbgFcnOn()) {
+        if (const int32_t loaded = LoadLngFile(working.Language)) Ctx().appSetup.Language = loaded;
+    }
+    TTOLKTreeSetup::DeferredOnChangeSet(&core_.ProjectTreeSetup);
+    if (OnAppSetupApplied) OnAppSetupApplied();
+    if ((languageChanged || kalderuno) && OnTextsChanged) OnTextsChanged();
+}
+
+void TMainCommands::MenuProjectSetupClick() {
+    if (Windows.projectSetup && Windows.projectSetup() == mrOk) Ctx().workspacePort().NotifyProjectChanged(0);
+}
+
+// ---- help -------------------------------------------------------------------------------------
+
+std::vector<std::string> TMainCommands::HelpFilesUpdate() {
+    core_.HelpFiles = FindHelpFiles(Ctx().programFolder, Ctx().workFolder, LngCodeToStr(Ctx().appSetup.Language));
+    std::vector<std::string> captions;
+    for (size_t i = 0; i < core_.HelpFiles.size() && i < kHelpMenuItems; ++i)
+        captions.push_back(HelpFileCaption(core_.HelpFiles[i]));
+    return captions;
+}
+
+void TMainCommands::MenuNapDocClick(int32_t tag) {
+    const int32_t index = tag - 1;
+    if (index < 0 || index >= static_cast<int32_t>(core_.HelpFiles.size()) || !Windows.openDocument) return;
+    const std::string& path = core_.HelpFiles[static_cast<size_t>(index)];
+    std::error_code ec;
+    // A manual removed since the menu was filled is quietly not opened.
+    if (std::filesystem::is_regular_file(path, ec)) Windows.openDocument(path);
+}
+
+void TMainCommands::MenuNapPageClick(const std::string& hint) {
+    const size_t bar = hint.find('|');
+    OpenUrlGuarded(Ctx().appSetup, bar == std::string::npos ? hint : hint.substr(bar + 1));
+}
+
+// ---- developer menu ---------------------------------------------------------------------------
+
+bool TMainCommands::MenuDevLngClick(int32_t languageCode) {
+    const int32_t loaded = LoadLngFile(languageCode);
+    if (loaded == 0) return false;
+    Ctx().appSetup.Language = loaded;
+    if (OnTextsChanged) OnTextsChanged();
+    return true;
+}
+
+void TMainCommands::MenuDevKalderunoModeClick() {
+    Ctx().kalderunoMode = !Ctx().kalderunoMode;
+    if (OnTextsChanged) OnTextsChanged();
+}
+
+void TMainCommands::MenuDevFenraskoModeClick() {
+    Ctx().partnerBrandMode = !Ctx().partnerBrandMode;
+    if (OnTextsChanged) OnTextsChanged();
+}
+
+void TMainCommands::MenuDevUnicodePangramClick() {
+    if (!Windows.inputQuery) return;
+    std::string text = LngText(nullptr, "PangramTest");
+    Windows.inputQuery("TestUnicode:", "Text z více kódových stránek:", text);
+}
+
+void TMainCommands::DebugFirstRouteLabelDblClick() {
+    if (!Windows.inputQuery) return;
+    TTOLKKernel& session = *core_.RFKernel;
+    std::string text = DefaultRouteEditText(session.DefaultRouteMode, session.DefaultRoute);
+    if (!Windows.inputQuery(LngText(nullptr, "PopupMenu/RouteChangeTitle") + " [??????]",
+                            LngText(nullptr, "PopupMenu/RouteChangeQuery"), text))
+        return;
+    session.DefaultRouteMode = DefaultRouteFromText(text, session.DefaultRoute);
+}
+
+void TMainCommands::AddToActionState(TMainActionState& state) const {
+    state.appSetupWindow = static_cast<bool>(Windows.appSetup);
+    state.projectSetupWindow = static_cast<bool>(Windows.projectSetup);
+    state.identificationWindow = static_cast<bool>(Windows.identification);
+    state.virtualDevicesWindow = static_cast<bool>(Windows.virtualDevices);
+}

@@ -1,0 +1,101 @@
+// The communication commands: marking devices for the session kernel, connecting the
+// transceiver and its setup.
+#include <string>
+
+#include "core/app/project_file.h"
+#include "core/model/element.h"
+#include "core/model/element_list.h"
+#include "core/model/language.h"
+#include "core/model/memory_image.h"
+#include "core/model/message_port.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/radio/com_kernel.h"
+#include "core/radio/sniffer_kernel.h"
+#include "core/workspace/main_commands.h"
+#include "core/workspace/main_window_core.h"
+
+namespace {
+
+// Transfer states handed to the session kernel.
+constexpr int32_t kReadAll = 1;
+constexpr int32_t kWriteChanges = 32;
+constexpr int32_t kWriteAll = 64;
+// Object and memory states: read requested, known, read.
+constexpr int32_t kObjReadRequested = 1;
+constexpr int32_t kMemKnown = 2;
+constexpr int32_t kMemRead = 8;
+// Listening ends on the transceiver side too before it is closed.
+constexpr int kClosePumps = 10;
+constexpr uint32_t kClosePumpMs = 10;
+constexpr const char* kReadServiceQuestion = " Načíst u všech přístrojů BASEMEM a SERVISMEM?";
+
+}  // namespace
+
+void TMainCommands::ForEachRemoteDevice(const std::function<void(TTOLKElement&)>& action) const {
+    const TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
+    if (!project || !project->Elements) return;
+    for (TTOLKElement* device = project->Elements->FirstElement(); device; device = device->Dalsi.get())
+        if (device->IsRCAvailable()) action(*device);
+}
+
+int TMainCommands::Ask(const std::string& text) const {
+    return Ctx().messagePort().ShowMessage(
+        MessageRequestFromFlags(text, shell_.Caption(), MB_YESNOCANCEL | MB_ICONQUESTION));
+}
+
+void TMainCommands::MenuKomDownloadClick() {
+    if (Ask(LngText(nullptr, "Messages/ReadAllSure")) != mrYes) return;
+    ForEachRemoteDevice([this](TTOLKElement& device) {
+        SetElementState(&device, kReadAll, true);
+        // Objects never read stay so; read or changed ones are read again.
+        for (TTOLKObject* object = device.Objects.get(); object; object = object->Next()) {
+            if (object->MemConfigState > kObjReadRequested) object->MemConfigState = kObjReadRequested;
+            if (object->MemStateState > kObjReadRequested) object->MemStateState = kObjReadRequested;
+        }
+    });
+}
+
+void TMainCommands::MenuKomUploadClick() {
+    ForEachRemoteDevice([this](TTOLKElement& device) { SetElementState(&device, kWriteChanges, true); });
+}
+
+void TMainCommands::ToolWriteAllClick() {
+    if (Ask(LngText(nullptr, "Messages/WriteAllSure")) != mrYes) return;
+    ForEachRemoteDevice([this](TTOLKElement& device) { SetElementState(&device, kWriteAll, true); });
+}
+
+void TMainCommands::MenuKomReadServisClick() {
+    if (Ask(LngText(nullptr, kReadServiceQuestion)) != mrYes) return;
+    ForEachRemoteDevice([](TTOLKElement& device) {
+        for (TTOLKMem* memory : {&device.MemBase, &device.MemServis})
+            if (memory->State == kMemRead) memory->State = kMemKnown;
+    });
+}
+
+void TMainCommands::ToolConnectClick() {
+    TRF868ComKernel& transceiver = *core_.KomKernel;
+    if (transceiver.Opened()) {
+        transceiver.GoSnifferMode = false;
+        for (int i = 0; i < kClosePumps; ++i) transceiver.ProcessTimer(kClosePumpMs);
+        transceiver.Close();
+    } else {
+        transceiver.Open(false);
+    }
+}
+
+void TMainCommands::MenuKomSetupClick() {
+    int32_t cfgi = core_.SnifferKernel->CFGI();
+    if (core_.KomKernel->Setup(cfgi) == 1) core_.SnifferKernel->SetCFGI(cfgi);
+    shell_.SetStatusText(kStatusPanelSetup, core_.KomKernel->GetSetupString());
+}
+
+bool TMainCommands::ToolSetupAccepts(TTOLKElement* device) {
+    return device && !device->GetDeviceString(1, 0).empty();
+}
+
+void TMainCommands::ToolSetupDragDrop(TTOLKElement* device) {
+    if (!ToolSetupAccepts(device)) return;
+    core_.KomKernel->ChangeSetupString(device->GetDeviceString(2, 0), true, false);
+    shell_.SetStatusText(kStatusPanelSetup, core_.KomKernel->GetSetupString());
+}

@@ -126,6 +126,13 @@ TEST(DaliAC, ActiveChannels) {
     ac.SetDDMap(9);
     EXPECT_EQ(ac.GetDDMapIndex(), 3);
 
+    auto single = MakeDaliDevice(DaliDeviceSpec().Id(0x9E3000).AcCfg(AcConfig(0x0B, 0x00)));
+    TDALIAC one(single.get());  // a device of this kind serves one channel whatever it has
+    EXPECT_EQ(one.GetNumOfDDimm(), 4);
+    EXPECT_EQ(one.GetNumOfDDimmFix(), 1);
+    EXPECT_EQ(one.CompareDDActive(0x00), 0x01u);
+    EXPECT_FALSE(one.IsValidDDIndex(1, false));
+
     obj->MemConfig[7] = 0x0C;  // twelve channels claimed: only eight exist
     EXPECT_EQ(ac.GetNumOfDDimm(), 8);
     EXPECT_EQ(ac.SetDDActive(7, 1), 1);

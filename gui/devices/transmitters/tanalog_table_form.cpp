@@ -35,6 +35,7 @@ constexpr int kGridMinWidth = 300;
 constexpr int kChartMinWidth = 420;
 constexpr int kChartMinHeight = 300;
 constexpr int kRetryMs = 50;
+constexpr int kNumberColumnWidth = 40;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -183,11 +184,14 @@ QWidget* TTAnalogTabelForm::BuildGraphGroup() {
 }
 
 void TTAnalogTabelForm::setVisible(bool visible) {
-    if (visible && !shown_) {
+    const bool first = visible && !shown_;
+    if (first) {
         shown_ = true;
         FormShow();
     }
     QDialog::setVisible(visible);
+    // The grid has its width only once the dialog is laid out.
+    if (first) SizeColumns();
 }
 
 void TTAnalogTabelForm::FillTexts() {
@@ -205,6 +209,10 @@ void TTAnalogTabelForm::FillTexts() {
     DelButton->setText(Lng("TANALOG/Analog/Config/Tables/BtnDel"));
     ClearButton->setText(Lng("TANALOG/Analog/Config/Tables/BtnClearAll"));
     GraphGroup->setTitle(Lng("TANALOG/Analog/Config/Tables/Graph"));
+}
+
+void TTAnalogTabelForm::SizeColumns() {
+    Grid->setColumnWidth(0, kNumberColumnWidth);
     const int w = std::max(1, (Grid->viewport()->width() - Grid->columnWidth(0) - 24) / 3);
     Grid->setColumnWidth(1, w);
     Grid->setColumnWidth(2, 2 * w);

@@ -70,6 +70,7 @@ private:
     QWidget* BuildPointGroup();
     QWidget* BuildGraphGroup();
     void FillTexts();
+    void SizeColumns();
     void ShowGrid();
     void ShowChart();
     void SetCell(int32_t row, int32_t col, const std::string& text);

@@ -109,6 +109,33 @@ std::string FloatToStrFixed(double x, int precision, int digits) {
     return s;
 }
 
+std::string FloatToStrGeneral(double x, int precision) {
+    if (std::isnan(x)) return "NAN";
+    if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+    precision = std::clamp(precision, 1, kMaxPrecision);
+    const char separator = Ctx().decimalSeparator;
+
+    // Decimals enough that only the precision limits the digits kept.
+    constexpr int kAllDecimals = 400;
+    const DecimalDigits d = ToDecimal(x, precision, kAllDecimals);
+    if (d.digits.empty()) return "0";
+    if (d.exponent > precision || d.exponent < -4) return Scientific(d, separator);
+
+    std::string s = d.negative ? "-" : "";
+    const int digitCount = static_cast<int>(d.digits.size());
+    if (d.exponent <= 0) {
+        s += '0';
+    } else {
+        for (int i = 0; i < d.exponent; ++i) s += DigitAt(d, i);
+    }
+    if (digitCount > d.exponent) {
+        s += separator;
+        for (int i = std::min(d.exponent, 0); i < 0; ++i) s += '0';
+        for (int i = std::max(d.exponent, 0); i < digitCount; ++i) s += DigitAt(d, i);
+    }
+    return s;
+}
+
 std::string FloatToAutoStr(double x) {
     const double a = std::fabs(x);
     if (a < 0.001) return FloatToStrFixed(x, 4, 0);

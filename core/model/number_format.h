@@ -15,6 +15,11 @@ int64_t DelphiRound(double x);
 // ("1.23457E6"). Halves of the last kept digit round away from zero.
 std::string FloatToStrFixed(double x, int precision, int digits);
 
+// The shortest text of the value rounded to `precision` significant digits (no trailing
+// zeros); scientific form ("1.5E-7", "1E20") when the integer part needs more than
+// `precision` digits or the magnitude is below 0.00001.
+std::string FloatToStrGeneral(double x, int precision);
+
 // Fixed formats chosen by the magnitude of the value.
 std::string FloatToAutoStr(double x);
 std::string FloatToAutoStrFine(double x);

@@ -76,6 +76,36 @@ TEST_P(FixedFormat, AutomaticDecimalsFollowTheMagnitude) {
     }
 }
 
+TEST_P(FixedFormat, GeneralFormatDropsTrailingZerosAndSwitchesToScientific) {
+    const char separator = GetParam();
+    Ctx().decimalSeparator = separator;
+    const struct {
+        double value;
+        int precision;
+        const char* text;
+    } cases[] = {
+        {0, 5, "0"},
+        {2.5, 5, "2.5"},
+        {10.0, 5, "10"},
+        {0.05, 5, "0.05"},
+        {1.0 / 4096 * 123, 5, "0.030029"},
+        {12345.6, 5, "12346"},
+        {123456, 5, "1.2346E5"},  // more integer digits than the precision
+        {99999.7, 5, "1E5"},      // rounding carries into a sixth digit
+        {0.00001, 5, "0.00001"},
+        {0.0000015, 5, "1.5E-6"},  // below 0.00001
+        {-3.75, 7, "-3.75"},
+        {0.1f, 7, "0.1"},  // a single's noise beyond seven digits is not shown
+        {-10000000, 7, "-1E7"},
+    };
+    for (const auto& c : cases) {
+        std::string expected = c.text;
+        for (char& ch : expected)
+            if (ch == '.') ch = separator;
+        EXPECT_EQ(FloatToStrGeneral(c.value, c.precision), expected) << c.value;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Separators, FixedFormat, ::testing::Values('.', ','));
 
 TEST(DelphiRound, HalvesGoToTheEvenNeighbour) {

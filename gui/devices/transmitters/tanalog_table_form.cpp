@@ -1,0 +1,427 @@
+#include "gui/devices/transmitters/tanalog_table_form.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QColor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPalette>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/mode_flags.h"
+#include "core/model/program_context.h"
+#include "gui/common/grid_columns.h"
+#include "gui/common/validated_edits.h"
+
+namespace {
+
+constexpr int kColumns = 3;
+constexpr int kGridMinWidth = 300;
+constexpr int kChartMinWidth = 420;
+constexpr int kChartMinHeight = 300;
+constexpr int kRetryMs = 50;
+constexpr int kNumberColumnWidth = 40;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QString Lng(const char* key) { return Q(LngText(Ctx().lngDocument.get(), key)); }
+
+QPushButton* Button(QWidget* parent, const char* name) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    // Enter belongs to the edits (X to Y to Next or Add), never to a default button.
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+TTAnalogTabelForm::TTAnalogTabelForm(QWidget* owner, TTAnalogSetupShadow* setup, int32_t chIndex,
+                                     std::string overRangeText)
+    : QDialog(owner), setup_(setup), chIndex_(chIndex) {
+    setObjectName("TAnalogTabelForm");
+    Editor.OverRangeText = std::move(overRangeText);
+    auto* layout = new QVBoxLayout(this);
+    auto* panes = new QHBoxLayout;
+    panes->addWidget(BuildPointGroup());
+    panes->addWidget(BuildGraphGroup(), 1);
+    layout->addLayout(panes, 1);
+    NoteLabel = new QLabel(this);
+    NoteLabel->setObjectName("NoteLabel");
+    NoteLabel->setWordWrap(true);
+    layout->addWidget(NoteLabel);
+
+    auto* buttons = new QHBoxLayout;
+    AdvanceButton = Button(this, "AdvanceButton");
+    buttons->addWidget(AdvanceButton);
+    buttons->addStretch(1);
+    OKButton = Button(this, "OKButton");
+    CancelButton = Button(this, "CancelButton");
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    layout->addLayout(buttons);
+    connect(OKButton, &QPushButton::clicked, this, &TTAnalogTabelForm::OKButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(AdvanceButton, &QPushButton::clicked, this, [this] {
+        AdvanceButton->setProperty("tag", 1);
+        AdvanceButton->hide();
+        ShowPoint();
+    });
+
+    StartTimer = new QTimer(this);
+    StartTimer->setSingleShot(true);
+    StartTimer->setTimerType(Qt::PreciseTimer);
+    connect(StartTimer, &QTimer::timeout, this, &TTAnalogTabelForm::StartTimerTimer);
+    EditTimer = new QTimer(this);
+    EditTimer->setSingleShot(true);
+    EditTimer->setTimerType(Qt::PreciseTimer);
+    connect(EditTimer, &QTimer::timeout, this, &TTAnalogTabelForm::EditTimerTimer);
+}
+
+TTAnalogTabelForm::~TTAnalogTabelForm() {
+    // The edits lose the focus while the children are destroyed; their handlers must not run then.
+    XEdit->disconnect(this);
+    YEdit->disconnect(this);
+    Grid->disconnect(this);
+}
+
+QWidget* TTAnalogTabelForm::BuildPointGroup() {
+    PointGroup = new QGroupBox(this);
+    PointGroup->setObjectName("PointGroup");
+    auto* grid = new QGridLayout(PointGroup);
+    ListLabel = new QLabel(PointGroup);
+    ListLabel->setObjectName("ListLabel");
+    grid->addWidget(ListLabel, 0, 0, 1, 4);
+
+    Grid = new QTableWidget(2, kColumns, PointGroup);
+    Grid->setObjectName("Grid");
+    Grid->horizontalHeader()->hide();
+    Grid->verticalHeader()->hide();
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setMinimumWidth(kGridMinWidth);
+    ListLabel->setBuddy(Grid);
+    connect(Grid, &QTableWidget::cellClicked, this, &TTAnalogTabelForm::GridClick);
+    connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
+        if (row == 0) AutoSizeGridColumn(Grid, col, -2, QString());
+    });
+    grid->addWidget(Grid, 1, 0, 1, 4);
+
+    XLabel = new QLabel(PointGroup);
+    XLabel->setObjectName("XLabel");
+    XEdit = new QLineEdit(PointGroup);
+    XEdit->setObjectName("XEdit");
+    XLabel->setBuddy(XEdit);
+    YLabel = new QLabel(PointGroup);
+    YLabel->setObjectName("YLabel");
+    YEdit = new QLineEdit(PointGroup);
+    YEdit->setObjectName("YEdit");
+    YLabel->setBuddy(YEdit);
+    grid->addWidget(XLabel, 2, 0, 1, 2);
+    grid->addWidget(YLabel, 2, 2, 1, 2);
+    grid->addWidget(XEdit, 3, 0, 1, 2);
+    grid->addWidget(YEdit, 3, 2, 1, 2);
+    connect(XEdit, &QLineEdit::textChanged, this, [this] { EditChanged(true); });
+    connect(YEdit, &QLineEdit::textChanged, this, [this] { EditChanged(false); });
+    connect(XEdit, &QLineEdit::editingFinished, this, &TTAnalogTabelForm::EditLeft);
+    connect(YEdit, &QLineEdit::editingFinished, this, &TTAnalogTabelForm::EditLeft);
+    connect(XEdit, &QLineEdit::returnPressed, this, [this] { YEdit->setFocus(Qt::OtherFocusReason); });
+    connect(YEdit, &QLineEdit::returnPressed, this, &TTAnalogTabelForm::YEditReturn);
+
+    NextButton = Button(PointGroup, "NextButton");
+    AddButton = Button(PointGroup, "AddButton");
+    DelButton = Button(PointGroup, "DelButton");
+    ClearButton = Button(PointGroup, "ClearButton");
+    grid->addWidget(NextButton, 4, 0);
+    grid->addWidget(AddButton, 4, 1);
+    grid->addWidget(DelButton, 4, 2);
+    grid->addWidget(ClearButton, 4, 3);
+    connect(NextButton, &QPushButton::clicked, this, &TTAnalogTabelForm::NextClick);
+    connect(AddButton, &QPushButton::clicked, this, &TTAnalogTabelForm::AddClick);
+    connect(DelButton, &QPushButton::clicked, this, &TTAnalogTabelForm::DelClick);
+    connect(ClearButton, &QPushButton::clicked, this, &TTAnalogTabelForm::ClearClick);
+    return PointGroup;
+}
+
+QWidget* TTAnalogTabelForm::BuildGraphGroup() {
+    GraphGroup = new QGroupBox(this);
+    GraphGroup->setObjectName("GraphGroup");
+    auto* layout = new QVBoxLayout(GraphGroup);
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    Series = new QLineSeries(chart);
+    chart->addSeries(Series);
+    AxisX = new QValueAxis(chart);
+    AxisY = new QValueAxis(chart);
+    AxisX->setLabelFormat("%g");
+    AxisY->setLabelFormat("%g");
+    chart->addAxis(AxisX, Qt::AlignBottom);
+    chart->addAxis(AxisY, Qt::AlignLeft);
+    Series->attachAxis(AxisX);
+    Series->attachAxis(AxisY);
+    Chart = new QChartView(chart, GraphGroup);
+    Chart->setObjectName("Chart");
+    Chart->setRenderHint(QPainter::Antialiasing);
+    Chart->setMinimumSize(kChartMinWidth, kChartMinHeight);
+    layout->addWidget(Chart);
+    return GraphGroup;
+}
+
+void TTAnalogTabelForm::setVisible(bool visible) {
+    const bool first = visible && !shown_;
+    if (first) {
+        shown_ = true;
+        FormShow();
+    }
+    QDialog::setVisible(visible);
+    // The grid has its width only once the dialog is laid out.
+    if (first) SizeColumns();
+}
+
+void TTAnalogTabelForm::FillTexts() {
+    setWindowTitle(Lng("TANALOG/Analog/Config/Tables/Title"));
+    OKButton->setText(Lng("Buttons/OK"));
+    CancelButton->setText(Lng("Buttons/Cancel"));
+    AdvanceButton->setText(Lng("Buttons/Advance"));
+    AdvanceButton->setVisible(GetDbgMode() != 0);
+    PointGroup->setTitle(Lng("TANALOG/Analog/Config/Tables/TableData"));
+    ListLabel->setText(Lng("TANALOG/Analog/Config/Tables/Points"));
+    XLabel->setText(Lng("TANALOG/Analog/Config/Tables/InputValue"));
+    YLabel->setText(Lng("TANALOG/Analog/Config/Tables/OutputValue"));
+    NextButton->setText(Lng("TANALOG/Analog/Config/Tables/BtnNext"));
+    AddButton->setText(Lng("TANALOG/Analog/Config/Tables/BtnAdd"));
+    DelButton->setText(Lng("TANALOG/Analog/Config/Tables/BtnDel"));
+    ClearButton->setText(Lng("TANALOG/Analog/Config/Tables/BtnClearAll"));
+    GraphGroup->setTitle(Lng("TANALOG/Analog/Config/Tables/Graph"));
+}
+
+void TTAnalogTabelForm::SizeColumns() {
+    Grid->setColumnWidth(0, kNumberColumnWidth);
+    const int w = std::max(1, (Grid->viewport()->width() - Grid->columnWidth(0) - 24) / 3);
+    Grid->setColumnWidth(1, w);
+    Grid->setColumnWidth(2, 2 * w);
+}
+
+void TTAnalogTabelForm::FormShow() {
+    FillTexts();
+    Editor.Load(setup_, chIndex_);
+    const std::string unit = Editor.XAxisUnitText();
+    AxisX->setTitleText(unit.empty() ? QString() : Lng("TANALOG/Analog/Config/Tables/InputValue") + Q(unit));
+    AxisY->setTitleText(Lng("TANALOG/Analog/Config/Tables/GraphY"));
+    ShowTable(1);
+    const bool both = Editor.BothChannelsUseTable();
+    NoteLabel->setText(Lng(both ? "TANALOG/Analog/Config/Tables/MoreCh" : "TANALOG/Analog/Config/Tables/OnlyOneCh"));
+    QPalette palette = NoteLabel->palette();
+    palette.setColor(QPalette::WindowText, both ? QColor(Qt::red) : QApplication::palette(NoteLabel).color(QPalette::WindowText));
+    NoteLabel->setPalette(palette);
+    Editor.Shown(Ctx().clock().TickMs());
+    StartTimer->start(static_cast<int>(TTAnalogTableEditor::kStartDelayMs));
+}
+
+void TTAnalogTabelForm::SetCell(int32_t row, int32_t col, const std::string& text) {
+    QTableWidgetItem* item = Grid->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        Grid->setItem(row, col, item);
+    }
+    const QString value = Q(text);
+    if (item->text() != value) item->setText(value);
+}
+
+void TTAnalogTabelForm::ShowGrid() {
+    const int32_t count = Editor.ValuesCount;
+    Grid->setRowCount(std::max(count, 1) + 1);
+    SetCell(0, 1, LngText(Ctx().lngDocument.get(), "TANALOG/Analog/Config/Tables/ColInput"));
+    SetCell(0, 2, LngText(Ctx().lngDocument.get(), "TANALOG/Analog/Config/Tables/ColOutput"));
+    if (count == 0) {
+        for (int col = 0; col < kColumns; ++col) SetCell(1, col, {});
+        Grid->clearSelection();
+        Grid->setEnabled(false);
+        return;
+    }
+    Grid->setEnabled(true);
+    for (int32_t r = 1; r <= count; ++r) {
+        SetCell(r, 0, std::to_string(r));
+        SetCell(r, 1, Editor.XCellText(r - 1));
+        SetCell(r, 2, Editor.YValueText(r - 1));
+    }
+}
+
+void TTAnalogTabelForm::ShowChart() {
+    const auto points = Editor.ChartPoints();
+    if (points.empty()) {
+        Series->clear();
+        return;
+    }
+    if (Series->count() != static_cast<int>(points.size())) {
+        QList<QPointF> list;
+        for (const auto& [x, y] : points) list.append(QPointF(x, y));
+        Series->replace(list);
+        ++SeriesRebuilds;
+    } else {
+        for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+            const QPointF p(points[static_cast<size_t>(i)].first, points[static_cast<size_t>(i)].second);
+            if (Series->at(i) != p) Series->replace(i, p);
+        }
+    }
+    double low = points.front().second;
+    double high = low;
+    for (const auto& point : points) {
+        low = std::min(low, point.second);
+        high = std::max(high, point.second);
+    }
+    const double margin = high > low ? (high - low) / 20 : 1;
+    AxisY->setRange(low - margin, high + margin);
+    AxisX->setRange(0, Editor.XFullScale());
+}
+
+void TTAnalogTabelForm::ShowTable(int32_t row) {
+    ShowGrid();
+    ShowChart();
+    if (row > 0) Editor.SelectRow(row);
+    if (Editor.Selected >= 0) {
+        Grid->setCurrentCell(Editor.Selected + 1, 1);
+        Grid->selectRow(Editor.Selected + 1);
+    }
+    ShowPoint();
+}
+
+bool TTAnalogTabelForm::DevView() const {
+    return AdvanceButton->property("tag").toInt() == 1;
+}
+
+void TTAnalogTabelForm::ShowPoint() {
+    filling_ = true;
+    const int32_t point = Editor.ValuesCount > 0 ? Editor.Selected : -1;
+    NextButton->setEnabled(Editor.CanNext());
+    AddButton->setEnabled(Editor.CanAdd());
+    DelButton->setEnabled(Editor.CanDel());
+    const bool has = point >= 0;
+    for (QWidget* w : {static_cast<QWidget*>(XEdit), static_cast<QWidget*>(YEdit), static_cast<QWidget*>(XLabel),
+                       static_cast<QWidget*>(YLabel)})
+        w->setEnabled(has);
+    if (!has) {
+        XEdit->clear();
+        YEdit->clear();
+    } else {
+        XEdit->setText(Q(Editor.XValueText(point)));
+        YEdit->setText(Q(Editor.YValueText(point)));
+    }
+    if (has && DevView()) {
+        XLabel->setText(Q(Editor.XRawText(point)));
+        YLabel->setText(Q(Editor.YRawText(point)));
+    } else {
+        XLabel->setText(Lng("TANALOG/Analog/Config/Tables/InputValue"));
+        YLabel->setText(Lng("TANALOG/Analog/Config/Tables/OutputValue"));
+    }
+    filling_ = false;
+}
+
+void TTAnalogTabelForm::EditChanged(bool x) {
+    if (filling_) return;
+    QLineEdit* edit = x ? XEdit : YEdit;
+    // The shared reader selects an unreadable text; while typing ("-", "1e") the caret stays.
+    const int caret = edit->cursorPosition();
+    double value = 0;
+    if (x) {
+        EditFloatInRange(edit, value, 0, Editor.XFullScale());
+        Editor.EditX(value, Ctx().clock().TickMs());
+    } else {
+        EditFloatInRange(edit, value, -TTAnalogTableEditor::kYLimit, TTAnalogTableEditor::kYLimit);
+        Editor.EditY(value, Ctx().clock().TickMs());
+    }
+    edit->deselect();
+    edit->setCursorPosition(caret);
+    EditTimer->start(static_cast<int>(TTAnalogTableEditor::kEditDelayMs));
+}
+
+void TTAnalogTabelForm::EditTimerTimer() {
+    if (Editor.EditTimerStep(Ctx().clock().TickMs())) {
+        ShowTable(Editor.Selected + 1);
+    } else if (Editor.EditPending()) {
+        EditTimer->start(kRetryMs);  // the program's clock is not quite there yet
+    }
+}
+
+void TTAnalogTabelForm::EditLeft() {
+    if (!Editor.EditPending()) return;
+    EditTimer->stop();
+    if (Editor.CommitEdit()) ShowTable(Editor.Selected + 1);
+}
+
+void TTAnalogTabelForm::StartTimerTimer() {
+    if (!Editor.StartTimerStep(Ctx().clock().TickMs())) {
+        if (Editor.StartWaiting()) StartTimer->start(kRetryMs);  // the program's clock is not quite there yet
+        return;
+    }
+    MessageRequest request;
+    request.caption = windowTitle().toStdString();
+    request.text = LngText(Ctx().lngDocument.get(), "TANALOG/Analog/Config/Tables/ChCollision");
+    request.icon = MessageIcon::Question;
+    request.buttons = mbtYes | mbtNo;
+    request.defaultResult = mrYes;
+    if (Ctx().messagePort().ShowMessage(request) != mrYes) reject();
+}
+
+void TTAnalogTabelForm::GridClick(int row, int) {
+    if (row > 0) ShowTable(row);
+}
+
+void TTAnalogTabelForm::NextClick() {
+    Editor.Next();
+    ShowTable(Editor.Selected + 1);
+    XEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TTAnalogTabelForm::AddClick() {
+    if (!Editor.Add()) return;
+    ShowTable(Editor.Selected + 1);
+    XEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TTAnalogTabelForm::DelClick() {
+    Editor.Del();
+    ShowTable(Editor.Selected + 1);
+}
+
+void TTAnalogTabelForm::ClearClick() {
+    Editor.Clear();
+    ShowTable(0);
+}
+
+void TTAnalogTabelForm::YEditReturn() {
+    if (NextButton->isEnabled()) {
+        NextClick();
+    } else if (AddButton->isEnabled()) {
+        AddClick();
+    }
+}
+
+void TTAnalogTabelForm::OKButtonClick() {
+    // A number still waiting for its timer belongs to the table the user confirms.
+    EditTimer->stop();
+    Editor.CommitEdit();
+    Editor.WriteBack();
+    accept();
+}
+
+int32_t OpenTAnalogTable(QWidget* owner, TTAnalogSetupShadow* setup, int32_t chIndex, const std::string& overRangeText) {
+    TTAnalogTabelForm form(owner, setup, chIndex, overRangeText);
+    return form.exec() == QDialog::Accepted ? mrOk : mrCancel;
+}

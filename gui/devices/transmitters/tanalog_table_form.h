@@ -1,0 +1,94 @@
+#pragma once
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+
+#include "core/devices/transmitters/tanalog_table_editor.h"
+
+class QChartView;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class QValueAxis;
+struct TTAnalogSetupShadow;
+
+// The conversion table editor of the analog input transmitter: the points of one table in a
+// grid and as a line chart, edited point by point on the setup dialog's shadows. OK writes the
+// table into the shadow of the configuration memory; Cancel leaves it untouched.
+class TTAnalogTabelForm : public QDialog {
+    Q_OBJECT
+public:
+    // `setup` null edits an empty table that OK does not write. `overRangeText` is shown for an
+    // unset input value.
+    TTAnalogTabelForm(QWidget* owner, TTAnalogSetupShadow* setup, int32_t chIndex, std::string overRangeText);
+    ~TTAnalogTabelForm() override;
+
+    // Sets the texts, loads the table and starts the start timer; called when first shown.
+    void FormShow();
+    void setVisible(bool visible) override;
+    // Fills the grid and the chart; row > 0 selects that row (at most the last).
+    void ShowTable(int32_t row);
+    void ShowPoint();
+    // The timers' steps on the program's clock.
+    void StartTimerTimer();
+    void EditTimerTimer();
+    void OKButtonClick();
+
+    TTAnalogTableEditor Editor;
+
+    QGroupBox* PointGroup = nullptr;
+    QLabel* ListLabel = nullptr;
+    QTableWidget* Grid = nullptr;
+    QLabel* XLabel = nullptr;
+    QLineEdit* XEdit = nullptr;
+    QLabel* YLabel = nullptr;
+    QLineEdit* YEdit = nullptr;
+    QPushButton* NextButton = nullptr;
+    QPushButton* AddButton = nullptr;
+    QPushButton* DelButton = nullptr;
+    QPushButton* ClearButton = nullptr;
+    QGroupBox* GraphGroup = nullptr;
+    QChartView* Chart = nullptr;
+    QLineSeries* Series = nullptr;
+    QValueAxis* AxisX = nullptr;
+    QValueAxis* AxisY = nullptr;
+    QLabel* NoteLabel = nullptr;
+    QPushButton* AdvanceButton = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QTimer* StartTimer = nullptr;
+    QTimer* EditTimer = nullptr;
+    // The series was rebuilt (its point count changed) at the last ShowTable.
+    int32_t SeriesRebuilds = 0;
+
+private:
+    QWidget* BuildPointGroup();
+    QWidget* BuildGraphGroup();
+    void FillTexts();
+    void SizeColumns();
+    void ShowGrid();
+    void ShowChart();
+    void SetCell(int32_t row, int32_t col, const std::string& text);
+    void EditChanged(bool x);
+    void EditLeft();
+    void GridClick(int row, int col);
+    void AddClick();
+    void DelClick();
+    void ClearClick();
+    void NextClick();
+    void YEditReturn();
+    bool DevView() const;
+
+    TTAnalogSetupShadow* setup_;
+    int32_t chIndex_;
+    bool shown_ = false;
+    bool filling_ = false;
+};
+
+// Opens the table editor modally; mrOk when the table was written back, else mrCancel.
+int32_t OpenTAnalogTable(QWidget* owner, TTAnalogSetupShadow* setup, int32_t chIndex, const std::string& overRangeText);

@@ -26,6 +26,7 @@ namespace {
 constexpr int kAddressColumnWidth = 40;
 constexpr int kByteColumnWidth = 26;
 constexpr int kCharColumnWidth = 18;
+constexpr int kRowHeight = 20;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -105,13 +106,18 @@ void TPametEditForm::BuildControls() {
     QStringList charTitles;
     for (int c = 0; c < 16; ++c) charTitles << QString::number(c, 16).toUpper();
     ASCIIGrid->setHorizontalHeaderLabels(charTitles);
+    ASCIIGrid->horizontalHeader()->setMinimumSectionSize(kCharColumnWidth);
     for (int c = 0; c < 16; ++c) ASCIIGrid->setColumnWidth(c, kCharColumnWidth);
+    // Both grids keep the same row height so that they scroll row for row.
+    for (QTableWidget* grid : {SGData, ASCIIGrid}) {
+        grid->verticalHeader()->setMinimumSectionSize(kRowHeight);
+        grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    }
     ASCIIGrid->installEventFilter(this);
 
     const int hexWidth = kAddressColumnWidth + 16 * kByteColumnWidth + SGData->verticalScrollBar()->sizeHint().width() + 4;
     SGData->setMinimumSize(hexWidth, 320);
-    ASCIIGrid->setMinimumWidth(16 * kCharColumnWidth + 4);
-    ASCIIGrid->setMaximumWidth(16 * kCharColumnWidth + 4);
+    ASCIIGrid->setFixedWidth(16 * kCharColumnWidth + 2 * ASCIIGrid->frameWidth());
     grids->addWidget(SGData, 1);
     grids->addWidget(ASCIIGrid);
     layout->addLayout(grids, 1);

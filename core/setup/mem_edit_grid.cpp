@@ -1,26 +1,10 @@
 #include "core/setup/mem_edit_grid.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "core/model/hex_texts.h"
 #include "core/platform/code_page.h"
 
-namespace {
-
-std::string Hex(uint32_t v, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, v);
-    return buf;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
 
 TMemEditGrid TMemEditGrid::Fill(const std::vector<uint8_t>& bytes, int32_t baseAddr) {
     TMemEditGrid g;
@@ -31,12 +15,12 @@ TMemEditGrid TMemEditGrid::Fill(const std::vector<uint8_t>& bytes, int32_t baseA
     const int32_t rowCount = std::max<int32_t>(1, (total + 15) / 16);
     for (int32_t r = 0; r < rowCount; ++r) {
         std::vector<std::string> row(kColumns);
-        row[0] = Hex(static_cast<uint32_t>(g.GridAddr + r * 16) & 0xFFFF, 4);
+        row[0] = IntToHexStrAnsi(static_cast<uint32_t>(g.GridAddr + r * 16) & 0xFFFF, 4);
         g.rows.push_back(std::move(row));
     }
     for (size_t k = 0; k < bytes.size(); ++k) {
         const int32_t at = static_cast<int32_t>(k);
-        g.rows[static_cast<size_t>(g.RowOf(at))][static_cast<size_t>(g.ColumnOf(at))] = Hex(bytes[k], 2);
+        g.rows[static_cast<size_t>(g.RowOf(at))][static_cast<size_t>(g.ColumnOf(at))] = ByteToHex2(bytes[k]);
     }
     return g;
 }
@@ -53,18 +37,14 @@ std::vector<uint8_t> TMemEditGrid::ReadBack(int32_t count) const {
 
 std::string TMemEditGrid::AddressText(int32_t row, int32_t column) const {
     const int32_t address = GridAddr + row * 16 + (column - 1);
-    return "Address : x" + Hex(static_cast<uint32_t>(address) & 0xFFFF, 4) + " (" + std::to_string(address) + ")";
+    return "Address : x" + IntToHexStrAnsi(static_cast<uint32_t>(address) & 0xFFFF, 4) + " (" + std::to_string(address) + ")";
 }
 
 std::optional<uint8_t> MemEditCellValue(std::string_view cell) {
-    if (cell.empty() || cell.size() > 2) return std::nullopt;
-    uint32_t v = 0;
-    for (char c : cell) {
-        const int d = HexDigit(c);
-        if (d < 0) return std::nullopt;
-        v = v * 16 + static_cast<uint32_t>(d);
-    }
-    return static_cast<uint8_t>(v);
+    uint8_t v = 0;
+    if (cell.size() == 1 && HexCharToNibble(cell, v, 1)) return v;
+    if (cell.size() == 2 && cell[0] != '$' && cell[0] != '#' && HexPairToByte(cell, v, 1)) return v;
+    return std::nullopt;
 }
 
 std::string MemEditCharCell(std::string_view byteCell, std::string_view codePage) {
@@ -78,7 +58,7 @@ std::string MemEditCharCell(std::string_view byteCell, std::string_view codePage
 std::string MemEditByteCellOf(std::string_view utf8Char, std::string_view codePage) {
     const std::string bytes = Utf8ToCodePage(utf8Char, codePage);
     if (bytes.empty()) return {};
-    return Hex(static_cast<uint8_t>(bytes[0]), 2);
+    return ByteToHex2(static_cast<uint8_t>(bytes[0]));
 }
 
 char MemEditHexKey(char key) {
@@ -120,7 +100,7 @@ std::vector<std::string> MemEditExportLines(const TMemEditGrid& grid, int32_t va
     const size_t cellCount = rowCount * 16;
     const int32_t firstAddr = grid.GridAddr;
     for (size_t start = 0; start < cellCount; start += kCellsPerLine) {
-        std::string line = "  /*0x" + Hex(static_cast<uint32_t>(firstAddr + static_cast<int32_t>(start)) & 0xFFFF, 4) + "*/";
+        std::string line = "  /*0x" + IntToHexStrAnsi(static_cast<uint32_t>(firstAddr + static_cast<int32_t>(start)) & 0xFFFF, 4) + "*/";
         for (size_t i = start; i < std::min(cellCount, start + kCellsPerLine); ++i)
             line += "0x" + grid.rows[i / 16][i % 16 + 1] + ",";
         if (start + kCellsPerLine < cellCount) line += "\\";

@@ -1,7 +1,6 @@
 #include "core/setup/retr_choice.h"
 
-#include <cstdio>
-
+#include "core/model/hex_texts.h"
 #include "core/model/retranslator_value.h"
 #include "core/setup/element_setup.h"
 
@@ -13,11 +12,7 @@ constexpr int32_t kKeptBits = 0x3CFFFF;
 constexpr int32_t kEntryMask = 0x3FFFF;
 constexpr size_t kFilledSize = 10;  // a list this long holds every group and slot
 
-std::string UnknownText(int32_t value) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "??%05X??", static_cast<unsigned>(value));
-    return buf;
-}
+std::string UnknownText(int32_t value) { return "??" + IntToHexStrAnsi(static_cast<uint32_t>(value), 5) + "??"; }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/app/main_window_caption.h"
@@ -35,6 +36,21 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 class HexCellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // A cell is done with its second digit: it is committed at once and the grid moves on.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* widget = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* editor = qobject_cast<QLineEdit*>(widget)) {
+            editor->setMaxLength(2);
+            auto* self = const_cast<HexCellDelegate*>(this);
+            connect(editor, &QLineEdit::textEdited, self, [self, editor](const QString& text) {
+                if (text.size() < 2) return;
+                emit self->commitData(editor);
+                emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            });
+        }
+        return widget;
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -209,7 +225,8 @@ void TPametEditForm::ByteCellChanged(int row, int column) {
         filling_ = false;
     }
     UpdateCharCell(row, column);
-    if (item->text().size() == 2) SelectNext(SGData, row, column, 1);
+    // Moved on after the cell editor has closed, so that the editor is not closed twice.
+    if (item->text().size() == 2) QTimer::singleShot(0, this, [this, row, column] { SelectNext(SGData, row, column, 1); });
 }
 
 void TPametEditForm::SelectNext(QTableWidget* grid, int row, int column, int firstColumn) {

@@ -78,6 +78,10 @@ TEST(PametEditForm, KeysAndRestore) {
         TypeIntoByteCell(form, 0, 3, "4b");
         EXPECT_EQ(Cell(form.SGData, 0, 3), "4B");
         EXPECT_EQ(Cell(form.ASCIIGrid, 0, 2), "K");
+        EXPECT_EQ(form.SGData->currentColumn(), 4) << "two digits move on to the next byte";
+        TypeIntoByteCell(form, 0, 16, "31");
+        EXPECT_EQ(form.SGData->currentRow(), 1);
+        EXPECT_EQ(form.SGData->currentColumn(), 1) << "from the row's end to the next row";
 
         form.ASCIIGrid->setCurrentCell(0, 15);
         QTest::keyClick(form.ASCIIGrid, Qt::Key_Tab);  // below 32: nothing typed

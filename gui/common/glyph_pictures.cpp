@@ -42,6 +42,22 @@ QPixmap DialogGlyph(bool ok) {
     return pixmap;
 }
 
+// The re-read glyph: an open circle with an arrow head.
+QPixmap ReloadGlyph() {
+    constexpr int kSide = 16;
+    QPixmap pixmap(kSide, kSide);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(0x20, 0x50, 0xB0);
+    painter.setPen(QPen(blue, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRectF(3, 3, 10, 10), 60 * 16, 280 * 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(blue);
+    painter.drawPolygon(QPolygonF({QPointF(9, 1), QPointF(14, 4), QPointF(9, 7)}));
+    return pixmap;
+}
+
 }  // namespace
 
 QPixmap GlyphPicture(const QString& name) {
@@ -51,5 +67,6 @@ QPixmap GlyphPicture(const QString& name) {
     if (name == QLatin1String("BTN_OFF")) return SwitchGlyph(false, QColor(0x80, 0x80, 0x80));
     if (name == QLatin1String("BTN_OK")) return DialogGlyph(true);
     if (name == QLatin1String("BTN_CANCEL")) return DialogGlyph(false);
+    if (name == QLatin1String("BTN_RELOAD")) return ReloadGlyph();
     return QPixmap(QStringLiteral(":/glyphs/") + name);
 }

@@ -35,6 +35,7 @@
 #include "gui/main/debug_show_message.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/main_actions.h"
+#include "gui/setup/pamet_edit_form.h"
 
 namespace {
 
@@ -101,6 +102,9 @@ void TMainMenuCommands::FillWindows() {
     TMainCommandWindows& w = commands_->Windows;
     QWidget* owner = &window_;
     w.appSetup = [owner](TAppSetup& working, bool& kalderuno) { return AppSetupDialog(owner, working, kalderuno); };
+    w.memoryEditor = [owner](std::vector<uint8_t>& bytes, int32_t baseAddress, bool exportEnabled) {
+        return MemoryEditorDialog(owner, bytes, baseAddress, exportEnabled);
+    };
     w.debugMessage = [owner](const std::string& text, const std::string& caption) {
         DebugShowMessage(owner, text, caption);
     };

@@ -1,0 +1,70 @@
+#include "core/setup/retr_choice.h"
+
+#include "core/model/hex_texts.h"
+#include "core/model/retranslator_value.h"
+#include "core/setup/element_setup.h"
+
+namespace {
+
+constexpr int32_t kOn = 0x420000;
+constexpr int32_t kOff = 0x820000;
+constexpr int32_t kKeptBits = 0x3CFFFF;
+constexpr int32_t kEntryMask = 0x3FFFF;
+constexpr size_t kFilledSize = 10;  // a list this long holds every group and slot
+
+std::string UnknownText(int32_t value) { return "??" + IntToHexStrAnsi(static_cast<uint32_t>(value), 5) + "??"; }
+
+}  // namespace
+
+void TRetrChoice::Init(const std::string& factoryText) {
+    entries_.clear();
+    entries_.push_back({factoryText, kFactoryEntryValue});
+    listChanged_ = true;
+}
+
+bool TRetrChoice::TakeListChanged() {
+    const bool changed = listChanged_;
+    listChanged_ = false;
+    return changed;
+}
+
+void TRetrChoice::Fill() {
+    entries_.reserve(entries_.size() + kGroups * kSlots);
+    for (int32_t g = 0; g < kGroups; ++g) {
+        for (int32_t s = 0; s < kSlots; ++s) {
+            const int32_t v = (g << 5) | (s << 3) | (1 << s) | kOn;
+            entries_.push_back({RetrConfigToText(v, true), v & kEntryMask});
+        }
+    }
+    listChanged_ = true;
+}
+
+int32_t TRetrChoice::IndexOf(int32_t value) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].value == value) return static_cast<int32_t>(i);
+    return -1;
+}
+
+TRetrChoice::View TRetrChoice::Click(TTOLKElementSetup& setup, Sender sender, bool checked, int32_t selectedIndex) {
+    const int32_t value = setup.RetrCfgData();
+    if (sender == Sender::ActiveBox) {
+        setup.SetRetrCfgData((value & kKeptBits) | (checked ? kOn : kOff));
+    } else if (sender == Sender::List && selectedIndex >= 0 && static_cast<size_t>(selectedIndex) < entries_.size()) {
+        setup.SetRetrCfgData((value & 0xFC0000) | entries_[static_cast<size_t>(selectedIndex)].value);
+    }
+    View view;
+    view.active = (setup.RetrCfgData() & 0xC30000) == kOn;
+    if (view.active && entries_.size() < kFilledSize) Fill();
+    const int32_t wanted = setup.RetrCfgData() & kEntryMask;
+    int32_t index = IndexOf(wanted);
+    if (index < 0) {
+        const std::string text = entries_.size() < kFilledSize ? RetrConfigToText(wanted | 0x400000, true)
+                                                               : UnknownText(wanted);
+        entries_.insert(entries_.begin() + (entries_.empty() ? 0 : 1), Entry{text, wanted});
+        index = entries_.size() == 1 ? 0 : 1;
+        listChanged_ = true;
+    }
+    view.selected = index;
+    view.listEnabled = view.active;
+    return view;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TTOLKElementSetup;
+
+// The repeater setting of a setup dialog (base-memory bytes 29-31 of the shadow):
+// the on/off box and the list of repeater entries, each carrying the low 18 bits of
+// the value it selects.
+class TRetrChoice {
+public:
+    struct Entry {
+        std::string text;
+        int32_t value = 0;
+    };
+    enum class Sender { None, ActiveBox, List };
+    // What the two controls show after a click or refresh.
+    struct View {
+        bool active = false;
+        int32_t selected = -1;
+        bool listEnabled = false;
+    };
+
+    static constexpr int32_t kFactoryEntryValue = 0x20000;
+    static constexpr int32_t kGroups = 2048;
+    static constexpr int32_t kSlots = 3;
+
+    // Empties the list and puts the device's factory entry in (its text given).
+    void Init(const std::string& factoryText);
+    // The click handler of both controls (sender None: refresh from the shadow).
+    View Click(TTOLKElementSetup& setup, Sender sender, bool checked, int32_t selectedIndex);
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+    // Whether the list was changed since the last call (the view must reload it).
+    bool TakeListChanged();
+
+private:
+    void Fill();
+    int32_t IndexOf(int32_t value) const;
+
+    std::vector<Entry> entries_;
+    bool listChanged_ = false;
+};

@@ -1,3 +1,34 @@
 #include "core/devices/transmitters/element_pyxo.h"
 
-TTOLKElementPyxo::TTOLKElementPyxo(const LanguageDocument* AlngSoubor, int32_t nEct) : TTOLKElement(AlngSoubor, nEct) {}
+#include "core/devices/transmitters/sensor_channel_types.h"
+#include "core/model/language.h"
+
+TTOLKElementPyxo::TTOLKElementPyxo(const LanguageDocument* AlngSoubor, int32_t nEct)
+    : TTOLKTransmitterElement(AlngSoubor, nEct) {}
+
+std::string TTOLKElementPyxo::Nazev(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto) {
+    if (LabelID < 0 || LabelID > 3) return TTOLKElement::Nazev(LabelID, Popis, PreEn, PreAuto);
+    // The one channel is the device: with a prefix asked for, the device name stands alone.
+    if (PreEn || PreAuto) return Nazev(-1, Popis, false, false);
+    return LngText(lngSoubor, "Luvo/Info/ObjTypePir");
+}
+
+int32_t TTOLKElementPyxo::DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) {
+    if (!Kanal) return -1;
+    return SensorChannelDejTyp(SensorChannelType(kObjTypeMotion), ObjMsgType);
+}
+
+std::string TTOLKElementPyxo::DejPopisStavuKanalu(const TTOLKObject* Kanal, const std::vector<uint8_t>& LastMsgData,
+                                                  int32_t DataLength) {
+    return TTOLKElement::DejPopisStavuKanalu(Kanal, LastMsgData, DataLength);
+}
+
+std::optional<TTxChannelSens> TTOLKElementPyxo::ChannelSens(const TTOLKObject* Kanal) {
+    if (!Kanal) return std::nullopt;
+    return SensorChannelSens(*SensorChannelType(kObjTypeMotion));
+}
+
+void TTOLKElementPyxo::AdjustNewTxRec(TTOLKObject* /*ASensObj*/, TTOLKTxRec& ATxRec) {
+    ClearAckFlag(ATxRec);
+    ClearButtonBits(ATxRec);
+}

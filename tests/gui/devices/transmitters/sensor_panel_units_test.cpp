@@ -42,6 +42,7 @@ TEST_F(TransmitterFamilyTest, ClimatePanelsShowTheirUnits) {
         ASSERT_NE(unit, nullptr);
         EXPECT_TRUE(unit->isVisible());
         EXPECT_EQ(unit->text(), QString::fromUtf8(c.unit));
+        EXPECT_GE(unit->width(), unit->sizeHint().width()) << "the unit is not cut off";
         if (c.objType == 82) CheckPicture(host, "co2_panel.png");
         EXPECT_EQ(e->UvolniSnimacPanel(), 1);
     }

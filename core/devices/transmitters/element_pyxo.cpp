@@ -4,7 +4,7 @@
 #include "core/model/language.h"
 
 TTOLKElementPyxo::TTOLKElementPyxo(const LanguageDocument* AlngSoubor, int32_t nEct)
-    : TTOLKTransmitterElement(AlngSoubor, nEct) {}
+    : TSensorTransmitterElement(AlngSoubor, nEct) {}
 
 std::string TTOLKElementPyxo::Nazev(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto) {
     if (LabelID < 0 || LabelID > 3) return TTOLKElement::Nazev(LabelID, Popis, PreEn, PreAuto);
@@ -13,19 +13,13 @@ std::string TTOLKElementPyxo::Nazev(int32_t LabelID, bool Popis, bool PreEn, boo
     return LngText(lngSoubor, "Luvo/Info/ObjTypePir");
 }
 
-int32_t TTOLKElementPyxo::DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) {
-    if (!Kanal) return -1;
-    return SensorChannelDejTyp(SensorChannelType(kObjTypeMotion), ObjMsgType);
-}
-
 std::string TTOLKElementPyxo::DejPopisStavuKanalu(const TTOLKObject* Kanal, const std::vector<uint8_t>& LastMsgData,
                                                   int32_t DataLength) {
     return TTOLKElement::DejPopisStavuKanalu(Kanal, LastMsgData, DataLength);
 }
 
-std::optional<TTxChannelSens> TTOLKElementPyxo::ChannelSens(const TTOLKObject* Kanal) {
-    if (!Kanal) return std::nullopt;
-    return SensorChannelSens(*SensorChannelType(kObjTypeMotion));
+const TSensorChannelType* TTOLKElementPyxo::ChannelRow(const TTOLKObject& /*Kanal*/) const {
+    return SensorChannelType(kObjTypeMotion);
 }
 
 void TTOLKElementPyxo::AdjustNewTxRec(TTOLKObject* /*ASensObj*/, TTOLKTxRec& ATxRec) {

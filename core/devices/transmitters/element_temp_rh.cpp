@@ -4,7 +4,6 @@
 
 #include "core/devices/transmitters/sensor_channel_types.h"
 #include "core/model/language.h"
-#include "core/model/link_record.h"
 #include "core/model/object.h"
 
 namespace {
@@ -31,7 +30,7 @@ const char* ChannelKey(int32_t family, int32_t index) {
 }  // namespace
 
 TTOLKElementTempRH::TTOLKElementTempRH(const LanguageDocument* AlngSoubor, int32_t nEct)
-    : TTOLKTransmitterElement(AlngSoubor, nEct) {}
+    : TSensorTransmitterElement(AlngSoubor, nEct) {}
 
 std::string TTOLKElementTempRH::Nazev(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto) {
     const bool channel = LabelID >= 0 && LabelID <= 3;
@@ -42,27 +41,11 @@ std::string TTOLKElementTempRH::Nazev(int32_t LabelID, bool Popis, bool PreEn, b
     return channel ? WithDevicePrefix(LngText(lngSoubor, key), Popis, PreEn, PreAuto) : LngText(lngSoubor, key);
 }
 
-const TSensorChannelType* TTOLKElementTempRH::RowOf(const TTOLKObject* Kanal) {
-    switch (Kanal->ObjType) {
+const TSensorChannelType* TTOLKElementTempRH::ChannelRow(const TTOLKObject& Kanal) const {
+    switch (Kanal.ObjType) {
     case kObjTypeTemp:
     case kObjTypeRH:
-    case kObjTypeRegRH: return SensorChannelType(Kanal->ObjType);
+    case kObjTypeRegRH: return SensorChannelType(Kanal.ObjType);
     default: return nullptr;
     }
-}
-
-int32_t TTOLKElementTempRH::DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) {
-    if (!Kanal) return -1;
-    return SensorChannelDejTyp(RowOf(Kanal), ObjMsgType);
-}
-
-std::optional<TTxChannelSens> TTOLKElementTempRH::ChannelSens(const TTOLKObject* Kanal) {
-    const TSensorChannelType* row = Kanal ? RowOf(Kanal) : nullptr;
-    if (!row) return std::nullopt;
-    return SensorChannelSens(*row);
-}
-
-void TTOLKElementTempRH::AdjustNewTxRec(TTOLKObject* ASensObj, TTOLKTxRec& ATxRec) {
-    if (const TSensorChannelType* row = RowOf(ASensObj); row && row->ClearsByte4) ClearByte4(ATxRec);
-    ClearAckFlag(ATxRec);
 }

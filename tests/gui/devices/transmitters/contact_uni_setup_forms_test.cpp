@@ -11,12 +11,18 @@
 #include <memory>
 
 #include "core/devices/transmitters/element_biko.h"
+#include "core/devices/transmitters/element_co2_temp_rh.h"
+#include "core/devices/transmitters/element_drena.h"
 #include "core/devices/transmitters/element_dyad_acc.h"
+#include "core/devices/transmitters/element_pyxo.h"
+#include "core/devices/transmitters/element_temp_rh.h"
 #include "core/devices/transmitters/element_uni_sens.h"
+#include "core/model/hex_texts.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/devices/transmitters/biko_setup_form.h"
 #include "gui/devices/transmitters/dyad_acc_setup_form.h"
+#include "gui/devices/transmitters/single_tx_setup_form.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "gui/devices/transmitters/uni_sens_setup_form.h"
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
@@ -116,6 +122,7 @@ TEST_F(ContactUniSetupFormTest, UniversalDialogShowsItsPictureAndNamesObjectZero
         SavePicture(c.picture);
         WhenTheDialogOpens<TUniSensSetupForm>([&](TUniSensSetupForm& form) {
             pictureShown = !form.Image1->pixmap().isNull();
+            CheckPicture(form, "uni_sens_setup_form.png");
             form.LabelEdit0->setText("Weather");
             form.OKButton->click();
         });
@@ -125,6 +132,29 @@ TEST_F(ContactUniSetupFormTest, UniversalDialogShowsItsPictureAndNamesObjectZero
         EXPECT_EQ(e->Nazev(-1, false, false, false), "Weather");
         EXPECT_EQ(e->TTOLKElement::Nazev(0, false, false, false), "Weather") << "the device label also names object 0";
         EXPECT_EQ(e->MemOBJName.State, msRead);
+    }
+}
+
+TEST_F(ContactUniSetupFormTest, SensorTransmittersOpenTheSingleTransmitterDialog) {
+    std::vector<std::unique_ptr<TTOLKElement>> devices;
+    devices.push_back(Device<TTOLKElementPyxo>(0x900010, 1, ectPyxo));
+    devices.push_back(Device<TTOLKElementTempRH>(0x800020, 3, ectTempRH));
+    devices.push_back(Device<TTOLKElementDrena>(0x890030, 2, ectDrena));
+    devices.push_back(Device<TTOLKElementCO2TempRH>(0x8A0040, 4, ectCO2TempRh));
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device->ElementClassType);
+        const std::string picture = AddPicture("ID/" + IntToHexStrAnsi(static_cast<uint32_t>(device->ID), 6) + ".bmp");
+        std::string imageFile;
+        WhenTheDialogOpens<TSingleTxSetupForm>([&](TSingleTxSetupForm& form) {
+            imageFile = form.ImageFile;
+            form.LabelEdit0->setText("Office");
+            form.OKButton->click();
+        });
+        device->MemOBJName.State = msChange;
+        EXPECT_EQ(device->Nastaveni(false, 0), mrOk);
+        EXPECT_EQ(imageFile, picture) << "the device's default picture";
+        EXPECT_EQ(device->Nazev(-1, false, false, false), "Office");
+        EXPECT_EQ(device->MemOBJName.State, msRead);
     }
 }
 

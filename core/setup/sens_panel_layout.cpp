@@ -125,7 +125,10 @@ void TUniSensGrafika::CreateControls(const TSensHost& host) {
     Place(valueEdit, 40, 92, 57);
     valueEdit.MaxLength = 10;
     valueEdit.Caption = "?";
-    Place(make(C::AVValUnitLabel, K::Label), 104, 98, 22);
+    TSensControlView& unitLabel = make(C::AVValUnitLabel, K::Label);
+    Place(unitLabel, 104, 98, 22);
+    // Grows with its text: "ppm" or "kWh" are wider than the room laid out for "%".
+    unitLabel.AutoSize = true;
 }
 
 int32_t TUniSensGrafika::FirstRowTop() const {

@@ -107,3 +107,7 @@ void TTOLKTransmitterElement::ClearAckFlag(TTOLKTxRec& ATxRec) {
 void TTOLKTransmitterElement::ClearButtonBits(TTOLKTxRec& ATxRec) {
     if (uint8_t* d = TxHalf(ATxRec)) d[4] &= 0xF0;
 }
+
+void TTOLKTransmitterElement::ClearByte4(TTOLKTxRec& ATxRec) {
+    if (uint8_t* d = TxHalf(ATxRec)) d[4] = 0;
+}

@@ -84,4 +84,6 @@ protected:
     // Recurring adjustments of a new transmitter half.
     static void ClearAckFlag(TTOLKTxRec& ATxRec);
     static void ClearButtonBits(TTOLKTxRec& ATxRec);
+    // Byte 4 := 0, for channels whose condition has no buttons at all.
+    static void ClearByte4(TTOLKTxRec& ATxRec);
 };

@@ -6,12 +6,15 @@
 #include "core/devices/transmitters/transmitter_element.h"
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
+#include "gui/devices/transmitters/biko_setup_form.h"
+#include "gui/devices/transmitters/dyad_acc_setup_form.h"
 #include "gui/devices/transmitters/dyad_sens_pair_form.h"
+#include "gui/devices/transmitters/dyad_setup_form.h"
 #include "gui/devices/transmitters/glazo_rf_setup_form.h"
 #include "gui/devices/transmitters/remo4x8_setup_form.h"
-#include "gui/devices/transmitters/dyad_setup_form.h"
 #include "gui/devices/transmitters/single_tx_setup_form.h"
 #include "gui/devices/transmitters/tkbd_setup_form.h"
+#include "gui/devices/transmitters/uni_sens_setup_form.h"
 
 namespace {
 
@@ -34,8 +37,12 @@ void RegisterTransmitterDialogs(TSettingsDialogRegistry& registry) {
     registry.RegisterLinkEditor(kDyadSensPairEditor, OpenDyadSensPair);
     registry.Register(ectDyad,
                       [](TTOLKElement& element, bool online, int32_t) { return OpenDyadSetup(element, online); });
-    registry.Register(ectButton4, [](TTOLKElement& element, bool, int32_t) { return OpenSingleTxSetup(element); });
+    for (const int32_t classType : {ectButton4, ectPyxo, ectTempRH, ectDrena, ectCO2TempRh})
+        registry.Register(classType, [](TTOLKElement& element, bool, int32_t) { return OpenSingleTxSetup(element); });
     registry.Register(ectRemo4x8, OpenLabelForm<TRemo4x8SetupForm>);
     registry.Register(ectGlazoRF, OpenLabelForm<TGlazoRFSetupForm>);
     registry.Register(ectTKBD, OpenLabelForm<TTKBDSetupForm>);
+    registry.Register(ectBiko, OpenLabelForm<TBikoSetupForm>);
+    registry.Register(ectDyadAcc, OpenLabelForm<TDyadAccSetupForm>);
+    registry.Register(ectUniSens, OpenLabelForm<TUniSensSetupForm>);
 }

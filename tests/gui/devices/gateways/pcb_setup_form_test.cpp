@@ -275,10 +275,11 @@ TEST_F(PCBSetupFormTest, ReadAndWriteEndWithTheirMessagesAndClearTheMark) {
 
         form.SetModbusChangeMark(2);
         TestCtx().messages->shown.clear();
-        form.Session.ModbusTemp()[100] = 0x4321;
+        // A zone block: above the registers the object grids rebuild before a write.
+        form.Session.ModbusTemp()[1200] = 0x4321;
         Click(form, form.ModbusWriteButton);
         EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/WriteDone")});
-        EXPECT_EQ(sim->Reg(100), 0x4321);
+        EXPECT_EQ(sim->Reg(1200), 0x4321);
         EXPECT_EQ(sim->Reg(98), kGatixRunCode) << "the gateway runs again";
         EXPECT_FALSE(form.ModbusChangePanel->isVisible());
         EXPECT_TRUE(form.OKButton->isEnabled());
@@ -501,9 +502,10 @@ TEST_F(PCBSetupPagesTest, PagesTakePartInShowCheckReadWriteAndOk) {
     sim->SetReg(100, 0x0707);
     RecordingPage* relays = nullptr;
     TPCBSetupForm form(nullptr, *gate, {Factory(GatixSetupPage::Relay, &relays), Factory(GatixSetupPage::Listen)});
-    form.ModbusIPAddressEdit->setText(QString::fromStdString(sim->HostText()));
     form.show();
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"FormShow", "FormShow"}));
+    // Showing loads the element's stored configuration: the empty map of variant 0 first.
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"AppVariantChanged 0", "AppVariantChanged 0", "FormShow", "FormShow"}));
+    form.ModbusIPAddressEdit->setText(QString::fromStdString(sim->HostText()));
     ASSERT_EQ(form.PageControl1->count(), 3);
     EXPECT_EQ(form.PageControl1->tabText(1).toStdString(), Text("Gatix/Config/ModbusSheet/ModbusAppRegMap"));
     EXPECT_FALSE(form.PageControl1->isTabVisible(1)) << "no map, no relays";
@@ -540,8 +542,9 @@ TEST_F(PCBSetupPagesTest, PagesTakePartInShowCheckReadWriteAndOk) {
     form.LabelEdit0->setText("Cellar gateway");
     steps.clear();
     form.OKButton->click();
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"OK with the name Hall gateway", "OK with the name Hall gateway"}))
-        << "the pages store first, then the name";
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"OK with the name Hall gateway", "OK with the name Hall gateway",
+                                                 "GridsToModbusTemp after 0 writes", "GridsToModbusTemp after 0 writes"}))
+        << "the pages store first, then the image, then the name";
     EXPECT_EQ(gate->Nazev(-1, false, false, false), "Cellar gateway");
 }
 }  // namespace

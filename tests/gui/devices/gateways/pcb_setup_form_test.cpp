@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -30,6 +31,10 @@
 
 #include "core/devices/gateways/element_pcb.h"
 #include "core/devices/gateways/gatix_lock_codes.h"
+#include "core/devices/gateways/gatix_stored_config.h"
+#include "core/model/element_list.h"
+#include "core/model/link_record.h"
+#include "core/model/list_membership.h"
 #include "core/devices/gateways/gatix_variant_files.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
@@ -44,6 +49,7 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/event_loop.h"
 #include "tests/sim/gatix_modbus_sim.h"
+#include "tests/support/fake_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -547,4 +553,67 @@ TEST_F(PCBSetupPagesTest, PagesTakePartInShowCheckReadWriteAndOk) {
         << "the pages store first, then the image, then the name";
     EXPECT_EQ(gate->Nazev(-1, false, false, false), "Cellar gateway");
 }
+
+// A relay of the project that takes the gateway's destination message.
+TTOLKElement* AddGatewayRelay(TTOLKElements& project, int32_t id, int32_t gatewayID) {
+    auto relay = std::make_unique<TTOLKElement>();
+    relay->ID = id;
+    relay->Platny = true;
+    relay->ArrayIdent = laReal;
+    relay->IDNum = 16;
+    relay->ObjNum = 2;
+    relay->CheckObjectCount(true, true, false);
+    for (TTOLKObject* o = relay->Objects.get(); o; o = o->Next()) o->ObjType = 1;
+    relay->MemTx.Mem.assign(64, 0xFF);
+    relay->MemTx.Length = 64;
+    TTOLKTxRec* rec = relay->NewTxRec(16, gatewayID);
+    EXPECT_NE(rec, nullptr);
+    rec->Data()[3] = 0x0D;
+    rec->Data()[8] = 0;
+    rec->State = 2;
+    return project.Add(std::move(relay));
+}
+
+TEST_F(PCBSetupFormTest, TheGridsShowTheStoredAssignmentsAndOkStoresThemBack) {
+    TTOLKElements project;
+    InstallFakeDeviceServices().project = &project;
+    TTOLKElement* relay = AddGatewayRelay(project, 0xBC0001, gate->ID);
+    TTOLKObject& object0 = *gate->ObjectOfIndex(0);
+    object0.SetSubChannel(91, 12, "Variant: 12");
+    object0.SetSubChannel(93, 10, "Version: 1.0");
+    object0.SetSubChannel(95, 2, "2");
+    object0.SetSubChannel(97, 7, "7");
+    object0.SetSubChannel(99, 0, "10.1.2.3");
+    object0.SetSubChannel(103, 0x02BC0001, "");   // relay block 1: the project's relay
+    object0.SetSubChannel(105, 0x082A0F13, "");   // relay block 2: a device the project lacks
+    object0.SetSubChannel(1201, 0x21000C35, "");  // a zone block
+    gate->CfgPlus.SetValue(kGatixCfgPlusSummary, 4 << 24, "00000000;");
+
+    Open([&](TPCBSetupForm& form) {
+        EXPECT_EQ(form.ModbusIPAddressEdit->text(), "10.1.2.3");
+        EXPECT_EQ(form.ModbusUnitIDEdit->text(), "7");
+        EXPECT_EQ(form.SearchCombo->currentIndex(), 2);
+        EXPECT_EQ(form.ModbusChangeMark.Tag(), 4);
+        EXPECT_TRUE(form.ModbusChangePanel->isVisibleTo(&form)) << "the stored mark shows again";
+        auto* grid = form.findChild<QTableWidget*>("RelayStringGrid");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(grid->item(0, 1)->text().toStdString(), relay->Nazev(-1, false, false, false) + " (" +
+                                                             relay->Nazev(63, false, false, false) + ")");
+        EXPECT_EQ(grid->item(0, 2)->text(), "2002");
+        EXPECT_EQ(grid->item(1, 1)->text(), "#2A0F13 as Z9R8_3");
+        EXPECT_EQ(grid->item(1, 2)->text(), "2004");
+        EXPECT_TRUE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(grid->parentWidget())));
+        form.OKButton->click();
+    });
+    const TTOLKObject& stored = *gate->ObjectOfIndex(0);
+    EXPECT_EQ(TTOLKSubChannel::Find(stored.SubChannel, 103)->Value(), 0x02BC0001);
+    EXPECT_EQ(TTOLKSubChannel::Find(stored.SubChannel, 105)->Value(), 0x082A0F13) << "orphans keep their value";
+    EXPECT_EQ(TTOLKSubChannel::Find(stored.SubChannel, 1201)->Value(), 0x21000C35);
+    EXPECT_EQ(TTOLKSubChannel::Find(stored.SubChannel, 99)->Text(), "10.1.2.3");
+    EXPECT_EQ(static_cast<uint32_t>(gate->CfgPlus.GetValueDefNC(kGatixCfgPlusSummary, 0)), 0x04000C0Au);
+    EXPECT_EQ(gate->CfgPlus.GetTextNC(kGatixCfgPlusSummary).substr(0, 18), "00000000;000C3FFE;");
+    InstallFakeDeviceServices().project = nullptr;
+}
+
 }  // namespace

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/element_xml.h"
 #include "core/devices/gateways/element_pcb.h"
 #include "core/devices/gateways/gatix_lock_codes.h"
 #include "core/devices/gateways/gatix_stored_config.h"
@@ -555,7 +556,7 @@ TEST_F(PCBSetupPagesTest, PagesTakePartInShowCheckReadWriteAndOk) {
 }
 
 // A relay of the project that takes the gateway's destination message.
-TTOLKElement* AddGatewayRelay(TTOLKElements& project, int32_t id, int32_t gatewayID) {
+TTOLKElement* AddGatewayRelay(TTOLKElements& project, int32_t id, int32_t gatewayID, int32_t objType = 1) {
     auto relay = std::make_unique<TTOLKElement>();
     relay->ID = id;
     relay->Platny = true;
@@ -563,7 +564,7 @@ TTOLKElement* AddGatewayRelay(TTOLKElements& project, int32_t id, int32_t gatewa
     relay->IDNum = 16;
     relay->ObjNum = 2;
     relay->CheckObjectCount(true, true, false);
-    for (TTOLKObject* o = relay->Objects.get(); o; o = o->Next()) o->ObjType = 1;
+    for (TTOLKObject* o = relay->Objects.get(); o; o = o->Next()) o->ObjType = objType;
     relay->MemTx.Mem.assign(64, 0xFF);
     relay->MemTx.Length = 64;
     TTOLKTxRec* rec = relay->NewTxRec(16, gatewayID);
@@ -613,6 +614,74 @@ TEST_F(PCBSetupFormTest, TheGridsShowTheStoredAssignmentsAndOkStoresThemBack) {
     EXPECT_EQ(TTOLKSubChannel::Find(stored.SubChannel, 99)->Text(), "10.1.2.3");
     EXPECT_EQ(static_cast<uint32_t>(gate->CfgPlus.GetValueDefNC(kGatixCfgPlusSummary, 0)), 0x04000C0Au);
     EXPECT_EQ(gate->CfgPlus.GetTextNC(kGatixCfgPlusSummary).substr(0, 18), "00000000;000C3FFE;");
+    InstallFakeDeviceServices().project = nullptr;
+}
+
+
+TEST_F(PCBSetupFormTest, ReadAssignmentsTravelWithTheProjectFileAndAreWrittenBack) {
+    TTOLKElements project;
+    InstallFakeDeviceServices().project = &project;
+    AddGatewayRelay(project, 0xBC0001, gate->ID);
+    AddGatewayRelay(project, 0x3A0001, gate->ID, 3);
+    auto button = std::make_unique<TTOLKElement>();
+    button->ID = 0x400F10;
+    button->Platny = true;
+    button->ArrayIdent = laReal;
+    button->IDNum = 16;
+    button->ObjNum = 1;
+    button->CheckObjectCount(true, true, false);
+    button->Objects->ObjType = 96;
+    button->Objects->ID = 0x400F10;
+    project.Add(std::move(button));
+
+    StartGateway(Identity());
+    const std::pair<int32_t, uint16_t> blocks[] = {
+        {102, 0x02BC}, {103, 0x0001},                                // relay 1
+        {140, 0x023A}, {141, 0x0001},                                // dimmer 0
+        {164, 0x0040}, {165, 0x0F10}, {166, 0}, {167, 0},            // button 1
+    };
+    for (const auto& [reg, value] : blocks) sim->SetReg(reg, value);
+    const auto addresses = [](TPCBSetupForm& form) {
+        std::vector<std::string> shown;
+        for (const char* name : {"RelayStringGrid", "DimmStringGrid", "ButtonStringGrid"}) {
+            const auto* grid = form.findChild<QTableWidget*>(name);
+            shown.push_back(grid && grid->rowCount() > 0 && grid->item(0, 2) ? grid->item(0, 2)->text().toStdString() : "?");
+        }
+        return shown;
+    };
+    const std::vector<std::string> assigned = {"2002", "2200", "2302"};
+
+    Open([&](TPCBSetupForm& form) {
+        EXPECT_EQ(addresses(form), (std::vector<std::string>{"", "", ""}));
+        Click(form, form.ModbusCheckReadButton);
+        Click(form, form.ModbusReadButton);
+        EXPECT_EQ(addresses(form), assigned);
+        form.OKButton->click();
+    });
+
+    // Save and reopen the project: the element travels through the project file.
+    pugi::xml_document doc;
+    const pugi::xml_node node = ElementToXml(doc, *gate);
+    auto reopened = std::make_unique<TTOLKElementPCB>();
+    ASSERT_EQ(ElementFromXml(node, reopened.get()), 1);
+    reopened->ElementClassType = ectPCB;
+    gate = std::move(reopened);
+
+    Open([&](TPCBSetupForm& form) {
+        EXPECT_EQ(addresses(form), assigned) << "before any connection";
+        Click(form, form.ModbusCheckReadButton);
+        sim->ClearRequests();
+        Click(form, form.ModbusWriteButton);
+        bool relayBlockWritten = false;
+        for (const GatixSimRequest& r : sim->Requests()) {
+            if ((r.function == 16 || r.function == 6) && r.start <= 102 && r.start + r.count > 103)
+                relayBlockWritten = r.words[static_cast<size_t>(102 - r.start)] == 0x02BC &&
+                                    r.words[static_cast<size_t>(103 - r.start)] == 0x0001;
+        }
+        EXPECT_TRUE(relayBlockWritten);
+        form.CancelButton->click();
+    });
+    for (const auto& [reg, value] : blocks) EXPECT_EQ(sim->Reg(reg), value) << reg;
     InstallFakeDeviceServices().project = nullptr;
 }
 

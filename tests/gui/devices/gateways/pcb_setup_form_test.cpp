@@ -656,6 +656,8 @@ TEST_F(PCBSetupFormTest, ReadAssignmentsTravelWithTheProjectFileAndAreWrittenBac
         Click(form, form.ModbusCheckReadButton);
         Click(form, form.ModbusReadButton);
         EXPECT_EQ(addresses(form), assigned);
+        form.PageControl1->setCurrentWidget(form.findChild<QTableWidget*>("RelayStringGrid")->parentWidget());
+        CheckPicture(form, "pcb_relay_grid.png");
         form.OKButton->click();
     });
 

@@ -208,7 +208,7 @@ TEST_F(GatixGrids, GridsIntoTheImage) {
 TEST_F(GatixGrids, AddressesOutsideTheDataBlocksWriteNothing) {
     TTOLKElement* relay = Add(MakeDevice(0x2A0001, "R", Repeat(1, 2)));
     grids.InitModbusGrids({{"R", relay}});
-    for (const char* addr : {"1998", "2016", "0", "-2", "x", ""}) {
+    for (const char* addr : {"1999", "1998", "2016", "0", "-2", "x", ""}) {
         grids.Grid(GatixGridKind::Relay).Rows[0].Addr = addr;
         ASSERT_TRUE(grids.GridsToModbusTemp(image, map, {}));
         for (int32_t reg = 99; reg < 1000; ++reg) ASSERT_EQ(image[static_cast<size_t>(reg)], 0) << addr << " " << reg;

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "core/devices/gateways/element_pcb.h"
+#include "core/devices/gateways/gatix_stored_config.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
 #include "gui/common/glyph_buttons.h"
@@ -180,6 +181,10 @@ QWidget* TPCBSetupForm::BuildAppSetupGroup() {
     SearchModeLabel->setBuddy(SearchCombo);
     grid->addWidget(SearchModeLabel, searchRow, 0);
     grid->addWidget(SearchCombo, searchRow, 1, 1, 3);
+    // SearchComboChange: the visibility register follows the combo.
+    connect(SearchCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!Session.Busy()) Session.ModbusTemp()[94] = static_cast<uint16_t>(index + 1);
+    });
 
     const int clockRow = grid->rowCount();
     RTCLabel = Named(new QLabel(ModbusAppSetupGroup), "RTCLabel");
@@ -319,10 +324,21 @@ void TPCBSetupForm::FormShow() {
     ZevAvirovRadioButton->show();
 
     SetFrameTexts();
+    LoadStoredConfig();
     for (TPCBSetupPage* page : pages_) page->FormShow(*this);
     ModbusRadioButton->setChecked(true);
     UpdateModbusTabs();
     ChangeLabels = false;
+}
+
+void TPCBSetupForm::LoadStoredConfig() {
+    const GatixStoredFields stored = LoadModbusConfigFromElement(Session, *Prvek);
+    ModbusIPAddressEdit->setText(Q(Session.ModbusIPAddressText));
+    ModbusUnitIDEdit->setText(Q(Session.ModbusUnitIDText));
+    SearchCombo->setCurrentIndex(stored.SearchIndex >= 0 && stored.SearchIndex < SearchCombo->count() ? stored.SearchIndex
+                                                                                                     : -1);
+    ModbusChangeMark.SetTag(stored.MarkBits);
+    SetModbusChangeMarkShown(-1);
 }
 
 void TPCBSetupForm::SetFrameTexts() {

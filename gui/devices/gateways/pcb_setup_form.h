@@ -163,6 +163,8 @@ private:
     // started) while another operation runs.
     bool Start(Running what, const std::function<bool()>& start);
     void TakeEdits();
+    // The element's stored configuration into the session and the edits (when shown).
+    void LoadStoredConfig();
     void ShowRTCView();
     void PlaceModbusChangePanel();
 

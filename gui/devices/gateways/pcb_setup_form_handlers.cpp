@@ -23,6 +23,7 @@
 #include "core/devices/gateways/element_pcb.h"
 #include "core/devices/gateways/gatix_debug_access.h"
 #include "core/devices/gateways/gatix_lock_codes.h"
+#include "core/devices/gateways/gatix_stored_config.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
@@ -66,6 +67,11 @@ QDateTime ToQDateTime(TDateTime time) {
 
 void TPCBSetupForm::OKButtonClick() {
     for (TPCBSetupPage* page : pages_) page->OKButtonClick(*this);
+    TakeEdits();
+    // A page that cannot put its settings into the image leaves the stored copy as it was.
+    if (GridsToModbusTemp()) {
+        StoreModbusConfigToElement(Session, {SearchCombo->currentIndex(), ModbusChangeMark.Tag(), std::nullopt}, *Prvek);
+    }
     if (ChangeLabels) {
         const std::string label = LabelEdit0->text().toStdString();
         Prvek->NastavNazev(-1, label);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -28,8 +29,13 @@
 #include <string>
 #include <vector>
 
+#include "core/app/element_xml.h"
 #include "core/devices/gateways/element_pcb.h"
 #include "core/devices/gateways/gatix_lock_codes.h"
+#include "core/devices/gateways/gatix_stored_config.h"
+#include "core/model/element_list.h"
+#include "core/model/link_record.h"
+#include "core/model/list_membership.h"
 #include "core/devices/gateways/gatix_variant_files.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
@@ -44,6 +50,7 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/event_loop.h"
 #include "tests/sim/gatix_modbus_sim.h"
+#include "tests/support/fake_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -275,10 +282,11 @@ TEST_F(PCBSetupFormTest, ReadAndWriteEndWithTheirMessagesAndClearTheMark) {
 
         form.SetModbusChangeMark(2);
         TestCtx().messages->shown.clear();
-        form.Session.ModbusTemp()[100] = 0x4321;
+        // A zone block: above the registers the object grids rebuild before a write.
+        form.Session.ModbusTemp()[1200] = 0x4321;
         Click(form, form.ModbusWriteButton);
         EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/WriteDone")});
-        EXPECT_EQ(sim->Reg(100), 0x4321);
+        EXPECT_EQ(sim->Reg(1200), 0x4321);
         EXPECT_EQ(sim->Reg(98), kGatixRunCode) << "the gateway runs again";
         EXPECT_FALSE(form.ModbusChangePanel->isVisible());
         EXPECT_TRUE(form.OKButton->isEnabled());
@@ -501,9 +509,10 @@ TEST_F(PCBSetupPagesTest, PagesTakePartInShowCheckReadWriteAndOk) {
     sim->SetReg(100, 0x0707);
     RecordingPage* relays = nullptr;
     TPCBSetupForm form(nullptr, *gate, {Factory(GatixSetupPage::Relay, &relays), Factory(GatixSetupPage::Listen)});
-    form.ModbusIPAddressEdit->setText(QString::fromStdString(sim->HostText()));
     form.show();
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"FormShow", "FormShow"}));
+    // Showing loads the element's stored configuration: the empty map of variant 0 first.
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"AppVariantChanged 0", "AppVariantChanged 0", "FormShow", "FormShow"}));
+    form.ModbusIPAddressEdit->setText(QString::fromStdString(sim->HostText()));
     ASSERT_EQ(form.PageControl1->count(), 3);
     EXPECT_EQ(form.PageControl1->tabText(1).toStdString(), Text("Gatix/Config/ModbusSheet/ModbusAppRegMap"));
     EXPECT_FALSE(form.PageControl1->isTabVisible(1)) << "no map, no relays";
@@ -540,8 +549,142 @@ TEST_F(PCBSetupPagesTest, PagesTakePartInShowCheckReadWriteAndOk) {
     form.LabelEdit0->setText("Cellar gateway");
     steps.clear();
     form.OKButton->click();
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"OK with the name Hall gateway", "OK with the name Hall gateway"}))
-        << "the pages store first, then the name";
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"OK with the name Hall gateway", "OK with the name Hall gateway",
+                                                 "GridsToModbusTemp after 0 writes", "GridsToModbusTemp after 0 writes"}))
+        << "the pages store first, then the image, then the name";
     EXPECT_EQ(gate->Nazev(-1, false, false, false), "Cellar gateway");
 }
+
+// A relay of the project that takes the gateway's destination message.
+TTOLKElement* AddGatewayRelay(TTOLKElements& project, int32_t id, int32_t gatewayID, int32_t objType = 1) {
+    auto relay = std::make_unique<TTOLKElement>();
+    relay->ID = id;
+    relay->Platny = true;
+    relay->ArrayIdent = laReal;
+    relay->IDNum = 16;
+    relay->ObjNum = 2;
+    relay->CheckObjectCount(true, true, false);
+    for (TTOLKObject* o = relay->Objects.get(); o; o = o->Next()) o->ObjType = objType;
+    relay->MemTx.Mem.assign(64, 0xFF);
+    relay->MemTx.Length = 64;
+    TTOLKTxRec* rec = relay->NewTxRec(16, gatewayID);
+    EXPECT_NE(rec, nullptr);
+    rec->Data()[3] = 0x0D;
+    rec->Data()[8] = 0;
+    rec->State = 2;
+    return project.Add(std::move(relay));
+}
+
+TEST_F(PCBSetupFormTest, TheGridsShowTheStoredAssignmentsAndOkStoresThemBack) {
+    TTOLKElements project;
+    InstallFakeDeviceServices().project = &project;
+    TTOLKElement* relay = AddGatewayRelay(project, 0xBC0001, gate->ID);
+    TTOLKObject& object0 = *gate->ObjectOfIndex(0);
+    object0.SetSubChannel(91, 12, "Variant: 12");
+    object0.SetSubChannel(93, 10, "Version: 1.0");
+    object0.SetSubChannel(95, 2, "2");
+    object0.SetSubChannel(97, 7, "7");
+    object0.SetSubChannel(99, 0, "10.1.2.3");
+    object0.SetSubChannel(103, 0x02BC0001, "");   // relay block 1: the project's relay
+    object0.SetSubChannel(105, 0x082A0F13, "");   // relay block 2: a device the project lacks
+    object0.SetSubChannel(1201, 0x21000C35, "");  // a zone block
+    gate->CfgPlus.SetValue(kGatixCfgPlusSummary, 4 << 24, "00000000;");
+
+    Open([&](TPCBSetupForm& form) {
+        EXPECT_EQ(form.ModbusIPAddressEdit->text(), "10.1.2.3");
+        EXPECT_EQ(form.ModbusUnitIDEdit->text(), "7");
+        EXPECT_EQ(form.SearchCombo->currentIndex(), 2);
+        EXPECT_EQ(form.ModbusChangeMark.Tag(), 4);
+        EXPECT_TRUE(form.ModbusChangePanel->isVisibleTo(&form)) << "the stored mark shows again";
+        auto* grid = form.findChild<QTableWidget*>("RelayStringGrid");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(grid->item(0, 1)->text().toStdString(), relay->Nazev(-1, false, false, false) + " (" +
+                                                             relay->Nazev(63, false, false, false) + ")");
+        EXPECT_EQ(grid->item(0, 2)->text(), "2002");
+        EXPECT_EQ(grid->item(1, 1)->text(), "#2A0F13 as Z9R8_3");
+        EXPECT_EQ(grid->item(1, 2)->text(), "2004");
+        EXPECT_TRUE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(grid->parentWidget())));
+        form.OKButton->click();
+    });
+    const TTOLKObject& stored = *gate->ObjectOfIndex(0);
+    EXPECT_EQ(TTOLKSubChannel::Find(stored.SubChannel, 103)->Value(), 0x02BC0001);
+    EXPECT_EQ(TTOLKSubChannel::Find(stored.SubChannel, 105)->Value(), 0x082A0F13) << "orphans keep their value";
+    EXPECT_EQ(TTOLKSubChannel::Find(stored.SubChannel, 1201)->Value(), 0x21000C35);
+    EXPECT_EQ(TTOLKSubChannel::Find(stored.SubChannel, 99)->Text(), "10.1.2.3");
+    EXPECT_EQ(static_cast<uint32_t>(gate->CfgPlus.GetValueDefNC(kGatixCfgPlusSummary, 0)), 0x04000C0Au);
+    EXPECT_EQ(gate->CfgPlus.GetTextNC(kGatixCfgPlusSummary).substr(0, 18), "00000000;000C3FFE;");
+    InstallFakeDeviceServices().project = nullptr;
+}
+
+
+TEST_F(PCBSetupFormTest, ReadAssignmentsTravelWithTheProjectFileAndAreWrittenBack) {
+    TTOLKElements project;
+    InstallFakeDeviceServices().project = &project;
+    AddGatewayRelay(project, 0xBC0001, gate->ID);
+    AddGatewayRelay(project, 0x3A0001, gate->ID, 3);
+    auto button = std::make_unique<TTOLKElement>();
+    button->ID = 0x400F10;
+    button->Platny = true;
+    button->ArrayIdent = laReal;
+    button->IDNum = 16;
+    button->ObjNum = 1;
+    button->CheckObjectCount(true, true, false);
+    button->Objects->ObjType = 96;
+    button->Objects->ID = 0x400F10;
+    project.Add(std::move(button));
+
+    StartGateway(Identity());
+    const std::pair<int32_t, uint16_t> blocks[] = {
+        {102, 0x02BC}, {103, 0x0001},                                // relay 1
+        {140, 0x023A}, {141, 0x0001},                                // dimmer 0
+        {164, 0x0040}, {165, 0x0F10}, {166, 0}, {167, 0},            // button 1
+    };
+    for (const auto& [reg, value] : blocks) sim->SetReg(reg, value);
+    const auto addresses = [](TPCBSetupForm& form) {
+        std::vector<std::string> shown;
+        for (const char* name : {"RelayStringGrid", "DimmStringGrid", "ButtonStringGrid"}) {
+            const auto* grid = form.findChild<QTableWidget*>(name);
+            shown.push_back(grid && grid->rowCount() > 0 && grid->item(0, 2) ? grid->item(0, 2)->text().toStdString() : "?");
+        }
+        return shown;
+    };
+    const std::vector<std::string> assigned = {"2002", "2200", "2302"};
+
+    Open([&](TPCBSetupForm& form) {
+        EXPECT_EQ(addresses(form), (std::vector<std::string>{"", "", ""}));
+        Click(form, form.ModbusCheckReadButton);
+        Click(form, form.ModbusReadButton);
+        EXPECT_EQ(addresses(form), assigned);
+        form.PageControl1->setCurrentWidget(form.findChild<QTableWidget*>("RelayStringGrid")->parentWidget());
+        CheckPicture(form, "pcb_relay_grid.png");
+        form.OKButton->click();
+    });
+
+    // Save and reopen the project: the element travels through the project file.
+    pugi::xml_document doc;
+    const pugi::xml_node node = ElementToXml(doc, *gate);
+    auto reopened = std::make_unique<TTOLKElementPCB>();
+    ASSERT_EQ(ElementFromXml(node, reopened.get()), 1);
+    reopened->ElementClassType = ectPCB;
+    gate = std::move(reopened);
+
+    Open([&](TPCBSetupForm& form) {
+        EXPECT_EQ(addresses(form), assigned) << "before any connection";
+        Click(form, form.ModbusCheckReadButton);
+        sim->ClearRequests();
+        Click(form, form.ModbusWriteButton);
+        bool relayBlockWritten = false;
+        for (const GatixSimRequest& r : sim->Requests()) {
+            if ((r.function == 16 || r.function == 6) && r.start <= 102 && r.start + r.count > 103)
+                relayBlockWritten = r.words[static_cast<size_t>(102 - r.start)] == 0x02BC &&
+                                    r.words[static_cast<size_t>(103 - r.start)] == 0x0001;
+        }
+        EXPECT_TRUE(relayBlockWritten);
+        form.CancelButton->click();
+    });
+    for (const auto& [reg, value] : blocks) EXPECT_EQ(sim->Reg(reg), value) << reg;
+    InstallFakeDeviceServices().project = nullptr;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_tool_panel.h"
+#include "gui/main/device_grid_columns.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/middle_pages.h"
 #include "gui/main/qt_tree_views_port.h"
@@ -48,6 +49,7 @@ TMainTrees::TMainTrees(TMainWindowCore& core, TTreesPanel& left, TTreesPanel& ri
             else core_.TreeToolEIOCmdClick(groupTag);
         };
     }
+    InstallDeviceGridColumns(core, *views_[0], *views_[kSearchTree]);
     core.SetTreeViewsPort(std::make_unique<TQtTreeViewsPort>(left, right, middle, debugLine));
 }
 
@@ -74,6 +76,7 @@ void TMainTrees::WireEvents(size_t index) {
 
 TMainTrees::~TMainTrees() {
     core_.SetTreeViewsPort(std::make_unique<ITreeViewsPort>());
+    RemoveDeviceGridColumns(core_);
     for (size_t i = 0; i < views_.size(); ++i) {
         TDeviceTreeView& view = *views_[i];
         view.Bind(nullptr);

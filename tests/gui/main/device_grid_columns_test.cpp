@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <cstdlib>
 
@@ -16,6 +19,8 @@
 #include "core/workspace/view_modes.h"
 #include "gui/main/device_tree_model.h"
 #include "gui/main/main_form.h"
+#include "gui/main/main_trees.h"
+#include "gui/main/search_panel.h"
 #include "gui/main/middle_pages.h"
 #include "gui/main/tree_panels.h"
 #include "tests/support/project_builder.h"
@@ -92,6 +97,50 @@ TEST(DeviceGridColumns, SearchColumnsFollowTheSearchTree) {
     EXPECT_EQ(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u) << "the row is kept";
     RunViewStep(core.ViewSteps.SearchGridUpdate);
     EXPECT_NE(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u) << "refilled";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SearchPanel, TheAddButtonTakesAFoundDeviceIntoTheProject) {
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    TMainForm form;
+    ASSERT_TRUE(form.IsBuilt());
+    form.resize(1100, 600);
+    form.show();
+    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+    TTOLKElement* found = project_builder::AddDevice(project, 0x3A0007, 2);
+    ASSERT_NE(found, nullptr);
+    found->ArrayIdent = laSearch100;
+    TMainWindowCore& core = *form.Core();
+    core.SetViewMode(kViewSearch, 0);
+    TSearchPanel* panel = form.Trees()->SearchPanel();
+    ASSERT_NE(panel, nullptr);
+    core.RefreshTimerTimer();
+    QApplication::processEvents();
+    EXPECT_TRUE(panel->FindButton()->isVisible());
+    EXPECT_FALSE(panel->FindButton()->isEnabled()) << "offline";
+    EXPECT_FALSE(panel->StopButton()->isVisible());
+    EXPECT_FALSE(panel->RouteEdit()->text().isEmpty());
+
+    TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+    const QModelIndex row = FindRow(*search->model(), QString::fromStdString(found->IDhexStr(31)));
+    ASSERT_TRUE(row.isValid());
+    search->setCurrentIndex(row.siblingAtColumn(0));
+    core.RefreshTimerTimer();
+    EXPECT_TRUE(panel->AddButton()->isEnabled());
+
+    const QPixmap picture = form.grab();
+    const char* folder = std::getenv("VORNA_PICTURES");
+    picture.save((folder ? QString(folder) : QDir::tempPath()) + "/main_window_search.png");
+
+    panel->AddButton()->click();
+    EXPECT_TRUE(found->IsInArray(laProject));
+    TDeviceTreeView* tree = form.LeftTreesPanel()->Tree("ProjectTreeView");
+    const TTreeNode* selected = tree->Tree()->Selected();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(asTTOLKElement(selected->Data(), true), found) << "the project tree selects it";
 }
 
 }  // namespace

@@ -72,18 +72,25 @@ TEST(DeviceGridColumns, InfoColumnsBesideTheProjectTreeOnlyInTheInfoView) {
     EXPECT_TRUE(tree->isColumnHidden(1)) << "the info columns belong to the info view";
 }
 
-TEST(DeviceGridColumns, SearchColumnsFollowTheSearchTree) {
-    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+// A shown main window in the search view with one device found (not in the project).
+class SearchViewWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+        ASSERT_TRUE(form.IsBuilt());
+        form.resize(1100, 600);
+        form.show();
+        found = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0x3A0007, 2);
+        ASSERT_NE(found, nullptr);
+        found->ArrayIdent = laSearch100;
+        form.Core()->SetViewMode(kViewSearch, 0);
+    }
     TMainForm form;
-    ASSERT_TRUE(form.IsBuilt());
-    form.resize(1100, 600);
-    form.show();
-    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
-    TTOLKElement* found = project_builder::AddDevice(project, 0x3A0007, 2);
-    ASSERT_NE(found, nullptr);
-    found->ArrayIdent = laSearch100;
+    TTOLKElement* found = nullptr;
+};
+
+TEST_F(SearchViewWindow, SearchColumnsFollowTheSearchTree) {
     TMainWindowCore& core = *form.Core();
-    core.SetViewMode(kViewSearch, 0);
     QApplication::processEvents();
 
     TDeviceTreeView* tree = form.MiddlePageControl()->SearchTreeView();
@@ -99,22 +106,8 @@ TEST(DeviceGridColumns, SearchColumnsFollowTheSearchTree) {
     EXPECT_NE(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u) << "refilled";
 }
 
-}  // namespace
-
-namespace {
-
-TEST(SearchPanel, TheAddButtonTakesAFoundDeviceIntoTheProject) {
-    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-    TMainForm form;
-    ASSERT_TRUE(form.IsBuilt());
-    form.resize(1100, 600);
-    form.show();
-    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
-    TTOLKElement* found = project_builder::AddDevice(project, 0x3A0007, 2);
-    ASSERT_NE(found, nullptr);
-    found->ArrayIdent = laSearch100;
+TEST_F(SearchViewWindow, TheAddButtonTakesAFoundDeviceIntoTheProject) {
     TMainWindowCore& core = *form.Core();
-    core.SetViewMode(kViewSearch, 0);
     TSearchPanel* panel = form.Trees()->SearchPanel();
     ASSERT_NE(panel, nullptr);
     core.RefreshTimerTimer();

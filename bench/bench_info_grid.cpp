@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QTableWidget>
 
+#include "bench/bench_timing.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/list_membership.h"
@@ -28,18 +29,6 @@ namespace {
 constexpr int kDevices = 1000;
 constexpr uint32_t kDevicesOnly = 0x10;
 constexpr int kRuns = 21;
-
-template <typename Work>
-double TimeMs(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void FillProject(TTOLKElements& list) {
     for (int i = 0; i < kDevices; ++i) {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QTreeWidget>
 
+#include "bench/bench_timing.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/list_membership.h"
@@ -32,22 +33,6 @@ constexpr int kFamilies = 12;
 constexpr uint32_t kGroupedByType = 0x1010;
 constexpr int kRefreshRuns = 200;
 constexpr int kRebuildRuns = 7;
-
-double Milliseconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-template <typename Work>
-double TimeMs(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return Milliseconds(std::chrono::steady_clock::now() - start);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Devices of twelve families, each with eight channels of a few object types.
 void FillProject(TTOLKElements& list) {

@@ -230,6 +230,8 @@ public:
     int32_t RemoveElementFromProject(TTOLKElement*& element, bool noConfirm);
     // The search ends after the round under way.
     void SearchStopButtonClick();
+    // The window lets go of every device of the session list that is no longer valid.
+    void ForgetFreedDevices();
     void SetTreeViewsPort(std::unique_ptr<ITreeViewsPort> port);
     void SetTreePopupPort(std::unique_ptr<ITreePopupPort> port);
     void SetLinksGroupMenuPort(std::unique_ptr<ILinksGroupMenuPort> port);
@@ -347,7 +349,6 @@ private:
     void FillViewTrees();
     void FillAndUpdate(TTOLKTreeSetup& setup);
     void EmptySearchTree();
-    void ForgetFreedDevices();
     bool DropFromSearch(bool Drop);
     bool DropWithinTree(const TDragControl& Sender, bool Drop, int32_t X, int32_t Y);
 };

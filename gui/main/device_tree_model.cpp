@@ -17,13 +17,38 @@ QList<TTreeNode*> TDeviceTreeModel::NodesOf(const QModelIndexList& indexes) cons
     return nodes;
 }
 
+void TDeviceTreeModel::SetGridColumns(const QStringList& headings, const QStringList& hints,
+                                      std::function<TGridRow(TTreeNode&)> rowOf) {
+    beginResetModel();
+    gridHeadings_ = headings;
+    gridHints_ = hints;
+    gridRowOf_ = std::move(rowOf);
+    gridRows_.clear();
+    endResetModel();
+}
+
+void TDeviceTreeModel::GridUpdate() { gridRows_.clear(); }
+
+const TGridRow& TDeviceTreeModel::GridRowOf(TTreeNode& node) const {
+    auto it = gridRows_.find(&node);
+    if (it == gridRows_.end()) it = gridRows_.emplace(&node, gridRowOf_ ? gridRowOf_(node) : TGridRow{}).first;
+    return it->second;
+}
+
+QVariant TDeviceTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 1 || section > GridColumnCount()) return {};
+    if (role == Qt::DisplayRole) return gridHeadings_[section - 1];
+    if (role == Qt::ToolTipRole && section - 1 < gridHints_.size()) return gridHints_[section - 1];
+    return {};
+}
+
 QModelIndex TDeviceTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    if (!tree_ || column != 0 || row < 0) return {};
+    if (!tree_ || column < 0 || column > GridColumnCount() || row < 0) return {};
     const TTreeNode* parentNode = NodeOf(parent);
     if (parent.isValid() && !parentNode) return {};
     const auto& children = tree_->ChildrenOf(parentNode);
     if (row >= static_cast<int>(children.size())) return {};
-    return createIndex(row, 0, children[static_cast<size_t>(row)].get());
+    return createIndex(row, column, children[static_cast<size_t>(row)].get());
 }
 
 QModelIndex TDeviceTreeModel::parent(const QModelIndex& child) const {
@@ -38,11 +63,19 @@ int TDeviceTreeModel::rowCount(const QModelIndex& parent) const {
     return node ? node->Count() : 0;
 }
 
-int TDeviceTreeModel::columnCount(const QModelIndex& /*parent*/) const { return 1; }
+int TDeviceTreeModel::columnCount(const QModelIndex& /*parent*/) const { return 1 + GridColumnCount(); }
 
 QVariant TDeviceTreeModel::data(const QModelIndex& index, int role) const {
-    const TTreeNode* node = NodeOf(index);
+    TTreeNode* node = NodeOf(index);
     if (!node) return {};
+    if (index.column() > 0) {
+        const TGridRow& row = GridRowOf(*node);
+        const auto cell = static_cast<size_t>(index.column() - 1);
+        if (cell >= row.size()) return {};
+        if (role == Qt::DisplayRole) return QString::fromStdString(row[cell].Text);
+        if (role == kGridValueRole) return row[cell].Value;
+        return {};
+    }
     switch (role) {
     case Qt::DisplayRole: return QString::fromStdString(node->Text());
     case Qt::DecorationRole: return icons_.Icon(node->Look());
@@ -62,12 +95,16 @@ void TDeviceTreeModel::NodesAboutToBeInserted(TTreeNode* parent, int32_t first, 
 void TDeviceTreeModel::NodesInserted() { endInsertRows(); }
 
 void TDeviceTreeModel::NodesAboutToBeRemoved(TTreeNode* parent, int32_t first, int32_t last) {
+    gridRows_.clear();  // a freed node's address may come back for another node
     beginRemoveRows(IndexOf(parent), first, last);
 }
 
 void TDeviceTreeModel::NodesRemoved() { endRemoveRows(); }
 
-void TDeviceTreeModel::AboutToReset() { beginResetModel(); }
+void TDeviceTreeModel::AboutToReset() {
+    gridRows_.clear();
+    beginResetModel();
+}
 
 void TDeviceTreeModel::ResetDone() { endResetModel(); }
 
@@ -80,7 +117,10 @@ void TDeviceTreeModel::LayoutAboutToChange() {
 
 void TDeviceTreeModel::LayoutChanged() {
     QModelIndexList moved;
-    for (TTreeNode* node : std::as_const(movingNodes_)) moved.append(IndexOf(node));
+    for (qsizetype i = 0; i < movingNodes_.size(); ++i) {
+        const QModelIndex index = IndexOf(movingNodes_[i]);
+        moved.append(index.isValid() ? index.siblingAtColumn(movingIndexes_[i].column()) : index);
+    }
     changePersistentIndexList(movingIndexes_, moved);
     movingIndexes_.clear();
     movingNodes_.clear();
@@ -88,6 +128,7 @@ void TDeviceTreeModel::LayoutChanged() {
 }
 
 void TDeviceTreeModel::NodeChanged(TTreeNode& node) {
+    gridRows_.erase(&node);
     const QModelIndex index = IndexOf(&node);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::DecorationRole});
+    emit dataChanged(index, index.siblingAtColumn(GridColumnCount()), {Qt::DisplayRole, Qt::DecorationRole});
 }

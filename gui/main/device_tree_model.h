@@ -2,6 +2,12 @@
 #include <QAbstractItemModel>
 #include <QList>
 #include <QPersistentModelIndex>
+#include <QStringList>
+
+#include <functional>
+#include <unordered_map>
+
+#include "core/workspace/device_grid_rows.h"
 
 #include "core/workspace/device_tree.h"
 #include "gui/main/tree_node_icons.h"
@@ -20,7 +26,19 @@ public:
     QModelIndex IndexOf(const TTreeNode* node) const;
     QList<TTreeNode*> NodesOf(const QModelIndexList& indexes) const;
 
+    // Role of a grid cell's number (the signal images, one per byte).
+    static constexpr int kGridValueRole = Qt::UserRole + 1;
+    // Columns beside the tree's own (a grid kept row for row with the tree): their headings
+    // and hints, and the cells of a node's row. Rows are built when first shown and kept
+    // until the node changes or `GridUpdate` runs.
+    void SetGridColumns(const QStringList& headings, const QStringList& hints,
+                        std::function<TGridRow(TTreeNode&)> rowOf);
+    int GridColumnCount() const { return static_cast<int>(gridHeadings_.size()); }
+    // Forgets every built row, so that shown rows are built again.
+    void GridUpdate();
+
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -40,6 +58,11 @@ public:
 private:
     TDeviceTree* tree_;
     TTreeNodeIcons icons_;
+    const TGridRow& GridRowOf(TTreeNode& node) const;
+    QStringList gridHeadings_;
+    QStringList gridHints_;
+    std::function<TGridRow(TTreeNode&)> gridRowOf_;
+    mutable std::unordered_map<const TTreeNode*, TGridRow> gridRows_;
     // Persistent indexes and their nodes across an order change.
     QModelIndexList movingIndexes_;
     QList<TTreeNode*> movingNodes_;

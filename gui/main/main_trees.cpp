@@ -1,15 +1,18 @@
 #include "gui/main/main_trees.h"
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QTableView>
 
 #include <memory>
 
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_tool_panel.h"
+#include "gui/main/device_grid_columns.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/middle_pages.h"
 #include "gui/main/qt_tree_views_port.h"
+#include "gui/main/search_panel.h"
 #include "gui/main/tree_panels.h"
 #include "gui/main/tree_tool_panel.h"
 
@@ -48,6 +51,11 @@ TMainTrees::TMainTrees(TMainWindowCore& core, TTreesPanel& left, TTreesPanel& ri
             else core_.TreeToolEIOCmdClick(groupTag);
         };
     }
+    InstallDeviceGridColumns(core, *views_[0], *views_[kSearchTree]);
+    if (QWidget* tab = middle.SearchTab(); tab && tab->layout()) {
+        searchPanel_ = new TSearchPanel(core, tab);
+        static_cast<QBoxLayout*>(tab->layout())->insertWidget(0, searchPanel_);
+    }
     core.SetTreeViewsPort(std::make_unique<TQtTreeViewsPort>(left, right, middle, debugLine));
 }
 
@@ -74,6 +82,8 @@ void TMainTrees::WireEvents(size_t index) {
 
 TMainTrees::~TMainTrees() {
     core_.SetTreeViewsPort(std::make_unique<ITreeViewsPort>());
+    RemoveDeviceGridColumns(core_);
+    delete searchPanel_.data();
     for (size_t i = 0; i < views_.size(); ++i) {
         TDeviceTreeView& view = *views_[i];
         view.Bind(nullptr);
@@ -110,6 +120,8 @@ TDragControl TMainTrees::DragControlOf(QObject* control) const {
     result.Grid = qobject_cast<QTableView*>(control) != nullptr;
     return result;
 }
+
+TSearchPanel* TMainTrees::SearchPanel() const { return searchPanel_.data(); }
 
 void TMainTrees::FirstShow() {
     core_.ProjectTreeSetup.ttpSetActive(true, true);

@@ -19,6 +19,7 @@ class TMiddlePages;
 class TTOLKTreeSetup;
 class TTreeToolPanel;
 class TTreesPanel;
+class TSearchPanel;
 
 // The main window's four device trees wired to the window core: each view shows its core
 // tree, each setup drives its panel's tool buttons, and the trees' events (selection, expand
@@ -41,6 +42,7 @@ public:
     // A control of the window as a drag sees it.
     TDragControl DragControlOf(QObject* control) const;
     TDeviceTreeView* View(int32_t treeIndex) const { return views_[static_cast<size_t>(treeIndex)]; }
+    TSearchPanel* SearchPanel() const;
 
 private:
     void WireEvents(size_t index);
@@ -50,4 +52,5 @@ private:
     std::array<TTOLKTreeSetup*, 4> setups_{};
     std::array<TTreeToolPanel*, 2> panels_{};
     std::vector<std::pair<QPointer<QAbstractItemView>, std::function<TEIOClass*()>>> grids_;
+    QPointer<TSearchPanel> searchPanel_;
 };

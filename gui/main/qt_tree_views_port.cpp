@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include "gui/main/debug_line.h"
+#include "gui/main/device_grid_columns.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/middle_pages.h"
 #include "gui/main/tree_panels.h"
@@ -23,6 +24,7 @@ void TQtTreeViewsPort::ShowViewLayout(const TTreeViewsLayout& layout) {
         middle_.setCurrentWidget(page);
     }
     ShowIf(left_.Tree("ProjectTreeView"), layout.ProjectTree);
+    if (TDeviceTreeView* project = left_.Tree("ProjectTreeView")) ShowDeviceGridColumns(*project, layout.Page == 1);
     ShowIf(left_.Tree("LeftTreeView"), layout.InputsTree);
     ShowIf(right_.Tree("RightTreeView"), layout.OutputsTree);
     ShowIf(left_.BottomPanel(), layout.BottomPanel);

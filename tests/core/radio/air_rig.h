@@ -19,15 +19,16 @@ struct AirRig {
     std::unique_ptr<AirTransceiver> radio;
     std::unique_ptr<TRF868SnifferKernel> sniffer;
 
-    AirRig() {
-        rig.link.sim.SetIdentity(8, 0x40, kInterface);
-        radio = std::make_unique<AirTransceiver>(rig.link.sim, air, kInterface);
+    // The transceiver's ID: kInterface unless a test needs another.
+    explicit AirRig(int32_t interfaceId = kInterface) : interfaceId_(interfaceId) {
+        rig.link.sim.SetIdentity(8, 0x40, interfaceId);
+        radio = std::make_unique<AirTransceiver>(rig.link.sim, air, interfaceId);
         sniffer = std::make_unique<TRF868SnifferKernel>(rig.kernel.get());
     }
     ~AirRig() { sniffer.reset(); }
 
     bool Open() {
-        return sniffer->ComOpen(false) > 0 && RunUntil([] { return Ctx().RFInterfaceDevID == kInterface; });
+        return sniffer->ComOpen(false) > 0 && RunUntil([this] { return Ctx().RFInterfaceDevID == interfaceId_; });
     }
 
     template <typename Pred>
@@ -51,5 +52,6 @@ struct AirRig {
     }
 
 private:
+    int32_t interfaceId_;
     uint32_t sinceTick_ = 0;
 };

@@ -8,7 +8,9 @@
 
 // The air rig with the program's answer to which IDs belong to the radio system.
 struct SearchRig : AirRig {
-    SearchRig() { Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>()); }
+    explicit SearchRig(int32_t interfaceId = kInterface) : AirRig(interfaceId) {
+        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    }
 
     // The frames the interface put on the air whose (inner) type is `type`.
     std::vector<AirRecord> SentOfType(uint8_t type) const {

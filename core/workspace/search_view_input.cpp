@@ -1,0 +1,65 @@
+#include "core/workspace/search_view_input.h"
+
+#include <cctype>
+
+#include "core/model/element.h"
+#include "core/radio/search_params.h"
+
+namespace {
+
+// Value of up to eight hexadecimal characters; nullopt-like -1 for anything else.
+int64_t HexValue(std::string_view s) {
+    if (s.empty() || s.size() > 8) return -1;
+    int64_t v = 0;
+    for (const char c : s) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
+        v = v * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10);
+    }
+    return v;
+}
+
+bool AllowedFamily(int32_t id) {
+    const int32_t fc = (id >> 16) & 0xFF;
+    return (fc >= 0x40 && fc <= 0x7F) || (fc >= 0x80 && fc <= 0x83) || (fc >= 0x88 && fc <= 0x89) ||
+           (fc >= 0x90 && fc <= 0x91);
+}
+
+}  // namespace
+
+int32_t ParseAddSearchID(std::string_view text, bool debugFcn) {
+    if (text.size() != 6) return 0;
+    const int64_t v = HexValue(text);
+    if (v <= 0) return 0;
+    const auto id = static_cast<int32_t>(v);
+    if (!IdIsRFSysCompatible(id)) return 0;
+    if (!AllowedFamily(id) && !debugFcn) return 0;
+    return id;
+}
+
+TRouteQuery ParseRouteQuery(std::string_view text) {
+    TRouteQuery q;
+    const size_t colon = text.find(':');
+    if (colon != std::string_view::npos) {
+        const int64_t v = HexValue(text.substr(colon + 1, 6));
+        q.DeviceID = v > 0 ? static_cast<int32_t>(v & 0xFFFFFF) : 0;
+        text = text.substr(0, colon);
+    }
+    q.Route.SetRouteByString(text);
+    return q;
+}
+
+uint32_t SearchGroupingMask(bool byDeviceGroup, bool byFamily) {
+    uint32_t mask = byDeviceGroup ? 0x10000010u : 0x10u;
+    if (byFamily) mask += 0x1000;
+    return mask;
+}
+
+int32_t SearchProgressPercent(const TSearchParams& search) {
+    if (search.SearchRoundCount < 1) return 100;
+    return 100 / search.SearchRoundCount * (search.SearchRound + 1);
+}
+
+std::string SearchRouteEditText(const TTOLKROUTEIDS& route, const std::string& interfaceText) {
+    const bool empty = route.GetRouteID(-1, 0) == 0;
+    return interfaceText + (empty ? " >" : " > " + route.GetRouteString(2)) + " ?";
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/model/route_ids.h"
+
+struct TSearchParams;
+
+// A typed device ID to enter into the search lists, 0 when the text is to be ignored: exactly
+// six hexadecimal characters, above 0, known to the device-type registry, and of an allowed
+// family unless the debug functions are on.
+int32_t ParseAddSearchID(std::string_view text, bool debugFcn);
+
+// The answer to the route query: repeater IDs, optionally ":" and one device ID to search
+// through them (0: none, also when it is not hexadecimal).
+struct TRouteQuery {
+    TTOLKROUTEIDS Route;
+    int32_t DeviceID = 0;
+};
+TRouteQuery ParseRouteQuery(std::string_view text);
+
+// Hex mask of the search tree's levels: devices only, grouped by device group and/or family.
+uint32_t SearchGroupingMask(bool byDeviceGroup, bool byFamily);
+
+// Position of the search progress bar, 0..100: each finished round steps it by 100 div rounds.
+int32_t SearchProgressPercent(const TSearchParams& search);
+
+// Text of the route edit: the interface, then each repeater followed by " >", then " ?".
+std::string SearchRouteEditText(const TTOLKROUTEIDS& route, const std::string& interfaceText);

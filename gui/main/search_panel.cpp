@@ -1,0 +1,150 @@
+#include "gui/main/search_panel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/model/language.h"
+#include "core/model/list_membership.h"
+#include "core/workspace/main_window_core.h"
+#include "core/workspace/search_view.h"
+
+namespace {
+
+QString Lng(const char* key) { return QString::fromStdString(LngText(nullptr, key)); }
+
+QToolButton* ToolButton(QWidget* parent, const QString& text, const QString& hint, bool checkable = false) {
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setCheckable(checkable);
+    return b;
+}
+
+int FoundCount(TMainWindowCore& core) {
+    int n = 0;
+    for (TTreeNode* node = core.SearchTree.GetFirstNode(); node; node = node->GetNext())
+        if (node->Data() && GetEIOType(node->Data()) == eioElement) ++n;
+    return n;
+}
+
+}  // namespace
+
+TSearchPanel::TSearchPanel(TMainWindowCore& core, QWidget* parent)
+    : QWidget(parent), core_(core), view_(std::make_unique<TSearchView>(core)) {
+    setObjectName("SearchPanel");
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(2, 2, 2, 2);
+
+    auto* tools = new QHBoxLayout;
+    add_ = ToolButton(this, "+", Lng("Listening/ToPrBtn"));
+    add_->setObjectName("SearchTreeToolAddBtn");
+    dg_ = ToolButton(this, "DG", Lng("InfoTab/ColDG"), true);
+    dg_->setObjectName("SearchTreeToolDGBtn");
+    fc_ = ToolButton(this, "FC", Lng("InfoTab/ColType"), true);
+    fc_->setObjectName("SearchTreeToolFCBtn");
+    clean_ = ToolButton(this, "x", Lng("Buttons/Clear"));
+    clean_->setObjectName("SearchTreeToolCleanBtn");
+    found_ = new QLabel(this);
+    for (QWidget* w : {static_cast<QWidget*>(add_), static_cast<QWidget*>(dg_), static_cast<QWidget*>(fc_),
+                       static_cast<QWidget*>(clean_), static_cast<QWidget*>(found_)})
+        tools->addWidget(w);
+    tools->addStretch();
+    listen_ = new QPushButton(this);
+    listen_->setObjectName("SearchListenButton");
+    listenAll_ = new QCheckBox(Lng("SearchTab/ListenAll"), this);
+    listenAll_->setObjectName("SearchListenAllCheckBox");
+    tools->addWidget(listen_);
+    tools->addWidget(listenAll_);
+    rows->addLayout(tools);
+
+    auto* search = new QHBoxLayout;
+    find_ = new QPushButton(Lng("SearchTab/FindElement"), this);
+    find_->setObjectName("SearchFindButton");
+    find_->setToolTip(Lng("SearchTab/FindElementHint"));
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("SearchProgress");
+    progress_->setRange(0, 100);
+    stop_ = new QPushButton(Lng("Buttons/Cancel"), this);
+    stop_->setObjectName("SearchStopButton");
+    addID_ = new QPushButton(Lng("SearchTab/AddElement"), this);
+    addID_->setObjectName("SearchAddIDButton");
+    auto* areaLabel = new QLabel(Lng("SearchTab/SearchArea"), this);
+    routeEdit_ = new QLineEdit(this);
+    routeEdit_->setObjectName("SearchRouteEdit");
+    routeEdit_->setReadOnly(true);
+    routeEdit_->setToolTip(Lng("SearchTab/SearchAreaHint"));
+    routeBtn_ = new QPushButton("+", this);
+    routeBtn_->setObjectName("SearchRouteBtn");
+    routeBtn_->setFixedWidth(28);
+    for (QWidget* w : {static_cast<QWidget*>(find_), static_cast<QWidget*>(progress_), static_cast<QWidget*>(stop_),
+                       static_cast<QWidget*>(addID_), static_cast<QWidget*>(areaLabel),
+                       static_cast<QWidget*>(routeEdit_), static_cast<QWidget*>(routeBtn_)})
+        search->addWidget(w);
+    rows->addLayout(search);
+
+    connect(find_, &QPushButton::clicked, this, [this] { view_->SearchFindStart(); });
+    connect(stop_, &QPushButton::clicked, this, [this] { view_->SearchStopButtonClick(); });
+    connect(listen_, &QPushButton::clicked, this,
+            [this] { view_->SearchListenButtonClick(listenAll_->isChecked(), listenAll_->isVisible()); });
+    connect(add_, &QToolButton::clicked, this, [this] { view_->SearchTreeToolAddBtnClick(); });
+    connect(dg_, &QToolButton::clicked, this, [this] { view_->SearchTreeToolGroupClick(true); });
+    connect(fc_, &QToolButton::clicked, this, [this] { view_->SearchTreeToolGroupClick(false); });
+    connect(clean_, &QToolButton::clicked, this, [this] { view_->SearchCleanButtonClick(); });
+    connect(addID_, &QPushButton::clicked, this, [this] { AskAddID(); });
+    connect(routeBtn_, &QPushButton::clicked, this, [this] { AskRoute(); });
+    core_.TickSteps.SearchViewRefresh = [this](bool accepted) { Refresh(accepted); };
+    Refresh(false);
+}
+
+TSearchPanel::~TSearchPanel() { core_.TickSteps.SearchViewRefresh = nullptr; }
+
+void TSearchPanel::Refresh(bool accepted) {
+    view_->Refresh(accepted);
+    ApplyControls();
+}
+
+void TSearchPanel::ApplyControls() {
+    const TSearchViewControls& c = view_->Controls();
+    if (routeEdit_->text().toStdString() != c.RouteEditText) routeEdit_->setText(QString::fromStdString(c.RouteEditText));
+    routeBtn_->setText(QString::fromStdString(c.RouteBtnCaption));
+    routeBtn_->setEnabled(c.RouteBtnEnabled);
+    add_->setEnabled(c.AddBtnEnabled);
+    find_->setVisible(c.FindVisible);
+    find_->setEnabled(c.FindEnabled);
+    progress_->setVisible(c.ProgressVisible);
+    progress_->setValue(c.Progress);
+    stop_->setVisible(c.StopVisible);
+    stop_->setEnabled(c.StopEnabled);
+    clean_->setEnabled(c.CleanEnabled);
+    addID_->setVisible(c.AddIDVisible);
+    listenAll_->setVisible(c.ListenAllVisible);
+    if (listen_->text().toStdString() != c.ListenCaption) listen_->setText(QString::fromStdString(c.ListenCaption));
+    listen_->setEnabled(c.ListenEnabled);
+    listenAll_->setEnabled(c.ListenAllEnabled);
+    if (c.ListenAllFromKernel) listenAll_->setChecked(c.ListenAllChecked);
+    dg_->setChecked(view_->GroupedByDeviceGroup());
+    fc_->setChecked(view_->GroupedByFamily());
+    found_->setText(Lng("SearchTab/Found") + " " + QString::number(FoundCount(core_)));
+}
+
+void TSearchPanel::AskAddID() {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, Lng("SearchTab/AddElement"), Lng("SearchTab/InputID"),
+                                               QLineEdit::Normal, "??????", &ok);
+    if (ok) view_->SearchAddID(text.toStdString());
+}
+
+void TSearchPanel::AskRoute() {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, Lng("PopupMenu/RouteChangeTitle") + " [??????]",
+                                               Lng("PopupMenu/RouteChangeQuery"), QLineEdit::Normal,
+                                               QString::fromStdString(view_->RouteQueryText()), &ok);
+    if (ok) view_->SearchRouteQueryAnswer(text.toStdString());
+}

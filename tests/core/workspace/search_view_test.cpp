@@ -1,0 +1,213 @@
+// The search and listening view: typed IDs, the route query and drops, find, stop, listen,
+// grouping, progress and the clean button.
+#include <gtest/gtest.h>
+
+#include "core/model/app_mode_flags.h"
+#include "core/radio/search_params.h"
+#include "core/radio/sniffer_kernel.h"
+#include "core/workspace/search_view.h"
+#include "core/workspace/search_view_input.h"
+#include "core/workspace/view_modes.h"
+#include "tests/core/workspace/main_trees_fixture.h"
+
+using namespace main_trees_test;
+
+TEST(SearchViewInput, TypedIDs) {
+    FakeDeviceServicesPort& services = InstallFakeDeviceServices();
+    services.compatibleFamilies = {0x7A, 0xA0};
+    struct Case {
+        const char* text;
+        bool debug;
+        int32_t id;
+    };
+    const Case cases[] = {
+        {"7A0001", false, 0x7A0001}, {"7a0001", false, 0x7A0001}, {"A00001", false, 0},
+        {"A00001", true, 0xA00001},  {"7A001", false, 0},         {"7A00010", false, 0},
+        {"000000", true, 0},         {"??????", true, 0},         {"7A 001", true, 0},
+        {"", true, 0},               {"5B0001", true, 0},  // family unknown to the registry
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseAddSearchID(c.text, c.debug), c.id) << c.text << " " << c.debug;
+}
+
+TEST(SearchViewInput, RouteQueries) {
+    struct Case {
+        const char* text;
+        std::string route;
+        int32_t id;
+    };
+    const Case cases[] = {
+        {"2200A0:2711F0", "2200A0", 0x2711F0},
+        {"2200A0 2200B0", "2200A0 2200B0", 0},
+        {"2200A0:ZZ11F0", "2200A0", 0},
+        {":2711F0", "", 0x2711F0},
+        {"2200A0:", "2200A0", 0},
+        {"11 22 33 44 55 66 77 88 99 00 AA", "", 0},
+        {"::::", "", 0},
+        {"1A0001 1A0002 1A0003 1A0004 1A0005", "1A0001 1A0002 1A0003 1A0004", 0},
+        {"\xff\xfe:\x80", "", 0},
+    };
+    for (const Case& c : cases) {
+        const TRouteQuery q = ParseRouteQuery(c.text);
+        EXPECT_EQ(q.Route.GetRouteString(0), c.route) << c.text;
+        EXPECT_EQ(q.DeviceID, c.id) << c.text;
+    }
+}
+
+TEST(SearchViewInput, GroupingMasksAndProgress) {
+    EXPECT_EQ(SearchGroupingMask(false, false), 0x10u);
+    EXPECT_EQ(SearchGroupingMask(true, false), 0x10000010u);
+    EXPECT_EQ(SearchGroupingMask(false, true), 0x1010u);
+    EXPECT_EQ(SearchGroupingMask(true, true), 0x10001010u);
+
+    TSearchParams s;
+    s.SearchRoundCount = 5;
+    for (int round = 0; round < 5; ++round) {
+        s.SearchRound = round;
+        EXPECT_EQ(SearchProgressPercent(s), 20 * (round + 1));
+    }
+    s.SearchRoundCount = 0;
+    EXPECT_EQ(SearchProgressPercent(s), 100) << "no round count: the bar is full";
+}
+
+class SearchViewTest : public TreesFixture {
+protected:
+    void SetUp() override {
+        TreesFixture::SetUp();
+        view = std::make_unique<TSearchView>(*core);
+        view->IdentListening = [this] { return identListens; };
+    }
+    void TearDown() override {
+        view.reset();
+        Ctx().appModeFlags.DbgFcnEn = 0;
+        TreesFixture::TearDown();
+    }
+    TSearchParams& Search() { return core->SnifferKernel->SearchSetup; }
+    std::unique_ptr<TSearchView> view;
+    bool identListens = false;
+};
+
+TEST_F(SearchViewTest, FindRunsModeOneWithFiveRoundsThroughTheRoute) {
+    core->SearchRoute.SetRouteIDs(0x2200A0, 0, 0, 0);
+    view->SearchFindStart();
+    EXPECT_EQ(Search().SearchMode, 1);
+    EXPECT_EQ(Search().SearchRoundCount, 5);
+    EXPECT_EQ(Search().RID.GetRouteString(0), "2200A0");
+
+    Search().State = 1;
+    Search().SearchRound = 1;
+    view->Refresh(true);
+    EXPECT_FALSE(view->Controls().FindVisible);
+    EXPECT_TRUE(view->Controls().ProgressVisible);
+    EXPECT_EQ(view->Controls().Progress, 40);
+    EXPECT_TRUE(view->Controls().StopEnabled);
+    EXPECT_FALSE(view->Controls().CleanEnabled) << "not while the search runs";
+
+    view->SearchStopButtonClick();
+    EXPECT_EQ(Search().SearchRoundCount, 1) << "the round under way is the last";
+    view->Refresh(true);
+    EXPECT_TRUE(view->Controls().StopVisible);
+    EXPECT_FALSE(view->Controls().StopEnabled);
+
+    view->Refresh(false);
+    EXPECT_TRUE(view->Controls().FindVisible);
+    EXPECT_FALSE(view->Controls().FindEnabled) << "offline";
+    EXPECT_FALSE(view->Controls().ProgressVisible);
+    EXPECT_FALSE(view->Controls().RouteBtnEnabled);
+}
+
+TEST_F(SearchViewTest, RouteQuerySearchesOneDeviceThroughTheRepeater) {
+    AddDevice(0x2711F0, 1);
+    view->SearchRouteQueryAnswer("2200A0:2711F0");
+    EXPECT_EQ(core->SearchRoute.GetRouteString(0), "2200A0");
+    EXPECT_EQ(Search().SearchMode, 2);
+    EXPECT_EQ(Search().IDB, 0x2711F0);
+    EXPECT_EQ(Search().RID.GetRouteString(0), "2200A0");
+    EXPECT_EQ(view->RouteQueryText(), "2200A0");
+    view->Refresh(true);
+    EXPECT_EQ(view->Controls().RouteEditText, "Interface > 2200A0 > ?");
+    EXPECT_EQ(view->Controls().RouteBtnCaption, "-");
+
+    Search() = TSearchParams{};
+    view->SearchRouteQueryAnswer("2200B0:3A0001");
+    EXPECT_EQ(Search().IDB, 0) << "not a project device, no debug functions: nothing searched";
+    Ctx().appModeFlags.DbgFcnEn = 1;
+    view->SearchRouteQueryAnswer("2200B0:3A0001");
+    EXPECT_EQ(Search().IDB, 0x3A0001);
+
+    view->SearchRouteQueryAnswer("");
+    view->Refresh(true);
+    EXPECT_EQ(view->Controls().RouteEditText, "Interface > ?");
+    EXPECT_EQ(view->Controls().RouteBtnCaption, "+");
+}
+
+TEST_F(SearchViewTest, RouteDrops) {
+    TTOLKElement* repeater = AddDevice(0x2200C0, 2);
+    core->SetViewMode(kViewSearch, 0);
+    core->SearchRoute.SetRouteIDs(0x2200A0, 0x2200B0, 0, 0);
+    EXPECT_TRUE(view->SearchRouteDrop(repeater->Objects.get(), true, true));
+    EXPECT_EQ(core->SearchRoute.GetRouteString(0), "2200A0 2200B0 2200C0") << "Shift appends the object's device";
+    EXPECT_TRUE(view->SearchRouteDrop(repeater, false, true));
+    EXPECT_EQ(core->SearchRoute.GetRouteString(0), "2200C0") << "without Shift the route is replaced";
+
+    core->SearchRoute.SetRouteIDs(0x2200A0, 0x2200B0, 0x2200D0, 0x2200E0);
+    view->SearchRouteDrop(repeater, true, true);
+    EXPECT_EQ(core->SearchRoute.GetRouteString(0), "2200A0 2200B0 2200D0 2200E0") << "a full route stays";
+
+    EXPECT_FALSE(view->SearchRouteDrop(nullptr, false, false));
+    core->SetViewMode(kViewInfo, 0);
+    EXPECT_FALSE(view->SearchRouteDrop(repeater, false, false)) << "only in the search view";
+}
+
+TEST_F(SearchViewTest, ListenFollowsTheButtonUnlessIdentificationListens) {
+    TRF868SnifferKernel& k = *core->SnifferKernel;
+    view->SearchListenButtonClick(true, false);
+    EXPECT_TRUE(k.SearchListenMode);
+    EXPECT_FALSE(k.SearchListenAll) << "a hidden check box counts as unchecked";
+    view->Refresh(true);
+    EXPECT_EQ(view->Controls().ListenCaption, LngText(nullptr, "SearchTab/ListenStop"));
+    EXPECT_FALSE(view->Controls().ListenAllEnabled);
+    view->SearchListenButtonClick(true, true);
+    EXPECT_FALSE(k.SearchListenMode);
+    view->SearchListenButtonClick(true, true);
+    EXPECT_TRUE(k.SearchListenAll);
+
+    identListens = true;
+    view->SearchListenButtonClick(false, false);
+    EXPECT_TRUE(k.SearchListenMode) << "ignored while identification listens";
+    view->Refresh(true);
+    EXPECT_FALSE(view->Controls().ListenEnabled);
+    EXPECT_TRUE(view->Controls().ListenAllChecked) << "the check box shows the message layer's choice";
+}
+
+TEST_F(SearchViewTest, TypedIDEntersTheSearchLists) {
+    core->StartTimers();  // the device-type registry
+    services.compatibleFamilies = {0x3A};
+    EXPECT_FALSE(view->SearchAddID("3A0001")) << "family outside the ranges without debug functions";
+    Ctx().appModeFlags.DbgFcnEn = 1;
+    EXPECT_FALSE(view->SearchAddID("3A001"));
+    EXPECT_TRUE(view->SearchAddID("3A0001"));
+    const TTOLKElement* e = Project().Elements->SearchElementID(0x3A0001, laAny, false);
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->IsInArray(laProject));
+}
+
+TEST_F(SearchViewTest, GroupingButtonsAndClean) {
+    TTOLKElement* inProject = AddDevice(0x2711F0, 1);
+    AddDevice(0x3A0009, 1, laSearch100);
+    core->SetViewMode(kViewSearch, 0);
+    view->SearchTreeToolGroupClick(true);
+    EXPECT_TRUE(view->GroupedByDeviceGroup());
+    EXPECT_FALSE(view->GroupedByFamily());
+    view->SearchTreeToolGroupClick(false);
+    EXPECT_TRUE(view->GroupedByFamily());
+    view->SearchTreeToolGroupClick(true);
+    EXPECT_FALSE(view->GroupedByDeviceGroup());
+    EXPECT_TRUE(view->GroupedByFamily());
+
+    view->Refresh(true);
+    EXPECT_TRUE(view->Controls().CleanEnabled);
+    view->SearchCleanButtonClick();
+    EXPECT_EQ(Project().Elements->SearchElementID(0x3A0009, laAny, false), nullptr);
+    EXPECT_EQ(Project().Elements->SearchElementID(0x2711F0, laAny, false), inProject);
+    EXPECT_EQ(core->SearchTree.Count(), 0);
+}

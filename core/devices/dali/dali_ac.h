@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+class TDaliLamp;
 class TTOLKElement;
 class TTOLKObject;
 struct TTOLKMem;
@@ -48,6 +49,8 @@ public:
     int32_t OptimalizationMem6(bool onlyWhenChange);
     int32_t GetNumOfKnownCG(bool onlyAssignedToLocal) const;
     static int32_t GetAssignedControlGear(int32_t MasterID, int32_t LocalID, int32_t cgIndex);
+    // Hands a lamp slot its link-table record (own index when aIndex is negative).
+    void LampMB2Sync(TDaliLamp* aLamp, int32_t aIndex) const;
 
     // ---- assignments ----
     uint32_t GetAssignedCmdAddr(uint32_t MasterID, uint32_t LocalID, bool OnlyFirst);

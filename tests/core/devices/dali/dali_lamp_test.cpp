@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/app/init_element.h"
+#include "core/devices/dali/dali_ac.h"
 #include "core/app/project_file.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
@@ -320,6 +322,38 @@ TEST(DaliLamp, ResetMoveAndClear) {
     c[64].LampReset();
     EXPECT_EQ(c[64].Groups, 0x100u);
     EXPECT_EQ(c[64].ConfigState, 1);
+}
+
+TEST(DaliLamp, TakesItsLinkTableRecord) {
+    // GC table at 16 (groups 0..3), CG table at 24 (addresses 0..9).
+    std::vector<uint8_t> m = Mem6Image(64, {{8, {16, 3, 24, 9}}, {16 + 2 * 3, {0xA1}}, {24 + 2 * 9, {0x87, 0x01}}});
+    auto e = MakeDaliDevice();
+    SetMem6(*e, m);
+    TDALIAC ac(e.get());
+    ASSERT_TRUE(ac.HasMem6());
+    LampChain c;
+    ac.LampMB2Sync(&c[9], -1);
+    EXPECT_TRUE(c[9].ACHasMB2);
+    EXPECT_EQ(c[9].MB2CGConfig, 0x0187);
+    ac.LampMB2Sync(&c[67], -1);
+    EXPECT_EQ(c[67].MB2CGConfig, 0xA1);
+    ac.LampMB2Sync(&c[0], 67);  // another slot's record
+    EXPECT_EQ(c[0].MB2CGConfig, 0xA1);
+    ac.LampMB2Sync(&c[12], -1);  // beyond the table
+    EXPECT_TRUE(c[12].ACHasMB2);
+    EXPECT_EQ(c[12].MB2CGConfig, 0);
+    c[80].MB2CGConfig = 0x55;
+    ac.LampMB2Sync(&c[80], -1);  // broadcast has no record
+    EXPECT_EQ(c[80].MB2CGConfig, 0x55);
+    EXPECT_FALSE(c[80].ACHasMB2);
+    ac.LampMB2Sync(nullptr, 3);
+
+    SetMem6(*e, std::vector<uint8_t>(16, 0));  // the device keeps no table
+    TDALIAC none(e.get());
+    c[9].MB2CGConfig = 0x87;
+    none.LampMB2Sync(&c[9], -1);
+    EXPECT_FALSE(c[9].ACHasMB2);
+    EXPECT_EQ(c[9].MB2CGConfig, 0);
 }
 
 class DaliLampProject : public testing::Test {

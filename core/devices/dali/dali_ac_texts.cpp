@@ -143,8 +143,11 @@ std::string TDALIAC::GetDAbyAppCh(int32_t aObjIndex, int32_t aMode) {
         channel = GetDimmOfAppCh(code, false);
     }
     if (channel < 0) return {};
-    const std::string suffix = IsDeviceWithDT8 ? GetColorOrDAPCString((code & 0xF0) == 0xC0, 3) : std::string();
-    return CmdAddrToStr(GetAssignedCmdAddr(0, 0xA0u + static_cast<uint32_t>(channel), false), aMode) + suffix;
+    const std::string address =
+        CmdAddrToStr(GetAssignedCmdAddr(0, 0xA0u + static_cast<uint32_t>(channel), false), aMode);
+    // A channel without addresses gets no text: a bare suffix would read as an address.
+    if (address.empty()) return {};
+    return IsDeviceWithDT8 ? address + GetColorOrDAPCString((code & 0xF0) == 0xC0, 3) : address;
 }
 
 TDaliChColor TDALIAC::GrGetDimmChColor(int32_t ddIndex) {

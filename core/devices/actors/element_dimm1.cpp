@@ -5,6 +5,7 @@
 #include "core/devices/actors/actor_new_link.h"
 #include "core/devices/actors/dimm_link_text.h"
 #include "core/devices/actors/dimm_objects.h"
+#include "core/devices/dali/dali_ac.h"
 #include "core/devices/dali/dali_drv_cfg_text.h"
 #include "core/model/firmware_flags.h"
 #include "core/model/hex_texts.h"
@@ -23,6 +24,8 @@ constexpr int32_t kSecondGenerationFirmware = 0x0500;
 constexpr int32_t kFamily0To10V = 0x25;
 constexpr int32_t kFamilyOneChannel = 0x2A;
 constexpr int32_t kFamily1To10V = 0x3F;
+// DALI gateway whose odd channels set the colour temperature of the channel before them.
+constexpr int32_t kFamilyDaliColour = 0x3B;
 // The single-output families whose devices without ID bit 15 get the second-generation setup.
 constexpr int32_t kSingleOutputIDs[] = {0x3E0000, 0x3F0000};
 
@@ -132,7 +135,11 @@ std::string TTOLKElementDimm1::Nazev(int32_t LabelID, bool Popis, bool PreEn, bo
     if (!NamesItsChannels() || LabelID < 0 || (LabelID >= kChannelLabels && LabelID <= kLabelDeviceInfo))
         return TTOLKElement::Nazev(LabelID, Popis, PreEn, PreAuto);
     if (LabelID < kChannelLabels) return ChannelName(LabelID, Popis, PreEn, PreAuto);
-    if (LabelID < kLabelChannelInfo + kChannelLabels) return TTOLKElement::Nazev(LabelID, Popis, PreEn, PreAuto);
+    if (LabelID < kLabelChannelInfo + kChannelLabels) {
+        const int32_t objIndex = LabelID - kLabelChannelInfo;
+        if (DejTypIndex(objIndex, true) == kDaliControllerType) return TTOLKElement::Nazev(LabelID, Popis, PreEn, PreAuto);
+        return TDALIAC(this).GetDAbyAppCh(objIndex, 3);
+    }
     return {};
 }
 
@@ -145,9 +152,19 @@ std::string TTOLKElementDimm1::ChannelName(int32_t LabelID, bool Popis, bool Pre
     if (MemConfig.ByteCount() < kLabelledConfigBytes || LabelID >= kLabelledChannels)
         return TTOLKElement::Nazev(LabelID, Popis, PreEn, PreAuto);
     std::string text = TTOLKElement::Nazev(LabelID, false, false, PreAuto);
-    if (text.empty() && Popis) text = LngChannelName(LabelID);
+    if (text.empty() && Popis) text = UnlabelledChannelName(LabelID, PreAuto);
     if (PreEn) text = Nazev(-1, Popis, false, false) + " - " + text;
     return text;
+}
+
+std::string TTOLKElementDimm1::UnlabelledChannelName(int32_t LabelID, bool PreAuto) {
+    if (Family() != kFamilyDaliColour) return LngChannelName(LabelID);
+    if (LabelID % 2 == 1) {
+        const std::string level = TTOLKElement::Nazev(LabelID - 1, false, false, PreAuto);
+        if (!level.empty()) return level + TDALIAC::GetColorOrDAPCString(true, 3);
+    }
+    const std::string address = TDALIAC(this).GetDAbyAppCh(LabelID, 0);
+    return address.empty() ? LngChannelName(LabelID) : LngChannelName(LabelID) + " - " + address;
 }
 
 int32_t TTOLKElementDimm1::GetPopupCmdForObj(TTOLKPopupObjCmd& poc, TTOLKObject* selObject) {

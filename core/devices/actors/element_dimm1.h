@@ -44,4 +44,5 @@ private:
     // Whether the family's channels are named and described as in a multi-channel dimmer.
     bool NamesItsChannels() const;
     std::string ChannelName(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto);
+    std::string UnlabelledChannelName(int32_t LabelID, bool PreAuto);
 };

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
+class TDaliLamp;
 class TTOLKElement;
 class TTOLKObject;
 struct TTOLKMem;
@@ -18,6 +20,13 @@ inline constexpr int32_t kCGLastRecord = 255;
 // The DALI application controller of one device element: its link table (memory type 6), its
 // DALI channels, their channel maps and assignments, the power-on word and the lamp errors.
 // It never sends: it changes the element's images and marks them for the command session.
+// An RGB colour, or the system's button-face colour.
+struct TDaliChColor {
+    uint8_t r = 0, g = 0, b = 0;
+    bool buttonFace = false;
+    bool operator==(const TDaliChColor&) const = default;
+};
+
 class TDALIAC {
 public:
     explicit TDALIAC(TTOLKElement* nPrvek);
@@ -40,6 +49,8 @@ public:
     int32_t OptimalizationMem6(bool onlyWhenChange);
     int32_t GetNumOfKnownCG(bool onlyAssignedToLocal) const;
     static int32_t GetAssignedControlGear(int32_t MasterID, int32_t LocalID, int32_t cgIndex);
+    // Hands a lamp slot its link-table record (own index when aIndex is negative).
+    void LampMB2Sync(TDaliLamp* aLamp, int32_t aIndex) const;
 
     // ---- assignments ----
     uint32_t GetAssignedCmdAddr(uint32_t MasterID, uint32_t LocalID, bool OnlyFirst);
@@ -84,6 +95,17 @@ public:
     bool stIsRead(bool onlyBaseState) const;
     int32_t stCGErr(int32_t aShortIndex) const;
     int32_t cmdCGErrStart(int32_t ddMask, uint32_t advCmd);
+
+    // ---- texts ----
+    std::string GetDimmAppChName(uint32_t appCh) const;
+    static std::string GetColorOrDAPCString(bool bDimm2Color, int32_t aMode);
+    static std::string GroupToStr(int32_t aGroupIndex);
+    static std::string CmdAddrToStr(uint32_t aCmdAddr, int32_t aMode);
+    static std::string GetCGConfigString(uint32_t aConfigData, int32_t strTemplate);
+    std::string GetAssignedDDString(int32_t LocalID, int32_t strTemplate);
+    std::string GetDAbyAppCh(int32_t aObjIndex, int32_t aMode);
+    // Colour of a DALI channel in panels and lists; the gui turns it into its own colour type.
+    static TDaliChColor GrGetDimmChColor(int32_t ddIndex);
 
     TTOLKElement* Prvek = nullptr;
     int32_t Mem6Size = 0;

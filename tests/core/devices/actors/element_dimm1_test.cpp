@@ -447,7 +447,8 @@ TEST_F(Dimm1Test, ChannelAndControllerNames) {
     EXPECT_EQ(dimmer->Nazev(2, false, false, true), "Hall - DALI controller");
     EXPECT_EQ(dimmer->Nazev(2, false, true, false), "Hall - DALI controller");
     EXPECT_EQ(dimmer->Nazev(-1, true, false, false), "Hall");
-    EXPECT_EQ(dimmer->Nazev(256, true, false, false), dimmer->TTOLKElement::Nazev(256, true, false, false));
+    EXPECT_EQ(dimmer->Nazev(256, true, false, false), "");  // no DALI address serves the channel
+    EXPECT_EQ(dimmer->Nazev(258, true, false, false), dimmer->TTOLKElement::Nazev(258, true, false, false));
     EXPECT_EQ(dimmer->Nazev(264, true, false, false), "");
     EXPECT_EQ(dimmer->Nazev(300, true, false, false), "");
 

@@ -119,11 +119,23 @@ void InstallDeviceGridColumns(TMainWindowCore& core, TDeviceTreeView& projectTre
     ShowDeviceGridColumns(projectTree, core.ViewMode == 1);
     core.ViewSteps.InfoGridUpdate = [&projectTree, infoFill] { Refill(projectTree, *infoFill); };
     core.ViewSteps.SearchGridUpdate = [&searchTree, searchFill] { Refill(searchTree, *searchFill); };
+    // Before a project is replaced no row may keep texts of the old project's devices, and a
+    // running search must not go on filling the search tree with them.
+    auto infoGridClear = [&projectTree, infoFill] { Refill(projectTree, *infoFill); };
+    auto searchGridClear = [&searchTree, searchFill] { Refill(searchTree, *searchFill); };
+    core.ProjectViewSteps.Add("InfoGrid", infoGridClear, {});
+    core.ProjectViewSteps.Add("SearchTree", [&core, searchGridClear] {
+        if (core.SnifferKernel) core.SearchStopButtonClick();
+        core.SearchTreeSetup.TreeClear();
+        searchGridClear();
+    }, {});
 }
 
 void RemoveDeviceGridColumns(TMainWindowCore& core) {
     core.ViewSteps.InfoGridUpdate = nullptr;
     core.ViewSteps.SearchGridUpdate = nullptr;
+    core.ProjectViewSteps.Remove("InfoGrid");
+    core.ProjectViewSteps.Remove("SearchTree");
 }
 
 void ShowDeviceGridColumns(TDeviceTreeView& view, bool visible) {

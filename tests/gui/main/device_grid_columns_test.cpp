@@ -14,6 +14,8 @@
 #include "core/app/project_file.h"
 #include "core/model/list_membership.h"
 #include "core/model/program_context.h"
+#include "core/radio/search_params.h"
+#include "core/radio/sniffer_kernel.h"
 #include "core/workspace/device_grid_rows.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/view_modes.h"
@@ -104,6 +106,28 @@ TEST_F(SearchViewWindow, SearchColumnsFollowTheSearchTree) {
     EXPECT_EQ(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u) << "the row is kept";
     RunViewStep(core.ViewSteps.SearchGridUpdate);
     EXPECT_NE(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u) << "refilled";
+}
+
+TEST_F(SearchViewWindow, AProjectChangeStopsTheSearchAndLeavesNoRowOfTheOldProject) {
+    TMainWindowCore& core = *form.Core();
+    TTOLKElement* kept = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0002, 1);
+    ASSERT_NE(kept, nullptr);
+    kept->ZmenaZobrazeni = true;
+    core.RefreshTimerTimer();
+    QApplication::processEvents();
+    TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+    TDeviceTreeView* project = form.LeftTreesPanel()->Tree("ProjectTreeView");
+    ASSERT_TRUE(FindRow(*search->model(), QString::fromStdString(found->IDhexStr(31))).isValid());
+    ASSERT_TRUE(FindRow(*project->model(), QString::fromStdString(kept->IDhexStr(15))).isValid());
+    TSearchParams& running = core.SnifferKernel->SearchSetup;
+    running.SearchRoundCount = 5;
+    running.SearchRound = 2;
+
+    core.ViewsDetach(true, false);
+    EXPECT_EQ(running.SearchRoundCount, 2) << "the search ends with the round under way";
+    EXPECT_EQ(search->model()->rowCount(), 0);
+    EXPECT_FALSE(FindRow(*project->model(), QString::fromStdString(kept->IDhexStr(15))).isValid());
+    core.ViewsAttach(false, false);
 }
 
 TEST_F(SearchViewWindow, TheAddButtonTakesAFoundDeviceIntoTheProject) {

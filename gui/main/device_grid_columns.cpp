@@ -1,8 +1,10 @@
 #include "gui/main/device_grid_columns.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 
+#include <functional>
 #include <memory>
 
 #include "core/model/element.h"
@@ -75,6 +77,23 @@ void Refill(TDeviceTreeView& view, TGridFill& fill) {
     view.viewport()->update();
 }
 
+// The window's resize reaches the tree through its layout: a shown info grid is filled again
+// then, as more or other rows come into sight.
+class TRefillOnResize final : public QObject {
+public:
+    TRefillOnResize(TDeviceTreeView& view, std::function<void()> refill)
+        : QObject(&view), refill_(std::move(refill)) {
+        view.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && static_cast<QWidget*>(watched)->isVisible()) refill_();
+        return false;
+    }
+
+private:
+    std::function<void()> refill_;
+};
+
 }  // namespace
 
 void TRssiCellDelegate::PaintSignalImage(QPainter& painter, const QRect& rect, int imageIndex) {
@@ -124,6 +143,7 @@ void InstallDeviceGridColumns(TMainWindowCore& core, TDeviceTreeView& projectTre
     auto infoGridClear = [&projectTree, infoFill] { Refill(projectTree, *infoFill); };
     auto searchGridClear = [&searchTree, searchFill] { Refill(searchTree, *searchFill); };
     core.ProjectViewSteps.Add("InfoGrid", infoGridClear, {});
+    new TRefillOnResize(projectTree, infoGridClear);
     core.ProjectViewSteps.Add("SearchTree", [&core, searchGridClear] {
         if (core.SnifferKernel) core.SearchStopButtonClick();
         core.SearchTreeSetup.TreeClear();

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -68,6 +69,13 @@ TEST(DeviceGridColumns, InfoColumnsBesideTheProjectTreeOnlyInTheInfoView) {
     const QPixmap picture = form.grab();
     const char* folder = std::getenv("VORNA_PICTURES");
     picture.save((folder ? QString(folder) : QDir::tempPath()) + "/main_window_info_grid.png");
+
+    relay->RssiSet(0, -70, Ctx().clock().Now(), relay->ID);
+    EXPECT_EQ(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u) << "the row is kept";
+    QResizeEvent resized(tree->size() - QSize(40, 40), tree->size());
+    QApplication::sendEvent(tree, &resized);
+    EXPECT_NE(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u)
+        << "a resize of the window fills the info grid again";
 
     core.SetViewMode(kViewSearch, 0);
     QApplication::processEvents();

@@ -138,6 +138,37 @@ TEST_F(SearchViewWindow, AProjectChangeStopsTheSearchAndLeavesNoRowOfTheOldProje
     core.ViewsAttach(false, false);
 }
 
+TEST_F(SearchViewWindow, ATreeNodeDroppedOnTheSearchAreaBecomesItsRepeater) {
+    TMainWindowCore& core = *form.Core();
+    TTOLKElement* first = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0002, 1);
+    TTOLKElement* second = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0003, 1);
+    ASSERT_TRUE(first && second);
+    first->ZmenaZobrazeni = second->ZmenaZobrazeni = true;
+    core.RefreshTimerTimer();
+    QApplication::processEvents();
+    TSearchPanel& panel = *form.Trees()->SearchPanel();
+    TDeviceTreeView* project = form.LeftTreesPanel()->Tree("ProjectTreeView");
+    TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+    const auto select = [](TDeviceTreeView* tree, const TTOLKElement* device, const std::string& id) {
+        tree->setCurrentIndex(FindRow(*tree->model(), QString::fromStdString(id)).siblingAtColumn(0));
+        ASSERT_EQ(asTTOLKElement(tree->Tree()->Selected()->Data(), true), device);
+    };
+
+    select(project, first, first->IDhexStr(15));
+    EXPECT_TRUE(panel.RouteDrop(project, false, false)) << "a drag over is accepted";
+    EXPECT_EQ(core.SearchRoute.GetRouteID(0, 0), 0) << "but changes nothing";
+    EXPECT_TRUE(panel.RouteDrop(project, false, true));
+    select(search, found, found->IDhexStr(31));
+    EXPECT_TRUE(panel.RouteDrop(search, true, true)) << "Shift appends";
+    EXPECT_EQ(core.SearchRoute.GetRouteID(0, 0), first->ID);
+    EXPECT_EQ(core.SearchRoute.GetRouteID(1, 0), found->ID);
+    select(project, second, second->IDhexStr(15));
+    EXPECT_TRUE(panel.RouteDrop(project, false, true)) << "without Shift the route starts anew";
+    EXPECT_EQ(core.SearchRoute.GetRouteID(0, 0), second->ID);
+    EXPECT_EQ(core.SearchRoute.GetRouteID(1, 0), 0);
+    EXPECT_FALSE(panel.RouteDrop(&panel, false, true)) << "only tree nodes are taken";
+}
+
 TEST_F(SearchViewWindow, TheAddButtonTakesAFoundDeviceIntoTheProject) {
     TMainWindowCore& core = *form.Core();
     TSearchPanel* panel = form.Trees()->SearchPanel();

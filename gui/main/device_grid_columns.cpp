@@ -69,6 +69,9 @@ void Install(TDeviceTreeView& view, const QStringList& headings, const QStringLi
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setItemDelegateForColumn(1 + 2, new TRssiCellDelegate(&view));
     view.header()->setStretchLastSection(true);
+    // A double click on a heading fits its column to the texts shown.
+    QObject::connect(view.header(), &QHeaderView::sectionDoubleClicked, &view,
+                     [&view](int section) { view.resizeColumnToContents(section); });
 }
 
 void Refill(TDeviceTreeView& view, TGridFill& fill) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTest>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -167,6 +168,24 @@ TEST_F(SearchViewWindow, ATreeNodeDroppedOnTheSearchAreaBecomesItsRepeater) {
     EXPECT_EQ(core.SearchRoute.GetRouteID(0, 0), second->ID);
     EXPECT_EQ(core.SearchRoute.GetRouteID(1, 0), 0);
     EXPECT_FALSE(panel.RouteDrop(&panel, false, true)) << "only tree nodes are taken";
+}
+
+TEST_F(SearchViewWindow, AClickOnAGridCellSelectsTheNodeAndAHeadingDoubleClickFitsItsColumn) {
+    QApplication::processEvents();
+    TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+    const QModelIndex note = FindRow(*search->model(), QString::fromStdString(found->IDhexStr(31))).siblingAtColumn(4);
+    ASSERT_TRUE(note.isValid());
+    search->scrollTo(note);
+    const QRect cell = search->visualRect(note);
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(search->viewport(), Qt::LeftButton, {}, cell.center());
+    const TTreeNode* selected = search->Tree()->Selected();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(asTTOLKElement(selected->Data(), true), found);
+
+    search->setColumnWidth(2, 4);
+    emit search->header()->sectionDoubleClicked(2);
+    EXPECT_GT(search->columnWidth(2), 4);
 }
 
 TEST_F(SearchViewWindow, TheAddButtonTakesAFoundDeviceIntoTheProject) {

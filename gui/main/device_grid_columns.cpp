@@ -1,8 +1,10 @@
 #include "gui/main/device_grid_columns.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 
+#include <functional>
 #include <memory>
 
 #include "core/model/element.h"
@@ -67,6 +69,9 @@ void Install(TDeviceTreeView& view, const QStringList& headings, const QStringLi
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setItemDelegateForColumn(1 + 2, new TRssiCellDelegate(&view));
     view.header()->setStretchLastSection(true);
+    // A double click on a heading fits its column to the texts shown.
+    QObject::connect(view.header(), &QHeaderView::sectionDoubleClicked, &view,
+                     [&view](int section) { view.resizeColumnToContents(section); });
 }
 
 void Refill(TDeviceTreeView& view, TGridFill& fill) {
@@ -74,6 +79,23 @@ void Refill(TDeviceTreeView& view, TGridFill& fill) {
     view.Model()->GridUpdate();
     view.viewport()->update();
 }
+
+// The window's resize reaches the tree through its layout: a shown info grid is filled again
+// then, as more or other rows come into sight.
+class TRefillOnResize final : public QObject {
+public:
+    TRefillOnResize(TDeviceTreeView& view, std::function<void()> refill)
+        : QObject(&view), refill_(std::move(refill)) {
+        view.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && static_cast<QWidget*>(watched)->isVisible()) refill_();
+        return false;
+    }
+
+private:
+    std::function<void()> refill_;
+};
 
 }  // namespace
 
@@ -119,11 +141,24 @@ void InstallDeviceGridColumns(TMainWindowCore& core, TDeviceTreeView& projectTre
     ShowDeviceGridColumns(projectTree, core.ViewMode == 1);
     core.ViewSteps.InfoGridUpdate = [&projectTree, infoFill] { Refill(projectTree, *infoFill); };
     core.ViewSteps.SearchGridUpdate = [&searchTree, searchFill] { Refill(searchTree, *searchFill); };
+    // Before a project is replaced no row may keep texts of the old project's devices, and a
+    // running search must not go on filling the search tree with them.
+    auto infoGridClear = [&projectTree, infoFill] { Refill(projectTree, *infoFill); };
+    auto searchGridClear = [&searchTree, searchFill] { Refill(searchTree, *searchFill); };
+    core.ProjectViewSteps.Add("InfoGrid", infoGridClear, {});
+    new TRefillOnResize(projectTree, infoGridClear);
+    core.ProjectViewSteps.Add("SearchTree", [&core, searchGridClear] {
+        if (core.SnifferKernel) core.SearchStopButtonClick();
+        core.SearchTreeSetup.TreeClear();
+        searchGridClear();
+    }, {});
 }
 
 void RemoveDeviceGridColumns(TMainWindowCore& core) {
     core.ViewSteps.InfoGridUpdate = nullptr;
     core.ViewSteps.SearchGridUpdate = nullptr;
+    core.ProjectViewSteps.Remove("InfoGrid");
+    core.ProjectViewSteps.Remove("SearchTree");
 }
 
 void ShowDeviceGridColumns(TDeviceTreeView& view, bool visible) {

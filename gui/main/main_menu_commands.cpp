@@ -35,6 +35,7 @@
 #include "gui/main/debug_show_message.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/main_actions.h"
+#include "gui/main/setup_history_popup.h"
 #include "gui/setup/pamet_edit_form.h"
 
 namespace {
@@ -81,6 +82,7 @@ TMainMenuCommands::TMainMenuCommands(QWidget& window, TMainWindowCore& core, IMa
       commands_(std::make_unique<TMainCommands>(core, shell)) {
     FillWindows();
     WireRadio();
+    if (QMenu* history = actions_.Menu("DrvSetupPopupMenu")) InstallSetupHistoryPopup(*history, core, shell);
     WireHelp();
     WireDeveloper();
     WireKeys();

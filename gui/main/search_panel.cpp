@@ -1,6 +1,7 @@
 #include "gui/main/search_panel.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include "core/model/list_membership.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/search_view.h"
+#include "core/workspace/dev_similar.h"
+#include "gui/main/device_tree_view.h"
 
 namespace {
 
@@ -99,6 +102,8 @@ TSearchPanel::TSearchPanel(TMainWindowCore& core, QWidget* parent)
     connect(clean_, &QToolButton::clicked, this, [this] { view_->SearchCleanButtonClick(); });
     connect(addID_, &QPushButton::clicked, this, [this] { AskAddID(); });
     connect(routeBtn_, &QPushButton::clicked, this, [this] { AskRoute(); });
+    routeEdit_->setAcceptDrops(true);
+    routeEdit_->installEventFilter(this);
     core_.TickSteps.SearchViewRefresh = [this](bool accepted) { Refresh(accepted); };
     Refresh(false);
 }
@@ -132,6 +137,30 @@ void TSearchPanel::ApplyControls() {
     dg_->setChecked(view_->GroupedByDeviceGroup());
     fc_->setChecked(view_->GroupedByFamily());
     found_->setText(Lng("SearchTab/Found") + " " + QString::number(FoundCount(core_)));
+}
+
+bool TSearchPanel::RouteDrop(QObject* source, bool shift, bool drop) {
+    auto* tree = qobject_cast<TDeviceTreeView*>(source);
+    TEIOClass* data = nullptr;
+    if (tree && tree->Tree())
+        data = ddGetEIOClass(core_.DragControlOf(*tree->Tree()), eioElement | eioObject, ddsProjectTree | ddsSearchTree);
+    // The route edit shows the new route on the next refresh tick.
+    return view_->SearchRouteDrop(data, shift, drop);
+}
+
+// A device (or an object's device) of the project or search tree dropped on the search area
+// becomes its repeater; Shift keeps the repeaters there and appends it.
+bool TSearchPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != routeEdit_) return QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QWidget::eventFilter(watched, event);
+    auto* drag = static_cast<QDropEvent*>(event);
+    const bool drop = type == QEvent::Drop;
+    const bool shift = drag->modifiers().testFlag(Qt::ShiftModifier);
+    if (RouteDrop(drag->source(), shift, drop)) drag->acceptProposedAction();
+    else drag->ignore();
+    return true;
 }
 
 void TSearchPanel::AskAddID() {

@@ -31,6 +31,12 @@ public:
     QToolButton* AddButton() const { return add_; }
     QProgressBar* Progress() const { return progress_; }
     QLineEdit* RouteEdit() const { return routeEdit_; }
+    // The selected node of a tree dragged onto the search area (Shift held or not): whether it is
+    // taken, and with `drop` the route changed.
+    bool RouteDrop(QObject* source, bool shift, bool drop);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyControls();

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTest>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -14,6 +16,8 @@
 #include "core/app/project_file.h"
 #include "core/model/list_membership.h"
 #include "core/model/program_context.h"
+#include "core/radio/search_params.h"
+#include "core/radio/sniffer_kernel.h"
 #include "core/workspace/device_grid_rows.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/view_modes.h"
@@ -67,6 +71,13 @@ TEST(DeviceGridColumns, InfoColumnsBesideTheProjectTreeOnlyInTheInfoView) {
     const char* folder = std::getenv("VORNA_PICTURES");
     picture.save((folder ? QString(folder) : QDir::tempPath()) + "/main_window_info_grid.png");
 
+    relay->RssiSet(0, -70, Ctx().clock().Now(), relay->ID);
+    EXPECT_EQ(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u) << "the row is kept";
+    QResizeEvent resized(tree->size() - QSize(40, 40), tree->size());
+    QApplication::sendEvent(tree, &resized);
+    EXPECT_NE(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u)
+        << "a resize of the window fills the info grid again";
+
     core.SetViewMode(kViewSearch, 0);
     QApplication::processEvents();
     EXPECT_TRUE(tree->isColumnHidden(1)) << "the info columns belong to the info view";
@@ -104,6 +115,77 @@ TEST_F(SearchViewWindow, SearchColumnsFollowTheSearchTree) {
     EXPECT_EQ(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u) << "the row is kept";
     RunViewStep(core.ViewSteps.SearchGridUpdate);
     EXPECT_NE(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u) << "refilled";
+}
+
+TEST_F(SearchViewWindow, AProjectChangeStopsTheSearchAndLeavesNoRowOfTheOldProject) {
+    TMainWindowCore& core = *form.Core();
+    TTOLKElement* kept = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0002, 1);
+    ASSERT_NE(kept, nullptr);
+    kept->ZmenaZobrazeni = true;
+    core.RefreshTimerTimer();
+    QApplication::processEvents();
+    TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+    TDeviceTreeView* project = form.LeftTreesPanel()->Tree("ProjectTreeView");
+    ASSERT_TRUE(FindRow(*search->model(), QString::fromStdString(found->IDhexStr(31))).isValid());
+    ASSERT_TRUE(FindRow(*project->model(), QString::fromStdString(kept->IDhexStr(15))).isValid());
+    TSearchParams& running = core.SnifferKernel->SearchSetup;
+    running.SearchRoundCount = 5;
+    running.SearchRound = 2;
+
+    core.ViewsDetach(true, false);
+    EXPECT_EQ(running.SearchRoundCount, 2) << "the search ends with the round under way";
+    EXPECT_EQ(search->model()->rowCount(), 0);
+    EXPECT_FALSE(FindRow(*project->model(), QString::fromStdString(kept->IDhexStr(15))).isValid());
+    core.ViewsAttach(false, false);
+}
+
+TEST_F(SearchViewWindow, ATreeNodeDroppedOnTheSearchAreaBecomesItsRepeater) {
+    TMainWindowCore& core = *form.Core();
+    TTOLKElement* first = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0002, 1);
+    TTOLKElement* second = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0003, 1);
+    ASSERT_TRUE(first && second);
+    first->ZmenaZobrazeni = second->ZmenaZobrazeni = true;
+    core.RefreshTimerTimer();
+    QApplication::processEvents();
+    TSearchPanel& panel = *form.Trees()->SearchPanel();
+    TDeviceTreeView* project = form.LeftTreesPanel()->Tree("ProjectTreeView");
+    TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+    const auto select = [](TDeviceTreeView* tree, const TTOLKElement* device, const std::string& id) {
+        tree->setCurrentIndex(FindRow(*tree->model(), QString::fromStdString(id)).siblingAtColumn(0));
+        ASSERT_EQ(asTTOLKElement(tree->Tree()->Selected()->Data(), true), device);
+    };
+
+    select(project, first, first->IDhexStr(15));
+    EXPECT_TRUE(panel.RouteDrop(project, false, false)) << "a drag over is accepted";
+    EXPECT_EQ(core.SearchRoute.GetRouteID(0, 0), 0) << "but changes nothing";
+    EXPECT_TRUE(panel.RouteDrop(project, false, true));
+    select(search, found, found->IDhexStr(31));
+    EXPECT_TRUE(panel.RouteDrop(search, true, true)) << "Shift appends";
+    EXPECT_EQ(core.SearchRoute.GetRouteID(0, 0), first->ID);
+    EXPECT_EQ(core.SearchRoute.GetRouteID(1, 0), found->ID);
+    select(project, second, second->IDhexStr(15));
+    EXPECT_TRUE(panel.RouteDrop(project, false, true)) << "without Shift the route starts anew";
+    EXPECT_EQ(core.SearchRoute.GetRouteID(0, 0), second->ID);
+    EXPECT_EQ(core.SearchRoute.GetRouteID(1, 0), 0);
+    EXPECT_FALSE(panel.RouteDrop(&panel, false, true)) << "only tree nodes are taken";
+}
+
+TEST_F(SearchViewWindow, AClickOnAGridCellSelectsTheNodeAndAHeadingDoubleClickFitsItsColumn) {
+    QApplication::processEvents();
+    TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+    const QModelIndex note = FindRow(*search->model(), QString::fromStdString(found->IDhexStr(31))).siblingAtColumn(4);
+    ASSERT_TRUE(note.isValid());
+    search->scrollTo(note);
+    const QRect cell = search->visualRect(note);
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(search->viewport(), Qt::LeftButton, {}, cell.center());
+    const TTreeNode* selected = search->Tree()->Selected();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(asTTOLKElement(selected->Data(), true), found);
+
+    search->setColumnWidth(2, 4);
+    emit search->header()->sectionDoubleClicked(2);
+    EXPECT_GT(search->columnWidth(2), 4);
 }
 
 TEST_F(SearchViewWindow, TheAddButtonTakesAFoundDeviceIntoTheProject) {

@@ -50,3 +50,9 @@ int64_t NextFreePlaceID(const TTOLKPlaceElement* places, TPlaceKind kind, uint32
     }
     return -1;
 }
+
+TPlaceToolbarState PlaceToolbarState(bool hasPlace, uint32_t selected) {
+    if (!hasPlace) return {true, false, false, false, false};
+    if ((selected & 0xFFFF) == 0) return {true, true, false, false, true};
+    return {true, true, true, true, true};
+}

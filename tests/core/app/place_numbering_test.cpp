@@ -48,4 +48,24 @@ TEST(PlaceNumbering, EmptyProjectAndFullLevels) {
     EXPECT_EQ(NextFreePlaceID(places, TPlaceKind::Cabinet, 0xFFFF00), -1);
 }
 
+TEST(PlaceNumbering, ToolbarFollowsTheSelectedKind) {
+    struct Case {
+        const char* what;
+        bool hasPlace;
+        uint32_t selected;
+        TPlaceToolbarState expected;
+    };
+    const Case cases[] = {
+        {"nothing or the root", false, 0, {true, false, false, false, false}},
+        {"a section", true, 0x010000, {true, true, false, false, true}},
+        {"a floor", true, 0x010200, {true, true, true, true, true}},
+        {"a room", true, 0x010203, {true, true, true, true, true}},
+        {"a cabinet", true, 0x010281, {true, true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PlaceToolbarState(c.hasPlace, c.selected), c.expected);
+    }
+}
+
 }  // namespace

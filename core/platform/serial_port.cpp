@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -40,7 +41,9 @@ TSerial::TSerial(const std::string& device, uint32_t ABaudRate) : device_(device
     hCom = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (hCom < 0) throw TSerialException(NotAvailable(device));
     // Not shared: a second opener of the same port is refused, as on the original platform.
-    if (!::isatty(hCom) || ::ioctl(hCom, TIOCEXCL) != 0) {
+    // TIOCEXCL does not stop a privileged opener; the lock stops every opener that locks too
+    // (a second copy of the program, a port scan), root included. Closing releases it.
+    if (!::isatty(hCom) || ::ioctl(hCom, TIOCEXCL) != 0 || ::flock(hCom, LOCK_EX | LOCK_NB) != 0) {
         ::close(hCom);
         hCom = -1;
         throw TSerialException(NotAvailable(device));

@@ -36,6 +36,7 @@
 #include "gui/main/qt_workspace_port.h"
 #include "gui/main/tree_panels.h"
 #include "gui/main/work_panel.h"
+#include "gui/radio/com_drv_serial_setup_form.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ void TMainForm::WireCommands() {
     actions_->SetCommand("MenuFileClose", [this] { close(); });
     actions_->SetCommand("MenuNapAbout", [this] { ShowAboutForm(this); });
     core_->SetPassSetupPort(std::make_unique<TQtPassSetupPort>(*this));
+    core_->KomKernel->SetSetupWindow(std::make_unique<TComSetupWindow>(this));
     menuCommands_ = new TMainMenuCommands(*this, *core_, *shell_, *actions_, debugLine_->FirstRouteLabel());
     menuCommands_->OnUpdateActions = [this] { UpdateActions(); };
     // The communication page is offered exactly while the debug mode is set.

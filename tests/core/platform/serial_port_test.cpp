@@ -85,10 +85,12 @@ TEST(SerialPort, RefusesMissingDevicesOtherFilesAndASecondOpener) {
 
     PtyPair pty;
     ASSERT_TRUE(pty.Valid());
-    TSerial first(pty.SlavePath(), 57600);
-    if (::geteuid() != 0) {  // the exclusive flag does not stop root
+    {
+        TSerial first(pty.SlavePath(), 57600);
+        // Refused whoever runs the tests: the lock stops root too.
         EXPECT_THROW(TSerial(pty.SlavePath(), 57600), TSerialException);
     }
+    EXPECT_NO_THROW(TSerial(pty.SlavePath(), 57600)) << "closing releases the port";
     PtyPair other;
     ASSERT_TRUE(other.Valid());
     EXPECT_THROW(TSerial(other.SlavePath(), 12345), TSerialException) << "a baud rate the line cannot take";

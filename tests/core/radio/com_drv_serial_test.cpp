@@ -103,6 +103,19 @@ TEST(SerialTransport, PortsThatCannotBeOpened) {
     }
 }
 
+TEST(SerialTransport, APortHeldByAnotherOpenerIsLock) {
+    SerialRig rig(TransceiverLink::Kind::Pty);
+    ASSERT_TRUE(rig.link.Valid());
+    {
+        // Another opener (a second copy of the program, a port scan) holds the port.
+        TSerial holder(SlavePath(rig), 57600);
+        EXPECT_EQ(rig.Open(), -2);
+        EXPECT_EQ(rig.drv.DrvState(), dstError);
+        EXPECT_EQ(rig.data.ErrCode, -2);
+        EXPECT_EQ(rig.drv.ComPort, nullptr);
+    }
+}
+
 TEST(SerialTransport, TransceiverThatStopsAnsweringIsReopenedOnceThenGivenUp) {
     SerialRig rig(TransceiverLink::Kind::Pty);
     ASSERT_GT(rig.Open(), 0);

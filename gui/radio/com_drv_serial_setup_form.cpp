@@ -1,0 +1,212 @@
+#include "gui/radio/com_drv_serial_setup_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/platform/serial_port.h"
+#include "core/radio/com_setup_entries.h"
+#include "core/setup/uni_sens_grafika.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString L(const char* key) { return Q(LngText(nullptr, key)); }
+
+constexpr int kRescanMs = 1000;
+constexpr int32_t kInterfaceImageId = 0x100000;
+
+}  // namespace
+
+TComDrvSerialSetupForm::TComDrvSerialSetupForm(QWidget* owner, const TComSetupChoice& choice) : QDialog(owner) {
+    setObjectName("ComDrvSerialSetupForm");
+    BuildControls();
+    CFGIEdit->setValue(choice.cfgi < 1 || choice.cfgi > 255 ? 1 : choice.cfgi);
+    AutoCFGICheckBox->setChecked(choice.autoCfgi);
+    for (const std::string& entry : choice.history) HistorieListBox->addItem(Q(entry));
+    FormShow();
+}
+
+void TComDrvSerialSetupForm::BuildControls() {
+    auto* layout = new QVBoxLayout(this);
+    LocalDeviceRadioButton = new QRadioButton(this);
+    LocalPanel = new QWidget(this);
+    auto* local = new QHBoxLayout(LocalPanel);
+    PortLabel = new QLabel(LocalPanel);
+    PortCombo = new QComboBox(LocalPanel);
+    // Editable: an earlier setting may name a port that is not plugged in now.
+    PortCombo->setEditable(true);
+    PortCombo->setMinimumContentsLength(28);
+    LocalImage = new QLabel(LocalPanel);
+    local->addWidget(PortLabel);
+    local->addWidget(PortCombo, 1);
+    local->addWidget(LocalImage);
+    IpDeviceRadioButton = new QRadioButton(this);
+    RemotePanel = new QWidget(this);
+    auto* remote = new QFormLayout(RemotePanel);
+    TCPAddrEdit = new QLineEdit(RemotePanel);
+    TCPPortEdit = new QLineEdit(RemotePanel);
+    TCPNoteEdit = new QLineEdit(RemotePanel);
+    remote->addRow(L("CommSetup/IPAddr"), TCPAddrEdit);
+    remote->addRow(L("CommSetup/IPPort"), TCPPortEdit);
+    remote->addRow(L("InfoTab/ColNote"), TCPNoteEdit);
+    HistoriePanel = new QWidget(this);
+    auto* history = new QVBoxLayout(HistoriePanel);
+    history->addWidget(new QLabel(L("CommSetup/History"), HistoriePanel));
+    HistorieListBox = new QListWidget(HistoriePanel);
+    history->addWidget(HistorieListBox);
+    CFGIPanel = new QWidget(this);
+    auto* cfgi = new QHBoxLayout(CFGIPanel);
+    AutoCFGICheckBox = new QCheckBox(L("CommSetup/AutoCFGI"), CFGIPanel);
+    CFGILabel = new QLabel(L("CommSetup/CFGI"), CFGIPanel);
+    CFGIEdit = new QSpinBox(CFGIPanel);
+    CFGIEdit->setRange(1, 255);
+    cfgi->addWidget(AutoCFGICheckBox);
+    cfgi->addStretch();
+    cfgi->addWidget(CFGILabel);
+    cfgi->addWidget(CFGIEdit);
+    auto* buttons = new QHBoxLayout;
+    OKButton = new QPushButton(L("Buttons/OK"), this);
+    CancelButton = new QPushButton(L("Buttons/Cancel"), this);
+    AdvanceBitBtn = new QPushButton(L("Buttons/Advance"), this);
+    OKButton->setDefault(true);
+    buttons->addWidget(AdvanceBitBtn);
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    for (QWidget* w : {static_cast<QWidget*>(LocalDeviceRadioButton), LocalPanel,
+                       static_cast<QWidget*>(IpDeviceRadioButton), RemotePanel, HistoriePanel, CFGIPanel})
+        layout->addWidget(w);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    RescanTimer = new QTimer(this);
+    RescanTimer->setInterval(kRescanMs);
+    connect(RescanTimer, &QTimer::timeout, this, [this] { RescanTimerTimer(); });
+    connect(LocalDeviceRadioButton, &QRadioButton::toggled, this, [this] { TypDeviceClick(); });
+    connect(IpDeviceRadioButton, &QRadioButton::toggled, this, [this] { TypDeviceClick(); });
+    connect(HistorieListBox, &QListWidget::itemDoubleClicked, this, [this] { HistorieListBoxDblClick(); });
+    connect(AdvanceBitBtn, &QPushButton::clicked, this, [this] { AdvanceBitBtnClick(); });
+    connect(AutoCFGICheckBox, &QCheckBox::toggled, this, [this] { AutoCFGICheckBoxClick(); });
+    connect(TCPAddrEdit, &QLineEdit::textChanged, this, [this] { TCPAddrEditChange(); });
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TComDrvSerialSetupForm::FormShow() {
+    IpDeviceRadioButton->setEnabled(true);
+    setWindowTitle(L("CommSetup/Title"));
+    LocalDeviceRadioButton->setText(L("CommSetup/Local"));
+    PortLabel->setText(L("CommSetup/COMPort"));
+    IpDeviceRadioButton->setText(L("CommSetup/TCPIP"));
+    const std::string image = TUniSensGrafika::GetDefImgFile(kInterfaceImageId, false, 0);
+    if (!image.empty() && QFile::exists(Q(image))) LocalImage->setPixmap(QPixmap(Q(image)));
+    RemotePanel->hide();
+    HistoriePanel->hide();
+    CFGIPanel->hide();
+    RescanTimerTimer();
+    RescanTimer->start();
+    HistorieListBoxDblClick();
+    AutoCFGICheckBoxClick();
+    TypDeviceClick();
+}
+
+void TComDrvSerialSetupForm::HistorieListBoxDblClick() {
+    TCPNoteEdit->clear();
+    if (HistorieListBox->count() == 0) {
+        LocalDeviceRadioButton->setChecked(true);
+        return;
+    }
+    if (!HistorieListBox->currentItem()) HistorieListBox->setCurrentRow(0);
+    const TSetupHistoryChoice entry = ParseSetupHistoryEntry(HistorieListBox->currentItem()->text().toStdString());
+    if (entry.local) {
+        PortCombo->setCurrentText(Q(entry.portEntry));
+        LocalDeviceRadioButton->setChecked(true);
+        return;
+    }
+    TCPAddrEdit->setText(Q(entry.address));
+    TCPPortEdit->setText(Q(entry.port));
+    TCPNoteEdit->setText(Q(entry.note));
+    IpDeviceRadioButton->setChecked(true);
+}
+
+void TComDrvSerialSetupForm::TypDeviceClick() {
+    const bool local = LocalDeviceRadioButton->isChecked();
+    const bool remote = IpDeviceRadioButton->isChecked() && IpDeviceRadioButton->isEnabled();
+    LocalPanel->setEnabled(local);
+    RemotePanel->setEnabled(remote);
+    if (remote) AdvanceBitBtnClick();
+}
+
+void TComDrvSerialSetupForm::AdvanceBitBtnClick() {
+    IpDeviceRadioButton->setEnabled(true);
+    RemotePanel->show();
+    HistoriePanel->show();
+    CFGIPanel->show();
+    AdvanceBitBtn->hide();
+}
+
+void TComDrvSerialSetupForm::AutoCFGICheckBoxClick() {
+    const bool manual = !AutoCFGICheckBox->isChecked();
+    CFGIEdit->setEnabled(manual);
+    CFGILabel->setEnabled(manual);
+}
+
+void TComDrvSerialSetupForm::TCPAddrEditChange() {
+    if (TCPPortEdit->text().isEmpty()) TCPPortEdit->setText("9500");
+}
+
+void TComDrvSerialSetupForm::RescanTimerTimer() {
+    const bool running = RescanTimer->isActive();
+    RescanTimer->stop();
+    std::vector<std::string> ports;
+    // An unreadable port folder says nothing about the ports: the box stays as it is.
+    std::error_code error;
+    if (std::filesystem::is_directory(SysClassTty, error)) {
+        GetSerialPortList(ports, SysClassTty);
+        std::vector<std::string> entries;
+        for (int i = 0; i < PortCombo->count(); ++i) entries.push_back(PortCombo->itemText(i).toStdString());
+        const std::vector<std::string> merged = MergePortEntries(entries, ports);
+        if (merged != entries) {
+            // The typed or chosen text survives the refill.
+            const QString text = PortCombo->currentText();
+            PortCombo->clear();
+            for (const std::string& entry : merged) PortCombo->addItem(Q(entry));
+            PortCombo->setCurrentText(text);
+        }
+    }
+    if (running) RescanTimer->start();
+}
+
+void TComDrvSerialSetupForm::TakeChoice(TComSetupChoice& choice) const {
+    choice.cfgi = CFGIEdit->value();
+    choice.autoCfgi = AutoCFGICheckBox->isChecked();
+    choice.local = !IpDeviceRadioButton->isChecked();
+    choice.portEntry = PortCombo->currentText().toStdString();
+    choice.address = TCPAddrEdit->text().trimmed().toStdString();
+    choice.port = TCPPortEdit->text().trimmed().toStdString();
+    choice.note = TCPNoteEdit->text().toStdString();
+}
+
+int TComSetupWindow::Execute(TRF868ComKernel& /*kernel*/, TComSetupChoice& choice) {
+    TComDrvSerialSetupForm form(owner_, choice);
+    if (form.exec() != QDialog::Accepted) return mrCancel;
+    form.TakeChoice(choice);
+    return mrOk;
+}

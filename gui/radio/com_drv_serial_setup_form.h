@@ -1,0 +1,75 @@
+#pragma once
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/radio/com_kernel_ports.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimer;
+class QWidget;
+
+// The communication setup window: a local interface on a serial port or an IP interface,
+// an earlier setting from the history and the network identifier. Collapsed to the two
+// choices until Advance; the port box follows the machine's serial ports every second.
+class TComDrvSerialSetupForm final : public QDialog {
+    Q_OBJECT
+public:
+    TComDrvSerialSetupForm(QWidget* owner, const TComSetupChoice& choice);
+
+    // Where the port list is read (the machine's tty class folder by default).
+    std::string SysClassTty = "/sys/class/tty";
+
+    QRadioButton* LocalDeviceRadioButton = nullptr;
+    QWidget* LocalPanel = nullptr;
+    QLabel* PortLabel = nullptr;
+    QComboBox* PortCombo = nullptr;
+    QLabel* LocalImage = nullptr;
+    QRadioButton* IpDeviceRadioButton = nullptr;
+    QWidget* RemotePanel = nullptr;
+    QLineEdit* TCPAddrEdit = nullptr;
+    QLineEdit* TCPPortEdit = nullptr;
+    QLineEdit* TCPNoteEdit = nullptr;
+    QWidget* HistoriePanel = nullptr;
+    QListWidget* HistorieListBox = nullptr;
+    QWidget* CFGIPanel = nullptr;
+    QLabel* CFGILabel = nullptr;
+    QCheckBox* AutoCFGICheckBox = nullptr;
+    QSpinBox* CFGIEdit = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* AdvanceBitBtn = nullptr;
+    QTimer* RescanTimer = nullptr;
+
+    // The choice as the window shows it (the caller takes it after OK).
+    void TakeChoice(TComSetupChoice& choice) const;
+    void RescanTimerTimer();
+    void HistorieListBoxDblClick();
+    void AdvanceBitBtnClick();
+
+private:
+    void BuildControls();
+    void FormShow();
+    void TypDeviceClick();
+    void AutoCFGICheckBoxClick();
+    void TCPAddrEditChange();
+};
+
+// The setup window behind the communication kernel's Setup.
+class TComSetupWindow final : public IComSetupWindow {
+public:
+    explicit TComSetupWindow(QWidget* owner) : owner_(owner) {}
+    int Execute(TRF868ComKernel& kernel, TComSetupChoice& choice) override;
+
+private:
+    QWidget* owner_;
+};

@@ -1,0 +1,154 @@
+#include "gui/radio/com_drv_serial_setup_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/model/message_port.h"
+#include "core/platform/clock.h"
+#include "core/radio/com_kernel.h"
+#include "gui/app/qt_pump_port.h"
+#include "gui/main/main_actions.h"
+#include "gui/main/main_form.h"
+#include "tests/gui/support/event_loop.h"
+#include "tests/sim/transceiver_link.h"
+#include "tests/support/fake_ports.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_context.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Entries(const QComboBox& box) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < box.count(); ++i) entries.push_back(box.itemText(i).toStdString());
+    return entries;
+}
+
+TEST(ComDrvSerialSetupForm, TcpHistoryEntryExpandsTheWindowAndIsHandedBack) {
+    TComSetupChoice given;
+    given.cfgi = 12;
+    given.autoCfgi = true;
+    given.history = {"TCP 10.0.0.9:9600 ,hall", "COM /dev/ttyUSB0"};
+    TComDrvSerialSetupForm form(nullptr, given);
+    EXPECT_TRUE(form.IpDeviceRadioButton->isChecked());
+    EXPECT_TRUE(form.RemotePanel->isVisibleTo(&form)) << "an IP choice shows the advanced part";
+    EXPECT_FALSE(form.AdvanceBitBtn->isVisibleTo(&form));
+    EXPECT_FALSE(form.LocalPanel->isEnabled());
+    EXPECT_FALSE(form.CFGIEdit->isEnabled()) << "the identifier comes from the interface";
+
+    TComSetupChoice taken;
+    form.TakeChoice(taken);
+    EXPECT_FALSE(taken.local);
+    EXPECT_EQ(taken.address, "10.0.0.9");
+    EXPECT_EQ(taken.port, "9600");
+    EXPECT_EQ(taken.note, "hall");
+    EXPECT_EQ(taken.cfgi, 12);
+    EXPECT_TRUE(taken.autoCfgi);
+
+    // The second entry, a local port, clears the note and checks the local choice.
+    form.HistorieListBox->setCurrentRow(1);
+    form.HistorieListBoxDblClick();
+    form.TakeChoice(taken);
+    EXPECT_TRUE(taken.local);
+    EXPECT_EQ(taken.portEntry, "COM /dev/ttyUSB0");
+    EXPECT_TRUE(form.TCPNoteEdit->text().isEmpty());
+    EXPECT_TRUE(form.LocalPanel->isEnabled());
+
+    // An address typed with no port gets the standard one.
+    form.TCPPortEdit->clear();
+    form.TCPAddrEdit->setText("10.0.0.7");
+    EXPECT_EQ(form.TCPPortEdit->text(), "9500");
+}
+
+TEST(ComDrvSerialSetupForm, CollapsedWithoutHistoryAndPortBoxFollowsThePorts) {
+    TempFolder root;
+    const fs::path tty = fs::path(root.Path()) / "class";
+    const fs::path driver = fs::path(root.Path()) / "drivers" / "ftdi_sio";
+    fs::create_directories(driver);
+    auto addTty = [&](const std::string& name) {
+        fs::create_directories(tty / name / "device");
+        fs::create_directory_symlink(driver, tty / name / "device" / "driver");
+    };
+    addTty("ttyUSB1");
+
+    TComDrvSerialSetupForm form(nullptr, TComSetupChoice{});
+    EXPECT_TRUE(form.LocalDeviceRadioButton->isChecked());
+    EXPECT_FALSE(form.RemotePanel->isVisibleTo(&form));
+    EXPECT_FALSE(form.HistoriePanel->isVisibleTo(&form));
+    EXPECT_EQ(form.CFGIEdit->value(), 1);
+    form.AdvanceBitBtnClick();
+    EXPECT_TRUE(form.CFGIPanel->isVisibleTo(&form));
+
+    form.SysClassTty = tty.string();
+    form.RescanTimerTimer();
+    EXPECT_EQ(Entries(*form.PortCombo), (std::vector<std::string>{"COM /dev/ttyUSB1 - ?"}));
+    addTty("ttyUSB0");
+    form.RescanTimerTimer();
+    EXPECT_EQ(Entries(*form.PortCombo), (std::vector<std::string>{"COM /dev/ttyUSB0 - ?", "COM /dev/ttyUSB1 - ?"}));
+    fs::remove_all(tty / "ttyUSB1");
+    form.RescanTimerTimer();
+    EXPECT_EQ(Entries(*form.PortCombo), (std::vector<std::string>{"COM /dev/ttyUSB0 - ?"}));
+    // A port folder that cannot be read keeps the box.
+    form.SysClassTty = (fs::path(root.Path()) / "missing").string();
+    form.RescanTimerTimer();
+    EXPECT_EQ(Entries(*form.PortCombo), (std::vector<std::string>{"COM /dev/ttyUSB0 - ?"}));
+}
+
+// The main window's communication setup shows the window; OK with a network interface
+// makes the kernel connect to it.
+TEST(ComDrvSerialSetupForm, MainWindowSetupConnectsToTheChosenNetworkInterface) {
+    TMainForm form;
+    form.show();
+    QApplication::processEvents();
+    Ctx().SetClock(std::make_unique<RealClock>());
+    Ctx().SetPumpPort(std::make_unique<QtPumpPort>());
+    auto services = std::make_unique<FakeDeviceServicesPort>();
+    services->compatibleFamilies = {0x12};
+    Ctx().SetDeviceServicesPort(std::move(services));
+    TransceiverLink link(TransceiverLink::Kind::Tcp);
+    ASSERT_TRUE(link.Valid());
+    link.StartBackground();
+    const std::string setup = link.SetupString();  // "TCP 127.0.0.1:" + port
+    const std::string port = setup.substr(setup.rfind(':') + 1);
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TComDrvSerialSetupForm*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = true;
+        dialog->AdvanceBitBtnClick();
+        dialog->IpDeviceRadioButton->setChecked(true);
+        dialog->TCPAddrEdit->setText("127.0.0.1");
+        dialog->TCPPortEdit->setText(QString::fromStdString(port));
+        dialog->TCPNoteEdit->setText("desk");
+        dialog->OKButton->click();
+    });
+    form.Actions()->Action("MenuKomSetup")->trigger();
+    ASSERT_TRUE(shown);
+    TRF868ComKernel& kernel = *form.ComKernel();
+    EXPECT_EQ(kernel.GetSetupString(), setup + ",desk");
+
+    form.Actions()->Action("ToolConnect")->trigger();
+    EXPECT_TRUE(RunUntil([&] { return kernel.Opened(); }));
+    EXPECT_GE(link.Connections(), 1);
+    form.Actions()->Action("ToolConnect")->trigger();
+    EXPECT_TRUE(RunUntil([&] { return !kernel.Opened(); }));
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    link.StopBackground();
+}
+
+}  // namespace

@@ -70,7 +70,7 @@ TLinksView::TLinksView(TMainWindowCore& core, QWidget* parent) : QWidget(parent)
     usedProgress_ = new QProgressBar(usedPanel_);
     usedProgress_->setObjectName("VazbyUsedProgress");
     usedProgress_->setTextVisible(false);
-    usedProgress_->setFixedWidth(120);
+    usedProgress_->setFixedWidth(80);
     usedLabel_ = new QLabel(usedPanel_);
     usedLabel_->setObjectName("VazbyUsedLabel");
     usedLabel_->setAlignment(Qt::AlignCenter);
@@ -84,6 +84,8 @@ TLinksView::TLinksView(TMainWindowCore& core, QWidget* parent) : QWidget(parent)
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setEnabled(false);
+        // The page must not widen the middle pages at the trees' cost: buttons shrink instead.
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         tools->addWidget(b);
         return b;
     };

@@ -31,6 +31,7 @@
 #include "gui/main/main_form_shell.h"
 #include "gui/main/main_status_bar.h"
 #include "gui/main/main_trees.h"
+#include "gui/main/links_view.h"
 #include "gui/main/middle_pages.h"
 #include "gui/main/qt_pass_setup_port.h"
 #include "gui/main/qt_workspace_port.h"
@@ -70,6 +71,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     core_ = std::make_unique<TMainWindowCore>(*shell_);
     BuildLayout();
     trees_ = std::make_unique<TMainTrees>(*core_, *leftPanel_, *rightPanel_, *middle_, debugLine_);
+    WireLinksView();
     WireCommands();
     WireProjectFiles();
     WireControls();
@@ -255,4 +257,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit Closed();
+}
+
+// The links page and its fills, which the window core runs when the view or a tree selection changes.
+void TMainForm::WireLinksView() {
+    linksView_ = new TLinksView(*core_, middle_->VazbyTab());
+    middle_->VazbyTab()->layout()->addWidget(linksView_);
+    TTreeViewSteps& steps = core_->ViewSteps;
+    steps.VazbyGridsArrange = [this](bool reverse) { linksView_->GridsArrange(reverse); };
+    steps.VazbyHeadUpdate = [this] { linksView_->HeadUpdate(); };
+    steps.VazbyGridUpdate = [this] { linksView_->GridUpdate(); };
+    steps.VazbyZpetGridUpdate = [this](bool) { linksView_->ZpetGridUpdate(); };
+    steps.VazbyToolRefresh = [this] { linksView_->ToolRefresh(false); };
+    core_->ProjectViewSteps.Add("links", [this] { linksView_->GridsClear(true, false); }, nullptr);
 }

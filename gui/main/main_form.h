@@ -19,6 +19,7 @@ class TMainFormShell;
 class TMainTrees;
 class TMainStatusBar;
 class TMainWindowCore;
+class TLinksView;
 class TMiddlePages;
 class TRF868ComKernel;
 class TRF868SnifferKernel;
@@ -93,6 +94,7 @@ private:
     void StoreLayout();
     // The user changed the middle page: the view follows it.
     void MiddlePageControlChange();
+    void WireLinksView();
     void TolkKernelTick();
     // The developer line's choice and the toolbar's double-click reach the core.
     void WireControls();
@@ -114,6 +116,7 @@ private:
     QSplitter* leftSplitter_ = nullptr;
     QSplitter* rightSplitter_ = nullptr;
     TMiddlePages* middle_ = nullptr;
+    TLinksView* linksView_ = nullptr;
     std::unique_ptr<TMainTrees> trees_;
     TDebugLine* debugLine_ = nullptr;
     TFileProcessPanel* fileProcessPanel_ = nullptr;

@@ -298,6 +298,38 @@ void CopyItems(TTreePopupState& s, const TTreePopupContext& ctx, const Condition
     name.tag = c.h;
 }
 
+// Captions that do not change with the node.
+void StaticCaptions(TTreePopupState& s) {
+    static const struct {
+        const char* item;
+        const char* key;
+        const char* suffix;
+    } captions[] = {
+        {"TreePopupState", "PopupMenu/State", ""},          {"TreePopupSetup", "PopupMenu/Setup", ""},
+        {"TreePopupPlace", "PopupMenu/Place", ""},          {"TreePopupPriority", "PopupMenu/Priority", ""},
+        {"TreePopupGoTo", "PopupMenu/GoToMode", ""},        {"TreePopupIdent", "Listening/TreePopupAction", ""},
+        {"TreePopupInfo", "PopupMenu/GoToInfo", ""},        {"TreePopupGoToRFRange", "PopupMenu/GoToRFRange", ""},
+        {"TreePopupGoToLinkIn", "PopupMenu/GoToLinkIn", ""}, {"TreePopupGoToLinkOut", "PopupMenu/GoToLinkOut", ""},
+        {"TreePopupRemove", "PopupMenu/Remove", ""},        {"TreePopupMultiRemove", "PopupMenu/Remove", ""},
+        {"TreePopupSetPass", "PopupMenu/PassSet", ""},      {"TreePopupReconnect", "PopupMenu/Reconnect", ""},
+        {"TreePopupInit", "PopupMenu/Init", ""},            {"TreePopupReadAll", "PopupMenu/Read", "     (Ctrl+R)"},
+        {"TreePopupWriteDirect", "PopupMenu/Write", "     (Ctrl+W)"},
+        {"TreePopupWriteAllDirect", "PopupMenu/WriteAll", ""}, {"TreePopupMultiWriteDirect", "PopupMenu/Write", ""},
+        {"TreePopupRouteMenu", "PopupMenu/RouteMenu", ""},  {"TreePopupPassMenu", "PopupMenu/PassMenu", ""},
+        {"TreePopupRouteNew", "PopupMenu/RouteSet", ""},    {"TreePopupRouteEdit", "PopupMenu/RouteChange", ""},
+        {"TreePopupRouteSet", "PopupMenu/RouteByRFRange", ""}, {"TreePopupRouteClean", "PopupMenu/RouteDelete", ""},
+        {"TreePopupRouteToRange", "PopupMenu/RouteToRFRange", ""}, {"TreePopupResearchID", "PopupMenu/ResearchID", ""},
+        {"TreePopupPassCreate", "PopupMenu/PassCreate", ""}, {"TreePopupPassChange", "PopupMenu/PassChange", ""},
+        {"TreePopupPassDelete", "PopupMenu/PassDelete", ""}, {"TreePopupPassSet", "PopupMenu/PassSet", ""},
+        {"TreePopupRetrDisable", "PopupMenu/RetrDisabled", ""}, {"TreePopupRetrSetup", "PopupMenu/RetrSetup", ""},
+        {"TreePopupRetrEnabled", "PopupMenu/RetrEnabled", ""},
+    };
+    for (const auto& c : captions) {
+        TPopupItemState& item = s[c.item];
+        if (item.caption.empty()) item.caption = LngText(nullptr, c.key) + c.suffix;
+    }
+}
+
 }  // namespace
 
 const TPopupItemState* TTreePopupState::Find(std::string_view name) const {
@@ -351,5 +383,6 @@ TTreePopupState PrepareTreePopup(const TTreePopupContext& ctx, TTOLKPopupObjCmd&
     ident.enabled = false;
     ident.caption = TreePopupIdentCaption(ctx);
     for (const char* separator : {"N6", "N7", "N16"}) Item(s, separator, false);
+    StaticCaptions(s);
     return s;
 }

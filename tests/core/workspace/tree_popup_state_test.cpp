@@ -202,6 +202,7 @@ TEST_F(TreePopupStateTest, IdentificationCaption) {
     EXPECT_EQ(Prepare(OnDevice(device->ObjectOfIndex(1))).Find("TreePopupDeviceId")->caption,
               "BC0001 (dec. 12320769)/1");
     EXPECT_EQ(Prepare(TTreePopupContext{}).Find("TreePopupDeviceId")->caption, "");
+    EXPECT_EQ(Prepare(OnDevice()).Find("TreePopupReadAll")->caption, LngText(nullptr, "PopupMenu/Read") + "     (Ctrl+R)");
 }
 
 TEST_F(TreePopupStateTest, ChannelCommandsComeFromTheDeviceOnlyWhenReady) {

@@ -1,0 +1,40 @@
+#include "gui/main/tree_popup_wiring.h"
+
+#include <string>
+
+#include "core/model/popup_obj_cmd.h"
+#include "core/model/program_context.h"
+#include "core/workspace/main_commands.h"
+#include "core/workspace/main_window_core.h"
+#include "core/workspace/tree_setup.h"
+#include "gui/main/tree_popup_menu.h"
+
+namespace {
+// The tree setup's node commands for the two node items.
+constexpr int32_t kExpandSelected = 51;
+constexpr int32_t kCollapseOthers = 53;
+}  // namespace
+
+void WireTreePopupCommands(TTreePopupMenu& menu, TMainWindowCore& core, TMainCommands& commands) {
+    for (auto [item, cmd] : {std::pair{"TreePopupNodeExpand", kExpandSelected},
+                             std::pair{"TreePopupNodeCollapseOther", kCollapseOthers}}) {
+        menu.SetCommand(item, [&core, cmd](int32_t) {
+            if (core.PopupTreeSetup) core.PopupTreeSetup->ttpEIOCmd(cmd, nullptr);
+        });
+    }
+    for (int i = 0; i < TTOLKPopupObjCmd::kMaxCmd; ++i)
+        menu.SetCommand("TreePopupObjCmd" + std::to_string(i),
+                        [&core](int32_t tag) { Ctx().popupObjCmd.CmdProcess(tag, core.PopupObject); });
+    for (int i = 0; i <= 8; ++i)
+        menu.SetCommand("TreePServiceEditMem" + std::to_string(i),
+                        [&commands](int32_t tag) { commands.TreePServiceEditClick(tag); });
+    menu.SetCommand("TreePServiceEditObj", [&commands](int32_t tag) { commands.TreePServiceEditClick(tag); });
+    menu.SetCommand("DevelopGetElementServisPopup", [&commands](int32_t) { commands.DevelopGetElementServisPopupClick(); });
+    menu.SetCommand("DevelopReadServisMemPopup", [&commands](int32_t) { commands.DevelopReadServisMemPopupClick(); });
+    menu.SetCommand("DevelopDiagLogShowPopup", [&commands](int32_t) { commands.DevelopDiagLogShowPopupClick(); });
+    menu.SetCommand("DevelopGetFWParamsPopup", [&commands](int32_t) { commands.DevelopGetFWParamsPopupClick(); });
+    menu.SetCommand("DevelopGetTreeCachePopup", [&commands](int32_t) { commands.DevelopGetTreeCachePopupClick(); });
+    menu.SetCommand("DevelopGetElementStatusPopup", [&commands](int32_t) { commands.DevelopGetElementStatusPopupClick(); });
+    menu.SetCommand("DevelopCreateInitElementPopup",
+                    [&commands](int32_t) { commands.DevelopCreateInitElementPopupClick(); });
+}

@@ -98,6 +98,9 @@ void TTreePopupMenu::Build() {
             });
         }
         action->setObjectName(QString::fromStdString(name));
+        // Nothing is offered before the first opening sets the items.
+        action->setVisible(false);
+        action->setEnabled(false);
         actions_[name] = action;
     }
 }
@@ -135,6 +138,8 @@ void TTreePopupMenu::Prepare() {
     if (TTOLKKernel* kernel = core_.RFKernel.get())
         ctx.transferState = [kernel](TTOLKElement* e) { return kernel->GetElementState(e, false); };
     const TTreePopupState state = PrepareTreePopup(ctx, Ctx().popupObjCmd);
+    for (const auto& [name, action] : actions_)
+        if (action->isSeparator()) action->setVisible(true);  // separators show unless the state hides them
     for (const auto& [name, item] : state.Items())
         if (QAction* action = Action(name)) Apply(*action, name, item);
 }

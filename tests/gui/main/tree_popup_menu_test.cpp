@@ -71,6 +71,8 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
         ++compared;
     }
     EXPECT_GT(compared, 20);
+    EXPECT_TRUE(menu->findChild<QAction*>("N1")->isVisible()) << "a designed separator";
+    EXPECT_FALSE(menu->findChild<QAction*>("N6")->isVisible());
     QAction* remove = menu->findChild<QAction*>("TreePopupRemove");
     ASSERT_NE(remove, nullptr);
     EXPECT_TRUE(remove->isVisible());

@@ -1,11 +1,16 @@
 #include "gui/main/tree_popup_wiring.h"
 
+#include <QAction>
+#include <QGuiApplication>
+
+#include <memory>
 #include <string>
 
 #include "core/model/popup_obj_cmd.h"
 #include "core/model/program_context.h"
 #include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/tree_popup_commands.h"
 #include "core/workspace/tree_setup.h"
 #include "gui/main/tree_popup_menu.h"
 
@@ -16,6 +21,20 @@ constexpr int32_t kCollapseOthers = 53;
 }  // namespace
 
 void WireTreePopupCommands(TTreePopupMenu& menu, TMainWindowCore& core, TMainCommands& commands) {
+    auto device = std::make_shared<TTreePopupCommands>(core);
+    menu.SetCommand("TreePopupState", [device](int32_t) { device->StateClick(); });
+    menu.SetCommand("TreePopupSetup", [device](int32_t) { device->SetupClick(); });
+    menu.SetCommand("TreePopupRemove", [device](int32_t) {
+        device->RemoveClick(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
+    });
+    menu.SetCommand("TreePopupReconnect", [device](int32_t) { device->ReconnectClick(); });
+    menu.SetCommand("TreePopupInit", [device, &menu](int32_t) {
+        const QAction* writeAll = menu.Action("TreePopupWriteAllDirect");
+        device->InitClick(writeAll && writeAll->isEnabled());
+    });
+    menu.SetCommand("TreePopupReadAll", [device](int32_t) { device->ReadAllClick(); });
+    menu.SetCommand("TreePopupWriteDirect", [device](int32_t) { device->WriteDirectClick(); });
+    menu.SetCommand("TreePopupWriteAllDirect", [device](int32_t) { device->WriteAllDirectClick(); });
     for (auto [item, cmd] : {std::pair{"TreePopupNodeExpand", kExpandSelected},
                              std::pair{"TreePopupNodeCollapseOther", kCollapseOthers}}) {
         menu.SetCommand(item, [&core, cmd](int32_t) {

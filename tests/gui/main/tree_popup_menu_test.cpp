@@ -76,7 +76,11 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
     QAction* remove = menu->findChild<QAction*>("TreePopupRemove");
     ASSERT_NE(remove, nullptr);
     EXPECT_TRUE(remove->isVisible());
-    EXPECT_FALSE(remove->isEnabled()) << "its command is not built yet";
+    EXPECT_TRUE(remove->isEnabled());
+    QAction* place = menu->findChild<QAction*>("TreePopupPlace");
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(place->isVisible());
+    EXPECT_FALSE(place->isEnabled()) << "its command is not built yet";
     QAction* id = menu->findChild<QAction*>("TreePopupDeviceId");
     ASSERT_NE(id, nullptr);
     EXPECT_EQ(id->text(), "BC0001 (dec. 12320769)");

@@ -1,10 +1,17 @@
 #include "core/workspace/tree_popup_commands.h"
 
+#include <cstdio>
+
 #include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/program_context.h"
+#include "core/model/workspace_port.h"
 #include "core/model/object.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/tree_route_text.h"
 
 namespace {
 constexpr int32_t kMarkRead = 1;
@@ -94,4 +101,28 @@ void TTreePopupCommands::WriteAllDirectClick() {
     if (!e) return;
     SetElementState(e, kMarkWriteAll, true);
     ChangeNotice(e);
+}
+
+void TTreePopupCommands::RouteEditClick() {
+    TTOLKElement* e = core_.PopupElement;
+    if (!e || !InputQuery) return;
+    char id[16];
+    std::snprintf(id, sizeof id, "%06X", static_cast<unsigned>(e->ID) & 0xFFFFFFu);
+    std::string text = e->GetRouteString(0);
+    if (!InputQuery(LngText(nullptr, "PopupMenu/RouteChangeTitle") + " [" + id + "]",
+                    LngText(nullptr, "PopupMenu/RouteChangeQuery"), text))
+        return;
+    if (!SetRouteFromTypedText(e->RID, text)) {
+        Ctx().messagePort().ShowMessage(
+            MessageRequestFromFlags(LngText(nullptr, "PopupMenu/RouteNotValid"), "", MB_OK | MB_ICONWARNING));
+        return;
+    }
+    Ctx().workspacePort().NotifyProjectChanged(e->ID);
+}
+
+void TTreePopupCommands::RouteCleanClick() {
+    TTOLKElement* e = core_.PopupElement;
+    if (!e) return;
+    e->RID.Clear();
+    Ctx().workspacePort().NotifyProjectChanged(e->ID);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class TMainWindowCore;
 class TTOLKElement;
@@ -20,11 +21,17 @@ public:
     void ReadAllClick();
     void WriteDirectClick();
     void WriteAllDirectClick();
+    // The route of the device: edited in the input box (new and change), or cleared. A text
+    // that is not a valid route keeps the route and says so.
+    void RouteEditClick();
+    void RouteCleanClick();
 
     // The session kernel's marking; tests put a recorder in.
     std::function<int32_t(TTOLKElement*, int32_t, bool)> SetElementState;
     // The window's refresh request after a dialog changed the device.
     std::function<void()> RefreshRequest;
+    // The one-line input box (caption, prompt, value); none: the route items do nothing.
+    std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)> InputQuery;
 
 private:
     void ChangeNotice(TTOLKElement* device);

@@ -32,6 +32,13 @@ void WireTreePopupCommands(TTreePopupMenu& menu, TMainWindowCore& core, TMainCom
         const QAction* writeAll = menu.Action("TreePopupWriteAllDirect");
         device->InitClick(writeAll && writeAll->isEnabled());
     });
+    // The window fills its input box slot on its own time: looked up at each use.
+    device->InputQuery = [&commands](const std::string& caption, const std::string& prompt, std::string& value) {
+        return commands.Windows.inputQuery && commands.Windows.inputQuery(caption, prompt, value);
+    };
+    menu.SetCommand("TreePopupRouteNew", [device](int32_t) { device->RouteEditClick(); });
+    menu.SetCommand("TreePopupRouteEdit", [device](int32_t) { device->RouteEditClick(); });
+    menu.SetCommand("TreePopupRouteClean", [device](int32_t) { device->RouteCleanClick(); });
     menu.SetCommand("TreePopupReadAll", [device](int32_t) { device->ReadAllClick(); });
     menu.SetCommand("TreePopupWriteDirect", [device](int32_t) { device->WriteDirectClick(); });
     menu.SetCommand("TreePopupWriteAllDirect", [device](int32_t) { device->WriteAllDirectClick(); });

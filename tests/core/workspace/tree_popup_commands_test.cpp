@@ -12,9 +12,11 @@
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/object.h"
+#include "core/model/program_context.h"
 #include "core/radio/com_drv_thread.h"
 #include "core/workspace/main_window_core.h"
 #include "tests/core/workspace/fake_window_shell.h"
+#include "tests/support/fake_ports.h"
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
@@ -96,6 +98,36 @@ TEST_F(TreePopupCommandsTest, DevicesThatAreNotAvailableAreNotMarked) {
     commands->WriteAllDirectClick();
     commands->InitClick(false);
     EXPECT_TRUE(marks.empty());
+}
+
+TEST_F(TreePopupCommandsTest, RouteEditKeepsTheRouteOnATypoAndMarksTheProjectChanged) {
+    auto port = std::make_unique<RecordingWorkspacePort>();
+    RecordingWorkspacePort* workspace = port.get();
+    Ctx().SetWorkspacePort(std::move(port));
+    device->RID.SetRouteByString("2A0011 2A0022");
+    std::string typed;
+    std::string offered;
+    commands->InputQuery = [&](const std::string&, const std::string&, std::string& value) {
+        offered = value;
+        value = typed;
+        return true;
+    };
+
+    typed = "2A0011 2A00G2";
+    commands->RouteEditClick();
+    EXPECT_EQ(offered, device->GetRouteString(0));
+    EXPECT_EQ(device->RID.GetRouteID(1, 0), 0x2A0022) << "a typo keeps the route";
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "and says the text is not valid";
+    EXPECT_TRUE(workspace->sent.empty());
+
+    typed = "2A0033";
+    commands->RouteEditClick();
+    EXPECT_EQ(device->RID.GetRouteID(0, 0), 0x2A0033);
+    EXPECT_EQ(device->RID.GetRouteID(1, 0), 0);
+    commands->RouteCleanClick();
+    EXPECT_FALSE(device->RID.HasRoute(0));
+    EXPECT_EQ(workspace->sent, (std::vector<int32_t>{0x2A0010, 0x2A0010}));
+    Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include "gui/main/main_status_bar.h"
 #include "gui/main/main_trees.h"
 #include "gui/main/links_view.h"
+#include "gui/main/tree_popup_menu.h"
+#include "gui/main/tree_popup_wiring.h"
 #include "gui/main/middle_pages.h"
 #include "gui/main/qt_pass_setup_port.h"
 #include "gui/main/qt_workspace_port.h"
@@ -124,6 +126,9 @@ void TMainForm::WireCommands() {
     menuCommands_->Commands().OnAppSetupApplied = [this] {
         middle_->setTabVisible(middle_->indexOf(middle_->KomTab()), Ctx().appSetup.DbgMode);
     };
+    auto* treePopup = new TTreePopupMenu(*actions_->Menu("TreePopupMenu"), *core_);
+    WireTreePopupCommands(*treePopup, *core_, menuCommands_->Commands());
+    core_->SetTreePopupPort(std::make_unique<TQtTreePopupPort>(*treePopup));
 }
 
 void TMainForm::CreateTimers() {

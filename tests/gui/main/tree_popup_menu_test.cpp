@@ -1,0 +1,91 @@
+// Right-clicking a device in the project tree opens the popup menu set from the core's state.
+#include "gui/main/tree_popup_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include "core/app/device_services.h"
+#include "core/app/project_file.h"
+#include "core/model/element.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/workspace/main_window_core.h"
+#include "core/workspace/tree_popup_state.h"
+#include "gui/main/device_tree_view.h"
+#include "gui/main/main_form.h"
+#include "gui/main/tree_panels.h"
+#include "tests/support/project_builder.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    auto form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->IsBuilt());
+    form->resize(1000, 640);
+    form->show();
+    QApplication::processEvents();
+    TMainWindowCore* core = form->Core();
+    TTOLKElement* device = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0001, 1);
+    ASSERT_NE(device, nullptr);
+    device->CMDIState = stCMDIBadPass;
+    core->RefreshTrees();
+    core->ProjectTreeSetup.NodeCmd(50, nullptr);
+    TDeviceTreeView* view = form->LeftTreesPanel()->Tree("ProjectTreeView");
+    QPoint at;
+    for (TTreeNode* n = view->Tree()->GetFirstNode(); n; n = n->GetNext())
+        if (n->Data() == device) {
+            view->scrollTo(view->IndexOf(n));
+            at = view->visualRect(view->IndexOf(n)).center();
+        }
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    QApplication::processEvents();
+    ASSERT_EQ(core->PopupElement, device);
+
+    auto* menu = form->findChild<QMenu*>("TreePopupMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    TTreePopupContext ctx;
+    ctx.element = device;
+    ctx.treeSetup = &core->ProjectTreeSetup;
+    ctx.viewMode = core->ViewMode;
+    TTOLKPopupObjCmd scratch;
+    const TTreePopupState expected = PrepareTreePopup(ctx, scratch);
+    int compared = 0;
+    for (QAction* action : menu->findChildren<QAction*>()) {
+        const std::string name = action->objectName().toStdString();
+        const TPopupItemState* item = expected.Find(name);
+        if (!item) continue;
+        EXPECT_EQ(action->isVisible(), item->shown) << name;
+        if (item->shown && !action->isSeparator()) {
+            EXPECT_EQ(action->text().toStdString(), item->caption) << name;
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_TRUE(menu->findChild<QAction*>("N1")->isVisible()) << "a designed separator";
+    EXPECT_FALSE(menu->findChild<QAction*>("N6")->isVisible());
+    QAction* remove = menu->findChild<QAction*>("TreePopupRemove");
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(remove->isVisible());
+    EXPECT_TRUE(remove->isEnabled());
+    QAction* place = menu->findChild<QAction*>("TreePopupPlace");
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(place->isVisible());
+    EXPECT_FALSE(place->isEnabled()) << "its command is not built yet";
+    QAction* id = menu->findChild<QAction*>("TreePopupDeviceId");
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->text(), "BC0001 (dec. 12320769)");
+    menu->hide();
+    form->close();
+}
+
+}  // namespace

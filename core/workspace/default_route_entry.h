@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-class TTOLKROUTEIDS;
+struct TTOLKROUTEIDS;
 
 // The session kernel's default route as the developer line edits it: a mode character and
 // the route's IDs. Modes: 0 off, 1 for devices without a route of their own, 2 put in front of

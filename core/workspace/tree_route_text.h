@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-class TTOLKROUTEIDS;
+struct TTOLKROUTEIDS;
 
 // Reads a typed route text into Route only when every group of it is a route ID (at most four
 // groups of six hexadecimal digits between separators); otherwise Route is left as it was, so

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kNoAddress = 0xFF;
-
 bool IsAddressByte(uint32_t b) { return (b & 1u) == 0; }
 
 // "A"/"G" text of one even address byte, "0x" and hex for bytes beyond the groups.

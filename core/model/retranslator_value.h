@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The 24-bit retranslator value of a device (base memory bytes 29-31): bits 22-23 01 on,
@@ -15,3 +16,28 @@ bool RetrIsOn(int32_t v);
 bool RetrIsEmpty(int32_t v);
 // "group/number" of a value that is on; with names the number as its language text.
 std::string RetrConfigToText(int32_t v, bool withNames);
+
+// The group and number of a value as base bytes 30-31 hold them (and link records carry them):
+// the group in bits 5-15 of the word, the number in bits 3-4 with its one-hot mark in bits 0-2.
+// The groups a device may be set to:
+inline constexpr int32_t kRetrGroupMin = 1;
+inline constexpr int32_t kRetrGroupMax = 2047;
+
+// A repeater setting: the group (1 to 2047) and the repeater within it (0 first, 1 second,
+// 2 third).
+struct TRetrSetting {
+    int32_t Group = kRetrGroupMin;
+    int32_t Repeater = 0;
+    bool operator==(const TRetrSetting&) const = default;
+};
+// The word of bytes 30-31; none when both are zero (the device derives its setting from its ID).
+std::optional<TRetrSetting> DecodeRetrSetting(uint8_t group, uint8_t slot);
+// The two bytes of a setting; none gives $00 $00 (automatic). The group is kept in
+// 1..2047 and the repeater in 0..2.
+struct TRetrBytes {
+    uint8_t Group = 0;
+    uint8_t Slot = 0;
+};
+TRetrBytes EncodeRetrSetting(const std::optional<TRetrSetting>& setting);
+// The setting a device derives from its ID when bytes 30-31 are zero.
+TRetrSetting AutoRetrSetting(int32_t deviceId);

@@ -9,8 +9,6 @@ constexpr uint8_t kModeProgOff = 0x04;  // programming 1 -> 2
 constexpr uint8_t kRetrOn = 0x42;
 constexpr uint8_t kRetrOff = 0x82;
 constexpr uint8_t kRetrActiveMask = 0xC3;
-// Low bits of byte 31 for the first, second and third repeater.
-constexpr uint8_t kSlotCodes[] = {1, 10, 20};
 
 }  // namespace
 
@@ -42,30 +40,6 @@ uint8_t EncodeModeByte(bool manualProg, int32_t searchItem) {
 bool DecodeRetrActive(uint8_t value) { return (value & kRetrActiveMask) == kRetrOn; }
 
 uint8_t EncodeRetrActive(bool active) { return active ? kRetrOn : kRetrOff; }
-
-std::optional<TRetrSetting> DecodeRetrSetting(uint8_t group, uint8_t slot) {
-    if (group == 0 && slot == 0) return std::nullopt;
-    TRetrSetting s;
-    s.Group = group * 8 + (slot >> 5);
-    const int32_t code = (slot >> 3) & 3;
-    s.Repeater = code == 3 ? 0 : code;
-    return s;
-}
-
-TRetrBytes EncodeRetrSetting(const std::optional<TRetrSetting>& setting) {
-    if (!setting) return {};
-    const int32_t group = std::clamp(setting->Group, kRetrGroupMin, kRetrGroupMax);
-    const int32_t repeater = std::clamp(setting->Repeater, 0, 2);
-    return {static_cast<uint8_t>(group >> 3),
-            static_cast<uint8_t>(((group * 32) & 0xFF) + kSlotCodes[repeater])};
-}
-
-TRetrSetting AutoRetrSetting(int32_t deviceId) {
-    TRetrSetting s;
-    s.Group = (deviceId & 0xFF) * 8 + ((deviceId >> 16) & 7);
-    s.Repeater = std::min((deviceId >> 19) & 3, 2);
-    return s;
-}
 
 TBaseSetup ReadBaseSetup(const TTOLKMem& base) {
     TBaseSetup setup;

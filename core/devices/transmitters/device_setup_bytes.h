@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/model/memory_image.h"
+#include "core/model/retranslator_value.h"
 
 // How the setup dialogs of the transmitter families read and write the device settings kept in
 // the configuration byte 1 of an object and in base memory bytes 27 and 29-31.
@@ -19,9 +20,6 @@ inline constexpr int32_t kBaseRetrActiveByte = 29;
 inline constexpr int32_t kBaseRetrGroupByte = 30;
 inline constexpr int32_t kBaseRetrSlotByte = 31;
 
-// Repeater groups a device may be set to.
-inline constexpr int32_t kRetrGroupMin = 1;
-inline constexpr int32_t kRetrGroupMax = 2047;
 // Items of the search visibility list: visible permanently, invisible, visible temporarily.
 inline constexpr int32_t kSearchItems = 3;
 
@@ -47,24 +45,6 @@ uint8_t EncodeModeByte(bool manualProg, int32_t searchItem);
 bool DecodeRetrActive(uint8_t value);
 uint8_t EncodeRetrActive(bool active);
 
-// A repeater setting: the group (1 to 2047) and the repeater within it (0 first, 1 second,
-// 2 third).
-struct TRetrSetting {
-    int32_t Group = kRetrGroupMin;
-    int32_t Repeater = 0;
-    bool operator==(const TRetrSetting&) const = default;
-};
-// Bytes 30-31; none when both are zero (the device derives its setting from its ID).
-std::optional<TRetrSetting> DecodeRetrSetting(uint8_t group, uint8_t slot);
-// The bytes 30 and 31 of a setting; none gives $00 $00 (automatic). The group is kept in
-// 1..2047 and the repeater in 0..2.
-struct TRetrBytes {
-    uint8_t Group = 0;
-    uint8_t Slot = 0;
-};
-TRetrBytes EncodeRetrSetting(const std::optional<TRetrSetting>& setting);
-// The setting a device derives from its ID when bytes 30-31 are zero.
-TRetrSetting AutoRetrSetting(int32_t deviceId);
 
 // The device settings of base bytes 27 and 29-31 together.
 struct TBaseSetup {

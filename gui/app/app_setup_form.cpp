@@ -19,6 +19,7 @@
 #include "gui/app/auto_save_setup_controls.h"
 #include "gui/app/pass_form.h"
 #include "gui/common/combo_data.h"
+#include "gui/common/ok_cancel_buttons.h"
 
 namespace {
 
@@ -103,15 +104,13 @@ void TAppSetupForm::BuildControls() {
     ServisBtn->setAutoDefault(false);
     buttons->addWidget(ServisBtn);
     buttons->addStretch(1);
-    OKButton = new QPushButton(L("Buttons/OK"), this);
-    OKButton->setObjectName("OKButton");
+    const TOkCancelButtons okCancel = AddOkCancelButtons(*this, *buttons);
+    OKButton = okCancel.OK;
+    CancelButton = okCancel.Cancel;
+    OKButton->setText(L("Buttons/OK"));
     OKButton->setToolTip(L("Hints/Buttons/OK"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(L("Buttons/Cancel"), this);
-    CancelButton->setObjectName("CancelButton");
+    CancelButton->setText(L("Buttons/Cancel"));
     CancelButton->setToolTip(L("Hints/Buttons/Cancel"));
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     layout->addLayout(buttons);
 
     connect(OKButton, &QPushButton::clicked, this, &TAppSetupForm::OKButtonClick);

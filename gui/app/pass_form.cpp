@@ -8,6 +8,7 @@
 
 #include "core/model/language.h"
 #include "core/workspace/service_box.h"
+#include "gui/common/ok_cancel_buttons.h"
 #include "gui/common/star_mask_style.h"
 
 namespace {
@@ -39,13 +40,11 @@ TPassForm::TPassForm(QWidget* owner) : QDialog(owner) {
     layout->addWidget(PassEdit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    OKButton = new QPushButton(QString::fromStdString(LngText(nullptr, "Buttons/OK")), this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QString::fromStdString(LngText(nullptr, "Buttons/Cancel")), this);
-    CancelButton->setObjectName("CancelButton");
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    const TOkCancelButtons okCancel = AddOkCancelButtons(*this, *buttons);
+    OKButton = okCancel.OK;
+    CancelButton = okCancel.Cancel;
+    OKButton->setText(QString::fromStdString(LngText(nullptr, "Buttons/OK")));
+    CancelButton->setText(QString::fromStdString(LngText(nullptr, "Buttons/Cancel")));
     layout->addLayout(buttons);
     connect(OKButton, &QPushButton::clicked, this, &TPassForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, [this] {

@@ -1,3 +1,4 @@
+#include "gui/common/ok_cancel_buttons.h"
 #include "gui/main/pass_setup_form.h"
 
 #include <QFormLayout>
@@ -74,13 +75,11 @@ void TPassSetupForm::BuildControls() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    OKButton = new QPushButton(Q(LngText(nullptr, "Buttons/OK")), this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(Q(LngText(nullptr, "Buttons/Cancel")), this);
-    CancelButton->setObjectName("CancelButton");
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    const TOkCancelButtons okCancel = AddOkCancelButtons(*this, *buttons);
+    OKButton = okCancel.OK;
+    CancelButton = okCancel.Cancel;
+    OKButton->setText(Q(LngText(nullptr, "Buttons/OK")));
+    CancelButton->setText(Q(LngText(nullptr, "Buttons/Cancel")));
     layout->addLayout(buttons);
 
     connect(OKButton, &QPushButton::clicked, this, &TPassSetupForm::OKButtonClick);

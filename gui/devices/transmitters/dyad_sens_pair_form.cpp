@@ -1,3 +1,4 @@
+#include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/transmitters/dyad_sens_pair_form.h"
 
 #include <QApplication>
@@ -145,13 +146,9 @@ TDyadSensPairForm::TDyadSensPairForm(QWidget* owner, TTOLKElement& element, TTOL
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    OKButton = new QPushButton(this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(this);
-    CancelButton->setObjectName("CancelButton");
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    const TOkCancelButtons okCancel = AddOkCancelButtons(*this, *buttons);
+    OKButton = okCancel.OK;
+    CancelButton = okCancel.Cancel;
     layout->addLayout(buttons);
 
     Timer1 = new QTimer(this);

@@ -1,3 +1,4 @@
+#include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/transmitters/dyad_setup_form.h"
 
 #include <QApplication>
@@ -79,13 +80,9 @@ TDyadSetupForm::TDyadSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     PlaceButton->hide();
     buttons->addWidget(PlaceButton);
     buttons->addStretch(1);
-    OKButton = new QPushButton(this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(this);
-    CancelButton->setObjectName("CancelButton");
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    const TOkCancelButtons okCancel = AddOkCancelButtons(*this, *buttons);
+    OKButton = okCancel.OK;
+    CancelButton = okCancel.Cancel;
     layout->addLayout(buttons);
     connect(OKButton, &QPushButton::clicked, this, &TDyadSetupForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,3 +1,4 @@
+#include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/transmitters/tx_label_setup_form.h"
 
 #include <QFileInfo>
@@ -51,13 +52,9 @@ TTxLabelSetupForm::TTxLabelSetupForm(QWidget* owner, TTOLKElement& element, TOkR
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    OKButton = new QPushButton(this);
-    OKButton->setObjectName("OKButton");
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(this);
-    CancelButton->setObjectName("CancelButton");
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
+    const TOkCancelButtons okCancel = AddOkCancelButtons(*this, *buttons);
+    OKButton = okCancel.OK;
+    CancelButton = okCancel.Cancel;
     layout->addLayout(buttons);
     connect(OKButton, &QPushButton::clicked, this, &TTxLabelSetupForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

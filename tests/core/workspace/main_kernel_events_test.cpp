@@ -18,6 +18,7 @@
 #include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
+#include "tests/core/workspace/core_on_fake_transceiver.h"
 #include "tests/core/workspace/fake_main_transceiver.h"
 #include "tests/core/workspace/fake_window_shell.h"
 #include "tests/support/project_builder.h"
@@ -38,19 +39,8 @@ private:
     std::vector<std::pair<uint8_t, TTOLKObject*>>& offered_;
 };
 
-class KernelEventsTest : public testing::Test {
+class KernelEventsTest : public CoreOnFakeTransceiver {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
-        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-        core = std::make_unique<TMainWindowCore>(
-            shell, std::make_unique<TRF868ComDrvThread>(TRF868ComDrvThread::Start::Manual));
-        auto port = std::make_unique<FakeMainTransceiver>();
-        transceiver = port.get();
-        core->SetTransceiverPort(std::move(port));
-        core->StartTimers();
-        project = TTOLKProjectFile::GetMainProject();
-    }
     std::unique_ptr<TTOLKMessage> Heard(uint8_t type, int32_t deviceId) {
         auto message = project_builder::LogMessage(100);
         message->MsgType = type;
@@ -60,10 +50,6 @@ protected:
     }
     void Status(TDRVSTATE state) { core->KomKernelStatus(*core->KomKernel, state, 0); }
 
-    FakeWindowShell shell;
-    std::unique_ptr<TMainWindowCore> core;
-    FakeMainTransceiver* transceiver = nullptr;
-    TTOLKProjectFile* project = nullptr;
 };
 
 TEST_F(KernelEventsTest, HeardMessageStaysWithTheLayerUnlessTheLogTakesIt) {

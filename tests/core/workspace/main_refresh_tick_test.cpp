@@ -21,6 +21,7 @@
 #include "core/workspace/status_texts.h"
 #include "core/workspace/tree_tool_panel.h"
 #include "core/workspace/view_modes.h"
+#include "tests/core/workspace/core_on_fake_transceiver.h"
 #include "tests/core/workspace/fake_main_transceiver.h"
 #include "tests/core/workspace/fake_window_shell.h"
 #include "tests/core/workspace/main_trees_fixture.h"
@@ -34,18 +35,11 @@ namespace {
 constexpr double kSecond = 1.0 / 86400.0;
 
 // A window core on a fake transceiver, its timers started over a project of two relays.
-class RefreshTickTest : public testing::Test {
+class RefreshTickTest : public CoreOnFakeTransceiver {
 protected:
     void SetUp() override {
-        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
-        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-        core = std::make_unique<TMainWindowCore>(
-            shell, std::make_unique<TRF868ComDrvThread>(TRF868ComDrvThread::Start::Manual));
-        auto port = std::make_unique<FakeMainTransceiver>();
-        transceiver = port.get();
-        core->SetTransceiverPort(std::move(port));
-        core->StartTimers();
-        project = TTOLKProjectFile::GetMainProject();
+        CoreOnFakeTransceiver::SetUp();
+        if (HasFatalFailure()) return;
         first = project_builder::AddDevice(*project, 0xBC0011, 1);
         second = project_builder::AddDevice(*project, 0xBC0012, 2);
         ASSERT_TRUE(first && second);
@@ -60,10 +54,6 @@ protected:
         return asTTOLKElement(core->ProjectTreeSetup.ttpGetSelectedEIO(), true);
     }
 
-    FakeWindowShell shell;
-    std::unique_ptr<TMainWindowCore> core;
-    FakeMainTransceiver* transceiver = nullptr;
-    TTOLKProjectFile* project = nullptr;
     TTOLKElement* first = nullptr;
     TTOLKElement* second = nullptr;
 };

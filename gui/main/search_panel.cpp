@@ -153,6 +153,11 @@ bool TSearchPanel::RouteDrop(QObject* source, bool shift, bool drop) {
 bool TSearchPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched != routeEdit_) return QWidget::eventFilter(watched, event);
     const QEvent::Type type = event->type();
+    // A double click on the search area edits the route, as its button does.
+    if (type == QEvent::MouseButtonDblClick) {
+        AskRoute();
+        return true;
+    }
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return QWidget::eventFilter(watched, event);
     auto* drag = static_cast<QDropEvent*>(event);

@@ -296,6 +296,15 @@ std::vector<std::string> SimInstallation::List() const {
     return lines;
 }
 
+std::vector<uint8_t> SimInstallation::Memory(int32_t id, int32_t memId) const {
+    std::lock_guard lock(mutex_);
+    const Device* device = Find(id);
+    if (!device || !device->radio || memId < 0 || memId >= static_cast<int32_t>(device->radio->memory.mems.size()))
+        return {};
+    const std::optional<SimMemory>& memory = device->radio->memory.mems[static_cast<size_t>(memId)];
+    return memory ? memory->bytes : std::vector<uint8_t>{};
+}
+
 std::vector<std::string> SimInstallation::Frames(uint32_t seconds) const {
     std::lock_guard lock(mutex_);
     const uint32_t span = std::min(seconds * 1000, kKeptRecordsMs);

@@ -57,6 +57,9 @@ public:
     // One line each: a header, then one indented line per device or transmission.
     std::vector<std::string> List() const;
     std::vector<std::string> Frames(uint32_t seconds) const;
+    // The bytes of memory `memId` as device `id` holds it now; empty for a push button, an
+    // unknown device or a memory it does not have.
+    std::vector<uint8_t> Memory(int32_t id, int32_t memId) const;
 
 private:
     struct Device;

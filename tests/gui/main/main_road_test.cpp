@@ -1,0 +1,493 @@
+// The main road an installer goes through the window, end to end against a simulated
+// installation: a new project, connect, search (directly and through a repeater), take the
+// found devices into the project, read all, save, close, and reopen from the recent files in a
+// new window. The window is driven only through its actions, trees, buttons and dialogs; the
+// core is looked at only to check the outcome.
+
+#include <gtest/gtest.h>
+#include <iostream>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/app/device_services.h"
+#include "core/app/project_file.h"
+#include "core/model/element.h"
+#include "core/model/element_list.h"
+#include "core/model/language.h"
+#include "core/model/list_membership.h"
+#include "core/model/memory_image.h"
+#include "core/model/program_context.h"
+#include "core/platform/clock.h"
+#include "core/radio/com_kernel.h"
+#include "core/radio/tolk_kernel.h"
+#include "core/workspace/main_window_core.h"
+#include "gui/app/qt_file_dialog_port.h"
+#include "gui/app/qt_message_port.h"
+#include "gui/app/qt_pump_port.h"
+#include "gui/main/device_tree_view.h"
+#include "gui/main/main_actions.h"
+#include "gui/main/main_form.h"
+#include "gui/main/main_trees.h"
+#include "gui/main/middle_pages.h"
+#include "gui/main/search_panel.h"
+#include "gui/radio/com_drv_serial_setup_form.h"
+#include "tests/gui/support/event_loop.h"
+#include "tests/simulation/installation_file.h"
+#include "tests/simulation/sim_installation.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// A device the transceiver reaches only through the hall relay, beside the small flat.
+constexpr int32_t kRepeater = 0x2F0012;
+constexpr int32_t kBehindRepeater = 0x230007;
+
+std::string SimInstallationsDir() { return std::string(VORNA_SOURCE_DIR) + "/tests/simulation/installations"; }
+
+// Answers the modal dialogs the window opens as a person would: each expected one by its own
+// action, in turn; any other is noted and closed with Escape, so a test sees what it did not
+// expect. Every message box's text is kept.
+class ModalAnswers {
+public:
+    using Action = std::function<bool(QWidget&)>;
+    ModalAnswers() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
+    // The next dialog is answered by `act`, which says whether it was the dialog it expected.
+    void Expect(const std::string& what, Action act) { expected_.push_back({what, std::move(act)}); }
+    bool AllAnswered() const { return expected_.empty(); }
+    bool WaitAnswered(int limitMs = 15000) { return RunUntil([&] { return AllAnswered(); }, limitMs); }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> unexpected;
+
+private:
+    void Poll() {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible()) return;
+        for (const QPointer<QWidget>& done : handled_)
+            if (done == dialog) return;
+        handled_.push_back(dialog);
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) messages.push_back(box->text().toStdString());
+        if (!expected_.empty() && expected_.front().second(*dialog)) {
+            expected_.erase(expected_.begin());
+            return;
+        }
+        unexpected.push_back(dialog->metaObject()->className() + std::string(": ") + DialogText(*dialog));
+        std::cerr << "unexpected " << unexpected.back() << "\n";
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }
+    static std::string DialogText(QWidget& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) return box->text().toStdString();
+        return dialog.windowTitle().toStdString();
+    }
+
+    QTimer timer_;
+    std::vector<std::pair<std::string, Action>> expected_;
+    std::vector<QPointer<QWidget>> handled_;
+};
+
+// Presses `button` of a message box whose text is that of `key`.
+ModalAnswers::Action Press(const std::string& key, QMessageBox::StandardButton button) {
+    return [key, button](QWidget& w) {
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        if (!box || box->text().toStdString() != LngText(nullptr, key)) return false;
+        QAbstractButton* b = box->button(button);
+        if (!b) return false;
+        b->click();
+        return true;
+    };
+}
+
+// Types `text` into an input box and presses OK.
+ModalAnswers::Action Type(const QString& text) {
+    return [text](QWidget& w) {
+        auto* input = qobject_cast<QInputDialog*>(&w);
+        if (!input) return false;
+        QLineEdit* edit = input->findChild<QLineEdit*>();
+        if (!edit) return false;
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return true;
+    };
+}
+
+// Types a path into a file dialog's name field and presses its accept button.
+ModalAnswers::Action ChooseFile(const std::string& path) {
+    return [path](QWidget& w) {
+        auto* files = qobject_cast<QFileDialog*>(&w);
+        if (!files) return false;
+        auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+        auto* buttons = files->findChild<QDialogButtonBox*>("buttonBox");
+        if (!name || !buttons) return false;
+        // Set as a paste would: typing letter by letter opens the name completer's popup.
+        name->setText(QString::fromStdString(path));
+        QPushButton* accept = buttons->button(QDialogButtonBox::Save);
+        if (!accept) accept = buttons->button(QDialogButtonBox::Open);
+        if (!accept) return false;
+        accept->click();
+        return true;
+    };
+}
+
+// The communication setup: the network choice with the simulation's address and port, OK.
+ModalAnswers::Action ChooseNetworkTransceiver(uint16_t port) {
+    return [port](QWidget& w) {
+        auto* setup = qobject_cast<TComDrvSerialSetupForm*>(&w);
+        if (!setup) return false;
+        setup->IpDeviceRadioButton->click();
+        setup->TCPAddrEdit->clear();
+        QTest::keyClicks(setup->TCPAddrEdit, "127.0.0.1");
+        setup->TCPPortEdit->clear();
+        QTest::keyClicks(setup->TCPPortEdit, QString::number(port));
+        setup->OKButton->click();
+        return true;
+    };
+}
+
+QModelIndex FindRow(const QAbstractItemModel& model, const QString& idText, const QModelIndex& parent = {}) {
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex i = model.index(r, 1, parent);
+        if (i.data().toString() == idText) return i;
+        const QModelIndex below = FindRow(model, idText, model.index(r, 0, parent));
+        if (below.isValid()) return below;
+    }
+    return {};
+}
+
+std::set<int32_t> ProjectDeviceIds() {
+    std::set<int32_t> ids;
+    if (const TTOLKElements* list = ProjectElements())
+        for (TTOLKElement* e = list->FirstElement(); e; e = e->Dalsi.get())
+            if (e->Platny && e->IsInArray(laProject)) ids.insert(e->ID);
+    return ids;
+}
+
+TTOLKElement* ProjectDevice(int32_t id) {
+    const TTOLKElements* list = ProjectElements();
+    return list ? list->SearchElementID(id, laProject, true) : nullptr;
+}
+
+// The memories of a device that differ from what the simulated device holds ("3: 12 of 64
+// bytes", "5: missing"); empty when every memory the device holds was read as it is. A memory
+// of records is read up to the end of its records and kept cleaned behind them.
+std::vector<std::string> MemoryDifferences(const SimInstallation& sim, TTOLKElement& e) {
+    std::vector<std::string> differences;
+    for (int32_t m = 0; m < 10; ++m) {
+        const std::vector<uint8_t> held = sim.Memory(e.ID, m);
+        if (held.empty()) continue;
+        const TTOLKMem* read = e.GetMemP(m);
+        if (!read) {
+            differences.push_back(std::to_string(m) + ": missing");
+        } else {
+            TTOLKMem simulated = *read;
+            simulated.Mem = held;
+            TolkMemCleanUnusedData(&simulated);
+            size_t differing = held.size() == read->Mem.size() ? 0 : 1;
+            for (size_t i = 0; i < std::min(held.size(), read->Mem.size()); ++i)
+                if (simulated.Mem[i] != read->Mem[i]) ++differing;
+            if (differing > 0 || read->State != 8)
+                differences.push_back(std::to_string(m) + ": " + std::to_string(differing) + " of " +
+                                  std::to_string(held.size()) + " bytes, state " + std::to_string(read->State));
+        }
+    }
+    return differences;
+}
+
+// A memory's bytes as a project keeps them: a memory of records only up to the end of its records.
+std::vector<uint8_t> Kept(const TTOLKMem& mem) {
+    TTOLKMem copy = mem;
+    TolkMemCleanUnusedData(&copy);
+    return copy.Mem;
+}
+
+// A program as a person starts it: the real ports, a fresh work folder, the real clock.
+class MainRoad : public testing::Test {
+protected:
+    MainRoad() {
+        Ctx().SetClock(std::make_unique<RealClock>());
+        Ctx().SetPumpPort(std::make_unique<QtPumpPort>());
+        Ctx().SetMessagePort(std::make_unique<QtMessagePort>());
+        Ctx().SetFileDialogPort(std::make_unique<QtFileDialogPort>());
+        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+        Ctx().workFolder = work.Path().string();
+        Ctx().settingsFileName = work / "VORNA.ini";
+    }
+
+    // The simulation of `file` with the device behind the hall relay added, running.
+    void StartInstallation(const std::string& file, bool withRepeatedDevice) {
+        InstallationPlan plan;
+        std::string error;
+        ASSERT_TRUE(ReadInstallationFile(file, plan, error)) << error;
+        if (withRepeatedDevice) {
+            const std::string extended = work / "installation.txt";
+            std::ifstream in(file);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            text += "\n230007  Relay8   2F0012   rssi=-66    # garage, behind the hall relay\n";
+            TempFolder::WriteFile(extended, text);
+            plan = {};
+            ASSERT_TRUE(ReadInstallationFile(extended, plan, error)) << error;
+        }
+        SimInstallation::Options options;
+        options.port = 0;
+        sim = SimInstallation::Create(plan, options, error);
+        ASSERT_NE(sim, nullptr) << error;
+        sim->Start();
+        const std::string setup = sim->TcpSetupString();
+        port = static_cast<uint16_t>(std::stoi(setup.substr(setup.rfind(':') + 1)));
+    }
+
+    // A window shown and settled on its first project (it opens one about two seconds in).
+    std::unique_ptr<TMainForm> OpenWindow() {
+        auto form = std::make_unique<TMainForm>();
+        EXPECT_TRUE(form->IsBuilt());
+        form->resize(1280, 800);
+        form->show();
+        EXPECT_TRUE(RunUntil([] { return TTOLKProjectFile::GetMainProject() != nullptr; }, 8000));
+        RunUntil([] { return false; }, 2500);
+        return form;
+    }
+
+    static QAction* Action(TMainForm& form, const char* name) { return form.Actions()->Action(name); }
+
+    void Connect(TMainForm& form) {
+        answers.Expect("communication setup", ChooseNetworkTransceiver(port));
+        Action(form, "ToolSetup")->trigger();
+        ASSERT_TRUE(answers.WaitAnswered());
+        ASSERT_TRUE(RunUntil([&] { return Action(form, "ToolConnect")->isEnabled(); }));
+        Action(form, "ToolConnect")->trigger();
+        ASSERT_TRUE(RunUntil([&] { return form.Core()->RFInterfaceReady; }, 10000)) << "the transceiver answers";
+    }
+
+    // Find on the search page; the IDs the search tree shows when it ends.
+    void Find(TMainForm& form) {
+        TSearchPanel& panel = *form.Trees()->SearchPanel();
+        ASSERT_TRUE(RunUntil([&] { return panel.FindButton()->isVisible() && panel.FindButton()->isEnabled(); }));
+        QTest::mouseClick(panel.FindButton(), Qt::LeftButton);
+        ASSERT_TRUE(RunUntil([&] { return !panel.FindButton()->isVisible(); }, 3000)) << "the search starts";
+        ASSERT_TRUE(RunUntil([&] { return panel.FindButton()->isVisible(); }, 30000)) << "the search ends";
+    }
+
+    // Selects each of `ids` in the search tree and presses "+".
+    void TakeIntoProject(TMainForm& form, const std::set<int32_t>& ids) {
+        TSearchPanel& panel = *form.Trees()->SearchPanel();
+        TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+        for (int32_t id : ids) {
+            const QString text = QString::fromStdString(ElementIdText(id));
+            QModelIndex row;
+            ASSERT_TRUE(RunUntil([&] { return (row = FindRow(*search->model(), text)).isValid(); }))
+                << text.toStdString() << " is in the search tree";
+            search->setCurrentIndex(row.siblingAtColumn(0));
+            ASSERT_TRUE(RunUntil([&] { return panel.AddButton()->isEnabled(); }));
+            panel.AddButton()->click();
+            ASSERT_TRUE(RunUntil([&] { return ProjectDeviceIds().count(id) > 0; })) << text.toStdString();
+        }
+    }
+
+    static std::string ElementIdText(int32_t id) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(id & 0xFFFFFF));
+        return text;
+    }
+
+    // Read all from the toolbar, answered Yes.
+    void ReadAll(TMainForm& form) {
+        answers.Expect("read all?", Press("Messages/ReadAllSure", QMessageBox::Yes));
+        Action(form, "ToolRead")->trigger();
+        ASSERT_TRUE(answers.WaitAnswered());
+    }
+
+    bool SessionIdle(TMainForm& form, int limitMs) {
+        TTOLKKernel& session = *form.TolkKernel();
+        const bool idle = RunUntil(
+            [&] {
+                if (session.GetLastPrvek()) return false;
+                for (int32_t id : ProjectDeviceIds())
+                    if (TTOLKElement* e = ProjectDevice(id); e && (session.GetElementState(e, false) & 0x63) != 0) return false;
+                return true;
+            },
+            limitMs);
+        if (!idle) {
+            std::cerr << "session " << (session.GetLastPrvek() ? ElementIdText(session.GetLastPrvek()->ID) : "-") << "\n";
+            for (int32_t id : ProjectDeviceIds()) {
+                TTOLKElement* e = ProjectDevice(id);
+                std::cerr << ElementIdText(id) << " state " << session.GetElementState(e, false) << " cmdi "
+                          << e->CMDIState << "\n";
+                for (int32_t m = 0; m < 16; ++m)
+                    if (const TTOLKMem* mem = e->GetMemP(m))
+                        std::cerr << "  mem " << m << " state " << mem->State << " len " << mem->Mem.size() << "\n";
+            }
+        }
+        return idle;
+    }
+
+    void SaveAs(TMainForm& form, const std::string& path) {
+        answers.Expect("save as", ChooseFile(path));
+        Action(form, "MenuFileSave")->trigger();
+        ASSERT_TRUE(answers.WaitAnswered());
+        ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(path) && TTOLKProjectFile::GetMainProject()->iSaved; }));
+    }
+
+    TempFolder work;
+    std::unique_ptr<SimInstallation> sim;
+    uint16_t port = 0;
+    ModalAnswers answers;
+};
+
+TEST_F(MainRoad, NewProjectConnectSearchAddReadAllSaveAndReopen) {
+    StartInstallation(SimInstallationsDir() + "/small_flat.txt", true);
+    const std::set<int32_t> direct = {0x2F0012, 0x230005, 0x3A0001};
+    std::map<int32_t, std::map<int32_t, std::vector<uint8_t>>> readMemories;
+    const std::string projectPath = work / "flat.z9c";
+    {
+        std::unique_ptr<TMainForm> form = OpenWindow();
+        Action(*form, "MenuFileNew")->trigger();
+        ASSERT_TRUE(RunUntil([] { return TTOLKProjectFile::GetMainProject() && ProjectDeviceIds().empty(); }));
+        Connect(*form);
+
+        form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->SearchTab());
+        Find(*form);
+        TakeIntoProject(*form, direct);
+
+        // The garage relay answers only through the hall relay: the search area takes its route.
+        TSearchPanel& panel = *form->Trees()->SearchPanel();
+        answers.Expect("search area", Type(QString::fromStdString(ElementIdText(kRepeater))));
+        QTest::mouseDClick(panel.RouteEdit(), Qt::LeftButton);
+        ASSERT_TRUE(answers.WaitAnswered());
+        ASSERT_TRUE(SessionIdle(*form, 60000)) << "the devices taken are read first";
+        Find(*form);
+        TakeIntoProject(*form, {kBehindRepeater});
+        std::set<int32_t> all = direct;
+        all.insert(kBehindRepeater);
+        EXPECT_EQ(ProjectDeviceIds(), all);
+
+        ReadAll(*form);
+        ASSERT_TRUE(SessionIdle(*form, 60000)) << "read all ends";
+        for (int32_t id : all) {
+            TTOLKElement* e = ProjectDevice(id);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(MemoryDifferences(*sim, *e), std::vector<std::string>{}) << ElementIdText(id);
+            for (int32_t m = 0; m < 10; ++m)
+                if (const TTOLKMem* mem = e->GetMemP(m)) readMemories[id][m] = Kept(*mem);
+        }
+
+        SaveAs(*form, projectPath);
+        form->close();
+        EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    }
+
+    std::unique_ptr<TMainForm> again = OpenWindow();
+    QAction* recent = Action(*again, "MenuFileOpenRecentFile1");
+    ASSERT_TRUE(recent->isVisible());
+    recent->trigger();
+    ASSERT_TRUE(RunUntil([&] {
+        const TTOLKProjectFile* p = TTOLKProjectFile::GetMainProject();
+        return p && std::filesystem::equivalent(p->iProjectFileName, projectPath) && ProjectDeviceIds().size() == 4;
+    }));
+    for (const auto& [id, memories] : readMemories) {
+        TTOLKElement* e = ProjectDevice(id);
+        ASSERT_NE(e, nullptr) << ElementIdText(id);
+        for (const auto& [m, bytes] : memories) EXPECT_EQ(Kept(*e->GetMemP(m)), bytes) << ElementIdText(id) << " memory " << m;
+    }
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+}
+
+// The installation with faults, every device the search finds taken into the project: the locked
+// device, one that drops out of reach after the search and one whose password the project does
+// not know end in their session states, one that cuts its answers short is not taken as read, the
+// working one is read completely, and the project keeps everything.
+TEST_F(MainRoad, AFaultyInstallationEndsInTheFaultsStatesAndLosesNothing) {
+    constexpr int32_t kWorks = 0x2F0201, kLocked = 0x3A0201, kGone = 0x210201, kCutShort = 0x230201,
+                      kGuarded = 0x2A0201;
+    StartInstallation(SimInstallationsDir() + "/faults.txt", false);
+    const std::string projectPath = work / "faults.z9c";
+    std::map<int32_t, std::map<int32_t, std::vector<uint8_t>>> readMemories;
+    std::set<int32_t> taken;
+    {
+        std::unique_ptr<TMainForm> form = OpenWindow();
+        Action(*form, "MenuFileNew")->trigger();
+        Connect(*form);
+        form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->SearchTab());
+        Find(*form);
+        TakeIntoProject(*form, {kWorks, kLocked, kGone, kCutShort, kGuarded});
+        taken = ProjectDeviceIds();
+        // The barely heard relay is not heard any more.
+        EXPECT_EQ(sim->SetSilent(kGone, true).rfind("ok", 0), 0u);
+
+        ReadAll(*form);
+        TTOLKElement* works = ProjectDevice(kWorks);
+        TTOLKElement* locked = ProjectDevice(kLocked);
+        TTOLKElement* gone = ProjectDevice(kGone);
+        ASSERT_TRUE(works && locked && gone);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return MemoryDifferences(*sim, *works).empty() && locked->CMDIState == stCMDIDeviceLock &&
+                       gone->CMDIState == stCMDILost;
+            },
+            60000))
+            << "works: " << MemoryDifferences(*sim, *works).size() << " memories differ; locked "
+            << locked->CMDIState << ", gone " << gone->CMDIState;
+        EXPECT_EQ(locked->GetCMDIStateString(1), " Device is locked now");
+        EXPECT_EQ(gone->GetCMDIStateString(1), " Not responding");
+        // The device with a password the project does not know, and the one that cuts its answers
+        // short: neither is taken as read.
+        TTOLKElement* guarded = ProjectDevice(kGuarded);
+        TTOLKElement* cutShort = ProjectDevice(kCutShort);
+        ASSERT_TRUE(RunUntil([&] { return guarded->CMDIState == stCMDIBadPass; }, 30000)) << guarded->CMDIState;
+        EXPECT_EQ(guarded->GetCMDIStateString(1), " Invalid password");
+        ASSERT_TRUE(RunUntil([&] { return form->TolkKernel()->GetLastPrvek() == nullptr; }, 30000));
+        for (int32_t m = 0; m < 10; ++m) {
+            const TTOLKMem* mem = cutShort->GetMemP(m);
+            const std::vector<uint8_t> held = sim->Memory(kCutShort, m);
+            if (mem && !held.empty() && mem->State == 8) {
+                TTOLKMem simulated = *mem;
+                simulated.Mem = held;
+                EXPECT_EQ(Kept(*mem), Kept(simulated)) << "memory " << m << " taken as read holds what the device holds";
+            }
+        }
+        EXPECT_EQ(answers.messages, std::vector<std::string>{LngText(nullptr, "Messages/ReadAllSure")})
+            << "the faults show in the devices' states, not in message boxes";
+        for (int32_t id : taken)
+            for (int32_t m = 0; m < 10; ++m)
+                if (const TTOLKMem* mem = ProjectDevice(id)->GetMemP(m)) readMemories[id][m] = Kept(*mem);
+
+        SaveAs(*form, projectPath);
+        form->close();
+    }
+    std::unique_ptr<TMainForm> again = OpenWindow();
+    Action(*again, "MenuFileOpenRecentFile1")->trigger();
+    ASSERT_TRUE(RunUntil([&] { return ProjectDeviceIds() == taken; }));
+    for (const auto& [id, memories] : readMemories)
+        for (const auto& [m, bytes] : memories)
+            EXPECT_EQ(Kept(*ProjectDevice(id)->GetMemP(m)), bytes) << ElementIdText(id) << " memory " << m;
+}
+
+}  // namespace

@@ -233,6 +233,7 @@ public:
     // The window lets go of every device of the session list that is no longer valid.
     void ForgetFreedDevices();
     void SetTreeViewsPort(std::unique_ptr<ITreeViewsPort> port);
+    ITreeViewsPort& TreeViews() { return *treeViews_; }
     void SetTreePopupPort(std::unique_ptr<ITreePopupPort> port);
     void SetLinksGroupMenuPort(std::unique_ptr<ILinksGroupMenuPort> port);
     void SetTreeToolsPort(std::unique_ptr<ITreeToolsPort> port);

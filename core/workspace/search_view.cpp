@@ -20,6 +20,7 @@ constexpr uint8_t kLevelDeviceGroup = 128;
 constexpr uint8_t kLevelFamily = 8;
 constexpr uint32_t kDbgAddID = 1u << 4;
 constexpr uint32_t kDbgListenAll = 1u << 3;
+constexpr int32_t kTreeCacheAllMask = 4095;
 
 bool NodeHoldsDevice(const TTreeNode* node) {
     if (!node || !node->Data()) return false;
@@ -165,4 +166,13 @@ void TSearchView::SearchCleanButtonClick() {
         if (!e->Platny && e->Lock > 0) return;
     core_.ForgetFreedDevices();
     if (TTOLKElements* list = ProjectElements()) list->Clear(acInvalid);
+}
+
+void TSearchView::SearchTreeViewMouseUp(bool leftButton, int32_t X, int32_t Y) {
+    TTOLKTreeSetup& setup = core_.SearchTreeSetup;
+    if (!leftButton || !setup.Tree) return;
+    const TTreeNode* node = setup.SearchNodeByXY(X, Y, true);
+    if (!node || !node->Data()) return;
+    ITreeViewsPort& views = core_.TreeViews();
+    if (views.DebugInfoTopVisible()) views.SetDebugInfoTop(node->Data()->TreeCacheGetString(kTreeCacheAllMask, " | "));
 }

@@ -62,6 +62,9 @@ public:
     bool SearchRouteDrop(TEIOClass* data, bool shift, bool drop);
     // Drops every device of the search lists from the project's list.
     void SearchCleanButtonClick();
+    // A mouse button let go over the search tree: the left one selects the node there, and
+    // the developer line's label, when shown, tells the node's data.
+    void SearchTreeViewMouseUp(bool leftButton, int32_t X, int32_t Y);
 
     // Whether the identification window listens (its listen mode wins); none by default.
     std::function<bool()> IdentListening;

@@ -2,11 +2,18 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QToolTip>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+#include "core/app/debug_log_timer.h"
+#include "core/model/diag_counters.h"
 #include "core/model/element.h"
 #include "core/model/object.h"
 #include "core/workspace/device_grid_rows.h"
@@ -17,6 +24,18 @@
 namespace {
 
 constexpr int kImageStep = 12;
+// Diagnostic counters: info grid refreshes, search grid refreshes, milliseconds of the last
+// info grid refresh.
+constexpr int kDiagInfoGridRefreshes = 5;
+constexpr int kDiagSearchGridRefreshes = 8;
+constexpr int kDiagInfoGridMs = 18;
+// The heading icons of InfoGridImageList24x24: repeater, device group, signal strength.
+constexpr int kIconRetr = 1;
+constexpr int kIconDeviceGroup = 5;
+constexpr int kIconRssi = 9;
+constexpr int kIconSize = 16;
+constexpr const char* kWidthKeeperName = "GridWidthKeeper";
+constexpr int kSearchTreeColumnWidth = 170;
 
 // What every row of one fill shares: the project's texts and the options of the state cells,
 // taken once per fill instead of once per row.
@@ -62,9 +81,76 @@ TGridRow SearchRowOf(TGridFill& fill, TTreeNode& node) {
     }
 }
 
-void Install(TDeviceTreeView& view, const QStringList& headings, const QStringList& hints,
-             std::function<TGridRow(TTreeNode&)> rowOf) {
+// A heading's hint shows as soon as the pointer comes over the heading, not after the usual
+// pause; it changes only when the text under the pointer changes.
+class THeaderHints final : public QObject {
+public:
+    explicit THeaderHints(QHeaderView& header) : QObject(&header), header_(header) {
+        header.viewport()->setMouseTracking(true);
+        header.viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            Show(move->position().toPoint(), move->globalPosition().toPoint(), false);
+            return false;
+        }
+        case QEvent::ToolTip: {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            Show(help->pos(), help->globalPos(), true);
+            return true;
+        }
+        case QEvent::Leave:
+            shown_.clear();
+            QToolTip::hideText();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void Show(QPoint pos, QPoint global, bool again) {
+        const int section = header_.logicalIndexAt(pos);
+        const QString hint = section < 0 || !header_.model()
+                                 ? QString()
+                                 : header_.model()->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString();
+        if (hint == shown_ && !again) return;
+        shown_ = hint;
+        if (hint.isEmpty()) {
+            QToolTip::hideText();
+            return;
+        }
+        const QRect cell(header_.sectionViewportPosition(section), 0, header_.sectionSize(section), header_.height());
+        QToolTip::showText(global, hint, header_.viewport(), cell);
+    }
+
+    QHeaderView& header_;
+    QString shown_;
+};
+
+// Each width given to a grid column (but the last, which stretches) goes to `widths`.
+void KeepWidths(TDeviceTreeView& view, std::span<int32_t> widths) {
+    auto* keeper = new QObject(&view);
+    keeper->setObjectName(kWidthKeeperName);
+    QObject::connect(view.header(), &QHeaderView::sectionResized, keeper, [&view, widths](int section, int, int size) {
+        const int last = static_cast<int>(widths.size());
+        if (section < 1 || section >= last || size <= 0 || view.isColumnHidden(section)) return;
+        widths[static_cast<size_t>(section - 1)] = size;
+    });
+}
+
+void Install(TDeviceTreeView& view, TDeviceGridKind kind, const QStringList& headings, const QStringList& hints,
+             std::function<TGridRow(TTreeNode&)> rowOf, std::span<int32_t> widths) {
     view.Model()->SetGridColumns(headings, hints, std::move(rowOf));
+    view.Model()->SetGridHeaderIcon(1, GridHeaderIcon(kIconRetr));
+    view.Model()->SetGridHeaderIcon(2, GridHeaderIcon(kIconRssi));
+    view.Model()->SetGridHeaderIcon(GridDeviceGroupColumn(kind), GridHeaderIcon(kIconDeviceGroup));
+    view.header()->setIconSize(QSize(kIconSize, kIconSize));
+    new THeaderHints(*view.header());
+    ApplyDeviceGridWidths(view, widths);
+    KeepWidths(view, widths);
     view.setHeaderHidden(false);
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
     view.setItemDelegateForColumn(1 + 2, new TRssiCellDelegate(&view));
@@ -134,19 +220,32 @@ void TRssiCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 void InstallDeviceGridColumns(TMainWindowCore& core, TDeviceTreeView& projectTree, TDeviceTreeView& searchTree) {
     auto infoFill = std::make_shared<TGridFill>();
     auto searchFill = std::make_shared<TGridFill>();
-    Install(projectTree, ToQt(InfoGridHeadings()), {},
-            [&core, infoFill](TTreeNode& node) { return InfoRowOf(core, *infoFill, node); });
-    Install(searchTree, ToQt(SearchGridHeadings()), ToQt(SearchGridHeaderHints()),
-            [searchFill](TTreeNode& node) { return SearchRowOf(*searchFill, node); });
+    Install(projectTree, TDeviceGridKind::Info, ToQt(InfoGridHeadings()), {},
+            [&core, infoFill](TTreeNode& node) { return InfoRowOf(core, *infoFill, node); }, core.Layout.InfoGrid);
+    Install(searchTree, TDeviceGridKind::Search, ToQt(SearchGridHeadings()), ToQt(SearchGridHeaderHints()),
+            [searchFill](TTreeNode& node) { return SearchRowOf(*searchFill, node); }, core.Layout.SearchGrid);
     ShowDeviceGridColumns(projectTree, core.ViewMode == 1);
-    core.ViewSteps.InfoGridUpdate = [&projectTree, infoFill] { Refill(projectTree, *infoFill); };
-    core.ViewSteps.SearchGridUpdate = [&searchTree, searchFill] { Refill(searchTree, *searchFill); };
+    // The search tree's own column: room for a group's name before the grid's columns.
+    searchTree.setColumnWidth(0, kSearchTreeColumnWidth);
+    // Each refresh is counted; the info grid's is timed too. Locked tree updates refresh nothing.
+    auto infoGridUpdate = [&core, &projectTree, infoFill] {
+        if (core.TreeUpdateLocked >= 1) return;
+        DiagCounterInc(kDiagInfoGridRefreshes);
+        const TDEBUGLOGTIMER timer;
+        Refill(projectTree, *infoFill);
+        DiagCounterSet(kDiagInfoGridMs, static_cast<int32_t>(timer.GetActLogTime()));
+    };
+    core.ViewSteps.InfoGridUpdate = infoGridUpdate;
+    core.ViewSteps.SearchGridUpdate = [&searchTree, searchFill] {
+        DiagCounterInc(kDiagSearchGridRefreshes);
+        Refill(searchTree, *searchFill);
+    };
     // Before a project is replaced no row may keep texts of the old project's devices, and a
     // running search must not go on filling the search tree with them.
     auto infoGridClear = [&projectTree, infoFill] { Refill(projectTree, *infoFill); };
     auto searchGridClear = [&searchTree, searchFill] { Refill(searchTree, *searchFill); };
     core.ProjectViewSteps.Add("InfoGrid", infoGridClear, {});
-    new TRefillOnResize(projectTree, infoGridClear);
+    new TRefillOnResize(projectTree, infoGridUpdate);
     core.ProjectViewSteps.Add("SearchTree", [&core, searchGridClear] {
         if (core.SnifferKernel) core.SearchStopButtonClick();
         core.SearchTreeSetup.TreeClear();
@@ -154,11 +253,64 @@ void InstallDeviceGridColumns(TMainWindowCore& core, TDeviceTreeView& projectTre
     }, {});
 }
 
-void RemoveDeviceGridColumns(TMainWindowCore& core) {
+void RemoveDeviceGridColumns(TMainWindowCore& core, TDeviceTreeView& projectTree, TDeviceTreeView& searchTree) {
     core.ViewSteps.InfoGridUpdate = nullptr;
     core.ViewSteps.SearchGridUpdate = nullptr;
     core.ProjectViewSteps.Remove("InfoGrid");
     core.ProjectViewSteps.Remove("SearchTree");
+    for (TDeviceTreeView* view : {&projectTree, &searchTree})
+        delete view->findChild<QObject*>(kWidthKeeperName, Qt::FindDirectChildrenOnly);
+}
+
+void ApplyDeviceGridWidths(TDeviceTreeView& view, std::span<const int32_t> widths) {
+    const int n = std::min(view.Model() ? view.Model()->GridColumnCount() : 0, static_cast<int>(widths.size()));
+    for (int c = 1; c <= n; ++c)
+        if (const int32_t w = widths[static_cast<size_t>(c - 1)]; w > 0) view.header()->resizeSection(c, w);
+}
+
+QIcon GridHeaderIcon(int image) {
+    QPixmap picture(kIconSize, kIconSize);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 70, 120);
+    switch (image) {
+    case kIconRetr: {
+        // A mast with waves going out on both sides.
+        p.setPen(QPen(ink, 1.5));
+        p.drawLine(QPointF(8, 6), QPointF(8, 15));
+        p.drawLine(QPointF(5, 15), QPointF(11, 15));
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(8, 5), 1.5, 1.5);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(4, 1, 8, 8), -60 * 16, 120 * 16);
+        p.drawArc(QRectF(4, 1, 8, 8), 120 * 16, 120 * 16);
+        p.drawArc(QRectF(1, -2, 14, 14), -50 * 16, 100 * 16);
+        p.drawArc(QRectF(1, -2, 14, 14), 130 * 16, 100 * 16);
+        break;
+    }
+    case kIconDeviceGroup: {
+        // Three devices of one group.
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(170, 195, 230));
+        p.drawRect(QRectF(1.5, 8.5, 5, 6));
+        p.drawRect(QRectF(9.5, 8.5, 5, 6));
+        p.drawRect(QRectF(5.5, 1.5, 5, 6));
+        break;
+    }
+    case kIconRssi: {
+        // Four bars of rising strength.
+        for (int bar = 0; bar < 4; ++bar) {
+            const int h = 4 + 3 * bar;
+            p.fillRect(QRect(1 + bar * 4, kIconSize - 1 - h, 3, h), bar < 3 ? QColor(30, 120, 40) : QColor(150, 190, 150));
+        }
+        break;
+    }
+    default:
+        return {};
+    }
+    p.end();
+    return QIcon(picture);
 }
 
 void ShowDeviceGridColumns(TDeviceTreeView& view, bool visible) {

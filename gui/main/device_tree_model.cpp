@@ -37,9 +37,23 @@ const TGridRow& TDeviceTreeModel::GridRowOf(TTreeNode& node) const {
 
 QVariant TDeviceTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 1 || section > GridColumnCount()) return {};
-    if (role == Qt::DisplayRole) return gridHeadings_[section - 1];
+    // A heading with an icon loses the blanks that would make room for it in a plain grid.
+    if (role == Qt::DisplayRole) {
+        const QString& text = gridHeadings_[section - 1];
+        if (!gridIcons_.contains(section - 1)) return text;
+        qsizetype blanks = 0;
+        while (blanks < text.size() && text[blanks] == ' ') ++blanks;
+        return text.mid(blanks);
+    }
     if (role == Qt::ToolTipRole && section - 1 < gridHints_.size()) return gridHints_[section - 1];
+    if (role == Qt::DecorationRole && gridIcons_.contains(section - 1)) return gridIcons_.value(section - 1);
     return {};
+}
+
+void TDeviceTreeModel::SetGridHeaderIcon(int gridColumn, const QIcon& icon) {
+    if (icon.isNull()) gridIcons_.remove(gridColumn);
+    else gridIcons_.insert(gridColumn, icon);
+    emit headerDataChanged(Qt::Horizontal, gridColumn + 1, gridColumn + 1);
 }
 
 QModelIndex TDeviceTreeModel::index(int row, int column, const QModelIndex& parent) const {

@@ -1,5 +1,7 @@
 #pragma once
 #include <QAbstractItemModel>
+#include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QStringList>
@@ -34,6 +36,8 @@ public:
     void SetGridColumns(const QStringList& headings, const QStringList& hints,
                         std::function<TGridRow(TTreeNode&)> rowOf);
     int GridColumnCount() const { return static_cast<int>(gridHeadings_.size()); }
+    // The icon drawn at the left of a grid column's heading (a null icon takes it away).
+    void SetGridHeaderIcon(int gridColumn, const QIcon& icon);
     // Forgets every built row, so that shown rows are built again.
     void GridUpdate();
 
@@ -61,6 +65,7 @@ private:
     const TGridRow& GridRowOf(TTreeNode& node) const;
     QStringList gridHeadings_;
     QStringList gridHints_;
+    QHash<int, QIcon> gridIcons_;
     std::function<TGridRow(TTreeNode&)> gridRowOf_;
     mutable std::unordered_map<const TTreeNode*, TGridRow> gridRows_;
     // Persistent indexes and their nodes across an order change.

@@ -226,15 +226,19 @@ void TMainForm::FirstShow() {
 
 void TMainForm::ApplyLayout() {
     const TMainWindowLayout& layout = core_->Layout;
-    SetSplitterPart(*leftSplitter_, 0, layout.LeftTreesPanelWidth);
+    // While the info page holds the left panel, its width waits for the panel's return.
+    if (middle_->HoldsTreesPanel()) middle_->SetHeldTreesPanelWidth(layout.LeftTreesPanelWidth);
+    else SetSplitterPart(*leftSplitter_, 0, layout.LeftTreesPanelWidth);
     SetSplitterPart(*rightSplitter_, 1, layout.RightTreesPanelWidth);
     middle_->KomTab()->ApplyLogWidths(layout.LogGrid);
+    trees_->ApplyGridWidths();
 }
 
 void TMainForm::StoreLayout() {
     TMainWindowLayout& layout = core_->Layout;
     // A hidden panel keeps the width it had when last shown.
-    if (leftPanel_->isVisible()) layout.LeftTreesPanelWidth = leftPanel_->width();
+    if (middle_->HoldsTreesPanel()) layout.LeftTreesPanelWidth = middle_->HeldTreesPanelWidth();
+    else if (leftPanel_->isVisible()) layout.LeftTreesPanelWidth = leftPanel_->width();
     if (rightPanel_->isVisible()) layout.RightTreesPanelWidth = rightPanel_->width();
     layout.LogGrid = middle_->KomTab()->LogWidths();
 }

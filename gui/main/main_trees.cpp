@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/search_view.h"
 #include "core/workspace/tree_tool_panel.h"
 #include "gui/main/device_grid_columns.h"
 #include "gui/main/device_tree_view.h"
@@ -67,6 +68,9 @@ void TMainTrees::WireEvents(size_t index) {
     view->OnExpCol = [this, &setup](TTreeNode* node) { core_.TreeViewExpCol(setup, node); };
     if (index == kSearchTree) {
         view->OnToolKey = [&setup](int32_t key, uint32_t shift) { setup.ttpShortcut(key, shift); };
+        view->OnMouseUp = [this](Qt::MouseButton button, QPoint pos) {
+            if (searchPanel_) searchPanel_->View().SearchTreeViewMouseUp(button == Qt::LeftButton, pos.x(), pos.y());
+        };
         return;
     }
     view->OnToolKey = [this, &setup](int32_t key, uint32_t shift) { core_.TreeViewKeyUp(setup, key, shift); };
@@ -82,7 +86,7 @@ void TMainTrees::WireEvents(size_t index) {
 
 TMainTrees::~TMainTrees() {
     core_.SetTreeViewsPort(std::make_unique<ITreeViewsPort>());
-    RemoveDeviceGridColumns(core_);
+    RemoveDeviceGridColumns(core_, *views_[0], *views_[kSearchTree]);
     delete searchPanel_.data();
     for (size_t i = 0; i < views_.size(); ++i) {
         TDeviceTreeView& view = *views_[i];
@@ -129,3 +133,8 @@ void TMainTrees::FirstShow() {
     core_.ProjectTreeSetup.ttpAllUpdate(nullptr, true, core_.RFInterfaceReady);
 }
 
+
+void TMainTrees::ApplyGridWidths() {
+    ApplyDeviceGridWidths(*views_[0], core_.Layout.InfoGrid);
+    ApplyDeviceGridWidths(*views_[kSearchTree], core_.Layout.SearchGrid);
+}

@@ -35,6 +35,8 @@ public:
 
     // The project tree takes the left panel, without a leading mark.
     void FirstShow();
+    // The info and search grids' columns take the widths of the window's layout.
+    void ApplyGridWidths();
 
     // A grid of the window from which entries may be dragged onto the trees; rowEntry gives
     // the entry of its current row (null for none).

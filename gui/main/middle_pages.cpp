@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/model/language.h"
 #include "gui/main/comm_page.h"
 #include "gui/main/device_tree_view.h"
@@ -47,4 +49,36 @@ QWidget* TMiddlePages::PageOfMode(int32_t mode) const {
     for (QWidget* page : {infoTab_, vazbyTab_, static_cast<QWidget*>(komTab_), searchTab_, dosahTab_, devCopyTab_})
         if (PageMode(page) == mode) return page;
     return nullptr;
+}
+
+void TMiddlePages::HoldTreesPanel(QWidget& panel, bool hold) {
+    if (hold == (held_ == &panel)) return;
+    if (hold) {
+        auto* splitter = qobject_cast<QSplitter*>(panel.parentWidget());
+        if (!splitter) return;
+        heldSplitter_ = splitter;
+        heldIndex_ = splitter->indexOf(&panel);
+        const QList<int> sizes = splitter->sizes();
+        if (heldIndex_ >= 0 && heldIndex_ < sizes.size() && sizes[heldIndex_] > 0) heldWidth_ = sizes[heldIndex_];
+        held_ = &panel;
+        infoTab_->layout()->addWidget(&panel);
+        panel.setVisible(true);
+        return;
+    }
+    held_ = nullptr;
+    QSplitter* splitter = heldSplitter_.data();
+    if (!splitter) return;
+    splitter->insertWidget(heldIndex_, &panel);
+    panel.setVisible(true);
+    QList<int> sizes = splitter->sizes();
+    if (sizes.size() != 2) return;
+    const int total = std::max(sizes[0] + sizes[1], heldWidth_ + 1);
+    const int index = heldIndex_ == 0 ? 0 : 1;
+    sizes[index] = heldWidth_;
+    sizes[1 - index] = total - heldWidth_;
+    splitter->setSizes(sizes);
+}
+
+void TMiddlePages::SetHeldTreesPanelWidth(int width) {
+    if (width > 0) heldWidth_ = width;
 }

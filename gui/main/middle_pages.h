@@ -1,4 +1,6 @@
 #pragma once
+#include <QPointer>
+#include <QSplitter>
 #include <QTabWidget>
 
 #include <cstdint>
@@ -25,6 +27,15 @@ public:
     int32_t PageMode(const QWidget* page) const;
     QWidget* PageOfMode(int32_t mode) const;
 
+    // The info page holds the left trees panel while the info view shows, so that the project
+    // tree with its info columns fills the page; given back, the panel takes its place in its
+    // splitter again with the width it had there.
+    void HoldTreesPanel(QWidget& panel, bool hold);
+    bool HoldsTreesPanel() const { return held_ != nullptr; }
+    // The panel's width in its splitter, remembered while the info page holds it.
+    int HeldTreesPanelWidth() const { return heldWidth_; }
+    void SetHeldTreesPanelWidth(int width);
+
 private:
     QWidget* AddPage(const char* name, const char* captionKey);
 
@@ -35,4 +46,8 @@ private:
     QWidget* dosahTab_ = nullptr;
     TCommPage* komTab_ = nullptr;
     TDeviceTreeView* searchTree_ = nullptr;
+    QWidget* held_ = nullptr;
+    QPointer<QSplitter> heldSplitter_;
+    int heldIndex_ = 0;
+    int heldWidth_ = 210;
 };

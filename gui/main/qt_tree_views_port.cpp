@@ -23,8 +23,16 @@ void TQtTreeViewsPort::ShowViewLayout(const TTreeViewsLayout& layout) {
         const QSignalBlocker quiet(&middle_);
         middle_.setCurrentWidget(page);
     }
+    // In the info view the project tree with its info columns fills the info page; the tree
+    // column keeps the width the panel had beside the pages.
+    const bool infoPage = layout.Page == 1 && layout.LeftPanel;
+    const bool wasHeld = middle_.HoldsTreesPanel();
+    middle_.HoldTreesPanel(left_, infoPage);
     ShowIf(left_.Tree("ProjectTreeView"), layout.ProjectTree);
-    if (TDeviceTreeView* project = left_.Tree("ProjectTreeView")) ShowDeviceGridColumns(*project, layout.Page == 1);
+    if (TDeviceTreeView* project = left_.Tree("ProjectTreeView")) {
+        ShowDeviceGridColumns(*project, layout.Page == 1);
+        if (infoPage && !wasHeld) project->setColumnWidth(0, middle_.HeldTreesPanelWidth());
+    }
     ShowIf(left_.Tree("LeftTreeView"), layout.InputsTree);
     ShowIf(right_.Tree("RightTreeView"), layout.OutputsTree);
     ShowIf(left_.BottomPanel(), layout.BottomPanel);

@@ -211,3 +211,25 @@ TEST_F(SearchViewTest, GroupingButtonsAndClean) {
     EXPECT_EQ(Project().Elements->SearchElementID(0x2711F0, laAny, false), inProject);
     EXPECT_EQ(core->SearchTree.Count(), 0);
 }
+
+TEST_F(SearchViewTest, MouseUpSelectsTheNodeAndTellsItsDataOnTheDebugLabel) {
+    TTOLKElement* first = AddDevice(0x3A0008, 1, laSearch100);
+    TTOLKElement* second = AddDevice(0x3A0009, 1, laSearch100);
+    core->SetViewMode(kViewSearch, 0);
+    TTreeNode* node = NodeOf(core->SearchTree, second);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(NodeOf(core->SearchTree, first), nullptr);
+
+    view->SearchTreeViewMouseUp(false, 4, RowY(core->SearchTree, node));
+    EXPECT_NE(core->SearchTree.Selected(), node) << "only the left button selects";
+    view->SearchTreeViewMouseUp(true, 4, RowY(core->SearchTree, node));
+    EXPECT_EQ(core->SearchTree.Selected(), node);
+    EXPECT_TRUE(treeViews->debugText.empty()) << "the label is hidden";
+
+    treeViews->debugVisible = true;
+    view->SearchTreeViewMouseUp(true, 4, RowY(core->SearchTree, node));
+    EXPECT_EQ(treeViews->debugText, second->TreeCacheGetString(4095, " | "));
+    treeViews->debugText.clear();
+    view->SearchTreeViewMouseUp(true, 4, 100000);
+    EXPECT_TRUE(treeViews->debugText.empty()) << "no node there";
+}

@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QIcon>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <cstdlib>
 
@@ -20,7 +23,10 @@
 #include "core/radio/sniffer_kernel.h"
 #include "core/workspace/device_grid_rows.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/main_window_sections.h"
+#include "core/workspace/tree_view_steps.h"
 #include "core/workspace/view_modes.h"
+#include "gui/main/device_grid_columns.h"
 #include "gui/main/device_tree_model.h"
 #include "gui/main/main_form.h"
 #include "gui/main/main_trees.h"
@@ -66,6 +72,12 @@ TEST(DeviceGridColumns, InfoColumnsBesideTheProjectTreeOnlyInTheInfoView) {
     EXPECT_EQ(row.siblingAtColumn(4).data().toString().toStdString(), relay->Nazev(63, false, false, false));
     EXPECT_FALSE(tree->isColumnHidden(1));
     EXPECT_FALSE(tree->isHeaderHidden());
+    TMiddlePages& middle = *form.MiddlePageControl();
+    TTreesPanel& left = *form.LeftTreesPanel();
+    EXPECT_TRUE(middle.InfoTab()->isAncestorOf(tree)) << "the project tree with its columns fills the info page";
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_GT(tree->width(), middle.InfoTab()->width() * 9 / 10);
+    EXPECT_GT(tree->columnWidth(0), 100) << "the tree column keeps the panel's width";
 
     const QPixmap picture = form.grab();
     const char* folder = std::getenv("VORNA_PICTURES");
@@ -81,6 +93,75 @@ TEST(DeviceGridColumns, InfoColumnsBesideTheProjectTreeOnlyInTheInfoView) {
     core.SetViewMode(kViewSearch, 0);
     QApplication::processEvents();
     EXPECT_TRUE(tree->isColumnHidden(1)) << "the info columns belong to the info view";
+    EXPECT_FALSE(middle.InfoTab()->isAncestorOf(tree));
+    EXPECT_EQ(left.parentWidget()->objectName(), "LeftSplitter") << "back beside the pages";
+    EXPECT_TRUE(left.isVisible());
+    EXPECT_NEAR(left.width(), core.Layout.LeftTreesPanelWidth, 12) << "with the width it had there";
+    core.SetViewMode(kViewInfo, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(middle.InfoTab()->isAncestorOf(tree)) << "and into the info page again";
+}
+
+TEST(DeviceGridColumns, ColumnWidthsComeFromAndGoBackToTheSettings) {
+    TMainForm form;
+    ASSERT_TRUE(form.IsBuilt());
+    form.resize(1100, 600);
+    form.show();
+    QApplication::processEvents();
+    TMainWindowCore& core = *form.Core();
+    TDeviceTreeView* info = form.LeftTreesPanel()->Tree("ProjectTreeView");
+    TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+    const TMainWindowLayout defaults;
+    EXPECT_EQ(info->columnWidth(1), defaults.InfoGrid[0]) << "the settings file's default of [InfoGrid] ColID";
+    EXPECT_EQ(search->columnWidth(4), defaults.SearchGrid[3]);
+
+    core.Layout.InfoGrid[1] = 77;
+    core.Layout.SearchGrid[2] = 133;
+    form.Trees()->ApplyGridWidths();
+    EXPECT_EQ(info->columnWidth(2), 77);
+    EXPECT_EQ(search->columnWidth(3), 133);
+
+    info->header()->resizeSection(5, 222);
+    search->header()->resizeSection(1, 91);
+    EXPECT_EQ(core.Layout.InfoGrid[4], 222) << "the user's width goes back to the settings";
+    EXPECT_EQ(core.Layout.SearchGrid[0], 91);
+    const int32_t lastKept = core.Layout.InfoGrid[kInfoGridColumns - 1];
+    info->header()->resizeSection(kInfoGridColumns, lastKept + 300);
+    EXPECT_EQ(core.Layout.InfoGrid[kInfoGridColumns - 1], lastKept) << "the last column stretches with the view";
+    core.SetViewMode(kViewSearch, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(core.Layout.InfoGrid[4], 222) << "hidden columns keep their widths";
+}
+
+TEST(DeviceGridColumns, HeadingIconsAndCountedRefreshes) {
+    TMainForm form;
+    ASSERT_TRUE(form.IsBuilt());
+    form.show();
+    QApplication::processEvents();
+    TMainWindowCore& core = *form.Core();
+    const QAbstractItemModel& info = *form.LeftTreesPanel()->Tree("ProjectTreeView")->model();
+    const QAbstractItemModel& search = *form.MiddlePageControl()->SearchTreeView()->model();
+    const auto hasIcon = [](const QAbstractItemModel& model, int column) {
+        return !model.headerData(column, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull();
+    };
+    for (int c = 1; c <= kInfoGridColumns; ++c)
+        EXPECT_EQ(hasIcon(info, c), c == 2 || c == 3 || c == 7) << "info column " << c - 1;
+    for (int c = 1; c <= kSearchGridColumns; ++c)
+        EXPECT_EQ(hasIcon(search, c), c == 2 || c == 3 || c == 6) << "search column " << c - 1;
+    for (int image : {1, 5, 9}) EXPECT_FALSE(GridHeaderIcon(image).isNull()) << image;
+    EXPECT_TRUE(GridHeaderIcon(2).isNull());
+
+    const int32_t infoBefore = Ctx().diagCounters[5];
+    const int32_t searchBefore = Ctx().diagCounters[8];
+    RunViewStep(core.ViewSteps.InfoGridUpdate);
+    RunViewStep(core.ViewSteps.SearchGridUpdate);
+    EXPECT_EQ(Ctx().diagCounters[5], infoBefore + 1);
+    EXPECT_EQ(Ctx().diagCounters[8], searchBefore + 1);
+    EXPECT_GE(Ctx().diagCounters[18], 0) << "milliseconds of the last info refresh";
+    core.TreeUpdateLocked = 1;
+    RunViewStep(core.ViewSteps.InfoGridUpdate);
+    EXPECT_EQ(Ctx().diagCounters[5], infoBefore + 1) << "locked tree updates refresh nothing";
+    core.TreeUpdateLocked = 0;
 }
 
 // A shown main window in the search view with one device found (not in the project).
@@ -168,6 +249,28 @@ TEST_F(SearchViewWindow, ATreeNodeDroppedOnTheSearchAreaBecomesItsRepeater) {
     EXPECT_EQ(core.SearchRoute.GetRouteID(0, 0), second->ID);
     EXPECT_EQ(core.SearchRoute.GetRouteID(1, 0), 0);
     EXPECT_FALSE(panel.RouteDrop(&panel, false, true)) << "only tree nodes are taken";
+}
+
+TEST_F(SearchViewWindow, AHeadingHintShowsAtOnceUnderThePointer) {
+    QApplication::processEvents();
+    TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+    QHeaderView& header = *search->header();
+    ASSERT_TRUE(header.isVisible());
+    const auto moveTo = [&header](int section) {
+        const QPoint at(header.sectionViewportPosition(section) + header.sectionSize(section) / 2, header.height() / 2);
+        QMouseEvent move(QEvent::MouseMove, at, header.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(header.viewport(), &move);
+    };
+    moveTo(3);
+    EXPECT_TRUE(QToolTip::isVisible()) << "no pause before the hint";
+    EXPECT_EQ(QToolTip::text().toStdString(), SearchGridHeaderHints()[2]);
+    moveTo(5);
+    EXPECT_EQ(QToolTip::text().toStdString(), SearchGridHeaderHints()[4]);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(header.viewport(), &leave);
+    for (int i = 0; i < 40 && QToolTip::isVisible(); ++i) QTest::qWait(50);
+    EXPECT_FALSE(QToolTip::isVisible()) << "gone with the pointer";
 }
 
 TEST_F(SearchViewWindow, AClickOnAGridCellSelectsTheNodeAndAHeadingDoubleClickFitsItsColumn) {

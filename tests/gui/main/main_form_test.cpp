@@ -249,7 +249,9 @@ TEST(MainForm, StartsAsAUserSeesItAndKeepsItsSectionsAcrossRuns) {
         EXPECT_EQ(kom.LogGrid()->columnWidth(5), 160);
         EXPECT_EQ(kom.LogGrid()->columnWidth(8), 200) << "from the settings";
         EXPECT_NE(kom.TextLog(), nullptr);
-        EXPECT_EQ(form.LeftTreesPanel()->width(), 260);
+        // In the info view the tree panel fills the info page and keeps its width for the others.
+        EXPECT_TRUE(pages.InfoTab()->isAncestorOf(form.LeftTreesPanel()));
+        EXPECT_EQ(pages.HeldTreesPanelWidth(), 260);
         EXPECT_FALSE(form.RightTreesPanel()->isVisible());
         EXPECT_TRUE(form.LeftTreesPanel()->Tree("ProjectTreeView")->isVisible());
         EXPECT_FALSE(form.LeftTreesPanel()->Tree("LeftTreeView")->isVisible());
@@ -259,8 +261,12 @@ TEST(MainForm, StartsAsAUserSeesItAndKeepsItsSectionsAcrossRuns) {
         EXPECT_FALSE(form.DebugLine()->isVisible()) << "debug functions are off";
         EXPECT_FALSE(form.WorkPanel()->IsShown()) << "the transceiver is closed";
 
-        // The user narrows a log column and widens the tree panel, then closes the window.
+        // The user narrows a log column and widens the tree panel beside the search page, then
+        // closes the window.
         kom.LogGrid()->setColumnWidth(3, 77);
+        form.MiddlePageControl()->setCurrentWidget(pages.SearchTab());
+        QApplication::processEvents();
+        EXPECT_EQ(form.LeftTreesPanel()->width(), 260);
         auto* splitter = form.findChild<QSplitter*>("LeftSplitter");
         ASSERT_NE(splitter, nullptr);
         const QList<int> sizes = splitter->sizes();
@@ -282,7 +288,7 @@ TEST(MainForm, StartsAsAUserSeesItAndKeepsItsSectionsAcrossRuns) {
     TMainForm again;
     again.show();
     QApplication::processEvents();
-    EXPECT_EQ(again.LeftTreesPanel()->width(), 300);
+    EXPECT_EQ(again.MiddlePageControl()->HeldTreesPanelWidth(), 300);
     EXPECT_EQ(again.MiddlePageControl()->KomTab()->LogGrid()->columnWidth(3), 77);
     EXPECT_EQ(again.SnifferKernel()->CFGI(), saved.ReadInteger("Setup", "CFGI", 0));
 }

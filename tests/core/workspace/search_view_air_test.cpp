@@ -1,0 +1,188 @@
+// Find of the search view end to end: the window core's own kernels over a pseudo-terminal to
+// the transceiver simulator on the air, with devices in direct reach and one behind a repeater.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/app/device_services.h"
+#include "core/app/init_element.h"
+#include "core/app/project_file.h"
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/list_membership.h"
+#include "core/model/program_context.h"
+#include "core/radio/com_kernel.h"
+#include "core/radio/sniffer_kernel.h"
+#include "core/radio/tolk_kernel.h"
+#include "core/workspace/device_grid_rows.h"
+#include "core/workspace/main_window_core.h"
+#include "core/workspace/search_view.h"
+#include "core/workspace/view_modes.h"
+#include "tests/core/radio/kernel_rig.h"
+#include "tests/core/workspace/fake_window_shell.h"
+#include "tests/sim/air_transceiver.h"
+#include "tests/sim/radio_air.h"
+#include "tests/sim/sim_radio_device.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+// An interface of the families $E0-$E3 ($38 in bits 18-23): mode 1's last round asks for it.
+constexpr int32_t kInterface = 0xE01234;
+constexpr int32_t kRepeater = 0x2F0012;
+constexpr int32_t kNear = 0x3A0001;
+constexpr int32_t kFar = 0x230005;
+constexpr uint8_t kSearchType = 0x84;
+
+// The window core with the search view, its kernels on the rig's driver thread; time runs on
+// the manual clock: 5 ms driver cycles, the message layer's 10 ms tick, the session kernel's
+// tick and the window's 100 ms refresh tick.
+class SearchViewOnTheAir : public testing::Test {
+protected:
+    SearchViewOnTheAir()
+        : rig(TransceiverLink::Kind::Pty, [this](std::unique_ptr<TRF868ComDrvThread> thread) -> TRF868ComKernel& {
+              core = std::make_unique<TMainWindowCore>(shell, std::move(thread));
+              return *core->KomKernel;
+          }) {}
+
+    void SetUp() override {
+        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+        rig.link.sim.SetIdentity(8, 0x40, kInterface);
+        radio = std::make_unique<AirTransceiver>(rig.link.sim, air, kInterface);
+        air.SetDefaultRange(false);
+        for (int32_t id : {kRepeater, kNear, kFar}) {
+            devices.push_back(std::make_unique<SimRadioDevice>(id));
+            air.Attach(*devices.back());
+        }
+        devices[0]->SetRepeater(true);
+        air.SetRange(kInterface, kRepeater, true, -55);
+        air.SetRange(kInterface, kNear, true, -62);
+        air.SetRange(kRepeater, kFar, true, -75);
+        view = std::make_unique<TSearchView>(*core);
+        core->TickSteps.SearchViewRefresh = [this](bool accepted) { view->Refresh(accepted); };
+        core->StartTimers();
+        core->SetViewMode(kViewSearch, 0);
+    }
+    void TearDown() override {
+        core->TickSteps.SearchViewRefresh = nullptr;
+        if (core->KomKernel->Opened()) core->KomKernel->Close();
+    }
+
+    template <typename Pred>
+    bool RunUntil(Pred done, int limitMs) {
+        for (int ms = 0; ms < limitMs; ms += 5) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    void Step() {
+        rig.Cycle();
+        const uint32_t now = TestCtx().clock->TickMs();
+        air.Poll(now);
+        radio->KeepTime(now);
+        sinceRx_ += 5;
+        sinceSession_ += 5;
+        sinceRefresh_ += 5;
+        if (sinceRx_ >= 10) {
+            sinceRx_ = 0;
+            core->SnifferKernel->RxTimerTimer();
+        }
+        if (sinceSession_ >= core->RFKernel->ProcessTimer.Interval) {
+            sinceSession_ = 0;
+            core->RFKernel->ProcessTimerTimer();
+        }
+        if (sinceRefresh_ >= 100) {
+            sinceRefresh_ = 0;
+            if (core->RefreshTimer.Enabled) core->RefreshTimerTimer();
+        }
+    }
+    // The interface's searches on the air, direct or sent through a route.
+    int Searches() const {
+        int n = 0;
+        for (const AirRecord& r : air.Records()) {
+            if (r.sender != kInterface || r.message.size() < 2) continue;
+            const bool routed = r.message[1] >= 0xC1;
+            const uint8_t inner =
+                routed ? r.message[r.message.size() - 3 * (((r.message[1] >> 4) & 3) + 1) - 1] : r.message[1];
+            if (inner == kSearchType) ++n;
+        }
+        return n;
+    }
+    bool SearchRuns() const { return core->SnifferKernel->SearchSetup.State != 0; }
+    TTreeNode* NodeOf(int32_t id) const {
+        for (TTreeNode* node = core->SearchTree.GetFirstNode(); node; node = node->GetNext()) {
+            const TTOLKElement* device = node->Data() ? asTTOLKElement(node->Data(), false) : nullptr;
+            if (device && device->ID == id) return node;
+        }
+        return nullptr;
+    }
+
+    FakeWindowShell shell;
+    std::unique_ptr<TMainWindowCore> core;
+    KernelRig rig;
+    RadioAir air;
+    std::unique_ptr<AirTransceiver> radio;
+    std::vector<std::unique_ptr<SimRadioDevice>> devices;
+    std::unique_ptr<TSearchView> view;
+
+private:
+    uint32_t sinceRx_ = 0;
+    int32_t sinceSession_ = 0;
+    uint32_t sinceRefresh_ = 0;
+};
+
+TEST_F(SearchViewOnTheAir, FindRunsFiveRoundsAndFindsDevicesDirectlyAndThroughARepeater) {
+    ASSERT_GT(core->SnifferKernel->ComOpen(false), 0);
+    ASSERT_TRUE(RunUntil([&] { return Ctx().RFInterfaceDevID == kInterface && core->RFInterfaceReady; }, 4000));
+    view->Refresh(true);
+    ASSERT_TRUE(view->Controls().FindEnabled);
+
+    // Find: mode 1, five rounds, the last asking for the interface itself, which answers.
+    view->SearchFindStart();
+    EXPECT_EQ(core->SnifferKernel->SearchSetup.SearchMode, 1);
+    ASSERT_EQ(core->SnifferKernel->SearchSetup.SearchRoundCount, 5);
+    ASSERT_TRUE(RunUntil([&] { return SearchRuns(); }, 1000));
+    ASSERT_TRUE(RunUntil([&] { return !SearchRuns(); }, 30000));
+    EXPECT_EQ(Searches(), 5) << "five rounds";
+    EXPECT_EQ(radio->ownSearchAnswers, 1) << "the last round asks for the interface, which answers";
+    RunUntil([] { return false; }, 300);
+    ASSERT_NE(NodeOf(kRepeater), nullptr) << "found directly";
+    ASSERT_NE(NodeOf(kNear), nullptr) << "found directly";
+    EXPECT_EQ(NodeOf(kFar), nullptr) << "out of the interface's reach";
+
+    // The repeater found becomes the search area, as dropped onto the route edit; Find again.
+    ASSERT_TRUE(view->SearchRouteDrop(NodeOf(kRepeater)->Data(), false, true));
+    EXPECT_EQ(core->SearchRoute.GetRouteString(0), "2F0012");
+    view->SearchFindStart();
+    EXPECT_EQ(core->SnifferKernel->SearchSetup.RID.GetRouteString(0), "2F0012");
+    ASSERT_TRUE(RunUntil([&] { return SearchRuns(); }, 1000));
+    ASSERT_TRUE(RunUntil([&] { return !SearchRuns(); }, 60000));
+    EXPECT_EQ(Searches(), 10) << "five more rounds, through the repeater";
+    RunUntil([] { return false; }, 300);
+
+    // The search tree holds the three devices, the grid's rows tell them.
+    const TGridStateOptions options = GridStateOptionsNow();
+    for (int32_t id : {kRepeater, kNear, kFar}) {
+        TTreeNode* node = NodeOf(id);
+        ASSERT_NE(node, nullptr) << std::hex << id;
+        TTOLKElement& device = *asTTOLKElement(node->Data(), false);
+        EXPECT_TRUE(device.IsInArray(laSearch)) << std::hex << id;
+        const TGridRow row = SearchGridDeviceRow(device, options);
+        EXPECT_EQ(row[0].Text, device.IDhexStr(31));
+        EXPECT_NE(row[2].Value, 0u) << "a signal image: " << std::hex << id;
+        EXPECT_FALSE(row[2].Text.empty());
+    }
+    TTOLKElement& far = *asTTOLKElement(NodeOf(kFar)->Data(), false);
+    EXPECT_EQ(far.RID.GetRouteString(0), "2F0012") << "reached through the repeater";
+    const TGridRow farRow = SearchGridDeviceRow(far, options);
+    EXPECT_NE(farRow[2].Text.find("2F0012"), std::string::npos) << farRow[2].Text;
+    EXPECT_EQ(farRow[3].Text.rfind(LngText(nullptr, "FCS/FC23"), 0), 0u) << "the type name: " << farRow[3].Text;
+    EXPECT_EQ(SearchGridDeviceRow(*asTTOLKElement(NodeOf(kNear)->Data(), false), options)[3].Text.rfind(
+                  LngText(nullptr, "FCS/FC3A"), 0),
+              0u);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "core/model/program_context.h"
 #include "core/platform/clock.h"
 #include "core/radio/com_kernel.h"
+#include "core/radio/com_setup_entries.h"
 #include "core/radio/z9_frame.h"
 
 namespace {
@@ -67,7 +68,7 @@ TComPortScan::Outcome TComPortScan::Scan(std::vector<std::string> entries) {
             if (OnStateText) OnStateText(DrvStateToStr(state) + ", errcode = " + std::to_string(errCode));
             if (auto r = ComScanStatusResult(k, state, errCode)) result = std::move(r);
         };
-        for (std::string& entry : entries) entry = ComScanPortPart(entry) + kSeparator + "?";
+        for (std::string& entry : entries) entry = PortEntryWithResult(entry, "?");
         if (OnProgress) OnProgress(entries, -1);
         IClock& clock = Ctx().clock();
         for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
@@ -84,7 +85,7 @@ TComPortScan::Outcome TComPortScan::Scan(std::vector<std::string> entries) {
             kernel->Open(false);
             while (!result && TickElapsed(clock.TickMs(), start) < kPortTimeoutMs) kernel->ProcessTimer(kScanStepMs);
             const TComScanResult found = result.value_or(TComScanResult{"Nelze sestavit spojení!", false});
-            entry = port + kSeparator + found.text;
+            entry = PortEntryWithResult(entry, found.text);
             if (found.valid && outcome.selected < 0) outcome.selected = i;
             if (OnProgress) OnProgress(entries, i);
             kernel->Close();

@@ -42,7 +42,7 @@ public:
 
     explicit TProjectSetupEditor(TTOLKProjectFile& project) : project_(project) {}
 
-    TTOLKProjectFile& Project() { return project_; }
+    TTOLKProjectFile& Project() const { return project_; }
     // Before showing: device group 0 gets its fixed name.
     void PrepareShow();
 

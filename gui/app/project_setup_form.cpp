@@ -69,7 +69,7 @@ void TProjectSetupForm::BuildControls() {
     CancelButton->hide();
     layout->addLayout(buttons);
     connect(OKButton, &QPushButton::clicked, this, &TProjectSetupForm::OKButtonClick);
-    resize(760, 520);
+    resize(960, 560);
 }
 
 QWidget* TProjectSetupForm::BuildPlacePanel() {
@@ -124,7 +124,7 @@ void TProjectSetupForm::BuildGroupsPage() {
             (*edit)->setObjectName(QString(name) + "Edit");
             column->addWidget(*edit);
         }
-        row->addWidget(group);
+        row->addWidget(group, 1);
         return group;
     };
     list("UserGroup", UserGroupListBox, &UserGroupEdit);

@@ -235,14 +235,16 @@ void TComDrvSerialSetupForm::RescanButtonClick() {
         if (index >= 0) PortCombo->setCurrentIndex(index);
         else PortCombo->showPopup();
     };
+    const QString typed = PortCombo->currentText();
     std::vector<std::string> entries;
     for (int i = 0; i < PortCombo->count(); ++i) entries.push_back(PortCombo->itemText(i).toStdString());
     const TComPortScan::Outcome outcome = scan.Scan(entries);
     RescanTimerTimer();
     RescanTimer->start();
     PortCombo->hidePopup();
+    // Without a transceiver found the port box keeps what it held before the scan.
     if (outcome.selected >= 0 && outcome.selected < PortCombo->count()) PortCombo->setCurrentIndex(outcome.selected);
-    else PortCombo->setCurrentIndex(-1);
+    else PortCombo->setCurrentText(typed);
     QApplication::restoreOverrideCursor();
 }
 

@@ -183,7 +183,14 @@ TEST(ComDrvSerialSetupForm, RescanFindsTheTransceiverOnItsPort) {
     EXPECT_EQ(form.PortCombo->currentIndex(), 0);
     EXPECT_TRUE(form.RescanTimer->isActive()) << "the refresh runs again after the scan";
     EXPECT_FALSE(form.DebugLabel->isVisibleTo(&form));
+
+    // With no transceiver answering, the typed port stays.
     link.StopBackground();
+    form.PortCombo->removeItem(0);
+    form.PortCombo->setCurrentText("COM /dev/ttyUSB7");
+    form.RescanButton->click();
+    EXPECT_EQ(Entries(*form.PortCombo), std::vector<std::string>{"COM /dev/ttyNoSuchPort0 - Lock"});
+    EXPECT_EQ(form.PortCombo->currentText(), "COM /dev/ttyUSB7");
 }
 
 // The discovery program's button is there only when the program is installed; it starts it.

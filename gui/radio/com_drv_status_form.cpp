@@ -178,7 +178,9 @@ void TComDrvStatusForm::RefreshStatusForm(TRF868ComKernel& kernel) {
     SetText(ThreadStateLabel, view.threadState);
     SetText(DrvStateLabel, view.drvState);
     SetText(SRegDrvStateLabel, view.sregState);
+    const bool firstFill = ValueListEditor->rowCount() == 0;
     for (size_t i = 0; i < view.rows.size(); ++i) SetRow(static_cast<int>(i), view.rows[i].name, view.rows[i].value);
+    if (firstFill) ValueListEditor->resizeColumnToContents(0);
     // The log grows at the top; beyond 150 lines it is cut back to the newest 100.
     QTextDocument* log = LogMemo->document();
     if (log->blockCount() > kStatusLogMaxLines) {

@@ -74,11 +74,6 @@ TComPortScan::Outcome TComPortScan::Scan(std::vector<std::string> entries) {
         for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
             std::string& entry = entries[static_cast<size_t>(i)];
             const std::string port = ComScanPortPart(entry);
-            // Each port reports afresh, also the same error as the port before it. The
-            // kernel is closed here, so its driver thread holds no driver.
-            kernel->Driver->SetNewDrvState(dstClosed, 0);
-            kernel->LastDrvState = dstClosed;
-            kernel->LastErrCode = 0;
             result.reset();
             kernel->SetSetupString(port);
             const uint32_t start = clock.TickMs();

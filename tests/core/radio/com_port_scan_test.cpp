@@ -142,6 +142,19 @@ TEST(ComPortScan, NoTransceiverSelectsNothing) {
     EXPECT_TRUE(TComPortScan(rig.Factory()).Scan({}).entries.empty());
 }
 
+// Two ports failing alike get their own result each, at once.
+TEST(ComPortScan, TheSameErrorOnTwoPortsIsReportedForEach) {
+    ScanRig rig;
+    TComPortScan scan(rig.Factory());
+    std::vector<uint32_t> doneAt;
+    scan.OnProgress = [&](const std::vector<std::string>&, int) { doneAt.push_back(TestCtx().clock->TickMs()); };
+    const TComPortScan::Outcome outcome = scan.Scan({"COM /dev/ttyNoSuchPort0 - ?", "COM /dev/ttyNoSuchPort1 - ?"});
+    EXPECT_EQ(outcome.entries,
+              (std::vector<std::string>{"COM /dev/ttyNoSuchPort0 - Lock", "COM /dev/ttyNoSuchPort1 - Lock"}));
+    ASSERT_EQ(doneAt.size(), 3u);
+    EXPECT_LT(doneAt[2] - doneAt[1], TComPortScan::kPortTimeoutMs);
+}
+
 size_t ThreadCount() {
     std::error_code error;
     size_t n = 0;

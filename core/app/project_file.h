@@ -13,6 +13,7 @@
 #include "core/radio/message_logger.h"
 
 class IniFile;
+class IProjectSetupDialog;
 class TEIOClass;
 class TTOLKProjectFile;
 
@@ -164,6 +165,9 @@ public:
     int32_t ClearPlace();
     std::string GetProjectPlaceName(uint32_t nPlaceIndex, uint32_t nPlaceMask, bool altName) const;
     int32_t SetFenraskoProjectPlace();
+    // The project settings dialog on the project: 1 after OK, with the project marked
+    // changed; 2 otherwise, also without a project or a dialog. aMode has no effect.
+    static int32_t ShowEditForm(TTOLKProjectFile* project, IProjectSetupDialog* aOwner, int32_t aMode = 0);
 
     // ---- File handling ----
     static std::string ProjectFileFromPath(const std::string& path, bool flag);

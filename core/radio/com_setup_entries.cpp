@@ -1,6 +1,12 @@
 #include "core/radio/com_setup_entries.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "core/model/app_mode_flags.h"
+#include "core/model/language.h"
+#include "core/model/program_context.h"
 
 namespace {
 
@@ -79,4 +85,19 @@ std::string PortEntryWithResult(std::string_view entry, std::string_view result)
     const size_t at = entry.find(kResultSeparator);
     std::string text(entry.substr(0, at));
     return text + std::string(kResultSeparator) + std::string(result);
+}
+
+std::string FindIpDeviceDetectionTool(const std::string& programFolder, const std::string& languageCode) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(programFolder) / "Z9_GATIX";
+    const std::string language = languageCode == "CZ" ? "CZ" : "EN";
+    for (const fs::path& candidate : {folder / language / kIpDeviceDetectionToolName, folder / kIpDeviceDetectionToolName}) {
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) return candidate.string();
+    }
+    return {};
+}
+
+std::string FindIpDeviceDetectionTool() {
+    return FindIpDeviceDetectionTool(Ctx().programFolder, LngCodeToStr(Ctx().appModeFlags.Language));
 }

@@ -33,3 +33,11 @@ std::vector<std::string> MergePortEntries(const std::vector<std::string>& entrie
 
 // The entry with its result text replaced: "COM " + device + " - " + result.
 std::string PortEntryWithResult(std::string_view entry, std::string_view result);
+
+// The external IP-device discovery program: in the language subfolder ("CZ" for Czech, else
+// "EN") of the gateway folder beside the program, then in the gateway folder; empty when
+// neither holds it.
+inline constexpr const char* kIpDeviceDetectionToolName = "ip_device_finder";
+std::string FindIpDeviceDetectionTool(const std::string& programFolder, const std::string& languageCode);
+// The same for the running program and its interface language.
+std::string FindIpDeviceDetectionTool();

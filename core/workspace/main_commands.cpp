@@ -50,7 +50,11 @@ void TMainCommands::MenuFileAppSetupClick() {
 }
 
 void TMainCommands::MenuProjectSetupClick() {
-    if (Windows.projectSetup && Windows.projectSetup() == mrOk) Ctx().workspacePort().NotifyProjectChanged(0);
+    if (!Windows.projectSetup) return;
+    const int result = Windows.projectSetup();
+    // Group and place edits change the project also when the dialog is closed without OK.
+    const TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
+    if (result == mrOk || (project && !project->iSaved)) Ctx().workspacePort().NotifyProjectChanged(0);
 }
 
 // ---- help -------------------------------------------------------------------------------------

@@ -40,6 +40,7 @@
 #include "gui/main/tree_panels.h"
 #include "gui/main/work_panel.h"
 #include "gui/radio/com_drv_serial_setup_form.h"
+#include "gui/radio/com_drv_status_form.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ void TMainForm::WireCommands() {
     actions_->SetCommand("MenuNapAbout", [this] { ShowAboutForm(this); });
     core_->SetPassSetupPort(std::make_unique<TQtPassSetupPort>(*this));
     core_->KomKernel->SetSetupWindow(std::make_unique<TComSetupWindow>(this));
+    core_->KomKernel->SetStatusWindow(std::make_unique<TComDrvStatusWindow>(this));
     menuCommands_ = new TMainMenuCommands(*this, *core_, *shell_, *actions_, debugLine_->FirstRouteLabel());
     menuCommands_->OnUpdateActions = [this] { UpdateActions(); };
     // The communication page is offered exactly while the debug mode is set.

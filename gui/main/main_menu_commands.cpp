@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "core/app/brand_values.h"
+#include "core/app/project_file.h"
+#include "core/app/project_setup_editor.h"
 #include "core/model/eio_class.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
@@ -32,6 +34,7 @@
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/window_size_tag.h"
 #include "gui/app/app_setup_form.h"
+#include "gui/app/project_setup_form.h"
 #include "gui/main/debug_show_message.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/main_actions.h"
@@ -104,6 +107,10 @@ void TMainMenuCommands::FillWindows() {
     TMainCommandWindows& w = commands_->Windows;
     QWidget* owner = &window_;
     w.appSetup = [owner](TAppSetup& working, bool& kalderuno) { return AppSetupDialog(owner, working, kalderuno); };
+    w.projectSetup = [owner] {
+        TProjectSetupWindow dialog(owner);
+        return TTOLKProjectFile::ShowEditForm(TTOLKProjectFile::GetMainProject(), &dialog);
+    };
     w.memoryEditor = [owner](std::vector<uint8_t>& bytes, int32_t baseAddress, bool exportEnabled) {
         return MemoryEditorDialog(owner, bytes, baseAddress, exportEnabled);
     };

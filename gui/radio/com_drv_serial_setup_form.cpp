@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -18,11 +21,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/model/app_mode_flags.h"
 #include "core/model/language.h"
+#include "core/model/program_context.h"
+#include "core/radio/com_kernel.h"
+#include "core/radio/com_port_scan.h"
 #include "core/model/message_port.h"
 #include "core/platform/serial_port.h"
 #include "core/radio/com_setup_entries.h"
 #include "core/setup/uni_sens_grafika.h"
+#include "gui/radio/com_drv_status_form.h"
 
 namespace {
 
@@ -36,6 +44,7 @@ constexpr int32_t kInterfaceImageId = 0x100000;
 
 TComDrvSerialSetupForm::TComDrvSerialSetupForm(QWidget* owner, const TComSetupChoice& choice) : QDialog(owner) {
     setObjectName("ComDrvSerialSetupForm");
+    StartProgram = [](const std::string& path) { return QProcess::startDetached(Q(path), {}); };
     BuildControls();
     CFGIEdit->setValue(choice.cfgi < 1 || choice.cfgi > 255 ? 1 : choice.cfgi);
     AutoCFGICheckBox->setChecked(choice.autoCfgi);
@@ -53,10 +62,13 @@ void TComDrvSerialSetupForm::BuildControls() {
     // Editable: an earlier setting may name a port that is not plugged in now.
     PortCombo->setEditable(true);
     PortCombo->setMinimumContentsLength(28);
+    RescanButton = new QPushButton(LocalPanel);
     LocalImage = new QLabel(LocalPanel);
     local->addWidget(PortLabel);
     local->addWidget(PortCombo, 1);
+    local->addWidget(RescanButton);
     local->addWidget(LocalImage);
+    PortLabel->installEventFilter(this);
     IpDeviceRadioButton = new QRadioButton(this);
     RemotePanel = new QWidget(this);
     auto* remote = new QFormLayout(RemotePanel);
@@ -66,6 +78,8 @@ void TComDrvSerialSetupForm::BuildControls() {
     remote->addRow(L("CommSetup/IPAddr"), TCPAddrEdit);
     remote->addRow(L("CommSetup/IPPort"), TCPPortEdit);
     remote->addRow(L("InfoTab/ColNote"), TCPNoteEdit);
+    RemoteScanButton = new QPushButton(RemotePanel);
+    remote->addRow(QString(), RemoteScanButton);
     HistoriePanel = new QWidget(this);
     auto* history = new QVBoxLayout(HistoriePanel);
     history->addWidget(new QLabel(L("CommSetup/History"), HistoriePanel));
@@ -90,8 +104,11 @@ void TComDrvSerialSetupForm::BuildControls() {
     buttons->addStretch();
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
+    DebugLabel = new QLabel(this);
+    DebugLabel->hide();
     for (QWidget* w : {static_cast<QWidget*>(LocalDeviceRadioButton), LocalPanel,
-                       static_cast<QWidget*>(IpDeviceRadioButton), RemotePanel, HistoriePanel, CFGIPanel})
+                       static_cast<QWidget*>(IpDeviceRadioButton), RemotePanel, HistoriePanel, CFGIPanel,
+                       static_cast<QWidget*>(DebugLabel)})
         layout->addWidget(w);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -105,6 +122,8 @@ void TComDrvSerialSetupForm::BuildControls() {
     connect(AdvanceBitBtn, &QPushButton::clicked, this, [this] { AdvanceBitBtnClick(); });
     connect(AutoCFGICheckBox, &QCheckBox::toggled, this, [this] { AutoCFGICheckBoxClick(); });
     connect(TCPAddrEdit, &QLineEdit::textChanged, this, [this] { TCPAddrEditChange(); });
+    connect(RescanButton, &QPushButton::clicked, this, [this] { RescanButtonClick(); });
+    connect(RemoteScanButton, &QPushButton::clicked, this, [this] { RemoteScanButtonClick(); });
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -114,7 +133,11 @@ void TComDrvSerialSetupForm::FormShow() {
     setWindowTitle(L("CommSetup/Title"));
     LocalDeviceRadioButton->setText(L("CommSetup/Local"));
     PortLabel->setText(L("CommSetup/COMPort"));
+    RescanButton->setText(L("CommSetup/Rescan"));
     IpDeviceRadioButton->setText(L("CommSetup/TCPIP"));
+    RemoteScanButton->setText(L("CommSetup/SearchZ9Gatix"));
+    RemoteScanButton->setToolTip(L("CommSetup/SearchZ9Gatixhint"));
+    IPDetectFile = FindIpDeviceDetectionTool();
     const std::string image = TUniSensGrafika::GetDefImgFile(kInterfaceImageId, false, 0);
     if (!image.empty() && QFile::exists(Q(image))) LocalImage->setPixmap(QPixmap(Q(image)));
     RemotePanel->hide();
@@ -156,6 +179,7 @@ void TComDrvSerialSetupForm::TypDeviceClick() {
 
 void TComDrvSerialSetupForm::AdvanceBitBtnClick() {
     IpDeviceRadioButton->setEnabled(true);
+    RemoteScanButton->setVisible(!IPDetectFile.empty());
     RemotePanel->show();
     HistoriePanel->show();
     CFGIPanel->show();
@@ -192,6 +216,59 @@ void TComDrvSerialSetupForm::RescanTimerTimer() {
         }
     }
     if (running) RescanTimer->start();
+}
+
+void TComDrvSerialSetupForm::RescanButtonClick() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RescanTimerTimer();
+    RescanTimer->stop();
+    TComPortScan scan(MakeScanKernel);
+    // For debugging, the temporary kernel shows its status window and its states.
+    if (DebugLabel->isVisible()) {
+        scan.OnStateText = [this](const std::string& text) { DebugLabel->setText(Q(text)); };
+        scan.MakeStatusWindow = [this] { return std::make_unique<TComDrvStatusWindow>(this); };
+    }
+    scan.OnProgress = [this](const std::vector<std::string>& entries, int index) {
+        // The typed text is not an entry: the box shows the entries only while they change.
+        for (int i = 0; i < PortCombo->count() && i < static_cast<int>(entries.size()); ++i)
+            PortCombo->setItemText(i, Q(entries[static_cast<size_t>(i)]));
+        if (index >= 0) PortCombo->setCurrentIndex(index);
+        else PortCombo->showPopup();
+    };
+    const QString typed = PortCombo->currentText();
+    std::vector<std::string> entries;
+    for (int i = 0; i < PortCombo->count(); ++i) entries.push_back(PortCombo->itemText(i).toStdString());
+    const TComPortScan::Outcome outcome = scan.Scan(entries);
+    RescanTimerTimer();
+    RescanTimer->start();
+    PortCombo->hidePopup();
+    // Without a transceiver found the port box keeps what it held before the scan.
+    if (outcome.selected >= 0 && outcome.selected < PortCombo->count()) PortCombo->setCurrentIndex(outcome.selected);
+    else PortCombo->setCurrentText(typed);
+    QApplication::restoreOverrideCursor();
+}
+
+void TComDrvSerialSetupForm::RemoteScanButtonClick() {
+    std::error_code error;
+    if (!IPDetectFile.empty() && std::filesystem::is_regular_file(IPDetectFile, error) && StartProgram)
+        StartProgram(IPDetectFile);
+}
+
+void TComDrvSerialSetupForm::PortLabelDblClick() {
+    if (Ctx().appModeFlags.DbgFcnEn & 1u) DebugLabel->show();
+}
+
+void TComDrvSerialSetupForm::mouseDoubleClickEvent(QMouseEvent* event) {
+    RescanTimerTimer();
+    QDialog::mouseDoubleClickEvent(event);
+}
+
+bool TComDrvSerialSetupForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PortLabel && event->type() == QEvent::MouseButtonDblClick) {
+        PortLabelDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TComDrvSerialSetupForm::TakeChoice(TComSetupChoice& choice) const {

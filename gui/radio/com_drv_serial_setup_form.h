@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,17 +29,25 @@ public:
 
     // Where the port list is read (the machine's tty class folder by default).
     std::string SysClassTty = "/sys/class/tty";
+    // The IP-device discovery program (empty when it is not installed).
+    std::string IPDetectFile;
+    // Starts a program detached; the program does not wait for it.
+    std::function<bool(const std::string&)> StartProgram;
+    // The scan's temporary kernel (a kernel with its own driver thread when empty).
+    std::function<std::unique_ptr<TRF868ComKernel>()> MakeScanKernel;
 
     QRadioButton* LocalDeviceRadioButton = nullptr;
     QWidget* LocalPanel = nullptr;
     QLabel* PortLabel = nullptr;
     QComboBox* PortCombo = nullptr;
+    QPushButton* RescanButton = nullptr;
     QLabel* LocalImage = nullptr;
     QRadioButton* IpDeviceRadioButton = nullptr;
     QWidget* RemotePanel = nullptr;
     QLineEdit* TCPAddrEdit = nullptr;
     QLineEdit* TCPPortEdit = nullptr;
     QLineEdit* TCPNoteEdit = nullptr;
+    QPushButton* RemoteScanButton = nullptr;
     QWidget* HistoriePanel = nullptr;
     QListWidget* HistorieListBox = nullptr;
     QWidget* CFGIPanel = nullptr;
@@ -48,6 +57,7 @@ public:
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QPushButton* AdvanceBitBtn = nullptr;
+    QLabel* DebugLabel = nullptr;
     QTimer* RescanTimer = nullptr;
 
     // The choice as the window shows it (the caller takes it after OK).
@@ -55,6 +65,16 @@ public:
     void RescanTimerTimer();
     void HistorieListBoxDblClick();
     void AdvanceBitBtnClick();
+    // Scans the listed ports for transceivers and selects the one found.
+    void RescanButtonClick();
+    void RemoteScanButtonClick();
+    // The debug label comes with bit 0 of the debug functions.
+    void PortLabelDblClick();
+
+protected:
+    // A double click on the window refreshes the port list at once.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();

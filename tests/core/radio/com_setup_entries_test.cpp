@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 struct HistoryCase {
@@ -69,6 +71,23 @@ TEST(PortEntries, DeviceAndResultOfAnyShape) {
     EXPECT_EQ(PortListDevice(""), "");
     EXPECT_EQ(PortEntryWithResult("COM /dev/ttyUSB0 - ?", "Lock"), "COM /dev/ttyUSB0 - Lock");
     EXPECT_EQ(PortEntryWithResult("COM /dev/ttyUSB0", "?"), "COM /dev/ttyUSB0 - ?");
+}
+
+TEST(IpDeviceDetectionTool, LanguageSubfolderFirstThenTheGatewayFolder) {
+    TempFolder program;
+    const std::string root = program / "Z9_GATIX/ip_device_finder";
+    const std::string czech = program / "Z9_GATIX/CZ/ip_device_finder";
+    const std::string english = program / "Z9_GATIX/EN/ip_device_finder";
+    const std::string folder = program.Path().string();
+    EXPECT_EQ(FindIpDeviceDetectionTool(folder, "EN"), "") << "not installed";
+    TempFolder::WriteFile(root, "x");
+    EXPECT_EQ(FindIpDeviceDetectionTool(folder, "CZ"), root);
+    TempFolder::WriteFile(czech, "x");
+    EXPECT_EQ(FindIpDeviceDetectionTool(folder, "CZ"), czech);
+    EXPECT_EQ(FindIpDeviceDetectionTool(folder, "DE"), root) << "other languages look in the English folder";
+    TempFolder::WriteFile(english, "x");
+    EXPECT_EQ(FindIpDeviceDetectionTool(folder, "DE"), english);
+    EXPECT_EQ(FindIpDeviceDetectionTool(folder + "/missing", "EN"), "");
 }
 
 }  // namespace

@@ -63,11 +63,9 @@ TEST_F(MainMenuCommandsTest, RadioCommandsFollowTheConnectionAndMissingWindowsSt
     }
     EXPECT_TRUE(Action("MenuFileAppSetup")->isEnabled());
     EXPECT_TRUE(Action("ToolConnect")->isEnabled());
-    for (const char* later : {"MenuProjectSetup", "MenuIdentifikace", "MenuProjectAddVirtual"})
+    for (const char* later : {"MenuIdentifikace", "MenuProjectAddVirtual"})
         EXPECT_FALSE(Action(later)->isEnabled()) << later << " has no window yet";
-    Commands().Windows.projectSetup = [] { return mrOk; };
-    form.UpdateActions();
-    EXPECT_TRUE(Action("MenuProjectSetup")->isEnabled()) << "enabled once its window is there";
+    EXPECT_TRUE(Action("MenuProjectSetup")->isEnabled()) << "enabled with its window there";
 }
 
 TEST_F(MainMenuCommandsTest, ReadAllFromTheToolbarMarksEveryProjectDeviceInTurn) {

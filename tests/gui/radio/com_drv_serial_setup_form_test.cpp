@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "core/model/app_mode_flags.h"
+#include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/program_context.h"
 #include "core/platform/clock.h"
 #include "core/radio/com_kernel.h"
 #include "gui/app/qt_pump_port.h"
@@ -149,6 +153,76 @@ TEST(ComDrvSerialSetupForm, MainWindowSetupConnectsToTheChosenNetworkInterface) 
     EXPECT_TRUE(RunUntil([&] { return !kernel.Opened(); }));
     EXPECT_TRUE(TestCtx().messages->shown.empty());
     link.StopBackground();
+}
+
+// Rescan tries every listed port with a kernel of its own and selects the transceiver found;
+// a port that cannot be opened says so.
+TEST(ComDrvSerialSetupForm, RescanFindsTheTransceiverOnItsPort) {
+    Ctx().SetClock(std::make_unique<RealClock>());
+    Ctx().SetPumpPort(std::make_unique<QtPumpPort>());
+    auto services = std::make_unique<FakeDeviceServicesPort>();
+    services->compatibleFamilies = {0x0A};
+    Ctx().SetDeviceServicesPort(std::move(services));
+    TransceiverLink link(TransceiverLink::Kind::Pty);
+    ASSERT_TRUE(link.Valid());
+    link.sim.SetIdentity(8, 0x40, 0x0A0B0C);
+    link.StartBackground();
+    TempFolder root;
+
+    TComDrvSerialSetupForm form(nullptr, TComSetupChoice{});
+    // No port folder: the box keeps what the test puts in it.
+    form.SysClassTty = (fs::path(root.Path()) / "missing").string();
+    form.PortCombo->clear();
+    form.PortCombo->addItem(QString::fromStdString(link.SetupString() + " - ?"));
+    form.PortCombo->addItem("COM /dev/ttyNoSuchPort0 - ?");
+    form.RescanButton->click();
+    const std::vector<std::string> entries = Entries(*form.PortCombo);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[0].ends_with(" (ID: $0A0B0C)")) << entries[0];
+    EXPECT_EQ(entries[1], "COM /dev/ttyNoSuchPort0 - Lock");
+    EXPECT_EQ(form.PortCombo->currentIndex(), 0);
+    EXPECT_TRUE(form.RescanTimer->isActive()) << "the refresh runs again after the scan";
+    EXPECT_FALSE(form.DebugLabel->isVisibleTo(&form));
+
+    // With no transceiver answering, the typed port stays.
+    link.StopBackground();
+    form.PortCombo->removeItem(0);
+    form.PortCombo->setCurrentText("COM /dev/ttyUSB7");
+    form.RescanButton->click();
+    EXPECT_EQ(Entries(*form.PortCombo), std::vector<std::string>{"COM /dev/ttyNoSuchPort0 - Lock"});
+    EXPECT_EQ(form.PortCombo->currentText(), "COM /dev/ttyUSB7");
+}
+
+// The discovery program's button is there only when the program is installed; it starts it.
+TEST(ComDrvSerialSetupForm, DiscoveryButtonOnlyWithTheProgram) {
+    {
+        TComDrvSerialSetupForm form(nullptr, TComSetupChoice{});
+        form.AdvanceBitBtnClick();
+        EXPECT_FALSE(form.RemoteScanButton->isVisibleTo(&form));
+    }
+    TempFolder program;
+    const std::string tool = program / "Z9_GATIX/EN/ip_device_finder";
+    TempFolder::WriteFile(tool, "#!/bin/sh\n");
+    Ctx().programFolder = program.Path().string();
+    Ctx().appModeFlags.Language = kLngCodeEnglish;
+    TComDrvSerialSetupForm form(nullptr, TComSetupChoice{});
+    std::vector<std::string> started;
+    form.StartProgram = [&](const std::string& path) {
+        started.push_back(path);
+        return true;
+    };
+    form.AdvanceBitBtnClick();
+    EXPECT_TRUE(form.RemoteScanButton->isVisibleTo(&form));
+    form.IpDeviceRadioButton->setChecked(true);
+    form.RemoteScanButton->click();
+    EXPECT_EQ(started, std::vector<std::string>{tool});
+
+    // The debug label comes with the debug functions only.
+    form.PortLabelDblClick();
+    EXPECT_FALSE(form.DebugLabel->isVisibleTo(&form));
+    Ctx().appModeFlags.DbgFcnEn = 1;
+    form.PortLabelDblClick();
+    EXPECT_TRUE(form.DebugLabel->isVisibleTo(&form));
 }
 
 }  // namespace

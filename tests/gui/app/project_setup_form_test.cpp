@@ -1,0 +1,180 @@
+// The project settings dialog on a project, as a user works it.
+#include "gui/app/project_setup_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app/project_file.h"
+#include "core/model/app_mode_flags.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/program_context.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+std::vector<uint32_t> PlaceIDs(const TTOLKProjectFile& project) {
+    std::vector<uint32_t> ids;
+    for (const TTOLKPlaceElement* p = project.Config.PlaceArray.get(); p; p = p->Dalsi.get()) ids.push_back(p->ID);
+    return ids;
+}
+
+struct Toolbar {
+    bool section, floor, room, cabinet, remove;
+    bool operator==(const Toolbar&) const = default;
+};
+
+Toolbar ToolbarOf(const TProjectSetupForm& form) {
+    return {form.SectionButton->isEnabled(), form.FloorButton->isEnabled(), form.RoomButton->isEnabled(),
+            form.CabinetButton->isEnabled(), form.DeleteButton->isEnabled()};
+}
+
+int NodeCount(const QTreeWidgetItem* item) {
+    int n = 1;
+    for (int i = 0; i < item->childCount(); ++i) n += NodeCount(item->child(i));
+    return n;
+}
+
+class ProjectSetupFormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+        Ctx().appModeFlags.Language = kLngCodeEnglish;
+    }
+    TTOLKProjectFile project;
+};
+
+TEST_F(ProjectSetupFormTest, EmptyProjectOffersOnlySectionAndAddsSectionOne) {
+    TProjectSetupForm form(nullptr, project);
+    EXPECT_EQ(form.PlaceTreeView->topLevelItemCount(), 1) << "the root only";
+    EXPECT_EQ(ToolbarOf(form), (Toolbar{true, false, false, false, false}));
+    EXPECT_FALSE(form.CancelButton->isVisibleTo(&form));
+    EXPECT_EQ(form.IconBase(), 8) << "English icon set";
+
+    form.SectionButton->click();
+    EXPECT_EQ(PlaceIDs(project), std::vector<uint32_t>{0x010000});
+    QTreeWidgetItem* node = form.NodeOf(0x010000);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(form.PlaceTreeView->currentItem(), node) << "the new place is selected for naming";
+    EXPECT_EQ(node->text(0), "Section 1");
+    EXPECT_EQ(ToolbarOf(form), (Toolbar{true, true, false, false, true}));
+    EXPECT_FALSE(project.iSaved);
+
+    form.FloorButton->click();
+    EXPECT_EQ(form.PlaceTreeView->currentItem(), form.NodeOf(0x010100));
+    EXPECT_EQ(ToolbarOf(form), (Toolbar{true, true, true, true, true}));
+    // Renamed in place, the place takes the text and the tree keeps its order by text.
+    form.PlaceTreeView->currentItem()->setText(0, "Ground floor");
+    EXPECT_EQ(project.Config.PlaceArray->Dalsi->Text, "Ground floor");
+}
+
+TEST_F(ProjectSetupFormTest, RoomBesideASelectedCabinetAndDeletingASectionWithAllBelow) {
+    for (uint32_t id : {0x010000u, 0x010200u, 0x010203u, 0x010281u, 0x020000u}) project.AddPlaceElement(id, {});
+    TProjectSetupForm form(nullptr, project);
+    form.PlaceTreeView->setCurrentItem(form.NodeOf(0x010281));
+    form.RoomButton->click();
+    EXPECT_EQ(form.PlaceTreeView->currentItem(), form.NodeOf(0x010204));
+    EXPECT_EQ(form.NodeOf(0x010204)->parent(), form.NodeOf(0x010200));
+    form.PlaceTreeView->setCurrentItem(form.NodeOf(0x010000));
+    form.DeleteButton->click();
+    EXPECT_EQ(PlaceIDs(project), std::vector<uint32_t>{0x020000});
+    EXPECT_EQ(NodeCount(form.PlaceTreeView->topLevelItem(0)), 2) << "root and section 2";
+    EXPECT_EQ(form.NodeOf(0x010204), nullptr);
+    // The old nodes are gone, so a new section 1 gets a node again.
+    form.PlaceTreeView->setCurrentItem(form.PlaceTreeView->topLevelItem(0));
+    form.SectionButton->click();
+    EXPECT_EQ(PlaceIDs(project), (std::vector<uint32_t>{0x020000, 0x030000}));
+    EXPECT_NE(form.NodeOf(0x030000), nullptr);
+}
+
+TEST_F(ProjectSetupFormTest, NoFreeSectionNumberIsSaidAndNothingAdded) {
+    project.AddPlaceElement(0xFF0000, "Top");
+    TProjectSetupForm form(nullptr, project);
+    TestCtx().messages->shown.clear();
+    form.SectionButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Neni volny index");
+    EXPECT_EQ(PlaceIDs(project), std::vector<uint32_t>{0xFF0000});
+}
+
+TEST_F(ProjectSetupFormTest, GroupEditsChangeTheProjectWithoutOkAndGroupZeroIsFixed) {
+    TProjectSetupForm form(nullptr, project);
+    ASSERT_EQ(form.UserGroupListBox->count(), 16);
+    ASSERT_EQ(form.DeviceGroupListBox->count(), 256);
+    ASSERT_EQ(form.DefaultGroupListBox->count(), 8);
+    form.DeviceGroupListBox->setCurrentRow(0);
+    EXPECT_FALSE(form.DeviceGroupEdit->isEnabled());
+    EXPECT_EQ(form.DeviceGroupEdit->text(), "Unsorted");
+
+    form.UserGroupListBox->setCurrentRow(15);
+    form.UserGroupEdit->setFocus();
+    form.UserGroupEdit->selectAll();
+    form.UserGroupEdit->insert("Night");
+    EXPECT_EQ(project.Config.UserGroupName[15], "Night");
+    EXPECT_EQ(form.UserGroupListBox->item(15)->text(), "15 Night");
+    EXPECT_FALSE(project.iSaved) << "closing by the close box must still ask to save";
+
+    form.DeviceGroupListBox->setCurrentRow(4);
+    EXPECT_TRUE(form.DeviceGroupEdit->isEnabled());
+    form.DeviceGroupEdit->insert("Pumps");
+    EXPECT_EQ(project.Config.DeviceGroupName[4], "Pumps");
+    form.reject();
+    EXPECT_EQ(project.Config.UserGroupName[15], "Night") << "no Cancel: group edits stay";
+}
+
+TEST_F(ProjectSetupFormTest, OkThroughShowEditFormTakesTheProjectPageButNoPassword) {
+    project.Config.ProjName = "Old";
+    project.Config.Desc = {"first", "second"};
+    project.Config.DefPass = "secret";
+    TProjectSetupWindow window(nullptr);
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TProjectSetupForm*>(QApplication::activeModalWidget());
+        if (!form) {
+            ADD_FAILURE() << "no project settings dialog was shown";
+            return;
+        }
+        EXPECT_EQ(form->ProjNameEdit->text(), "Old");
+        EXPECT_EQ(form->ProjDescMemo->toPlainText(), "first\nsecond");
+        EXPECT_FALSE(form->DefPassEdit->isVisibleTo(form));
+        form->ProjNameEdit->setText("Villa");
+        form->ProjOwnerEdit->setText("Novak");
+        form->ProjVersionEdit->setValue(7);
+        form->ProjDescMemo->setPlainText("one\ntwo\nthree");
+        form->DefPassEdit->setText("typed");
+        form->OKButton->click();
+    });
+    EXPECT_EQ(TTOLKProjectFile::ShowEditForm(&project, &window, 0), 1);
+    EXPECT_FALSE(project.iSaved);
+    EXPECT_EQ(project.Config.ProjName, "Villa");
+    EXPECT_EQ(project.Config.Owner, "Novak");
+    EXPECT_EQ(project.Config.Version, 7);
+    EXPECT_EQ(project.Config.Desc, (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(project.Config.DefPass, "secret");
+
+    QTimer::singleShot(0, [] {
+        if (auto* form = qobject_cast<TProjectSetupForm*>(QApplication::activeModalWidget())) {
+            form->ProjNameEdit->setText("Lost");
+            form->reject();
+        }
+    });
+    project.iSaved = true;
+    EXPECT_EQ(TTOLKProjectFile::ShowEditForm(&project, &window, 0), 2);
+    EXPECT_EQ(project.Config.ProjName, "Villa") << "the project page is taken on OK only";
+    EXPECT_TRUE(project.iSaved);
+}
+
+}  // namespace

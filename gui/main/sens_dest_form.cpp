@@ -14,10 +14,17 @@
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/main/sens_setup_box.h"
 
+namespace {
+
+constexpr int kMinWidth = 260;
+
+}  // namespace
+
 TSensDestForm::TSensDestForm(QWidget* parent) : QDialog(parent) {
     setObjectName("SensDestForm");
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(kMinWidth);
     SensLabel = new QLabel(this);
     SensLabel->setObjectName("SensLabel");
     layout->addWidget(SensLabel);
@@ -58,6 +65,8 @@ void TSensDestForm::FormShow() {
     }
     SensSetupBox->Load(ReadLinkRecordFlags(*TxRec));
     SensSetupBox->ACKBox->setEnabled(!SensSetupBox->ACKBox->isChecked());
+    layout()->activate();
+    adjustSize();
 }
 
 void TSensDestForm::ACKBoxClick() {

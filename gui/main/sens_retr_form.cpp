@@ -154,6 +154,11 @@ void TSensRetrForm::FormShow() {
     RetrManualButtonClick();
 }
 
+void TSensRetrForm::FitToControls() {
+    layout()->activate();
+    adjustSize();
+}
+
 void TSensRetrForm::RetrManualButtonClick() {
     const bool offered = RetrManualButton->isEnabled();
     const bool show = offered && RetrManualButton->isChecked();
@@ -162,6 +167,7 @@ void TSensRetrForm::RetrManualButtonClick() {
         w->setVisible(show);
         w->setEnabled(enable);
     }
+    FitToControls();
 }
 
 void TSensRetrForm::AdvanceBitBtnClick() {

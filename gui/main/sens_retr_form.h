@@ -51,6 +51,8 @@ protected:
 
 private:
     void BuildControls();
+    // The dialog's size follows the controls shown.
+    void FitToControls();
     bool shown_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/app_mode_flags.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"
@@ -32,6 +33,8 @@ constexpr int32_t kTxID = 0x551230;
 struct LinkOwner {
     explicit LinkOwner(size_t baseLength, uint8_t byte29 = 0) {
         device.ID = kOwnerID;
+        device.Platny = true;
+        device.CMDIMode = 0;
         device.MemTx.Mem.assign(32, 0xFF);
         device.MemTx.Length = 32;
         device.MemTx.DataAllocType = 1;
@@ -147,10 +150,14 @@ TEST_F(SensLinkForms, RetrAutomaticChecksTheDevice) {
         form->OKButton->click();
         EXPECT_EQ(form->result(), QDialog::Accepted);
         EXPECT_EQ(TestCtx().messages->shown.size(), c.messages);
-        if (c.baseLength > 29) EXPECT_EQ(owner.device.MemBase.Mem[29], c.after29);
-        else EXPECT_EQ(owner.device.MemBase.Mem.size(), 24u) << "nothing outside the image";
-        if (c.baseLength <= 29 && !TestCtx().messages->shown.empty())
+        if (c.baseLength > 29) {
+            EXPECT_EQ(owner.device.MemBase.Mem[29], c.after29);
+        } else {
+            EXPECT_EQ(owner.device.MemBase.Mem.size(), 24u) << "nothing outside the image";
+        }
+        if (c.baseLength <= 29 && !TestCtx().messages->shown.empty()) {
             EXPECT_EQ(TestCtx().messages->shown[0].buttons, unsigned{mbtOk}) << "a message, no question";
+        }
         EXPECT_EQ(owner.At(3), 0x80) << "acknowledge cleared";
         EXPECT_EQ(owner.At(7), 0x00);
         EXPECT_EQ(owner.At(8), 0x01);

@@ -18,6 +18,7 @@
 #include "core/radio/com_kernel.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/workspace/command_line.h"
+#include "core/workspace/link_actions.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 
 class IniFile;
 class TEIOClass;
+class TLinkActions;
 class TRF868ComDrvThread;
 class TRF868ComKernel;
 class TRF868SnifferKernel;
@@ -283,6 +284,9 @@ public:
     bool VazbyZpet = false;
     bool VazbyToolRqUpdate = false;
     std::string VazbyPrefixString;
+    // The links view's commands (new, edit, delete, clone, copy, move ...); the window creates
+    // it with its dialogs.
+    std::unique_ptr<TLinkActions> LinkActions;
     // The radio range view.
     bool DosahIsRun = false;
     TTOLKElement* DosahInputSelected = nullptr;

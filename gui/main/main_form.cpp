@@ -19,6 +19,7 @@
 #include "core/radio/com_kernel.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
+#include "core/workspace/link_actions.h"
 #include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
 #include "gui/app/form_start_size.h"
@@ -32,6 +33,7 @@
 #include "gui/main/main_status_bar.h"
 #include "gui/main/main_trees.h"
 #include "gui/main/links_view.h"
+#include "gui/main/qt_link_action_ports.h"
 #include "gui/main/tree_popup_menu.h"
 #include "gui/main/tree_popup_wiring.h"
 #include "gui/main/middle_pages.h"
@@ -75,6 +77,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     BuildLayout();
     trees_ = std::make_unique<TMainTrees>(*core_, *leftPanel_, *rightPanel_, *middle_, debugLine_);
     WireLinksView();
+    core_->LinkActions = std::make_unique<TLinkActions>(*core_, *shell_);
+    SetQtLinkActionPorts(*core_->LinkActions, *this);
     WireCommands();
     WireProjectFiles();
     WireControls();

@@ -4,10 +4,9 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
-#include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/tree_popup_context.h"
 #include "core/workspace/tree_popup_state.h"
 
 namespace {
@@ -125,18 +124,7 @@ void TTreePopupMenu::Apply(QAction& action, const std::string& name, const TPopu
 }
 
 void TTreePopupMenu::Prepare() {
-    TTreePopupContext ctx;
-    ctx.element = core_.PopupElement;
-    ctx.object = core_.PopupObject;
-    ctx.treeSetup = core_.PopupTreeSetup;
-    ctx.rfReady = core_.RFInterfaceReady;
-    ctx.transceiverOpen = core_.ComOpened;
-    ctx.debug = DbgFcnOn();
-    ctx.dbgMode = DbgModeOn();
-    ctx.viewMode = core_.ViewMode;
-    ctx.copySourceID = core_.iTreeCopySourceID;
-    if (TTOLKKernel* kernel = core_.RFKernel.get())
-        ctx.transferState = [kernel](TTOLKElement* e) { return kernel->GetElementState(e, false); };
+    const TTreePopupContext ctx = TreePopupContextOf(core_);
     const TTreePopupState state = PrepareTreePopup(ctx, Ctx().popupObjCmd);
     for (const auto& [name, action] : actions_)
         if (action->isSeparator()) action->setVisible(true);  // separators show unless the state hides them

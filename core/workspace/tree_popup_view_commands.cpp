@@ -17,6 +17,22 @@ constexpr int32_t kViewInfo = 1;
 constexpr int32_t kViewLinks = 2;
 constexpr int32_t kViewRadioRange = 9;
 constexpr size_t kFirstRangeSlot = 1;
+
+// Selects the clicked channel or device in a tree (none: the view's left tree). A device is
+// found by its own node: its tree ID reads as the address of its channel 0.
+void SelectClicked(TMainWindowCore& core, TDeviceTree* tree) {
+    if (core.PopupObject) {
+        core.LeftTreeSearchAndSelectID(GetTOLKTreeID(core.PopupObject), tree);
+        return;
+    }
+    if (!tree) tree = core.ActiveLeftTree();
+    if (!tree || !core.PopupElement) return;
+    for (TTreeNode* node = tree->GetFirstNode(); node; node = node->GetNext()) {
+        if (node->Data() != core.PopupElement) continue;
+        tree->Select(node);
+        return;
+    }
+}
 }  // namespace
 
 void TTreePopupCommands::RouteEditClick() {
@@ -65,7 +81,7 @@ void TTreePopupCommands::GoToRFRangeClick(bool withRoute) {
     const int32_t id = TargetTreeID();
     if (!e || !e->IsRCSupports() || id <= 0 || !core_.TreePopupRange.DosahRF4AddBtn) return;
     core_.SetViewMode(kViewRadioRange, core_.VazbyZpet ? 1 : 0);
-    core_.LeftTreeSearchAndSelectID(id, nullptr);
+    SelectClicked(core_, nullptr);
     core_.DosahInputWithRoute = withRoute;
     core_.TreePopupRange.DosahRF4AddBtn(withRoute);
     core_.DosahInputWithRoute = false;
@@ -75,7 +91,7 @@ void TTreePopupCommands::InfoClick() {
     const int32_t id = TargetTreeID();
     if (id <= 0) return;
     core_.SetViewMode(kViewInfo, core_.VazbyZpet ? 1 : 0);
-    core_.LeftTreeSearchAndSelectID(id, nullptr);
+    SelectClicked(core_, nullptr);
 }
 
 void TTreePopupCommands::GoToLinkInClick() {
@@ -91,5 +107,5 @@ void TTreePopupCommands::GoToLinkOutClick() {
     const int32_t id = TargetTreeID();
     if (!e || !e->TxMemAble() || id <= 0) return;
     core_.SetViewMode(kViewLinks, core_.VazbyZpet ? 1 : 0);
-    core_.LeftTreeSearchAndSelectID(id, &core_.RightTree);
+    SelectClicked(core_, &core_.RightTree);
 }

@@ -1,5 +1,6 @@
-// The popup's commands over a clicked branch of the project tree: every device of the branch
-// once, also while the branch's devices are freed one after another.
+// The popup's commands on the window's trees: over a clicked branch of the project tree (every
+// device of the branch once, also while the branch's devices are freed one after another), and
+// the jumps to the other views.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -95,6 +96,44 @@ TEST_F(TreePopupBranchTest, MultiCommandsWithoutABranchDoNothing) {
     commands->MultiRemoveClick(true);  // no tree: the popup was opened on the radio-range view
     EXPECT_TRUE(marks.empty());
     EXPECT_EQ(ProjectCount(), 3);
+}
+
+// The jumps select the clicked node itself in the view they switch to.
+TEST_F(TreePopupBranchTest, JumpsSelectTheClickedNodeInTheOtherView) {
+    TTOLKElement* device = Project().Elements->SearchElementID(0xBC0002, laAny, true);
+    TTOLKObject* channel = device->ObjectOfIndex(1);
+    const auto selected = [](const TDeviceTree& tree) {
+        return tree.Selected() ? tree.Selected()->Data() : nullptr;
+    };
+    core->PopupTreeSetup = &core->ProjectTreeSetup;
+    core->PopupElement = device;
+    core->PopupObject = channel;
+    commands->GoToLinkInClick();
+    EXPECT_EQ(core->ViewMode, 2);
+    EXPECT_EQ(selected(core->LeftTree), channel);
+
+    core->PopupObject = nullptr;
+    commands->GoToLinkOutClick();
+    EXPECT_EQ(selected(core->RightTree), device);
+    // A device, not its channel 0 (whose address its tree ID equals).
+    commands->InfoClick();
+    EXPECT_EQ(core->ViewMode, 1);
+    EXPECT_EQ(selected(core->ProjectTree), device);
+    // No radio-range view registered: nothing happens.
+    commands->GoToRFRangeClick(true);
+    EXPECT_EQ(core->ViewMode, 1);
+
+    std::vector<bool> added;
+    core->TreePopupRange.DosahRF4AddBtn = [&](bool withRoute) {
+        EXPECT_EQ(core->DosahInputWithRoute, withRoute);
+        EXPECT_EQ(selected(core->ProjectTree), device);
+        added.push_back(withRoute);
+    };
+    commands->GoToRFRangeClick(true);
+    commands->GoToRFRangeClick(false);
+    EXPECT_EQ(core->ViewMode, 9);
+    EXPECT_EQ(added, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(core->DosahInputWithRoute);
 }
 
 }  // namespace

@@ -130,6 +130,15 @@ void TTreePopupMenu::Prepare() {
         if (action->isSeparator()) action->setVisible(true);  // separators show unless the state hides them
     for (const auto& [name, item] : state.Items())
         if (QAction* action = Action(name)) Apply(*action, name, item);
+    // A submenu offers nothing when none of its items can be used (their dialogs come later).
+    for (const auto& [name, action] : actions_) {
+        QMenu* sub = action->menu();
+        if (!sub || !action->isEnabled()) continue;
+        bool usable = false;
+        for (const QAction* child : sub->actions())
+            usable = usable || (!child->isSeparator() && child->isVisible() && child->isEnabled());
+        action->setEnabled(usable);
+    }
 }
 
 void TTreePopupMenu::Open() {

@@ -87,6 +87,10 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
     for (const char* later : {"TreePopupPriority", "TreePopupIdent", "TreePopupDaliACConfig", "TreePopupDaliLampConfig",
                               "TreePopupDevicePreset", "TreePopupGoToRFRange", "TreePopupRouteToRange"})
         EXPECT_FALSE(menu->findChild<QAction*>(later)->isEnabled()) << later;
+    if (menu->findChild<QAction*>("TreePopupDaliMenu")->isVisible()) {
+        EXPECT_FALSE(menu->findChild<QAction*>("TreePopupDaliMenu")->isEnabled()) << "none of its items usable";
+    }
+    EXPECT_TRUE(menu->findChild<QAction*>("TreePopupCopy")->isEnabled());
     for (const char* built : {"TreePopupPlace", "TreePopupSetPass", "TreePopupCopyIDtoCbd", "TreePopupCopySetAsSource"})
         EXPECT_TRUE(menu->findChild<QAction*>(built)->isEnabled()) << built;
     // The copy tools reach the system clipboard and the copy source.

@@ -58,6 +58,14 @@ public:
     void GoToLinkInClick();
     void GoToLinkOutClick();
 
+    // ---- dialogs built elsewhere (tree_popup_dialog_commands.cpp): nothing while not there ----
+    void PriorityClick();
+    // The identification window for the channel, or for each channel of the device that has a type.
+    void IdentClick();
+    void DevicePresetClick();
+    void DaliACConfigClick();
+    void DaliLampConfigClick();
+
     // ---- virtual devices and copy tools (tree_popup_copy_commands.cpp) ----
     void RemoveFromVirtClick();
     void AllFromVirtualClick();

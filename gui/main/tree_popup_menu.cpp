@@ -113,9 +113,17 @@ void TTreePopupMenu::SetCommand(const std::string& item, std::function<void(int3
     commands_[item] = std::move(command);
 }
 
+void TTreePopupMenu::SetCommand(const std::string& item, std::function<void(int32_t tag)> command,
+                                std::function<bool()> available) {
+    SetCommand(item, std::move(command));
+    available_[item] = std::move(available);
+}
+
 void TTreePopupMenu::Apply(QAction& action, const std::string& name, const TPopupItemState& state) {
     action.setVisible(state.shown);
-    const bool runnable = action.menu() || commands_.count(name) != 0;
+    const auto available = available_.find(name);
+    const bool runnable = action.menu() || (commands_.count(name) != 0 &&
+                                            (available == available_.end() || !available->second || available->second()));
     action.setEnabled(state.enabled && runnable);
     if (!IsSeparator(name)) action.setText(QString::fromStdString(state.caption));
     action.setCheckable(state.checked);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "core/model/element.h"
 #include "core/model/popup_obj_cmd.h"
@@ -66,7 +67,6 @@ void WireTreePopupCommands(TTreePopupMenu& menu, TMainWindowCore& core, TMainCom
         {"TreePopupRouteNew", &TTreePopupCommands::RouteEditClick},
         {"TreePopupRouteEdit", &TTreePopupCommands::RouteEditClick},
         {"TreePopupRouteClean", &TTreePopupCommands::RouteCleanClick},
-        {"TreePopupRouteSet", &TTreePopupCommands::RouteSetClick},
         {"TreePopupInfo", &TTreePopupCommands::InfoClick},
         {"TreePopupGoToLinkIn", &TTreePopupCommands::GoToLinkInClick},
         {"TreePopupGoToLinkOut", &TTreePopupCommands::GoToLinkOutClick},
@@ -91,6 +91,23 @@ void WireTreePopupCommands(TTreePopupMenu& menu, TMainWindowCore& core, TMainCom
     for (const auto& [item, click] : tagged)
         menu.SetCommand(item, [device, click](int32_t tag) { ((*device).*click)(tag); });
 
+    // Items whose dialogs are built elsewhere: usable once the dialog is there.
+    const TTreePopupDialogs& dialogs = core.TreePopupDialogs;
+    const std::tuple<const char*, Click, std::function<bool()>> later[] = {
+        {"TreePopupPriority", &TTreePopupCommands::PriorityClick, [&dialogs] { return bool(dialogs.ShowPriorityForm); }},
+        {"TreePopupIdent", &TTreePopupCommands::IdentClick, [&dialogs] { return bool(dialogs.ShowIdentForm); }},
+        {"TreePopupDevicePreset", &TTreePopupCommands::DevicePresetClick,
+         [&dialogs] { return bool(dialogs.ShowDevicePresetForm); }},
+        {"TreePopupDaliACConfig", &TTreePopupCommands::DaliACConfigClick,
+         [&dialogs] { return bool(dialogs.ShowDaliAcConfigDialog); }},
+        {"TreePopupDaliLampConfig", &TTreePopupCommands::DaliLampConfigClick,
+         [&dialogs] { return bool(dialogs.ShowDaliCfgDialog); }},
+    };
+    for (const auto& [item, click, available] : later)
+        menu.SetCommand(item, [device, click](int32_t) { ((*device).*click)(); }, available);
+    const TTreePopupRangePort& range = core.TreePopupRange;
+    menu.SetCommand("TreePopupRouteSet", [device](int32_t) { device->RouteSetClick(); },
+                    [&range] { return bool(range.SlotIDs); });
     menu.SetCommand("TreePopupRemove", [device](int32_t) { device->RemoveClick(ShiftHeld()); });
     menu.SetCommand("TreePopupMultiRemove", [device](int32_t) { device->MultiRemoveClick(ShiftHeld()); });
     menu.SetCommand("TreePopupInit", [device, &menu](int32_t) {

@@ -336,6 +336,33 @@ TEST_F(TreePopupCommandsTest, MovingAVirtualDeviceToItsRealOneRemovesIt) {
     EXPECT_EQ(workspace.sent, (std::vector<int32_t>{device->ID}));
 }
 
+// Dialogs built elsewhere: nothing happens until they are there, then they get the clicked
+// channel or device and whether the transceiver is ready.
+TEST_F(TreePopupCommandsTest, DialogsBuiltElsewhereGetTheClickedNode) {
+    commands->IdentClick();
+    commands->DaliACConfigClick();
+    commands->DevicePresetClick();
+    std::vector<std::string> opened;
+    TTreePopupDialogs& dialogs = core->TreePopupDialogs;
+    dialogs.ShowIdentForm = [&](TTOLKObject& o, int32_t flags) {
+        opened.push_back("ident " + std::to_string(o.Index) + " " + std::to_string(flags));
+    };
+    dialogs.ShowDaliAcConfigDialog = [&](TTOLKElement& e, bool online) {
+        opened.push_back("dali " + std::to_string(e.ID == device->ID) + std::to_string(online));
+    };
+    dialogs.ShowDevicePresetForm = [&](TTOLKElement&) { opened.push_back("preset"); };
+    dialogs.ShowPriorityForm = [&](TTOLKElement&, bool, int32_t) { opened.push_back("priority"); };
+    core->PopupObject = device->ObjectOfIndex(1);
+    commands->IdentClick();
+    core->RFInterfaceReady = true;
+    commands->DaliACConfigClick();
+    commands->DevicePresetClick();
+    commands->PriorityClick();  // the device offers no priority
+    device->ArrayIdent = laVirtual;
+    commands->IdentClick();  // nothing to identify on a virtual device
+    EXPECT_EQ(opened, (std::vector<std::string>{"ident 1 8", "dali 11", "preset"}));
+}
+
 class RecordingClipboard final : public IClipboardPort {
 public:
     explicit RecordingClipboard(std::vector<std::string>& texts) : texts_(texts) {}

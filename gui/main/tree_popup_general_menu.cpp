@@ -30,6 +30,8 @@ TTreeGeneralMenu::TTreeGeneralMenu(QMenu& menu, TMainWindowCore& core) : QObject
     for (const GeneralItem& item : kItems) {
         QAction* action = menu.addAction(QString());
         action->setObjectName(item.name);
+        // Nothing is offered before the first opening sets the captions.
+        action->setVisible(false);
         const int32_t command = item.command;
         connect(action, &QAction::triggered, this, [this, command] { TreeGeneralMenuItemClick(core_, tag_, command); });
     }
@@ -45,8 +47,10 @@ void TTreeGeneralMenu::AttachButton(QToolButton& button, bool outputsTree) {
 void TTreeGeneralMenu::Prepare(int32_t tag) {
     tag_ = tag;
     for (const GeneralItem& item : kItems)
-        if (QAction* action = menu_->findChild<QAction*>(item.name))
+        if (QAction* action = menu_->findChild<QAction*>(item.name)) {
             action->setText(QString::fromStdString(LngText(nullptr, item.key)));
+            action->setVisible(true);
+        }
 }
 
 void TTreeGeneralMenu::Open(int32_t tag, const QPoint& at) {

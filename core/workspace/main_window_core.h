@@ -24,7 +24,9 @@
 #include "core/workspace/project_view_steps.h"
 #include "core/workspace/refresh_tick_steps.h"
 #include "core/workspace/tree_filter.h"
+#include "core/workspace/tree_popup_dialogs.h"
 #include "core/workspace/tree_popup_port.h"
+#include "core/workspace/tree_popup_range_port.h"
 #include "core/workspace/tree_setup.h"
 #include "core/workspace/tree_tools_port.h"
 #include "core/workspace/tree_view_steps.h"
@@ -291,6 +293,10 @@ public:
     bool DosahIsRun = false;
     TTOLKElement* DosahInputSelected = nullptr;
     bool DosahInputWithRoute = false;
+    // What the tree popup menu asks of the radio range view (filled by that view).
+    TTreePopupRangePort TreePopupRange;
+    // The dialogs of the tree popup menu built elsewhere (filled by them).
+    TTreePopupDialogs TreePopupDialogs;
     // The tree quick search.
     std::string TreeSearchKeyWord;
     std::unique_ptr<TRF868ComKernel> KomKernel;

@@ -1,17 +1,20 @@
 #include "core/workspace/tree_popup_commands.h"
 
-#include <cstdio>
+#include <utility>
+#include <vector>
 
+#include "core/model/eio_class.h"
 #include "core/model/element.h"
-#include "core/model/language.h"
-#include "core/model/message_port.h"
+#include "core/model/element_list.h"
+#include "core/model/list_membership.h"
+#include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/workspace_port.h"
-#include "core/model/object.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
-#include "core/workspace/tree_route_text.h"
+#include "core/workspace/tree_multi_select.h"
+#include "core/workspace/tree_setup.h"
 
 namespace {
 constexpr int32_t kMarkRead = 1;
@@ -27,12 +30,24 @@ TTreePopupCommands::TTreePopupCommands(TMainWindowCore& core) : core_(core) {
     SetElementState = [&core](TTOLKElement* device, int32_t state, bool autoLogin) {
         return core.RFKernel->SetElementState(device, state, autoLogin);
     };
+    ChangePass = [&core](TTOLKElement* device, const std::string& oldPass, const std::string& newPass) {
+        return core.RFKernel->ChangePass(device, oldPass, newPass);
+    };
     RefreshRequest = [&core] {
         if (core.RefreshTimer.Enabled) core.RefreshTimerTimer();
     };
 }
 
 void TTreePopupCommands::ChangeNotice(TTOLKElement* device) { core_.RFKernelChange(*core_.RFKernel, 1, device); }
+
+void TTreePopupCommands::ProjectChanged(const TTOLKElement* device) {
+    Ctx().workspacePort().NotifyProjectChanged(device ? device->ID : 0);
+}
+
+int32_t TTreePopupCommands::TargetTreeID() const {
+    if (!core_.PopupElement) return 0;
+    return core_.PopupObject ? GetTOLKTreeID(core_.PopupObject) : GetTOLKTreeID(core_.PopupElement);
+}
 
 TTOLKElement* TTreePopupCommands::Available() const {
     TTOLKElement* e = core_.PopupElement;
@@ -52,6 +67,12 @@ void TTreePopupCommands::SetupClick() {
     if (!e) return;
     const int32_t index = core_.PopupObject ? core_.PopupObject->Index : -1;
     if (e->Nastaveni(core_.KomKernel->Opened(), index) == 1) RefreshRequest();
+}
+
+void TTreePopupCommands::PlaceClick() {
+    if (!core_.PopupElement) return;
+    if (core_.PopupObject) core_.PopupObject->EditPlace(0);
+    else core_.PopupElement->EditPlace(0);
 }
 
 void TTreePopupCommands::RemoveClick(bool noConfirm) {
@@ -103,26 +124,33 @@ void TTreePopupCommands::WriteAllDirectClick() {
     ChangeNotice(e);
 }
 
-void TTreePopupCommands::RouteEditClick() {
-    TTOLKElement* e = core_.PopupElement;
-    if (!e || !InputQuery) return;
-    char id[16];
-    std::snprintf(id, sizeof id, "%06X", static_cast<unsigned>(e->ID) & 0xFFFFFFu);
-    std::string text = e->GetRouteString(0);
-    if (!InputQuery(LngText(nullptr, "PopupMenu/RouteChangeTitle") + " [" + id + "]",
-                    LngText(nullptr, "PopupMenu/RouteChangeQuery"), text))
-        return;
-    if (!SetRouteFromTypedText(e->RID, text)) {
-        Ctx().messagePort().ShowMessage(
-            MessageRequestFromFlags(LngText(nullptr, "PopupMenu/RouteNotValid"), "", MB_OK | MB_ICONWARNING));
-        return;
+void TTreePopupCommands::ForEachOfBranch(int32_t counter, const std::function<void()>& command) {
+    const TTOLKTreeSetup* setup = core_.PopupTreeSetup;
+    const TTOLKTreeMultiSelect* selection = setup ? setup->TreeMultiSelect.get() : nullptr;
+    if (!IsCounter(selection, tmsCntElement) || !IsCounter(selection, counter)) return;
+    // Taken by ID first: a removal frees the device and its channels, which the selection
+    // still points at.
+    std::vector<std::pair<int32_t, int32_t>> targets;  // device ID, channel index
+    for (int32_t i = 0; i < selection->Count; ++i)
+        if (const TTOLKObject* channel = selection->GetProcessTolkObject(i, counter, true); channel && channel->Parent)
+            targets.emplace_back(channel->Parent->ID, channel->Index);
+    for (const auto& [id, index] : targets) {
+        const TTOLKElements* elements = ProjectElements();
+        TTOLKElement* device = elements ? elements->SearchElementID(id, laAny, true) : nullptr;
+        if (!device || !device->Platny) continue;
+        core_.PopupElement = device;
+        core_.PopupObject = device->ObjectOfIndex(index);
+        command();
     }
-    Ctx().workspacePort().NotifyProjectChanged(e->ID);
+    // The branch's channels are no longer the clicked node.
+    core_.PopupElement = nullptr;
+    core_.PopupObject = nullptr;
 }
 
-void TTreePopupCommands::RouteCleanClick() {
-    TTOLKElement* e = core_.PopupElement;
-    if (!e) return;
-    e->RID.Clear();
-    Ctx().workspacePort().NotifyProjectChanged(e->ID);
+void TTreePopupCommands::MultiRemoveClick(bool noConfirm) {
+    ForEachOfBranch(tmsCntToErase, [this, noConfirm] { RemoveClick(noConfirm); });
+}
+
+void TTreePopupCommands::MultiWriteDirectClick() {
+    ForEachOfBranch(tmsCntToWrite, [this] { WriteDirectClick(); });
 }

@@ -1,19 +1,27 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "core/workspace/clipboard_port.h"
 
 class TMainWindowCore;
 class TTOLKElement;
+class TTOLKObject;
 
-// The device tree popup menu's single-device commands on the window's popup context. Reading
-// and writing only mark work for the session kernel.
+// The device tree popup menu's commands on the window's popup context (PopupElement,
+// PopupObject, PopupTreeSetup). Reading and writing only mark work for the session kernel;
+// a command that changes the project sends the project-changed message.
 class TTreePopupCommands {
 public:
     explicit TTreePopupCommands(TMainWindowCore& core);
 
+    // ---- one device (tree_popup_commands.cpp) ----
     void StateClick();
     void SetupClick();
+    // The placement dialog of the clicked channel, else of the device.
+    void PlaceClick();
     void RemoveClick(bool noConfirm);
     void ReconnectClick();
     // writeAllEnabled: whether the write-all item was enabled when the menu opened.
@@ -21,20 +29,73 @@ public:
     void ReadAllClick();
     void WriteDirectClick();
     void WriteAllDirectClick();
+    // Every device of the clicked branch once: removed (noConfirm: no questions), or marked
+    // for writing its changes when it is available.
+    void MultiRemoveClick(bool noConfirm);
+    void MultiWriteDirectClick();
+
+    // ---- passwords, repeater, ATSO, search, radio interface (tree_popup_device_commands.cpp) ----
+    // Enter the password the device has; create or change it; delete it.
+    void PassSetClick();
+    void PassEditClick();
+    void PassDeleteClick();
+    void RetrDisableClick();
+    void RetrEnabledClick();
+    void RetrSetupClick();
+    void ATSOClick();
+    void ResearchClick();
+
+    // ---- routes and the other views (tree_popup_view_commands.cpp) ----
     // The route of the device: edited in the input box (new and change), or cleared. A text
     // that is not a valid route keeps the route and says so.
     void RouteEditClick();
     void RouteCleanClick();
+    // The route through the radio-range slots in front of the device's own slot.
+    void RouteSetClick();
+    // The radio-range view with the clicked device taken in (with its route for RouteToRange).
+    void GoToRFRangeClick(bool withRoute);
+    void InfoClick();
+    void GoToLinkInClick();
+    void GoToLinkOutClick();
 
-    // The session kernel's marking; tests put a recorder in.
+    // ---- dialogs built elsewhere (tree_popup_dialog_commands.cpp): nothing while not there ----
+    void PriorityClick();
+    // The identification window for the channel, or for each channel of the device that has a type.
+    void IdentClick();
+    void DevicePresetClick();
+    void DaliACConfigClick();
+    void DaliLampConfigClick();
+
+    // ---- virtual devices and copy tools (tree_popup_copy_commands.cpp) ----
+    void RemoveFromVirtClick();
+    void AllFromVirtualClick();
+    void AssignRealIDBySourceClick(int32_t id);
+    void AssignRealIDClick();
+    void RemoveRealIDClick();
+    void AllToRealClick();
+    void SetAsSourceClick(int32_t id);
+    void IDToClipboardClick(int32_t id);
+    void NameToClipboardClick();
+    // Copy tools this version does not offer.
+    void NotSupportedClick();
+
+    // The session kernel's marking and password change; tests put recorders in.
     std::function<int32_t(TTOLKElement*, int32_t, bool)> SetElementState;
+    std::function<int32_t(TTOLKElement*, const std::string&, const std::string&)> ChangePass;
     // The window's refresh request after a dialog changed the device.
     std::function<void()> RefreshRequest;
-    // The one-line input box (caption, prompt, value); none: the route items do nothing.
+    // The one-line input box (caption, prompt, value); none: the route and real-ID boxes do nothing.
     std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)> InputQuery;
+    std::unique_ptr<IClipboardPort> Clipboard = std::make_unique<IClipboardPort>();
 
 private:
     void ChangeNotice(TTOLKElement* device);
+    void ProjectChanged(const TTOLKElement* device);
     TTOLKElement* Available() const;
+    // Each device of the branch once, by its channel for the multi-selection's counter.
+    void ForEachOfBranch(int32_t counter, const std::function<void()>& command);
+    // The trees' ID of the clicked channel, else of the device; 0 without one.
+    int32_t TargetTreeID() const;
+    void ReplaceVirtual(TTOLKElement* from, TTOLKElement* to);
     TMainWindowCore& core_;
 };

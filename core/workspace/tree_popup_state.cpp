@@ -87,7 +87,7 @@ void NodeAndDeviceItems(TTreePopupState& s, const TTreePopupContext& ctx, const 
     Item(s, "TreePopupPriority", c.available && c.e->PriorityAble(c.channel ? c.o->Index : -1) > 1);
     Item(s, "TreePopupIdent", IdentShown(c)).enabled = ctx.rfReady;
     Item(s, "TreePopupInfo", c.device && ctx.viewMode != 1).image = 3;
-    Item(s, "TreePopupGoToRFRange", c.available);
+    Item(s, "TreePopupGoToRFRange", c.available).enabled = ctx.rangeAddable;
     Item(s, "TreePopupGoToLinkIn", c.channel && c.o->GetObjID() > 0 && c.e->DejTyp(c.o, false) >= 0);
     Item(s, "TreePopupGoToLinkOut", c.device && c.e->OutputLinkAble(c.o, 0) >= 0);
     bool goTo = false;
@@ -149,7 +149,7 @@ void RouteItems(TTreePopupState& s, const TTreePopupContext& ctx, const Conditio
         inRange = inRange || (c.device && ctx.rangeSlotIDs[slot] != 0 && ctx.rangeSlotIDs[slot] == c.e->ID);
     Item(s, "TreePopupRouteSet", c.remote && ctx.viewMode == 9 && inRange);
     Item(s, "TreePopupRouteClean", route);
-    Item(s, "TreePopupRouteToRange", c.remote && c.ready);
+    Item(s, "TreePopupRouteToRange", c.remote && c.ready).enabled = ctx.rangeAddable;
     Item(s, "TreePopupResearchID", c.remote && c.ready);
 }
 

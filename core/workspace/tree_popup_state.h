@@ -36,6 +36,8 @@ struct TTreePopupContext {
     std::string copySourceName;
     // Device IDs shown in the radio-range slots 0..4 (0 empty).
     std::array<int32_t, 5> rangeSlotIDs{};
+    // The radio-range view takes a device in from the trees (its add button is registered).
+    bool rangeAddable = false;
     // The session kernel's combined transfer state of a device, without automatic login.
     std::function<int32_t(TTOLKElement*)> transferState;
 };

@@ -34,6 +34,7 @@
 #include "gui/main/main_trees.h"
 #include "gui/main/links_view.h"
 #include "gui/main/qt_link_action_ports.h"
+#include "gui/main/tree_popup_general_menu.h"
 #include "gui/main/tree_popup_menu.h"
 #include "gui/main/tree_popup_wiring.h"
 #include "gui/main/middle_pages.h"
@@ -135,6 +136,7 @@ void TMainForm::WireCommands() {
     auto* treePopup = new TTreePopupMenu(*actions_->Menu("TreePopupMenu"), *core_);
     WireTreePopupCommands(*treePopup, *core_, menuCommands_->Commands());
     core_->SetTreePopupPort(std::make_unique<TQtTreePopupPort>(*treePopup));
+    WireTreeGeneralMenu(*actions_->Menu("TreeGeneralPopupMenu"), *core_, leftPanel_->TopPanel(), rightPanel_->TopPanel());
 }
 
 void TMainForm::CreateTimers() {

@@ -4,10 +4,9 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
-#include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/tree_popup_context.h"
 #include "core/workspace/tree_popup_state.h"
 
 namespace {
@@ -114,9 +113,17 @@ void TTreePopupMenu::SetCommand(const std::string& item, std::function<void(int3
     commands_[item] = std::move(command);
 }
 
+void TTreePopupMenu::SetCommand(const std::string& item, std::function<void(int32_t tag)> command,
+                                std::function<bool()> available) {
+    SetCommand(item, std::move(command));
+    available_[item] = std::move(available);
+}
+
 void TTreePopupMenu::Apply(QAction& action, const std::string& name, const TPopupItemState& state) {
     action.setVisible(state.shown);
-    const bool runnable = action.menu() || commands_.count(name) != 0;
+    const auto available = available_.find(name);
+    const bool runnable = action.menu() || (commands_.count(name) != 0 &&
+                                            (available == available_.end() || !available->second || available->second()));
     action.setEnabled(state.enabled && runnable);
     if (!IsSeparator(name)) action.setText(QString::fromStdString(state.caption));
     action.setCheckable(state.checked);
@@ -125,23 +132,21 @@ void TTreePopupMenu::Apply(QAction& action, const std::string& name, const TPopu
 }
 
 void TTreePopupMenu::Prepare() {
-    TTreePopupContext ctx;
-    ctx.element = core_.PopupElement;
-    ctx.object = core_.PopupObject;
-    ctx.treeSetup = core_.PopupTreeSetup;
-    ctx.rfReady = core_.RFInterfaceReady;
-    ctx.transceiverOpen = core_.ComOpened;
-    ctx.debug = DbgFcnOn();
-    ctx.dbgMode = DbgModeOn();
-    ctx.viewMode = core_.ViewMode;
-    ctx.copySourceID = core_.iTreeCopySourceID;
-    if (TTOLKKernel* kernel = core_.RFKernel.get())
-        ctx.transferState = [kernel](TTOLKElement* e) { return kernel->GetElementState(e, false); };
+    const TTreePopupContext ctx = TreePopupContextOf(core_);
     const TTreePopupState state = PrepareTreePopup(ctx, Ctx().popupObjCmd);
     for (const auto& [name, action] : actions_)
         if (action->isSeparator()) action->setVisible(true);  // separators show unless the state hides them
     for (const auto& [name, item] : state.Items())
         if (QAction* action = Action(name)) Apply(*action, name, item);
+    // A submenu offers nothing when none of its items can be used (their dialogs come later).
+    for (const auto& [name, action] : actions_) {
+        QMenu* sub = action->menu();
+        if (!sub || !action->isEnabled()) continue;
+        bool usable = false;
+        for (const QAction* child : sub->actions())
+            usable = usable || (!child->isSeparator() && child->isVisible() && child->isEnabled());
+        action->setEnabled(usable);
+    }
 }
 
 void TTreePopupMenu::Open() {

@@ -25,6 +25,8 @@ public:
     void Open();
     // Runs when an item is clicked; an item without a command is never enabled.
     void SetCommand(const std::string& item, std::function<void(int32_t tag)> command);
+    // The same, for a command that can run only while available() says so (its dialog exists).
+    void SetCommand(const std::string& item, std::function<void(int32_t tag)> command, std::function<bool()> available);
     QMenu* Menu() const { return menu_; }
     QAction* Action(const std::string& item) const;
 
@@ -36,6 +38,7 @@ private:
     QMenu* menu_ = nullptr;
     std::map<std::string, QAction*> actions_;
     std::map<std::string, std::function<void(int32_t)>> commands_;
+    std::map<std::string, std::function<bool()>> available_;
 };
 
 // The core's port onto the menu.

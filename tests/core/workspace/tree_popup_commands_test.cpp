@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,9 +13,14 @@
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/object.h"
+#include "core/model/firmware_flags.h"
+#include "core/model/language.h"
+#include "core/model/list_membership.h"
 #include "core/model/program_context.h"
 #include "core/radio/com_drv_thread.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/tree_copy_source.h"
+#include "core/workspace/tree_popup_context.h"
 #include "tests/core/workspace/fake_window_shell.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/project_device.h"
@@ -36,10 +42,28 @@ protected:
             return 0;
         };
         device = TTOLKProjectFile::GetMainProject()->Elements->Add(MakeProjectDevice(0x2A0010, 2));
+        services.project = TTOLKProjectFile::GetMainProject()->Elements.get();
         core->PopupElement = device;
+    }
+    TTOLKElement* AddDevice(int32_t id, int32_t list) {
+        TTOLKElement* e = services.project->Add(MakeProjectDevice(id, 2));
+        e->ArrayIdent = list;
+        return e;
+    }
+    // A device with the repeater and ATSO functions in its firmware and their base bytes.
+    void MakeRepeater(int32_t retr, int32_t atso) {
+        device->FWAbleFnc = fwRetr | fwATSO;
+        device->FWAbleSetup = 0x40;
+        device->MemBase.Mem.resize(40);
+        for (int i = 0; i < 3; ++i) {
+            device->MemBase.Mem[static_cast<size_t>(29 + i)] = static_cast<uint8_t>(retr >> (16 - 8 * i));
+            device->MemBase.Mem[static_cast<size_t>(32 + i)] = static_cast<uint8_t>(atso >> (16 - 8 * i));
+        }
     }
 
     FakeWindowShell shell;
+    FakeDeviceServicesPort& services = InstallFakeDeviceServices();
+    RecordingWorkspacePort& workspace = InstallRecordingWorkspacePort();
     std::unique_ptr<TMainWindowCore> core;
     std::unique_ptr<TTreePopupCommands> commands;
     TTOLKElement* device = nullptr;
@@ -101,9 +125,6 @@ TEST_F(TreePopupCommandsTest, DevicesThatAreNotAvailableAreNotMarked) {
 }
 
 TEST_F(TreePopupCommandsTest, RouteEditKeepsTheRouteOnATypoAndMarksTheProjectChanged) {
-    auto port = std::make_unique<RecordingWorkspacePort>();
-    RecordingWorkspacePort* workspace = port.get();
-    Ctx().SetWorkspacePort(std::move(port));
     device->RID.SetRouteByString("2A0011 2A0022");
     std::string typed;
     std::string offered;
@@ -118,7 +139,7 @@ TEST_F(TreePopupCommandsTest, RouteEditKeepsTheRouteOnATypoAndMarksTheProjectCha
     EXPECT_EQ(offered, device->GetRouteString(0));
     EXPECT_EQ(device->RID.GetRouteID(1, 0), 0x2A0022) << "a typo keeps the route";
     EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "and says the text is not valid";
-    EXPECT_TRUE(workspace->sent.empty());
+    EXPECT_TRUE(workspace.sent.empty());
 
     typed = "2A0033";
     commands->RouteEditClick();
@@ -126,8 +147,246 @@ TEST_F(TreePopupCommandsTest, RouteEditKeepsTheRouteOnATypoAndMarksTheProjectCha
     EXPECT_EQ(device->RID.GetRouteID(1, 0), 0);
     commands->RouteCleanClick();
     EXPECT_FALSE(device->RID.HasRoute(0));
-    EXPECT_EQ(workspace->sent, (std::vector<int32_t>{0x2A0010, 0x2A0010}));
-    Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
+    EXPECT_EQ(workspace.sent, (std::vector<int32_t>{0x2A0010, 0x2A0010}));
+}
+
+TEST_F(TreePopupCommandsTest, RouteSetTakesTheSlotsInFrontOfTheDevice) {
+    struct Case {
+        std::string name;
+        std::array<int32_t, 5> slots;
+        std::vector<int32_t> route;
+    };
+    const int32_t self = device->ID;
+    const std::vector<Case> cases = {
+        {"slot 3 with slot 1 empty", {0x2A0099, 0, 0x2A0002, self, 0}, {0x2A0002}},
+        {"slots 1 to 3 in order", {0, 0x2A0001, 0x2A0002, 0x2A0003, self}, {0x2A0001, 0x2A0002, 0x2A0003}},
+        {"in slot 1: no route", {0x2A0099, self, 0x2A0002, 0, 0}, {}},
+    };
+    int updates = 0;
+    core->ViewSteps.DosahViewUpdate = [&updates](bool force) { updates += force ? 1 : 100; };
+    for (const Case& c : cases) {
+        device->RID.SetRouteIDs(0x2A0077, 0x2A0078, 0, 0);
+        core->TreePopupRange.SlotIDs = [&c] { return c.slots; };
+        commands->RouteSetClick();
+        std::vector<int32_t> route;
+        for (int i = 0; i < 4; ++i)
+            if (device->RID.RouteID[static_cast<size_t>(i)] != 0) route.push_back(device->RID.RouteID[static_cast<size_t>(i)]);
+        EXPECT_EQ(route, c.route) << c.name;
+        EXPECT_EQ(device->RID.RouteID[c.route.size()], 0) << c.name << ": the rest cleared";
+    }
+    EXPECT_EQ(updates, 3) << "the radio-range view recomputed each time";
+
+    // Not in a slot (only slot 0), or no view registered: the route stays.
+    device->RID.SetRouteIDs(0x2A0077, 0, 0, 0);
+    core->TreePopupRange.SlotIDs = [self] { return std::array<int32_t, 5>{self, 0, 0, 0, 0}; };
+    commands->RouteSetClick();
+    core->TreePopupRange.SlotIDs = nullptr;
+    commands->RouteSetClick();
+    EXPECT_EQ(device->RID.RouteID[0], 0x2A0077);
+    EXPECT_EQ(updates, 3);
+}
+
+TEST_F(TreePopupCommandsTest, RepeaterOnKeepsTheNumberAndSetsGroupWord42) {
+    const struct {
+        int32_t stored;
+        int32_t written;
+    } cases[] = {{0x82AB0A, 0x42AB0A}, {0x000000, 0x420000}, {0x8200E1, 0x4200E1}};
+    for (const auto& c : cases) {
+        MakeRepeater(c.stored, 0);
+        commands->RetrEnabledClick();
+        EXPECT_EQ(device->RetrConfigGet(false), c.written) << std::hex << c.stored;
+    }
+    commands->RetrDisableClick();
+    EXPECT_TRUE(device->RetrConfigGetString().empty()) << "repeating off";
+    EXPECT_EQ(device->RetrConfigGet(false) & 0xFFFF, 0x00E1) << "its configuration kept";
+}
+
+// Every command that changes the project says so, once, with the device's ID; a command
+// that changes nothing (cancelled, refused, already so) says nothing.
+TEST_F(TreePopupCommandsTest, ChangingCommandsMarkTheProjectChanged) {
+    std::string typed;
+    bool accept = true;
+    commands->InputQuery = [&](const std::string&, const std::string&, std::string& value) {
+        value = typed;
+        return accept;
+    };
+    TTOLKElement* virt = AddDevice(0xC00021, laVirtual);
+    struct Case {
+        std::string name;
+        std::function<TTOLKElement*()> arrange;  // the clicked device
+        std::function<void(TTreePopupCommands&)> click;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"route typed", [&] { typed = "2A0001 2A0002"; return device; }, [](auto& c) { c.RouteEditClick(); }, true},
+        {"route box cancelled", [&] { accept = false; return device; }, [](auto& c) { c.RouteEditClick(); }, false},
+        {"route deleted", [&] { return device; }, [](auto& c) { c.RouteCleanClick(); }, true},
+        {"route by radio range",
+         [&] {
+             core->TreePopupRange.SlotIDs = [this] { return std::array<int32_t, 5>{0, 0x2A0005, device->ID, 0, 0}; };
+             return device;
+         },
+         [](auto& c) { c.RouteSetClick(); }, true},
+        {"repeater on", [&] { MakeRepeater(0x820000, 0); return device; }, [](auto& c) { c.RetrEnabledClick(); }, true},
+        {"repeater off", [&] { return device; }, [](auto& c) { c.RetrDisableClick(); }, true},
+        {"repeater off again", [&] { return device; }, [](auto& c) { c.RetrDisableClick(); }, false},
+        {"ATSO toggled", [&] { MakeRepeater(0, 0x38FFF8); return device; }, [](auto& c) { c.ATSOClick(); }, true},
+        {"ATSO on a channel", [&] { core->PopupObject = device->Objects.get(); return device; },
+         [](auto& c) { c.ATSOClick(); }, false},
+        {"real ID typed", [&] { typed = "2a0010"; return virt; }, [](auto& c) { c.AssignRealIDClick(); }, true},
+        {"real ID typo", [&] { typed = "2A00G0"; return virt; }, [](auto& c) { c.AssignRealIDClick(); }, false},
+        {"unassigned from the real device", [&] { return device; }, [](auto& c) { c.RemoveFromVirtClick(); }, true},
+        {"real ID by copy source", [&] { return virt; }, [](auto& c) { c.AssignRealIDBySourceClick(0x2A0010); },
+         true},
+        {"real ID removed", [&] { return virt; }, [](auto& c) { c.RemoveRealIDClick(); }, true},
+        {"real ID removed again", [&] { return virt; }, [](auto& c) { c.RemoveRealIDClick(); }, false},
+        {"real ID on a real device", [&] { return device; }, [](auto& c) { c.AssignRealIDBySourceClick(0x2A0011); },
+         false},
+    };
+    for (const Case& c : cases) {
+        workspace.sent.clear();
+        accept = true;
+        core->PopupObject = nullptr;
+        TTOLKElement* clicked = c.arrange();
+        core->PopupElement = clicked;
+        c.click(*commands);
+        EXPECT_EQ(workspace.sent, c.changed ? std::vector<int32_t>{clicked->ID} : std::vector<int32_t>{}) << c.name;
+    }
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "the real-ID typo is reported";
+    EXPECT_EQ(virt->RealID(), 0);
+    EXPECT_EQ(device->ATSOConfig(0, -1), 0xB8FFF8) << "ATSO on with its default value";
+}
+
+TEST_F(TreePopupCommandsTest, PasswordDeleteAsksTheKernelAndRestartsATroubledSession) {
+    std::vector<std::string> changes;
+    commands->ChangePass = [&](TTOLKElement* e, const std::string& oldPass, const std::string& newPass) {
+        EXPECT_EQ(e, device);
+        changes.push_back(oldPass + ">" + newPass);
+        return 0;
+    };
+    device->Heslo = "1234";
+    device->CMDIState = stCMDILost;
+    device->ZmenaZobrazeni = false;
+    commands->PassDeleteClick();
+    EXPECT_EQ(changes, (std::vector<std::string>{"1234>"}));
+    EXPECT_EQ(device->CMDIState, stCMDIOff);
+    EXPECT_TRUE(device->ZmenaZobrazeni);
+    EXPECT_EQ(device->Heslo, "1234") << "removed by the device's session, not here";
+
+    device->CMDIMode = 1;  // not available
+    commands->PassDeleteClick();
+    EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST_F(TreePopupCommandsTest, CopySourceIsFoundAgainByID) {
+    TTOLKObject* channel = device->ObjectOfIndex(1);
+    ASSERT_NE(channel, nullptr);
+    device->NastavNazev(-1, "Hall");
+    EXPECT_EQ(SetTreeCopySource(*core, channel->GetObjID(), nullptr), channel->GetObjID());
+    EXPECT_EQ(core->iTreeCopySourceObject, channel) << "a channel address gives its channel";
+    EXPECT_EQ(core->iTreeCopySourceElement, device);
+    EXPECT_EQ(TreeCopySourceText(*core, true, false, false, false), "2A0010/1");
+    EXPECT_EQ(TreeCopySourceText(*core, true, false, true, true),
+              "2A0010/1 " + channel->Nazev(false, false, false));
+
+    EXPECT_EQ(SetTreeCopySource(*core, device->ID, nullptr), device->ID);
+    EXPECT_EQ(core->iTreeCopySourceObject, nullptr);
+    EXPECT_EQ(TreeCopySourceText(*core, true, false, true, true), "2A0010 Hall");
+
+    EXPECT_EQ(SetTreeCopySource(*core, 0x2A0999, nullptr), 0) << "an unknown ID gives no source";
+    EXPECT_EQ(core->iTreeCopySourceElement, nullptr);
+    EXPECT_EQ(TreeCopySourceText(*core, true, false, true, true), "-");
+    EXPECT_EQ(SetTreeCopySource(*core, 0x41000000 | 0x2A0999, nullptr), 0) << "nor an unknown channel address";
+
+    // A removed device silently stops being the source at the next opening.
+    commands->SetAsSourceClick(device->ID);
+    device->Platny = false;
+    device->ArrayIdent = laRemoved;
+    EXPECT_EQ(TreePopupContextOf(*core).copySourceID, 0);
+    EXPECT_EQ(core->iTreeCopySourceID, 0);
+}
+
+TEST_F(TreePopupCommandsTest, ProjectChangeForgetsThePopupContextAndTheCopySource) {
+    AddTreePopupViewSteps(*core);
+    SetTreeCopySource(*core, device->ID, nullptr);
+    core->PopupObject = device->Objects.get();
+    core->ProjectViewSteps.RunDetach();
+    EXPECT_EQ(core->PopupElement, nullptr);
+    EXPECT_EQ(core->PopupObject, nullptr);
+    EXPECT_EQ(core->iTreeCopySourceID, 0);
+    EXPECT_EQ(core->iTreeCopySourceElement, nullptr);
+}
+
+TEST_F(TreePopupCommandsTest, MovingAVirtualDeviceToItsRealOneRemovesIt) {
+    TTOLKElement* virt = AddDevice(0xC00021, laVirtual);
+    virt->RealIDSet(device->ID);
+    core->PopupElement = virt;
+    core->PopupObject = virt->Objects.get();
+    TestCtx().messages->answers = {mrNo};
+    commands->AllToRealClick();
+    EXPECT_EQ(core->PopupElement, virt) << "not agreed: nothing moved";
+    EXPECT_TRUE(workspace.sent.empty());
+
+    TestCtx().messages->answers = {mrYes};
+    commands->AllToRealClick();
+    // The virtual device is freed; nothing of the window points at it or its channels.
+    EXPECT_EQ(services.project->SearchElementID(0xC00021, laAny, true), nullptr);
+    EXPECT_EQ(core->PopupElement, nullptr);
+    EXPECT_EQ(core->PopupObject, nullptr);
+    EXPECT_EQ(workspace.sent, (std::vector<int32_t>{device->ID}));
+}
+
+// Dialogs built elsewhere: nothing happens until they are there, then they get the clicked
+// channel or device and whether the transceiver is ready.
+TEST_F(TreePopupCommandsTest, DialogsBuiltElsewhereGetTheClickedNode) {
+    commands->IdentClick();
+    commands->DaliACConfigClick();
+    commands->DevicePresetClick();
+    std::vector<std::string> opened;
+    TTreePopupDialogs& dialogs = core->TreePopupDialogs;
+    dialogs.ShowIdentForm = [&](TTOLKObject& o, int32_t flags) {
+        opened.push_back("ident " + std::to_string(o.Index) + " " + std::to_string(flags));
+    };
+    dialogs.ShowDaliAcConfigDialog = [&](TTOLKElement& e, bool online) {
+        opened.push_back("dali " + std::to_string(e.ID == device->ID) + std::to_string(online));
+    };
+    dialogs.ShowDevicePresetForm = [&](TTOLKElement&) { opened.push_back("preset"); };
+    dialogs.ShowPriorityForm = [&](TTOLKElement&, bool, int32_t) { opened.push_back("priority"); };
+    core->PopupObject = device->ObjectOfIndex(1);
+    commands->IdentClick();
+    core->RFInterfaceReady = true;
+    commands->DaliACConfigClick();
+    commands->DevicePresetClick();
+    commands->PriorityClick();  // the device offers no priority
+    device->ArrayIdent = laVirtual;
+    commands->IdentClick();  // nothing to identify on a virtual device
+    EXPECT_EQ(opened, (std::vector<std::string>{"ident 1 8", "dali 11", "preset"}));
+}
+
+class RecordingClipboard final : public IClipboardPort {
+public:
+    explicit RecordingClipboard(std::vector<std::string>& texts) : texts_(texts) {}
+    void SetText(const std::string& text) override { texts_.push_back(text); }
+
+private:
+    std::vector<std::string>& texts_;
+};
+
+TEST_F(TreePopupCommandsTest, CopyToolsFillTheClipboard) {
+    std::vector<std::string> texts;
+    commands->Clipboard = std::make_unique<RecordingClipboard>(texts);
+    device->NastavNazev(-1, "Hall");
+    commands->IDToClipboardClick(device->ObjectOfIndex(1)->GetObjID());
+    commands->NameToClipboardClick();
+    core->PopupObject = device->ObjectOfIndex(1);
+    commands->NameToClipboardClick();
+    core->PopupElement = nullptr;
+    core->PopupObject = nullptr;
+    commands->NameToClipboardClick();
+    EXPECT_EQ(texts, (std::vector<std::string>{"2A0010", "Hall", device->ObjectOfIndex(1)->Nazev(false, false, false), ""}));
+    commands->NotSupportedClick();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "!Not supported!");
 }
 
 }  // namespace

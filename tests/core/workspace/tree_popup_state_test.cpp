@@ -76,9 +76,11 @@ TEST_F(TreePopupStateTest, ShownAndEnabledItemsFollowTheClickedNodeAndTheDevice)
          [](TreePopupStateTest& t) { return t.OnDevice(); },
          {{"TreePopupState", "TreePopupSetup", "TreePopupPlace", "TreePopupReadAll", "TreePopupWriteDirect",
            "TreePopupWriteAllDirect", "TreePopupRemove", "TreePopupRouteMenu", "TreePopupRouteNew",
-           "TreePopupRouteToRange", "TreePopupResearchID", "TreePopupPassMenu", "TreePopupPassCreate",
-           "TreePopupPassSet", "TreePopupCopy", "TreePopupCopySetAsSource", "TreePopupGoTo", "TreePopupIdent"},
-          {"TreePopupDeviceId"},
+           "TreePopupResearchID", "TreePopupPassMenu", "TreePopupPassCreate", "TreePopupPassSet", "TreePopupCopy",
+           "TreePopupCopySetAsSource", "TreePopupGoTo", "TreePopupIdent", "TreePopupCopyIDtoCbd",
+           "TreePopupCopyNametoCbd"},
+          // No radio-range view registered yet.
+          {"TreePopupDeviceId", "TreePopupRouteToRange", "TreePopupGoToRFRange"},
           {"TreePopupNodeExpand", "TreePopupMultiRemove", "TreePopupMultiWriteDirect", "TreePopupCMDIState",
            "TreePopupReconnect", "TreePopupRouteEdit", "TreePopupRouteClean", "TreePopupPassChange",
            "TreePopupObjCmd", "TreePopupCopySourceIS", "TreePopupCopyAssingRealID", "N6"}}},
@@ -143,6 +145,36 @@ TEST_F(TreePopupStateTest, ShownAndEnabledItemsFollowTheClickedNodeAndTheDevice)
              return ctx;
          },
          {{}, {"TreePopupCopySourceIS"}, {"TreePopupCopySetAsSource"}}},
+        {"radio-range view registered",
+         [](TreePopupStateTest& t) {
+             TTreePopupContext ctx = t.OnDevice();
+             ctx.rangeAddable = true;
+             return ctx;
+         },
+         {{"TreePopupRouteToRange", "TreePopupGoToRFRange"}, {}, {"TreePopupRouteSet"}}},
+        {"copy source elsewhere, debug on",
+         [](TreePopupStateTest& t) {
+             TTreePopupContext ctx = t.OnDevice();
+             ctx.copySourceID = 0x40000000 | 0x01000000 | 0xBC0011;
+             ctx.copySourceText = "BC0011/1";
+             ctx.debug = true;
+             return ctx;
+         },
+         {{"TreePopupCopySetAsSource", "TreePopupCopyReplaceAllLinks", "TreePopupCopyDeviceAndObjConfig",
+           "TreePopupDevicePreset"},
+          {"TreePopupCopySourceIS"},
+          {"TreePopupCopyObjConfig", "TreePopupCopyAssingRealIDBySource"}}},
+        {"virtual device with a copy source",
+         [](TreePopupStateTest& t) {
+             t.device->ArrayIdent = laVirtual;
+             TTreePopupContext ctx = t.OnDevice();
+             ctx.copySourceID = 0xBC0011;
+             ctx.copySourceText = "BC0011";
+             return ctx;
+         },
+         {{"TreePopupCopyAssingRealID", "TreePopupCopyAssingRealIDBySource"},
+          {},
+          {"TreePopupCopyRemoveRealID", "TreePopupCopyAllToReal", "TreePopupCopyRemoveFromVirt"}}},
         {"init offered after a failed transfer",
          [](TreePopupStateTest& t) {
              TTreePopupContext ctx = t.OnDevice();

@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 #include <string>
@@ -17,10 +19,14 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/tree_popup_context.h"
 #include "core/workspace/tree_popup_state.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/main_form.h"
 #include "gui/main/tree_panels.h"
+#include "gui/main/tree_popup_general_menu.h"
+#include "gui/main/tree_tool_panel.h"
+#include "core/model/language.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
@@ -53,10 +59,7 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
     auto* menu = form->findChild<QMenu*>("TreePopupMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
-    TTreePopupContext ctx;
-    ctx.element = device;
-    ctx.treeSetup = &core->ProjectTreeSetup;
-    ctx.viewMode = core->ViewMode;
+    const TTreePopupContext ctx = TreePopupContextOf(*core);
     TTOLKPopupObjCmd scratch;
     const TTreePopupState expected = PrepareTreePopup(ctx, scratch);
     int compared = 0;
@@ -67,6 +70,9 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
         EXPECT_EQ(action->isVisible(), item->shown) << name;
         if (item->shown && !action->isSeparator()) {
             EXPECT_EQ(action->text().toStdString(), item->caption) << name;
+            if (!item->enabled) {
+                EXPECT_FALSE(action->isEnabled()) << name;
+            }
         }
         ++compared;
     }
@@ -77,14 +83,57 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
     ASSERT_NE(remove, nullptr);
     EXPECT_TRUE(remove->isVisible());
     EXPECT_TRUE(remove->isEnabled());
-    QAction* place = menu->findChild<QAction*>("TreePopupPlace");
-    ASSERT_NE(place, nullptr);
-    EXPECT_TRUE(place->isVisible());
-    EXPECT_FALSE(place->isEnabled()) << "its command is not built yet";
+    // Items whose dialogs come with later work stay disabled; the others can be used.
+    for (const char* later : {"TreePopupPriority", "TreePopupIdent", "TreePopupDaliACConfig", "TreePopupDaliLampConfig",
+                              "TreePopupDevicePreset", "TreePopupGoToRFRange", "TreePopupRouteToRange"})
+        EXPECT_FALSE(menu->findChild<QAction*>(later)->isEnabled()) << later;
+    if (menu->findChild<QAction*>("TreePopupDaliMenu")->isVisible()) {
+        EXPECT_FALSE(menu->findChild<QAction*>("TreePopupDaliMenu")->isEnabled()) << "none of its items usable";
+    }
+    EXPECT_TRUE(menu->findChild<QAction*>("TreePopupCopy")->isEnabled());
+    for (const char* built : {"TreePopupPlace", "TreePopupSetPass", "TreePopupCopyIDtoCbd", "TreePopupCopySetAsSource"})
+        EXPECT_TRUE(menu->findChild<QAction*>(built)->isEnabled()) << built;
+    // The copy tools reach the system clipboard and the copy source.
+    menu->findChild<QAction*>("TreePopupCopyIDtoCbd")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "BC0001");
+    menu->findChild<QAction*>("TreePopupCopySetAsSource")->trigger();
+    EXPECT_EQ(core->iTreeCopySourceID, 0xBC0001);
     QAction* id = menu->findChild<QAction*>("TreePopupDeviceId");
     ASSERT_NE(id, nullptr);
     EXPECT_EQ(id->text(), "BC0001 (dec. 12320769)");
     menu->hide();
+    form->close();
+}
+
+TEST(TreePopupMenu, GeneralMenuOfTheTreeSetupButtonCollapsesTheTree) {
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    auto form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->IsBuilt());
+    form->show();
+    QApplication::processEvents();
+    TMainWindowCore* core = form->Core();
+    project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0001, 2);
+    core->RefreshTrees();
+    core->ProjectTreeSetup.NodeCmd(50, nullptr);
+    TDeviceTreeView* view = form->LeftTreesPanel()->Tree("ProjectTreeView");
+    view->Tree()->Select(view->Tree()->GetFirstNode());
+    ASSERT_TRUE(view->Tree()->GetFirstNode()->Expanded());
+
+    // The window's panels get their " G " button with the tree tools; a panel with one here.
+    TTreeToolPanel panel("Left", {32});
+    QMenu menu;
+    WireTreeGeneralMenu(menu, *core, &panel, nullptr);
+    QToolButton* button = panel.Button(32);
+    ASSERT_NE(button, nullptr);
+    emit button->customContextMenuRequested(QPoint(2, 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(menu.isVisible());
+    QAction* collapse = menu.findChild<QAction*>("TGPopupCollapse");
+    ASSERT_NE(collapse, nullptr);
+    EXPECT_EQ(collapse->text().toStdString(), LngText(nullptr, "TreePanel/TreeCollapse"));
+    collapse->trigger();
+    EXPECT_FALSE(view->Tree()->GetFirstNode()->Expanded());
+    menu.hide();
     form->close();
 }
 

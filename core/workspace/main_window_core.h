@@ -14,6 +14,7 @@
 #include "core/workspace/device_tree.h"
 #include "core/workspace/elements_process.h"
 #include "core/workspace/ident_form_port.h"
+#include "core/workspace/links_actions_port.h"
 #include "core/workspace/links_group_menu_port.h"
 #include "core/workspace/main_action_rules.h"
 #include "core/workspace/main_controls.h"
@@ -282,6 +283,8 @@ public:
     bool VazbyZpet = false;
     bool VazbyToolRqUpdate = false;
     std::string VazbyPrefixString;
+    // The link action routine the view's commands run; empty until connected.
+    TVazbyAkcePort VazbyAkce;
     // The radio range view.
     bool DosahIsRun = false;
     TTOLKElement* DosahInputSelected = nullptr;

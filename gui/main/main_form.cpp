@@ -229,6 +229,7 @@ void TMainForm::ApplyLayout() {
     SetSplitterPart(*leftSplitter_, 0, layout.LeftTreesPanelWidth);
     SetSplitterPart(*rightSplitter_, 1, layout.RightTreesPanelWidth);
     middle_->KomTab()->ApplyLogWidths(layout.LogGrid);
+    linksView_->ApplyWidths(layout);
 }
 
 void TMainForm::StoreLayout() {
@@ -237,6 +238,7 @@ void TMainForm::StoreLayout() {
     if (leftPanel_->isVisible()) layout.LeftTreesPanelWidth = leftPanel_->width();
     if (rightPanel_->isVisible()) layout.RightTreesPanelWidth = rightPanel_->width();
     layout.LogGrid = middle_->KomTab()->LogWidths();
+    linksView_->StoreWidths(layout);
 }
 
 void TMainForm::MiddlePageControlChange() {
@@ -275,4 +277,5 @@ void TMainForm::WireLinksView() {
     steps.VazbyZpetGridUpdate = [this](bool) { linksView_->ZpetGridUpdate(); };
     steps.VazbyToolRefresh = [this] { linksView_->ToolRefresh(false); };
     core_->ProjectViewSteps.Add("links", [this] { linksView_->GridsClear(true, false); }, nullptr);
+    core_->SetLinksGroupMenuPort(LinksGroupMenuPort(*linksView_));
 }

@@ -30,7 +30,7 @@ int32_t Snimac(TTOLKElement& receiver, TTOLKTxRec& rec, TTOLKObject* tx, TTOLKOb
     }
 }
 
-std::string ObjectName(TTOLKObject& o) { return o.Parent ? o.Parent->Nazev(o.Index, false, false, false) : ""; }
+std::string ObjectName(TTOLKObject& o) { return o.Parent ? o.Parent->Nazev(o.Index, true, false, false) : ""; }
 
 // The receiver's objects the record drives, each asked of the family.
 std::vector<TTOLKObject*> DrivenOutputs(TTOLKElement& receiver, TTOLKTxRec& rec, TTOLKObject* tx) {
@@ -58,7 +58,7 @@ void FillTxColumns(TLinksGridRow& row, TTOLKTxRec& rec, TTOLKObject* tx, const s
     if (tx) {
         row.cells[1] = ObjectName(*tx);
         row.cells[2] = tx->Index < -999 ? LngText(nullptr, "SensLFB/LFBDevice")
-                                        : (tx->Parent ? tx->Parent->Nazev(-1, false, false, false) : "");
+                                        : (tx->Parent ? tx->Parent->Nazev(-1, true, false, false) : "");
         row.txObjectID = tx->ID;
     } else {
         row.cells[1] = IntToHexStrAnsi(static_cast<uint32_t>(rec.GetID()), 6);
@@ -143,7 +143,7 @@ TLinksGridFill VazbyZpetGridRows(const std::vector<TTOLKObject*>& inputs, const 
                 row.address = rec->Address();
                 row.addressValue = rec->Address() & 0xFFF0;
                 row.ownerID = e->ID;
-                row.cells[5] = e->Nazev(-1, false, false, false);
+                row.cells[5] = e->Nazev(-1, true, false, false);
                 FillTxColumns(row, *rec, tx, prefix, text);
                 const std::string numberText = std::to_string(++number);
                 row.cells[0] = numberText;

@@ -154,7 +154,7 @@ TLinksView::TLinksView(TMainWindowCore& core, QWidget* parent) : QWidget(parent)
         b->setObjectName(name);
         b->setEnabled(false);
         // The page must not widen the middle pages at the trees' cost: buttons shrink instead.
-        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->setMinimumWidth(1);
         tools->addWidget(b);
         return b;
     };
@@ -164,8 +164,7 @@ TLinksView::TLinksView(TMainWindowCore& core, QWidget* parent) : QWidget(parent)
     retrButton_ = button("VazbyNewRetrButton", Lng("ControlTab/NewRetrButton"));
     priButton_ = button("VazbyNewPriorityButton", Lng("ControlTab/NewPriButton"));
     advanceButton_ = button("VazbyAdvanceButton", "V");
-    advanceButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    advanceButton_->setFixedWidth(advanceButton_->fontMetrics().horizontalAdvance("VV") + 16);
+    advanceButton_->setMaximumWidth(advanceButton_->fontMetrics().horizontalAdvance("VV") + 16);
     // A developer's choice: one reverse-grid row per driven output.
     separateBox_ = new QCheckBox("Vystupy samostatne", this);
     separateBox_->setObjectName("VazbyZpetSeparateOutputBox");
@@ -336,8 +335,8 @@ void TLinksView::HeadUpdate() {
         return;
     }
     const int32_t index = object ? object->Index : -1;
-    mainLabel_->setText(QString::fromStdString(device->Nazev(index, false, false, false)));
-    std::string sub = device->Nazev(object ? index + 256 : 255, false, false, false);
+    mainLabel_->setText(QString::fromStdString(device->Nazev(index, true, false, false)));
+    std::string sub = device->Nazev(object ? index + 256 : 255, true, false, false);
     if (GetVazbyDebug()) sub += "    [" + device->GetFWParamsString(false, false, true) + "]";
     subLabel_->setText(QString::fromStdString(sub));
 }

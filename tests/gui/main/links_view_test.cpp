@@ -201,6 +201,10 @@ TEST_F(LinksViewWindow, RightClickShowsExactlyTheItemsItsFlagsAllow) {
         shown += a->isVisible();
     }
     EXPECT_GT(shown, 3);
+    for (QAction* a : popup->findChildren<QAction*>()) {
+        if (a->isSeparator()) continue;
+        EXPECT_NE(a->text(), "???") << a->objectName().toStdString() << ": a caption key is missing";
+    }
     EXPECT_FALSE(popup->Item(TLinksPopupItem::Edit)->isEnabled()) << "no link action routine yet";
     EXPECT_TRUE(popup->Item(TLinksPopupItem::Locked)->isEnabled()) << "the toggles need none";
     EXPECT_FALSE(view->findChild<QPushButton*>("VazbyEditButton")->isEnabled());

@@ -22,6 +22,7 @@
 #include "core/workspace/device_tree.h"
 #include "core/workspace/links_view_rules.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/main_window_sections.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/links_popup_menu.h"
 #include "gui/main/main_form.h"
@@ -284,6 +285,26 @@ TEST_F(LinksViewWindow, CtrlWWritesAnEditedRecordOnlyWithTheTransceiverReady) {
     QTest::keyClick(grid, Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(rec->State, trsTOWR) << "the record is marked for writing";
     core->RFInterfaceReady = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LinksViewWindow, ColumnWidthsGoToTheSettingsAndAHiddenColumnKeepsItsWidth) {
+    TMainWindowLayout layout;
+    layout.VazbyGrid = {30, 111, 112, 113, 114};
+    layout.VazbyZpetGridWidth = {31, 121, 122, 123, 124, 125};
+    view->ApplyWidths(layout);
+    EXPECT_EQ(grid->columnWidth(2), 112);
+    auto* zpet = form->findChild<QTableWidget*>("VazbyZpetGrid");
+    ASSERT_NE(zpet, nullptr);
+    zpet->setColumnHidden(1, true);
+    TMainWindowLayout stored;
+    view->StoreWidths(stored);
+    EXPECT_EQ(stored.VazbyGrid[1], 111);
+    EXPECT_EQ(stored.VazbyZpetGrid[1], 0) << "a hidden column counts as narrowed";
+    EXPECT_EQ(stored.VazbyZpetGrid[2], 122);
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ TLinksPopupMenu::TLinksPopupMenu(QWidget* parent) : QMenu(parent) {
     addSeparator();
     Add(*this, I::MoveUp, "mnuVazbyPosunNahoru", "ControlTab/MoveUpButton", lafMoveUp);
     Add(*this, I::MoveDown, "mnuVazbyPosunDolu", "ControlTab/MoveDownButton", lafMoveDown);
+    // Nothing is reachable before the first opening decides it.
+    Prepare(0, nullptr, false);
 }
 
 QAction* TLinksPopupMenu::Add(QMenu& menu, TLinksPopupItem item, const char* name, const char* key, uint32_t tag) {

@@ -1,6 +1,8 @@
 #include "core/workspace/links_grid_rows.h"
 
 #include <exception>
+#include <unordered_map>
+#include <utility>
 
 #include "core/model/device_id.h"
 #include "core/model/element.h"
@@ -30,7 +32,7 @@ int32_t Snimac(TTOLKElement& receiver, TTOLKTxRec& rec, TTOLKObject* tx, TTOLKOb
     }
 }
 
-std::string ObjectName(TTOLKObject& o) { return o.Parent ? o.Parent->Nazev(o.Index, false, false, false) : ""; }
+std::string ObjectName(TTOLKObject& o) { return o.Parent ? o.Parent->Nazev(o.Index, true, false, false) : ""; }
 
 // The receiver's objects the record drives, each asked of the family.
 std::vector<TTOLKObject*> DrivenOutputs(TTOLKElement& receiver, TTOLKTxRec& rec, TTOLKObject* tx) {
@@ -58,7 +60,7 @@ void FillTxColumns(TLinksGridRow& row, TTOLKTxRec& rec, TTOLKObject* tx, const s
     if (tx) {
         row.cells[1] = ObjectName(*tx);
         row.cells[2] = tx->Index < -999 ? LngText(nullptr, "SensLFB/LFBDevice")
-                                        : (tx->Parent ? tx->Parent->Nazev(-1, false, false, false) : "");
+                                        : (tx->Parent ? tx->Parent->Nazev(-1, true, false, false) : "");
         row.txObjectID = tx->ID;
     } else {
         row.cells[1] = IntToHexStrAnsi(static_cast<uint32_t>(rec.GetID()), 6);
@@ -129,38 +131,44 @@ TLinksGridFill VazbyGridRows(TTOLKElement& receiver, TTOLKObject* outputObject, 
 TLinksGridFill VazbyZpetGridRows(const std::vector<TTOLKObject*>& inputs, const TTOLKElements& project,
                                  bool separateOutputs, const std::string& prefix) {
     TLinksGridFill fill;
+    // The listed records by transmitter ID, each list in project and record order: a whole
+    // tree's inputs then cost one walk of the project instead of one walk per input.
+    std::unordered_map<int32_t, std::vector<std::pair<TTOLKElement*, TTOLKTxRec*>>> byID;
+    for (TTOLKElement* e = project.FirstElement(); e; e = e->Dalsi.get()) {
+        if (!e->IsInArray(kInProject) || e->MemTx.Length < 16) continue;
+        for (TTOLKTxRec* rec = e->FirstTxRec(); rec; rec = rec->Next())
+            if (Listed(rec->State)) byID[rec->GetID()].emplace_back(e, rec);
+    }
     int32_t number = 0;
     for (TTOLKObject* tx : inputs) {
         if (!tx || tx->ID <= 0) continue;
-        for (TTOLKElement* e = project.FirstElement(); e; e = e->Dalsi.get()) {
-            if (!e->IsInArray(kInProject) || e->MemTx.Length < 16) continue;
-            for (TTOLKTxRec* rec = e->FirstTxRec(); rec; rec = rec->Next()) {
-                if (!Listed(rec->State) || !TTOLKElements::CompareID(rec->GetID(), tx->ID)) continue;
-                std::string text;
-                Snimac(*e, *rec, tx, nullptr, text);
-                TLinksGridRow row;
-                row.owner = e;
-                row.address = rec->Address();
-                row.addressValue = rec->Address() & 0xFFF0;
-                row.ownerID = e->ID;
-                row.cells[5] = e->Nazev(-1, false, false, false);
-                FillTxColumns(row, *rec, tx, prefix, text);
-                const std::string numberText = std::to_string(++number);
-                row.cells[0] = numberText;
-                const auto outs = rec->GetFnc() == kPriorityFnc ? std::vector<TTOLKObject*>{}
-                                                                  : DrivenOutputs(*e, *rec, tx);
-                if (!separateOutputs || outs.empty()) {
-                    row.cells[4] = JoinNames(outs);
-                    fill.rows.push_back(std::move(row));
-                    continue;
-                }
-                for (size_t i = 0; i < outs.size(); ++i) {
-                    TLinksGridRow part = row;
-                    part.cells[0] = numberText + static_cast<char>('a' + static_cast<int>(i % 26));
-                    part.cells[4] = ObjectName(*outs[i]);
-                    part.addressValue = row.addressValue + outs[i]->Index;
-                    fill.rows.push_back(std::move(part));
-                }
+        const auto found = byID.find(tx->ID);
+        if (found == byID.end()) continue;
+        for (auto [e, rec] : found->second) {
+            std::string text;
+            Snimac(*e, *rec, tx, nullptr, text);
+            TLinksGridRow row;
+            row.owner = e;
+            row.address = rec->Address();
+            row.addressValue = rec->Address() & 0xFFF0;
+            row.ownerID = e->ID;
+            row.cells[5] = e->Nazev(-1, true, false, false);
+            FillTxColumns(row, *rec, tx, prefix, text);
+            const std::string numberText = std::to_string(++number);
+            row.cells[0] = numberText;
+            const auto outs = rec->GetFnc() == kPriorityFnc ? std::vector<TTOLKObject*>{}
+                                                              : DrivenOutputs(*e, *rec, tx);
+            if (!separateOutputs || outs.empty()) {
+                row.cells[4] = JoinNames(outs);
+                fill.rows.push_back(std::move(row));
+                continue;
+            }
+            for (size_t i = 0; i < outs.size(); ++i) {
+                TLinksGridRow part = row;
+                part.cells[0] = numberText + static_cast<char>('a' + static_cast<int>(i % 26));
+                part.cells[4] = ObjectName(*outs[i]);
+                part.addressValue = row.addressValue + outs[i]->Index;
+                fill.rows.push_back(std::move(part));
             }
         }
     }

@@ -1,10 +1,12 @@
 #include "core/workspace/links_view_rules.h"
 
 #include "core/model/program_context.h"
+#include "core/model/eio_class.h"
 #include "core/model/element.h"
 #include "core/model/link_action_rules.h"
 #include "core/model/link_record.h"
 #include "core/model/list_membership.h"
+#include "core/model/object.h"
 #include "core/model/workspace_port.h"
 
 namespace {
@@ -12,6 +14,7 @@ constexpr int32_t kAdvanceFlags = lafClone | lafReplace | lafRetr | lafPR | lafM
 constexpr int32_t kDropFlags = 0x7E0000;        // new, clone, replace, add output, copy, move
 constexpr int32_t kDropShiftFlags = 0x67E0000;  // and retranslation and priority
 constexpr int32_t kDestType = 13;
+constexpr int32_t kRetrFnc = 1;
 }  // namespace
 
 TLinksTools VazbyToolStates(int32_t flags) {
@@ -79,4 +82,38 @@ bool VazbyMayWriteNow(const TTOLKTxRec* record, bool transceiverReady) {
     if (!record || record->State != trsEDIT || !transceiverReady) return false;
     const TTOLKElement* owner = record->Parent();
     return owner && owner->CMDIMode == 0 && owner->IsInArray(laReal);
+}
+
+bool VazbyDragAccepted(TEIOClass* selection) {
+    if (!selection) return false;
+    if (IsTypeObject(selection)) return true;
+    TTOLKElement* device = nullptr;
+    TTOLKObject* object = nullptr;
+    EIOtoTOLK(selection, device, object);
+    return device && !object && device->ObjNum == 1;
+}
+
+TTOLKObject* VazbyClickOutputObject(const TTOLKTxRec& record, int32_t outputIndex) {
+    TTOLKElement* owner = record.Parent();
+    if (!owner) return nullptr;
+    const int32_t mask = record.GetChMask();
+    for (TTOLKObject* o = owner->Objects.get(); o; o = o->Next()) {
+        const bool driven = o->Index >= 0 && o->Index < 8 && ((mask >> o->Index) & 1) != 0;
+        if (driven && (outputIndex == 0 || o->Index == outputIndex)) return o;
+    }
+    if ((record.GetMsgType() == kDestType && mask == 0) || record.GetFnc() == kRetrFnc) return owner->Objects.get();
+    return nullptr;
+}
+
+TLinksKey VazbyKeyAction(int32_t key, bool ctrl) {
+    switch (key) {
+        case 93: return TLinksKey::Advance;
+        case 45: return TLinksKey::Edit;
+        case 46: return TLinksKey::Delete;
+        case 13: return TLinksKey::Click;
+        case 87:   // W
+        case 119:  // F8
+            return ctrl ? TLinksKey::WriteNow : TLinksKey::None;
+        default: return TLinksKey::None;
+    }
 }

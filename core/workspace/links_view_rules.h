@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+class TEIOClass;
+class TTOLKObject;
 class TTOLKTxRec;
 
 // The links view's decisions that do not depend on a toolkit.
@@ -35,3 +37,16 @@ void VazbyToggleRecordFlag(TTOLKTxRec& record, TLinksRecordFlag flag);
 // Ctrl+W: only a record waiting to be written, of a normal real project device, with the
 // transceiver ready.
 bool VazbyMayWriteNow(const TTOLKTxRec* record, bool transceiverReady);
+
+// A drag from the tree beside the grid may drop: its selection is an object, or a device with
+// exactly one object.
+bool VazbyDragAccepted(TEIOClass* selection);
+
+// The receiving device's object a left click on a reverse-grid row selects: the driven object
+// of the row's output index (any driven object for index 0), else the device's first object
+// for a destination record without outputs or a retranslation record; null for none.
+TTOLKObject* VazbyClickOutputObject(const TTOLKTxRec& record, int32_t outputIndex);
+
+// What a key released over a grid does (Windows key codes).
+enum class TLinksKey { None, Advance, Edit, Delete, Click, WriteNow };
+TLinksKey VazbyKeyAction(int32_t key, bool ctrl);

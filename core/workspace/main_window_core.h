@@ -14,6 +14,7 @@
 #include "core/workspace/device_tree.h"
 #include "core/workspace/elements_process.h"
 #include "core/workspace/ident_form_port.h"
+#include "core/workspace/links_actions_port.h"
 #include "core/workspace/links_group_menu_port.h"
 #include "core/workspace/main_action_rules.h"
 #include "core/workspace/main_controls.h"
@@ -289,6 +290,8 @@ public:
     // The links view's commands (new, edit, delete, clone, copy, move ...); the window creates
     // it with its dialogs.
     std::unique_ptr<TLinkActions> LinkActions;
+    // The link action routine the view's commands run; empty until connected.
+    TVazbyAkcePort VazbyAkce;
     // The radio range view.
     bool DosahIsRun = false;
     TTOLKElement* DosahInputSelected = nullptr;

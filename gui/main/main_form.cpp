@@ -77,8 +77,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     core_ = std::make_unique<TMainWindowCore>(*shell_);
     BuildLayout();
     trees_ = std::make_unique<TMainTrees>(*core_, *leftPanel_, *rightPanel_, *middle_, debugLine_);
-    WireLinksView();
     core_->LinkActions = std::make_unique<TLinkActions>(*core_, *shell_);
+    WireLinksView();
     SetQtLinkActionPorts(*core_->LinkActions, *this);
     WireCommands();
     WireProjectFiles();
@@ -240,6 +240,7 @@ void TMainForm::ApplyLayout() {
     SetSplitterPart(*rightSplitter_, 1, layout.RightTreesPanelWidth);
     middle_->KomTab()->ApplyLogWidths(layout.LogGrid);
     trees_->ApplyGridWidths();
+    linksView_->ApplyWidths(layout);
 }
 
 void TMainForm::StoreLayout() {
@@ -249,6 +250,7 @@ void TMainForm::StoreLayout() {
     else if (leftPanel_->isVisible()) layout.LeftTreesPanelWidth = leftPanel_->width();
     if (rightPanel_->isVisible()) layout.RightTreesPanelWidth = rightPanel_->width();
     layout.LogGrid = middle_->KomTab()->LogWidths();
+    linksView_->StoreWidths(layout);
 }
 
 void TMainForm::MiddlePageControlChange() {
@@ -287,4 +289,15 @@ void TMainForm::WireLinksView() {
     steps.VazbyZpetGridUpdate = [this](bool) { linksView_->ZpetGridUpdate(); };
     steps.VazbyToolRefresh = [this] { linksView_->ToolRefresh(false); };
     core_->ProjectViewSteps.Add("links", [this] { linksView_->GridsClear(true, false); }, nullptr);
+    core_->SetLinksGroupMenuPort(LinksGroupMenuPort(*linksView_));
+    // The view's commands run the link actions, which ask the view back for its rows.
+    core_->VazbyAkce = [this](uint32_t action, TEIOClass* input, TTOLKTxRec* record, TEIOClass* output) {
+        core_->LinkActions->VazbyAkce(action, input, record, output);
+    };
+    TLinkActionPorts& linkPorts = core_->LinkActions->Ports;
+    linkPorts.SetLinksCaption = [this](const std::string& caption) { linksView_->SetLinksCaption(caption); };
+    linkPorts.ZpetGridCurrentTexts = [this] { return linksView_->ZpetCurrentTexts(); };
+    linkPorts.ZpetGridSelect = [this](int32_t txID, int32_t ownerID, int32_t address) {
+        linksView_->ZpetSelect(txID, ownerID, address);
+    };
 }

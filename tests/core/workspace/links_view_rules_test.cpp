@@ -8,6 +8,7 @@
 #include "core/model/link_action_rules.h"
 #include "core/model/link_record.h"
 #include "core/model/list_membership.h"
+#include "core/model/object.h"
 #include "tests/support/fake_ports.h"
 
 namespace {
@@ -114,6 +115,71 @@ TEST(LinksViewRules, WriteNowOnlyForAnEditedRecordOfAReadyRealDevice) {
     EXPECT_FALSE(VazbyMayWriteNow(transmitOnly->FirstTxRec(), true));
     EXPECT_FALSE(VazbyMayWriteNow(virtualDevice->FirstTxRec(), true));
     EXPECT_FALSE(VazbyMayWriteNow(nullptr, true));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LinksViewRules, KeysReleasedOverAGrid) {
+    struct Case {
+        int32_t key;
+        bool ctrl;
+        TLinksKey expected;
+    };
+    const Case cases[] = {
+        {93, false, TLinksKey::Advance}, {45, false, TLinksKey::Edit},     {46, false, TLinksKey::Delete},
+        {13, false, TLinksKey::Click},   {87, true, TLinksKey::WriteNow},  {119, true, TLinksKey::WriteNow},
+        {87, false, TLinksKey::None},    {119, false, TLinksKey::None},    {65, true, TLinksKey::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(VazbyKeyAction(c.key, c.ctrl), c.expected) << c.key << " " << c.ctrl;
+}
+
+// The owner with three objects (indexes 0, 1, 2); the record drives the channels of mask.
+TTOLKObject* ClickTarget(int32_t mask, int32_t msgType, int32_t fnc, int32_t outputIndex) {
+    static std::unique_ptr<TTOLKElement> owner;
+    owner = Owner(trsREAD);
+    owner->ObjNum = 3;
+    owner->CheckObjectCount(true, true, false);
+    TTOLKTxRec* rec = owner->FirstTxRec();
+    rec->Data()[7] = static_cast<uint8_t>(mask);
+    rec->Data()[8] = static_cast<uint8_t>(fnc);
+    rec->SetMsgType(msgType);
+    TTOLKObject* o = VazbyClickOutputObject(*rec, outputIndex);
+    return o;
+}
+
+TEST(LinksViewRules, ClickOnAReverseRowSelectsTheDrivenOutput) {
+    struct Case {
+        int32_t mask, msgType, fnc, outputIndex;
+        int32_t expectedIndex;  // -1: nothing selected
+    };
+    const Case cases[] = {
+        {0b101, 2, 0, 0, 0},   // joined row: the first driven object
+        {0b100, 2, 0, 0, 2},
+        {0b101, 2, 0, 2, 2},   // separate row of output 2
+        {0b001, 2, 0, 1, -1},  // the row's output is not driven (any more)
+        {0, 13, 0, 0, 0},      // destination record without outputs: the first object
+        {0, 2, 1, 0, 0},       // retranslation record: the first object
+        {0, 2, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        TTOLKObject* o = ClickTarget(c.mask, c.msgType, c.fnc, c.outputIndex);
+        EXPECT_EQ(o ? o->Index : -1, c.expectedIndex) << c.mask << " " << c.msgType << " " << c.fnc;
+    }
+}
+
+TEST(LinksViewRules, DragsOfAnObjectOrAOneObjectDevice) {
+    auto one = Owner(trsREAD);
+    one->ObjNum = 1;
+    one->CheckObjectCount(true, true, false);
+    auto two = Owner(trsREAD);
+    two->ObjNum = 2;
+    two->CheckObjectCount(true, true, false);
+    EXPECT_TRUE(VazbyDragAccepted(one.get()));
+    EXPECT_FALSE(VazbyDragAccepted(two.get()));
+    EXPECT_TRUE(VazbyDragAccepted(two->ObjectOfIndex(1)));
+    EXPECT_FALSE(VazbyDragAccepted(nullptr));
 }
 
 }  // namespace

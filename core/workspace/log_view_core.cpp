@@ -42,6 +42,8 @@ void TLogViewCore::LogClear() {
     Run(OnReset);
 }
 
+bool TLogViewCore::LoggingOn() const { return core_.LogEnabled; }
+
 void TLogViewCore::LogButtonClick(bool transceiverOpen, const std::function<void()>& connect) {
     if (transceiverOpen) {
         if (!core_.LogEnabled) LogClear();

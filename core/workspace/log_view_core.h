@@ -24,6 +24,7 @@ public:
 
     // Empties the grid and the main project's message log.
     void LogClear();
+    bool LoggingOn() const;
     // The log button: with the transceiver open logging is toggled (switching on clears first);
     // with it closed logging is switched on and `connect` runs.
     void LogButtonClick(bool transceiverOpen, const std::function<void()>& connect);

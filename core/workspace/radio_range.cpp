@@ -30,7 +30,7 @@ void StoreIfMeasured(TTOLKElement& device, int historySlot, int8_t value, TDateT
 
 }  // namespace
 
-TRadioRange::TRadioRange(TMainWindowCore& core) : core_(core) {
+TRadioRange::TRadioRange(TMainWindowCore& core) : Sniffer(core.SnifferKernel.get()), core_(core) {
     for (int i = 0; i < kDosahSlots; ++i) {
         TDosahSlot& slot = DosahData[static_cast<size_t>(i)];
         slot.Index = i;
@@ -93,7 +93,7 @@ void TRadioRange::Update() {
     if (iface > 0) DosahData[0].ID = iface;
     DosahData[0].Prvek = nullptr;
     for (int i = 1; i < kDosahSlots; ++i) DosahData[static_cast<size_t>(i)].Prvek = DeviceOf(DosahData[static_cast<size_t>(i)].ID);
-    if (core_.SnifferKernel) DosahTakeDetectResult(core_.SnifferKernel->Detect);
+    if (Sniffer) DosahTakeDetectResult(Sniffer->Detect);
     if (core_.DosahIsRun && ScanEnabled()) {
         core_.DosahIsRun = false;
         DosahStoreRssi(Ctx().clock().Now());
@@ -105,19 +105,19 @@ bool TRadioRange::ScanVisible() const { return core_.Transceiver().Opened(); }
 // A detection runs from its start (state 1) through its replies (state 2) until its last
 // time-out; only then has it ended. Its time-out alone is passed right after the start too.
 bool TRadioRange::ScanEnabled() const {
-    if (!ScanVisible() || !core_.SnifferKernel) return false;
-    const TDetectRssiData& detect = core_.SnifferKernel->Detect;
+    if (!ScanVisible() || !Sniffer) return false;
+    const TDetectRssiData& detect = Sniffer->Detect;
     const bool running = detect.State == 1 || detect.State == 2;
     return !running && Ctx().clock().Now() >= detect.TimeOut;
 }
 
 void TRadioRange::DosahScanBtnClick() {
-    if (!core_.SnifferKernel || !ScanEnabled()) return;
+    if (!Sniffer || !ScanEnabled()) return;
     std::array<int32_t, 4> ids{};
     size_t n = 0;
     for (int i = 1; i < kDosahSlots; ++i)
         if (DosahData[static_cast<size_t>(i)].ID > 0) ids[n++] = DosahData[static_cast<size_t>(i)].ID;
-    core_.DosahIsRun = core_.SnifferKernel->StartDetectRssi(ids[0], ids[1], ids[2], ids[3]) > 0;
+    core_.DosahIsRun = Sniffer->StartDetectRssi(ids[0], ids[1], ids[2], ids[3]) > 0;
     Changed();
 }
 

@@ -7,6 +7,7 @@
 
 class TEIOClass;
 class TMainWindowCore;
+class TRF868SnifferKernel;
 class TTOLKElement;
 struct TDetectRssiData;
 
@@ -38,6 +39,8 @@ public:
     TRadioRange& operator=(const TRadioRange&) = delete;
 
     std::array<TDosahSlot, kDosahSlots> DosahData;
+    // The message layer whose detection the scan runs: the window's (a test may give another).
+    TRF868SnifferKernel* Sniffer;
 
     // A slot's ID and device; all its values unknown.
     void DosahSlotSet(int slot, int32_t id, TTOLKElement* device);

@@ -7,6 +7,8 @@
 #include <QSplitter>
 #include <QString>
 #include <QTimer>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -20,7 +22,9 @@
 #include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_commands.h"
+#include "core/workspace/log_view_core.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/radio_range.h"
 #include "gui/app/form_start_size.h"
 #include "gui/app/qt_project_places_port.h"
 #include "gui/main/about_form.h"
@@ -32,6 +36,8 @@
 #include "gui/main/main_status_bar.h"
 #include "gui/main/main_trees.h"
 #include "gui/main/links_view.h"
+#include "gui/main/log_view.h"
+#include "gui/main/radio_range_view.h"
 #include "gui/main/tree_popup_menu.h"
 #include "gui/main/tree_popup_wiring.h"
 #include "gui/main/middle_pages.h"
@@ -75,6 +81,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     trees_ = std::make_unique<TMainTrees>(*core_, *leftPanel_, *rightPanel_, *middle_, debugLine_);
     WireLinksView();
     WireCommands();
+    WireLogAndRangeViews();
     WireProjectFiles();
     WireControls();
     Ctx().SetWorkspacePort(std::make_unique<QtWorkspacePort>(*this, *core_));
@@ -168,6 +175,11 @@ void TMainForm::TolkKernelTick() {
 TMainForm::~TMainForm() {
     if (!core_) return;
     for (QTimer* timer : {refreshTimer_, elementsTimer_, comKernelTimer_, snifferTimer_, tolkTimer_}) timer->stop();
+    // The views first: they follow their cores, which hang on the window core.
+    delete logView_;
+    delete rangeView_;
+    logCore_.reset();
+    range_.reset();
     trees_.reset();
     // The core's notices go nowhere once the window is gone.
     if (HasCtx()) Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
@@ -275,4 +287,19 @@ void TMainForm::WireLinksView() {
     steps.VazbyZpetGridUpdate = [this](bool) { linksView_->ZpetGridUpdate(); };
     steps.VazbyToolRefresh = [this] { linksView_->ToolRefresh(false); };
     core_->ProjectViewSteps.Add("links", [this] { linksView_->GridsClear(true, false); }, nullptr);
+}
+
+void TMainForm::WireLogAndRangeViews() {
+    TCommPage& komTab = *middle_->KomTab();
+    logCore_ = std::make_unique<TLogViewCore>(*core_);
+    logView_ = new TLogView(*logCore_, *komTab.LogGrid()->parentWidget(), *komTab.LogGrid(), *komTab.TextLog());
+    logView_->TransceiverOpen = [this] { return core_->KomKernel->Opened(); };
+    logView_->Connect = [this] { menuCommands_->Commands().ToolConnectClick(); };
+    logView_->ShowRawFrame = [this](const std::string& frame) { statusBar_->SetPanelText(kStatusPanelLog, frame); };
+    debugLine_->installEventFilter(this);
+
+    range_ = std::make_unique<TRadioRange>(*core_);
+    rangeView_ = new TRadioRangeView(*core_, *range_, middle_->DosahTab());
+    middle_->DosahTab()->layout()->addWidget(rangeView_);
+    core_->ViewSteps.DosahViewUpdate = [this](bool) { rangeView_->ViewUpdate(); };
 }

@@ -256,9 +256,15 @@ bool TDosahGroup::eventFilter(QObject* watched, QEvent* event) {
 TRadioRangeView::TRadioRangeView(TMainWindowCore& core, TRadioRange& range, QWidget* parent)
     : QWidget(parent), core_(core), range_(range) {
     setObjectName("RadioRangeView");
+    // Everything scrolls, so that the page never widens the window's middle part.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* top = new QWidget(this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    auto* content = new QWidget(scroll_);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QWidget(content);
     top->setObjectName("DosahTopPanel");
     auto* topRow = new QHBoxLayout(top);
     offlineMemo_ = new QPlainTextEdit(top);
@@ -293,11 +299,9 @@ TRadioRangeView::TRadioRangeView(TMainWindowCore& core, TRadioRange& range, QWid
         topRow->addWidget(label);
     }
     topRow->addStretch(0);
-    layout->addWidget(top);
+    contentLayout->addWidget(top);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setWidgetResizable(true);
-    centre_ = new QWidget(scroll_);
+    centre_ = new QWidget(content);
     centre_->setObjectName("DosahStredPanel");
     auto* groups = new QGridLayout(centre_);
     for (int i = 0; i < 5; ++i) {
@@ -309,7 +313,8 @@ TRadioRangeView::TRadioRangeView(TMainWindowCore& core, TRadioRange& range, QWid
     groups->setRowStretch(2, 1);
     groups->setColumnStretch(4, 1);
     centre_->installEventFilter(this);
-    scroll_->setWidget(centre_);
+    contentLayout->addWidget(centre_, 1);
+    scroll_->setWidget(content);
     layout->addWidget(scroll_, 1);
 
     connect(scanButton_, &QPushButton::clicked, this, [this] { range_.DosahScanBtnClick(); });

@@ -48,10 +48,11 @@ void TLogViewCore::LogButtonClick(bool transceiverOpen, const std::function<void
     if (transceiverOpen) {
         if (!core_.LogEnabled) LogClear();
         core_.LogEnabled = !core_.LogEnabled;
-        return;
+    } else {
+        core_.LogEnabled = true;
+        if (connect) connect();
     }
-    core_.LogEnabled = true;
-    if (connect) connect();
+    Run(OnButtonsChanged);
 }
 
 void TLogViewCore::ToggleRef(size_t row) {
@@ -75,4 +76,5 @@ void TLogViewCore::Rebuild() {
 
 void TLogViewCore::SetFilterFormPort(std::unique_ptr<ILogFilterFormPort> port) {
     if (port) filterForm_ = std::move(port);
+    Run(OnButtonsChanged);
 }

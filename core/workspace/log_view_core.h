@@ -42,6 +42,8 @@ public:
     std::function<void()> OnRowsAppended;
     std::function<void()> OnReset;
     std::function<void()> OnTimeColumnChanged;
+    // The log switch changed or the filter dialog came or went: the buttons follow.
+    std::function<void()> OnButtonsChanged;
 
 private:
     void AddMessage(TTOLKMessage& msg);

@@ -189,7 +189,6 @@ TLogView::TLogView(TLogViewCore& core, QWidget& logTab, QTableView& grid, QPlain
     connect(filterButton_, &QPushButton::clicked, this, [this] { core_.LogFilterButtonClick(); });
     connect(logButton_, &QPushButton::clicked, this, [this] {
         core_.LogButtonClick(TransceiverOpen && TransceiverOpen(), Connect);
-        UpdateButtons();
     });
     connect(clearButton_, &QPushButton::clicked, this, [this] {
         core_.LogClear();
@@ -210,6 +209,7 @@ TLogView::TLogView(TLogViewCore& core, QWidget& logTab, QTableView& grid, QPlain
         if (model_->rowCount() > 0) grid_.setCurrentIndex(model_->index(model_->rowCount() - 1, 0));
     };
     core_.OnTimeColumnChanged = [this] { model_->TimeColumnChanged(); };
+    core_.OnButtonsChanged = [this] { UpdateButtons(); };
     UpdateButtons();
 }
 

@@ -58,6 +58,8 @@ public:
     TMiddlePages* MiddlePageControl() const { return middle_; }
     // The message log and radio range views (the tree popup's range commands reach the latter).
     TLogView* LogView() const { return logView_; }
+    // The message filter dialog registers itself on the log view's core (SetFilterFormPort).
+    TLogViewCore* LogViewCore() const { return logCore_.get(); }
     TRadioRange* RadioRange() const { return range_.get(); }
     TRadioRangeView* RadioRangeView() const { return rangeView_; }
     TDebugLine* DebugLine() const { return debugLine_; }

@@ -19,6 +19,7 @@
 #include "core/model/program_context.h"
 #include "core/radio/message_logger.h"
 #include "core/radio/sniffer_kernel.h"
+#include "core/workspace/log_view_core.h"
 #include "core/workspace/main_window_core.h"
 #include "gui/main/comm_page.h"
 #include "gui/main/main_form.h"
@@ -107,6 +108,13 @@ TEST_F(LogViewTest, SpaceTogglesAReferenceAndClearEmptiesGridLogAndTextLog) {
     Hear(2, 900);
     QApplication::processEvents();
     EXPECT_EQ(model->rowCount(), 1) << "the first message after a clear";
+
+    // The filter dialog registers later: the button follows.
+    struct Dialog final : ILogFilterFormPort {
+        bool Available() const override { return true; }
+    };
+    form->LogViewCore()->SetFilterFormPort(std::make_unique<Dialog>());
+    EXPECT_TRUE(view.FilterButton()->isEnabled());
 }
 
 TEST_F(LogViewTest, RowsArePaintedInTheirTypesColours) {

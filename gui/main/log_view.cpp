@@ -78,8 +78,6 @@ QVariant TLogGridModel::data(const QModelIndex& index, int role) const {
         if (column == kTimeColumn)
             if (const auto colour = LogGroupColour(TimeGroup(index.row()))) return BgrToQColor(*colour);
         return {};
-    case Qt::ToolTipRole:
-        return column == 5 || column == 4 ? Q(LogRowTexts(*msg)[static_cast<size_t>(column)]) : QVariant();
     default:
         return {};
     }

@@ -18,6 +18,9 @@ struct TDetectRssiData {
     // Cell rx * 5 + tx.
     std::array<int8_t, 25> DetectRssi{};
     // 0 idle, 1 started, 2 waiting for the reply, 100 after a detection search, -1 failed.
+    // Nothing in the program sets 100 or SearchUsedNow (with it, search replies would feed the
+    // table): the radio range view starts a detection only through StartDetectRssi and lets it
+    // end by its time-out, so search replies heard meanwhile leave the table as it is.
     int32_t State = 0;
     bool SearchUsedNow = false;
     // Attempts left and consecutive send failures.

@@ -117,6 +117,7 @@ public:
     void ToolBar1DblClick();
     // The transceiver as the refresh step and the status handler see it (tests give a fake).
     void SetTransceiverPort(std::unique_ptr<IMainTransceiver> port);
+    IMainTransceiver& Transceiver() { return *transceiver_; }
     // What the toolbar, work panel and developer line show; the window applies it after each
     // refresh step and status change.
     TMainControls Controls;
@@ -239,6 +240,7 @@ public:
     void SetTreeViewsPort(std::unique_ptr<ITreeViewsPort> port);
     ITreeViewsPort& TreeViews() { return *treeViews_; }
     void SetTreePopupPort(std::unique_ptr<ITreePopupPort> port);
+    ITreePopupPort& TreePopup() { return *treePopup_; }
     void SetLinksGroupMenuPort(std::unique_ptr<ILinksGroupMenuPort> port);
     void SetTreeToolsPort(std::unique_ptr<ITreeToolsPort> port);
     // The views beside the trees register their fills here.

@@ -7,6 +7,8 @@
 #include <QSplitter>
 #include <QString>
 #include <QTimer>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -21,7 +23,9 @@
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/link_actions.h"
 #include "core/workspace/main_commands.h"
+#include "core/workspace/log_view_core.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/radio_range.h"
 #include "gui/app/form_start_size.h"
 #include "gui/app/qt_project_places_port.h"
 #include "gui/main/about_form.h"
@@ -35,6 +39,8 @@
 #include "gui/main/links_view.h"
 #include "gui/main/qt_link_action_ports.h"
 #include "gui/main/tree_popup_general_menu.h"
+#include "gui/main/log_view.h"
+#include "gui/main/radio_range_view.h"
 #include "gui/main/tree_popup_menu.h"
 #include "gui/main/tree_popup_wiring.h"
 #include "gui/main/middle_pages.h"
@@ -81,6 +87,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     WireLinksView();
     SetQtLinkActionPorts(*core_->LinkActions, *this);
     WireCommands();
+    WireLogAndRangeViews();
     WireProjectFiles();
     WireControls();
     Ctx().SetWorkspacePort(std::make_unique<QtWorkspacePort>(*this, *core_));
@@ -176,6 +183,11 @@ void TMainForm::TolkKernelTick() {
 TMainForm::~TMainForm() {
     if (!core_) return;
     for (QTimer* timer : {refreshTimer_, elementsTimer_, comKernelTimer_, snifferTimer_, tolkTimer_}) timer->stop();
+    // The views first: they follow their cores, which hang on the window core.
+    delete logView_;
+    delete rangeView_;
+    logCore_.reset();
+    range_.reset();
     trees_.reset();
     // The core's notices go nowhere once the window is gone.
     if (HasCtx()) Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
@@ -300,4 +312,26 @@ void TMainForm::WireLinksView() {
     linkPorts.ZpetGridSelect = [this](int32_t txID, int32_t ownerID, int32_t address) {
         linksView_->ZpetSelect(txID, ownerID, address);
     };
+}
+
+void TMainForm::WireLogAndRangeViews() {
+    TCommPage& komTab = *middle_->KomTab();
+    logCore_ = std::make_unique<TLogViewCore>(*core_);
+    logView_ = new TLogView(*logCore_, *komTab.LogGrid()->parentWidget(), *komTab.LogGrid(), *komTab.TextLog());
+    logView_->TransceiverOpen = [this] { return core_->KomKernel->Opened(); };
+    logView_->Connect = [this] { menuCommands_->Commands().ToolConnectClick(); };
+    logView_->ShowRawFrame = [this](const std::string& frame) { statusBar_->SetPanelText(kStatusPanelLog, frame); };
+    debugLine_->installEventFilter(this);
+
+    range_ = std::make_unique<TRadioRange>(*core_);
+    rangeView_ = new TRadioRangeView(*core_, *range_, middle_->DosahTab());
+    middle_->DosahTab()->layout()->addWidget(rangeView_);
+    core_->ViewSteps.DosahViewUpdate = [this](bool) { rangeView_->ViewUpdate(); };
+    // The tree popup's route and range items read the slots and use the view's add button.
+    core_->TreePopupRange.SlotIDs = [this] {
+        std::array<int32_t, 5> ids{};
+        for (int slot = 0; slot < 5; ++slot) ids[static_cast<size_t>(slot)] = range_->SlotID(slot);
+        return ids;
+    };
+    core_->TreePopupRange.DosahRF4AddBtn = [this](bool withRoute) { range_->DosahRF4AddBtn(withRoute); };
 }

@@ -20,6 +20,10 @@ class TMainTrees;
 class TMainStatusBar;
 class TMainWindowCore;
 class TLinksView;
+class TLogView;
+class TLogViewCore;
+class TRadioRange;
+class TRadioRangeView;
 class TMiddlePages;
 class TRF868ComKernel;
 class TRF868SnifferKernel;
@@ -52,6 +56,12 @@ public:
     TTreesPanel* LeftTreesPanel() const { return leftPanel_; }
     TTreesPanel* RightTreesPanel() const { return rightPanel_; }
     TMiddlePages* MiddlePageControl() const { return middle_; }
+    // The message log and radio range views (the tree popup's range commands reach the latter).
+    TLogView* LogView() const { return logView_; }
+    // The message filter dialog registers itself on the log view's core (SetFilterFormPort).
+    TLogViewCore* LogViewCore() const { return logCore_.get(); }
+    TRadioRange* RadioRange() const { return range_.get(); }
+    TRadioRangeView* RadioRangeView() const { return rangeView_; }
     TDebugLine* DebugLine() const { return debugLine_; }
     // The four device trees wired to the core.
     TMainTrees* Trees() const { return trees_.get(); }
@@ -95,6 +105,7 @@ private:
     // The user changed the middle page: the view follows it.
     void MiddlePageControlChange();
     void WireLinksView();
+    void WireLogAndRangeViews();
     void TolkKernelTick();
     // The developer line's choice and the toolbar's double-click reach the core.
     void WireControls();
@@ -117,6 +128,10 @@ private:
     QSplitter* rightSplitter_ = nullptr;
     TMiddlePages* middle_ = nullptr;
     TLinksView* linksView_ = nullptr;
+    std::unique_ptr<TLogViewCore> logCore_;
+    TLogView* logView_ = nullptr;
+    std::unique_ptr<TRadioRange> range_;
+    TRadioRangeView* rangeView_ = nullptr;
     std::unique_ptr<TMainTrees> trees_;
     TDebugLine* debugLine_ = nullptr;
     TFileProcessPanel* fileProcessPanel_ = nullptr;

@@ -8,12 +8,14 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "core/model/diag_counters.h"
 #include "core/workspace/main_controls.h"
 #include "core/workspace/main_window_core.h"
 #include "gui/main/comm_page.h"
 #include "gui/main/debug_line.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
+
 #include "gui/main/middle_pages.h"
 #include "gui/main/work_panel.h"
 
@@ -53,6 +55,8 @@ void TMainForm::WireControls() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (core_ && watched == actions_->ToolBar() && event->type() == QEvent::MouseButtonDblClick) core_->ToolBar1DblClick();
+    // A double click on the developer line zeroes the diagnostic counters.
+    if (watched == debugLine_ && event->type() == QEvent::MouseButtonDblClick) DiagCountersClear(0xFFFFFFFFu);
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "core/platform/date_time.h"
+
+class TEIOClass;
+class TMainWindowCore;
+class TRF868SnifferKernel;
+class TTOLKElement;
+struct TDetectRssiData;
+
+// One station of the radio range view: slot 0 the transceiver, 1-4 devices the user chose.
+struct TDosahSlot {
+    int Index = 0;
+    // Device ID, 0 for an empty slot.
+    int32_t ID = 0;
+    // The project device with that ID, looked up again at each update (none for slot 0); not owned.
+    TTOLKElement* Prvek = nullptr;
+    // Detection values of the pairs (this slot, slot k) and (slot k, this slot); -128 unknown.
+    std::array<int8_t, 5> RssiTo{};
+    std::array<int8_t, 5> RssiFrom{};
+    // The neighbours the user ticked for this slot's table.
+    std::array<bool, 5> ShowLine{};
+};
+
+inline constexpr int kDosahSlots = 5;
+
+// The radio range view without its drawing: the five slots, what may be dropped into them, the
+// scan through the message layer's detection and the storing of its result in the devices'
+// signal histories. It reads and sets the window core's fields of the view (DosahIsRun,
+// DosahInputSelected, DosahInputWithRoute) and registers its reset before a project change.
+class TRadioRange {
+public:
+    explicit TRadioRange(TMainWindowCore& core);
+    ~TRadioRange();
+    TRadioRange(const TRadioRange&) = delete;
+    TRadioRange& operator=(const TRadioRange&) = delete;
+
+    std::array<TDosahSlot, kDosahSlots> DosahData;
+    // The message layer whose detection the scan runs: the window's (a test may give another).
+    TRF868SnifferKernel* Sniffer;
+
+    // A slot's ID and device; all its values unknown.
+    void DosahSlotSet(int slot, int32_t id, TTOLKElement* device);
+    // Slot i's ID, 0 outside 0-4 (the route command reads them).
+    int32_t SlotID(int slot) const;
+    // The detection table's values of the slots' pairs.
+    void DosahTakeDetectResult(const TDetectRssiData& detect);
+    // The update's data part: slot 0 the transceiver, the slots' devices looked up, the
+    // detection's values taken, and a finished scan's values stored once.
+    void Update();
+    // Whether the scan button is shown (the transceiver is open) and may be pressed (no
+    // detection is under way).
+    bool ScanVisible() const;
+    bool ScanEnabled() const;
+    void DosahScanBtnClick();
+    // The values of a finished scan into the slots' devices' histories, timed now.
+    void DosahStoreRssi(TDateTime now);
+
+    // Drag tests; the accepted device becomes DosahInputSelected. From the project tree: the
+    // node's device (an object's device); from another slot: the device it holds.
+    bool DosahDragAcceptTree(int targetSlot, TEIOClass* node);
+    bool DosahDragAcceptSlot(int targetSlot, int sourceSlot);
+    // The drop of DosahInputSelected onto targetSlot, from the tree (sourceSlot -1) or a slot.
+    void DosahDragDrop(int targetSlot, int sourceSlot);
+    // The add button of a slot: the project tree's selected node dropped onto it.
+    void DosahRFxAddBtnClick(int slot);
+    // The tree popup's commands: slot 4's add button, with the device's repeaters or without.
+    void DosahRF4AddBtn(bool withRoute);
+    void DosahRF1DelBtnClick(int slot);
+    // A neighbour panel: whether the slot's table lists that neighbour.
+    void DosahRF0Panel0Click(int slot, int neighbour);
+    // Right button on an occupied slot 1-4 with a project device: the tree popup for it.
+    void DosahDevice0GroupMouseUp(int slot);
+    // Developers: four fixed IDs without devices.
+    void DosahStredPanelDblClick();
+    // Slots 1-4 emptied, nothing pending.
+    void DosahReset();
+
+    // Redraw after a change of the slots (the drawing side sets it).
+    std::function<void()> OnChanged;
+
+private:
+    void Changed();
+    TTOLKElement* DeviceOf(int32_t id) const;
+
+    TMainWindowCore& core_;
+};

@@ -1,0 +1,102 @@
+#include "core/workspace/radio_range_rules.h"
+
+#include "core/model/rssi_texts.h"
+
+namespace {
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kSilver = 0xC0C0C0;
+constexpr uint32_t kOlive = 0x008080;
+constexpr uint32_t kTeal = 0x808000;
+constexpr uint32_t kGreen = 0x008000;
+constexpr uint32_t kBlack = 0x000000;
+
+bool Occupied(const std::array<int32_t, 5>& ids, int slot) { return ids[static_cast<size_t>(slot)] > 0; }
+
+// The first occupied slot walking from `from` by `step` to `to` (inclusive); -1 for none.
+int FirstOccupied(const std::array<int32_t, 5>& ids, int from, int to, int step) {
+    for (int s = from; step > 0 ? s <= to : s >= to; s += step)
+        if (Occupied(ids, s)) return s;
+    return -1;
+}
+}  // namespace
+
+uint32_t DosahRssiColour(int g) {
+    if (g == -127) return kRed;
+    if (g == -128 || (g >= -126 && g <= -121)) return kSilver;
+    if (g >= -120 && g <= -91) return kOlive;
+    if (g >= -90 && g <= -81) return kTeal;
+    if (g >= -80 && g <= -1) return kGreen;
+    return kBlack;
+}
+
+int DosahLineWidth(int g) {
+    if (g < -90) return 2;
+    if (g > -40) return 5;
+    return (g + 90) / 12 + 2;
+}
+
+int DosahSymbolImage(int32_t id) {
+    const int family = (id >> 16) & 0xFF;
+    if (id > 0) {
+        switch (family) {
+        case 0x10: case 0x11: case 0x12: case 0x13: return 0;
+        case 0x23: case 0x24: case 0x2A: case 0xB1: return 1;
+        case 0x22: case 0x26: case 0x27: case 0x2E: case 0x84: case 0x85: case 0x8C: case 0xAC: return 2;
+        case 0x20: case 0x25: case 0x28: case 0x29: case 0x2B: case 0x2D: case 0x38: return 3;
+        case 0x30: case 0x31: case 0x32: case 0x33: case 0x34: case 0x35: case 0x36: case 0x37: case 0x8A: return 4;
+        case 0x2C: return 5;
+        case 0xE0: case 0xE1: return 6;
+        case 0xF8: return 7;
+        default: break;
+        }
+        if (family >= 0x94 && family <= 0x9F) return 8;
+    }
+    return (id & 0x8000) ? 15 : 14;
+}
+
+std::string DosahPanelHint(int g, int h, bool withDbm) {
+    const bool noG = g < -119;
+    const bool noH = h < -119;
+    if (noG && noH) return "- / -";
+    if (noG) return " - / " + RssiToText(h, withDbm, withDbm);
+    if (noH) return RssiToText(g, withDbm, withDbm) + " / -";
+    return RssiToText(g, withDbm, withDbm) + " / " + RssiToText(h, withDbm, withDbm);
+}
+
+std::string DosahValueText(int g, bool withDbm) {
+    if (g >= -120 && g <= -1) return RssiToText(g, withDbm, withDbm);
+    if (g == -127) return "----    ";
+    if (g == -126) return "?        ";
+    return "????    ";
+}
+
+std::array<bool, 5> DosahListedNeighbours(const std::array<int32_t, 5>& ids, const std::array<bool, 5>& showLine, int p) {
+    std::array<bool, 5> listed{};
+    for (int i = 0; i < 5; ++i)
+        if (i != p && Occupied(ids, i) && showLine[static_cast<size_t>(i)]) listed[static_cast<size_t>(i)] = true;
+    int below = -1;
+    int above = -1;
+    switch (p) {
+    case 1:
+        below = 0;
+        above = FirstOccupied(ids, 2, 4, 1);
+        break;
+    case 2:
+        below = FirstOccupied(ids, 1, 0, -1);
+        above = FirstOccupied(ids, 3, 4, 1);
+        break;
+    case 3:
+        below = FirstOccupied(ids, 2, 0, -1);
+        above = FirstOccupied(ids, 4, 4, 1);
+        break;
+    case 4:
+        below = FirstOccupied(ids, 3, 1, -1);
+        if (below < 0) below = 0;
+        break;
+    default:
+        break;
+    }
+    if (below >= 0) listed[static_cast<size_t>(below)] = true;
+    if (above >= 0) listed[static_cast<size_t>(above)] = true;
+    return listed;
+}

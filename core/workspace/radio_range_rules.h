@@ -1,0 +1,22 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+// How the radio range view shows a detection value (signed dBm byte; -128 unknown, -127 no
+// reception, -126 not measured).
+
+// Colour of a value as a Windows BGR value.
+uint32_t DosahRssiColour(int g);
+// Width of the line of a value in the picture.
+int DosahLineWidth(int g);
+// The symbol image of a device ID by its family code.
+int DosahSymbolImage(int32_t id);
+// A neighbour panel's hint from the value each way (g: this slot to the other, h: back).
+std::string DosahPanelHint(int g, int h, bool withDbm);
+// A neighbour value label's text.
+std::string DosahValueText(int g, bool withDbm);
+
+// The five slots' IDs (above 0: occupied) and, for slot p, which other slots its table lists:
+// those the user ticked (showLine) that hold a device, and its neighbours in the chain.
+std::array<bool, 5> DosahListedNeighbours(const std::array<int32_t, 5>& ids, const std::array<bool, 5>& showLine, int p);

@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/app/project_file.h"
+#include "core/model/element.h"
+#include "core/model/element_list.h"
+#include "core/model/program_context.h"
+#include "core/radio/detect_rssi_data.h"
+#include "core/radio/sniffer_kernel.h"
+#include "core/workspace/main_window_core.h"
+#include "core/workspace/radio_range.h"
+#include "core/workspace/radio_range_rules.h"
+#include "core/workspace/view_modes.h"
+#include "tests/core/radio/search_rig.h"
+#include "tests/core/workspace/core_on_fake_transceiver.h"
+#include "tests/core/workspace/tree_test_devices.h"
+#include "tests/sim/sim_radio_device.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+TEST(RadioRangeRules, ColoursAndLineWidthsByValue) {
+    struct Case {
+        int g;
+        uint32_t colour;
+    };
+    for (const Case& c : {Case{-128, 0xC0C0C0}, Case{-127, 0x0000FF}, Case{-126, 0xC0C0C0}, Case{-121, 0xC0C0C0},
+                          Case{-120, 0x008080}, Case{-91, 0x008080}, Case{-90, 0x808000}, Case{-81, 0x808000},
+                          Case{-80, 0x008000}, Case{-1, 0x008000}, Case{0, 0x000000}, Case{20, 0x000000}})
+        EXPECT_EQ(DosahRssiColour(c.g), c.colour) << c.g;
+    for (auto [g, width] : std::array<std::pair<int, int>, 6>{{{-40, 6}, {-39, 5}, {-95, 2}, {-90, 2}, {-91, 2}, {-78, 3}}})
+        EXPECT_EQ(DosahLineWidth(g), width) << g;
+}
+
+TEST(RadioRangeRules, SymbolImagesTextsAndHints) {
+    for (auto [id, image] : std::array<std::pair<int32_t, int>, 9>{{{0x100001, 0}, {0x2A0001, 1}, {0x8C0001, 2},
+                                                                    {0x380001, 3}, {0x8A0001, 4}, {0x2C0907, 5},
+                                                                    {0xF80001, 7}, {0x9F0001, 8}, {0x418001, 15}}})
+        EXPECT_EQ(DosahSymbolImage(id), image) << std::hex << id;
+    EXPECT_EQ(DosahSymbolImage(0x410001), 14);
+    EXPECT_EQ(DosahSymbolImage(0), 14) << "an empty slot";
+
+    EXPECT_EQ(DosahValueText(-127, false), "----    ");
+    EXPECT_EQ(DosahValueText(-126, false), "?        ");
+    EXPECT_EQ(DosahValueText(-128, false), "????    ");
+    EXPECT_EQ(DosahValueText(-70, true), "-70dBm");
+    EXPECT_EQ(DosahPanelHint(-128, -127, false), "- / -");
+    EXPECT_EQ(DosahPanelHint(-120, -70, true), " - / -70dBm") << "measured one way only";
+    EXPECT_EQ(DosahPanelHint(-70, -128, true), "-70dBm / -");
+    EXPECT_EQ(DosahPanelHint(-60, -70, true), "-60dBm / -70dBm");
+}
+
+TEST(RadioRangeRules, ChainNeighbours) {
+    const std::array<bool, 5> none{};
+    using Ids = std::array<int32_t, 5>;
+    using Listed = std::array<bool, 5>;
+    // Slots 2 and 3 empty: slot 1 lists slot 0 and slot 4.
+    EXPECT_EQ(DosahListedNeighbours(Ids{1, 2, 0, 0, 5}, none, 1), (Listed{true, false, false, false, true}));
+    // Slots 1-3 empty: slot 4 lists slot 0, also without its ID.
+    EXPECT_EQ(DosahListedNeighbours(Ids{0, 0, 0, 0, 5}, none, 4), (Listed{true, false, false, false, false}));
+    EXPECT_EQ(DosahListedNeighbours(Ids{1, 0, 3, 0, 5}, none, 4), (Listed{false, false, true, false, false}));
+    EXPECT_EQ(DosahListedNeighbours(Ids{0, 0, 3, 0, 0}, none, 2), (Listed{false, false, false, false, false}))
+        << "slot 2 falls back to slot 0 only when it is occupied";
+    EXPECT_EQ(DosahListedNeighbours(Ids{1, 2, 3, 4, 5}, none, 0), (Listed{}));
+    // Ticked neighbours are listed when occupied.
+    EXPECT_EQ(DosahListedNeighbours(Ids{1, 2, 3, 0, 5}, Listed{true, false, false, true, true}, 0),
+              (Listed{false, false, false, false, true}));
+}
+
+constexpr int32_t kIface = AirRig::kInterface;
+
+class RadioRangeTest : public CoreOnFakeTransceiver {
+protected:
+    void SetUp() override {
+        CoreOnFakeTransceiver::SetUp();
+        range = std::make_unique<TRadioRange>(*core);
+        range->OnChanged = [this] { ++changes; };
+        core->ViewMode = kViewRange;
+        transceiver->opened = true;
+        transceiver->deviceId = kIface;
+    }
+    void TearDown() override { range.reset(); }
+
+    TTOLKElement* Device(int32_t id) { return project->Elements->Add(tree_test::NewDevice(id, 1)); }
+    void DropFromTree(int slot, TTOLKElement* d) {
+        ASSERT_TRUE(range->DosahDragAcceptTree(slot, d));
+        range->DosahDragDrop(slot, -1);
+    }
+    std::array<int32_t, 5> Ids() const {
+        std::array<int32_t, 5> ids{};
+        for (int i = 0; i < 5; ++i) ids[static_cast<size_t>(i)] = range->SlotID(i);
+        return ids;
+    }
+
+    std::unique_ptr<TRadioRange> range;
+    int changes = 0;
+};
+
+TEST_F(RadioRangeTest, DragsAreAcceptedForProjectDevicesAndGatewaysOnly) {
+    TTOLKElement* d = Device(0x2F0012);
+    EXPECT_TRUE(range->DosahDragAcceptTree(1, d));
+    EXPECT_EQ(core->DosahInputSelected, d);
+    EXPECT_TRUE(range->DosahDragAcceptTree(1, d->Objects.get())) << "an object's device";
+    EXPECT_FALSE(range->DosahDragAcceptTree(0, d)) << "slot 0 is the transceiver";
+    EXPECT_EQ(core->DosahInputSelected, nullptr);
+    EXPECT_FALSE(range->DosahDragAcceptTree(5, d));
+    TTOLKElement* virt = project->Elements->Add(tree_test::NewDevice(0x2F0013, 1, laVirtual));
+    EXPECT_FALSE(range->DosahDragAcceptTree(2, virt));
+    TTOLKElement* gateway = project->Elements->Add(tree_test::NewDevice(0xE10001, 1, laVirtual));
+    EXPECT_TRUE(range->DosahDragAcceptTree(2, gateway)) << "gateway families take part";
+    core->ViewMode = kViewInfo;
+    EXPECT_FALSE(range->DosahDragAcceptTree(1, d)) << "only in the range view";
+    core->ViewMode = kViewRange;
+    EXPECT_FALSE(range->DosahDragAcceptSlot(2, 1)) << "slot 1 holds nothing";
+    DropFromTree(1, d);
+    EXPECT_TRUE(range->DosahDragAcceptSlot(2, 1));
+    EXPECT_FALSE(range->DosahDragAcceptSlot(1, 1));
+    EXPECT_FALSE(range->DosahDragAcceptSlot(1, 0));
+}
+
+TEST_F(RadioRangeTest, DropMovesAndSlotDragExchanges) {
+    TTOLKElement* a = Device(0x2F0001);
+    TTOLKElement* b = Device(0x2F0002);
+    DropFromTree(2, a);
+    range->DosahData[2].RssiTo[0] = -50;
+    DropFromTree(3, a);
+    EXPECT_EQ(Ids(), (std::array<int32_t, 5>{0, 0, 0, a->ID, 0})) << "slot 2 left";
+    EXPECT_EQ(range->DosahData[2].RssiTo[0], -128);
+
+    DropFromTree(1, b);
+    ASSERT_TRUE(range->DosahDragAcceptSlot(3, 1));
+    range->DosahDragDrop(3, 1);
+    EXPECT_EQ(Ids(), (std::array<int32_t, 5>{0, a->ID, 0, b->ID, 0})) << "slots 1 and 3 exchanged";
+    EXPECT_EQ(range->DosahData[1].Prvek, a);
+
+    range->DosahRF1DelBtnClick(3);
+    EXPECT_EQ(range->SlotID(3), 0);
+    const int before = changes;
+    range->DosahRF0Panel0Click(2, 4);
+    EXPECT_TRUE(range->DosahData[2].ShowLine[4]);
+    EXPECT_EQ(changes, before + 1);
+}
+
+TEST_F(RadioRangeTest, RouteVariantFillsTheSlotsBelowWithRepeaters) {
+    struct Case {
+        int target;
+        std::array<int32_t, 4> route;
+        std::array<int32_t, 5> ids;
+    };
+    constexpr int32_t D = 0x2F0099;
+    constexpr int32_t r1 = 0x2A0001, r2 = 0x2A0002, r3 = 0x2A0003;
+    for (const Case& c : {
+             Case{4, {r1, r2, 0, 0}, {0, 0, r1, r2, D}},     // two repeaters: 3 and 2 filled, 1 emptied
+             Case{2, {r1, r2, r3, 0}, {0, r3, D, 0, 0}},     // three into slot 2: slot 1 only
+             Case{4, {r1, r2, r3, 0x2A0004}, {0, r2, r3, 0x2A0004, D}},
+             Case{3, {0, 0, 0, 0}, {0, 0, 0, D, 0}},         // no route: the slots below emptied
+         }) {
+        range->DosahReset();
+        TTOLKElement* d = project->Elements->SearchElementID(D, 0x7FFF, true);
+        if (!d) d = Device(D);
+        d->RID.SetRouteIDs(c.route[0], c.route[1], c.route[2], c.route[3]);
+        for (int i = 1; i < 5; ++i) range->DosahSlotSet(i, 0x330000 + i, nullptr);
+        core->DosahInputWithRoute = true;
+        DropFromTree(c.target, d);
+        core->DosahInputWithRoute = false;
+        std::array<int32_t, 5> expected = c.ids;
+        for (int i = c.target + 1; i < 5; ++i) expected[static_cast<size_t>(i)] = 0x330000 + i;
+        EXPECT_EQ(Ids(), expected) << "into slot " << c.target;
+        EXPECT_EQ(range->DosahData[0].ID, 0) << "the transceiver's slot untouched";
+    }
+}
+
+TEST_F(RadioRangeTest, AddButtonTakesTheProjectTreeSelection) {
+    TTOLKElement* d = Device(0x2F0077);
+    d->RID.SetRouteIDs(0x2A0001, 0, 0, 0);
+    core->RefreshTreeSetup(core->ProjectTreeSetup);
+    ASSERT_GE(core->LeftTreeSearchAndSelectID(d->ID, &core->ProjectTree), 0);
+    range->DosahRF4AddBtn(true);
+    EXPECT_EQ(Ids(), (std::array<int32_t, 5>{0, 0, 0, 0x2A0001, d->ID}));
+    EXPECT_FALSE(core->DosahInputWithRoute) << "only during the click";
+    range->DosahRF4AddBtn(false);
+    range->DosahRFxAddBtnClick(1);
+    EXPECT_EQ(Ids(), (std::array<int32_t, 5>{0, d->ID, 0, 0x2A0001, 0}));
+}
+
+// A finished scan on a detection table the test fills: exactly the stored values.
+TEST_F(RadioRangeTest, FinishedScanStoresItsValuesInTheHistoriesOnce) {
+    TTOLKElement* r = Device(0x2A0005);
+    TTOLKElement* d = Device(0x2F0005);
+    d->RID.SetRouteIDs(r->ID, 0, 0, 0);
+    DropFromTree(1, r);
+    DropFromTree(2, d);
+    EXPECT_TRUE(range->ScanEnabled());
+    range->DosahScanBtnClick();
+    EXPECT_TRUE(core->DosahIsRun);
+    TDetectRssiData& t = core->SnifferKernel->Detect;
+    EXPECT_EQ(t.ID, (std::array<int32_t, 5>{t.ID[0], r->ID, d->ID, 0, 0}));
+    EXPECT_EQ(t.State, 1);
+    range->Update();
+    EXPECT_TRUE(core->DosahIsRun) << "a detection just started has not ended";
+    EXPECT_FALSE(range->ScanEnabled());
+
+    t.ID[0] = kIface;
+    auto cell = [&t](int rx, int tx, int v) { t.DetectRssi[static_cast<size_t>(rx * 5 + tx)] = static_cast<int8_t>(v); };
+    cell(1, 0, -61);   // r hears the transceiver
+    cell(0, 1, -62);   // the transceiver hears r
+    cell(2, 0, -127);  // d does not hear the transceiver
+    cell(0, 2, -128);  // unknown: not stored
+    cell(2, 1, -73);   // d hears r
+    cell(1, 2, 12);    // not negative: never stored (and nowhere to go)
+    t.State = 0;
+    TestCtx().clock->Advance(10);
+    const TDateTime now = Ctx().clock().Now();
+    range->Update();
+    EXPECT_FALSE(core->DosahIsRun);
+    EXPECT_EQ(range->DosahData[0].ID, kIface);
+    EXPECT_EQ(range->DosahData[2].RssiTo[1], -73);
+    EXPECT_EQ(range->DosahData[1].RssiFrom[2], -73);
+
+    auto rec = [](const TTOLKElement& e, int slot) { return e.RssiArray[static_cast<size_t>(slot)]; };
+    EXPECT_EQ(rec(*r, 2).Rssi, -61);
+    EXPECT_EQ(rec(*r, 2).TID, kIface);
+    EXPECT_DOUBLE_EQ(rec(*r, 2).Time, now);
+    EXPECT_EQ(rec(*r, 0).Rssi, -62);
+    EXPECT_EQ(rec(*r, 0).TID, r->ID);
+    EXPECT_EQ(rec(*r, 1).Rssi, 0) << "r has no route";
+    EXPECT_EQ(rec(*d, 2).Rssi, -127);
+    EXPECT_EQ(rec(*d, 2).TID, kIface);
+    EXPECT_EQ(rec(*d, 0).Rssi, 0) << "unknown is not stored";
+    EXPECT_EQ(rec(*d, 1).Rssi, -62) << "the transceiver's value for its first repeater in slot 1";
+    EXPECT_EQ(rec(*d, 1).TID, r->ID);
+    EXPECT_EQ(rec(*d, 3).Rssi, -73) << "its value for the last repeater, which sits in the slot below";
+    EXPECT_EQ(rec(*d, 3).TID, r->ID);
+
+    // Once only.
+    d->RssiArray = {};
+    range->Update();
+    EXPECT_EQ(rec(*d, 3).Rssi, 0);
+}
+
+TEST_F(RadioRangeTest, ResetEmptiesTheSlotsBeforeAProjectChange) {
+    TTOLKElement* d = Device(0x2F0005);
+    DropFromTree(3, d);
+    core->DosahIsRun = true;
+    core->DosahInputWithRoute = true;
+    core->ViewsDetach(false, false);
+    EXPECT_EQ(Ids(), (std::array<int32_t, 5>{}));
+    EXPECT_FALSE(core->DosahIsRun);
+    EXPECT_FALSE(core->DosahInputWithRoute);
+    EXPECT_EQ(core->DosahInputSelected, nullptr);
+    core->ViewsAttach(false, false);
+}
+
+// The scan over the air: the transceiver, a repeater and a device behind it.
+class RadioRangeAirTest : public RadioRangeTest {
+protected:
+    static constexpr int32_t kNear = 0x2F0012;
+    static constexpr int32_t kFar = 0x3A0001;
+
+    void SetUp() override {
+        RadioRangeTest::SetUp();
+        rig = std::make_unique<SearchRig>();
+        range->Sniffer = rig->sniffer.get();
+        rig->air.SetDefaultRange(false);
+        nearDevice.SetRepeater(true);
+        rig->air.Attach(nearDevice);
+        rig->air.Attach(farDevice);
+        rig->air.SetRange(kIface, kNear, true, -50);
+        rig->air.SetRange(kNear, kFar, true, -70);
+        ASSERT_TRUE(rig->Open());
+        nearElement = Device(kNear);
+        farElement = Device(kFar);
+        farElement->RID.SetRouteIDs(kNear, 0, 0, 0);
+        DropFromTree(1, nearElement);
+        DropFromTree(2, farElement);
+    }
+    void TearDown() override {
+        range.reset();
+        rig.reset();
+    }
+    // Runs the scan until the view has taken its result.
+    bool ScanToTheEnd() {
+        range->DosahScanBtnClick();
+        if (!core->DosahIsRun) return false;
+        return rig->RunUntil([this] {
+            range->Update();
+            return !core->DosahIsRun;
+        }, 15000);
+    }
+
+    std::unique_ptr<SearchRig> rig;
+    SimRadioDevice nearDevice{kNear};
+    SimRadioDevice farDevice{kFar};
+    TTOLKElement* nearElement = nullptr;
+    TTOLKElement* farElement = nullptr;
+};
+
+TEST_F(RadioRangeAirTest, ScanFillsTheSlotsAndTheHistories) {
+    ASSERT_TRUE(ScanToTheEnd());
+    const auto& s = range->DosahData;
+    EXPECT_EQ(s[0].RssiTo[1], -50);
+    EXPECT_EQ(s[1].RssiTo[0], -50);
+    EXPECT_EQ(s[1].RssiTo[2], -70);
+    EXPECT_EQ(s[2].RssiTo[1], -70);
+    EXPECT_EQ(s[2].RssiTo[0], -128) << "the far device is out of the transceiver's range";
+    EXPECT_EQ(s[1].RssiFrom[2], -70);
+
+    EXPECT_EQ(nearElement->RssiArray[2].Rssi, -50);
+    EXPECT_EQ(nearElement->RssiArray[2].TID, kIface);
+    EXPECT_EQ(nearElement->RssiArray[0].Rssi, -50);
+    EXPECT_EQ(farElement->RssiArray[1].Rssi, -50) << "the transceiver to its repeater";
+    EXPECT_EQ(farElement->RssiArray[1].TID, kNear);
+    EXPECT_EQ(farElement->RssiArray[3].Rssi, -70) << "it hears its repeater";
+    EXPECT_EQ(farElement->RssiArray[3].TID, kNear);
+    EXPECT_EQ(farElement->RssiArray[2].Rssi, 0);
+    EXPECT_EQ(farElement->RssiArray[0].Rssi, 0);
+}
+
+// No code sets the detection's search flag: a search reply heard while a scan runs leaves the
+// table alone. The far device here ignores the detection, so its row holds only the
+// detection's mark for the hop it was sent over, which a measured search reply would replace.
+TEST_F(RadioRangeAirTest, SearchReplyDuringTheScanLeavesTheTable) {
+    farDevice.AddBehaviour([](SimRadioDevice&, RadioAir&, const SimRadioMessage& m) { return m.type == 0xC0; });
+    int found = 0;
+    rig->sniffer->OnSearchFound = [&found](TRF868SnifferKernel*, int32_t id, uint8_t, TTOLKMessage*, int32_t) -> TTOLKElement* {
+        found += id == kFar ? 1 : 0;
+        return nullptr;
+    };
+    range->DosahScanBtnClick();
+    ASSERT_TRUE(core->DosahIsRun);
+    TTOLKROUTEIDS route;
+    route.SetRouteIDs(kNear, 0, 0, 0);
+    rig->sniffer->SearchInit(0xFFFFFF, kFar, 2, 1);
+    rig->sniffer->SearchSetRoute(route);
+    ASSERT_GT(rig->sniffer->SearchStart(), 0);
+    ASSERT_TRUE(rig->RunUntil([this] {
+        range->Update();
+        return !core->DosahIsRun;
+    }, 15000));
+    EXPECT_EQ(found, 1) << "the reply was heard";
+    const TDetectRssiData& t = rig->sniffer->Detect;
+    EXPECT_FALSE(t.SearchUsedNow);
+    EXPECT_NE(t.State, 100);
+    EXPECT_EQ(t.RxTxRssiByID(kFar, kNear), kRssiHeard) << "the reply's -70 did not enter the table";
+    EXPECT_EQ(t.RxTxRssiByID(kIface, kNear), -50) << "the detection's own values are there";
+    EXPECT_EQ(farElement->RssiArray[3].Rssi, kRssiHeard);
+}
+
+}  // namespace

@@ -111,6 +111,8 @@ protected:
         form->show();
         QApplication::processEvents();
         core = form->Core();
+        // The view on its own: each test connects a recording routine when it needs one.
+        core->VazbyAkce = {};
         project = TTOLKProjectFile::GetMainProject();
         tx = project_builder::AddDevice(*project, 0x400001, 1);  // a push button
         rx = project_builder::AddDevice(*project, 0xBC0011, 2);  // a relay

@@ -85,13 +85,14 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
     EXPECT_TRUE(remove->isEnabled());
     // Items whose dialogs come with later work stay disabled; the others can be used.
     for (const char* later : {"TreePopupPriority", "TreePopupIdent", "TreePopupDaliACConfig", "TreePopupDaliLampConfig",
-                              "TreePopupDevicePreset", "TreePopupGoToRFRange", "TreePopupRouteToRange"})
+                              "TreePopupDevicePreset"})
         EXPECT_FALSE(menu->findChild<QAction*>(later)->isEnabled()) << later;
     if (menu->findChild<QAction*>("TreePopupDaliMenu")->isVisible()) {
         EXPECT_FALSE(menu->findChild<QAction*>("TreePopupDaliMenu")->isEnabled()) << "none of its items usable";
     }
     EXPECT_TRUE(menu->findChild<QAction*>("TreePopupCopy")->isEnabled());
-    for (const char* built : {"TreePopupPlace", "TreePopupSetPass", "TreePopupCopyIDtoCbd", "TreePopupCopySetAsSource"})
+    for (const char* built : {"TreePopupPlace", "TreePopupSetPass", "TreePopupCopyIDtoCbd", "TreePopupCopySetAsSource",
+                              "TreePopupGoToRFRange"})
         EXPECT_TRUE(menu->findChild<QAction*>(built)->isEnabled()) << built;
     // The copy tools reach the system clipboard and the copy source.
     menu->findChild<QAction*>("TreePopupCopyIDtoCbd")->trigger();

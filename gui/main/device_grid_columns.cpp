@@ -264,8 +264,11 @@ void RemoveDeviceGridColumns(TMainWindowCore& core, TDeviceTreeView& projectTree
 
 void ApplyDeviceGridWidths(TDeviceTreeView& view, std::span<const int32_t> widths) {
     const int n = std::min(view.Model() ? view.Model()->GridColumnCount() : 0, static_cast<int>(widths.size()));
+    // A stored width never hides part of its heading: the default widths were made for
+    // narrower fonts than the ones a desktop gives.
     for (int c = 1; c <= n; ++c)
-        if (const int32_t w = widths[static_cast<size_t>(c - 1)]; w > 0) view.header()->resizeSection(c, w);
+        if (const int32_t w = widths[static_cast<size_t>(c - 1)]; w > 0)
+            view.header()->resizeSection(c, std::max(static_cast<int>(w), view.header()->sectionSizeHint(c)));
 }
 
 QIcon GridHeaderIcon(int image) {

@@ -115,11 +115,14 @@ TEST(DeviceGridColumns, ColumnWidthsComeFromAndGoBackToTheSettings) {
     EXPECT_EQ(info->columnWidth(1), defaults.InfoGrid[0]) << "the settings file's default of [InfoGrid] ColID";
     EXPECT_EQ(search->columnWidth(4), defaults.SearchGrid[3]);
 
-    core.Layout.InfoGrid[1] = 77;
+    core.Layout.InfoGrid[1] = 177;
     core.Layout.SearchGrid[2] = 133;
+    core.Layout.InfoGrid[2] = 5;
     form.Trees()->ApplyGridWidths();
-    EXPECT_EQ(info->columnWidth(2), 77);
+    EXPECT_EQ(info->columnWidth(2), 177);
     EXPECT_EQ(search->columnWidth(3), 133);
+    EXPECT_EQ(info->columnWidth(3), info->header()->sectionSizeHint(3)) << "a stored width never cuts the heading";
+    EXPECT_GT(info->columnWidth(3), 5);
 
     info->header()->resizeSection(5, 222);
     search->header()->resizeSection(1, 91);

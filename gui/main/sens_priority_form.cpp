@@ -21,7 +21,6 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString L(const char* key) { return Q(LngText(nullptr, key)); }
 
 void FillCombo(QComboBox* combo, const std::vector<TSensItem>& items) {
     combo->clear();
@@ -41,6 +40,8 @@ constexpr const char* kOutputKindProperty = "outputKind";
 TSensPriorityForm::TSensPriorityForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent)
     : QDialog(parent), prvek_(Prvek), txRec_(TxRec), sensObj_(SensObj) {
     setObjectName("SensPriorityForm");
+    // Texts come from the receiving device's language document (the program's when it has none).
+    const auto L = [doc = Prvek.lngSoubor](const char* key) { return Q(LngText(doc, key)); };
     setWindowTitle(Q(Prvek.Nazev(-1, false, false, false)));
     auto* main = new QVBoxLayout(this);
     SensPanel = new TPanelHost(this);

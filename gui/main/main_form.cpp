@@ -40,6 +40,7 @@
 #include "gui/main/qt_link_action_ports.h"
 #include "gui/main/tree_popup_general_menu.h"
 #include "gui/main/log_view.h"
+#include "gui/main/priority_form.h"
 #include "gui/main/radio_range_view.h"
 #include "gui/main/tree_popup_menu.h"
 #include "gui/main/tree_popup_wiring.h"
@@ -144,6 +145,9 @@ void TMainForm::WireCommands() {
     WireTreePopupCommands(*treePopup, *core_, menuCommands_->Commands());
     core_->SetTreePopupPort(std::make_unique<TQtTreePopupPort>(*treePopup));
     WireTreeGeneralMenu(*actions_->Menu("TreeGeneralPopupMenu"), *core_, leftPanel_->TopPanel(), rightPanel_->TopPanel());
+    core_->TreePopupDialogs.ShowPriorityForm = [this](TTOLKElement& device, bool online, int32_t index) {
+        ShowPriorityDialog(&device, online, index, this);
+    };
 }
 
 void TMainForm::CreateTimers() {

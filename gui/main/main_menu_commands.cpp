@@ -39,6 +39,7 @@
 #include "gui/main/device_tree_view.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/setup_history_popup.h"
+#include "gui/main/virtual_device_form.h"
 #include "gui/setup/pamet_edit_form.h"
 
 namespace {
@@ -113,6 +114,10 @@ void TMainMenuCommands::FillWindows() {
     };
     w.memoryEditor = [owner](std::vector<uint8_t>& bytes, int32_t baseAddress, bool exportEnabled) {
         return MemoryEditorDialog(owner, bytes, baseAddress, exportEnabled);
+    };
+    w.virtualDevices = [owner] {
+        TVirtualDeviceForm form(owner);
+        form.exec();
     };
     w.debugMessage = [owner](const std::string& text, const std::string& caption) {
         DebugShowMessage(owner, text, caption);

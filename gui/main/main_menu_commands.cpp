@@ -36,6 +36,7 @@
 #include "gui/app/app_setup_form.h"
 #include "gui/app/project_setup_form.h"
 #include "gui/main/debug_show_message.h"
+#include "gui/main/device_creater_form.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/setup_history_popup.h"
@@ -119,6 +120,7 @@ void TMainMenuCommands::FillWindows() {
         TVirtualDeviceForm form(owner);
         form.exec();
     };
+    w.rowComposer = [owner](TTOLKElement& device) { DeviceCreaterDialog(owner, device); };
     w.debugMessage = [owner](const std::string& text, const std::string& caption) {
         DebugShowMessage(owner, text, caption);
     };

@@ -125,7 +125,7 @@ TDeviceCreaterForm::TDeviceCreaterForm(QWidget* owner, TTOLKElement* device) : Q
     form->addRow(QStringLiteral("InitData"), InitDataEdit);
     ClassTypeCombo = new QComboBox(TemplGroup);
     for (int ect = 0; ect < kElementClassTypeCount; ++ect)
-        ClassTypeCombo->addItem(QString::fromStdString(TTOLKInitElement::ElementClassTypeToStr(ect, true)));
+        ClassTypeCombo->addItem(QString::fromStdString(TTOLKInitElement::ElementClassTypeToStr(ect, false)));
     form->addRow(QStringLiteral("ElementClassType"), ClassTypeCombo);
     templ->addLayout(form);
 
@@ -208,6 +208,8 @@ void TDeviceCreaterForm::InitDataRefresh() {
     Check(IDStepGroup, TDeviceRowComposer::IDStepEntry(row.IDStep));
     ClassTypeCombo->setCurrentIndex(row.ElementClassType);
     TemplateCombo->setCurrentIndex(row.Template);
+    for (int i = 0; i < MaskCombo->count(); ++i)
+        if (TDeviceRowComposer::kMasks[i] == row.IDMask) MaskCombo->setCurrentIndex(i);
     for (QLineEdit* edit : {TypeNameEdit, DescriptionEdit, ImageEdit, AncestorEdit, MaskEdit, BitsEdit, VarVerBuildEdit,
                             MinEdit, MaxEdit, InitDataEdit})
         SetTextIfDiffers(edit, composer.FieldText(FieldOf(edit)));

@@ -36,9 +36,11 @@
 #include "gui/app/app_setup_form.h"
 #include "gui/app/project_setup_form.h"
 #include "gui/main/debug_show_message.h"
+#include "gui/main/device_creater_form.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/setup_history_popup.h"
+#include "gui/main/virtual_device_form.h"
 #include "gui/setup/pamet_edit_form.h"
 
 namespace {
@@ -114,6 +116,11 @@ void TMainMenuCommands::FillWindows() {
     w.memoryEditor = [owner](std::vector<uint8_t>& bytes, int32_t baseAddress, bool exportEnabled) {
         return MemoryEditorDialog(owner, bytes, baseAddress, exportEnabled);
     };
+    w.virtualDevices = [owner] {
+        TVirtualDeviceForm form(owner);
+        form.exec();
+    };
+    w.rowComposer = [owner](TTOLKElement& device) { DeviceCreaterDialog(owner, device); };
     w.debugMessage = [owner](const std::string& text, const std::string& caption) {
         DebugShowMessage(owner, text, caption);
     };

@@ -63,8 +63,8 @@ TEST_F(MainMenuCommandsTest, RadioCommandsFollowTheConnectionAndMissingWindowsSt
     }
     EXPECT_TRUE(Action("MenuFileAppSetup")->isEnabled());
     EXPECT_TRUE(Action("ToolConnect")->isEnabled());
-    for (const char* later : {"MenuIdentifikace", "MenuProjectAddVirtual"})
-        EXPECT_FALSE(Action(later)->isEnabled()) << later << " has no window yet";
+    EXPECT_FALSE(Action("MenuIdentifikace")->isEnabled()) << "has no window yet";
+    EXPECT_TRUE(Action("MenuProjectAddVirtual")->isEnabled());
     EXPECT_TRUE(Action("MenuProjectSetup")->isEnabled()) << "enabled with its window there";
 }
 

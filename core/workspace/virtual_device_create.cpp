@@ -1,0 +1,54 @@
+#include "core/workspace/virtual_device_create.h"
+
+#include "core/app/init_element.h"
+#include "core/model/element.h"
+#include "core/model/element_list.h"
+#include "core/model/program_context.h"
+
+std::string NextVirtualDeviceName(const std::string& name) {
+    std::string next = name;
+    for (size_t i = next.size(); i-- > 0;) {
+        const char c = next[i];
+        if (c >= '0' && c <= '8') {
+            ++next[i];
+            return next;
+        }
+        if (c != '9') {
+            next.insert(i + 1, "1");
+            return next;
+        }
+        next[i] = '0';  // carry on to the character before
+    }
+    return next;
+}
+
+int32_t CreateVirtualDevices(const TTOLKInitElement& row, int32_t count, int32_t& realID, std::string& name,
+                             TTOLKElements& project, const std::function<void()>& afterPass) {
+    int32_t made = 0;
+    for (int32_t pass = 0; pass < count; ++pass) {
+        std::unique_ptr<TTOLKElement> device = TTOLKInitElement::NewElementVirtual(row.IDbits, row.TempVarVerBuild(), -1);
+        if (!device) {
+            // The same row in the same project fails the same way on every further pass.
+            if (afterPass) afterPass();
+            break;
+        }
+        if (realID != 0) {
+            device->RealIDSet(realID);
+            realID = 0;
+        }
+        const bool byRealID = name == "=";
+        const std::string deviceName = byRealID ? device->RealIDStr() : name;
+        if (!deviceName.empty()) {
+            device->NastavNazev(-1, deviceName);
+            if (!byRealID) name = NextVirtualDeviceName(name);
+        }
+        TTOLKElement* added = project.Add(std::move(device));
+        if (added) {
+            added->ZmenaZobrazeni = true;
+            Ctx().workspacePort().PostProjectChanged(added->ID);
+            ++made;
+        }
+        if (afterPass) afterPass();
+    }
+    return made;
+}

@@ -31,6 +31,7 @@
 #include "gui/main/about_form.h"
 #include "gui/main/comm_page.h"
 #include "gui/main/debug_line.h"
+#include "gui/main/device_preset_form.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/main_menu_commands.h"
 #include "gui/main/main_form_shell.h"
@@ -148,6 +149,7 @@ void TMainForm::WireCommands() {
     core_->TreePopupDialogs.ShowPriorityForm = [this](TTOLKElement& device, bool online, int32_t index) {
         ShowPriorityDialog(&device, online, index, this);
     };
+    core_->TreePopupDialogs.ShowDevicePresetForm = [this](TTOLKElement& device) { DevicePresetDialog(this, device); };
 }
 
 void TMainForm::CreateTimers() {

@@ -38,6 +38,22 @@ TTreeNode* NodeOf(TDeviceTree& tree, const TEIOClass* data) {
     return nullptr;
 }
 
+// A 64-block link memory in rx holding one read link from tx's first channel.
+void GiveOneReadLink(TTOLKElement& rx, TTOLKElement& tx) {
+    rx.MemTx.Mem.assign(64 * 16, 0xFF);
+    rx.MemTx.Length = 64 * 16;
+    auto& m = rx.MemTx.Mem;
+    std::fill(m.begin(), m.begin() + 16, uint8_t{0});
+    const int32_t txID = tx.ObjectOfIndex(0)->ID;
+    m[0] = static_cast<uint8_t>(txID >> 16);
+    m[1] = static_cast<uint8_t>(txID >> 8);
+    m[2] = static_cast<uint8_t>(txID);
+    m[3] = 0x82;
+    m[7] = 0x01;
+    rx.UpdateTxRecMem(-2, 0);
+    rx.FirstTxRec()->State = trsREAD;
+}
+
 TEST(LinksView, SelectingAReceiverFillsTheGridAndAToggleChangesTheProject) {
     Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
     TMainForm form;
@@ -50,18 +66,7 @@ TEST(LinksView, SelectingAReceiverFillsTheGridAndAToggleChangesTheProject) {
     TTOLKElement* tx = project_builder::AddDevice(project, 0xBC0001, 1);
     TTOLKElement* rx = project_builder::AddDevice(project, 0xBC0011, 2);
     ASSERT_TRUE(tx && rx);
-    rx->MemTx.Mem.assign(64 * 16, 0xFF);
-    rx->MemTx.Length = 64 * 16;
-    auto& m = rx->MemTx.Mem;
-    std::fill(m.begin(), m.begin() + 16, uint8_t{0});
-    const int32_t txID = tx->ObjectOfIndex(0)->ID;
-    m[0] = static_cast<uint8_t>(txID >> 16);
-    m[1] = static_cast<uint8_t>(txID >> 8);
-    m[2] = static_cast<uint8_t>(txID);
-    m[3] = 0x82;
-    m[7] = 0x01;
-    rx->UpdateTxRecMem(-2, 0);
-    rx->FirstTxRec()->State = trsREAD;
+    GiveOneReadLink(*rx, *tx);
     for (TTOLKObject* o = rx->Objects.get(); o; o = o->Next()) o->ObjType = 1;
     core.RefreshTrees();
     form.MiddlePageControl()->setCurrentWidget(form.MiddlePageControl()->VazbyTab());
@@ -117,18 +122,7 @@ protected:
         tx = project_builder::AddDevice(*project, 0x400001, 1);  // a push button
         rx = project_builder::AddDevice(*project, 0xBC0011, 2);  // a relay
         ASSERT_TRUE(tx && rx);
-        rx->MemTx.Mem.assign(64 * 16, 0xFF);
-        rx->MemTx.Length = 64 * 16;
-        auto& m = rx->MemTx.Mem;
-        std::fill(m.begin(), m.begin() + 16, uint8_t{0});
-        const int32_t txID = tx->ObjectOfIndex(0)->ID;
-        m[0] = static_cast<uint8_t>(txID >> 16);
-        m[1] = static_cast<uint8_t>(txID >> 8);
-        m[2] = static_cast<uint8_t>(txID);
-        m[3] = 0x82;
-        m[7] = 0x01;
-        rx->UpdateTxRecMem(-2, 0);
-        rx->FirstTxRec()->State = trsREAD;
+        GiveOneReadLink(*rx, *tx);
         for (TTOLKObject* o = rx->Objects.get(); o; o = o->Next()) {
             o->ObjType = 1;
             if (o->MemConfig.size() < 2) o->MemConfig.resize(2);

@@ -124,7 +124,7 @@ void TComDrvSerialSetupForm::BuildControls() {
     connect(TCPAddrEdit, &QLineEdit::textChanged, this, [this] { TCPAddrEditChange(); });
     connect(RescanButton, &QPushButton::clicked, this, [this] { RescanButtonClick(); });
     connect(RemoteScanButton, &QPushButton::clicked, this, [this] { RemoteScanButtonClick(); });
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OKButton, &QPushButton::clicked, this, &TComDrvSerialSetupForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -269,6 +269,23 @@ bool TComDrvSerialSetupForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TComDrvSerialSetupForm::OKButtonClick() {
+    if (IpDeviceRadioButton->isChecked()) {
+        bool number = false;
+        const int port = TCPPortEdit->text().trimmed().toInt(&number);
+        if (!number || port < 1 || port > 65535) {
+            MessageRequest request;
+            request.text = LngText(nullptr, "CommSetup/PortNotValid") + " \"" + TCPPortEdit->text().toStdString() + "\"";
+            request.icon = MessageIcon::Warning;
+            Ctx().messagePort().ShowMessage(request);
+            TCPPortEdit->setFocus();
+            TCPPortEdit->selectAll();
+            return;
+        }
+    }
+    accept();
 }
 
 void TComDrvSerialSetupForm::TakeChoice(TComSetupChoice& choice) const {

@@ -80,6 +80,8 @@ private:
     void BuildControls();
     void FormShow();
     void TypDeviceClick();
+    // OK: a network interface needs a port from 1 to 65535 (a typo is named, the window stays).
+    void OKButtonClick();
     void AutoCFGICheckBoxClick();
     void TCPAddrEditChange();
 };

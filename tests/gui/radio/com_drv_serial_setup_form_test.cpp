@@ -78,6 +78,29 @@ TEST(ComDrvSerialSetupForm, TcpHistoryEntryExpandsTheWindowAndIsHandedBack) {
     EXPECT_EQ(form.TCPPortEdit->text(), "9500");
 }
 
+// A port typed after the prefilled 9500, or one that is no number, is named and the window stays.
+TEST(ComDrvSerialSetupForm, ATypoInTheNetworkPortIsNamedAndKeepsTheWindowOpen) {
+    TComSetupChoice given;
+    given.history = {"TCP 10.0.0.9:9600"};
+    TComDrvSerialSetupForm form(nullptr, given);
+    ASSERT_TRUE(form.IpDeviceRadioButton->isChecked());
+    for (const char* typo : {"95009512", "0", "9a00", ""}) {
+        TestCtx().messages->shown.clear();
+        form.setResult(-1);
+        form.TCPPortEdit->setText(typo);
+        form.OKButton->click();
+        EXPECT_EQ(form.result(), -1) << typo << ": not accepted";
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << typo;
+        EXPECT_NE(TestCtx().messages->shown[0].text.find(typo), std::string::npos);
+        EXPECT_NE(TestCtx().messages->shown[0].text.find(LngText(nullptr, "CommSetup/PortNotValid")), std::string::npos);
+    }
+    TestCtx().messages->shown.clear();
+    form.TCPPortEdit->setText("9512");
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+}
+
 TEST(ComDrvSerialSetupForm, CollapsedWithoutHistoryAndPortBoxFollowsThePorts) {
     TempFolder root;
     const fs::path tty = fs::path(root.Path()) / "class";

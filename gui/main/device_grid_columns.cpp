@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
@@ -262,13 +263,29 @@ void RemoveDeviceGridColumns(TMainWindowCore& core, TDeviceTreeView& projectTree
         delete view->findChild<QObject*>(kWidthKeeperName, Qt::FindDirectChildrenOnly);
 }
 
+namespace {
+
+// The width a column needs to show its heading whole, hidden or not.
+int HeadingWidth(const TDeviceTreeView& view, int column) {
+    const QHeaderView& header = *view.header();
+    const QAbstractItemModel* model = view.model();
+    if (!model) return 0;
+    const QString text = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const bool icon = !model->headerData(column, Qt::Horizontal, Qt::DecorationRole).isNull();
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    return header.fontMetrics().horizontalAdvance(text) + (icon ? header.iconSize().width() + margin : 0) +
+           4 * margin;
+}
+
+}  // namespace
+
 void ApplyDeviceGridWidths(TDeviceTreeView& view, std::span<const int32_t> widths) {
     const int n = std::min(view.Model() ? view.Model()->GridColumnCount() : 0, static_cast<int>(widths.size()));
     // A stored width never hides part of its heading: the default widths were made for
     // narrower fonts than the ones a desktop gives.
     for (int c = 1; c <= n; ++c)
         if (const int32_t w = widths[static_cast<size_t>(c - 1)]; w > 0)
-            view.header()->resizeSection(c, std::max(static_cast<int>(w), view.header()->sectionSizeHint(c)));
+            view.header()->resizeSection(c, std::max(static_cast<int>(w), HeadingWidth(view, c)));
 }
 
 QIcon GridHeaderIcon(int image) {

@@ -112,7 +112,7 @@ TEST(DeviceGridColumns, ColumnWidthsComeFromAndGoBackToTheSettings) {
     TDeviceTreeView* info = form.LeftTreesPanel()->Tree("ProjectTreeView");
     TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
     const TMainWindowLayout defaults;
-    EXPECT_EQ(info->columnWidth(1), defaults.InfoGrid[0]) << "the settings file's default of [InfoGrid] ColID";
+    EXPECT_GE(info->columnWidth(1), defaults.InfoGrid[0]) << "the settings file's default of [InfoGrid] ColID";
     EXPECT_EQ(search->columnWidth(4), defaults.SearchGrid[3]);
 
     core.Layout.InfoGrid[1] = 177;
@@ -121,8 +121,9 @@ TEST(DeviceGridColumns, ColumnWidthsComeFromAndGoBackToTheSettings) {
     form.Trees()->ApplyGridWidths();
     EXPECT_EQ(info->columnWidth(2), 177);
     EXPECT_EQ(search->columnWidth(3), 133);
-    EXPECT_EQ(info->columnWidth(3), info->header()->sectionSizeHint(3)) << "a stored width never cuts the heading";
-    EXPECT_GT(info->columnWidth(3), 5);
+    const QString heading = info->model()->headerData(3, Qt::Horizontal).toString();
+    EXPECT_GT(info->columnWidth(3), info->header()->fontMetrics().horizontalAdvance(heading))
+        << "a stored width never cuts the heading";
 
     info->header()->resizeSection(5, 222);
     search->header()->resizeSection(1, 91);

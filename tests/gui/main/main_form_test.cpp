@@ -280,7 +280,7 @@ TEST(MainForm, StartsAsAUserSeesItAndKeepsItsSectionsAcrossRuns) {
     EXPECT_EQ(saved.ReadInteger("LogGrid", "ColWidth_8", 0), 200);
     EXPECT_EQ(saved.ReadInteger("ProjectTreeSetup", "Width", 0), 300);
     EXPECT_EQ(saved.ReadInteger("RightTreeSetup", "Width", 0), 210);
-    EXPECT_EQ(saved.ReadInteger("InfoGrid", "ColID", 0), 70);
+    EXPECT_GE(saved.ReadInteger("InfoGrid", "ColID", 0), 70) << "its default, or wider when the heading needs it";
     EXPECT_EQ(saved.ReadInteger("ProjectTreeSetup", "FC", -1), 1);
     EXPECT_EQ(saved.ReadString("Foreign", "Keep", ""), "1");
 

@@ -37,7 +37,8 @@ constexpr int kColumns = 8;
 constexpr int kBlanks = 4;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr int32_t kProjectLists = 15;
-const std::array<int, kColumns> kColumnWidths = {21, 21, 21, 72, 168, 94, 179, 61};
+// The first three columns are wide enough for their texts until their icons are painted.
+const std::array<int, kColumns> kColumnWidths = {90, 70, 80, 72, 168, 94, 179, 61};
 const std::array<const char*, kColumns> kColumnKeys = {"Listening/ColBatt", "Listening/ColRssi", "Listening/ColRetr",
                                                        "Listening/ColID",   "Listening/ColName", "Listening/ColType",
                                                        "Listening/ColState", "Listening/ColTime"};
@@ -99,6 +100,7 @@ TIdentForm::TIdentForm(TIdentTable& table, TMainWindowCore& core, QWidget* paren
     IdentGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     IdentGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     IdentGrid->verticalHeader()->hide();
+    IdentGrid->setWordWrap(false);
     for (int c = 0; c < kColumns; ++c) {
         const QString header = c < 3 ? Indent(LngText(nullptr, kColumnKeys[c])) : L(kColumnKeys[c]);
         IdentGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(header));

@@ -13,6 +13,8 @@
 #include "core/model/object.h"
 #include "core/model/radio_message.h"
 #include "core/platform/clock.h"
+#include "core/platform/ini_file.h"
+#include "core/workspace/ident_settings.h"
 #include "core/workspace/ident_table.h"
 
 namespace {
@@ -304,6 +306,29 @@ TEST_F(IdentTableTest, AutoSelectSelectsInTheTreeAndCloses) {
     EXPECT_EQ(selected, std::vector<int32_t>{0x700002});
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(table.AutoSelectClose);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IdentSettings, MissingKeysGiveTheDefaultsAndStoredBitsWin) {
+    const TIdentSettings none = ReadIdentSettings(IniFile::FromText(""));
+    EXPECT_EQ(none.Config, kIdentIniTop | kIdentAutoErase);
+    EXPECT_EQ(none.RowCount, 4);
+    EXPECT_EQ(none.Mode, 0);
+
+    IniFile ini = IniFile::FromText("[Identification]\nConfig=20\nRowCount=16\nMode=6\n");
+    const TIdentSettings stored = ReadIdentSettings(ini);
+    EXPECT_EQ(stored.Config, kIdentAutoSetLeftTree | kIdentAddNonIni) << "a stored key replaces every default";
+    EXPECT_EQ(stored.RowCount, 16);
+    EXPECT_EQ(stored.Mode, 6);
+
+    WriteIdentSettings(ini, {kIdentAutoClose, 1, 8});
+    const TIdentSettings back = ReadIdentSettings(ini);
+    EXPECT_EQ(back.Config, kIdentAutoClose);
+    EXPECT_EQ(back.Mode, 1);
+    EXPECT_EQ(back.RowCount, 8);
 }
 
 }  // namespace

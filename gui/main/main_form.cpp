@@ -1,4 +1,5 @@
 #include "gui/main/main_form.h"
+#include "gui/main/ident_form.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -146,6 +147,12 @@ void TMainForm::WireCommands() {
     WireTreePopupCommands(*treePopup, *core_, menuCommands_->Commands());
     core_->SetTreePopupPort(std::make_unique<TQtTreePopupPort>(*treePopup));
     WireTreeGeneralMenu(*actions_->Menu("TreeGeneralPopupMenu"), *core_, leftPanel_->TopPanel(), rightPanel_->TopPanel());
+    auto identPort = std::make_unique<TQtIdentFormPort>(*core_, this);
+    TQtIdentFormPort* ident = identPort.get();  // owned by the core for as long as this window lives
+    core_->SetIdentFormPort(std::move(identPort));
+    core_->TreePopupDialogs.ShowIdentForm = [ident](TTOLKObject& channel, int32_t flags) {
+        ident->ShowIdentForm(&channel, flags);
+    };
     core_->TreePopupDialogs.ShowPriorityForm = [this](TTOLKElement& device, bool online, int32_t index) {
         ShowPriorityDialog(&device, online, index, this);
     };

@@ -30,6 +30,7 @@
 #include "gui/app/qt_project_places_port.h"
 #include "gui/main/about_form.h"
 #include "gui/main/comm_page.h"
+#include "gui/main/filter_form.h"
 #include "gui/main/debug_line.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/main_menu_commands.h"
@@ -325,6 +326,7 @@ void TMainForm::WireLogAndRangeViews() {
     logView_->TransceiverOpen = [this] { return core_->KomKernel->Opened(); };
     logView_->Connect = [this] { menuCommands_->Commands().ToolConnectClick(); };
     logView_->ShowRawFrame = [this](const std::string& frame) { statusBar_->SetPanelText(kStatusPanelLog, frame); };
+    logCore_->SetFilterFormPort(std::make_unique<TQtLogFilterFormPort>(*this));
     debugLine_->installEventFilter(this);
 
     range_ = std::make_unique<TRadioRange>(*core_);

@@ -31,6 +31,8 @@
 #include "gui/main/about_form.h"
 #include "gui/main/comm_page.h"
 #include "gui/main/filter_form.h"
+#include "gui/main/qt_tree_tools_port.h"
+#include "gui/main/quick_search_panel.h"
 #include "gui/main/debug_line.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/main_menu_commands.h"
@@ -85,6 +87,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     core_ = std::make_unique<TMainWindowCore>(*shell_);
     BuildLayout();
     trees_ = std::make_unique<TMainTrees>(*core_, *leftPanel_, *rightPanel_, *middle_, debugLine_);
+    auto* quickSearch = new TQuickSearchPanel(*this, *core_);
+    core_->SetTreeToolsPort(std::make_unique<TQtTreeToolsPort>(*trees_, *quickSearch));
+    core_->TickSteps.TreeSearchPanelTick = [quickSearch] { quickSearch->Tick(); };
     core_->LinkActions = std::make_unique<TLinkActions>(*core_, *shell_);
     WireLinksView();
     SetQtLinkActionPorts(*core_->LinkActions, *this);

@@ -19,6 +19,7 @@ TEST(FilterForm, ShowsTheFilterAndWritesItOnlyOnAcceptedOk) {
     filter.DevID_Enabled = true;
     filter.CFGI = 0x1F;
     TFilterForm form(nullptr, filter);
+    if (qEnvironmentVariableIsSet("VORNA_GRAB")) form.grab().save("/tmp/filter_form.png");
     EXPECT_EQ(form.IDEdit->text(), "400000");
     EXPECT_EQ(form.CFGIHexLabel->text(), "0x1F");
     form.CFGIEdit->setValue(171);

@@ -31,6 +31,9 @@
 #include "gui/app/qt_project_places_port.h"
 #include "gui/main/about_form.h"
 #include "gui/main/comm_page.h"
+#include "gui/main/filter_form.h"
+#include "gui/main/qt_tree_tools_port.h"
+#include "gui/main/quick_search_panel.h"
 #include "gui/main/debug_line.h"
 #include "gui/main/device_preset_form.h"
 #include "gui/main/main_actions.h"
@@ -86,6 +89,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     core_ = std::make_unique<TMainWindowCore>(*shell_);
     BuildLayout();
     trees_ = std::make_unique<TMainTrees>(*core_, *leftPanel_, *rightPanel_, *middle_, debugLine_);
+    auto* quickSearch = new TQuickSearchPanel(*this, *core_);
+    core_->SetTreeToolsPort(std::make_unique<TQtTreeToolsPort>(*trees_, *quickSearch));
+    core_->TickSteps.TreeSearchPanelTick = [quickSearch] { quickSearch->Tick(); };
     core_->LinkActions = std::make_unique<TLinkActions>(*core_, *shell_);
     WireLinksView();
     SetQtLinkActionPorts(*core_->LinkActions, *this);
@@ -334,6 +340,7 @@ void TMainForm::WireLogAndRangeViews() {
     logView_->TransceiverOpen = [this] { return core_->KomKernel->Opened(); };
     logView_->Connect = [this] { menuCommands_->Commands().ToolConnectClick(); };
     logView_->ShowRawFrame = [this](const std::string& frame) { statusBar_->SetPanelText(kStatusPanelLog, frame); };
+    logCore_->SetFilterFormPort(std::make_unique<TQtLogFilterFormPort>(*this));
     debugLine_->installEventFilter(this);
 
     range_ = std::make_unique<TRadioRange>(*core_);

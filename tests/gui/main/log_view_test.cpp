@@ -100,7 +100,7 @@ TEST_F(LogViewTest, SpaceTogglesAReferenceAndClearEmptiesGridLogAndTextLog) {
     TCommPage& kom = *form->MiddlePageControl()->KomTab();
     kom.TextLog()->setPlainText("ToPC 0A");
     TLogView& view = *form->LogView();
-    EXPECT_FALSE(view.FilterButton()->isEnabled()) << "no filter dialog yet";
+    EXPECT_TRUE(view.FilterButton()->isEnabled()) << "the message filter dialog registers with the window";
     view.ClearButton()->click();
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_EQ(project.Log->iMessageCount(), 0);

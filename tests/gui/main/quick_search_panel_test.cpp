@@ -1,0 +1,107 @@
+// Ctrl+F over a tree opens the quick search; a chosen result selects its node as the tree stands.
+#include "gui/main/quick_search_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include "core/app/device_services.h"
+#include "core/app/project_file.h"
+#include "core/model/element.h"
+#include "core/model/program_context.h"
+#include "core/workspace/device_tree.h"
+#include "core/workspace/main_window_core.h"
+#include "gui/main/device_tree_view.h"
+#include "gui/main/main_form.h"
+#include "gui/main/tree_panels.h"
+#include "gui/main/tree_tool_panel.h"
+#include "tests/support/project_builder.h"
+
+namespace {
+
+class QuickSearchPanelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->IsBuilt());
+        form->resize(1000, 640);
+        form->show();
+        QApplication::processEvents();
+        TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+        first = project_builder::AddDevice(project, 0xBC0001, 1);
+        second = project_builder::AddDevice(project, 0xBC0011, 2);
+        ASSERT_TRUE(first && second);
+        form->Core()->RefreshTrees();
+        form->Core()->ProjectTreeSetup.NodeCmd(50, nullptr);
+        projectView = form->LeftTreesPanel()->Tree("ProjectTreeView");
+        ASSERT_NE(projectView, nullptr);
+    }
+    void TearDown() override {
+        if (form) form->close();
+        form.reset();
+    }
+    TQuickSearchPanel* OpenPanel() {
+        projectView->setFocus();
+        // The tree's search tool button (33), where Ctrl+F in the tree leads too.
+        TTreeToolPanel& tools = *form->LeftTreesPanel()->TopPanel();
+        if (tools.OnToolClick) tools.OnToolClick(1033);
+        QApplication::processEvents();
+        return form->findChild<TQuickSearchPanel*>("TreeSearchPanel");
+    }
+
+    std::unique_ptr<TMainForm> form;
+    TTOLKElement* first = nullptr;
+    TTOLKElement* second = nullptr;
+    TDeviceTreeView* projectView = nullptr;
+};
+
+TEST_F(QuickSearchPanelTest, CtrlFTwoWordsAndEnterSelectTheDevice) {
+    TQuickSearchPanel* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    QTest::keyClicks(panel->Edit(), "[bc00 11]");
+    // The device and, where a channel carries the device's ID, that channel.
+    int deviceRow = -1;
+    for (int i = 0; i < panel->Search().ResultCount(); ++i)
+        if (panel->Search().Result(i).Data == second) deviceRow = i;
+    ASSERT_GE(deviceRow, 0);
+    EXPECT_LE(panel->Search().ResultCount(), 2);
+    panel->List()->setCurrentRow(deviceRow);
+    panel->Edit()->setFocus();
+    EXPECT_TRUE(panel->List()->isVisible());
+    EXPECT_TRUE(panel->StatusBar()->text().startsWith("Found ")) << panel->StatusBar()->text().toStdString();
+
+    // The same text in another case does not refilter.
+    EXPECT_FALSE(const_cast<TQuickSearch&>(panel->Search()).Filter("[BC00 11]"));
+
+    // The tree is rebuilt under the open panel: the device is still found.
+    form->Core()->RebuildTree(projectView->Tree());
+    QTest::keyClick(panel->Edit(), Qt::Key_Return);
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_NE(projectView->Tree()->Selected(), nullptr);
+    EXPECT_EQ(projectView->Tree()->Selected()->Data(), second);
+    EXPECT_EQ(form->Core()->TreeEventLocked, 2);
+}
+
+TEST_F(QuickSearchPanelTest, NoResultHidesTheListAndTheFocusLossClosesAfterTwoTicks) {
+    TQuickSearchPanel* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    QTest::keyClicks(panel->Edit(), "nothing like this");
+    EXPECT_EQ(panel->Search().ResultCount(), 0);
+    EXPECT_FALSE(panel->List()->isVisible());
+    EXPECT_TRUE(panel->StatusBar()->text().startsWith("Found 0 of "));
+    projectView->setFocus();
+    QApplication::processEvents();
+    panel->Tick();
+    panel->Tick();
+    EXPECT_TRUE(panel->isVisible());
+    panel->Tick();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+}  // namespace

@@ -120,7 +120,8 @@ void TMainForm::BuildLayout() {
     rightSplitter_->setObjectName("RightSplitter");
     leftSplitter_ = new QSplitter(Qt::Horizontal, rightSplitter_);
     leftSplitter_->setObjectName("LeftSplitter");
-    leftPanel_ = new TTreesPanel("Left", {"ProjectTreeView", "LeftTreeView"}, true, leftSplitter_);
+    // Identification (34) belongs to the left top panel only, which the project and inputs trees share.
+    leftPanel_ = new TTreesPanel("Left", {"ProjectTreeView", "LeftTreeView"}, true, leftSplitter_, {21, 22, 23, 32, 33, 34});
     middle_ = new TMiddlePages(leftSplitter_);
     rightPanel_ = new TTreesPanel("Right", {"RightTreeView"}, false, rightSplitter_);
     // The outputs tree belongs to the links view only.

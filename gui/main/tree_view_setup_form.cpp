@@ -27,6 +27,8 @@ QCheckBox* AddBox(QVBoxLayout& layout, const QString& text, bool checked) {
 TTreeViewsetupForm::TTreeViewsetupForm(QWidget* owner, TTOLKTreeSetup& setup) : QDialog(owner), setup_(setup) {
     setObjectName("TreeViewsetupForm");
     setWindowTitle(L("TreeViewSetup/Title"));
+    // Wide enough for the title beside the frame's buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 120);
     auto* root = new QVBoxLayout(this);
     const QString level = L("PlaceSetup/Level");
     auto* level1 = new QGroupBox(level + " 1");

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/model/element.h"
 #include "core/model/list_membership.h"
 #include "core/model/tree_group_children.h"
+#include "tests/support/link_test_devices.h"
 
 namespace {
 
@@ -20,20 +22,7 @@ public:
 };
 
 std::unique_ptr<TypedDevice> Device(int32_t id, std::vector<std::vector<uint8_t>> objectConfigs) {
-    auto e = std::make_unique<TypedDevice>();
-    e->ID = id;
-    e->Platny = true;
-    e->ArrayIdent = laReal;
-    e->CMDIMode = 0;
-    e->IDNum = 1;
-    e->ObjNum = static_cast<uint8_t>(objectConfigs.size());
-    e->CheckObjectCount(true, true, false);
-    for (size_t i = 0; i < objectConfigs.size(); ++i) {
-        TTOLKObject* o = e->ObjectOfIndex(static_cast<int32_t>(i));
-        o->MemConfig = objectConfigs[i];
-        o->ID = id + static_cast<int32_t>(i);
-    }
-    return e;
+    return link_test_devices::Device<TypedDevice>(id, std::move(objectConfigs));
 }
 
 // A receiver with outputs of message type 2 (object 0 marked as the automatic target) and the
@@ -42,23 +31,11 @@ std::unique_ptr<TypedDevice> Receiver(int32_t id, int32_t memLength) {
     auto e = Device(id, {{2, 0x80}, {2, 0x00}, {5, 0x00}});
     e->FWVer = 1;
     e->FWAbleFnc = 0x1000 | 0x400 | 0x200 | 0x10100;
-    e->MemTx.Mem.assign(static_cast<size_t>(memLength), 0xFF);
-    e->MemTx.Length = memLength;
-    e->MemTx.DataAllocType = 1;
+    link_test_devices::SetLinkMemory(*e, memLength);
     return e;
 }
 
-// One 16-byte record: transmitter ID, byte 3 (flags and message type), channel mask, function.
-void PutRecord(TTOLKElement& e, int addr, int32_t id, uint8_t byte3, uint8_t mask, uint8_t fnc) {
-    auto& m = e.MemTx.Mem;
-    std::fill(m.begin() + addr, m.begin() + addr + 16, uint8_t{0});
-    m[static_cast<size_t>(addr)] = static_cast<uint8_t>(id >> 16);
-    m[static_cast<size_t>(addr + 1)] = static_cast<uint8_t>(id >> 8);
-    m[static_cast<size_t>(addr + 2)] = static_cast<uint8_t>(id);
-    m[static_cast<size_t>(addr + 3)] = byte3;
-    m[static_cast<size_t>(addr + 7)] = mask;
-    m[static_cast<size_t>(addr + 8)] = fnc;
-}
+using link_test_devices::PutRecord;
 
 TTOLKTxRec* RecordAt(TTOLKElement& e, int32_t addr) { return e.GetTxRecByAddr(addr, false, nullptr); }
 

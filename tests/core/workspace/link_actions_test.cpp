@@ -19,6 +19,7 @@
 #include "core/workspace/main_window_core.h"
 #include "tests/core/workspace/fake_window_shell.h"
 #include "tests/support/fake_ports.h"
+#include "tests/support/link_test_devices.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -69,16 +70,8 @@ constexpr int32_t kDest = 0x7A0010;
 constexpr int32_t kReceiver = 0x9A1230;
 constexpr uint32_t kFwDestPriRetr = 0x1000 | 0x400 | 0x200 | 0x10100;  // and type-2 links
 
-void PutRecord(TTOLKElement& e, int addr, int32_t id, uint8_t byte3, uint8_t mask, uint8_t fnc) {
-    auto& m = e.MemTx.Mem;
-    std::fill(m.begin() + addr, m.begin() + addr + 16, uint8_t{0});
-    m[static_cast<size_t>(addr)] = static_cast<uint8_t>(id >> 16);
-    m[static_cast<size_t>(addr + 1)] = static_cast<uint8_t>(id >> 8);
-    m[static_cast<size_t>(addr + 2)] = static_cast<uint8_t>(id);
-    m[static_cast<size_t>(addr + 3)] = byte3;
-    m[static_cast<size_t>(addr + 7)] = mask;
-    m[static_cast<size_t>(addr + 8)] = fnc;
-}
+using link_test_devices::PutRecord;
+using link_test_devices::SetLinkMemory;
 
 // Addresses and states of a device's record list, and its link memory, to compare.
 struct LinkSnapshot {
@@ -139,25 +132,8 @@ protected:
     void TearDown() override { Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>()); }
 
     LinkDevice* AddDevice(int32_t id, std::vector<std::vector<uint8_t>> configs) {
-        auto e = std::make_unique<LinkDevice>();
-        e->ID = id;
-        e->Platny = true;
-        e->ArrayIdent = laReal;
-        e->CMDIMode = 0;
-        e->IDNum = 1;
-        e->ObjNum = static_cast<uint8_t>(configs.size());
-        e->CheckObjectCount(true, true, false);
-        for (size_t i = 0; i < configs.size(); ++i) {
-            TTOLKObject* o = e->ObjectOfIndex(static_cast<int32_t>(i));
-            o->MemConfig = configs[i];
-            o->ID = id + static_cast<int32_t>(i);
-        }
+        auto e = link_test_devices::Device<LinkDevice>(id, std::move(configs));
         return static_cast<LinkDevice*>(TTOLKProjectFile::GetMainProject()->Elements->Add(std::move(e)));
-    }
-    static void SetLinkMemory(TTOLKElement& e, int32_t length) {
-        e.MemTx.Mem.assign(static_cast<size_t>(length), 0xFF);
-        e.MemTx.Length = length;
-        e.MemTx.DataAllocType = 1;
     }
     TTOLKTxRec* At(TTOLKElement& e, int32_t addr) { return e.GetTxRecByAddr(addr, false, nullptr); }
     TTOLKObject* Obj(TTOLKElement* e, int32_t index = 0) { return e->ObjectOfIndex(index); }

@@ -89,6 +89,9 @@ TEST_F(QuickSearchPanelTest, CtrlFTwoWordsAndEnterSelectTheDevice) {
 }
 
 TEST_F(QuickSearchPanelTest, NoResultHidesTheListAndTheFocusLossClosesAfterTwoTicks) {
+    // The window's own refresh timer ticks the panel too; on a loaded machine it would count a
+    // tick between ours, so here only the test ticks.
+    form->Core()->TickSteps.TreeSearchPanelTick = nullptr;
     TQuickSearchPanel* panel = OpenPanel();
     ASSERT_NE(panel, nullptr);
     QTest::keyClicks(panel->Edit(), "nothing like this");

@@ -1,0 +1,20 @@
+#include "core/setup/link_editor_apply.h"
+
+#include "core/model/element.h"
+#include "core/model/link_record.h"
+#include "core/model/link_record_state.h"
+#include "core/model/object.h"
+
+TLinkApplyResult LinkEditorApply(TTOLKTxRec& TxRec, TTOLKObject* SensObj, const std::function<bool()>& readTypedValues,
+                                 const std::function<void(uint8_t* data)>& writeFamilyBytes) {
+    if (readTypedValues && !readTypedValues()) return TLinkApplyResult::TypedValueBad;
+    if (!TxRec.Data() || TxRec.Length() < 16) return TLinkApplyResult::NoRecordData;
+    if (SensObj && SensObj->Parent && SensObj->Parent->ZapisSnimacData(SensObj, &TxRec) < 0)
+        return TLinkApplyResult::TransmitterRefused;
+    // The transmitter may have moved the record's image; take its bytes afresh.
+    uint8_t* data = TxRec.Data();
+    if (!data) return TLinkApplyResult::NoRecordData;
+    if (writeFamilyBytes) writeFamilyBytes(data);
+    TxRec.State = trsEDIT;
+    return TLinkApplyResult::Applied;
+}

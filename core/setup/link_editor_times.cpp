@@ -1,0 +1,94 @@
+#include "core/setup/link_editor_times.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/model/program_context.h"
+#include "core/model/time_codes.h"
+
+namespace {
+
+constexpr int64_t kLimit = TTypedSeconds::kLimitNanos;
+
+int64_t Clamp(__int128 v) {
+    if (v > kLimit) return kLimit;
+    if (v < -kLimit) return -kLimit;
+    return static_cast<int64_t>(v);
+}
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// One part that TryStrToFloat accepts ([sign] digits [separator digits] [e [sign] digits]),
+// in nanoseconds.
+TTypedSeconds ReadPart(std::string_view text, char separator) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::string digits;
+    int64_t scale = 9;  // power of ten that turns the digits into nanoseconds
+    bool fraction = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (!(digits.empty() && c == '0')) digits.push_back(c);
+            if (fraction) --scale;
+        } else if (c == separator && !fraction) {
+            fraction = true;
+        } else {
+            break;
+        }
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
+        int64_t exponent = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            exponent = std::min<int64_t>(exponent * 10 + (text[i] - '0'), 100'000);
+        scale += expNegative ? -exponent : exponent;
+    }
+    TTypedSeconds part;
+    if (digits.empty()) return part;
+    if (scale < 0) {
+        const size_t drop = static_cast<size_t>(std::min<int64_t>(-scale, static_cast<int64_t>(digits.size())));
+        if (digits.find_first_not_of('0', digits.size() - drop) != std::string::npos) part.Exact = false;
+        digits.resize(digits.size() - drop);
+        scale = 0;
+    }
+    __int128 v = 0;
+    for (const char c : digits) {
+        v = v * 10 + (c - '0');
+        if (v > kLimit) break;
+    }
+    for (int64_t s = 0; s < scale && v != 0 && v <= kLimit; ++s) v *= 10;
+    part.Nanos = Clamp(negative ? -v : v);
+    return part;
+}
+
+}  // namespace
+
+bool ReadTypedSeconds(std::string_view text, TTypedSeconds& value) {
+    // The syntax is TextToSeconds's own; only the arithmetic is exact here.
+    double checked = 0;
+    if (!TextToSeconds(text, checked)) return false;
+    if (!text.empty() && text.back() == ':') text.remove_suffix(1);
+    TTypedSeconds total;
+    for (;;) {
+        const size_t colon = text.find(':');
+        const TTypedSeconds part = ReadPart(text.substr(0, colon), Ctx().decimalSeparator);
+        total.Nanos = Clamp(static_cast<__int128>(total.Nanos) * 60 + part.Nanos);
+        total.Exact = total.Exact && part.Exact;
+        if (colon == std::string_view::npos) break;
+        text.remove_prefix(colon + 1);
+    }
+    value = total;
+    return true;
+}
+
+int64_t TypedTenths(const TTypedSeconds& value, int64_t maxTenths) {
+    const int64_t tenths = value.Tenths();
+    if (tenths < 0) return 0;
+    return tenths > maxTenths ? maxTenths : tenths;
+}

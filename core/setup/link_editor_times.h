@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// A duration typed into a link editor, held as an exact decimal: a whole number of nanoseconds.
+// Binary floating point cannot hold 0.3 s or 1.04 s, so "0.3" divided by 0.1 s gives 2.999...
+// tenths and a truncation drops one; an exact value keeps every truncation and rounding rule right
+// at its edges (1.04 s less 1 s is exactly 0.04 s).
+struct TTypedSeconds {
+    static constexpr int64_t kNanosPerSecond = 1'000'000'000;
+    static constexpr int64_t kNanosPerTenth = 100'000'000;
+    // Values beyond about 31 years are held at this bound (no device time comes near it).
+    static constexpr int64_t kLimitNanos = 1'000'000'000'000'000'000;
+
+    int64_t Nanos = 0;
+    // False when digits below a nanosecond were typed; they are dropped towards zero.
+    bool Exact = true;
+
+    // Whole tenths of a second, truncated towards zero.
+    int64_t Tenths() const { return Nanos / kNanosPerTenth; }
+};
+
+// Reads a duration with the syntax of TextToSeconds ("h:m:s", "m:s" or "s", each part a number
+// in the user's locale, a trailing ":" changing nothing); false (value unchanged) when that
+// syntax does not hold.
+bool ReadTypedSeconds(std::string_view text, TTypedSeconds& value);
+
+// Truncated tenths of a typed duration limited to 0..maxTenths.
+int64_t TypedTenths(const TTypedSeconds& value, int64_t maxTenths);

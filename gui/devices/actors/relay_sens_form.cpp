@@ -1,0 +1,285 @@
+#include "gui/devices/actors/relay_sens_form.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "core/devices/actors/actor_link_editors.h"
+#include "core/model/element.h"
+#include "core/model/link_record.h"
+#include "core/model/message_port.h"
+#include "core/model/settings_dialog_registry.h"
+#include "gui/main/action_images.h"
+#include "gui/setup/panel_host.h"
+
+namespace {
+
+void ShowBox(QCheckBox* box, const TLinkFlagBox& b) {
+    box->setChecked(b.Checked);
+    box->setEnabled(b.Enabled);
+    box->setVisible(b.Visible);
+}
+
+// A line edit with up and down buttons beside it, stepping one tenth of a second.
+QWidget* SpinEdit(QWidget* parent, QLineEdit*& edit, QToolButton*& up, QToolButton*& down) {
+    auto* w = new QWidget(parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(1);
+    edit = new QLineEdit(w);
+    edit->setMinimumWidth(90);
+    auto* arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    up = new QToolButton(w);
+    up->setArrowType(Qt::UpArrow);
+    down = new QToolButton(w);
+    down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up, down}) b->setFixedSize(18, 12);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    h->addWidget(edit);
+    h->addLayout(arrows);
+    return w;
+}
+
+// Reads an edit's leaving at once.
+class TLeaveFilter final : public QObject {
+public:
+    TLeaveFilter(QObject* parent, std::function<void()> onLeave) : QObject(parent), onLeave_(std::move(onLeave)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) onLeave_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onLeave_;
+};
+
+}  // namespace
+
+TRelaySensForm::TRelaySensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObject* ASensObj, QWidget* parent)
+    : TLinkEditorForm(APrvek, ATxRec, ASensObj, parent) {
+    setObjectName("RelaySensForm");
+    auto* middle = new QGridLayout(MiddlePanel);
+    middle->setContentsMargins(0, 0, 0, 0);
+
+    ActionGroup = new QGroupBox(MiddlePanel);
+    ActionGroup->setObjectName("ActionGroup");
+    ActionButtons = new QButtonGroup(this);
+    auto* actions = new QVBoxLayout(ActionGroup);
+    actions->setSpacing(2);
+    for (int i = 0; i < TRelaySensModel::kItemsMax; ++i) {
+        // Radio buttons stay direct children of the group: the action icons find them there.
+        auto* item = new QRadioButton(ActionGroup);
+        item->setObjectName(QString("ActionItem%1").arg(i));
+        item->setMinimumWidth(170);
+        ActionItems[static_cast<size_t>(i)] = item;
+        ActionButtons->addButton(item, i);
+        actions->addWidget(item);
+    }
+    actions->addStretch(1);
+    middle->addWidget(ActionGroup, 0, 0, 3, 1);
+
+    OutputBox = new QGroupBox(MiddlePanel);
+    auto* outputs = new QGridLayout(OutputBox);
+    for (size_t i = 0; i < CurReleBox.size(); ++i) {
+        CurReleBox[i] = new QCheckBox(OutputBox);
+        CurReleBox[i]->setObjectName(QString("CurReleBox%1").arg(i + 1));
+        CurReleBox[i]->hide();
+        outputs->addWidget(CurReleBox[i], static_cast<int>(i % 4), static_cast<int>(i / 4));
+    }
+    middle->addWidget(OutputBox, 0, 1);
+
+    TimeBox = new QGroupBox(MiddlePanel);
+    auto* times = new QGridLayout(TimeBox);
+    TimeLabel = new QLabel(TimeBox);
+    DelayLabel = new QLabel(TimeBox);
+    times->addWidget(TimeLabel, 0, 0);
+    times->addWidget(SpinEdit(TimeBox, TimeEdit, TimeSpinUp, TimeSpinDown), 0, 1);
+    times->addWidget(DelayLabel, 1, 0);
+    times->addWidget(SpinEdit(TimeBox, DelayEdit, DelaySpinUp, DelaySpinDown), 1, 1);
+    TimeEdit->setObjectName("TimeEdit");
+    DelayEdit->setObjectName("DelayEdit");
+    OnlyHoldBox = new QCheckBox(TimeBox);
+    OnlyHoldBox->setObjectName("OnlyHoldBox");
+    times->addWidget(OnlyHoldBox, 2, 0, 1, 2);
+    middle->addWidget(TimeBox, 1, 1);
+
+    SensSetupBox = new QGroupBox(MiddlePanel);
+    auto* flags = new QVBoxLayout(SensSetupBox);
+    EnableBox = new QCheckBox(SensSetupBox);
+    LockBox = new QCheckBox(SensSetupBox);
+    SecurityBox = new QCheckBox(SensSetupBox);
+    ACKBox = new QCheckBox(SensSetupBox);
+    EnableBox->setObjectName("EnableBox");
+    LockBox->setObjectName("LockBox");
+    SecurityBox->setObjectName("SecurityBox");
+    ACKBox->setObjectName("ACKBox");
+    for (QCheckBox* b : {EnableBox, LockBox, SecurityBox, ACKBox}) flags->addWidget(b);
+    middle->addWidget(SensSetupBox, 2, 1);
+    middle->setRowStretch(3, 1);
+
+    connect(ActionButtons, &QButtonGroup::idClicked, this, [this] { ActionGroupClick(); });
+    for (QCheckBox* box : CurReleBox) connect(box, &QCheckBox::clicked, this, [this] { ActionGroupClick(); });
+    for (QLineEdit* edit : {TimeEdit, DelayEdit}) {
+        connect(edit, &QLineEdit::textEdited, this, [this] { TypedValueChanged(); });
+        edit->installEventFilter(new TLeaveFilter(edit, [this] {
+            if (!filling_ && isVisible()) ReadTypedValues();
+        }));
+    }
+    const auto spin = [this](QToolButton* b, bool timer, bool up) {
+        connect(b, &QToolButton::clicked, this, [this, timer, up] {
+            if (timer) model_.TimerSpin(up);
+            else model_.DelaySpin(up);
+            ShowTimes();
+        });
+    };
+    spin(TimeSpinUp, true, true);
+    spin(TimeSpinDown, true, false);
+    spin(DelaySpinUp, false, true);
+    spin(DelaySpinDown, false, false);
+}
+
+void TRelaySensForm::BeforeSensPanel() {
+    filling_ = true;
+    SensPanel->setToolTip(Text("Control/Description"));
+    ActionGroup->setTitle(Text("Control/Action/Title"));
+    OutputBox->setTitle(Text("Control/Output/Title"));
+    TimeBox->setTitle(Text("Control/TimeSettings/Title"));
+    TimeLabel->setText(Text(model_.TimerLabelKey));
+    DelayLabel->setText(Text(model_.DelayLabelKey));
+    OnlyHoldBox->setText(Text("Relay/Control/OnlyHoldStates"));
+    SensSetupBox->setTitle(Text("Control/SensSettings/Title"));
+    EnableBox->setText(Text("Control/SensSettings/Enabled"));
+    LockBox->setText(Text("Control/SensSettings/Locked"));
+    SecurityBox->setText(Text("Control/SensSettings/Security"));
+    ACKBox->setText(Text("Control/SensSettings/ACK"));
+
+    model_.Prepare(Prvek);
+    CreateActionImages(ActionGroup);
+    const auto& table = TRelaySensModel::Actions();
+    for (int i = 0; i < TRelaySensModel::kItemsMax; ++i) {
+        QRadioButton* item = ActionItems[static_cast<size_t>(i)];
+        item->setVisible(i < model_.ItemCount);
+        if (i >= model_.ItemCount) continue;
+        item->setText("    " + Text(TRelaySensModel::CaptionKey(i)));
+        ActionImages->SetAction(i, table[static_cast<size_t>(i)].Set.IconIndex);
+    }
+    if (model_.ItemCount < TRelaySensModel::kItemsMax) {
+        // Hidden items are no part of the group: the icons count the group's radio buttons.
+        for (int i = model_.ItemCount; i < TRelaySensModel::kItemsMax; ++i) {
+            QRadioButton*& item = ActionItems[static_cast<size_t>(i)];
+            ActionButtons->removeButton(item);
+            delete item;
+            item = nullptr;
+        }
+    }
+    for (size_t i = 0; i < CurReleBox.size(); ++i) CurReleBox[i]->setText(QString::fromStdString(model_.OutputNames[i]));
+    FromModel();
+}
+
+void TRelaySensForm::AfterSensPanel() {
+    ToModel();
+    model_.Load(TxRec);
+    FromModel();
+    ShowTimes();
+    filling_ = false;
+}
+
+void TRelaySensForm::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
+    ToModel();
+    model_.SensChanged(ASensInputType, ASensBtns);
+    FromModel();
+}
+
+void TRelaySensForm::ActionGroupClick() {
+    if (filling_) return;
+    ToModel();
+    model_.ActionGroupClick();
+    FromModel();
+}
+
+bool TRelaySensForm::ReadTypedValues() {
+    TypedValueTimer->stop();
+    const auto failed = model_.ReadTimes(TimeEdit->text().toStdString(), DelayEdit->text().toStdString());
+    if (failed != TRelaySensModel::TTimeEdit::None) {
+        QLineEdit* edit = failed == TRelaySensModel::TTimeEdit::Timer ? TimeEdit : DelayEdit;
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        return false;
+    }
+    ShowTimes();
+    return true;
+}
+
+bool TRelaySensForm::CanApply() const { return model_.CanApply(); }
+
+void TRelaySensForm::WriteFamilyBytes(uint8_t* data) {
+    ToModel();
+    model_.Write(data);
+}
+
+void TRelaySensForm::ShowTimes() {
+    TimeEdit->setText(QString::fromStdString(model_.TimerText()));
+    DelayEdit->setText(QString::fromStdString(model_.DelayText()));
+}
+
+void TRelaySensForm::ToModel() {
+    model_.Flags.EnableBox.Checked = EnableBox->isChecked();
+    model_.Flags.LockBox.Checked = LockBox->isChecked();
+    model_.Flags.SecurityBox.Checked = SecurityBox->isChecked();
+    model_.Flags.ACKBox.Checked = ACKBox->isChecked();
+    model_.OnlyHoldBox.Checked = OnlyHoldBox->isChecked();
+    for (size_t i = 0; i < CurReleBox.size(); ++i) model_.Outputs[i].Checked = CurReleBox[i]->isChecked();
+    if (!filling_) model_.Selected = ActionButtons->checkedId();
+}
+
+void TRelaySensForm::FromModel() {
+    const bool wasFilling = filling_;
+    filling_ = true;
+    ShowBox(EnableBox, model_.Flags.EnableBox);
+    ShowBox(LockBox, model_.Flags.LockBox);
+    ShowBox(SecurityBox, model_.Flags.SecurityBox);
+    ShowBox(ACKBox, model_.Flags.ACKBox);
+    ShowBox(OnlyHoldBox, model_.OnlyHoldBox);
+    for (size_t i = 0; i < CurReleBox.size(); ++i) ShowBox(CurReleBox[i], model_.Outputs[i]);
+    for (int i = 0; i < model_.ItemCount; ++i)
+        if (QRadioButton* item = ActionItems[static_cast<size_t>(i)]) item->setEnabled(model_.ItemEnabled[static_cast<size_t>(i)]);
+    if (model_.Selected >= 0) {
+        if (QAbstractButton* item = ActionButtons->button(model_.Selected)) item->setChecked(true);
+    } else if (QAbstractButton* checked = ActionButtons->checkedButton()) {
+        // A radio group can be emptied only with exclusivity off for a moment.
+        ActionButtons->setExclusive(false);
+        checked->setChecked(false);
+        ActionButtons->setExclusive(true);
+    }
+    if (model_.Selected >= 0) {
+        TimeLabel->setText(Text(model_.TimerLabelKey));
+        DelayLabel->setText(Text(model_.DelayLabelKey));
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{TimeLabel, TimeEdit, TimeSpinUp, TimeSpinDown})
+        w->setEnabled(model_.TimerEnabled);
+    for (QWidget* w : std::initializer_list<QWidget*>{DelayLabel, DelayEdit, DelaySpinUp, DelaySpinDown})
+        w->setEnabled(model_.DelayEnabled);
+    OKButton->setEnabled(model_.OKEnabled);
+    filling_ = wasFilling;
+}
+
+void RegisterRelaySensForm(TSettingsDialogRegistry& registry) {
+    registry.RegisterLinkEditor(kRelayLinkEditor, [](TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject& SensObj) {
+        TRelaySensForm form(Prvek, TxRec, &SensObj, QApplication::activeWindow());
+        return form.exec() == QDialog::Accepted ? mrOk : mrCancel;
+    });
+}

@@ -1,0 +1,117 @@
+#include "gui/setup/link_editor_form.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/link_record.h"
+#include "core/model/object.h"
+#include "core/setup/link_editor_apply.h"
+#include "gui/main/action_images.h"
+#include "gui/setup/panel_host.h"
+
+TLinkEditorForm::TLinkEditorForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObject* ASensObj, QWidget* parent)
+    : QDialog(parent), Prvek(APrvek), TxRec(ATxRec), SensObj(ASensObj) {
+    auto* main = new QVBoxLayout(this);
+    SensPanel = new TPanelHost(this);
+    SensPanel->setObjectName("SensPanel");
+    MiddlePanel = new QWidget(this);
+    MiddlePanel->setObjectName("MiddlePanel");
+    ButtonPanel = new QWidget(this);
+    ButtonPanel->setObjectName("ButtonPanel");
+    auto* buttons = new QHBoxLayout(ButtonPanel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    OKButton = new QPushButton(ButtonPanel);
+    OKButton->setObjectName("OKButton");
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(ButtonPanel);
+    CancelButton->setObjectName("CancelButton");
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    main->addWidget(SensPanel);
+    main->addWidget(MiddlePanel);
+    main->addWidget(ButtonPanel);
+    // The dialog follows its panels: the transmitter panel sets its own height when built.
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    ActionIconsTimer = new QTimer(this);
+    ActionIconsTimer->setInterval(kActionIconsMs);
+    connect(ActionIconsTimer, &QTimer::timeout, this, [this] {
+        if (ActionImages) ActionImages->Update(SensInputType);
+    });
+    TypedValueTimer = new QTimer(this);
+    TypedValueTimer->setSingleShot(true);
+    TypedValueTimer->setInterval(kTypedValueMs);
+    connect(TypedValueTimer, &QTimer::timeout, this, [this] { ReadTypedValues(); });
+
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TLinkEditorForm::~TLinkEditorForm() { FreeSensPanel(); }
+
+QString TLinkEditorForm::Text(const char* key) const { return QString::fromStdString(LngText(Prvek.lngSoubor, key)); }
+QString TLinkEditorForm::Text(const std::string& key) const { return Text(key.c_str()); }
+
+void TLinkEditorForm::CreateActionImages(QGroupBox* actionGroup) {
+    ActionImages = std::make_unique<TActionImages>(actionGroup, 0);
+}
+
+void TLinkEditorForm::TypedValueChanged() { TypedValueTimer->start(); }
+
+void TLinkEditorForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TLinkEditorForm::FormShow() {
+    OKButton->setText(Text("Buttons/OK"));
+    CancelButton->setText(Text("Buttons/Cancel"));
+    setWindowTitle(QString::fromStdString(Prvek.Nazev(-1, true, false, false)));
+    BeforeSensPanel();
+    if (SensObj && SensObj->Parent) {
+        // The panel reports its first change while it is built, before the family loads the record.
+        sensDevice_ = SensObj->Parent;
+        sensDevice_->SensOnChange = [this](void*, int32_t type, int32_t buttons, TUniSensGrafika*) {
+            SensInputType = type;
+            SensBtns = buttons;
+            SensChanged(type, buttons);
+        };
+        sensDevice_->GenerujSnimacPanel(SensPanel, SensObj, &TxRec, 0);
+    }
+    AfterSensPanel();
+    // The texts came after the first layout: size the dialog to them now.
+    layout()->activate();
+    ActionIconsTimer->start();
+}
+
+void TLinkEditorForm::FreeSensPanel() {
+    if (!sensDevice_) return;
+    TTOLKElement* device = sensDevice_;
+    sensDevice_ = nullptr;
+    device->SensOnChange = nullptr;
+    device->UvolniSnimacPanel();
+}
+
+void TLinkEditorForm::done(int result) {
+    ActionIconsTimer->stop();
+    TypedValueTimer->stop();
+    FreeSensPanel();
+    QDialog::done(result);
+}
+
+void TLinkEditorForm::OKButtonClick() {
+    if (!CanApply()) return;
+    TypedValueTimer->stop();
+    const TLinkApplyResult r =
+        LinkEditorApply(TxRec, SensObj, [this] { return ReadTypedValues(); }, [this](uint8_t* d) { WriteFamilyBytes(d); });
+    if (r == TLinkApplyResult::Applied) accept();
+}

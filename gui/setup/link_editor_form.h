@@ -1,0 +1,85 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QGroupBox;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+class QWidget;
+class TActionImages;
+class TPanelHost;
+class TTOLKElement;
+class TTOLKObject;
+class TTOLKTxRec;
+
+// The frame every link editor of a receiving device shares: the transmitter's panel on top
+// (built by the transmitter's device while the dialog shows, which reports each change to
+// SensChanged), the family's middle panel, OK and Cancel; the action icons refreshed every
+// 100 ms; a typed value read 3 s after its last change; and OK in its fixed order (typed values,
+// transmitter bytes, the family's bytes, record state 4). Cancel writes nothing.
+class TLinkEditorForm : public QDialog {
+    Q_OBJECT
+public:
+    ~TLinkEditorForm() override;
+
+    void done(int result) override;
+    void OKButtonClick();
+
+    TPanelHost* SensPanel = nullptr;
+    QWidget* MiddlePanel = nullptr;  // the family's controls go here
+    QWidget* ButtonPanel = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QTimer* ActionIconsTimer = nullptr;
+    QTimer* TypedValueTimer = nullptr;
+    std::unique_ptr<TActionImages> ActionImages;
+
+    static constexpr int kActionIconsMs = 100;
+    static constexpr int kTypedValueMs = 3000;
+
+protected:
+    // Prvek owns TxRec; SensObj is the transmitter object (may be null: no panel).
+    TLinkEditorForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent);
+
+    // A text of the owner's language document; a null document is the program's current one,
+    // looked up at each call so a reloaded language is never missed.
+    QString Text(const char* key) const;
+    QString Text(const std::string& key) const;
+
+    // The action group's icons; the form refreshes them while it shows.
+    void CreateActionImages(QGroupBox* actionGroup);
+    // A typed value changed: it is read when the user pauses.
+    void TypedValueChanged();
+
+    // The family's steps, in the order the dialog runs them when it is first shown: before the
+    // transmitter's panel is built (captions, items), after it (values from the record).
+    virtual void BeforeSensPanel() {}
+    virtual void AfterSensPanel() {}
+    // The panel's report: its input kinds (bits 0-7, 24 acknowledgement, 25 security) and presses.
+    virtual void SensChanged(int32_t ASensInputType, int32_t ASensBtns) = 0;
+    // Reads the typed values; false keeps the dialog open (the faulty edit focused and selected).
+    virtual bool ReadTypedValues() = 0;
+    // Whether OK may write now.
+    virtual bool CanApply() const = 0;
+    // Writes the family's bytes into the record's 16 bytes.
+    virtual void WriteFamilyBytes(uint8_t* data) = 0;
+
+    void showEvent(QShowEvent* event) override;
+
+    TTOLKElement& Prvek;
+    TTOLKTxRec& TxRec;
+    TTOLKObject* SensObj = nullptr;
+    int32_t SensInputType = 0;
+    int32_t SensBtns = 0;
+
+private:
+    void FormShow();
+    void FreeSensPanel();
+
+    TTOLKElement* sensDevice_ = nullptr;
+    bool shown_ = false;
+};

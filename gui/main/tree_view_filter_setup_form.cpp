@@ -87,6 +87,10 @@ QToolButton* NewClearButton(const char* name, QWidget* owner) {
     button->setObjectName(name);
     button->setText("X");
     button->setAutoRaise(true);
+    // Its place stays when hidden, so the list under it does not jump.
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
     button->hide();
     return button;
 }

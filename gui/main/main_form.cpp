@@ -121,7 +121,7 @@ void TMainForm::BuildLayout() {
     leftSplitter_ = new QSplitter(Qt::Horizontal, rightSplitter_);
     leftSplitter_->setObjectName("LeftSplitter");
     // Identification (34) belongs to the left top panel only, which the project and inputs trees share.
-    leftPanel_ = new TTreesPanel("Left", {"ProjectTreeView", "LeftTreeView"}, true, leftSplitter_, {21, 22, 23, 32, 33, 34});
+    leftPanel_ = new TTreesPanel("Left", {"ProjectTreeView", "LeftTreeView"}, true, leftSplitter_, {21, 22, 23, 31, 32, 33, 34});
     middle_ = new TMiddlePages(leftSplitter_);
     rightPanel_ = new TTreesPanel("Right", {"RightTreeView"}, false, rightSplitter_);
     // The outputs tree belongs to the links view only.
@@ -203,6 +203,8 @@ void TMainForm::TolkKernelTick() {
 TMainForm::~TMainForm() {
     if (!core_) return;
     for (QTimer* timer : {refreshTimer_, elementsTimer_, comKernelTimer_, snifferTimer_, tolkTimer_}) timer->stop();
+    // The heard messages go with the window.
+    if (logCore_) logCore_->LogClear();
     // The views first: they follow their cores, which hang on the window core.
     delete logView_;
     delete rangeView_;

@@ -4,6 +4,7 @@
 #include "gui/main/device_tree_view.h"
 #include "gui/main/main_trees.h"
 #include "gui/main/quick_search_panel.h"
+#include "gui/main/tree_view_filter_setup_form.h"
 #include "gui/main/tree_view_setup_form.h"
 
 void TQtTreeToolsPort::ShowQuickSearch(TTOLKTreeSetup& setup) {
@@ -14,4 +15,9 @@ void TQtTreeToolsPort::ShowQuickSearch(TTOLKTreeSetup& setup) {
 
 bool TQtTreeToolsPort::ShowTreeViewSetup(TTOLKTreeSetup& setup) {
     return ShowTreeViewSetupDialog(panel_ ? panel_->parentWidget() : nullptr, setup);
+}
+
+bool TQtTreeToolsPort::ShowTreeFilter(const std::string& caption, TTOLKElement* firstDevice, TTOLKTreeFilter& filter) {
+    return ShowTreeFilterDialog(panel_ ? panel_->parentWidget() : nullptr, QString::fromStdString(caption), firstDevice,
+                                filter);
 }

@@ -10,6 +10,7 @@ class TQuickSearchPanel;
 class TQtTreeToolsPort final : public ITreeToolsPort {
 public:
     TQtTreeToolsPort(TMainTrees& trees, TQuickSearchPanel& panel) : trees_(trees), panel_(&panel) {}
+    bool ShowTreeFilter(const std::string& caption, TTOLKElement* firstDevice, TTOLKTreeFilter& filter) override;
     bool ShowTreeViewSetup(TTOLKTreeSetup& setup) override;
     void ShowQuickSearch(TTOLKTreeSetup& setup) override;
 

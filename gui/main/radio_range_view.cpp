@@ -22,11 +22,14 @@
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
 #include "core/model/retranslator_value.h"
+#include "core/model/rssi_texts.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/radio_range.h"
 #include "core/workspace/radio_range_rules.h"
+#include "gui/app/device_location.h"
 #include "gui/common/bgr_color.h"
 #include "gui/main/device_tree_view.h"
+#include "gui/main/radio_range_symbols.h"
 
 namespace {
 
@@ -35,6 +38,16 @@ constexpr uint32_t kDbgGraph = 0x80;
 constexpr uint32_t kDbgFunctions = 0x01;
 // Legend colours: green, teal, olive, red (BGR).
 constexpr std::array<uint32_t, 4> kLegendColours{0x008000, 0x808000, 0x008080, 0x0000FF};
+// The picture: its size, the slots' symbol places and their texts' places beside them.
+constexpr int kPictureWidth = 420;
+constexpr int kPictureHeight = 330;
+constexpr std::array<QPoint, 5> kSymbolPlaces{QPoint(50, 50), QPoint(150, 50), QPoint(250, 150), QPoint(150, 250),
+                                              QPoint(50, 270)};
+constexpr std::array<QPoint, 5> kSymbolTextPlaces{QPoint(-10, -10), QPoint(50, 20), QPoint(50, 20), QPoint(50, 20),
+                                                  QPoint(50, 40)};
+constexpr uint32_t kAllLayers = 0xFFFF;
+constexpr int kLineLayer = 3;
+constexpr uint32_t kInfoBackground = 0xE1FFFF;  // BGR of the hint colour
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Lng(const char* key) { return Q(LngText(nullptr, key)); }
@@ -52,6 +65,13 @@ void SetBackground(QWidget& w, uint32_t bgr) {
     p.setColor(QPalette::WindowText, bgr == 0x0000FF || bgr == 0x008000 || bgr == 0x000000 ? Qt::white : Qt::black);
     w.setPalette(p);
     w.setAutoFillBackground(true);
+}
+
+// The text a slot's symbol and name label show.
+std::string SlotName(const TDosahSlot& s, int slot) {
+    if (s.Prvek) return s.Prvek->Nazev(-1, true, false, true);
+    if (slot == 0) return LngText(nullptr, "RFRange/RFInterface");
+    return "[ID: " + Hex6(s.ID) + "]";
 }
 
 }  // namespace
@@ -144,10 +164,7 @@ void TDosahGroup::Update(bool withDbm) {
         caption += " (Route:" + s.Prvek->GetRouteString(1) + ")";
     setTitle(Q(caption));
     inner_->show();
-    std::string name;
-    if (s.Prvek) name = s.Prvek->Nazev(-1, true, false, true);
-    else if (slot_ == 0) name = LngText(nullptr, "RFRange/RFInterface");
-    else name = "[ID: " + Hex6(s.ID) + "]";
+    const std::string name = SlotName(s, slot_);
     nameLabel_->setText(Q(name));
     nameLabel_->setToolTip(Q(name));
     idLabel_->setText(Q(Hex6(s.ID)));
@@ -281,8 +298,6 @@ TRadioRangeView::TRadioRangeView(TMainWindowCore& core, TRadioRange& range, QWid
     tabBox_->setChecked(true);
     grafBox_ = new QRadioButton(top);
     grafBox_->setObjectName("DosahGrafBox");
-    // The picture of the graph mode is not drawn yet: the choice stays on the table.
-    grafBox_->setEnabled(false);
     topRow->addWidget(offlineMemo_, 1);
     topRow->addWidget(scanButton_);
     topRow->addWidget(dbmBox_);
@@ -310,6 +325,13 @@ TRadioRangeView::TRadioRangeView(TMainWindowCore& core, TRadioRange& range, QWid
         if (i == 0) groups->addWidget(groups_[0], 0, 0);
         else groups->addWidget(groups_[static_cast<size_t>(i)], 1, i - 1);
     }
+    locationImage_ = new QLabel(centre_);
+    locationImage_->setObjectName("DosahLocationImage");
+    locationImage_->setFixedSize(kPictureWidth, kPictureHeight);
+    locationImage_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    locationImage_->installEventFilter(this);
+    locationImage_->hide();
+    groups->addWidget(locationImage_, 0, 1, 1, 3, Qt::AlignLeft | Qt::AlignTop);
     groups->setRowStretch(2, 1);
     groups->setColumnStretch(4, 1);
     centre_->installEventFilter(this);
@@ -319,7 +341,95 @@ TRadioRangeView::TRadioRangeView(TMainWindowCore& core, TRadioRange& range, QWid
 
     connect(scanButton_, &QPushButton::clicked, this, [this] { range_.DosahScanBtnClick(); });
     connect(dbmBox_, &QCheckBox::toggled, this, [this] { ViewUpdate(); });
+    connect(grafBox_, &QRadioButton::toggled, this, [this] { ViewUpdate(); });
     range_.OnChanged = [this] { ViewUpdate(); };
+    DosahInit();
+}
+
+TRadioRangeView::~TRadioRangeView() {
+    // The range outlives the page.
+    range_.OnChanged = nullptr;
+}
+
+void TRadioRangeView::DosahInit() {
+    location_ = std::make_unique<TDeviceLocation>(locationImage_, kPictureWidth, kPictureHeight);
+    for (int i = 0; i < kDosahSlots; ++i) {
+        TDeviceLocEntity& symbol = symbols_[static_cast<size_t>(i)];
+        symbol.Parent = location_.get();
+        symbol.MoveTo(kSymbolPlaces[static_cast<size_t>(i)]);
+        symbol.Bmp = DosahSymbolPicture(i);
+        symbol.Text = "Device " + QString::number(i);
+        symbolImages_[static_cast<size_t>(i)] = i;
+        symbolIds_[static_cast<size_t>(i)] = -1;
+        location_->AddEntite(&symbol);
+        symbol.Visible = true;
+    }
+    for (int n = 0; n < kDosahSlots * kDosahSlots; ++n) {
+        TDeviceLocEntity& line = lines_[static_cast<size_t>(n)];
+        const int p = n / kDosahSlots;
+        const int i = n % kDosahSlots;
+        line.Parent = location_.get();
+        line.Visible = false;
+        line.LayerIndex = kLineLayer;
+        line.EntityType = 1;
+        line.CreateLine(kSymbolPlaces[static_cast<size_t>(i)], kSymbolPlaces[static_cast<size_t>(p)], 1, 50, clNone,
+                        QString(), 5);
+        // The picture holds the 20 lines between different slots.
+        if (p != i) location_->AddEntite(&line);
+    }
+    location_->SetActiveLayer(0xFFFFF);
+}
+
+void TRadioRangeView::DosahSymbolsUpdate() {
+    for (int i = 0; i < kDosahSlots; ++i) {
+        const int32_t id = range_.DosahData[static_cast<size_t>(i)].ID;
+        const int image = DosahSymbolImage(id);
+        symbols_[static_cast<size_t>(i)].Bmp = DosahSymbolPicture(image);
+        symbolImages_[static_cast<size_t>(i)] = image;
+        symbolIds_[static_cast<size_t>(i)] = id;
+    }
+}
+
+void TRadioRangeView::GraphUpdate(bool withDbm) {
+    const auto& data = range_.DosahData;
+    // A slot's device changed since its symbol was drawn (a drop, a delete, a reset).
+    for (int i = 0; i < kDosahSlots; ++i)
+        if (symbolIds_[static_cast<size_t>(i)] != data[static_cast<size_t>(i)].ID) {
+            DosahSymbolsUpdate();
+            break;
+        }
+    for (int p = 0; p < kDosahSlots; ++p) {
+        const TDosahSlot& s = data[static_cast<size_t>(p)];
+        TDeviceLocEntity& symbol = symbols_[static_cast<size_t>(p)];
+        if (s.ID < 1) {
+            symbol.Visible = false;
+            for (int i = 0; i < kDosahSlots; ++i) lines_[static_cast<size_t>(p * kDosahSlots + i)].Visible = false;
+            continue;
+        }
+        symbol.Visible = true;
+        symbol.SetText(Q(SlotName(s, p)), kInfoBackground);
+        symbol.TextPos = kSymbolTextPlaces[static_cast<size_t>(p)];
+        symbol.TextCenter = -1;
+        symbol.TextFont.setPointSize(8);
+        for (int i = 0; i < kDosahSlots; ++i) {
+            if (i == p) continue;
+            TDeviceLocEntity& line = lines_[static_cast<size_t>(p * kDosahSlots + i)];
+            if (data[static_cast<size_t>(i)].ID < 1) {
+                line.Visible = false;
+                continue;
+            }
+            const int g = s.RssiTo[static_cast<size_t>(i)];
+            const uint32_t colour = DosahRssiColour(g);
+            line.CreateLine(symbols_[static_cast<size_t>(i)].Position, symbol.Position, DosahLineWidth(g), 25, colour,
+                            Q(RssiToText(g, withDbm, withDbm)), 80);
+            line.Visible = g > -128 && g < 0;
+            line.SetText(line.Text, colour);
+            line.TextFont.setPointSize(12);
+            // The value shows while the mouse is over the line.
+            line.TextVisibleMode = 0;
+        }
+    }
+    location_->SetActiveLayer(kAllLayers);
 }
 
 void TRadioRangeView::ViewUpdate() {
@@ -349,6 +459,10 @@ void TRadioRangeView::ViewUpdate() {
     }
     legend_[3]->setText(Lng("RFRange/RssiNone"));
     for (TDosahGroup* group : groups_) group->Update(dbm);
+    // The graph only for developers; the table stays the view of everybody else.
+    const bool graph = grafBox_->isChecked() && DbgFcnTest(kDbgGraph);
+    locationImage_->setVisible(graph);
+    if (graph) GraphUpdate(dbm);
     updating_ = false;
 }
 
@@ -357,5 +471,6 @@ bool TRadioRangeView::eventFilter(QObject* watched, QEvent* event) {
         range_.DosahStredPanelDblClick();
         return true;
     }
+    if (watched == locationImage_ && event->type() == QEvent::MouseButtonRelease) location_->SetActiveLayer(kAllLayers);
     return QWidget::eventFilter(watched, event);
 }

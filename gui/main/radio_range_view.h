@@ -3,6 +3,9 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
+
+#include "gui/app/device_loc_entity.h"
 
 class QCheckBox;
 class QLabel;
@@ -10,6 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class TDeviceLocation;
 class TMainWindowCore;
 class TRadioRange;
 
@@ -64,14 +68,26 @@ private:
     bool pressed_ = false;
 };
 
-// The radio range page: the scan, the legend and the five slots in table mode.
+// The radio range page: the scan, the legend and the five slots; for developers (debug function
+// bit 7) also the graph mode, a picture with the slots' symbols and the lines between them.
 class TRadioRangeView final : public QWidget {
     Q_OBJECT
 public:
     TRadioRangeView(TMainWindowCore& core, TRadioRange& range, QWidget* parent);
+    ~TRadioRangeView() override;
 
     // The whole view from the range's data (DosahViewUpdate).
     void ViewUpdate();
+    // Each symbol's picture by its slot's device family.
+    void DosahSymbolsUpdate();
+
+    QRadioButton* GraphBox() const { return grafBox_; }
+    QLabel* LocationImage() const { return locationImage_; }
+    TDeviceLocation* Location() const { return location_.get(); }
+    const TDeviceLocEntity& Symbol(int slot) const { return symbols_[static_cast<size_t>(slot)]; }
+    // Line p x 5 + i: from slot i's symbol to slot p's.
+    const TDeviceLocEntity& Line(int index) const { return lines_[static_cast<size_t>(index)]; }
+    int SymbolImage(int slot) const { return symbolImages_[static_cast<size_t>(slot)]; }
 
     TDosahGroup* Group(int slot) const { return groups_[static_cast<size_t>(slot)]; }
     QPushButton* ScanButton() const { return scanButton_; }
@@ -94,4 +110,16 @@ private:
     QWidget* centre_ = nullptr;
     std::array<TDosahGroup*, 5> groups_{};
     bool updating_ = false;
+
+    void DosahInit();
+    void GraphUpdate(bool withDbm);
+
+    QLabel* locationImage_ = nullptr;
+    // The entities are the view's; the picture only points to them.
+    std::array<TDeviceLocEntity, 5> symbols_{};
+    std::array<TDeviceLocEntity, 25> lines_{};
+    std::unique_ptr<TDeviceLocation> location_;
+    // The image each symbol shows and the ID it was drawn for.
+    std::array<int, 5> symbolImages_{};
+    std::array<int32_t, 5> symbolIds_{};
 };

@@ -17,7 +17,7 @@ public:
     // side: "Left" or "Right"; the panel is "<side>TreesPanel", its top panel "<side>TreeTopPanel"
     // with the tool buttons of tools (tags, in tool bar order).
     TTreesPanel(const QString& side, std::initializer_list<const char*> treeNames, bool withBottomPanel,
-                QWidget* parent = nullptr, const std::vector<int32_t>& tools = {21, 22, 23, 32, 33});
+                QWidget* parent = nullptr, const std::vector<int32_t>& tools = {21, 22, 23, 31, 32, 33});
 
     TTreeToolPanel* TopPanel() const { return topPanel_; }
     QWidget* BottomPanel() const { return bottomPanel_; }

@@ -117,6 +117,22 @@ TEST_F(LogViewTest, SpaceTogglesAReferenceAndClearEmptiesGridLogAndTextLog) {
     EXPECT_TRUE(view.FilterButton()->isEnabled());
 }
 
+TEST_F(LogViewTest, ClosingTheWindowEmptiesTheProjectsLogFirst) {
+    for (uint32_t t = 1; t <= 3; ++t) Hear(2, t * 100);
+    QApplication::processEvents();
+    ASSERT_EQ(TTOLKProjectFile::GetMainProject()->Log->iMessageCount(), 3);
+    // The project goes with the window: what its log held when the grid was first emptied.
+    int heldAtFirstReset = -1;
+    form->LogViewCore()->OnReset = [&heldAtFirstReset] {
+        if (heldAtFirstReset >= 0) return;
+        TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
+        heldAtFirstReset = project ? project->Log->iMessageCount() : 100;
+    };
+    tester.reset();
+    form.reset();
+    EXPECT_EQ(heldAtFirstReset, 0);
+}
+
 TEST_F(LogViewTest, RowsArePaintedInTheirTypesColours) {
     Hear(0x86, 100);
     Hear(0x93, 200);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/app/device_services.h"
@@ -105,6 +106,36 @@ TEST_F(QuickSearchPanelTest, NoResultHidesTheListAndTheFocusLossClosesAfterTwoTi
     EXPECT_TRUE(panel->isVisible());
     panel->Tick();
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(QuickSearchPanelTest, TwentyFiveResultsShowTenRowsAndUpFromTheSecondRowReturnsToTheEdit) {
+    form->Core()->TickSteps.TreeSearchPanelTick = nullptr;
+    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+    for (int32_t i = 0; i < 25; ++i) ASSERT_TRUE(project_builder::AddDevice(project, 0xBC0100 + i, 3 + i));
+    form->Core()->RefreshTrees();
+    form->Core()->ProjectTreeSetup.NodeCmd(50, nullptr);
+    TQuickSearchPanel* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    QTest::keyClicks(panel->Edit(), "[bc01");
+    ASSERT_GE(panel->Search().ResultCount(), 25);
+    EXPECT_EQ(panel->List()->count(), panel->Search().ResultCount());
+    const int row = panel->List()->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(panel->List()->viewport()->height() / row, 10) << "ten rows, the rest scrolls";
+    EXPECT_TRUE(panel->List()->verticalScrollBar()->isVisible() ||
+                panel->List()->verticalScrollBar()->maximum() > 0);
+
+    // Down in the edit moves to the second result and into the list; Up there lands on the
+    // first result and, on its release, back in the edit.
+    QTest::keyClick(panel->Edit(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->List()->currentRow(), 1);
+    ASSERT_TRUE(panel->List()->hasFocus());
+    QTest::keyClick(panel->List(), Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->List()->currentRow(), 0);
+    EXPECT_TRUE(panel->Edit()->hasFocus());
+    EXPECT_TRUE(panel->isVisible());
 }
 
 }  // namespace

@@ -269,9 +269,14 @@ void TDALISEARCH::ProcessDriverReply(bool withReply) {
                 }
             } else if (r0 >= 0xA0 && r0 <= 0xBF) {
                 SearchAState = 0;
+            } else if (r0 >= 0xC0 && r0 <= 0xDF) {
+                // The flashing status: the driver's flashing count and the cache kind it works in
+                // (a kind this system does not know is left alone).
+                if ((r0 & 31) == 0x1E && RCAvailableMask(kDaliDrvRCache) && RCAvailableMask(kDaliDrvRCFlash)) {
+                    RCFlash_FlashingState = (RCFlash_FlashingState & 0x00FFFFFFu) | static_cast<uint32_t>(r2) << 24;
+                    if (r1 != RCType && r1 <= kRCTypeLast) SetRCType(r1, 0);
+                }
             }
-            // Driver status replies (0xC0..0xDF) carry the driver's flashing state, taken by the
-            // flashing of the lamp table.
             if (!logged) Log("<<: " + LastRxSlaveState);
         }
     }

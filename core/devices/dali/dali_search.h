@@ -22,6 +22,8 @@ inline constexpr uint32_t kDaliDrvRCFlash = 0x10;  // driver-side lamp flashing
 
 // Number of records of the driver's record cache and of its local mirror.
 inline constexpr int32_t kRCacheRecords = 64;
+// Cache kinds: 0 none, 1 search, 2 by short address, 3 forward-frame queue, 4 flashing, 5 bank 2.
+inline constexpr int32_t kRCTypeLast = 5;
 
 // The commissioning engine of the DALI gear behind one gateway. This part holds its command
 // channel to the gateway's DALI driver (dali_driver_channel.cpp), the mirror of the driver's
@@ -119,6 +121,8 @@ public:
     int32_t RCSpecType = 0;
     std::array<uint32_t, 3> RCSpecData{};
     TDateTime RCSpecTime = 0;
+    // The current flash word (bits 24-31 the remaining count of cycles).
+    uint32_t RCFlash_FlashingState = 0;
 
     std::unique_ptr<TDALIAC> DaliACMB2;
     int32_t SearchLastFlags = 0;

@@ -288,6 +288,33 @@ TEST(DaliDriverChannel, ControllerStateGivesDriverInfoAndSearchState) {
     EXPECT_EQ(c.engine->SearchSHORT, 0x0B);
 }
 
+TEST(DaliDriverChannel, FlashingStatusReplyTakesCountAndCacheKind) {
+    struct Case {
+        uint32_t features;
+        Bytes reply;
+        uint32_t flashing;
+        int kind;
+    };
+    const Case cases[] = {
+        {kDaliDrvRCache | kDaliDrvRCFlash, {0xDE, 0x04, 0x07}, 0x07123456, 4},
+        {kDaliDrvRCache | kDaliDrvRCFlash, {0xFE, 0x04, 0x07}, 0x00123456, 2},  // no driver status
+        {kDaliDrvRCache | kDaliDrvRCFlash, {0xDE, 0x7F, 0x07}, 0x07123456, 2},  // an unknown kind
+        {kDaliDrvRCFlash, {0xDE, 0x04, 0x07}, 0x00123456, 2},                   // no record cache
+        {kDaliDrvRCache, {0xDE, 0x04, 0x07}, 0x00123456, 2},                    // no driver flashing
+    };
+    for (const Case& k : cases) {
+        Channel c;
+        c.engine->SetDriverInfo(0x0605, k.features);
+        c.engine->SetRCType(2, 0);
+        c.engine->RCSetData(0, 1, 1);
+        c.engine->RCFlash_FlashingState = 0x00123456;
+        c.Reply(k.reply);
+        EXPECT_EQ(c.engine->RCFlash_FlashingState, k.flashing) << std::hex << k.features << " " << int(k.reply[1]);
+        EXPECT_EQ(c.engine->RCType, k.kind);
+        EXPECT_EQ(c.engine->RCGetDataLow(0), k.kind == 2 ? 1u : 0u) << "a new kind clears the records";
+    }
+}
+
 TEST(DaliDriverChannel, ShortAndUnknownRepliesAreOnlyLogged) {
     Channel c;
     std::vector<std::string> log;

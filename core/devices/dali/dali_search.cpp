@@ -3,7 +3,6 @@
 #include "core/devices/dali/dali_search.h"
 
 #include "core/model/element.h"
-#include "core/model/language.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 

@@ -1,0 +1,157 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali/dali_lamp.h"
+#include "core/platform/date_time.h"
+
+class TTOLKElement;
+class TTOLKObject;
+
+// Driver feature bits (state byte 3 of the controller object).
+inline constexpr uint32_t kDaliDrvRCache = 0x01;   // record cache
+inline constexpr uint32_t kDaliDrvRCF0_5 = 0x02;   // macro commands 0..5
+inline constexpr uint32_t kDaliDrvRCF6_10 = 0x04;  // macro commands 6..10
+inline constexpr uint32_t kDaliDrvRCMB2 = 0x08;    // memory bank 2 records
+inline constexpr uint32_t kDaliDrvRCFlash = 0x10;  // driver-side lamp flashing
+
+// Number of records of the driver's record cache and of its local mirror.
+inline constexpr int32_t kRCacheRecords = 64;
+// Cache kinds: 0 none, 1 search, 2 by short address, 3 forward-frame queue, 4 flashing, 5 bank 2.
+inline constexpr int32_t kRCTypeLast = 5;
+
+// The commissioning engine of the DALI gear behind one gateway. This part holds its command
+// channel to the gateway's DALI driver (dali_driver_channel.cpp), the mirror of the driver's
+// record cache (dali_record_cache.cpp) and the lamp table with the answers handed to it
+// (dali_lamp_answers.cpp). The channel never sends by itself: it fills the controller object's
+// raw command buffer for the session kernel and reads the driver's reply back from the object.
+class TDALISEARCH {
+public:
+    // The DALI frame in flight.
+    struct TDaliCmd {
+        int32_t seq = 0;
+        int32_t addr = 0;
+        int32_t opcode = 255;
+        int32_t status = 240;
+        int32_t answer = 0;
+    };
+    struct TRCRecord {
+        uint32_t low = 0;
+        uint32_t high = 0;
+    };
+
+    TDALISEARCH(TTOLKElement* nPrvek, bool nOnline);
+    ~TDALISEARCH();
+    TDALISEARCH(const TDALISEARCH&) = delete;
+    TDALISEARCH& operator=(const TDALISEARCH&) = delete;
+
+    // ---- driver command channel ----
+    uint32_t SendDriverCmd(uint32_t cmd, bool build);
+    uint32_t SendCmdExt(int32_t CmdLen, const uint32_t* Cmd, int32_t n);
+    bool Volny() const;
+    int32_t DaliCmdRequest(int32_t flags, int32_t progress);
+    void ResetDaliSeq(int32_t a);
+    void SetDriverInfo(uint32_t version, uint32_t features);
+    bool isDaliDrvWithRCache() const { return (RCacheAvailable & 0x1F) != 0; }
+    bool isDaliDrvWithRCFLASH() const { return (RCacheAvailable & kDaliDrvRCFlash) != 0; }
+    bool RCAvailable(int32_t aRCType) const;
+    bool RCAvailableMask(uint32_t aMask) const { return (RCacheAvailable & aMask) != 0; }
+    TTOLKObject* GetDaliACObject(bool onlyTypeDaliAC) const;
+    void CheckCMDIState(bool clearAttempts);
+    void RequestDimmObjRead();
+    void ProcessDriverReply(bool withReply);
+    // The connection watch run at the start of each online engine step.
+    void ConnectionWatch();
+    // The debug command of the developer page.
+    void dbgCmdEdit(int32_t pindex, int32_t nValue, const std::string& sValue);
+    void dbgSetCmdByte(int32_t index, uint32_t bitmask, uint32_t nValue);
+    uint32_t dbgGetCmdByte(int32_t index, uint32_t bitmask) const;
+    uint32_t dbgSetCmd(int32_t index, uint32_t bitmask, uint32_t nValue);
+    void dbgProcess(bool newCmdSend);
+
+    // ---- record cache mirror ----
+    int32_t SetRCType(int32_t type, int32_t recIndex);
+    void RCSetData(int32_t aRecIndex, uint32_t nDataLow, uint32_t nDataHigh);
+    uint32_t RCGetDataLow(int32_t aRecIndex) const;
+    uint32_t RCGetDataHigh(int32_t aRecIndex) const;
+    bool RCSpecCheckBit(int32_t type, int32_t n) const;
+    void RCSpecClear();
+    // Stores the record of a driver reply under its record code.
+    void RCStoreRecord(int32_t code, uint32_t low, uint32_t high);
+
+    // ---- lamp table ----
+    void StoreAnswer(int32_t nIndex, int32_t opcode, int32_t status, int32_t answer);
+    bool SetClearPerVarChanged(int32_t nIndex, int32_t nBoolState);
+    int32_t GetFirstPerVarChanged() const;
+    bool IsPerVarChanged() const;
+    TDaliLamp* Lamp(int32_t n) const {
+        return n >= 0 && n < kDaliLampCount ? Lamps[static_cast<size_t>(n)].get() : nullptr;
+    }
+
+    // Ends an engine step: saves changed persistent variables first when asked, else idles.
+    void FinishStep(bool checkPerVar);
+
+    // ---- channel fields ----
+    TTOLKElement* Prvek = nullptr;
+    TTOLKObject* DaliACObject = nullptr;
+    uint32_t DaliDrvVersion = 0;
+    int32_t AState = 0;
+    uint32_t StateAge = 0;
+    bool ReadDimmObjRq = false;
+    std::string LastRxSlaveState;
+    TDateTime LastRxTime = 0;
+    int32_t NewRqDaliCmd = 0;
+    TDaliCmd DaliCmd;
+    std::array<uint32_t, 3> dbgCmd{};
+    bool dbgCmdWait = false;
+    uint32_t RCacheAvailable = 0;
+
+    // ---- record cache fields ----
+    int32_t RCType = 0;
+    std::array<TRCRecord, kRCacheRecords> RCache{};
+    int32_t RCRecRead = 0;
+    int32_t RCLastRec = 0;
+    TDateTime RCLastRecTime = 0;
+    int32_t RCFWDMaxCount = 0;
+    int32_t RCSpecType = 0;
+    std::array<uint32_t, 3> RCSpecData{};
+    TDateTime RCSpecTime = 0;
+    // The current flash word (bits 24-31 the remaining count of cycles).
+    uint32_t RCFlash_FlashingState = 0;
+
+    std::unique_ptr<TDALIAC> DaliACMB2;
+    int32_t SearchLastFlags = 0;
+    int32_t SearchAState = 0;
+    int32_t SearchSHORT = 0;
+    int32_t SearchINDEX = 0;
+    int32_t SearchCFG = 0;
+    int32_t SearchINITSA = 0;
+    std::array<uint32_t, 2> SearchPerVarChanged{};
+    std::array<std::unique_ptr<TDaliLamp>, kDaliLampCount> Lamps;
+    bool LampsChanged = false;
+    bool Online = false;
+    int32_t AttemptsToCon = 0;
+
+    // Optional log of every command and reply (the dialog's log memo).
+    std::function<void(const std::string&)> LogMemo;
+    // Optional progress display: position (-1 keeps), text.
+    std::function<void(int32_t position, const std::string& text)> OnProgress;
+
+private:
+    int32_t daliSeq_ = 0;
+    void Log(const std::string& text) const {
+        if (LogMemo) LogMemo(text);
+    }
+    void Progress(int32_t position, const std::string& text) const {
+        if (OnProgress) OnProgress(position, text);
+    }
+    bool RepeatAllowance(uint32_t addressByte, uint32_t opcode) const;
+    void PutCmd(const std::vector<uint8_t>& bytes, uint32_t holdMs);
+    void AcceptFrameAnswer(int32_t status, int32_t answer);
+    void ReadControllerState(int32_t replyCode);
+};

@@ -1,5 +1,6 @@
 #include "gui/devices/transmitters/obj_contact_cfg_form.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,13 +19,33 @@
 
 namespace {
 
-constexpr int kButtonWidth = 110;
-constexpr int kButtonPitch = 116;
+constexpr int kButtonWidth = 150;
+constexpr int kButtonPitch = 156;
 constexpr int kGroupWidth = 4 * kButtonPitch + 14;
 constexpr int kSwitchWidth = 2 * kButtonPitch - 6;
 
 // The dialog's texts break lines with carriage returns.
 QString Text(const std::string& text) { return QString::fromStdString(text).replace('\r', '\n'); }
+
+// Breaks each line of the text at blanks so that it fits the width; a word longer than the
+// width stands on a line of its own.
+QString Wrapped(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(' ', Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + ' ' + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines << line;
+    }
+    return lines.join('\n');
+}
 
 bool IsSwitch(TContactBtn b) { return b == cbNeg || b == cbTxEn || b == cbTxAck || b == cbRepeat; }
 
@@ -135,7 +156,9 @@ void TObjContactCfgForm::RefreshCfgButtons(int32_t focusGroup) {
         const TContactBtnView& v = view.Buttons[static_cast<size_t>(k)];
         QAbstractButton* button = Buttons[static_cast<size_t>(k)];
         if (IsSwitch(b)) SetOnOffBlueButton(static_cast<QPushButton*>(button), -1, v.On, QString());
-        button->setText(Text(v.Caption));
+        const int iconWidth = v.Picture >= 0 ? v.Height - 8 + 6 : 0;
+        button->setText(IsSwitch(b) ? Text(v.Caption)
+                                    : Wrapped(Text(v.Caption), button->fontMetrics(), kButtonWidth - iconWidth - 12));
         button->setToolTip(Text(v.Hint));
         button->setProperty("tag", v.Tag);
         if (v.Picture >= 0) {

@@ -167,8 +167,10 @@ std::string TransmissionText(const TTOLKContactConfig& c, int32_t nSubType) {
 }
 
 std::string FlagText(const TTOLKContactConfig& c, uint32_t flag, int32_t nSubType) {
+    // A set flag raises the variant by 10; its caption (12) is still the caption, since a
+    // switch button shows what pressing it would give and must not read as its hint.
     if (c.isSET(flag)) nSubType += 10;
-    const bool caption = nSubType == 2;
+    const bool caption = nSubType % 10 == 2;
     switch (flag) {
     case TTOLKContactConfig::kNeg:
         if (!caption) return InputKind(14);

@@ -68,7 +68,9 @@ void TTxRecGrid::GridInit(int32_t aMode, int32_t aRowCount, bool aEnabled, bool 
         setHorizontalHeaderItem(c, new QTableWidgetItem(heading));
         if (!heading.isEmpty()) forced = true;
     }
-    delegate_->SetColumns(Setup::GetColIndex(mode, 2), Setup::GetColIndex(mode, 3));
+    // Colour and icons are painted for rows of displays only.
+    if (mode & Setup::kModeRecordObjects) delegate_->SetColumns(-1, -1);
+    else delegate_->SetColumns(Setup::GetColIndex(mode, 2), Setup::GetColIndex(mode, 3));
     GridColWidthUpdate(forced, true);
 
     if (aRowCount >= 0) {

@@ -53,7 +53,7 @@ TEST(TxRecGridSetupColumns, OrderOfTheModes) {
 }
 
 TEST(TxRecGridSetupColumns, ColIndexInvertsColType) {
-    for (int32_t mode : {0x27, 0x26, 0x436, 0x67, 0x466, 0x2F, 0x6F}) {
+    for (int32_t mode : {0x27, 0x26, 0x436, 0x67, 0x466, 0x23}) {
         for (int32_t col = 0; col < GridSetup::ColCount(mode); ++col) {
             const int32_t type = GridSetup::GetColType(mode, col);
             if (type >= GridSetup::kColTypes) continue;

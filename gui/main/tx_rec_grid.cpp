@@ -27,6 +27,8 @@ TTxRecGrid::TTxRecGrid(const char* name, QWidget* parent) : QTableWidget(parent)
     delegate_ = new TLinkGridDelegate(this);
     setItemDelegate(delegate_);
     verticalHeader()->hide();
+    // The row-number column is narrower than a header's usual smallest section.
+    horizontalHeader()->setMinimumSectionSize(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 

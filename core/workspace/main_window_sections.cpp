@@ -46,6 +46,8 @@ void LoadMainWindowLayout(const IniFile& ini, TMainWindowLayout& layout) {
     ReadNumbered(ini, "VazbyGrid", layout.VazbyGrid);
     ReadNumbered(ini, "VazbyZpetGrid", layout.VazbyZpetGrid);
     layout.VazbyZpetGridWidth = layout.VazbyZpetGrid;
+    TTOLKTxRecGridSetup::LoadWidths(&ini, "DCLinksIn", layout.DCLinksIn);
+    TTOLKTxRecGridSetup::LoadWidths(&ini, "DCLinksOut", layout.DCLinksOut);
     layout.LeftTreesPanelWidth = ini.ReadInteger("ProjectTreeSetup", kWidthKey, layout.LeftTreesPanelWidth);
     layout.RightTreesPanelWidth = ini.ReadInteger("RightTreeSetup", kWidthKey, layout.RightTreesPanelWidth);
     for (size_t i = 0; i < layout.LogGrid.size(); ++i)
@@ -59,6 +61,8 @@ void SaveMainWindowLayout(IniFile& ini, TMainWindowLayout& layout) {
     for (size_t i = 0; i < layout.VazbyZpetGrid.size(); ++i)
         if (layout.VazbyZpetGrid[i] > 1) layout.VazbyZpetGridWidth[i] = layout.VazbyZpetGrid[i];
     WriteNumbered(ini, "VazbyZpetGrid", layout.VazbyZpetGridWidth);
+    TTOLKTxRecGridSetup::SaveWidths(&ini, "DCLinksIn", layout.DCLinksIn);
+    TTOLKTxRecGridSetup::SaveWidths(&ini, "DCLinksOut", layout.DCLinksOut);
     ini.WriteInteger("ProjectTreeSetup", kWidthKey, layout.LeftTreesPanelWidth);
     ini.WriteInteger("RightTreeSetup", kWidthKey, layout.RightTreesPanelWidth);
     for (size_t i = 0; i < layout.LogGrid.size(); ++i) ini.WriteInteger("LogGrid", LogKey(i), layout.LogGrid[i]);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/workspace/tx_rec_grid_setup.h"
+
 class IniFile;
 
 // Column and panel widths the main window keeps in the settings file. The views take
@@ -17,6 +19,9 @@ struct TMainWindowLayout {
     // narrowed to 0 or 1 keeps its last real width in the settings file.
     std::array<int32_t, 6> VazbyZpetGrid{25, 120, 120, 300, 120, 64};
     std::array<int32_t, 6> VazbyZpetGridWidth{25, 120, 120, 300, 120, 64};
+    // [DCLinksIn] and [DCLinksOut] "Col0".."Col6": the device-copy page's link grids, by column type.
+    TTOLKTxRecGridSetup::TWidths DCLinksIn = TTOLKTxRecGridSetup::kDefaultWidths;
+    TTOLKTxRecGridSetup::TWidths DCLinksOut = TTOLKTxRecGridSetup::kDefaultWidths;
     // [ProjectTreeSetup] and [RightTreeSetup] "Width".
     int32_t LeftTreesPanelWidth = 210;
     int32_t RightTreesPanelWidth = 210;

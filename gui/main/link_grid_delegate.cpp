@@ -15,15 +15,14 @@ TLinkGridDelegate::TLinkGridDelegate(QObject* parent, std::vector<QPixmap> icons
 void TLinkGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
     if (index.column() < 1) return;
-    const QModelIndex colourCell = index.siblingAtColumn(kColourColumn);
-    const qint64 colour = colourCell.data(kValueRole).toLongLong();
+    const qint64 colour = colourColumn_ < 0 ? 0 : index.siblingAtColumn(colourColumn_).data(kValueRole).toLongLong();
     painter->save();
     if (colour != 0 && colour != kNoColour) {
         painter->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         painter->fillRect(option.rect.adjusted(-2, 0, 0, 0), FromBgr(colour));
         painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    if (index.column() == kImageColumn) {
+    if (index.column() == imageColumn_) {
         quint32 image = index.data(kValueRole).toUInt();
         for (; image != 0; image >>= 8) {
             const quint32 icon = image & 0xFF;
@@ -32,4 +31,9 @@ void TLinkGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         }
     }
     painter->restore();
+}
+
+void TLinkGridDelegate::SetColumns(int colourColumn, int imageColumn) {
+    colourColumn_ = colourColumn;
+    imageColumn_ = imageColumn;
 }

@@ -165,6 +165,8 @@ TLinksView::TLinksView(TMainWindowCore& core, QWidget* parent) : QWidget(parent)
     deleteButton_ = button("VazbyDeleteButton", Lng("ControlTab/DeleteButton"));
     retrButton_ = button("VazbyNewRetrButton", Lng("ControlTab/NewRetrButton"));
     priButton_ = button("VazbyNewPriorityButton", Lng("ControlTab/NewPriButton"));
+    // Adding a transmitter to the project is not offered here: the button stays hidden.
+    button("VazbyAddToProjectButton", Lng("ControlTab/AddToProjectButton"))->hide();
     advanceButton_ = button("VazbyAdvanceButton", "V");
     advanceButton_->setMaximumWidth(advanceButton_->fontMetrics().horizontalAdvance("VV") + 16);
     // A developer's choice: one reverse-grid row per driven output.

@@ -53,6 +53,8 @@
 #include "gui/main/qt_pass_setup_port.h"
 #include "gui/main/qt_workspace_port.h"
 #include "gui/main/tree_panels.h"
+#include "gui/main/main_window_texts_apply.h"
+#include "gui/main/tx_rec_grid.h"
 #include "gui/main/work_panel.h"
 #include "gui/radio/com_drv_serial_setup_form.h"
 #include "gui/radio/com_drv_status_form.h"
@@ -94,6 +96,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     core_->TickSteps.TreeSearchPanelTick = [quickSearch] { quickSearch->Tick(); };
     core_->LinkActions = std::make_unique<TLinkActions>(*core_, *shell_);
     WireLinksView();
+    BuildDevCopyGrids();
     SetQtLinkActionPorts(*core_->LinkActions, *this);
     WireCommands();
     WireLogAndRangeViews();
@@ -146,6 +149,8 @@ void TMainForm::WireCommands() {
     core_->KomKernel->SetStatusWindow(std::make_unique<TComDrvStatusWindow>(this));
     menuCommands_ = new TMainMenuCommands(*this, *core_, *shell_, *actions_, debugLine_->FirstRouteLabel());
     menuCommands_->OnUpdateActions = [this] { UpdateActions(); };
+    // A forced language (or a new one from the application setup) puts the texts on again.
+    menuCommands_->Commands().OnTextsChanged = [this] { LngTextsUpdate(); };
     // The communication page is offered exactly while the debug mode is set.
     menuCommands_->Commands().OnAppSetupApplied = [this] {
         middle_->setTabVisible(middle_->indexOf(middle_->KomTab()), Ctx().appSetup.DbgMode);
@@ -241,6 +246,7 @@ void TMainForm::FirstShow() {
     core_->UpdateTitle();
     setup.ReinitAppHint();
     ApplyMainFormStartSize(setup.MainFormStartSize, *this, true);
+    LngTextsUpdate();
     debugLine_->FillModeCombo();
     Ctx().viewFilter.Clear();
     TCommPage& komTab = *middle_->KomTab();
@@ -275,6 +281,10 @@ void TMainForm::ApplyLayout() {
     middle_->KomTab()->ApplyLogWidths(layout.LogGrid);
     trees_->ApplyGridWidths();
     linksView_->ApplyWidths(layout);
+    devCopyLinksIn_->Setup().iColWidth = layout.DCLinksIn;
+    devCopyLinksIn_->GridColWidthUpdate(true, false);
+    devCopyLinksOut_->Setup().iColWidth = layout.DCLinksOut;
+    devCopyLinksOut_->GridColWidthUpdate(true, false);
 }
 
 void TMainForm::StoreLayout() {
@@ -285,6 +295,33 @@ void TMainForm::StoreLayout() {
     if (rightPanel_->isVisible()) layout.RightTreesPanelWidth = rightPanel_->width();
     layout.LogGrid = middle_->KomTab()->LogWidths();
     linksView_->StoreWidths(layout);
+    devCopyLinksIn_->GridColWidthRead();
+    layout.DCLinksIn = devCopyLinksIn_->Setup().iColWidth;
+    devCopyLinksOut_->GridColWidthRead();
+    layout.DCLinksOut = devCopyLinksOut_->Setup().iColWidth;
+}
+
+void TMainForm::LngTextsUpdate() {
+    if (!built_) return;
+    // The table's controls all exist (a test walks them); a missing one is skipped.
+    ApplyMainWindowTexts(*this);
+    // While connected the connect button offers the disconnection, in the new language too.
+    const char* connectKey = core_->ComOpened ? "MainMenu/Communication/Disconnect" : "MainMenu/Communication/Connect";
+    core_->Controls.ToolConnectCaption = LngText(nullptr, connectKey);
+    actions_->Action("ToolConnect")->setText(QString::fromStdString(core_->Controls.ToolConnectCaption));
+    // The manuals follow the language; no device copy engine is ever made, so none is asked.
+    menuCommands_->HelpFilesUpdate();
+}
+
+// The device-copy page's grids of incoming and outgoing links; their widths are kept in the
+// settings file although the page is never shown.
+void TMainForm::BuildDevCopyGrids() {
+    QWidget* page = middle_->DevCopyTab();
+    devCopyLinksIn_ = new TTxRecGrid("DevCopyLinksInGrid", page);
+    devCopyLinksOut_ = new TTxRecGrid("DevCopyLinksOutGrid", page);
+    for (TTxRecGrid* grid : {devCopyLinksIn_, devCopyLinksOut_}) page->layout()->addWidget(grid);
+    devCopyLinksIn_->GridInit(TTOLKTxRecGridSetup::kModeDevCopyIn, -1, true, true);
+    devCopyLinksOut_->GridInit(TTOLKTxRecGridSetup::kModeDevCopyOut, -1, true, true);
 }
 
 void TMainForm::MiddlePageControlChange() {

@@ -29,6 +29,7 @@ class TRF868ComKernel;
 class TRF868SnifferKernel;
 class TTOLKKernel;
 class TTreesPanel;
+class TTxRecGrid;
 class TWorkPanel;
 
 // The main window of the program: a shell around the window core that owns one widget per
@@ -66,6 +67,13 @@ public:
     // The four device trees wired to the core.
     TMainTrees* Trees() const { return trees_.get(); }
     TWorkPanel* WorkPanel() const { return workPanel_; }
+    // The link grids of the device-copy page (the page is never shown).
+    TTxRecGrid* DevCopyLinksInGrid() const { return devCopyLinksIn_; }
+    TTxRecGrid* DevCopyLinksOutGrid() const { return devCopyLinksOut_; }
+
+    // Puts the language texts on the window's captions, hints and headings and rebuilds the
+    // manuals of the Help menu; at first show and after a forced language.
+    void LngTextsUpdate();
 
     // Applies the actions' rules to the window's state now.
     void UpdateActions();
@@ -106,6 +114,7 @@ private:
     void MiddlePageControlChange();
     void WireLinksView();
     void WireLogAndRangeViews();
+    void BuildDevCopyGrids();
     void TolkKernelTick();
     // The developer line's choice and the toolbar's double-click reach the core.
     void WireControls();
@@ -128,6 +137,8 @@ private:
     QSplitter* rightSplitter_ = nullptr;
     TMiddlePages* middle_ = nullptr;
     TLinksView* linksView_ = nullptr;
+    TTxRecGrid* devCopyLinksIn_ = nullptr;
+    TTxRecGrid* devCopyLinksOut_ = nullptr;
     std::unique_ptr<TLogViewCore> logCore_;
     TLogView* logView_ = nullptr;
     std::unique_ptr<TRadioRange> range_;

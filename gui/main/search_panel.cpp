@@ -55,6 +55,8 @@ TSearchPanel::TSearchPanel(TMainWindowCore& core, QWidget* parent)
     clean_ = ToolButton(this, "x", Lng("Buttons/Clear"));
     clean_->setObjectName("SearchTreeToolCleanBtn");
     found_ = new QLabel(this);
+    // Stands for the small grid of found devices: heading and count.
+    found_->setObjectName("SearchTreeLeftTopGrid");
     for (QWidget* w : {static_cast<QWidget*>(add_), static_cast<QWidget*>(dg_), static_cast<QWidget*>(fc_),
                        static_cast<QWidget*>(clean_), static_cast<QWidget*>(found_)})
         tools->addWidget(w);
@@ -81,6 +83,7 @@ TSearchPanel::TSearchPanel(TMainWindowCore& core, QWidget* parent)
     auto* areaLabel = new QLabel(Lng("SearchTab/SearchArea"), this);
     routeEdit_ = new QLineEdit(this);
     routeEdit_->setObjectName("SearchRouteEdit");
+    areaLabel->setBuddy(routeEdit_);
     routeEdit_->setReadOnly(true);
     routeEdit_->setToolTip(Lng("SearchTab/SearchAreaHint"));
     routeBtn_ = new QPushButton("+", this);

@@ -30,7 +30,7 @@ constexpr MenuRow kRows[] = {
     {"TreePopupObjCmd4", "TreePopupObjCmd"}, {"N2", ""},
     {"TreePopupRemove", ""}, {"TreePopupMultiRemove", ""}, {"N6", ""},
     {"TreePopupCMDIState", ""}, {"TreePopupSetPass", ""}, {"TreePopupReconnect", ""}, {"TreePopupInit", ""},
-    {"N7", ""}, {"TreePopupReadAll", ""}, {"TreePopupWriteDirect", ""}, {"TreePopupWriteAllDirect", ""},
+    {"N7", ""}, {"TreePopupReadAll", ""}, {"TreePopupWriteDirect", ""}, {"TreePopupWriteVazbyDirect", ""}, {"TreePopupWriteAllDirect", ""},
     {"TreePopupMultiWriteDirect", ""}, {"N3", ""},
     {"TreePopupCopy", ""}, {"TreePopupCopyRemoveRealID", "TreePopupCopy"}, {"TreePopupCopyAssingRealID", "TreePopupCopy"},
     {"TreePopupCopyAssingRealIDBySource", "TreePopupCopy"}, {"TreePopupCopyAllToReal", "TreePopupCopy"},

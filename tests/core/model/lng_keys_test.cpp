@@ -8,6 +8,9 @@
 //   LngMsgBox(insert, "A/B", "A/C", flags), LngQueryYesNo(insert, "A/B", "A/C")
 //   cache.AddFromLngDef(id, "A/B", "default"): key is argument 2
 //   eio.LngMessageBox("A/B", "A/C", flags, other), LngMessageBoxYesNo("A/B", "A/C", other)
+//   rows of the main window's text table: LngCaption(control, "A/B", ...), LngCaptionDef,
+//   LngHint: key is argument 2; LngCaptionAlt(control, "A/B", "A/C"): arguments 2 and 3;
+//   LngLabel(control, part, "A/B"), LngHeading and LngCell(control, column, "A/B"): argument 3
 // An argument is a key only when it is one plain string literal; keys built at
 // run time, keys containing a blank and keys ending in "/" (returned as they
 // stand) are not checked. Comments are ignored.
@@ -38,6 +41,8 @@ const std::map<std::string, std::vector<size_t>> kKeyArguments = {
     {"LngGetTextRepl", {1}}, {"LngGetTextJoin", {1}}, {"LngTextAlt", {1, 2}},  {"LngGetTextAlt", {1, 2}},
     {"LngMsgBox", {1, 2}},  {"LngQueryYesNo", {1, 2}}, {"AddFromLngDef", {1}},
     {"LngMessageBox", {0, 1}}, {"LngMessageBoxYesNo", {0, 1}},
+    {"LngCaption", {1}},    {"LngCaptionDef", {1}},  {"LngHint", {1}},       {"LngCaptionAlt", {1, 2}},
+    {"LngLabel", {2}},      {"LngHeading", {2}},     {"LngCell", {2}},
 };
 
 // Copies the text with comments blanked out, keeping string and character literals.
@@ -151,12 +156,15 @@ TEST(LanguageKeys, EveryLiteralKeyIsInTheEnglishFile) {
     // The scan must see the keys it is known to meet, or it checks nothing.
     bool sawCaption = false;
     bool sawChannel = false;
+    bool sawWindowTable = false;
     for (const KeyUse& use : uses) {
         sawCaption |= use.key == "MainForm/Caption";
         sawChannel |= use.key == "Base/Config/Channel";
+        sawWindowTable |= use.key == "PopupMenu/WriteSens";
         EXPECT_TRUE(HasKey(*english, use.key)) << "key \"" << use.key << "\" used in " << use.file
                                                << " is missing from lang/EN.lng";
     }
     EXPECT_TRUE(sawCaption);
     EXPECT_TRUE(sawChannel);
+    EXPECT_TRUE(sawWindowTable);
 }

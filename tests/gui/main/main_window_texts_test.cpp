@@ -47,9 +47,7 @@ protected:
 
 TEST_F(MainWindowTextsTest, EveryControlOfTheTableIsInTheWindow) {
     ASSERT_TRUE(form.IsBuilt());
-    // The trees' tool bars carry no filter button (the view filter is reached from the log page).
-    EXPECT_EQ(ApplyMainWindowTexts(form),
-              (std::vector<std::string>{"LeftTreeToolFilterButton", "RightTreeToolFilterButton"}));
+    EXPECT_EQ(ApplyMainWindowTexts(form), std::vector<std::string>{}) << "controls named by the table but missing";
     EXPECT_EQ(Action("ToolWrite")->text().toStdString(), LngText(nullptr, "MainMenu/Communication/WriteChanges"));
     EXPECT_EQ(form.findChild<QWidget*>("LeftTreeToolStateButton")->toolTip().toStdString(),
               LngText(nullptr, "TreePanel/StateButton") + "     (F5)");

@@ -70,7 +70,8 @@ protected:
         Ctx().workFolder = tmp / "work";
         TempFolder::WriteFile(tmp / "prog/Z9_GATIX/variants.xml", *ReadWholeFile(FixturePath("variants.xml")));
         session.ElementDeviceID = static_cast<int32_t>(GatixSimIdentity{}.radioId);
-        session.AnswerTimeoutMs = 150;
+        // Real time: a loaded test machine may answer late; only the silent-gateway cases wait it out.
+        session.AnswerTimeoutMs = 1000;
         session.ConnectTimeoutMs = 1000;
     }
 

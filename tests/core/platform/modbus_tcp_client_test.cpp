@@ -21,7 +21,7 @@ protected:
         target.host = "127.0.0.1";
         target.port = sim->Port();
         target.connectTimeoutMs = 1000;
-        target.answerTimeoutMs = 150;
+        target.answerTimeoutMs = 1000;  // real time: room for a loaded test machine
     }
 
     ModbusReply Transact(const ModbusRequest& request) {

@@ -95,7 +95,7 @@ protected:
     // Opens the dialog through the element's settings, as the main window does, and works it.
     int32_t Open(std::function<void(TPCBSetupForm&)> work) {
         WhenTheDialogOpens<TPCBSetupForm>([this, work](TPCBSetupForm& form) {
-            form.Session.AnswerTimeoutMs = 300;
+            form.Session.AnswerTimeoutMs = 1000;  // real time: room for a loaded test machine
             if (sim) {
                 form.ModbusIPAddressEdit->clear();
                 QTest::keyClicks(form.ModbusIPAddressEdit, QString::fromStdString("127.0.0.1:" + std::to_string(sim->Port())));

@@ -1,6 +1,8 @@
 #include "gui/common/glyph_buttons.h"
 
 #include <QIcon>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -16,9 +18,13 @@ void SetGlyph(QAbstractButton* button, const QString& resName, int numGlyphs) {
     if (resName.isEmpty() || numGlyphs <= 0) return;
     const QPixmap picture = GlyphPicture(resName);
     if (!picture.isNull()) {
-        const int width = picture.width() / numGlyphs;
+        // Glyphs are square and stand side by side; a picture narrower than the glyphs asked
+        // for (the program's own drawn glyphs) is one glyph and is never cut.
+        const int fits = std::max(1, picture.width() / std::max(1, picture.height()));
+        const int glyphs = std::min(numGlyphs, fits);
+        const int width = picture.width() / glyphs;
         QIcon icon(picture.copy(0, 0, width, picture.height()));
-        if (numGlyphs >= 2) icon.addPixmap(picture.copy(width, 0, width, picture.height()), QIcon::Disabled);
+        if (glyphs >= 2) icon.addPixmap(picture.copy(width, 0, width, picture.height()), QIcon::Disabled);
         button->setIcon(icon);
         button->setIconSize(QSize(width, picture.height()));
     }

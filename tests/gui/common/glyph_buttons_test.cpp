@@ -26,10 +26,16 @@ TEST(GlyphButtons, CaptionIsALanguageKeyUnlessItStartsWithABlank) {
 
 TEST(GlyphButtons, GlyphIsTheFirstOfTheSideBySidePicturesAndAMissingOneIsIgnored) {
     QToolButton button;
+    // The drawn switch glyph is one glyph wider than high: asked as two, it is not cut.
     SetSpeedButtonGlyph(&button, "BTN_ON_BLUE", 2, " On");
     EXPECT_FALSE(button.icon().isNull());
-    EXPECT_EQ(button.iconSize().width() * 2, 28);
+    EXPECT_EQ(button.iconSize().width(), 28);
     EXPECT_EQ(button.property(kNumGlyphsProperty).toInt(), 2);
+
+    // The drawn OK glyph is one square glyph: asked as two, it is shown whole.
+    QPushButton ok;
+    SetBitBtnGlyph(&ok, "BTN_OK", 2, " OK");
+    EXPECT_EQ(ok.iconSize(), QSize(16, 16));
 
     QPushButton plain;
     SetBitBtnGlyph(&plain, "NO_SUCH_GLYPH", 1, " Text");

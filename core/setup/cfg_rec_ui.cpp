@@ -25,7 +25,7 @@ void TTOLKCfgRecUI::SetCfgRec(TTOLKCfgRecord::Head* nCfgRec, TTOLKElement* nPrve
     Prvek = nPrvek;
     if (!Prvek) return;
     CfgMemSize = Prvek->MemConfig.ByteCount();
-    static const TTOLKCfgRecord::Head noList;
+    const TTOLKCfgRecord::Head noList;
     CfgMemUserFree = TTOLKCfgRecord::GetUnusedBytes(CfgRec ? *CfgRec : noList, CfgMemSize);
 }
 

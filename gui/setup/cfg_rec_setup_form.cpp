@@ -49,7 +49,8 @@ QString Lines(const std::string& text) { return Q(text).replace(QLatin1Char('\r'
 // blank.
 void SetRowButton(QPushButton* button, const std::string& glyph, const std::string& caption, const std::string& hint) {
     button->setIcon(QIcon());
-    SetBitBtnGlyph(button, Q(glyph), 2, Q(" " + caption));
+    // The program draws its glyphs one per picture.
+    SetBitBtnGlyph(button, Q(glyph), 1, Q(" " + caption));
     if (button->icon().isNull()) {
         QStyle* style = button->style();
         if (glyph == "BTN_CLEAN")
@@ -498,6 +499,7 @@ void TTolkCfgRecSetupForm::ShowRecord(TTOLKCfgRecord* rec) {
         CfgRecHeaderHEXEdit->setText(Q(CfgRecHeaderHexText(*rec)));
         CfgRecDataHEXEdit->setText(Q(CfgRecDataHexText(*rec)));
         CfgRecDataTXTEdit->setText(Q(CfgRecDataEscText(*rec, codePage)));
+        for (QLineEdit* edit : {CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit}) edit->setCursorPosition(0);
     } else {
         for (QLineEdit* edit :
              {CfgRecTypeEdit, CfgRecIndexEdit, CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit})

@@ -118,6 +118,19 @@ TEST_F(CfgRecRawEditor, ListsEveryRecordAndProtectsTheDefinition) {
     QTest::mouseClick(form.CfgRecToolCutBtn, Qt::LeftButton);
     EXPECT_EQ(Count(list), 2);
     EXPECT_EQ(form.CfgRecGrid->rowCount(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CheckPicture(form, "cfg_rec_raw_editor.png");
+}
+
+TEST_F(CfgRecRawEditor, TurningDevelopmentOffHidesTheEditorAndKeepsTheWidth) {
+    OpenRaw();
+    const int wide = form.width();
+    EXPECT_GT(wide, form.LeftPanel->width() + form.RightDebugPanel->width());
+    QTest::mouseClick(form.DevelopBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.RightDebugPanel->isVisible());
+    EXPECT_EQ(form.width(), wide);
+    EXPECT_EQ(form.Rows().size(), 2u);
 }
 
 TEST_F(CfgRecRawEditor, HeaderEditKeepsFourteenPairsAndZeroBytesLockTheText) {

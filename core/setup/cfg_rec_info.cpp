@@ -20,9 +20,10 @@ void TTOLKCfgRecInfo::SetRecValues(int32_t nRecTypeIndex, int32_t nUsageB, int32
     IsLastRec = false;
 }
 
-void TTOLKCfgRecInfo::SetRecValuesByRec(TTOLKCfgRecord* aCfgRec) {
+void TTOLKCfgRecInfo::SetRecValuesByRec(TTOLKCfgRecord* aCfgRec, int32_t nRecIndex) {
     if (!aCfgRec) return;
-    SetRecValues(aCfgRec->Index * 256 + aCfgRec->GetRecType(), aCfgRec->iRecLen, aCfgRec->GetDataLen());
+    const int32_t index = nRecIndex >= 0 ? nRecIndex : aCfgRec->Index;
+    SetRecValues(index * 256 + aCfgRec->GetRecType(), aCfgRec->iRecLen, aCfgRec->GetDataLen());
     tempCfgRec = aCfgRec;
     IsLastRec = aCfgRec->GetNextSameTypeRec() == nullptr;
 }

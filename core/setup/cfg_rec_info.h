@@ -13,7 +13,8 @@ enum TTOLKCfgRecInfoCommand : int32_t { criCmdNone, criCmdAdd, criCmdClean, criC
 struct TTOLKCfgRecInfo {
     void Init(int32_t nAI, int32_t nBT);
     void SetRecValues(int32_t nRecTypeIndex, int32_t nUsageB, int32_t nDataLen);
-    void SetRecValuesByRec(TTOLKCfgRecord* aCfgRec);
+    // nRecIndex: the record's number within its type, -1 for the number the record keeps.
+    void SetRecValuesByRec(TTOLKCfgRecord* aCfgRec, int32_t nRecIndex = -1);
     void ResetBtnData();
     // aIndex 1..3; an empty hint of a clean or delete button takes the common hint text.
     void SetBtnData(int32_t aIndex, TTOLKCfgRecInfoCommand nCmd, const std::string& nCaption,

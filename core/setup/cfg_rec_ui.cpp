@@ -1,5 +1,7 @@
 #include "core/setup/cfg_rec_ui.h"
 
+#include <array>
+
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
@@ -47,10 +49,14 @@ int32_t TTOLKCfgRecUI::CfgRecInfoUpdate(int32_t /*aMode*/) {
     iCRI.resize(static_cast<size_t>(count));
     int32_t tag = 0;
     int32_t j = 0;
+    // Commands find a row's record again by its number within its type, so the row carries
+    // that number rather than the record's stored Index, which counting the stored records
+    // may have left behind (it skips empty ones).
+    std::array<int32_t, 8> ofType{};
     for (TTOLKCfgRecord* r = CfgRec->get(); r; r = r->Next(), ++j) {
         TTOLKCfgRecInfo& row = iCRI[static_cast<size_t>(j)];
         row.Init(j, 0);
-        row.SetRecValuesByRec(r);
+        row.SetRecValuesByRec(r, ++ofType[static_cast<size_t>(r->GetRecType())]);
         ApplyRowRule(row);
         row.Visible = grGetVisible(j);
         if (row.Visible) row.TagIndex = tag++;

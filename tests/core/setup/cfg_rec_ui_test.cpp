@@ -144,6 +144,20 @@ TEST_F(CfgRecUI, CleanKeepsTheRecordAndDeleteRenumbers) {
     EXPECT_TRUE(ui.ChangeCfgMem);
 }
 
+TEST_F(CfgRecUI, CommandsReachTheRecordOfTheRowWhateverIndexItKeeps) {
+    // An empty record before it: counting the stored records numbers the second one 1.
+    TTOLKCfgRecord* empty = AddRecord(list, 3, 10);
+    empty->SetRecType(3, false, 0, 0);
+    TTOLKCfgRecord* second = AddRecord(list, 3, 10);
+    TTOLKCfgRecord::Analyse(list, &device, 0, 0);
+    ASSERT_EQ(second->Index, 1);
+    Bind(0);
+    EXPECT_EQ(ui.iCRI[1].Caption[0], "3-2");
+    EXPECT_TRUE(ui.CfgRecCommand(1, criCmdClean));
+    EXPECT_EQ(second->GetDataLen(), 0);
+    EXPECT_EQ(empty->iRecLen, 1);
+}
+
 TEST_F(CfgRecUI, CommandsOnAVanishedRecordOrWithoutEffectChangeNothing) {
     AddRecord(list, 1, 20);
     Bind(crmLRxx | crmEditCrv);

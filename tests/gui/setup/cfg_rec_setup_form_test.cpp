@@ -1,0 +1,205 @@
+#include "gui/setup/cfg_rec_setup_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/setup/cfg_rec_editor.h"
+#include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+using Head = TTOLKCfgRecord::Head;
+using Bytes = std::vector<uint8_t>;
+
+TTOLKCfgRecord* AddRecord(Head& list, int32_t type, const Bytes& data) {
+    TTOLKCfgRecord* r = TTOLKCfgRecord::AddRec(list, type, 100);
+    EXPECT_TRUE(r->WriteData(data, static_cast<int32_t>(data.size())));
+    return r;
+}
+
+int Count(const Head& list) {
+    int n = 0;
+    for (TTOLKCfgRecord* r = list.get(); r; r = r->Next()) ++n;
+    return n;
+}
+
+class CfgRecSetupForm : public testing::Test {
+protected:
+    void SetUp() override {
+        LoadLngFile(kLngCodeEnglish);
+        device.MemConfig.Mem.assign(100, 0);
+        // 12-byte definition, a curve with data, the last curve without.
+        AddRecord(list, 0, Bytes(10, 1));
+        AddRecord(list, 1, Bytes(18, 2));
+        AddRecord(list, 1, {});
+    }
+
+    void Open(int32_t mode, int32_t rq = -1) {
+        form.Bind(&device, list, mode, rq);
+        form.show();
+        QApplication::processEvents();
+    }
+
+    TTOLKElement device;
+    Head list;
+    TTolkCfgRecSetupForm form;
+};
+
+TEST_F(CfgRecSetupForm, DeletingACurveRowByItsButtonRefreshesTheUsage) {
+    Open(crmLRxx | crmEditCrv);
+    ASSERT_EQ(form.Rows().size(), 2u);
+    const QString before = form.RecUsedLabel->text();
+    EXPECT_TRUE(before.startsWith(QStringLiteral("Used: 29 %"))) << before.toStdString();
+    QPushButton* del = form.Rows()[1].SecondBtn;
+    ASSERT_FALSE(del->isHidden());
+    EXPECT_TRUE(form.Rows()[0].MainBtn->text().contains(QStringLiteral("Curve 1 - normal")));
+    QTest::mouseClick(del, Qt::LeftButton);
+    EXPECT_EQ(Count(list), 2);
+    EXPECT_EQ(form.Rows().size(), 1u);
+    EXPECT_TRUE(form.crUI.ChangeCfgMem);
+    EXPECT_TRUE(form.RecUsedLabel->text().startsWith(QStringLiteral("Used: 26 %")))
+        << form.RecUsedLabel->text().toStdString();
+    // The first curve has data: its second button cleans it.
+    QTest::mouseClick(form.Rows()[0].SecondBtn, Qt::LeftButton);
+    EXPECT_EQ(list->Next()->GetDataLen(), 0);
+    EXPECT_TRUE(form.RecUsedLabel->text().startsWith(QStringLiteral("Used: 3 %")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CheckPicture(form, "cfg_rec_setup_form.png");
+}
+
+TEST_F(CfgRecSetupForm, AdvanceModeShowsRowGaugesAndTheRequestPanelTheFullSize) {
+    Open(crmLRxx | 0x1000 | ((200 & 0x7F) << 24), 200);
+    EXPECT_TRUE(form.RequestPanel->isVisible());
+    EXPECT_TRUE(form.RequestLabel->text().contains(QStringLiteral("256 %"))) << form.RequestLabel->text().toStdString();
+    EXPECT_FALSE(form.Rows()[0].Gauge->isVisible());
+    QTest::mouseClick(form.AdvanceBitBtn, Qt::LeftButton);
+    EXPECT_TRUE(form.Rows()[0].Gauge->isVisible());
+    EXPECT_EQ(form.Rows()[0].Gauge->value(), 26);
+}
+
+class CfgRecRawEditor : public CfgRecSetupForm {
+protected:
+    void OpenRaw() {
+        Open(0);
+        form.DevelopBtn->show();
+        QTest::mouseClick(form.DevelopBtn, Qt::LeftButton);
+        ASSERT_TRUE(form.RightDebugPanel->isVisible());
+    }
+    void Select(int row) { form.CfgRecGrid->setCurrentCell(row, 0); }
+};
+
+TEST_F(CfgRecRawEditor, ListsEveryRecordAndProtectsTheDefinition) {
+    OpenRaw();
+    EXPECT_EQ(form.CfgRecGrid->rowCount(), 3);
+    EXPECT_EQ(form.CfgRecGrid->item(1, 2)->text(), QStringLiteral("20 (1;18)"));
+    // Rows of type 0 now show in the list too.
+    EXPECT_EQ(form.Rows().size(), 3u);
+    Select(0);
+    EXPECT_FALSE(form.CfgRecHeaderHEXEdit->isEnabled());
+    EXPECT_FALSE(form.CfgRecToolClearBtn->isEnabled());
+    EXPECT_FALSE(form.CfgRecToolCutBtn->isEnabled());
+    QTest::mouseClick(form.CfgRecToolCutBtn, Qt::LeftButton);
+    EXPECT_EQ(Count(list), 3);
+    Select(2);
+    EXPECT_TRUE(form.CfgRecToolCutBtn->isEnabled());
+    QTest::mouseClick(form.CfgRecToolCutBtn, Qt::LeftButton);
+    EXPECT_EQ(Count(list), 2);
+    EXPECT_EQ(form.CfgRecGrid->rowCount(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CheckPicture(form, "cfg_rec_raw_editor.png");
+}
+
+TEST_F(CfgRecRawEditor, TurningDevelopmentOffHidesTheEditorAndKeepsTheWidth) {
+    OpenRaw();
+    const int wide = form.width();
+    EXPECT_GT(wide, form.LeftPanel->width() + form.RightDebugPanel->width());
+    QTest::mouseClick(form.DevelopBtn, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.RightDebugPanel->isVisible());
+    EXPECT_EQ(form.width(), wide);
+    EXPECT_EQ(form.Rows().size(), 2u);
+}
+
+TEST_F(CfgRecRawEditor, HeaderEditKeepsFourteenPairsAndZeroBytesLockTheText) {
+    OpenRaw();
+    Select(1);
+    EXPECT_EQ(form.CfgRecDataTXTEdit->text(), QStringLiteral("\\x02").repeated(18));
+    EXPECT_FALSE(form.CfgRecDataTXTEdit->isReadOnly());
+    QString twenty;
+    for (int i = 0; i < 20; ++i) twenty += QStringLiteral("1%1 ").arg(i % 10);
+    form.CfgRecHeaderHEXEdit->setFocus();
+    form.CfgRecHeaderHEXEdit->selectAll();
+    QTest::keyClicks(form.CfgRecHeaderHEXEdit, twenty);
+    form.ApplyPendingRawEdit();  // as leaving the edit does
+    TTOLKCfgRecord* curve = list->Next();
+    EXPECT_EQ(curve->GetHeaderLen(), 15);
+    EXPECT_EQ(curve->iHeaderData.size(), 14u);
+    EXPECT_TRUE(form.crUI.ChangeCfgMem);
+
+    curve->SetData(3, 0);
+    Select(2);
+    Select(1);
+    EXPECT_TRUE(form.CfgRecDataTXTEdit->text().contains(QLatin1Char('_')));
+    EXPECT_TRUE(form.CfgRecDataTXTEdit->isReadOnly());
+    EXPECT_TRUE(form.CfgRecDataHEXEdit->isEnabled());
+}
+
+TEST_F(CfgRecRawEditor, AddListAppendsARecordOfTheChosenType) {
+    OpenRaw();
+    form.CfgRecToolAddCombo->setCurrentIndex(4);
+    emit form.CfgRecToolAddCombo->activated(4);
+    EXPECT_EQ(form.CfgRecToolAddCombo->currentIndex(), 0);
+    ASSERT_EQ(Count(list), 4);
+    EXPECT_EQ(list->Next()->Next()->Next()->GetRecType(), 3);
+    EXPECT_EQ(form.CfgRecGrid->currentRow(), 3);
+    EXPECT_EQ(form.CfgRecTypeEdit->text(), QStringLiteral("Typ 3 = Definice vnitřních proměnných"));
+}
+
+TEST(CfgRecEditorPort, EmptyListOpensNothingAndTheEditorFreesRoomForANewRecord) {
+    LoadLngFile(kLngCodeEnglish);
+    TTOLKElement device;
+    device.MemConfig.Mem.assign(100, 0);
+    Head list;
+    TQtCfgRecEditorPort port(nullptr);
+    EXPECT_FALSE(ShowCfgRecEditor(port, &device, list, 0));
+
+    AddRecord(list, 3, Bytes(48, 1));
+    AddRecord(list, 3, Bytes(38, 1));
+    TestCtx().messages->answers = {mrYes};
+    WhenTheDialogOpens<TTolkCfgRecSetupForm>([](TTolkCfgRecSetupForm& form) {
+        EXPECT_TRUE(form.RequestPanel->isVisible());
+        form.DevelopBtn->show();
+        QTest::mouseClick(form.DevelopBtn, Qt::LeftButton);
+        form.CfgRecGrid->setCurrentCell(0, 0);
+        QTest::mouseClick(form.CfgRecToolCutBtn, Qt::LeftButton);
+        form.accept();
+    });
+    TTOLKCfgRecord* added = GetOrAddCfgRec(port, &device, list, 0, 0x2E0102);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetRecType(), 2);
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u);
+}
+
+TEST(CfgRecSetupButton, CaptionHintAndVisibility) {
+    LoadLngFile(kLngCodeEnglish);
+    QPushButton button;
+    grInitCfgRecSetupBtn(&button, 0, false);
+    EXPECT_EQ(button.text(), QStringLiteral(" Curves and tables"));
+    EXPECT_FALSE(button.toolTip().isEmpty());
+    EXPECT_TRUE(button.isHidden());
+}
+
+}  // namespace

@@ -584,14 +584,20 @@ bool TIdentForm::GridMouse(QEvent* event) {
 }
 
 // The hint of a cell is its text without the leading blanks, but only when it does not fit.
+QString TIdentForm::CellHint(int row, int col) const {
+    const QTableWidgetItem* item = IdentGrid->item(row, col);
+    if (!item) return {};
+    const QString text = item->text().trimmed();
+    const int needed = IdentGrid->fontMetrics().horizontalAdvance(item->text()) + 5;
+    return needed < IdentGrid->columnWidth(col) ? QString() : text;
+}
+
 bool TIdentForm::GridToolTip(QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = IdentGrid->indexAt(help->pos());
-    const QTableWidgetItem* item = index.isValid() ? IdentGrid->item(index.row(), index.column()) : nullptr;
-    const QString text = item ? item->text().trimmed() : QString();
-    const int needed = IdentGrid->fontMetrics().horizontalAdvance(item ? item->text() : QString()) + 5;
-    if (text.isEmpty() || needed < IdentGrid->columnWidth(index.column())) QToolTip::hideText();
-    else QToolTip::showText(help->globalPos(), text, IdentGrid->viewport());
+    const QString hint = index.isValid() ? CellHint(index.row(), index.column()) : QString();
+    if (hint.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), hint, IdentGrid->viewport());
     return true;
 }
 

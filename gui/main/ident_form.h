@@ -40,6 +40,8 @@ public:
     void AddCurrentToTree();
     // Whether a drag from source (a device tree) may drop here, and with drop the drop.
     bool TreeDrop(QObject* source, bool drop);
+    // The hint of a grid cell: its whole text when the column cuts it, else empty.
+    QString CellHint(int row, int col) const;
     // The options the window keeps in the settings file.
     const TIdentSettings& Settings() const { return settings_; }
 

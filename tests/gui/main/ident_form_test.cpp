@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -18,7 +20,9 @@
 #include <memory>
 
 #include "core/model/cmdi_state.h"
+#include "core/model/app_mode_flags.h"
 #include "core/model/element.h"
+#include "core/model/language.h"
 #include "core/model/element_list.h"
 #include "core/model/list_membership.h"
 #include "core/model/object.h"
@@ -245,6 +249,54 @@ TEST(IdentForm, AddButtonTakesTheTransmitterIntoTheProjectAndTreeDropsJoin) {
     EXPECT_TRUE(form->TreeDrop(tree, true));
     EXPECT_EQ(port.Table().HighestRow(), 1);
     EXPECT_EQ(port.Table().EntryAtRow(1)->DevID, 0x5A0102);
+    port.CloseIdentForm();
+}
+
+// The add-by-ID box is there only with debug function $10; a text that names no transmitter is
+// refused with a message and adds nothing. A cell whose text is cut shows it whole as its hint.
+TEST(IdentForm, AddByIDRefusesUnknownTextsAndCutCellsHint) {
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    TMainForm main;
+    ASSERT_TRUE(main.IsBuilt());
+    TQtIdentFormPort port(*main.Core(), &main);
+    port.ShowIdentForm(nullptr, 0x28);
+    TIdentForm* form = port.Form();
+    ASSERT_NE(form, nullptr);
+    Ctx().appModeFlags.DbgFcnEn = 0x10;
+    QAction* addTx = Option(*form, "IdentPopupAddTx");
+    ASSERT_NE(addTx, nullptr);
+    EXPECT_TRUE(addTx->isVisible());
+    QString preset;
+    form->InputQuery = [&](const QString&, const QString&, QString& value) {
+        preset = value;
+        value = "12345G";
+        return true;
+    };
+    const size_t shownBefore = TestCtx().messages->shown.size();
+    addTx->trigger();
+    EXPECT_EQ(preset, "??????");
+    ASSERT_EQ(TestCtx().messages->shown.size(), shownBefore + 1);
+    EXPECT_EQ(TestCtx().messages->shown.back().text, LngText(nullptr, "Listening/AddTxNotValid"));
+    EXPECT_TRUE(port.Table().Empty());
+    Ctx().appModeFlags.DbgFcnEn = 0;
+
+    HeardTx& tx = static_cast<HeardTx&>(*ProjectElements()->Add(std::make_unique<HeardTx>(0x5A0103)));
+    TTOLKMessage m = IniMessage(tx.ID, -60);
+    port.IdentFormAddMessage(m, tx.Objects.get(), 0);
+    form->RefreshStep();
+    form->show();
+    QApplication::processEvents();
+    QTableWidget& grid = *form->IdentGrid;
+    EXPECT_EQ(form->CellHint(0, 0), LngText(nullptr, "Listening/BatteryGood").c_str()) << "cut in its narrow column";
+    grid.setColumnWidth(4, 400);
+    EXPECT_EQ(form->CellHint(0, 4), QString()) << "a text that fits has no hint";
+    grid.setColumnWidth(4, 30);
+    EXPECT_EQ(form->CellHint(0, 4), "[5A0103]");
+    // Shown when the mouse rests on the cell.
+    const QRect cell = grid.visualRect(grid.model()->index(0, 4));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), "[5A0103]");
     port.CloseIdentForm();
 }
 

@@ -36,7 +36,9 @@
 #include "core/workspace/main_window_core.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/ident_grid_delegate.h"
+#include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
+#include "tests/gui/support/event_loop.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -298,6 +300,25 @@ TEST(IdentForm, AddByIDRefusesUnknownTextsAndCutCellsHint) {
     QApplication::sendEvent(grid.viewport(), &help);
     EXPECT_EQ(QToolTip::text(), "[5A0103]");
     port.CloseIdentForm();
+}
+
+// The project menu opens the whole window, listening to project and new devices alike.
+TEST(IdentForm, ProjectMenuOpensTheWholeWindow) {
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    TMainForm main;
+    ASSERT_TRUE(main.IsBuilt());
+    main.show();
+    QAction* item = main.Actions()->Action("MenuIdentifikace");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return item->isEnabled(); }, 5000));
+    item->trigger();
+    auto* form = main.findChild<TIdentForm*>();
+    ASSERT_NE(form, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->IdentGrid->isVisibleTo(form)) << "not compact";
+    EXPECT_EQ(form->IdentFiltrTabControl->currentIndex(), kIdentTabAll);
+    form->close();
 }
 
 }  // namespace

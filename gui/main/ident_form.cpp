@@ -210,6 +210,7 @@ void TIdentForm::BuildLowerPanels() {
     const int width = std::max(IdentInfoLeftButton->sizeHint().width(), IdentInfoAddButton->sizeHint().width());
     IdentInfoLeftButton->setMinimumWidth(width);
     IdentInfoAddButton->setMinimumWidth(width);
+    IdentInfoAddButton->hide();  // shown in place of the select button for a device outside the project
     buttons->addWidget(IdentInfoLeftButton);
     buttons->addWidget(IdentInfoAddButton);
     buttons->addStretch(1);
@@ -222,7 +223,6 @@ void TIdentForm::BuildLowerPanels() {
     inner->setContentsMargins(0, 0, 0, 0);
     IdentInfoText = new QLabel(IdentInfoBottonPanel);
     IdentInfoText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    IdentInfoText->setWordWrap(true);
     inner->addWidget(IdentInfoText);
     info->addWidget(IdentInfoBottonPanel);
 
@@ -474,6 +474,10 @@ void TIdentForm::UpdateLayout() {
     IdentInfoTopPanel->setVisible(!compact);
     IdentInfoGroup->setVisible(info);
     IdentRssiGroup->setVisible(rssi);
+    // Texts changed in this step: the parts' layouts must know before their heights are taken.
+    for (QWidget* part : {IdentInfoTopPanel, IdentInfoBottonPanel, static_cast<QWidget*>(IdentInfoGroup),
+                          static_cast<QWidget*>(IdentRssiGroup)})
+        if (part->isVisibleTo(this)) part->layout()->activate();
     int total = IdentTopPanel->height() + gridHeight;
     if (!compact) total += IdentInfoTopPanel->sizeHint().height();
     if (info) total += IdentInfoGroup->sizeHint().height();

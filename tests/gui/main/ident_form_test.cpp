@@ -162,7 +162,9 @@ TEST(IdentForm, SettingsSignalGridAndInformationGroup) {
     EXPECT_TRUE(form->IdentRssiGroup->isVisible());
     EXPECT_FALSE(form->IdentInfoBottonPanel->isVisibleTo(form)) << "no transmitter selected";
     EXPECT_FALSE(form->IdentRssiGrid->isEnabled());
-    EXPECT_FALSE(form->IdentInfoAddButton->isEnabled());
+    EXPECT_FALSE(form->IdentInfoAddButton->isVisibleTo(form)) << "one of the two buttons in their place";
+    EXPECT_TRUE(form->IdentInfoLeftButton->isVisibleTo(form));
+    EXPECT_FALSE(form->IdentInfoLeftButton->isEnabled());
     const int oneRow = form->IdentGrid->height();
 
     HeardTx& tx = static_cast<HeardTx&>(*ProjectElements()->Add(std::make_unique<HeardTx>(0x5A0101)));
@@ -188,6 +190,9 @@ TEST(IdentForm, SettingsSignalGridAndInformationGroup) {
     EXPECT_TRUE(form->IdentInfoBottonPanel->isVisibleTo(form));
     EXPECT_NE(form->IdentInfoText->text().indexOf("[5A0101]"), -1) << "the name in full";
     EXPECT_TRUE(form->IdentInfoAddButton->isEnabled());
+    QApplication::processEvents();
+    EXPECT_GE(form->IdentInfoText->height(), form->IdentInfoText->sizeHint().height()) << "the information whole";
+    EXPECT_LT(form->IdentInfoAddButton->x(), form->IdentInfoDeleteButton->x() / 2) << "in the select button's place";
     form->grab().save(QString::fromStdString(::testing::TempDir()) + "ident_form_groups.png");
 
     // Options: signal group off, sixteen rows, dBm.

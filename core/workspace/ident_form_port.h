@@ -4,11 +4,10 @@
 struct TTOLKMessage;
 
 // How the main window opens the identification window: from its menu (tab 0 or 2, not
-// compact), from a tree's identification button (compact, select and close on the first
-// transmitter) and from the tree popup with a transmitter.
+// compact) and from a tree's identification button (compact, select and close on the first
+// transmitter).
 inline constexpr int32_t kIdentOpenFromMenu = 0x28;
 inline constexpr int32_t kIdentOpenFromTree = 0x124;
-inline constexpr int32_t kIdentOpenFromPopup = 8;
 class TTOLKObject;
 
 // The identification window, as the main window reaches it. The default does nothing,

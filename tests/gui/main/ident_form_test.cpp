@@ -66,7 +66,7 @@ TEST(IdentForm, OpensCompactAndGrowsWithTheFirstTransmitter) {
     TMainForm main;
     ASSERT_TRUE(main.IsBuilt());
     TQtIdentFormPort port(*main.Core(), &main);
-    port.ShowIdentForm(nullptr, 0x124);
+    port.ShowIdentForm(nullptr, kIdentOpenFromTree);
     TIdentForm* form = port.Form();
     ASSERT_NE(form, nullptr);
     QApplication::processEvents();
@@ -80,7 +80,7 @@ TEST(IdentForm, OpensCompactAndGrowsWithTheFirstTransmitter) {
     EXPECT_EQ(form->IdentFiltrTabControl->currentIndex(), kIdentTabAll);
 
     // A second open keeps the one window.
-    port.ShowIdentForm(nullptr, 0x28);
+    port.ShowIdentForm(nullptr, kIdentOpenFromMenu);
     EXPECT_EQ(port.Form(), form);
 
     ASSERT_NE(ProjectElements(), nullptr);
@@ -150,7 +150,7 @@ TEST(IdentForm, SettingsSignalGridAndInformationGroup) {
     TMainForm main;
     ASSERT_TRUE(main.IsBuilt());
     TQtIdentFormPort port(*main.Core(), &main);
-    port.ShowIdentForm(nullptr, 0x28);
+    port.ShowIdentForm(nullptr, kIdentOpenFromMenu);
     TIdentForm* form = port.Form();
     ASSERT_NE(form, nullptr);
     QApplication::processEvents();
@@ -232,7 +232,7 @@ TEST(IdentForm, AddButtonTakesTheTransmitterIntoTheProjectAndTreeDropsJoin) {
     auto owned = std::make_unique<TQtIdentFormPort>(*main.Core(), &main);
     TQtIdentFormPort& port = *owned;
     main.Core()->SetIdentFormPort(std::move(owned));
-    port.ShowIdentForm(nullptr, 0x28);
+    port.ShowIdentForm(nullptr, kIdentOpenFromMenu);
     TIdentForm* form = port.Form();
     ASSERT_NE(form, nullptr);
     HeardTx& tx = static_cast<HeardTx&>(*ProjectElements()->Add(std::make_unique<HeardTx>(0x5A0102)));
@@ -266,7 +266,7 @@ TEST(IdentForm, AddByIDRefusesUnknownTextsAndCutCellsHint) {
     TMainForm main;
     ASSERT_TRUE(main.IsBuilt());
     TQtIdentFormPort port(*main.Core(), &main);
-    port.ShowIdentForm(nullptr, 0x28);
+    port.ShowIdentForm(nullptr, kIdentOpenFromMenu);
     TIdentForm* form = port.Form();
     ASSERT_NE(form, nullptr);
     Ctx().appModeFlags.DbgFcnEn = 0x10;

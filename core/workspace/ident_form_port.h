@@ -2,6 +2,12 @@
 #include <cstdint>
 
 struct TTOLKMessage;
+
+// How the main window opens the identification window: from its menu (tab 0 or 2, not
+// compact) and from a tree's identification button (compact, select and close on the first
+// transmitter).
+inline constexpr int32_t kIdentOpenFromMenu = 0x28;
+inline constexpr int32_t kIdentOpenFromTree = 0x124;
 class TTOLKObject;
 
 // The identification window, as the main window reaches it. The default does nothing,

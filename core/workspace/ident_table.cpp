@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "core/model/eio_class.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/object.h"
@@ -99,6 +100,18 @@ std::string IdentStateHex(const std::array<uint8_t, 51>& data) {
     if (last < kStateHexFrom) return {};
     return BytesToHexAnsi(std::span<const uint8_t>(data.data() + kStateHexFrom, last - kStateHexFrom + 1),
                           last - kStateHexFrom + 1, "");
+}
+
+TTOLKObject* IdentDropObject(TEIOClass* entry) {
+    if (!entry) return nullptr;
+    if (entry->EIOValue == eioObject) {
+        auto* obj = static_cast<TTOLKObject*>(entry);
+        return obj->DejTyp(false) >= 0 ? obj : nullptr;
+    }
+    if (entry->EIOValue != eioElement) return nullptr;
+    for (TTOLKObject* obj = static_cast<TTOLKElement*>(entry)->Objects.get(); obj; obj = obj->Next())
+        if (obj->DejTyp(false) >= 0) return obj;
+    return nullptr;
 }
 
 TIdentRowColour IdentRowColour(const TIdentRec& rec, TDateTime now) {

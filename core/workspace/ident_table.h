@@ -7,6 +7,7 @@
 #include "core/platform/date_time.h"
 
 class IClock;
+class TEIOClass;
 class TTOLKObject;
 struct TTOLKMessage;
 
@@ -59,6 +60,10 @@ std::string IdentRetrText(const std::array<int32_t, 8>& paths);
 int32_t IdentRssiIcon(int32_t rssi);
 // Hex text of data bytes 6 to the length byte, never past the stored data.
 std::string IdentStateHex(const std::array<uint8_t, 51>& data);
+
+// The transmitter object a tree entry dropped on the window stands for: an object with a
+// type, or a device's first such object; null for anything else.
+TTOLKObject* IdentDropObject(TEIOClass* entry);
 
 enum class TIdentRowColour { None, Init, Fresh, Stale };
 TIdentRowColour IdentRowColour(const TIdentRec& rec, TDateTime now);

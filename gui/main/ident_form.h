@@ -1,12 +1,17 @@
 #pragma once
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "core/workspace/ident_form_port.h"
+#include "core/workspace/ident_settings.h"
 #include "core/workspace/ident_table.h"
 
+class QAction;
+class QGroupBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -14,6 +19,7 @@ class QPushButton;
 class QTabBar;
 class QTableWidget;
 class QTimer;
+class TDeviceTreeView;
 class TMainWindowCore;
 
 // The listening window that identifies transmitters on site: a live table of the
@@ -26,9 +32,24 @@ public:
 
     // The transmitter ID of the grid's current row, 0 when none.
     int32_t CurrentDevID() const;
-    // One refresh step: names, grid, status and layout.
+    // One refresh step: names, grid, status, signal grid and layout.
     void RefreshStep();
     void SelectTopRow();
+    // The add button's work: the grid dropped onto the left tree when it shows, else onto
+    // the project tree, as a user's drag would drop it.
+    void AddCurrentToTree();
+    // Whether a drag from source (a device tree) may drop here, and with drop the drop.
+    bool TreeDrop(QObject* source, bool drop);
+    // The hint of a grid cell: its whole text when the column cuts it, else empty.
+    QString CellHint(int row, int col) const;
+    // The options the window keeps in the settings file.
+    const TIdentSettings& Settings() const { return settings_; }
+
+    // A tree entry dropped on the window, or a transmitter typed by its ID: the object
+    // joins the table (set by the main window's side).
+    std::function<void(TTOLKObject*)> OnAddObject;
+    // The add-by-ID input box (caption, prompt, value in and out); false when cancelled.
+    std::function<bool(const QString& caption, const QString& prompt, QString& value)> InputQuery;
 
     QLabel* IdentHeaderLabel = nullptr;
     QProgressBar* IdentHeaderProgress = nullptr;
@@ -41,23 +62,45 @@ public:
     QPushButton* IdentInfoLeftButton = nullptr;
     QPushButton* IdentInfoAddButton = nullptr;
     QPushButton* IdentInfoDeleteButton = nullptr;
+    QGroupBox* IdentInfoGroup = nullptr;
+    QWidget* IdentInfoBottonPanel = nullptr;
+    QLabel* IdentInfoText = nullptr;
+    QGroupBox* IdentRssiGroup = nullptr;
+    QTableWidget* IdentRssiGrid = nullptr;
     QMenu* IdentConfigPopup = nullptr;
+    QAction* IdentPopupAddTx = nullptr;
+    QMenu* IdentPopupSizeMenu = nullptr;
     QTimer* IdentRefreshTimer = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillGrid();
+    void FillRssiGrid();
     void UpdateStatus();
     void UpdateLayout();
-    void UpdateButtons();
     void SelectCurrentInTree();
     void ClearCurrent();
+    void AddTxByID();
+    void BuildGrid();
+    void BuildLowerPanels();
     void BuildConfigPopup();
+    void ConfigPopupShow();
+    bool GridMouse(QEvent* event);
+    bool GridToolTip(QEvent* event);
+    TIdentRec* CurrentEntry() const;
 
     TIdentTable& table_;
     TMainWindowCore& core_;
+    TIdentSettings settings_;
+    QPoint dragStart_;
+    bool dragArmed_ = false;
+    bool filling_ = false;
 };
 
 // The main window's side of the identification window: owns the table, which outlives

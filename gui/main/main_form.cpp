@@ -162,6 +162,7 @@ void TMainForm::WireCommands() {
     auto identPort = std::make_unique<TQtIdentFormPort>(*core_, this);
     TQtIdentFormPort* ident = identPort.get();  // owned by the core for as long as this window lives
     core_->SetIdentFormPort(std::move(identPort));
+    menuCommands_->Commands().Windows.identification = [ident] { ident->ShowIdentForm(nullptr, kIdentOpenFromMenu); };
     core_->TreePopupDialogs.ShowIdentForm = [ident](TTOLKObject& channel, int32_t flags) {
         ident->ShowIdentForm(&channel, flags);
     };

@@ -2,6 +2,7 @@
 // the rows, the path and retranslator texts, the state text and the row colours.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -308,6 +309,31 @@ TEST_F(IdentTableTest, AutoSelectSelectsInTheTreeAndCloses) {
     EXPECT_FALSE(table.AutoSelectClose);
 }
 
+// A device whose first object has no type and whose second has one.
+class TwoObjectTx final : public TTOLKElement {
+public:
+    TwoObjectTx() {
+        ID = 0x710000;
+        Objects = std::make_unique<TTOLKObject>();
+        Objects->Parent = this;
+        Objects->Dalsi = std::make_unique<TTOLKObject>();
+        Objects->Dalsi->Parent = this;
+    }
+    int32_t DejTyp(const TTOLKObject* obj, bool) override { return obj == Objects.get() || typeless ? -1 : 0; }
+    bool typeless = false;
+};
+
+TEST(IdentDrop, TreeEntriesStandForTheirFirstTypedObject) {
+    TwoObjectTx tx;
+    TTOLKObject* second = tx.Objects->Next();
+    EXPECT_EQ(IdentDropObject(&tx), second) << "a device: its first object with a type";
+    EXPECT_EQ(IdentDropObject(second), second);
+    EXPECT_EQ(IdentDropObject(tx.Objects.get()), nullptr) << "an object without a type";
+    EXPECT_EQ(IdentDropObject(nullptr), nullptr);
+    tx.typeless = true;
+    EXPECT_EQ(IdentDropObject(&tx), nullptr);
+}
+
 }  // namespace
 
 namespace {
@@ -324,11 +350,24 @@ TEST(IdentSettings, MissingKeysGiveTheDefaultsAndStoredBitsWin) {
     EXPECT_EQ(stored.RowCount, 16);
     EXPECT_EQ(stored.Mode, 6);
 
-    WriteIdentSettings(ini, {kIdentAutoClose, 1, 8});
+    EXPECT_EQ(none.FormWidth, 620);
+    EXPECT_EQ(none.ColumnWidths, (std::array<int32_t, 8>{21, 21, 21, 72, 168, 94, 179, 61}));
+
+    TIdentSettings mine;
+    mine.Config = kIdentAutoClose;
+    mine.Mode = kIdentModeInfo;
+    mine.RowCount = 8;
+    mine.FormWidth = 777;
+    mine.ColumnWidths[4] = 250;
+    WriteIdentSettings(ini, mine);
+    EXPECT_NE(ini.ToText().find("Listening/FormWidth=777"), std::string::npos);
+    EXPECT_NE(ini.ToText().find("ColNameW=250"), std::string::npos);
     const TIdentSettings back = ReadIdentSettings(ini);
     EXPECT_EQ(back.Config, kIdentAutoClose);
     EXPECT_EQ(back.Mode, 1);
     EXPECT_EQ(back.RowCount, 8);
+    EXPECT_EQ(back.FormWidth, 777);
+    EXPECT_EQ(back.ColumnWidths, mine.ColumnWidths);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(MainMenuCommandsTest, RadioCommandsFollowTheConnectionAndMissingWindowsSt
     }
     EXPECT_TRUE(Action("MenuFileAppSetup")->isEnabled());
     EXPECT_TRUE(Action("ToolConnect")->isEnabled());
-    EXPECT_FALSE(Action("MenuIdentifikace")->isEnabled()) << "has no window yet";
+    EXPECT_TRUE(Action("MenuIdentifikace")->isEnabled()) << "enabled with its window there";
     EXPECT_TRUE(Action("MenuProjectAddVirtual")->isEnabled());
     EXPECT_TRUE(Action("MenuProjectSetup")->isEnabled()) << "enabled with its window there";
 }

@@ -16,7 +16,7 @@ struct TIdentRssiCell {
 // Eight columns when a message with acknowledge request was heard, else four.
 struct TIdentRssiGrid {
     int32_t Columns = 0;
-    std::array<std::array<TIdentRssiCell, 8>, 2> Cells{};
+    std::array<std::array<TIdentRssiCell, 8>, 2> Cells;
 };
 
 // The value shown for a reception path: its own, or when it has none the first stored

@@ -28,22 +28,11 @@ constexpr int kTimeColumn = 2;
 // Room the header's double click adds to a column's widest text.
 constexpr int kFitMargin = 10;
 
-// The fixed headings; columns 1-4 from the language file when it has them.
-struct Heading {
-    const char* text;
-    const char* key;
+// The fixed headings of first show; a forced language puts those of columns 1-4 from the
+// language file ("LogTab/Col1".."Col4") through the window's text table.
+constexpr std::array<const char*, kLogColumns> kHeadings = {
+    "No.", "Cas Rx", "Delta", "MsgType", "ID", "Data", "RSSI", "LQI", "Popis",
 };
-constexpr std::array<Heading, kLogColumns> kHeadings = {{
-    {"No.", nullptr},
-    {"Cas Rx", "LogTab/Col1"},
-    {"Delta", "LogTab/Col2"},
-    {"MsgType", "LogTab/Col3"},
-    {"ID", "LogTab/Col4"},
-    {"Data", nullptr},
-    {"RSSI", nullptr},
-    {"LQI", nullptr},
-    {"Popis", nullptr},
-}};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -51,7 +40,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // ---- model ------------------------------------------------------------------------------
 
-TLogGridModel::TLogGridModel(TLogViewCore& core, QObject* parent) : QAbstractTableModel(parent), core_(core) {}
+TLogGridModel::TLogGridModel(TLogViewCore& core, QObject* parent) : QAbstractTableModel(parent), core_(core) {
+    for (const char* heading : kHeadings) headings_.push_back(QString::fromUtf8(heading));
+}
 
 int TLogGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
 
@@ -85,8 +76,16 @@ QVariant TLogGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant TLogGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kLogColumns) return {};
-    const Heading& h = kHeadings[static_cast<size_t>(section)];
-    return Q(h.key ? LngTextDef(nullptr, h.key, h.text) : std::string(h.text));
+    return headings_[static_cast<size_t>(section)];
+}
+
+bool TLogGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0 ||
+        section >= kLogColumns)
+        return false;
+    headings_[static_cast<size_t>(section)] = value.toString();
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
 }
 
 bool TLogGridModel::FlushAppended() {

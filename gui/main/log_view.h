@@ -1,5 +1,8 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QString>
+
+#include <vector>
 #include <QObject>
 #include <QStyledItemDelegate>
 
@@ -23,6 +26,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The window puts its language headings here after a forced language; until then the
+    // fixed headings stand.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
 
     // Announces the rows the core took since the last flush; false when there were none.
     bool FlushAppended();
@@ -35,6 +41,7 @@ public:
 private:
     TLogViewCore& core_;
     int shown_ = 0;
+    std::vector<QString> headings_;
 };
 
 // Paints the log cells: selection colours, the background by message type, the time column's

@@ -247,7 +247,7 @@ void TMainForm::FirstShow() {
     core_->UpdateTitle();
     setup.ReinitAppHint();
     ApplyMainFormStartSize(setup.MainFormStartSize, *this, true);
-    LngTextsUpdate();
+    LngTextsUpdate(true);
     debugLine_->FillModeCombo();
     Ctx().viewFilter.Clear();
     TCommPage& komTab = *middle_->KomTab();
@@ -302,10 +302,10 @@ void TMainForm::StoreLayout() {
     layout.DCLinksOut = devCopyLinksOut_->Setup().iColWidth;
 }
 
-void TMainForm::LngTextsUpdate() {
+void TMainForm::LngTextsUpdate(bool firstShow) {
     if (!built_) return;
     // The table's controls all exist (a test walks them); a missing one is skipped.
-    ApplyMainWindowTexts(*this);
+    ApplyMainWindowTexts(*this, firstShow);
     // While connected the connect button offers the disconnection, in the new language too.
     const char* connectKey = core_->ComOpened ? "MainMenu/Communication/Disconnect" : "MainMenu/Communication/Connect";
     core_->Controls.ToolConnectCaption = LngText(nullptr, connectKey);

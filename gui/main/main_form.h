@@ -73,7 +73,8 @@ public:
 
     // Puts the language texts on the window's captions, hints and headings and rebuilds the
     // manuals of the Help menu; at first show and after a forced language.
-    void LngTextsUpdate();
+    // At first show the log keeps its fixed headings; a forced language gives it the language's.
+    void LngTextsUpdate(bool firstShow = false);
 
     // Applies the actions' rules to the window's state now.
     void UpdateActions();

@@ -1,5 +1,7 @@
 #include "gui/main/main_window_texts_apply.h"
 
+#include <string_view>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -89,9 +91,11 @@ bool Apply(QWidget& window, QObject& control, const TMainWindowText& row, const 
 
 }  // namespace
 
-std::vector<std::string> ApplyMainWindowTexts(QWidget& window) {
+std::vector<std::string> ApplyMainWindowTexts(QWidget& window, bool firstShow) {
     std::vector<std::string> missing;
     for (const TMainWindowText& row : MainWindowTexts()) {
+        // The log keeps its fixed headings until a forced language.
+        if (firstShow && row.part == TMainTextPart::HeaderCell && std::string_view(row.control) == "LogGrid") continue;
         QObject* control = Control(window, QString::fromUtf8(row.control));
         if (!control || !Apply(window, *control, row, QString::fromStdString(MainWindowTextOf(row))))
             missing.emplace_back(row.control);

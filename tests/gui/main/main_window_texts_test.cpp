@@ -76,6 +76,9 @@ TEST_F(MainWindowTextsTest, ExampleProjectItemFollowsItsFile) {
 }
 
 TEST_F(MainWindowTextsTest, LogHeadingsFollowAForcedLanguage) {
+    // First show keeps the fixed headings.
+    const char* const fixed[] = {"No.", "Cas Rx", "Delta", "MsgType", "ID"};
+    for (int column = 0; column <= 4; ++column) EXPECT_EQ(LogHeading(column), fixed[column]);
     const LanguageDocument* before = LngDocument();
     Action("MenuDevLngEN")->trigger();
     // The document was replaced; nothing of the window may read the old one.

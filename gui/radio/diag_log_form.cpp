@@ -25,6 +25,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <exception>
+#include <functional>
 
 #include "core/model/language.h"
 #include "core/model/element.h"

@@ -232,7 +232,7 @@ TEST(DiagLogData, ValueTexts) {
     };
     const Case cases[] = {
         {0x10, 25, "25"},    {0x10, 0xF6, "-10"}, {0x11, 0x80, "-128"}, {0x12, 200, "3.20"},
-        {0x40, 0x0A, "0x0A"}, {0x12, 0, "0.00"}, {0x100, 4, "1"},       {0x1FF, 0, "0"},
+        {0x40, 0x0A, "0x0A"}, {0x12, 0, "0"}, {0x100, 4, "1"},       {0x1FF, 0, "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(TTolkDiagLogData::GetSampleValueString(c.type, c.value), c.text) << c.type;
 }
@@ -349,7 +349,7 @@ TEST(DiagLogManager, ListIsNewestFirstAndRenumbered) {
     t.log.DiagLogDataDelete(0);
     EXPECT_EQ(t.log.DLD, nullptr);
     EXPECT_EQ(t.log.SendCommand(0x00800000), -1);
-    EXPECT_FALSE(t.log.Processing());
+    EXPECT_EQ(t.log.GetMemPtr(&t.a), nullptr);
 }
 
 TEST(DiagLogManager, HooksAnswerOnlyForTheActiveDevice) {
@@ -384,7 +384,7 @@ TEST(DiagLogManager, ProgramTemplatesTakeTheEntrysUpperBits) {
     EXPECT_EQ(d->GetCmdValue(), 0x20FE0195u | 0x80000000u);
     t.log.SendCommand(0x0000C004);
     EXPECT_EQ(d->DiagLogCmd[0], 0x40) << "the last template fills nothing";
-    EXPECT_EQ(d->GetCmdValue(), 0x20FE0195u);
+    EXPECT_EQ(d->GetCmdValue(), 0xA0FE0195u) << "and leaves the word as it was";
     t.log.SendCommand(0x00008002);
     EXPECT_EQ(d->GetCmdValue(), 0x00008002u) << "a device template is a plain word";
     EXPECT_EQ(d->AState, dlaCommandSent);

@@ -104,7 +104,8 @@ TDiagLogForm::TDiagLogForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     TimeAxis = new QValueAxis(chart);
     TimeAxis->setLabelFormat("%g");
     auto* valueAxis = new QValueAxis(chart);
-    valueAxis->setRange(-128, 255);
+    valueAxis->setRange(-128, 256);
+    valueAxis->setTickCount(7);
     valueAxis->setLabelFormat("%g");
     chart->addAxis(TimeAxis, Qt::AlignBottom);
     chart->addAxis(valueAxis, Qt::AlignLeft);

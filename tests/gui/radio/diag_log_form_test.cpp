@@ -86,7 +86,7 @@ TEST_F(DiagLogFormTest, ChartHasOneSeriesPerActiveSource) {
     int visible = 0;
     for (QLineSeries* s : f.Series) visible += s->isVisible() ? 1 : 0;
     EXPECT_EQ(visible, 3);
-    EXPECT_EQ(f.Series[0]->name(), "TEMP1 (Cpu) [st") << "titles cut to 16 characters";
+    EXPECT_EQ(f.Series[0]->name(), "TEMP1 (Cpu) [stC") << "titles cut to 16 characters";
     EXPECT_EQ(f.Series[3]->count(), 0);
     ASSERT_EQ(f.Series[0]->count(), 5);
     EXPECT_EQ(f.Series[0]->at(0), QPointF(-200, 20)) << "time relative to the trigger";
@@ -96,7 +96,11 @@ TEST_F(DiagLogFormTest, ChartHasOneSeriesPerActiveSource) {
     EXPECT_EQ(f.TimeAxis->max(), 800);
     EXPECT_TRUE(f.DLChart->chart()->title().contains(" {Per.: 100ms,Trig:----} >>> [2A0001] "))
         << f.DLChart->chart()->title().toStdString();
-    if (const char* folder = std::getenv("VORNA_PICTURES")) f.DLChart->grab().save(QString(folder) + "/diag_log_chart.png");
+    if (const char* folder = std::getenv("VORNA_PICTURES")) {
+        f.grab().save(QString(folder) + "/diag_log_chart.png");
+        f.DataTabs->setCurrentWidget(f.DLDataGrid);
+        f.grab().save(QString(folder) + "/diag_log_table.png");
+    }
 }
 
 TEST_F(DiagLogFormTest, TableShowsTimesTextsAndRawValues) {

@@ -466,6 +466,7 @@ void TDiagLogForm::GrGridUpdate() {
             DLDataGrid->setItem(r, 1 + sources + c, new QTableWidgetItem(Q(valid ? show.actValRAWStr : "?")));
         }
     }
+    DLDataGrid->resizeColumnsToContents();
 }
 
 void TDiagLogForm::GrGraphUpdate() {

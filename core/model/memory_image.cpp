@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-// Diagnostic-log records decide their used size themselves; until the log is built the
-// image counts as used to its length.
 namespace {
-
-int32_t DiagLogMemUsageSize(const TTOLKMem& m) { return std::min<int32_t>(m.Length, m.ByteCount()); }
 
 int32_t UsedLength(const TTOLKMem& m) { return std::max<int32_t>(0, std::min<int32_t>(m.Length, m.ByteCount())); }
 
@@ -62,7 +58,7 @@ int32_t TolkMemUsageSize(const TTOLKMem* aMemX) {
         return u < L ? u : L;
     }
     if (m.DataAllocType == 9) {
-        const int32_t u = RoundUp16(DiagLogMemUsageSize(m));
+        const int32_t u = RoundUp16(DiagLogImageUsageSize(m));
         return u < L ? u : L;
     }
     return L;

@@ -73,6 +73,11 @@ public:
     TTOLKMem* pMem;
 };
 
+// Used size of an image of allocation kind 9 (the diagnostic logger's): the diagnostic-log
+// manager on the program context decides it; without one the 40-byte header. Defined beside
+// that manager, which this floor cannot see.
+int32_t DiagLogImageUsageSize(const TTOLKMem& m);
+
 // Same as the class functions of TOLKMEM, usable without an instance.
 int32_t TolkMemUsageSize(const TTOLKMem* aMemX);
 int32_t TolkMemCleanUnusedData(TTOLKMem* aMemX);

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "gui/main/main_actions.h"
 #include "gui/main/setup_history_popup.h"
 #include "gui/main/virtual_device_form.h"
+#include "gui/radio/diag_log_form.h"
 #include "gui/setup/pamet_edit_form.h"
 
 namespace {
@@ -121,6 +123,9 @@ void TMainMenuCommands::FillWindows() {
         form.exec();
     };
     w.rowComposer = [owner](TTOLKElement& device) { DeviceCreaterDialog(owner, device); };
+    w.diagLog = [owner, form = std::make_shared<QPointer<TDiagLogForm>>()](TTOLKElement& device) {
+        ShowDiagLogForm(owner, *form, device);
+    };
     w.debugMessage = [owner](const std::string& text, const std::string& caption) {
         DebugShowMessage(owner, text, caption);
     };

@@ -16,6 +16,11 @@ constexpr uint8_t kNoMoreData = 0x8F;
 constexpr int32_t kLinkMem = 7;
 constexpr int32_t kBlock = 16;
 constexpr int32_t kLongestRecord = 64;
+constexpr int32_t kDiagLogMem = 9;
+constexpr int32_t kCmdWordAt = 16;
+constexpr uint8_t kLoggerIdle = 0;
+constexpr uint8_t kLoggerStop = 2;
+constexpr uint8_t kLoggerLog = 128;
 
 int SegmentBytes(int code) { return code <= 3 ? (code + 1) * 8 : 8; }
 
@@ -58,6 +63,10 @@ bool SimDeviceMemories::Answer(const AirMessage& plain, uint8_t& status, std::ve
     const int block = plain[11] & 7;
     payload = {code, plain[10], plain[11]};
     status = 0;
+    if (memId == kDiagLogMem && diagLogger) {
+        AnswerDiagLogger(plain, cls, addr, block, status, payload);
+        return true;
+    }
     std::string entry;
     SimMemory* m = memId < static_cast<int32_t>(mems.size()) && mems[static_cast<size_t>(memId)]
                        ? &*mems[static_cast<size_t>(memId)]
@@ -250,4 +259,151 @@ void SimDeviceMemories::FillTypical(uint32_t seed, int objects) {
     }
     Set(7, links, 1);
     Set(8, randomBytes(32));
+}
+
+// ---- the diagnostic data logger (memory 9) ----
+
+namespace {
+
+std::array<uint8_t, 16> LoggerConfig(std::initializer_list<uint8_t> sources, uint16_t period, uint16_t count) {
+    std::array<uint8_t, 16> c{};
+    std::copy(sources.begin(), sources.end(), c.begin());
+    c[8] = static_cast<uint8_t>(period);
+    c[9] = static_cast<uint8_t>(period >> 8);
+    c[10] = static_cast<uint8_t>(count);
+    c[11] = static_cast<uint8_t>(count >> 8);
+    return c;
+}
+
+void PutWord(std::vector<uint8_t>& b, size_t at, uint32_t v, int bytes = 2) {
+    for (int i = 0; i < bytes; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+SimDiagLogger::SimDiagLogger() { Configure(LoggerConfig({0x10, 0x12}, 100, 50)); }
+
+int SimDiagLogger::SampleSize() const {
+    int n = 0;
+    while (n < 8 && config[static_cast<size_t>(n)] != 0) ++n;
+    return n;
+}
+
+void SimDiagLogger::Configure(const std::array<uint8_t, 16>& bytes) {
+    config = bytes;
+    ring.assign(static_cast<size_t>(SampleCount() * SampleSize()), 0);
+    state = kLoggerIdle;
+    results = writeOffset = triggerOffset = 0;
+}
+
+void SimDiagLogger::Sample() {
+    ++ticks_;
+    for (size_t i = 0; i < live.size(); ++i) live[i] = static_cast<uint8_t>(ticks_ * (i + 3) + 17 * i);
+    const int size = SampleSize();
+    if (state < 16 || size == 0 || ring.empty()) return;
+    for (int i = 0; i < size; ++i) ring[static_cast<size_t>(writeOffset + i)] = live[static_cast<size_t>(i)];
+    writeOffset = static_cast<uint16_t>((writeOffset + size) % static_cast<int>(ring.size()));
+    if (results < SampleCount()) ++results;
+    ++age;
+}
+
+std::vector<uint8_t> SimDiagLogger::RecordedSample(int n) const {
+    const int size = SampleSize();
+    if (size == 0 || ring.empty()) return {};
+    const int start = results >= SampleCount() ? writeOffset : triggerOffset;
+    std::vector<uint8_t> sample;
+    for (int i = 0; i < size; ++i)
+        sample.push_back(ring[static_cast<size_t>((start + n * size) % static_cast<int>(ring.size()) + i)]);
+    return sample;
+}
+
+std::vector<uint8_t> SimDiagLogger::Image() const {
+    std::vector<uint8_t> b(static_cast<size_t>(kHeader), 0);
+    std::copy(config.begin(), config.end(), b.begin());
+    PutWord(b, 16, results);
+    b[19] = state;
+    PutWord(b, 20, age, 4);
+    PutWord(b, 24, ticks_);
+    PutWord(b, 26, static_cast<uint32_t>(ring.size()));
+    PutWord(b, 28, writeOffset);
+    PutWord(b, 30, triggerOffset);
+    std::copy(live.begin(), live.end(), b.begin() + 32);
+    b.insert(b.end(), ring.begin(), ring.end());
+    b.resize(RoundUp8(b.size()), 0);
+    return b;
+}
+
+void SimDiagLogger::Run(uint32_t word) {
+    commands.push_back(word);
+    std::array<uint8_t, 16> bytes{};
+    std::copy_n(command.begin(), bytes.size(), bytes.begin());
+    if (word == 0x80000000u) {
+        triggerOffset = writeOffset;
+    } else if (word == 0x00400000u) {
+        state = kLoggerStop;
+    } else if (word == 0x00800000u) {
+        std::fill(ring.begin(), ring.end(), 0);
+        results = writeOffset = triggerOffset = 0;
+        state = kLoggerLog;
+    } else if ((word & 0x00FC0000u) == 0x00FC0000u) {
+        Configure(bytes);
+    } else if ((word & 0xF0000000u) == 0x10000000u && (word & 0x0FFFFFFFu) == 0) {
+        config[11] = static_cast<uint8_t>((config[11] & 0x0F) | ((word >> 20) & 0xF0));
+    } else if ((word & 0xFFFFFF00u) == 0x00008000u) {
+        switch (word & 0xFF) {
+        case 1: Configure(LoggerConfig({0x41, 0x42, 0x43, 0x44}, 0xFF08, 64)); break;
+        case 2: Configure(LoggerConfig({0x50, 0x52}, 100, 64)); break;
+        case 0xFF: Configure(LoggerConfig({0x10, 0x11}, 1000, 64)); break;
+        default: Configure(LoggerConfig({0x10, 0x12}, 100, 64)); break;
+        }
+    }
+}
+
+void SimDeviceMemories::AnswerDiagLogger(const AirMessage& plain, int cls, int32_t addr, int code, uint8_t& status,
+                                         std::vector<uint8_t>& payload) {
+    SimDiagLogger& logger = *diagLogger;
+    const std::vector<uint8_t> image = logger.Image();
+    const auto length = static_cast<int32_t>(image.size());
+    const uint8_t head = plain[9];
+    std::string entry;
+    switch (cls) {
+    case 0:
+        entry = "state 9";
+        payload = {head, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>((length & 0xF8) | 3),
+                   static_cast<uint8_t>(diagChange_ >> 8), static_cast<uint8_t>(diagChange_), 0, 0};
+        break;
+    case 2:
+        entry = "read 9 " + Hex4(addr);
+        if (addr >= length) {
+            status = kInvalidAddress;
+            break;
+        }
+        payload.insert(payload.end(), image.begin() + addr,
+                       image.begin() + addr + std::min(SegmentBytes(code), length - addr));
+        break;
+    case 7: {
+        entry = "write 9 " + Hex4(addr);
+        const int count = SegmentBytes(code);
+        if (addr + count > static_cast<int32_t>(logger.command.size()) || plain[0] < 11 + count) {
+            status = kInvalidAddress;
+            break;
+        }
+        std::copy_n(plain.begin() + 12, count, logger.command.begin() + addr);
+        if (addr <= kCmdWordAt + 3 && addr + count > kCmdWordAt + 3) {
+            uint32_t word = 0;
+            for (int i = 3; i >= 0; --i) word = word << 8 | logger.command[static_cast<size_t>(kCmdWordAt + i)];
+            logger.Run(word);
+        }
+        ++diagChange_;
+        // The answer shows the header as the logger now holds it.
+        const std::vector<uint8_t> now = logger.Image();
+        payload.insert(payload.end(), now.begin() + addr, now.begin() + std::min<int32_t>(addr + count, static_cast<int32_t>(now.size())));
+        break;
+    }
+    default:
+        entry = "class " + std::to_string(cls) + " 9";
+        status = kNotSupported;
+        break;
+    }
+    log.push_back(status ? entry + " !" + Hex2(status) : entry);
 }

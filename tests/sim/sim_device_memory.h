@@ -21,6 +21,48 @@ struct SimMemory {
     bool readOnly = false;
 };
 
+// The diagnostic data logger of a simulated device, behind its memory 9: a 40-byte header
+// (configuration, counters, state, offsets, live values; words least significant byte first)
+// followed by the sample ring, which Sample() fills while the logger runs. The program writes
+// commands as a 32-byte block at address 0: configuration bytes 0-15 and the command word in
+// bytes 16-19; the command runs once the segment holding byte 19 has arrived.
+// Where the device's side is not fixed the simulator chooses: start clears the ring and logs
+// (state LOG) with the trigger at the ring's start; trigger moves the trigger offset to the write
+// offset; stop gives STOP; a word with bits $00FC0000 all set takes the configuration (the ring
+// becomes count x sample size bytes, the logger IDLE); $1n000000 sets the debug-output filter;
+// $000080xx takes a device template (0 and others: sources $10 $12, 100 ms; 1: PIR1-PIR4,
+// 20 ms; 2: DALI state and GPIO; $FF: both temperatures) with 64 samples.
+struct SimDiagLogger {
+    static constexpr int kHeader = 40;
+    // Header bytes 0-15.
+    std::array<uint8_t, 16> config{};
+    uint8_t state = 0;
+    uint16_t results = 0;
+    uint16_t writeOffset = 0;
+    uint16_t triggerOffset = 0;
+    uint32_t age = 0;
+    std::array<uint8_t, 8> live{};
+    std::vector<uint8_t> ring;
+    // The command block as received, and the command words run, in order.
+    std::array<uint8_t, 32> command{};
+    std::vector<uint32_t> commands;
+
+    SimDiagLogger();
+    int SampleSize() const;
+    int SampleCount() const { return (config[10] | config[11] << 8) & 0x0FFF; }
+    // The live values move on and, while the logger runs, go into the ring as one sample.
+    void Sample();
+    // The sample recorded `n` samples after the oldest one (the ring's start when not full).
+    std::vector<uint8_t> RecordedSample(int n) const;
+    // Header and ring as memory 9 holds them.
+    std::vector<uint8_t> Image() const;
+    void Run(uint32_t word);
+
+private:
+    void Configure(const std::array<uint8_t, 16>& bytes);
+    uint32_t ticks_ = 0;
+};
+
 // The memory side of a simulated device: its memory images and the answers to every
 // memory command (state, read, read of the occupied link memory, erase of a link record,
 // erase of a memory, write).
@@ -35,11 +77,14 @@ struct SimMemory {
 // - the free size of the state answer is the number of free bytes of the link memory, 0 in
 //   other memories;
 // - a write answer echoes the segment as the device now holds it;
+// - memory 9 is the diagnostic data logger when the device has one (SimDiagLogger);
 // - a memory the device does not have is answered "not implemented" ($90), an address
 //   outside it "invalid address" ($A0), classes 1 and 6 "not supported" ($B0), an erase
 //   without the right confirmation bytes "invalid address".
 struct SimDeviceMemories {
     std::array<std::optional<SimMemory>, 10> mems;
+    // Memory 9 of a device with a diagnostic data logger (it takes the place of mems[9]).
+    std::optional<SimDiagLogger> diagLogger;
     // Link records (by address) the device refuses to erase.
     std::set<int32_t> lockedRecords;
     // Number of coming read and write answers cut short (half their data bytes).
@@ -61,4 +106,7 @@ private:
     void Write(SimMemory& m, const AirMessage& plain, int32_t addr, int code, uint8_t& status,
                std::vector<uint8_t>& payload);
     void EraseRecord(SimMemory& m, int32_t addr, uint8_t& status);
+    void AnswerDiagLogger(const AirMessage& plain, int cls, int32_t addr, int code, uint8_t& status,
+                          std::vector<uint8_t>& payload);
+    uint16_t diagChange_ = 0x0100;
 };

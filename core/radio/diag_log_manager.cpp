@@ -118,6 +118,11 @@ void TTolkDiagLog::DiagLogDataDelete(int32_t nIndex) {
     Renumber();
 }
 
+void TTolkDiagLog::DiagLogDataForget(const TTOLKElement* Element) {
+    for (int32_t i = Count() - 1; i >= 0; --i)
+        if (DLDList[static_cast<size_t>(i)]->Element == Element) DiagLogDataDelete(i);
+}
+
 TTolkDiagLogData* TTolkDiagLog::DiagLogDataClone(const TTolkDiagLogData* Parent) {
     if (!Parent) return nullptr;
     TTolkDiagLogData* d = DiagLogDataAdd(Parent->Element);

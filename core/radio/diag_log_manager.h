@@ -42,6 +42,9 @@ public:
     TTolkDiagLogData* DiagLogDataSearch(const TTOLKElement* Element) const;
     // Removes the data at nIndex; its neighbour becomes active.
     void DiagLogDataDelete(int32_t nIndex);
+    // Drops all data of a device about to be freed (no pointer to it may stay); the neighbour
+    // of active data becomes active.
+    void DiagLogDataForget(const TTOLKElement* Element);
     // New active data for the parent's device holding a copy of its image.
     TTolkDiagLogData* DiagLogDataClone(const TTolkDiagLogData* Parent);
     int32_t Count() const { return static_cast<int32_t>(DLDList.size()); }

@@ -3,6 +3,8 @@
 #include "core/model/element_list.h"
 #include "core/model/list_membership.h"
 #include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/radio/diag_log_manager.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
@@ -77,6 +79,7 @@ void TMainWindowCore::ForgetFreedDevices() {
         ForgetIfOf(VazbyPopupOutputSelected, *e);
         ForgetIfOf(DosahInputSelected, *e);
         if (VazbyPopupTxRecSelected && VazbyPopupTxRecSelected->Prvek == e) VazbyPopupTxRecSelected = nullptr;
+        if (Ctx().diagLog) Ctx().diagLog->DiagLogDataForget(e);
         if (BelongsTo(TreeDevSimilar->SourceEIO, *e) || BelongsTo(TreeDevSimilar->DestEIO, *e)) TreeDevSimilar->Init();
     }
 }

@@ -8,10 +8,12 @@
 #include "core/app/project_file.h"
 #include "core/model/eio_class.h"
 #include "core/model/language.h"
+#include "core/model/list_membership.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/route_ids.h"
 #include "core/model/text_helpers.h"
+#include "core/radio/diag_log_manager.h"
 #include "core/workspace/main_window_core.h"
 
 namespace fs = std::filesystem;
@@ -220,6 +222,10 @@ void TMainWindowCore::DropProjectReferences() {
     VazbyPopupTxRecSelected = nullptr;
     DosahInputSelected = nullptr;
     if (TreeDevSimilar) TreeDevSimilar->Init();
+    // The project's devices go with the project; the diagnostic log keeps none of them.
+    if (Ctx().diagLog)
+        for (TTOLKElement* e = RFKernel->PrvniPrvek(); e; e = e->Dalsi.get())
+            if (e->IsInArray(laProject)) Ctx().diagLog->DiagLogDataForget(e);
 }
 
 void TMainWindowCore::ViewsAttach(bool startRefresh, bool restoreViewMode) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/model/language.h"
+#include "core/radio/diag_log_manager.h"
 #include "core/radio/sniffer_kernel.h"
 #include "tests/core/workspace/main_trees_fixture.h"
 
@@ -189,8 +190,14 @@ TEST_F(ProjectElementsTest, ARemovalRefusedDuringTheDevicesSessionChangesNothing
     core->PopupObject = a->ObjectOfIndex(1);
     core->VazbyOutputSelected = a->ObjectOfIndex(0);
     core->TreeDevSimilar->SetSource(a);
+    ASSERT_NE(Ctx().diagLog, nullptr);
+    Ctx().diagLog->DiagLogDataAdd(b);
+    Ctx().diagLog->DiagLogDataAdd(a);
     EXPECT_EQ(core->RemoveElementFromProject(device, true), 0);
     EXPECT_EQ(device, nullptr);
+    EXPECT_EQ(Ctx().diagLog->DiagLogDataSearch(a), nullptr) << "no diagnostic data keeps the freed device";
+    ASSERT_NE(Ctx().diagLog->DLD, nullptr);
+    EXPECT_EQ(Ctx().diagLog->DLD->Element, b);
     EXPECT_EQ(NodeOf(core->ProjectTree, a), nullptr);
     EXPECT_EQ(core->PopupElement, nullptr) << "the window lets go of the freed device";
     EXPECT_EQ(core->PopupObject, nullptr);

@@ -244,7 +244,7 @@ TEST(MainForm, StartsAsAUserSeesItAndKeepsItsSectionsAcrossRuns) {
         EXPECT_EQ(kom.PageControl()->currentWidget()->objectName(), "LogTab");
         const QAbstractItemModel& log = *kom.LogGrid()->model();
         ASSERT_EQ(log.columnCount(), 9);
-        EXPECT_EQ(log.headerData(1, Qt::Horizontal).toString(), "Time Rx") << "from the language file";
+        EXPECT_EQ(log.headerData(1, Qt::Horizontal).toString(), "Cas Rx") << "the fixed heading until a forced language";
         EXPECT_EQ(log.headerData(8, Qt::Horizontal).toString(), "Popis");
         EXPECT_EQ(kom.LogGrid()->columnWidth(5), 160);
         EXPECT_EQ(kom.LogGrid()->columnWidth(8), 200) << "from the settings";

@@ -233,6 +233,30 @@ TEST(DaliSearchEngine, SearchAllSeparatesSharedAddressesAndSavesTheirVariables) 
     EXPECT_FALSE(e.IsPerVarChanged());
 }
 
+// After the end-of-assignment command the engine polls the driver and ends as at the search's end.
+TEST(DaliSearchEngine, EndOfAssignmentWaitsForTheSearchEnd) {
+    Rig rig;
+    TDALISEARCH& e = rig.Start();
+    e.AState = 48;
+    e.SearchCFG = 0x17;
+    e.SetClearPerVarChanged(2, 1);
+    const auto reply = [&](std::vector<uint8_t> r) {
+        rig.obj->CMD.clear();
+        rig.obj->MemStateState = 8;
+        rig.obj->MemSlaveState = std::move(r);
+        e.TimeProcess(kTick);
+    };
+    reply({0x7C, 0x02, 0x05});
+    EXPECT_EQ(rig.obj->CMD, (std::vector<uint8_t>{4, 0xFE, 0x7E, 0x00, 0x00}));
+    EXPECT_EQ(e.AState, 62);
+    reply({0x7C, 0x02, 0x05});
+    EXPECT_EQ(rig.obj->CMD, (std::vector<uint8_t>{4, 0xFE, 0x1F, 0x00, 0x00})) << "polls";
+    EXPECT_EQ(e.AState, 62);
+    reply({0x7F, 0x03, 0xFF});
+    EXPECT_EQ(e.AState, 8704) << "the changed persistent variables are saved first";
+    EXPECT_EQ(e.SearchCFG, 0);
+}
+
 TEST(DaliSearchEngine, SingleCommandRunsItsFollowUps) {
     struct Case {
         const char* name;

@@ -55,6 +55,7 @@ struct Rig {
     // What the session kernel does between two ticks: sends the object's command and takes the
     // object's answer: a driver reply into the slave state, a state read into the state.
     void Kernel() {
+        if (obj && obj->CMD.empty() && obj->MemStateState == 1) obj->CMD = {0x00};  // a state read asked for
         if (!obj || obj->CMD.empty()) return;
         const std::vector<uint8_t> data(obj->CMD.begin() + 1, obj->CMD.end());
         const std::vector<uint8_t> state = gateway.ObjectCommand(data);
@@ -231,6 +232,24 @@ TEST(DaliSearchEngine, SearchAllSeparatesSharedAddressesAndSavesTheirVariables) 
     for (int n = 0; n < 3; ++n) EXPECT_EQ(e.Lamp(n)->ConfigState, 3) << n;
     EXPECT_EQ(e.Lamp(4)->ConfigState, 0) << "the table was cleared before the search";
     EXPECT_FALSE(e.IsPerVarChanged());
+}
+
+TEST(DaliSearchEngine, StopDuringAScanReturnsToTheLockedIdle) {
+    Rig rig;
+    rig.gateway.bus.gear = {Gear(0), Gear(9)};
+    TDALISEARCH& e = rig.Start();
+    rig.Lock();
+    e.ControlAction(3);
+    for (int i = 0; i < 100 && e.AState != 5; ++i) rig.Tick();
+    ASSERT_EQ(e.AState, 5) << "reading the first gear's groups";
+    e.ControlAction(1);
+    EXPECT_TRUE(rig.obj->CMD.empty()) << "the queued command is dropped";
+    EXPECT_EQ(e.DaliCmd.opcode, 255) << "the frame in flight is forgotten";
+    const size_t scans = rig.Commands("44").size();
+    ASSERT_TRUE(rig.RunToLocked(50));
+    rig.Tick(20);
+    EXPECT_EQ(rig.Commands("44").size(), scans);
+    EXPECT_EQ(e.AState, 1);
 }
 
 // After the end-of-assignment command the engine polls the driver and ends as at the search's end.

@@ -51,8 +51,17 @@ bool SimDaliGateway::Answer(const std::vector<uint8_t>& rq, uint8_t& status, std
     if (rq.size() < 2 || rq[0] != objectIndex || (rq[1] & 0xC0) != 0) return false;
     const size_t n = std::min(DataLength(rq[1]), rq.size() - 2);
     const std::vector<uint8_t> data(rq.begin() + 2, rq.begin() + 2 + static_cast<std::ptrdiff_t>(n));
+    if (!data.empty() && data[0] != 0xFE) return false;
+    const std::vector<uint8_t> state = ObjectCommand(data);
+    status = 0;
+    payload = {objectIndex, static_cast<uint8_t>(state.size())};
+    payload.insert(payload.end(), state.begin(), state.end());
+    return true;
+}
+
+std::vector<uint8_t> SimDaliGateway::ObjectCommand(const std::vector<uint8_t>& data) {
     std::vector<uint8_t> state;
-    if (data.empty()) {
+    if (data.empty() || data[0] != 0xFE) {
         state = BaseState();
     } else if (data[0] == 0xFE) {
         std::vector<uint8_t> reply;
@@ -67,13 +76,8 @@ bool SimDaliGateway::Answer(const std::vector<uint8_t>& rq, uint8_t& status, std
         lastReply_ = reply;
         state = {static_cast<uint8_t>(flags | 0x10), searchState};
         state.insert(state.end(), reply.begin(), reply.end());
-    } else {
-        return false;
     }
-    status = 0;
-    payload = {objectIndex, static_cast<uint8_t>(state.size())};
-    payload.insert(payload.end(), state.begin(), state.end());
-    return true;
+    return state;
 }
 
 std::vector<uint8_t> SimDaliGateway::FrameReply(int s) {
@@ -105,18 +109,109 @@ std::vector<uint8_t> SimDaliGateway::Driver(const std::vector<uint8_t>& c) {
         return FrameReply(c0);
     }
     if (c.size() == 3 && c0 == 0x40) {
+        if (unlockRefusals > 0) {
+            --unlockRefusals;
+            return Report(0x41, reportIndex_, reportShort_);
+        }
         searchState = 0;
+        pending_.clear();
         return {0xA0, 0x00, 0x00};
     }
-    if (c.size() == 3 && c0 == 0x41) {
-        searchState = 0xC1;
-        lockIndex_ = c1;
-        lockShort_ = c2;
-        return {0x41, c1, c2};
-    }
+    if (c.size() == 3 && c0 == 0x41) return Report(0x41, c1, c2);
     if (c.size() == 3 && c0 == 0x1F && c1 == 0 && c2 == 0) {
+        if (!pending_.empty()) {
+            const std::vector<uint8_t> r = pending_;
+            pending_.clear();
+            return Report(r[0], r[1], r[2]);
+        }
         if (searchState == 0) return {0xA0, 0x00, 0x00};
-        return {static_cast<uint8_t>(0x40 + (searchState & 0x3F)), lockIndex_, lockShort_};
+        return {static_cast<uint8_t>(0x40 + (searchState & 0x3F)), reportIndex_, reportShort_};
     }
+    if (c.size() == 3 && c0 == 0x44) {
+        int a = (c2 & 0x81) == 1 ? c2 >> 1 : 64;
+        while (a < 64 && std::none_of(bus.gear.begin(), bus.gear.end(), [&](const SimDaliGear& g) { return g.live.shortAddr == a; }))
+            ++a;
+        pending_ = a < 64 ? std::vector<uint8_t>{0x46, static_cast<uint8_t>(a), static_cast<uint8_t>(a * 2 + 1)}
+                          : std::vector<uint8_t>{0x47, 64, 0xFF};
+        return Report(0x44, c1, c2);
+    }
+    if (c.size() == 3 && (c0 == 0x63 || c0 == 0x79 || c0 == 0x56 || c0 == 0x70)) return Search(c);
     return {0xC0, c0, 0x00};
+}
+
+std::vector<uint8_t> SimDaliGateway::Report(uint8_t r0, int index, uint8_t sa) {
+    searchState = static_cast<uint8_t>(r0 | 0xC0);
+    reportIndex_ = static_cast<uint8_t>(index);
+    reportShort_ = sa;
+    return {r0, reportIndex_, sa};
+}
+
+void SimDaliGateway::Twice(uint8_t addr, uint8_t data) {
+    bus.Send(addr, data);
+    bus.Send(addr, data);
+}
+
+void SimDaliGateway::SetSearchAddr(uint32_t a) {
+    bus.Send(0xB1, static_cast<uint8_t>(a >> 16));
+    bus.Send(0xB3, static_cast<uint8_t>(a >> 8));
+    bus.Send(0xB5, static_cast<uint8_t>(a));
+}
+
+// The lowest random address still in the search, found by COMPARE as a driver does.
+std::optional<uint32_t> SimDaliGateway::LowestRandom() {
+    SetSearchAddr(0xFFFFFF);
+    if (bus.Send(0xA9, 0).status == SimDaliBus::kNoAnswer) return std::nullopt;
+    uint32_t lo = 0, hi = 0xFFFFFF;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        SetSearchAddr(mid);
+        if (bus.Send(0xA9, 0).status == SimDaliBus::kNoAnswer) lo = mid + 1;
+        else hi = mid;
+    }
+    SetSearchAddr(lo);
+    return lo;
+}
+
+std::vector<uint8_t> SimDaliGateway::NextGear() {
+    current_ = LowestRandom();
+    if (!current_) {
+        bus.Send(0xA1, 0);  // TERMINATE
+        return Report(0x7F, found_, 0xFF);
+    }
+    uint8_t sa = 0xFF;
+    for (const SimDaliGear& g : bus.gear)
+        if (g.initialised && !g.withdrawn && g.live.randomAddr == *current_ && g.live.shortAddr < 64)
+            sa = static_cast<uint8_t>(g.live.shortAddr * 2 + 1);
+    if (!(searchCfg_ & 0x10)) return Report(0x78, found_, sa);
+    sa = static_cast<uint8_t>((nextSA_++ & 63) * 2 + 1);
+    bus.Send(0xB7, sa);  // PROGRAM SHORT ADDRESS
+    bus.Send(0xAB, 0);   // WITHDRAW
+    return Report(0x7B, found_, sa);
+}
+
+std::vector<uint8_t> SimDaliGateway::Search(const std::vector<uint8_t>& c) {
+    const uint8_t c0 = c[0], c1 = c[1], c2 = c[2];
+    if (c0 == 0x63) {
+        searchCfg_ = c1;
+        nextSA_ = c2 == 0xFF ? 0 : c2;
+        found_ = 0;
+        Twice(0xA5, (c1 & 1) ? 0x00 : 0xFF);  // INITIALISE all, or the gear without short address
+        Twice(0xA7, 0x00);                    // RANDOMISE
+        std::vector<uint8_t> r = Report(0x63, c1, c2);
+        pending_ = NextGear();
+        searchState = 0xE3;
+        return r;
+    }
+    if (!current_) return Report(0x7F, found_, 0xFF);
+    if (c0 == 0x79 && searchState == 0xF8) {
+        bus.Send(0xB7, c2);
+        bus.Send(0xAB, 0);
+        return Report(0x7B, found_, c2);
+    }
+    if (c0 == 0x56 && searchState == 0xFB && (searchCfg_ & 0x28) == 0) return Report(0x57, found_, c2);
+    if (c0 == 0x70 && (searchState == 0xFB || searchState == 0xD7)) {
+        ++found_;
+        return NextGear();
+    }
+    return Report(static_cast<uint8_t>(0x40 + (searchState & 0x3F)), reportIndex_, reportShort_);
 }

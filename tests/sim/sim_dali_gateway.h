@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ class SimRadioDevice;
 // mode (A0); [41, i, sa] locked ([41, i, sa]); [1F,0,0] the search state ([40 + its low six bits,
 // i, sa], A0 when normal); anything else C0. The driver sends a configuration frame twice by
 // itself, except opcodes 224..235 on firmware below 514 (the session kernel repeats those).
+// Scan and search (simulator choices; the reports are what the engine reacts to):
+// [44, i, sa] scans upward from sa: 44 (busy), then on the next poll 46 with the next gear's
+// short address number and address byte, or 47 past A63. [63, cfg, initSA] reports 63 and
+// runs the random-address search over the bus (INITIALISE, RANDOMISE, COMPARE, PROGRAM SHORT
+// ADDRESS, WITHDRAW), on all gear when cfg bit 0 is set, else on gear without a short address.
+// Per gear found: with cfg bit 4 clear it reports 78 and waits for [79, i, sa]; with bit 4 set
+// it gives the next address counting from initSA itself; then 7B; with cfg AND 28 = 8 it waits
+// for [70, i, sa], with 0 for [56, i, sa], reports 57 and waits for [70]; 7F when none is left.
+// Each report carries i (the count of gear found before) and the gear's address byte.
 class SimDaliGateway {
 public:
     SimDaliBus bus;
@@ -37,6 +47,12 @@ public:
     int pendingPolls = 0;
     // Driver commands taken, as hex texts of their bytes.
     std::vector<std::string> commands;
+    // How many unlock commands [40, 0, 0] the driver refuses (stays locked) before it obeys.
+    int unlockRefusals = 0;
+
+    // The DALI object's answer to a command with the given data (empty: a state read): the
+    // object's state bytes.
+    std::vector<uint8_t> ObjectCommand(const std::vector<uint8_t>& data);
 
     // Puts the driver in front of the device's session request handlers.
     void Attach(SimRadioDevice& device);
@@ -58,6 +74,20 @@ private:
     std::vector<uint8_t> lastReply_{0xC0, 0x00, 0x00};
     int lastSeq_ = 0;
     bool lastWasFrame_ = false;
-    uint8_t lockIndex_ = 0, lockShort_ = 0;
+    // The search state, index and address byte that the poll reports; a report held back for the
+    // next poll.
+    uint8_t reportIndex_ = 0, reportShort_ = 0;
+    std::vector<uint8_t> pending_;
+    // The running search: its configuration, next own address, count and the gear in hand.
+    uint8_t searchCfg_ = 0;
+    int nextSA_ = 0;
+    int found_ = 0;
+    std::optional<uint32_t> current_;
+    std::vector<uint8_t> Report(uint8_t r0, int index, uint8_t sa);
+    std::vector<uint8_t> NextGear();
+    std::optional<uint32_t> LowestRandom();
+    void SetSearchAddr(uint32_t a);
+    void Twice(uint8_t addr, uint8_t data);
+    std::vector<uint8_t> Search(const std::vector<uint8_t>& c);
     std::array<FrameResult, 32> results_{};
 };

@@ -291,7 +291,12 @@ void TDALISEARCH::ReadControllerState(int32_t replyCode) {
             SearchLastFlags = 0;
         } else {
             SearchLastFlags = s[0];
-            SearchAState = s[1];
+            // The object's state is only read again by a state request, while every driver reply
+            // brings a newer search state: a search-state report wins, and a state already taken
+            // is not taken again over what later replies said.
+            const bool report = (replyCode >= 0x40 && replyCode <= 0x7F) || (replyCode >= 0xA0 && replyCode <= 0xBF);
+            if (!report && obj->MemStateTime != stateTaken_) SearchAState = s[1];
+            stateTaken_ = obj->MemStateTime;
             if (!(s[0] & 0x10)) SetDriverInfo(static_cast<uint32_t>(s[2]) << 8, s[3]);
         }
         if (replyCode == 0x41) {

@@ -1,5 +1,6 @@
 // The commissioning engine's creation: the channel object, the driver information, the
-// gateway model and the 81 lamp slots loaded from the element's cache.
+// gateway model and the 81 lamp slots loaded from the element's cache (a short-address slot
+// without cache entry from the gateway's gear table).
 #include "core/devices/dali/dali_search.h"
 
 #include "core/model/element.h"
@@ -21,7 +22,14 @@ TDALISEARCH::TDALISEARCH(TTOLKElement* nPrvek, bool nOnline) : Prvek(nPrvek), On
     for (auto& lamp : Lamps) {
         lamp = std::make_unique<TDaliLamp>(prev);
         prev = lamp.get();
-        lamp->LoadDataFromElement(Prvek);
+        if (lamp->LoadDataFromElement(Prvek) < 0 && lamp->index < kDaliLampGroup0) {
+            DaliACMB2->LampMB2Sync(lamp.get(), -1);
+            if (lamp->MB2CGConfig != 0) {
+                lamp->ShortAddr = static_cast<uint8_t>(lamp->index * 2 + 1);
+                lamp->ConfigState = 3;
+                lamp->Groups = lamp->GroupsRead = lamp->MB2CGC2Groups() << 8;
+            }
+        }
     }
     TTOLKObject* substitute = nullptr;
     for (TTOLKObject* o = Prvek ? Prvek->Objects.get() : nullptr; o; o = o->Next()) {
@@ -39,7 +47,11 @@ TDALISEARCH::TDALISEARCH(TTOLKElement* nPrvek, bool nOnline) : Prvek(nPrvek), On
     else
         SetDriverInfo(0x0400, RCacheAvailable | kDaliDrvRCache);
     LastRxTime = Ctx().clock().Now();
+    AttemptsToCon = 0;
+    StateAge = 0;
     SetRCType(0x80, 0);
+    RCFlash_FlashingState = 0;
+    MB2ToLamps();
 }
 
 TDALISEARCH::~TDALISEARCH() {

@@ -8,6 +8,7 @@
 
 #include "core/devices/dali/dali_ac.h"
 #include "core/devices/dali/dali_lamp.h"
+#include "core/devices/dali/dali_search_view.h"
 #include "core/platform/date_time.h"
 
 class TTOLKElement;
@@ -25,11 +26,15 @@ inline constexpr int32_t kRCacheRecords = 64;
 // Cache kinds: 0 none, 1 search, 2 by short address, 3 forward-frame queue, 4 flashing, 5 bank 2.
 inline constexpr int32_t kRCTypeLast = 5;
 
-// The commissioning engine of the DALI gear behind one gateway. This part holds its command
-// channel to the gateway's DALI driver (dali_driver_channel.cpp), the mirror of the driver's
-// record cache (dali_record_cache.cpp) and the lamp table with the answers handed to it
-// (dali_lamp_answers.cpp). The channel never sends by itself: it fills the controller object's
-// raw command buffer for the session kernel and reads the driver's reply back from the object.
+// The commissioning engine of the DALI gear behind one gateway: a state machine that makes at
+// most one step, and sends at most one driver command, per timer tick. Its parts: the life
+// cycle, action entry points and display (dali_search.cpp, dali_search_engine.cpp), the scan
+// and search states (dali_scan_states.cpp), the table-wide lamp updates, the single command
+// and the saving of persistent variables (dali_lamp_table.cpp), the command channel to the
+// gateway's DALI driver (dali_driver_channel.cpp), the mirror of the driver's record cache
+// (dali_record_cache.cpp) and the answers handed to the lamps (dali_lamp_answers.cpp). The
+// channel never sends by itself: it fills the controller object's raw command buffer for the
+// session kernel and reads the driver's reply back from the object.
 class TDALISEARCH {
 public:
     // The DALI frame in flight.
@@ -96,6 +101,33 @@ public:
     // Ends an engine step: saves changed persistent variables first when asked, else idles.
     void FinishStep(bool checkPerVar);
 
+    // ---- engine ----
+    // One step; delta is the timer period in milliseconds.
+    void TimeProcess(uint32_t delta);
+    int32_t SetSearchState(int32_t nState);
+    int32_t SetSearchStateWithCmd(int32_t nState, int32_t NewCmd);
+    void ControlAction(int32_t ControlTag);
+    int32_t GetControlAvailable(int32_t ControlTag, bool EnabledNotVisible, bool update);
+    void GetDbgStateStr(int32_t aMode, std::string& text) const;
+    // Position, min and max all -1 re-show the bar; a negative min hides bar and label.
+    void ShowProgress(int32_t position, int32_t min, const std::string& text, int32_t max);
+    // A report through the view; without a view a report text goes to the message port.
+    void ShowReport(bool aModal, const std::string& text, const std::string& caption, const std::string& button1,
+                    const std::string& button2, const std::string& button3);
+
+    // ---- lamp table ----
+    void MB2ToLamps();
+    void SetLampScanState();
+    void SetLampScanFin();
+
+    // ---- engine fields ----
+    uint8_t LampsValid = 0;
+    uint8_t LampsLost = 0;
+    uint8_t LampsChange = 0;
+    uint8_t LampsColission = 0;
+    // The dialog's progress bar, label, address panel, log and report; may be null.
+    IDaliSearchView* View = nullptr;
+
     // ---- channel fields ----
     TTOLKElement* Prvek = nullptr;
     TTOLKObject* DaliACObject = nullptr;
@@ -144,12 +176,30 @@ public:
 
 private:
     int32_t daliSeq_ = 0;
+    // The time of the controller object's state last taken.
+    TDateTime stateTaken_ = -1;
+    TDaliProgressView bar_;
     void Log(const std::string& text) const {
         if (LogMemo) LogMemo(text);
+        if (View) View->Log(text);
     }
-    void Progress(int32_t position, const std::string& text) const {
-        if (OnProgress) OnProgress(position, text);
-    }
+    void Progress(int32_t position, const std::string& text) { ShowProgress(position, 0, text, 100); }
+    // The engine's steps by state group.
+    void StepIdle(uint32_t delta);
+    void StepLocked(uint32_t delta);
+    void StepLock();
+    void StepScan();
+    void StepScanGroups0();
+    void StepScanGroups1();
+    void StepSearchStart();
+    void StepAssign();
+    void StepAssignGroups0();
+    void StepAssignGroups1();
+    void StepAssignEnd();
+    void StepSingleCmd();
+    void StepSavePerVar();
+    bool SendFrame(int32_t addr, int32_t opcode);
+    bool SendPoll();
     bool RepeatAllowance(uint32_t addressByte, uint32_t opcode) const;
     void PutCmd(const std::vector<uint8_t>& bytes, uint32_t holdMs);
     void AcceptFrameAnswer(int32_t status, int32_t answer);

@@ -214,4 +214,38 @@ TEST(DaliDriverBus, SilentGatewayGivesUpAfterTwoAttempts) {
     EXPECT_EQ(attempts, (std::vector<int32_t>{0, 1, 2, 100}));
 }
 
+// The engine's lock and address scan end to end over the air, on 200 ms engine ticks: the
+// driver information comes with the state read after the lock, the scan finds the gear and
+// reads their groups.
+TEST(DaliDriverBus, EngineScanFindsTheGearOverTheAir) {
+    DaliRig t(true, 0x0202);
+    auto& gear = t.gateway.bus.gear;
+    gear = {SimDaliGear::At(0), SimDaliGear::At(2)};
+    gear[1].live.groups = gear[1].saved.groups = 0x0105;
+    ASSERT_TRUE(t.Open());
+    TDALISEARCH& e = *t.engine;
+    e.SetSearchState(0);
+    e.ControlAction(0);
+    int phase = 0;  // 0 locking, 1 scanning, 2 done
+    for (int ms = 0; ms < 600000 && phase < 2; ms += 200) {
+        e.TimeProcess(200);
+        if (e.AState == 1 && e.SearchAState == 0xC1 && e.Volny()) {
+            if (phase == 0) e.ControlAction(3);
+            ++phase;
+        }
+        if (t.Idle() && (t.obj->MemStateState != 8 || !t.obj->CMD.empty())) t.kernel->GetElementState(&t.element, true);
+        t.Run(200);
+    }
+    ASSERT_EQ(phase, 2) << "AState " << e.AState << " SearchAState " << std::hex << e.SearchAState;
+    EXPECT_EQ(e.RCacheAvailable, 0u) << "the driver's features came with the state read";
+    EXPECT_EQ(e.Lamp(0)->ConfigState, 3);
+    EXPECT_EQ(e.Lamp(2)->ConfigState, 3);
+    EXPECT_EQ(e.Lamp(2)->GroupsRead, 0x010500u);
+    EXPECT_EQ(e.Lamp(1)->ConfigState, 0);
+    Texts scans;
+    for (const auto& c : t.gateway.commands)
+        if (c.starts_with("44")) scans.push_back(c);
+    EXPECT_EQ(scans, (Texts{"44 00 01", "44 01 03", "44 03 07"}));
+}
+
 }  // namespace

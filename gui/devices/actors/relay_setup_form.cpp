@@ -32,6 +32,8 @@
 namespace {
 
 constexpr int kPictureSide = 128;
+// Characters a channel name edit shows without scrolling.
+constexpr int kNameEditChars = 20;
 // Tags of the watchdog label and combo; a channel's controls carry its object index.
 constexpr int kWdtLabelTag = 200;
 constexpr int kWdtComboTag = 201;
@@ -66,6 +68,7 @@ TRelaySetupForm::TRelaySetupForm(QWidget* owner, TTOLKElement& element, bool onl
         LabelEdit[n] = new QLineEdit(NamesGroup);
         LabelEdit[n]->setObjectName("LabelEdit" + number);
         LabelEdit[n]->setMaxLength(TActorDevicePage::kNameMax);
+        LabelEdit[n]->setMinimumWidth(LabelEdit[n]->fontMetrics().averageCharWidth() * kNameEditChars);
         LabelEdit[n]->setProperty("tag", i);
         ChannelLabel[n]->setBuddy(LabelEdit[n]);
         connect(LabelEdit[n], &QLineEdit::textChanged, this, [this, n](const QString& text) {
@@ -116,7 +119,7 @@ TRelaySetupForm::TRelaySetupForm(QWidget* owner, TTOLKElement& element, bool onl
     wdt->addWidget(ObjWDTCombo);
     wdt->addStretch(1);
 
-    top->addWidget(NamesGroup);
+    top->addWidget(NamesGroup, 1);
     top->addWidget(StateGroup);
     top->addWidget(PwrOnGroup);
     top->addWidget(ObjWDTGroup);

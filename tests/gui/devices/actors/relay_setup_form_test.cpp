@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -130,6 +131,8 @@ TEST_F(RelaySetupFormTest, EveryTickedChannelGetsTheOneComboValue) {
     EXPECT_TRUE(form.ObjWDTCombo->isVisible());
     EXPECT_EQ(form.ObjWDTCombo->currentData().toInt(), 3);
     EXPECT_TRUE(form.ObjWDTGroup->title().contains("(12 minutes)"));
+    QApplication::processEvents();
+    CheckPicture(form, "relay_setup_form.png");
     form.ObjWDTBox[1]->click();
     form.ObjWDTCombo->setCurrentIndex(0);
     emit form.ObjWDTCombo->activated(0);

@@ -26,6 +26,9 @@ std::string TRelaySetupModel::PowerText(const uint8_t* state, size_t length) {
 
 void TRelaySetupModel::Load(TTOLKElement& Prvek, bool nOnline, int32_t StartObjIndex) {
     Online = nOnline;
+    Channels = {};
+    PowerVisible = false;
+    Power.clear();
     Family = (Prvek.GetFC(0xFF0000) >> 16) & 0xFF;
     OneChannel = Prvek.ObjNum == 1;
     PictureVariant = Prvek.MemBase.ByteCount() > kVariantByte ? Prvek.MemBase.Mem[kVariantByte] : 0;

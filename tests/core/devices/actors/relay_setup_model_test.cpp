@@ -52,6 +52,9 @@ TEST_F(RelaySetupModelTest, StatesAreReadAtOnceOnlyFromAStartIndexOf100) {
     auto eight = Relay(0x200000, 8);
     m.Load(*eight, true, 100);
     EXPECT_FALSE(m.ReadButtonVisible) << "more than six objects";
+    EXPECT_TRUE(m.Channels[7].Exists);
+    m.Load(*e, true, 0);
+    EXPECT_FALSE(m.Channels[7].Exists) << "a second load starts afresh";
 }
 
 TEST_F(RelaySetupModelTest, TimerFollowsReadStatesAndThePowerOfObjectZero) {

@@ -23,10 +23,11 @@ struct SimDeviceObjects {
         std::vector<uint8_t> pollAnswer;
         // Slot table of object type 84: ten state bytes per slot, asked by command 02 with FE and the slot.
         std::vector<std::vector<uint8_t>> slots;
-        // A switched object (the outputs of a two-in-two-out device): the one-byte commands
-        // $1F and $0F switch it on and off, kept as bit 0 of its state byte 0, instead of
-        // replacing the state. The device's side of these commands is not laid down anywhere;
-        // this is the simulator's choice.
+        // A switched object (the outputs of a two-in-two-out device, a relay channel): the
+        // one-byte commands $1F and $0F switch it on and off, kept as bit 0 of its state byte 0,
+        // instead of replacing the state; the rest of the state (a power-measuring relay's power
+        // in bytes 4-5) stays as the test set it, and the answer is the whole new state. The
+        // device's side of these commands is not laid down anywhere; this is the simulator's choice.
         bool switched = false;
     };
     std::vector<Object> objects;

@@ -2,7 +2,7 @@
 // the transceiver simulator on a pseudo-terminal, with the real message layer and session
 // kernel on the manual clock.
 // The simulator's headers come before Qt's, whose keyword macros would clash with their names.
-#include "tests/core/radio/session_rig.h"
+#include "tests/core/radio/session_object_serve.h"
 #include "tests/sim/sim_device_objects.h"
 
 #include <gtest/gtest.h>
@@ -40,46 +40,23 @@ protected:
         d = AddDyad(SessionRig::kDevice);
         ASSERT_TRUE(t.Open());
     }
-
-    bool AllRead() const {
-        for (TTOLKObject* o = d->Objects.get(); o; o = o->Next())
-            if (o->MemStateState != 8) return false;
-        return true;
-    }
-    // Lets the session kernel work on the device until every object is read again; while the
-    // kernel is idle the device is offered to it, as the program's device walk does.
-    bool Serve() {
-        return t.RunUntil(
-            [&] {
-                if (t.Idle()) t.kernel->GetElementState(d, true);
-                return AllRead();
-            },
-            30000);
-    }
-    // Object frames the device took, without their header: index, command, data.
-    std::vector<std::string> ObjectPayloads() const {
-        std::vector<std::string> payloads;
-        for (const std::string& f : t.device.Commands())
-            if (f.substr(2, 2) == "94") payloads.push_back(f.substr(18));
-        return payloads;
-    }
 };
 
 TEST_F(DyadSetupOnline, TickedOutputIsSwitchedOnAndStaysTicked) {
     TDyadSetupForm form(nullptr, *d, true);
     form.show();
-    ASSERT_TRUE(Serve());
+    ASSERT_TRUE(ServeObjects(t, *d));
     form.ObjReadTimerTimer();
     EXPECT_FALSE(form.ObjReadTimer->isActive());
     std::vector<bool> ticked;
     for (const auto& c : form.Obj) ticked.push_back(c.CurReleBox->isChecked());
     EXPECT_EQ(ticked, (std::vector<bool>{false, true, false, false}));
     // Showing the states sends no command: state reads only (index, $00).
-    for (const std::string& p : ObjectPayloads()) EXPECT_EQ(p.substr(2), "00") << p;
+    for (const std::string& p : ObjectPayloads(t)) EXPECT_EQ(p.substr(2), "00") << p;
 
     form.Obj[2].CurReleBox->click();
-    ASSERT_TRUE(Serve());
-    const std::vector<std::string> payloads = ObjectPayloads();
+    ASSERT_TRUE(ServeObjects(t, *d));
+    const std::vector<std::string> payloads = ObjectPayloads(t);
     EXPECT_NE(std::find(payloads.begin(), payloads.end(), "02011F"), payloads.end());
     EXPECT_EQ(sim.objects[2].state, (std::vector<uint8_t>{0x41}));
     form.ObjReadTimerTimer();
@@ -93,16 +70,16 @@ TEST_F(DyadSetupOnline, CancelKeepsTheCommandQueued) {
     {
         TDyadSetupForm form(nullptr, *d, true);
         form.show();
-        ASSERT_TRUE(Serve());
+        ASSERT_TRUE(ServeObjects(t, *d));
         form.ObjReadTimerTimer();
         ASSERT_TRUE(form.Obj[3].CurReleBox->isChecked());
         form.Obj[3].CurReleBox->click();
         form.CancelButton->click();
     }
     EXPECT_EQ(d->ObjectOfIndex(3)->MemCMD, (std::vector<uint8_t>{0x0F}));
-    ASSERT_TRUE(Serve());
+    ASSERT_TRUE(ServeObjects(t, *d));
     EXPECT_EQ(sim.objects[3].state, (std::vector<uint8_t>{0x40})) << "switched off after Cancel";
-    const std::vector<std::string> payloads = ObjectPayloads();
+    const std::vector<std::string> payloads = ObjectPayloads(t);
     EXPECT_NE(std::find(payloads.begin(), payloads.end(), "03010F"), payloads.end());
 }
 

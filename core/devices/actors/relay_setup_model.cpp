@@ -1,0 +1,125 @@
+#include "core/devices/actors/relay_setup_model.h"
+
+#include "core/devices/transmitters/object_state_follow.h"
+#include "core/model/element.h"
+#include "core/model/object.h"
+
+namespace {
+
+constexpr int32_t kReadAtOnceFrom = 100;
+constexpr int32_t kReadButtonMaxObjects = 6;
+constexpr int32_t kVariantByte = 13;
+
+bool ChannelIndex(const TTOLKObject& o) { return o.Index >= 0 && o.Index < TRelaySetupModel::kChannels; }
+
+}  // namespace
+
+bool TRelaySetupModel::ManualControlHidden(int32_t family) {
+    return family == 0x20 || family == 0x23 || family == 0xB1;
+}
+
+std::string TRelaySetupModel::PowerText(const uint8_t* state, size_t length) {
+    if (!state || length < 6) return {};
+    const int32_t tenths = (state[4] << 8) | state[5];
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " W";
+}
+
+void TRelaySetupModel::Load(TTOLKElement& Prvek, bool nOnline, int32_t StartObjIndex) {
+    Online = nOnline;
+    Channels = {};
+    PowerVisible = false;
+    Power.clear();
+    Family = (Prvek.GetFC(0xFF0000) >> 16) & 0xFF;
+    OneChannel = Prvek.ObjNum == 1;
+    PictureVariant = Prvek.MemBase.ByteCount() > kVariantByte ? Prvek.MemBase.Mem[kVariantByte] : 0;
+    OBJWDTAble = false;
+    int32_t comboValue = 0;
+    ++StateInit;
+    for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) {
+        if (!ChannelIndex(*o)) continue;
+        TRelaySetupChannel& c = Channels[static_cast<size_t>(o->Index)];
+        c.Exists = true;
+        c.Name = Prvek.Nazev(o->Index, false, false, false);
+        c.StateOn = ObjectIsOn(*o);
+        const uint32_t cfg = o->GetCfgValue(1, 1, 0xFF, 0);
+        c.PwrOn = (cfg & kCfgPwrOn) != 0;
+        c.OptionsEnabled = (cfg & kCfgOptionsEnabled) != 0;
+        const int32_t wdt = static_cast<int32_t>(cfg & kCfgWdt);
+        c.Wdt = wdt >= kWdtValueFirst;
+        if (c.Wdt) {
+            OBJWDTAble = true;
+            comboValue = wdt;
+        }
+    }
+    --StateInit;
+    WdtValue = comboValue != 0 ? comboValue : kWdtValueLast;
+
+    TActorDevicePageVariant variant;
+    variant.ManualControlShown = !ManualControlHidden(Family);
+    // Nothing is remembered for a device on automatic: clearing Auto starts from group 1.
+    variant.RememberAutoSetting = false;
+    Page = TActorDevicePage(variant);
+    Page.Load(Prvek);
+
+    ObjCfgBoxClick();
+    ChangeObjConfig = false;
+
+    StateEnabled = Online;
+    ReadButtonVisible = Online && Prvek.ObjNum <= kReadButtonMaxObjects;
+    if (Online && StartObjIndex >= kReadAtOnceFrom) StateBoxClick(Prvek);
+}
+
+bool TRelaySetupModel::CurReleBoxClick(TTOLKElement& Prvek, int32_t index, bool checked) {
+    if (StateInit > 0 || !Online) return false;
+    TTOLKObject* o = Prvek.ObjectOfIndex(index);
+    if (!o || !ChannelIndex(*o)) return false;
+    QueueObjectSwitch(*o, checked);
+    Channels[static_cast<size_t>(index)].StateOn = checked;
+    return true;
+}
+
+void TRelaySetupModel::StateBoxClick(TTOLKElement& Prvek) { RequestObjectStates(Prvek); }
+
+void TRelaySetupModel::ShowState(const TTOLKObject& o) {
+    if (!ChannelIndex(o)) return;
+    Channels[static_cast<size_t>(o.Index)].StateOn = ObjectIsOn(o);
+    if (o.Index != 0) return;
+    Power = PowerText(o.MemState.data(), o.MemState.size());
+    PowerVisible = !Power.empty();
+}
+
+bool TRelaySetupModel::ObjReadTimerTimer(TTOLKElement& Prvek) {
+    StateInit = 1;
+    const bool all = FollowObjectStates(Prvek, [this](TTOLKObject& o) { ShowState(o); });
+    StateInit = 0;
+    return all;
+}
+
+void TRelaySetupModel::ObjCfgBoxClick() {
+    ChangeObjConfig = true;
+    bool anyTicked = false;
+    for (const TRelaySetupChannel& c : Channels) anyTicked = anyTicked || (c.Exists && c.Wdt);
+    WdtComboVisible = OBJWDTAble && anyTicked;
+}
+
+void TRelaySetupModel::Write(TTOLKElement& Prvek) const {
+    Page.Write(Prvek);
+    if (Page.ChangeLabels)
+        for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next())
+            if (ChannelIndex(*o))
+                Prvek.NastavNazev(o->Index,
+                                  Channels[static_cast<size_t>(o->Index)].Name.substr(0, TActorDevicePage::kNameMax));
+    if (!ChangeObjConfig) return;
+    for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) {
+        if (!ChannelIndex(*o) || o->MemConfig.size() < 2) continue;
+        const TRelaySetupChannel& c = Channels[static_cast<size_t>(o->Index)];
+        uint8_t& cfg = o->MemConfig[1];
+        // A channel whose options may not be changed keeps them: its boxes were disabled, and the
+        // one combo value of the other channels is not its choice.
+        if (cfg & kCfgOptionsEnabled) {
+            const uint8_t wdt = c.Wdt && OBJWDTAble ? static_cast<uint8_t>(WdtValue & kCfgWdt) : 0;
+            cfg = static_cast<uint8_t>((cfg & ~(kCfgPwrOn | kCfgWdt)) | (c.PwrOn ? kCfgPwrOn : 0) | wdt);
+        }
+        o->MemConfigState = msChange;
+    }
+}

@@ -242,7 +242,8 @@ void TRollSensForm::BeforeSensPanel() {
 
 void TRollSensForm::AfterSensPanel() {
     ToModel();
-    model_.ShowParams();
+    // Without a transmitter panel nothing reports: every action stays allowed.
+    model_.UpdateActions();
     FromModel();
     filling_ = false;
 }

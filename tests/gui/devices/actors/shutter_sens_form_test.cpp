@@ -172,6 +172,18 @@ TEST_F(RollSensFormTest, ActionsFollowTheTransmittersInputKinds) {
     EXPECT_EQ(Bytes(8, 2), (std::vector<uint8_t>{0x33, 0x25}));
 }
 
+TEST_F(RollSensFormTest, WithoutATransmitterPanelEveryActionIsAllowed) {
+    TRollSensForm form(*roll, *record, nullptr);
+    Show(form);
+    EXPECT_EQ(tx->built, 0);
+    for (QRadioButton* item : form.ActionItems) EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(form.ActionButtons->checkedId(), 0);
+    form.ActionItems[12]->click();  // Direct
+    ASSERT_TRUE(form.OKButton->isEnabled());
+    form.OKButton->click();
+    EXPECT_EQ(Bytes(8, 8), (std::vector<uint8_t>{0x3E, 0x09, 0x00, 0x00, 0xC8, 0xC8, 0x00, 0x00}));
+}
+
 TEST_F(RollSensFormTest, OneChannelDrivesOutputCannotBeCleared) {
     Use(1);
     TRollSensForm form(*roll, *record, button);

@@ -240,7 +240,7 @@ bool TRollSensModel::ReadParam(TParam p, std::string_view text) {
     if (!ReadTypedSeconds(text, typed)) return false;
     const int64_t count = Twentieths(typed);
     const int32_t max = TimeMax(p);
-    // A negative time is taken as the longest one, as the device's own tools do.
+    // A negative time is taken as the longest one.
     value = count < 0 || count > max ? max : static_cast<int32_t>(count);
     if (p == TParam::Time && value == 0) value = 1;
     return true;

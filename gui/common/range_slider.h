@@ -1,8 +1,9 @@
 #pragma once
 #include <QSlider>
 
-// A horizontal track bar that marks a range of its scale (a selection) and draws the mark
-// itself, which QSlider cannot; the handle can be hidden, leaving only the position marker.
+// A track bar (horizontal unless turned upright) that marks a range of its scale (a selection)
+// and draws the mark itself, which QSlider cannot; the handle can be hidden, leaving only the
+// position marker.
 // The priority dialogs mark the level a device reports while the position is the new level.
 class TRangeSlider : public QSlider {
 public:

@@ -1,0 +1,358 @@
+#include "gui/devices/actors/shutter_sens_form.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+
+#include "core/devices/actors/shutter_links.h"
+#include "core/model/element.h"
+#include "core/model/link_record.h"
+#include "core/model/message_port.h"
+#include "core/model/settings_dialog_registry.h"
+#include "gui/common/range_slider.h"
+#include "gui/main/action_images.h"
+#include "gui/setup/panel_host.h"
+
+namespace {
+
+using P = TRollSensModel::TParam;
+constexpr std::array<P, TRollSensModel::kParams> kAllParams = {P::Time,    P::ReversTime, P::Delay,    P::OpenPos,
+                                                                P::OpenIncl, P::ClosePos,   P::CloseIncl};
+
+void ShowBox(QCheckBox* box, const TLinkFlagBox& b) {
+    box->setChecked(b.Checked);
+    box->setEnabled(b.Enabled);
+    box->setVisible(b.Visible);
+}
+
+}  // namespace
+
+TRollSensForm::TRollSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObject* ASensObj, QWidget* parent)
+    : TLinkEditorForm(APrvek, ATxRec, ASensObj, parent) {
+    setObjectName("RollSensForm");
+    auto* middle = new QGridLayout(MiddlePanel);
+    middle->setContentsMargins(0, 0, 0, 0);
+
+    ActionGroup = new QGroupBox(MiddlePanel);
+    ActionGroup->setObjectName("ActionGroup");
+    ActionButtons = new QButtonGroup(this);
+    auto* actions = new QVBoxLayout(ActionGroup);
+    actions->setSpacing(2);
+    for (int i = 0; i < TRollSensModel::kItems; ++i) {
+        // Radio buttons stay direct children of the group: the action icons find them there.
+        auto* item = new QRadioButton(ActionGroup);
+        item->setObjectName(QString("ActionItem%1").arg(i));
+        item->setMinimumWidth(190);
+        ActionItems[static_cast<size_t>(i)] = item;
+        ActionButtons->addButton(item, i);
+        actions->addWidget(item);
+    }
+    actions->addStretch(1);
+    middle->addWidget(ActionGroup, 0, 0, 3, 1);
+
+    OutputBox = new QGroupBox(MiddlePanel);
+    auto* outputs = new QGridLayout(OutputBox);
+    for (size_t i = 0; i < CurReleBox.size(); ++i) {
+        CurReleBox[i] = new QCheckBox(OutputBox);
+        CurReleBox[i]->setObjectName(QString("CurReleBox%1").arg(i + 1));
+        CurReleBox[i]->setProperty("Tag", static_cast<int>(i));
+        CurReleBox[i]->hide();
+        outputs->addWidget(CurReleBox[i], static_cast<int>(i % 2), static_cast<int>(i / 2));
+    }
+    middle->addWidget(OutputBox, 0, 1);
+
+    ParamsGroup = new QGroupBox(MiddlePanel);
+    ParamsGroup->setObjectName("ParamsGroup");
+    auto* params = new QVBoxLayout(ParamsGroup);
+    ParamTabControl = new QTabBar(ParamsGroup);
+    ParamTabControl->setObjectName("ParamTabControl");
+    params->addWidget(ParamTabControl);
+
+    TimeGroup = new QGroupBox(ParamsGroup);
+    auto* times = new QVBoxLayout(TimeGroup);
+    times->addWidget(ParamRow(TimeGroup, P::Time, false));
+    times->addWidget(ParamRow(TimeGroup, P::ReversTime, false));
+    params->addWidget(TimeGroup);
+    // The delay belongs to both kinds of control.
+    params->addWidget(ParamRow(ParamsGroup, P::Delay, false));
+    StartStepBox = new QCheckBox(ParamsGroup);
+    StartStepBox->setObjectName("StartStepBox");
+    params->addWidget(StartStepBox);
+
+    auto* positions = new QHBoxLayout;
+    OpenGroup = new QGroupBox(ParamsGroup);
+    auto* open = new QHBoxLayout(OpenGroup);
+    open->addWidget(ParamRow(OpenGroup, P::OpenPos, true));
+    open->addWidget(ParamRow(OpenGroup, P::OpenIncl, true));
+    CloseGroup = new QGroupBox(ParamsGroup);
+    auto* close = new QHBoxLayout(CloseGroup);
+    close->addWidget(ParamRow(CloseGroup, P::ClosePos, true));
+    close->addWidget(ParamRow(CloseGroup, P::CloseIncl, true));
+    positions->addWidget(OpenGroup);
+    positions->addWidget(CloseGroup);
+    params->addLayout(positions);
+    params->addStretch(1);
+    middle->addWidget(ParamsGroup, 1, 1);
+
+    SensSetupBox = new QGroupBox(MiddlePanel);
+    auto* flags = new QVBoxLayout(SensSetupBox);
+    EnableBox = new QCheckBox(SensSetupBox);
+    LockBox = new QCheckBox(SensSetupBox);
+    SecurityBox = new QCheckBox(SensSetupBox);
+    ACKBox = new QCheckBox(SensSetupBox);
+    EnableBox->setObjectName("EnableBox");
+    LockBox->setObjectName("LockBox");
+    SecurityBox->setObjectName("SecurityBox");
+    ACKBox->setObjectName("ACKBox");
+    for (QCheckBox* b : {EnableBox, LockBox, SecurityBox, ACKBox}) flags->addWidget(b);
+    middle->addWidget(SensSetupBox, 2, 1);
+    middle->setRowStretch(3, 1);
+
+    connect(ActionButtons, &QButtonGroup::idClicked, this, [this](int id) {
+        if (filling_) return;
+        ToModel();
+        model_.ActionGroupClick(id);
+        FromModel();
+    });
+    for (size_t i = 0; i < CurReleBox.size(); ++i)
+        connect(CurReleBox[i], &QCheckBox::clicked, this, [this, i](bool checked) {
+            if (filling_) return;
+            ToModel();
+            model_.OutputClick(static_cast<int>(i), checked);
+            FromModel();
+        });
+    connect(ParamTabControl, &QTabBar::currentChanged, this, [this](int index) {
+        if (filling_ || index < 0) return;
+        ToModel();
+        model_.TabChanged(index);
+        FromModel();
+    });
+    connect(StartStepBox, &QCheckBox::clicked, this, [this] {
+        if (filling_) return;
+        ToModel();
+        model_.ShowParams();
+        FromModel();
+    });
+}
+
+QWidget* TRollSensForm::ParamRow(QWidget* parent, P p, bool withBar) {
+    TParamControls& c = Controls(p);
+    auto* w = new QWidget(parent);
+    auto* grid = new QGridLayout(w);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(1);
+    c.Label = new QLabel(w);
+    c.Edit = new QLineEdit(w);
+    c.Edit->setMinimumWidth(withBar ? 50 : 80);
+    c.Edit->setObjectName(QString("ParamEdit%1").arg(static_cast<int>(p)));
+    c.SpinUp = new QToolButton(w);
+    c.SpinUp->setArrowType(Qt::UpArrow);
+    c.SpinDown = new QToolButton(w);
+    c.SpinDown->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {c.SpinUp, c.SpinDown}) b->setFixedSize(18, 12);
+    auto* arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    arrows->addWidget(c.SpinUp);
+    arrows->addWidget(c.SpinDown);
+    grid->addWidget(c.Label, 0, 0);
+    grid->addWidget(c.Edit, withBar ? 1 : 0, withBar ? 0 : 1);
+    grid->addLayout(arrows, withBar ? 1 : 0, withBar ? 1 : 2);
+    if (withBar) {
+        // Upright: fully open (200) at the top, where the bar's scale starts.
+        c.Bar = new TRangeSlider(w);
+        c.Bar->setOrientation(Qt::Vertical);
+        c.Bar->setInvertedAppearance(true);
+        c.Bar->setRange(0, TRollSensModel::kMaxLevel);
+        c.Bar->setTickInterval(20);
+        c.Bar->setMinimumHeight(110);
+        grid->addWidget(c.Bar, 2, 0, 1, 2, Qt::AlignHCenter);
+        connect(c.Bar, &QSlider::valueChanged, this, [this, p](int position) {
+            if (filling_) return;
+            ToModel();
+            model_.BarChanged(p, position);
+            FromModel();
+        });
+    }
+    connect(c.Edit, &QLineEdit::textEdited, this, [this] { TypedValueChanged(); });
+    c.Edit->installEventFilter(this);
+    connect(c.SpinUp, &QToolButton::clicked, this, [this, p] { Spin(p, true); });
+    connect(c.SpinDown, &QToolButton::clicked, this, [this, p] { Spin(p, false); });
+    return w;
+}
+
+bool TRollSensForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && !filling_ && TypedValueTimer->isActive()) ReadTypedValues();
+    return TLinkEditorForm::eventFilter(watched, event);
+}
+
+void TRollSensForm::Spin(P p, bool up) {
+    if (filling_) return;
+    if (TypedValueTimer->isActive() && !ReadTypedValues()) return;
+    ToModel();
+    model_.Spin(p, up);
+    FromModel();
+}
+
+void TRollSensForm::BeforeSensPanel() {
+    filling_ = true;
+    SensPanel->setToolTip(Text("Control/Description"));
+    ActionGroup->setTitle(Text("Roll/Control/Action/Title"));
+    OutputBox->setTitle(Text("Control/Output/Title"));
+    ParamsGroup->setTitle(Text("Base/Config/Parameters"));
+    StartStepBox->setText(Text("Roll/Control/InitialSteps"));
+    TimeGroup->setTitle(Text("Control/TimeSettings/Title"));
+    OpenGroup->setTitle(Text("Roll/Control/Open"));
+    CloseGroup->setTitle(Text("Roll/Control/Close"));
+    Controls(P::Time).Label->setText(Text("Roll/Control/TimeSettings/Time"));
+    Controls(P::ReversTime).Label->setText(Text("Roll/Control/TimeSettings/ReversTime"));
+    Controls(P::Delay).Label->setText(Text("Control/TimeSettings/Delay"));
+    for (P p : {P::OpenPos, P::ClosePos}) Controls(p).Label->setText(Text("Roll/Config/Pos"));
+    for (P p : {P::OpenIncl, P::CloseIncl}) Controls(p).Label->setText(Text("Roll/Config/Incl"));
+    SensSetupBox->setTitle(Text("Control/SensSettings/Title"));
+    EnableBox->setText(Text("Control/SensSettings/Enabled"));
+    LockBox->setText(Text("Control/SensSettings/Locked"));
+    SecurityBox->setText(Text("Control/SensSettings/Security"));
+    ACKBox->setText(Text("Control/SensSettings/ACK"));
+
+    model_.Prepare(Prvek);
+    CreateActionImages(ActionGroup);
+    const auto& table = TRollSensModel::Actions();
+    for (int i = 0; i < TRollSensModel::kItems; ++i) {
+        ActionItems[static_cast<size_t>(i)]->setText("    " + Text(TRollSensModel::CaptionKey(i)));
+        ActionImages->SetAction(i, table[static_cast<size_t>(i)].IconIndex);
+    }
+    for (size_t i = 0; i < CurReleBox.size(); ++i) CurReleBox[i]->setText(QString::fromStdString(model_.OutputNames[i]));
+    model_.Load(TxRec);
+    FromModel();
+}
+
+void TRollSensForm::AfterSensPanel() {
+    ToModel();
+    // Without a transmitter panel nothing reports: every action stays allowed.
+    model_.UpdateActions();
+    FromModel();
+    filling_ = false;
+}
+
+void TRollSensForm::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
+    ToModel();
+    model_.SensChanged(ASensInputType, ASensBtns);
+    FromModel();
+}
+
+bool TRollSensForm::ReadTypedValues() {
+    TypedValueTimer->stop();
+    if (filling_ || !model_.CurSensSet) return true;
+    for (P p : kAllParams) {
+        if (!model_.ParamUsed(p)) continue;
+        QLineEdit* edit = Controls(p).Edit;
+        if (!model_.ReadParam(p, edit->text().toStdString())) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return false;
+        }
+    }
+    ToModel();
+    model_.ShowParams();
+    FromModel();
+    return true;
+}
+
+bool TRollSensForm::CanApply() const { return model_.CanApply(); }
+
+void TRollSensForm::WriteFamilyBytes(uint8_t* data) {
+    ToModel();
+    model_.Write(data);
+}
+
+void TRollSensForm::ToModel() {
+    model_.Flags.EnableBox.Checked = EnableBox->isChecked();
+    model_.Flags.LockBox.Checked = LockBox->isChecked();
+    model_.Flags.SecurityBox.Checked = SecurityBox->isChecked();
+    model_.Flags.ACKBox.Checked = ACKBox->isChecked();
+    model_.StartStepBox.Checked = StartStepBox->isChecked();
+    for (size_t i = 0; i < CurReleBox.size(); ++i) model_.Outputs[i].Checked = CurReleBox[i]->isChecked();
+}
+
+void TRollSensForm::ShowTabs() {
+    ParamTabControl->setVisible(model_.TabsVisible);
+    if (!model_.TabsVisible) return;
+    const QString timeTab = Text("Roll/Control/ByTime");
+    const QString positionTab = Text("Roll/Control/ByPosition");
+    QStringList tabs;
+    if (model_.TabCount == 2) tabs = {timeTab, positionTab};
+    else tabs = {model_.TabTag == 1 ? positionTab : timeTab};
+    bool same = ParamTabControl->count() == tabs.size();
+    for (int i = 0; same && i < tabs.size(); ++i) same = ParamTabControl->tabText(i) == tabs[i];
+    if (!same) {
+        while (ParamTabControl->count() > 0) ParamTabControl->removeTab(0);
+        for (const QString& t : tabs) ParamTabControl->addTab(t);
+    }
+    ParamTabControl->setProperty("Tag", model_.TabTag);
+    ParamTabControl->setCurrentIndex(model_.TabIndex);
+}
+
+void TRollSensForm::FromModel() {
+    const bool wasFilling = filling_;
+    filling_ = true;
+    ShowBox(EnableBox, model_.Flags.EnableBox);
+    ShowBox(LockBox, model_.Flags.LockBox);
+    ShowBox(SecurityBox, model_.Flags.SecurityBox);
+    ShowBox(ACKBox, model_.Flags.ACKBox);
+    ShowBox(StartStepBox, model_.StartStepBox);
+    for (size_t i = 0; i < CurReleBox.size(); ++i) ShowBox(CurReleBox[i], model_.Outputs[i]);
+    for (int i = 0; i < TRollSensModel::kItems; ++i)
+        ActionItems[static_cast<size_t>(i)]->setEnabled(model_.ItemEnabled[static_cast<size_t>(i)]);
+    if (model_.Selected >= 0) {
+        if (QAbstractButton* item = ActionButtons->button(model_.Selected)) item->setChecked(true);
+    } else if (QAbstractButton* checked = ActionButtons->checkedButton()) {
+        // A radio group can be emptied only with exclusivity off for a moment.
+        ActionButtons->setExclusive(false);
+        checked->setChecked(false);
+        ActionButtons->setExclusive(true);
+    }
+    ShowTabs();
+    TimeGroup->setVisible(model_.TimeGroupVisible);
+    OpenGroup->setVisible(model_.OpenGroupVisible);
+    CloseGroup->setVisible(model_.CloseGroupVisible);
+    for (P p : kAllParams) {
+        TParamControls& c = Controls(p);
+        const bool used = model_.ParamUsed(p);
+        for (QWidget* w : std::initializer_list<QWidget*>{c.Label, c.Edit, c.SpinUp, c.SpinDown}) {
+            w->setVisible(used);
+            w->setEnabled(used);
+        }
+        c.Edit->setText(QString::fromStdString(model_.ParamText(p)));
+        if (c.Bar) {
+            c.Bar->setVisible(used);
+            c.Bar->setEnabled(used);
+            const int position = model_.BarPosition(p);
+            c.Bar->setValue(position);
+            // The range from the top down to the bar marks how far the shutter is closed.
+            c.Bar->SetSelection(position, 0);
+        }
+    }
+    OKButton->setEnabled(model_.OKEnabled);
+    filling_ = wasFilling;
+}
+
+void RegisterRollSensForm(TSettingsDialogRegistry& registry) {
+    registry.RegisterLinkEditor(kRollLinkEditor, [](TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject& SensObj) {
+        TRollSensForm form(Prvek, TxRec, &SensObj, QApplication::activeWindow());
+        return form.exec() == QDialog::Accepted ? mrOk : mrCancel;
+    });
+}

@@ -36,14 +36,13 @@ namespace {
 // The look of the rows: settings rows 40 pixels apart, state rows 44.
 constexpr int kCfgPitch = 40;
 constexpr int kStatePitch = 44;
-constexpr int kPanelWidth = 700;
+constexpr int kPanelWidth = 760;
 constexpr int kInputX = 6;
 constexpr int kModeX = 44;
-constexpr int kModeWidth = 170;
-constexpr int kEventX = 218;
-constexpr int kEventWidth = 170;
-constexpr int kTxWidth = 120;
-constexpr int kNameX = 520;
+constexpr int kModeWidth = 150;
+constexpr int kEventX = 198;
+constexpr int kEventWidth = 150;
+constexpr int kNameX = 580;
 constexpr int kNameWidth = 172;
 constexpr int kButtonHeight = 36;
 constexpr int kStateInterval = 0;  // the engine's default, 200 ms
@@ -168,6 +167,7 @@ QWidget* TOctinSetupForm::BuildStatePage() {
     StateBottonWarningLabel->setWordWrap(true);
     warning->addWidget(StateBottonWarningLabel, 1);
     page->addWidget(StateBottonPanel);
+    StateBottonPanel->hide();
     page->addStretch(1);
     return StateSheet;
 }
@@ -293,11 +293,11 @@ void TOctinSetupForm::BuildStateRow(int32_t i) {
     row.InputStatusLabel = new QLabel(panel);
     row.InputStatusLabel->setGeometry(172, y + 3, 20, 18);
     row.NameLabel = new QLabel(panel);
-    row.NameLabel->setGeometry(196, y + 12, 240, 18);
+    row.NameLabel->setGeometry(196, y + 12, 296, 18);
     row.OutShape = new ShapeWidget(panel);
-    row.OutShape->setGeometry(440, y + 3, 250, 36);
+    row.OutShape->setGeometry(496, y + 3, 256, 36);
     row.OutLabel = new QLabel(panel);
-    row.OutLabel->setGeometry(446, y + 12, 238, 18);
+    row.OutLabel->setGeometry(502, y + 12, 244, 18);
     row.OutLabel->setAlignment(Qt::AlignCenter);
     SetControlTag(row.TypeImage, -1);
 }
@@ -351,6 +351,7 @@ void TOctinSetupForm::FormShow() {
     InpStateGroup->setTitle(Q(engine.LngSetupText(203)));
     engine.LogTime("ObjStateInit", false);
 
+    ReadStateButton->setVisible(engine.Online);
     const bool statePage = engine.StartObjIndex >= 100;
     PageControl->setCurrentIndex(statePage ? 0 : 1);
     if (statePage && engine.Online) ReadStateButton->click();
@@ -409,7 +410,7 @@ void TOctinSetupForm::CfgRowsRefresh() {
         c.ICSTypeBtn->setText(Q(r.EventCaption));
         c.ICSTypeBtn->setToolTip(Q(r.EventHint));
         if (r.TxVisible) {
-            c.TxTypeBtn->setGeometry(txX, y + 3, kTxWidth, kButtonHeight);
+            c.TxTypeBtn->setGeometry(txX, y + 3, kNameX - txX - 6, kButtonHeight);
             c.TxTypeBtn->setText(Q(r.TxCaption));
             c.TxTypeBtn->setToolTip(Q(r.TxHint));
         }
@@ -460,6 +461,7 @@ void TOctinSetupForm::StateTimerTimer() {
         ObjStateProcess(*ESetup, StateBottonPanel, StateBottonWarningLabel, ReadStateButton);
         StateRowsRefresh();
     });
+    StateBottonPanel->setVisible(!StateBottonWarningLabel->text().isEmpty());
 }
 
 void TOctinSetupForm::OKButtonClick() {

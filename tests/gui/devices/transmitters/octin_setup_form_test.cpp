@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "gui/devices/transmitters/obj_contact_cfg_form.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/dialog_checks.h"
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
@@ -39,21 +39,6 @@ constexpr int kToWrite = 16;
 const std::vector<uint8_t> kFresh = {0xD4, 0x01, 0x0B};
 const std::vector<uint8_t> kNormal = {0x01, 0x00, 0x01, 0x00};
 const std::vector<uint8_t> kActive = {0x01, 0x01, 0x01, 0x00};
-
-// Answers the next modal dialog of class D through its own widgets once it is shown; a dialog
-// of another class is closed so that the test fails instead of hanging.
-template <class D>
-void WhenShown(std::function<void(D&)> answer) {
-    QTimer::singleShot(0, [answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<D*>(modal)) {
-            answer(*dialog);
-            return;
-        }
-        ADD_FAILURE() << "expected dialog not shown";
-        if (modal != nullptr) modal->close();
-    });
-}
 
 class OctinSetupFormTest : public ::testing::Test {
 protected:
@@ -136,6 +121,12 @@ TEST_F(OctinSetupFormTest, AnM2PairOnIn1AndIn2SharesOneModeButton) {
     EXPECT_GT(span.bottom(), in2.InLabel->geometry().bottom());
     EXPECT_FALSE(in2.TypeBtn->icon().isNull());
     EXPECT_TRUE(form->CfgRows[2].TypeBtn->isVisible() && form->CfgRows[2].ICSTypeBtn->isVisible());
+    form->PageControl->setCurrentWidget(form->ElementSheet);
+    QApplication::processEvents();
+    CheckPicture(*form, "octin_setup_settings.png");
+    form->PageControl->setCurrentWidget(form->StateSheet);
+    QApplication::processEvents();
+    CheckPicture(*form, "octin_setup_states.png");
 }
 
 TEST_F(OctinSetupFormTest, AnNcInputSwitchesAdvancedModeOnAndLocksTheButton) {
@@ -210,12 +201,12 @@ protected:
     void Edit(TOctinSetupForm& form) {
         form.PageControl->setCurrentWidget(form.ElementSheet);
         QApplication::processEvents();
-        WhenShown<TObjContactCfgForm>([](TObjContactCfgForm& d) {
+        WhenTheDialogOpens<TObjContactCfgForm>([](TObjContactCfgForm& d) {
             d.Button(cbM2)->click();
             d.OKButton->click();
         });
         form.CfgRows[2].TypeBtn->click();
-        WhenShown<TInpAnalyseCfgForm>([](TInpAnalyseCfgForm& d) {
+        WhenTheDialogOpens<TInpAnalyseCfgForm>([](TInpAnalyseCfgForm& d) {
             d.Params[0].Presets[3]->click();
             d.OKButton->click();
         });
@@ -261,7 +252,7 @@ TEST_F(OctinSetupFormTest, TheRegistryOpensTheDialogForTheFamily) {
     device->ElementClassType = ectOctin;
     TSettingsDialogRegistry registry;
     RegisterTransmitterDialogs(registry);
-    WhenShown<TOctinSetupForm>([](TOctinSetupForm& d) { d.CancelButton->click(); });
+    WhenTheDialogOpens<TOctinSetupForm>([](TOctinSetupForm& d) { d.CancelButton->click(); });
     EXPECT_EQ(registry.Open(*device, false, 0), mrCancel);
 }
 

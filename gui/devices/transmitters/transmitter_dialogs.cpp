@@ -11,6 +11,7 @@
 #include "gui/devices/transmitters/dyad_sens_pair_form.h"
 #include "gui/devices/transmitters/dyad_setup_form.h"
 #include "gui/devices/transmitters/glazo_rf_setup_form.h"
+#include "gui/devices/transmitters/octin_setup_form.h"
 #include "gui/devices/transmitters/remo4x8_setup_form.h"
 #include "gui/devices/transmitters/single_tx_setup_form.h"
 #include "gui/devices/transmitters/tkbd_setup_form.h"
@@ -45,4 +46,5 @@ void RegisterTransmitterDialogs(TSettingsDialogRegistry& registry) {
     registry.Register(ectBiko, OpenLabelForm<TBikoSetupForm>);
     registry.Register(ectDyadAcc, OpenLabelForm<TDyadAccSetupForm>);
     registry.Register(ectUniSens, OpenLabelForm<TUniSensSetupForm>);
+    registry.Register(ectOctin, OpenOctinSetup);
 }

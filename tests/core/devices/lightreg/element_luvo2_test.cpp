@@ -18,6 +18,9 @@
 #include "core/model/workspace_port.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/actor_device.h"
+#include "core/radio/value_texts.h"
+#include "core/setup/uni_sens_grafika.h"
+#include "tests/support/fake_ports.h"
 #include "tests/support/fake_transmitter.h"
 
 namespace {
@@ -297,6 +300,89 @@ TEST_F(Luvo2Test, SettingsOpenTheRegisteredDialogAfterTheChecks) {
     reg->MemBase.Length = 10;  // base memory not read
     EXPECT_EQ(reg->Nastaveni(false, 3), 2);
     EXPECT_EQ(opened, 0);
+}
+
+// The regulator as the transmitter of another device's link.
+class Luvo2Transmitter : public Luvo2Test {
+protected:
+    FakeSensPanelPort& panels = InstallFakeSensPanels();
+    std::unique_ptr<TTOLKElementLuvo2> src = Regulator(0x9E2000, {19, 20});
+    std::unique_ptr<TTOLKElementLuvo2> receiver = Regulator(0x9E4000);
+    TTOLKObject* pir = src->ObjectOfIndex(0);
+    TTOLKTxRec* rec = receiver->NewSens(receiver->ObjectOfIndex(2), pir);
+};
+
+TEST_F(Luvo2Transmitter, PanelDisplayCodesByObject) {
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->GetRecData(4, 0xFF), 0u) << "a PIR condition starts empty";
+    struct Case {
+        int index;
+        int32_t sensType;
+        std::string path;
+    };
+    const Case cases[] = {
+        {0, 0x3010802, "RxPir/Sens/"}, {1, 0x3010006, "Light/Sens/"},
+        {2, 0x3008F04, "Regli/Sens/"}, {3, 0x3308F04, "Regli/Sens/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(src->GenerujSnimacPanel(nullptr, src->ObjectOfIndex(c.index), rec, 0), 1) << c.index;
+        EXPECT_EQ(panels.lastSetup.SensType, c.sensType) << c.index;
+        EXPECT_EQ(panels.lastSetup.LngPath, c.path) << c.index;
+        EXPECT_EQ(panels.lastSetup.Aspect100, 100);
+    }
+    EXPECT_EQ(panels.lastSetup.UnitText, std::nullopt);
+    src->GenerujSnimacPanel(nullptr, src->ObjectOfIndex(1), rec, 0);
+    EXPECT_EQ(panels.lastSetup.UnitText, UnitCodeToStr(6, kUnitTextUnit | kUnitTextPrefix));
+    // The simple PIR panel: a short configuration, its byte 2 bit 5, or the record's byte 4 bit 2.
+    pir->MemConfig[2] = 0x20;
+    src->GenerujSnimacPanel(nullptr, pir, rec, 0);
+    EXPECT_EQ(panels.lastSetup.SensType, 0x3014C02);
+    pir->MemConfig[2] = 0;
+    rec->Data()[4] = 0x04;
+    src->GenerujSnimacPanel(nullptr, pir, rec, 0);
+    EXPECT_EQ(panels.lastSetup.SensType, 0x3014C02);
+    src->ObjectOfIndex(3)->ObjType = 17;
+    const int built = panels.created;
+    EXPECT_EQ(src->GenerujSnimacPanel(nullptr, src->ObjectOfIndex(3), rec, 0), -1);
+    EXPECT_EQ(panels.created, built);
+    EXPECT_EQ(src->UvolniSnimacPanel(), 1);
+    EXPECT_FALSE(src->SensGrafika);
+
+    auto small = Regulator(0x970000);
+    small->GenerujSnimacPanel(nullptr, small->ObjectOfIndex(0), rec, 0);
+    EXPECT_EQ(panels.lastSetup.Aspect100, 129);
+}
+
+TEST_F(Luvo2Transmitter, TextsOfTheLinkAndOfTheInput) {
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(src->DejVstupPopis(pir, rec), TUniSensGrafika::DejVstupPopis(pir, rec, 0x3004C02, "RxPir/Sens/"));
+    EXPECT_EQ(src->DejVstupPopis(nullptr, rec), "?");
+    EXPECT_EQ(src->DejVstupPopis(pir, nullptr), "?");
+    EXPECT_EQ(src->DejPopisStavuKanalu(nullptr, {}, 0), "?");
+
+    std::string text;
+    EXPECT_EQ(receiver->DejSnimac(rec, pir, receiver->ObjectOfIndex(2), text), 3);
+    EXPECT_NE(text.find(" -> "), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 1), "?") << "no text for function 0x71";
+    EXPECT_LT(receiver->DejSnimac(rec, pir, receiver->ObjectOfIndex(1), text), 0);
+    EXPECT_EQ(receiver->DejSnimac(rec, pir, nullptr, text), 0);
+}
+
+TEST_F(Luvo2Test, BaseNumbersAndPlacements) {
+    auto reg = Regulator(0x9E2000, {19, 20});
+    reg->MemBase.Mem[24] = 9;
+    reg->MemBase.Mem[25] = 200;
+    reg->IDNum = 1;
+    reg->ObjNum = 9;
+    reg->BaseMemNumbersUpdate();
+    EXPECT_EQ(reg->MemBase.Mem[24], 1);
+    EXPECT_EQ(reg->MemBase.Mem[25], 3) << "an object count outside 1..8 gives 3";
+    auto placed = Regulator(0x9E2000, {19, 20});
+    reg = std::move(placed);
+    ASSERT_EQ(reg->DejTyp(reg->ObjectOfIndex(3), true), 20);
+    TTOLKPlace* own = reg->TTOLKElement::GetUmisteni(3, false);
+    EXPECT_EQ(reg->GetUmisteni(3, false), own) << "DALI regulator";
+    EXPECT_EQ(reg->GetUmisteni(2, false), reg->TTOLKElement::GetUmisteni(-1, false)) << "the device's";
 }
 
 }  // namespace

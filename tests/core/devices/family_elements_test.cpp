@@ -61,7 +61,7 @@ TEST(FamilyElements, FreshDeviceOfEveryFamilyActsAsTheCommonElement) {
         Maker<TTOLKElementOctin>(),    Maker<TTOLKElementRelay8>(),    Maker<TTOLKElementRelayDesign>(),
         Maker<TTOLKElementRPulse>(),   Maker<TTOLKElementRoll6>(),     Maker<TTOLKElementRollDesign>(),
         Maker<TTOLKElementDimm1>(),    Maker<TTOLKElementValve>(),     Maker<TTOLKElementLuvo>(),
-        Maker<TTOLKElementLuvo2>(),    Maker<TTOLKElementQuvex>(),
+        Maker<TTOLKElementQuvex>(),
         Maker<TTOLKElementDatix>(),    Maker<TTOLKElementFervo>(),
     };
     TTOLKElement reference(nullptr, ectUnknown);
@@ -94,4 +94,18 @@ TEST(FamilyElements, FreshGatewayTakesTheFirstCallsOfAFreshDevice) {
         EXPECT_TRUE(e->TreeCacheUpdate(-1)) << i;
         EXPECT_FALSE(e->ObjectOfIndex(0)->SubChannel) << "no address without a connection";
     }
+}
+
+// The second-generation regulator keeps its family's flags and record pages from the first calls on.
+TEST(FamilyElements, FreshRegulatorTakesTheFirstCallsOfAFreshDevice) {
+    TTOLKElementLuvo2 e(nullptr, ectUnknown);
+    TTOLKElement reference(nullptr, ectUnknown);
+    e.ID = reference.ID = 0x9E2340;
+    e.IDNum = reference.IDNum = 1;
+    e.ObjNum = reference.ObjNum = 7;
+    EXPECT_EQ(e.CheckObjectCount(true, true, true), reference.CheckObjectCount(true, true, true));
+    EXPECT_EQ(e.CheckAdvanceFnc(1, 0), 0);
+    EXPECT_EQ(e.MemConfig.DataAllocType, 256);
+    EXPECT_EQ(e.GetFWParams(true), reference.GetFWParams(true) | 0x200u);
+    EXPECT_EQ(e.TreeCacheUpdate(-1), reference.TreeCacheUpdate(-1));
 }

@@ -60,6 +60,50 @@ TEST(Luvo2Features, VariantRulesOfTheIdRanges) {
         EXPECT_EQ(FeaturesOf(c), c.word) << std::hex << "ID " << c.id << " got " << FeaturesOf(c);
 }
 
+// One case per row of the capability table, with the row's own rules switched both ways.
+TEST(Luvo2Features, EveryRowOfTheTable) {
+    constexpr uint32_t F = 0x24001861;    // firmware 275
+    constexpr uint32_t F29 = 0x64001861;  // firmware from 296
+    const FeatureCase cases[] = {
+        {0x070000, 275, 0, 0, F | 0x1B09B},
+        {0x070012, 15, 0, 0, 0x24005061 | (0x1B09B & ~lf2LCS)},
+        {0x070100, 275, 0, 0, (F | 0x3000) & ~0xFFu},
+        {0x070600, 275, 0, 0, (F | 0x3000) & ~0xFFu},
+        {0x9D1234, 275, 0, 0, (F | 0x3000) & ~0xFFu},
+        {0x070200, 275, 0, 0, F | 0x1B099},
+        {0x070400, 15, 0, 0, 0x24005061 | (0x1B099 & ~lf2LCS)},
+        {0x990000, 275, 0, 0, F | 0x1B099},
+        {0x9A8000, 275, 0, 0, F | 0x1B099},
+        {0xD80100, 307, 101, 0, (F29 | 0x1B099) & ~lf2CORRSUN},
+        {0xDA0100, 306, 101, 0, F29 | 0x1B099},
+        {0x070300, 275, 0, 0, F | 0x3007 | lf2Bit17},
+        {0x070500, 15, 0, 0, 0x24005061 | 0x1007 | lf2Bit17},
+        {0x9C0000, 275, 0, 0, F | 0x3007 | lf2Bit17},
+        {0x070700, 275, 0, 0, F | 0x3007 | lf2DALIAC | lf2Bit17},
+        {0x9E9000, 275, 0, 0, F | 0x3007 | lf2DALIAC | lf2Bit17},  // 0x9E9000 is no one-regulator block
+        {0x9F7FFF, 275, 0, 0, (F | 0x3007 | lf2DALIAC | lf2Bit17 | lf2OneLR) & ~lf2FourLR},
+        {0x9F6000, 275, 0, 0, F | 0x3007 | lf2DALIAC | lf2Bit17},
+        {0x920000, 307, 101, 0, (F29 | 0x1B099 | lf2DALIAC) & ~lf2CORRSUN},
+        {0x920000, 307, 103, 0, F29 | 0x1B099 | lf2DALIAC},
+        {0x930000, 275, 103, 0, F | 0x1B099 | lf2DALIAC},
+        {0x930000, 275, 101, 0, (F | 0x1B099 | lf2DALIAC) & ~lf2CORRSUN},
+        {0xD40100, 300, 101, 0, (F29 | 0x1B099 | lf2Bit25) & ~(lf2FourLR | lf2CORRSUN)},
+        {0x950000, 0, 0, 0x430, 0x110101F1 | lf2PIRTM},
+        {0x950000, 0, 0, 0x42F, 0x110101F1},
+        {0x960000, 0, 0, 0, 0x110101FB},
+        {0x970000, 0, 0, 0, 0x11010171},
+        {0x1C0FFF, 0, 0, 0, 0x21E57},
+        {0x1C8000, 0, 0, 0, 0x21E57},
+        {0x1CCABC, 0, 0, 0, 0x21E57},
+        {0x1C1000, 0, 0, 0, 0},
+        {0xDB0000, 0, 0, 0, 0x23867},
+        {0x070800, 275, 0, 0, 0},
+        {0x910000, 275, 0, 0, 0},
+    };
+    for (const FeatureCase& c : cases)
+        EXPECT_EQ(FeaturesOf(c), c.word) << std::hex << "ID " << c.id << " got " << FeaturesOf(c);
+}
+
 TEST(Luvo2Features, MaskAndMissingDevice) {
     TTOLKElementLuvo2 device;
     device.ID = 0x9E2456;
@@ -72,6 +116,9 @@ TEST(Luvo2Features, NamesInBitOrderWithUnnamedBitsEmpty) {
     EXPECT_EQ(Luvo2FeatureNames(0), "");
     EXPECT_EQ(Luvo2FeatureNames(lf2PIREN0 | lf2Bit17 | lf2OneLR | lf2R29), "[PIREN0][][1xLR][R29]");
     EXPECT_EQ(Luvo2FeatureNames(0x80000000u | lf2PGM), "[PGM][]");
+    EXPECT_EQ(Luvo2FeatureNames(0xFFFFFFFFu),
+              "[PIREN0][EN1][EN2][PIRTM][TRIM][T1T3][PON][TC][PIR1][RL][BM39][LCORRNEW][LIGHT2][LCS][LCORROLD]"
+              "[CORRSUN][PGM][][][][][][][][1xLR][][4xLR][DALIAC][R1][R2][R29][]");
 }
 
 }  // namespace

@@ -200,7 +200,8 @@ QWidget* TDiagLogForm::BuildSourcePanel() {
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { DiagLogChange(combo); });
         auto* value = new QLabel(box);
         value->setMinimumWidth(70);
-        grid->addWidget(new QLabel(QString::number(i), box), i, 0);
+        SourceIndexLabel[static_cast<size_t>(i)] = new QLabel(QString::number(i), box);
+        grid->addWidget(SourceIndexLabel[static_cast<size_t>(i)], i, 0);
         grid->addWidget(combo, i, 1);
         grid->addWidget(value, i, 2);
         DLSourceTypeCombo[static_cast<size_t>(i)] = combo;
@@ -387,6 +388,7 @@ void TDiagLogForm::GrConfigUpdate() {
         const int code = d ? d->GetConfigValue(i, false) : 0;
         SelectValue(combo, code);
         combo->setVisible(d && earlierSet);
+        SourceIndexLabel[static_cast<size_t>(i)]->setVisible(d && earlierSet);
         earlierSet = earlierSet && code != 0;
         QLabel* label = SourceValueLabel[static_cast<size_t>(i)];
         label->setVisible(i < liveSources);

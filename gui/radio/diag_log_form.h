@@ -37,6 +37,8 @@ public:
     // Sources (tags 90-97) and their live values (tags 80-87).
     std::array<QComboBox*, 8> DLSourceTypeCombo{};
     std::array<QLabel*, 8> SourceValueLabel{};
+    // The source numbers beside the combos, shown with them.
+    std::array<QLabel*, 8> SourceIndexLabel{};
     QLineEdit* Edit1 = nullptr;
     QComboBox* ComboBox9 = nullptr;
     QSlider* TrackBar1 = nullptr;

@@ -149,6 +149,8 @@ TEST_F(DiagLogFormTest, ControlsWriteTheCommandBlock) {
 
     EXPECT_TRUE(f.DLSourceTypeCombo[3]->isVisibleTo(&f)) << "after three sources a fourth may be set";
     EXPECT_FALSE(f.DLSourceTypeCombo[4]->isVisibleTo(&f));
+    EXPECT_FALSE(f.SourceIndexLabel[4]->isVisibleTo(&f)) << "the number goes with its combo";
+    EXPECT_TRUE(f.SourceIndexLabel[3]->isVisibleTo(&f));
     f.DLSourceTypeCombo[1]->setCurrentIndex(0);
     EXPECT_EQ(data->DiagLogCmd[1], 0);
     EXPECT_FALSE(f.DLSourceTypeCombo[2]->isVisibleTo(&f)) << "a gap hides the later sources";

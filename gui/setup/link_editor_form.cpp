@@ -1,9 +1,12 @@
 #include "gui/setup/link_editor_form.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -12,6 +15,7 @@
 #include "core/model/link_record.h"
 #include "core/model/object.h"
 #include "core/setup/link_editor_apply.h"
+#include "core/setup/link_editor_flags.h"
 #include "gui/main/action_images.h"
 #include "gui/setup/panel_host.h"
 
@@ -58,6 +62,64 @@ TLinkEditorForm::~TLinkEditorForm() { FreeSensPanel(); }
 
 QString TLinkEditorForm::Text(const char* key) const { return QString::fromStdString(LngText(Prvek.lngSoubor, key)); }
 QString TLinkEditorForm::Text(const std::string& key) const { return Text(key.c_str()); }
+
+void TLinkEditorForm::BuildActionItems(QGroupBox* group, QButtonGroup* buttons, std::span<QRadioButton*> items,
+                                       int minWidth) {
+    auto* actions = new QVBoxLayout(group);
+    actions->setSpacing(2);
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto* item = new QRadioButton(group);
+        item->setObjectName(QString("ActionItem%1").arg(i));
+        item->setMinimumWidth(minWidth);
+        items[i] = item;
+        buttons->addButton(item, static_cast<int>(i));
+        actions->addWidget(item);
+    }
+    actions->addStretch(1);
+}
+
+QGroupBox* TLinkEditorForm::BuildSensSetupBox(QWidget* parent) {
+    SensSetupBox = new QGroupBox(parent);
+    auto* flags = new QVBoxLayout(SensSetupBox);
+    EnableBox = new QCheckBox(SensSetupBox);
+    LockBox = new QCheckBox(SensSetupBox);
+    SecurityBox = new QCheckBox(SensSetupBox);
+    ACKBox = new QCheckBox(SensSetupBox);
+    EnableBox->setObjectName("EnableBox");
+    LockBox->setObjectName("LockBox");
+    SecurityBox->setObjectName("SecurityBox");
+    ACKBox->setObjectName("ACKBox");
+    for (QCheckBox* b : {EnableBox, LockBox, SecurityBox, ACKBox}) flags->addWidget(b);
+    return SensSetupBox;
+}
+
+void TLinkEditorForm::SensSetupTexts() {
+    SensSetupBox->setTitle(Text("Control/SensSettings/Title"));
+    EnableBox->setText(Text("Control/SensSettings/Enabled"));
+    LockBox->setText(Text("Control/SensSettings/Locked"));
+    SecurityBox->setText(Text("Control/SensSettings/Security"));
+    ACKBox->setText(Text("Control/SensSettings/ACK"));
+}
+
+void TLinkEditorForm::FlagsFromBoxes(TLinkEditorFlags& flags) const {
+    flags.EnableBox.Checked = EnableBox->isChecked();
+    flags.LockBox.Checked = LockBox->isChecked();
+    flags.SecurityBox.Checked = SecurityBox->isChecked();
+    flags.ACKBox.Checked = ACKBox->isChecked();
+}
+
+void TLinkEditorForm::FlagsToBoxes(const TLinkEditorFlags& flags) {
+    ShowBox(EnableBox, flags.EnableBox);
+    ShowBox(LockBox, flags.LockBox);
+    ShowBox(SecurityBox, flags.SecurityBox);
+    ShowBox(ACKBox, flags.ACKBox);
+}
+
+void TLinkEditorForm::ShowBox(QCheckBox* box, const TLinkFlagBox& b) {
+    box->setChecked(b.Checked);
+    box->setEnabled(b.Enabled);
+    box->setVisible(b.Visible);
+}
 
 void TLinkEditorForm::CreateActionImages(QGroupBox* actionGroup) {
     ActionImages = std::make_unique<TActionImages>(actionGroup, 0);

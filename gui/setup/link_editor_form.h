@@ -4,8 +4,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
+class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
+class QRadioButton;
+struct TLinkEditorFlags;
+struct TLinkFlagBox;
 class QPushButton;
 class QTimer;
 class QVBoxLayout;
@@ -37,6 +43,9 @@ public:
     QTimer* ActionIconsTimer = nullptr;
     QTimer* TypedValueTimer = nullptr;
     std::unique_ptr<TActionImages> ActionImages;
+    // The link's flags of byte 3, in the family's layout.
+    QGroupBox* SensSetupBox = nullptr;
+    QCheckBox *EnableBox = nullptr, *LockBox = nullptr, *SecurityBox = nullptr, *ACKBox = nullptr;
 
     static constexpr int kActionIconsMs = 100;
     static constexpr int kTypedValueMs = 3000;
@@ -52,6 +61,17 @@ protected:
 
     // The action group's icons; the form refreshes them while it shows.
     void CreateActionImages(QGroupBox* actionGroup);
+    // The action radio buttons in the group, direct children of it (the action icons find them
+    // there), one id each in the button group.
+    static void BuildActionItems(QGroupBox* group, QButtonGroup* buttons, std::span<QRadioButton*> items,
+                                 int minWidth);
+    // Builds SensSetupBox with the four flag boxes; their texts come with SensSetupTexts.
+    QGroupBox* BuildSensSetupBox(QWidget* parent);
+    void SensSetupTexts();
+    void FlagsFromBoxes(TLinkEditorFlags& flags) const;
+    void FlagsToBoxes(const TLinkEditorFlags& flags);
+    // A box as the rules say: checked, enabled, shown.
+    static void ShowBox(QCheckBox* box, const TLinkFlagBox& b);
     // A typed value changed: it is read when the user pauses.
     void TypedValueChanged();
 

@@ -26,12 +26,6 @@
 
 namespace {
 
-void ShowBox(QCheckBox* box, const TLinkFlagBox& b) {
-    box->setChecked(b.Checked);
-    box->setEnabled(b.Enabled);
-    box->setVisible(b.Visible);
-}
-
 // A line edit with up and down buttons beside it, stepping one tenth of a second.
 QWidget* SpinEdit(QWidget* parent, QLineEdit*& edit, QToolButton*& up, QToolButton*& down) {
     auto* w = new QWidget(parent);
@@ -78,18 +72,7 @@ TRelaySensForm::TRelaySensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKOb
     ActionGroup = new QGroupBox(MiddlePanel);
     ActionGroup->setObjectName("ActionGroup");
     ActionButtons = new QButtonGroup(this);
-    auto* actions = new QVBoxLayout(ActionGroup);
-    actions->setSpacing(2);
-    for (int i = 0; i < TRelaySensModel::kItemsMax; ++i) {
-        // Radio buttons stay direct children of the group: the action icons find them there.
-        auto* item = new QRadioButton(ActionGroup);
-        item->setObjectName(QString("ActionItem%1").arg(i));
-        item->setMinimumWidth(170);
-        ActionItems[static_cast<size_t>(i)] = item;
-        ActionButtons->addButton(item, i);
-        actions->addWidget(item);
-    }
-    actions->addStretch(1);
+    BuildActionItems(ActionGroup, ActionButtons, ActionItems, 170);
     middle->addWidget(ActionGroup, 0, 0, 3, 1);
 
     OutputBox = new QGroupBox(MiddlePanel);
@@ -117,18 +100,7 @@ TRelaySensForm::TRelaySensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKOb
     times->addWidget(OnlyHoldBox, 2, 0, 1, 2);
     middle->addWidget(TimeBox, 1, 1);
 
-    SensSetupBox = new QGroupBox(MiddlePanel);
-    auto* flags = new QVBoxLayout(SensSetupBox);
-    EnableBox = new QCheckBox(SensSetupBox);
-    LockBox = new QCheckBox(SensSetupBox);
-    SecurityBox = new QCheckBox(SensSetupBox);
-    ACKBox = new QCheckBox(SensSetupBox);
-    EnableBox->setObjectName("EnableBox");
-    LockBox->setObjectName("LockBox");
-    SecurityBox->setObjectName("SecurityBox");
-    ACKBox->setObjectName("ACKBox");
-    for (QCheckBox* b : {EnableBox, LockBox, SecurityBox, ACKBox}) flags->addWidget(b);
-    middle->addWidget(SensSetupBox, 2, 1);
+    middle->addWidget(BuildSensSetupBox(MiddlePanel), 2, 1);
     middle->setRowStretch(3, 1);
 
     connect(ActionButtons, &QButtonGroup::idClicked, this, [this] { ActionGroupClick(); });
@@ -161,11 +133,7 @@ void TRelaySensForm::BeforeSensPanel() {
     TimeLabel->setText(Text(model_.TimerLabelKey));
     DelayLabel->setText(Text(model_.DelayLabelKey));
     OnlyHoldBox->setText(Text("Relay/Control/OnlyHoldStates"));
-    SensSetupBox->setTitle(Text("Control/SensSettings/Title"));
-    EnableBox->setText(Text("Control/SensSettings/Enabled"));
-    LockBox->setText(Text("Control/SensSettings/Locked"));
-    SecurityBox->setText(Text("Control/SensSettings/Security"));
-    ACKBox->setText(Text("Control/SensSettings/ACK"));
+    SensSetupTexts();
 
     model_.Prepare(Prvek);
     CreateActionImages(ActionGroup);
@@ -237,10 +205,7 @@ void TRelaySensForm::ShowTimes() {
 }
 
 void TRelaySensForm::ToModel() {
-    model_.Flags.EnableBox.Checked = EnableBox->isChecked();
-    model_.Flags.LockBox.Checked = LockBox->isChecked();
-    model_.Flags.SecurityBox.Checked = SecurityBox->isChecked();
-    model_.Flags.ACKBox.Checked = ACKBox->isChecked();
+    FlagsFromBoxes(model_.Flags);
     model_.OnlyHoldBox.Checked = OnlyHoldBox->isChecked();
     for (size_t i = 0; i < CurReleBox.size(); ++i) model_.Outputs[i].Checked = CurReleBox[i]->isChecked();
     if (!filling_) model_.Selected = ActionButtons->checkedId();
@@ -249,10 +214,7 @@ void TRelaySensForm::ToModel() {
 void TRelaySensForm::FromModel() {
     const bool wasFilling = filling_;
     filling_ = true;
-    ShowBox(EnableBox, model_.Flags.EnableBox);
-    ShowBox(LockBox, model_.Flags.LockBox);
-    ShowBox(SecurityBox, model_.Flags.SecurityBox);
-    ShowBox(ACKBox, model_.Flags.ACKBox);
+    FlagsToBoxes(model_.Flags);
     ShowBox(OnlyHoldBox, model_.OnlyHoldBox);
     for (size_t i = 0; i < CurReleBox.size(); ++i) ShowBox(CurReleBox[i], model_.Outputs[i]);
     for (int i = 0; i < model_.ItemCount; ++i)

@@ -37,8 +37,6 @@ public:
     QToolButton* DelaySpinUp = nullptr;
     QToolButton* DelaySpinDown = nullptr;
     QCheckBox* OnlyHoldBox = nullptr;
-    QGroupBox* SensSetupBox = nullptr;
-    QCheckBox *EnableBox = nullptr, *LockBox = nullptr, *SecurityBox = nullptr, *ACKBox = nullptr;
 
 protected:
     void BeforeSensPanel() override;

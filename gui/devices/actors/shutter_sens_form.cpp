@@ -33,12 +33,6 @@ using P = TRollSensModel::TParam;
 constexpr std::array<P, TRollSensModel::kParams> kAllParams = {P::Time,    P::ReversTime, P::Delay,    P::OpenPos,
                                                                 P::OpenIncl, P::ClosePos,   P::CloseIncl};
 
-void ShowBox(QCheckBox* box, const TLinkFlagBox& b) {
-    box->setChecked(b.Checked);
-    box->setEnabled(b.Enabled);
-    box->setVisible(b.Visible);
-}
-
 }  // namespace
 
 TRollSensForm::TRollSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObject* ASensObj, QWidget* parent)
@@ -50,18 +44,7 @@ TRollSensForm::TRollSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObje
     ActionGroup = new QGroupBox(MiddlePanel);
     ActionGroup->setObjectName("ActionGroup");
     ActionButtons = new QButtonGroup(this);
-    auto* actions = new QVBoxLayout(ActionGroup);
-    actions->setSpacing(2);
-    for (int i = 0; i < TRollSensModel::kItems; ++i) {
-        // Radio buttons stay direct children of the group: the action icons find them there.
-        auto* item = new QRadioButton(ActionGroup);
-        item->setObjectName(QString("ActionItem%1").arg(i));
-        item->setMinimumWidth(190);
-        ActionItems[static_cast<size_t>(i)] = item;
-        ActionButtons->addButton(item, i);
-        actions->addWidget(item);
-    }
-    actions->addStretch(1);
+    BuildActionItems(ActionGroup, ActionButtons, ActionItems, 190);
     middle->addWidget(ActionGroup, 0, 0, 3, 1);
 
     OutputBox = new QGroupBox(MiddlePanel);
@@ -108,18 +91,7 @@ TRollSensForm::TRollSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObje
     params->addStretch(1);
     middle->addWidget(ParamsGroup, 1, 1);
 
-    SensSetupBox = new QGroupBox(MiddlePanel);
-    auto* flags = new QVBoxLayout(SensSetupBox);
-    EnableBox = new QCheckBox(SensSetupBox);
-    LockBox = new QCheckBox(SensSetupBox);
-    SecurityBox = new QCheckBox(SensSetupBox);
-    ACKBox = new QCheckBox(SensSetupBox);
-    EnableBox->setObjectName("EnableBox");
-    LockBox->setObjectName("LockBox");
-    SecurityBox->setObjectName("SecurityBox");
-    ACKBox->setObjectName("ACKBox");
-    for (QCheckBox* b : {EnableBox, LockBox, SecurityBox, ACKBox}) flags->addWidget(b);
-    middle->addWidget(SensSetupBox, 2, 1);
+    middle->addWidget(BuildSensSetupBox(MiddlePanel), 2, 1);
     middle->setRowStretch(3, 1);
 
     connect(ActionButtons, &QButtonGroup::idClicked, this, [this](int id) {
@@ -222,11 +194,7 @@ void TRollSensForm::BeforeSensPanel() {
     Controls(P::Delay).Label->setText(Text("Control/TimeSettings/Delay"));
     for (P p : {P::OpenPos, P::ClosePos}) Controls(p).Label->setText(Text("Roll/Config/Pos"));
     for (P p : {P::OpenIncl, P::CloseIncl}) Controls(p).Label->setText(Text("Roll/Config/Incl"));
-    SensSetupBox->setTitle(Text("Control/SensSettings/Title"));
-    EnableBox->setText(Text("Control/SensSettings/Enabled"));
-    LockBox->setText(Text("Control/SensSettings/Locked"));
-    SecurityBox->setText(Text("Control/SensSettings/Security"));
-    ACKBox->setText(Text("Control/SensSettings/ACK"));
+    SensSetupTexts();
 
     model_.Prepare(Prvek);
     CreateActionImages(ActionGroup);
@@ -280,10 +248,7 @@ void TRollSensForm::WriteFamilyBytes(uint8_t* data) {
 }
 
 void TRollSensForm::ToModel() {
-    model_.Flags.EnableBox.Checked = EnableBox->isChecked();
-    model_.Flags.LockBox.Checked = LockBox->isChecked();
-    model_.Flags.SecurityBox.Checked = SecurityBox->isChecked();
-    model_.Flags.ACKBox.Checked = ACKBox->isChecked();
+    FlagsFromBoxes(model_.Flags);
     model_.StartStepBox.Checked = StartStepBox->isChecked();
     for (size_t i = 0; i < CurReleBox.size(); ++i) model_.Outputs[i].Checked = CurReleBox[i]->isChecked();
 }
@@ -309,10 +274,7 @@ void TRollSensForm::ShowTabs() {
 void TRollSensForm::FromModel() {
     const bool wasFilling = filling_;
     filling_ = true;
-    ShowBox(EnableBox, model_.Flags.EnableBox);
-    ShowBox(LockBox, model_.Flags.LockBox);
-    ShowBox(SecurityBox, model_.Flags.SecurityBox);
-    ShowBox(ACKBox, model_.Flags.ACKBox);
+    FlagsToBoxes(model_.Flags);
     ShowBox(StartStepBox, model_.StartStepBox);
     for (size_t i = 0; i < CurReleBox.size(); ++i) ShowBox(CurReleBox[i], model_.Outputs[i]);
     for (int i = 0; i < TRollSensModel::kItems; ++i)

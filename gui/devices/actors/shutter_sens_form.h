@@ -46,8 +46,6 @@ public:
     QCheckBox* StartStepBox = nullptr;
     QGroupBox* OpenGroup = nullptr;
     QGroupBox* CloseGroup = nullptr;
-    QGroupBox* SensSetupBox = nullptr;
-    QCheckBox *EnableBox = nullptr, *LockBox = nullptr, *SecurityBox = nullptr, *ACKBox = nullptr;
 
 protected:
     void BeforeSensPanel() override;

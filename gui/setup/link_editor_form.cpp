@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/model/element.h"
@@ -113,6 +114,19 @@ void TLinkEditorForm::FlagsToBoxes(const TLinkEditorFlags& flags) {
     ShowBox(LockBox, flags.LockBox);
     ShowBox(SecurityBox, flags.SecurityBox);
     ShowBox(ACKBox, flags.ACKBox);
+}
+
+QVBoxLayout* TLinkEditorForm::BuildSpinArrows(QWidget* parent, QToolButton*& up, QToolButton*& down) {
+    up = new QToolButton(parent);
+    up->setArrowType(Qt::UpArrow);
+    down = new QToolButton(parent);
+    down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up, down}) b->setFixedSize(18, 12);
+    auto* arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    return arrows;
 }
 
 void TLinkEditorForm::ShowBox(QCheckBox* box, const TLinkFlagBox& b) {

@@ -10,6 +10,7 @@ class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
+class QToolButton;
 struct TLinkEditorFlags;
 struct TLinkFlagBox;
 class QPushButton;
@@ -34,6 +35,8 @@ public:
 
     void done(int result) override;
     void OKButtonClick();
+    // Up and down arrow buttons stacked beside a typed value.
+    static QVBoxLayout* BuildSpinArrows(QWidget* parent, QToolButton*& up, QToolButton*& down);
 
     TPanelHost* SensPanel = nullptr;
     QWidget* MiddlePanel = nullptr;  // the family's controls go here

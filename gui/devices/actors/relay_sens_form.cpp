@@ -34,17 +34,8 @@ QWidget* SpinEdit(QWidget* parent, QLineEdit*& edit, QToolButton*& up, QToolButt
     h->setSpacing(1);
     edit = new QLineEdit(w);
     edit->setMinimumWidth(90);
-    auto* arrows = new QVBoxLayout;
-    arrows->setSpacing(0);
-    up = new QToolButton(w);
-    up->setArrowType(Qt::UpArrow);
-    down = new QToolButton(w);
-    down->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {up, down}) b->setFixedSize(18, 12);
-    arrows->addWidget(up);
-    arrows->addWidget(down);
     h->addWidget(edit);
-    h->addLayout(arrows);
+    h->addLayout(TLinkEditorForm::BuildSpinArrows(w, up, down));
     return w;
 }
 

@@ -131,15 +131,7 @@ QWidget* TRollSensForm::ParamRow(QWidget* parent, P p, bool withBar) {
     c.Edit = new QLineEdit(w);
     c.Edit->setMinimumWidth(withBar ? 50 : 80);
     c.Edit->setObjectName(QString("ParamEdit%1").arg(static_cast<int>(p)));
-    c.SpinUp = new QToolButton(w);
-    c.SpinUp->setArrowType(Qt::UpArrow);
-    c.SpinDown = new QToolButton(w);
-    c.SpinDown->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {c.SpinUp, c.SpinDown}) b->setFixedSize(18, 12);
-    auto* arrows = new QVBoxLayout;
-    arrows->setSpacing(0);
-    arrows->addWidget(c.SpinUp);
-    arrows->addWidget(c.SpinDown);
+    QVBoxLayout* arrows = BuildSpinArrows(w, c.SpinUp, c.SpinDown);
     grid->addWidget(c.Label, 0, 0);
     grid->addWidget(c.Edit, withBar ? 1 : 0, withBar ? 0 : 1);
     grid->addLayout(arrows, withBar ? 1 : 0, withBar ? 1 : 2);

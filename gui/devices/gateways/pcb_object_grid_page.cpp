@@ -71,6 +71,38 @@ void TPCBObjectGridPage::FormShow(TPCBSetupForm& form) {
     grid_->setColumnWidth(1, 300);
     grid_->setColumnWidth(2, 80);
     ShowRows();
+
+    TPCBSetupForm::ModbusGridHooks hooks;
+    hooks.DblClick = [this, &form] { GridDblClick(form); };
+    hooks.Commit = [this](const GatixListItem& item) {
+        // The rows are what a write takes: the choice goes there, then into the cell.
+        std::vector<GatixGridRow>& rows = state_->Grids.Grid(kind_).Rows;
+        const int r = grid_->currentRow();
+        if (r < 0 || r >= static_cast<int>(rows.size())) return;
+        rows[static_cast<size_t>(r)].Addr = item.Text;
+        if (QTableWidgetItem* cell = grid_->item(r, 2)) cell->setText(Q(item.Text));
+    };
+    hooks.RightClickSelects = kind_ != GatixGridKind::Percent;
+    hooks.CopyMenu = true;
+    form.RegisterModbusGrid(grid_, std::move(hooks));
+}
+
+void TPCBObjectGridPage::GridDblClick(TPCBSetupForm& form) {
+    const int32_t step = form.TakeModbusStep();
+    form.ActiveModbusGrid = grid_;
+    const int row = grid_->currentRow();
+    if (grid_->currentColumn() != 2 || row < 0) return;
+    form.SetModbusComboItems({{"-", 0}});
+    const auto items = GatixAddressList(state_->Grids.Grid(kind_), row + 1, form.Session.MBConfigMap);
+    if (!items) return;
+    form.SetModbusComboItems(*items);
+    form.ShowModbusCombo(grid_, 2, row, false, true, step, 1);
+}
+
+void TPCBObjectGridPage::PageShown(TPCBSetupForm&) { grid_->setFocus(); }
+
+GatixCopyMenu TPCBObjectGridPage::CopyMenu(const std::string& copyText) const {
+    return GatixGridCopyMenu(&state_->Grids.Grid(kind_), grid_->currentRow() + 1, copyText);
 }
 
 bool TPCBObjectGridPage::GridsToModbusTemp(TPCBSetupForm& form) {

@@ -20,6 +20,8 @@ public:
     void FormShow(TPCBSetupForm& form) override;
     bool GridsToModbusTemp(TPCBSetupForm& form) override;
     void ModbusTempToGrids(TPCBSetupForm& form) override;
+    void PageShown(TPCBSetupForm& form) override;
+    GatixCopyMenu CopyMenu(const std::string& copyText) const override;
 
     QTableWidget* StringGrid() const { return grid_; }
     // Refills the table from the rows.
@@ -27,6 +29,8 @@ public:
 
 private:
     bool Leader() const { return kind_ == GatixGridKind::Relay; }
+    // Opens the in-grid address list over the current cell (column 2 of a data row).
+    void GridDblClick(TPCBSetupForm& form);
 
     GatixGridKind kind_;
     std::shared_ptr<PCBObjectGridsState> state_;

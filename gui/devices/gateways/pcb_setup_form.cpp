@@ -76,6 +76,7 @@ TPCBSetupForm::TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element,
     layout->addWidget(PageControl1, 1);
     BuildButtonBar();
     layout->addWidget(ButtonBar);
+    BuildGridEditing();
 
     ModbusTickTimer = Named(new QTimer(this), "ModbusTickTimer");
     ModbusTickTimer->setInterval(kTickMs);
@@ -385,6 +386,7 @@ void TPCBSetupForm::SetFrameTexts() {
 }
 
 bool TPCBSetupForm::eventFilter(QObject* watched, QEvent* event) {
+    if (ModbusGridEvent(watched, event)) return true;
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == ModbusCommGroup) ModbusCommGroupDblClick();
         else if (watched == Memo1->viewport()) {

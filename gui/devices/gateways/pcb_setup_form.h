@@ -4,28 +4,36 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/devices/gateways/gatix_grid_editing.h"
 #include "core/devices/gateways/gatix_modbus_session.h"
 #include "core/devices/gateways/gatix_modbus_view.h"
 #include "core/devices/gateways/gatix_setup_frame.h"
 #include "gui/devices/gateways/pcb_setup_page.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
+class QMenu;
+class QMouseEvent;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 class QTabWidget;
 class QTextBrowser;
 class QTimer;
 class QToolButton;
+class TModbusCombo;
 class TPCBDebugPanel;
 class TTOLKElementPCB;
 
@@ -67,6 +75,31 @@ public:
     void ModbusTempToGrids() override;
     void SetModbusChangeMark(int32_t Bits) override { SetModbusChangeMarkShown(Bits); }
     void SelectSearchMode(int32_t itemIndex) override;
+
+    // --- editing in the grids: one in-grid list for the whole dialog ---
+    // What a grid of a page does with the in-grid list, the keys and the copy menu.
+    struct ModbusGridHooks {
+        // The grid's double click (and F2, F4, Insert, keypad "+" and "-"): fills the list
+        // (SetModbusComboItems) and opens it (ShowModbusCombo).
+        std::function<void()> DblClick;
+        // A choice from the list; without it the item's text becomes the current cell's text.
+        std::function<void(const GatixListItem&)> Commit;
+        // A right button press selects the cell under the mouse.
+        bool RightClickSelects = false;
+        // The grid offers the copy menu of the page shown.
+        bool CopyMenu = false;
+    };
+    void RegisterModbusGrid(QTableWidget* grid, ModbusGridHooks hooks);
+    // The pending step a key left for the next opening of the list, reset to 0.
+    int32_t TakeModbusStep();
+    void SetModbusComboItems(const std::vector<GatixListItem>& items);
+    // Opens the list over the cell (table row and column; below 0 the current ones), the
+    // item preselected by the cell's object (its Qt::UserRole) or by its text, and stepped.
+    void ShowModbusCombo(QTableWidget* Grid, int ACol, int ARow, bool ByObject, bool DropDown, int32_t Step,
+                         int32_t MinIndex);
+    void ModbusComboCloseUp();
+    // Fills the copy menu for the page shown.
+    void GridExportIDPopupMenuPopup();
 
     // The edited element and the connection to its gateway.
     TTOLKElementPCB* Prvek;
@@ -129,6 +162,14 @@ public:
     QFrame* ModbusUnlockPanel = nullptr;
     QLabel* ModbusUnlockImage = nullptr;
     QFrame* ModbusChangePanel = nullptr;
+    TModbusCombo* ModbusCombo = nullptr;
+    QTableWidget* ActiveModbusGrid = nullptr;
+    // Step of the next opening of the list: 0, +1 or -1.
+    int32_t ActiveModbusChangeMBAddr = 0;
+    QMenu* GridExportIDPopupMenu = nullptr;
+    QAction* GridExportIDPopup = nullptr;
+    QAction* GridExportIDdecPopup = nullptr;
+    QAction* GridExportCODEPopup = nullptr;
     // Runs the session's steps while an operation is under way.
     QTimer* ModbusTickTimer = nullptr;
 
@@ -167,8 +208,15 @@ private:
     void LoadStoredConfig();
     void ShowRTCView();
     void PlaceModbusChangePanel();
+    void BuildGridEditing();
+    // Key release and right press in the registered grids; true when taken.
+    bool ModbusGridEvent(QObject* watched, QEvent* event);
+    void ModbusGridKeyUp(QTableWidget* grid, const QKeyEvent& key);
+    void ModbusGridMouseDown(QTableWidget* grid, const QMouseEvent& mouse);
 
     std::vector<TPCBSetupPage*> pages_;  // owned by their tabs
+    std::vector<std::pair<QTableWidget*, ModbusGridHooks>> modbusGrids_;
+    std::vector<GatixListItem> comboItems_;
     Running running_ = Running::None;
     bool shown_ = false;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/devices/gateways/gatix_grid_editing.h"
 #include "core/devices/gateways/gatix_setup_frame.h"
 
 class TPCBSetupForm;
@@ -39,6 +40,11 @@ public:
     virtual void ModbusTempToGrids(TPCBSetupForm&) {}
     // The page became the current page of the main page control.
     virtual void PageShown(TPCBSetupForm&) {}
+    // The copy menu of the page's object grid at its current row; a page without one offers
+    // nothing to copy.
+    virtual GatixCopyMenu CopyMenu(const std::string& copyText) const {
+        return GatixGridCopyMenu(nullptr, 0, copyText);
+    }
 
 private:
     GatixSetupPage kind_;

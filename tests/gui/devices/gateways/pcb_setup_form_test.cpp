@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFrame>
@@ -14,11 +15,13 @@
 #include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +47,7 @@
 #include "core/model/program_context.h"
 #include "core/platform/safe_file.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
+#include "gui/devices/gateways/modbus_combo.h"
 #include "gui/devices/gateways/pcb_debug_panel.h"
 #include "gui/devices/gateways/pcb_setup_page.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
@@ -685,6 +689,163 @@ TEST_F(PCBSetupFormTest, ReadAssignmentsTravelWithTheProjectFileAndAreWrittenBac
     });
     for (const auto& [reg, value] : blocks) EXPECT_EQ(sim->Reg(reg), value) << reg;
     InstallFakeDeviceServices().project = nullptr;
+}
+
+
+// A project relay on relay block 1 (address 2002), one without an address and an orphan on
+// block 2 (2004): the in-grid list, its keys, the mark and the copy menu.
+class PCBGridEditingTest : public PCBSetupFormTest {
+protected:
+    void SetUp() override {
+        PCBSetupFormTest::SetUp();
+        InstallFakeDeviceServices().project = &project;
+        AddGatewayRelay(project, 0xBC0001, gate->ID);
+        AddGatewayRelay(project, 0x3A0001, gate->ID);
+        TTOLKObject& object0 = *gate->ObjectOfIndex(0);
+        object0.SetSubChannel(91, 12, "Variant: 12");
+        object0.SetSubChannel(93, 10, "Version: 1.0");
+        object0.SetSubChannel(103, 0x02BC0001, "");
+        object0.SetSubChannel(105, 0x082A0F13, "");
+    }
+    void TearDown() override { InstallFakeDeviceServices().project = nullptr; }
+
+    static QTableWidget* RelayGrid(TPCBSetupForm& form) {
+        auto* grid = form.findChild<QTableWidget*>("RelayStringGrid");
+        form.PageControl1->setCurrentWidget(grid->parentWidget());
+        return grid;
+    }
+    static int RowOf(QTableWidget* grid, const QString& addr) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 2) && grid->item(r, 2)->text() == addr) return r;
+        return -1;
+    }
+    static std::vector<std::string> Items(const TPCBSetupForm& form) {
+        std::vector<std::string> items;
+        for (int i = 0; i < form.ModbusCombo->count(); ++i) items.push_back(form.ModbusCombo->itemText(i).toStdString());
+        return items;
+    }
+    static void DoubleClick(QTableWidget* grid, int row, int column) {
+        // The view takes a double click only on the cell its press went to.
+        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    TTOLKElements project;
+};
+
+TEST_F(PCBGridEditingTest, ChoosingAnAddressWritesTheCellMarksTheChangeAndOkStoresIt) {
+    Open([&](TPCBSetupForm& form) {
+        QTableWidget* grid = RelayGrid(form);
+        const int free = RowOf(grid, "");
+        ASSERT_GE(free, 0);
+        DoubleClick(grid, free, 1);
+        EXPECT_FALSE(form.ModbusCombo->isVisible()) << "only the address column opens the list";
+
+        DoubleClick(grid, free, 2);
+        ASSERT_TRUE(form.ModbusCombo->isVisible());
+        EXPECT_EQ(Items(form), (std::vector<std::string>{"-", "2000", "2006", "2008", "2010", "2012", "2014"}))
+            << "the addresses of the other rows are taken";
+        EXPECT_EQ(form.ModbusCombo->currentIndex(), -1);
+        const QRect cell = grid->visualRect(grid->model()->index(free, 2));
+        EXPECT_EQ(form.ModbusCombo->geometry().topLeft(),
+                  grid->viewport()->mapTo(grid->parentWidget(), cell.topLeft()) + QPoint(1, 1));
+
+        form.ModbusCombo->setCurrentIndex(2);
+        form.ModbusCombo->hidePopup();
+        EXPECT_FALSE(form.ModbusCombo->isVisible());
+        EXPECT_EQ(grid->item(free, 2)->text(), "2006");
+        EXPECT_EQ(form.ModbusChangeMark.Tag() & 1, 1);
+        EXPECT_TRUE(form.ModbusChangePanel->isVisibleTo(&form));
+        CheckPicture(form, "pcb_grid_address_chosen.png");
+        form.OKButton->click();
+    });
+    const TTOLKSubChannel* block3 = TTOLKSubChannel::Find(gate->ObjectOfIndex(0)->SubChannel, 107);
+    ASSERT_NE(block3, nullptr) << "relay block 3 (address 2006)";
+    EXPECT_EQ(block3->Value() & 0xFFFFFF, 0x3A0001);
+}
+
+TEST_F(PCBGridEditingTest, KeysOpenTheListSteppedAndClosingWithoutAChoiceStillMarks) {
+    Open([&](TPCBSetupForm& form) {
+        QTableWidget* grid = RelayGrid(form);
+        const int own = RowOf(grid, "2002");
+        const int free = RowOf(grid, "");
+        ASSERT_GE(own, 0);
+        ASSERT_GE(free, 0);
+
+        grid->setCurrentCell(own, 2);
+        QTest::keyRelease(grid, Qt::Key_F2);
+        ASSERT_TRUE(form.ModbusCombo->isVisible());
+        EXPECT_EQ(form.ModbusCombo->currentText(), "2002") << "F2 opens on the row's own address";
+        form.ModbusCombo->hidePopup();
+        EXPECT_EQ(grid->item(own, 2)->text(), "2002");
+        EXPECT_EQ(form.ModbusChangeMark.Tag() & 1, 1) << "closed without a choice";
+
+        grid->setCurrentCell(free, 2);
+        QTest::keyRelease(grid, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(form.ModbusCombo->currentText(), "2000") << "\"+\": the first address, not \"-\"";
+        form.ModbusCombo->hidePopup();
+        EXPECT_EQ(grid->item(free, 2)->text(), "2000");
+
+        grid->setCurrentCell(own, 2);
+        QTest::keyRelease(grid, Qt::Key_Minus, Qt::KeypadModifier);
+        EXPECT_EQ(form.ModbusCombo->currentText(), "-") << "\"-\": the item before the row's own";
+        form.ModbusCombo->hidePopup();
+        EXPECT_EQ(form.ActiveModbusChangeMBAddr, 0) << "the step is taken by the opening";
+
+        grid->setCurrentCell(0, 1);
+        QTest::keyRelease(grid, Qt::Key_Return, Qt::ShiftModifier);
+        EXPECT_EQ(grid->currentRow(), 1);
+        QTest::keyRelease(grid, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(grid->currentColumn(), 2);
+        form.CancelButton->click();
+    });
+}
+
+TEST_F(PCBGridEditingTest, TheCopyMenuPutsTheRowsIdOnTheClipboard) {
+    Open([&](TPCBSetupForm& form) {
+        QTableWidget* grid = RelayGrid(form);
+        const int own = RowOf(grid, "2002");
+        const int orphan = RowOf(grid, "2004");
+
+        // A right press selects the cell under the mouse, but not in the number column.
+        grid->setCurrentCell(orphan, 1);
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(own, 2)).center());
+        EXPECT_EQ(grid->currentRow(), own);
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(orphan, 0)).center());
+        EXPECT_EQ(grid->currentRow(), own);
+
+        form.GridExportIDPopupMenuPopup();
+        const std::string row = std::to_string(own + 1);
+        EXPECT_EQ(form.GridExportIDPopup->text().toStdString(), row + ": ID #BC0001 ( copy to the clipboard )");
+        EXPECT_EQ(form.GridExportIDdecPopup->text().toStdString(), row + ": ID 12320769 ( copy to the clipboard )");
+        EXPECT_FALSE(form.GridExportCODEPopup->isVisible()) << "a relay row has no code";
+        form.GridExportIDPopup->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "#BC0001");
+        form.GridExportIDdecPopup->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "12320769");
+
+        grid->setCurrentCell(orphan, 2);
+        form.GridExportIDPopupMenuPopup();
+        form.GridExportIDPopup->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "#82A0F13") << "an orphan copies its slot value";
+
+        grid->setCurrentCell(-1, -1);
+        form.GridExportIDPopupMenuPopup();
+        EXPECT_FALSE(form.GridExportIDPopup->isEnabled()) << "the header row";
+
+        form.PageControl1->setCurrentIndex(0);
+        form.GridExportIDPopupMenuPopup();
+        EXPECT_EQ(form.GridExportIDPopup->text(), "-");
+        EXPECT_FALSE(form.GridExportIDdecPopup->isEnabled());
+
+        // A right click on the page tabs changes nothing.
+        const int page = form.PageControl1->indexOf(grid->parentWidget());
+        QTabBar* tabs = form.PageControl1->tabBar();
+        QTest::mouseClick(tabs, Qt::RightButton, {}, tabs->tabRect(page).center());
+        EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+        form.CancelButton->click();
+    });
 }
 
 }  // namespace

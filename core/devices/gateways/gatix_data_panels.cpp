@@ -42,20 +42,25 @@ int32_t BlockNumber(const TZ9GatixMBECfg& obj, int32_t A) {
 
 }  // namespace
 
-int32_t GatixDataBlockIndex(const TZ9GatixCfgRegMap& map, int32_t type, int32_t A) {
+int32_t GatixConfigBlockOf(const TZ9GatixCfgRegMap& map, int32_t type, int32_t A) {
     const TZ9GatixMBECfg* obj = ObjOf(map, type);
-    return obj ? BlockNumber(*obj, A) : -1;
+    const int32_t n = obj ? BlockNumber(*obj, A) : -1;
+    if (n < 0) return -1;
+    const int64_t C = int64_t{obj->ConfigOffset} + int64_t{n} * obj->ConfigStep;
+    return C < 0 || C > INT32_MAX ? -1 : static_cast<int32_t>(C);
+}
+
+int32_t GatixDataStep(const TZ9GatixCfgRegMap& map, int32_t type) {
+    const TZ9GatixMBECfg* obj = ObjOf(map, type);
+    return obj ? obj->DataStep : 0;
 }
 
 bool GatixRowAssigned(const GatixModbusSession& session, int32_t type, int32_t A, int32_t value, bool receiver) {
-    const TZ9GatixMBECfg* obj = ObjOf(session.MBConfigMap, type);
-    const int32_t n = obj ? BlockNumber(*obj, A) : -1;
     // An address outside the type's blocks names no configuration block (whose empty words
     // would otherwise match a zero value).
-    if (n < 0) return false;
-    const int64_t C = int64_t{obj->ConfigOffset} + int64_t{n} * obj->ConfigStep;
-    if (C < 0 || C > INT32_MAX) return false;
-    const uint32_t block = session.GetModbusTemp32(static_cast<int32_t>(C), 0);
+    const int32_t C = GatixConfigBlockOf(session.MBConfigMap, type, A);
+    if (C < 0) return false;
+    const uint32_t block = session.GetModbusTemp32(C, 0);
     return receiver ? block == static_cast<uint32_t>(value) : (block & 0xFFFFFF) == (static_cast<uint32_t>(value) & 0xFFFFFF);
 }
 
@@ -112,14 +117,13 @@ GatixRDataView GatixRDataState(const GatixModbusSession& session, int32_t A, int
     GatixRDataView view;
     view.IdLabel = idLabel;
     const TZ9GatixMBECfg* obj = ObjOf(session.MBConfigMap, kReceivedDataType);
-    const int32_t n = obj && A > 0 ? BlockNumber(*obj, A) : -1;
-    const bool valid = n >= 0;
+    const int32_t C = A > 0 ? GatixConfigBlockOf(session.MBConfigMap, kReceivedDataType, A) : -1;
+    const bool valid = C >= 0;
     const bool fresh = valid && ReadResult >= 0;
     view.Shown = valid;
     view.AddrLabel = valid ? std::to_string(A) : "-";
     if (valid) {
-        const int64_t C = int64_t{obj->ConfigOffset} + int64_t{n} * obj->ConfigStep;
-        const uint32_t blockId = C >= 0 && C <= INT32_MAX ? session.GetModbusTemp32(static_cast<int32_t>(C), 0xFFFFFF) : 0;
+        const uint32_t blockId = session.GetModbusTemp32(C, 0xFFFFFF);
         uint32_t E = 0;
         const auto [end, ec] = std::from_chars(idLabel.data(), idLabel.data() + idLabel.size(), E, 16);
         const bool isNumber = !idLabel.empty() && ec == std::errc() && end == idLabel.data() + idLabel.size();

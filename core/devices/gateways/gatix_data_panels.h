@@ -13,9 +13,11 @@ struct TZ9GatixCfgRegMap;
 // What the data panels beside the IP gateway's object grids show: a gateway object's live
 // data block as a Modbus master reads it. The panels only lay these out.
 
-// The first register of data block n of object type `type`; -1 when n is outside the type's
-// blocks (n := (A - DataOffset) div DataStep of a grid row's address A).
-int32_t GatixDataBlockIndex(const TZ9GatixCfgRegMap& map, int32_t type, int32_t A);
+// The configuration block of the gateway object whose data block holds address A (block n :=
+// (A - DataOffset) div DataStep); -1 when A lies outside the type's data blocks.
+int32_t GatixConfigBlockOf(const TZ9GatixCfgRegMap& map, int32_t type, int32_t A);
+// The data step of an object type (0 when the map has none).
+int32_t GatixDataStep(const TZ9GatixCfgRegMap& map, int32_t type);
 
 // Whether the configuration block of the data block at A holds the row's value in its first
 // two words: the full device slot value for a receiver row (relays, blinds, dimmers), the

@@ -3,13 +3,15 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableWidget>
-#include <QVBoxLayout>
+#include <QFocusEvent>
+#include <QHBoxLayout>
 
 #include "core/devices/gateways/element_pcb.h"
 #include "core/devices/gateways/gatix_dest_list.h"
 #include "core/devices/gateways/gatix_modbus_host.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"
+#include "gui/devices/gateways/pcb_data_panel.h"
 #include "gui/devices/gateways/pcb_setup_form.h"
 
 namespace {
@@ -44,11 +46,35 @@ TPCBObjectGridPage::TPCBObjectGridPage(GatixGridKind kind, std::shared_ptr<PCBOb
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->verticalHeader()->hide();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grid_);
+    panel_ = NewPCBDataPanel(kind, this);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(panel_);
+    // Entering the grid or selecting a cell shows the row's data block.
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowDataPanel(); });
+    grid_->installEventFilter(this);
+}
+
+bool TPCBObjectGridPage::eventFilter(QObject* watched, QEvent* event) {
+    // Entering the grid, not the window coming back to the front (which would neutralise the
+    // colours of a read just shown).
+    if (watched == grid_ && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ShowDataPanel();
+    }
+    return TPCBSetupPage::eventFilter(watched, event);
+}
+
+void TPCBObjectGridPage::ShowDataPanel() {
+    const std::vector<GatixGridRow>& rows = state_->Grids.Grid(kind_).Rows;
+    const int r = grid_->currentRow();
+    const QTableWidgetItem* header = grid_->horizontalHeaderItem(1);
+    panel_->ShowRow(r >= 0 && r < static_cast<int>(rows.size()) ? &rows[static_cast<size_t>(r)] : nullptr,
+                    header ? header->text().toStdString() : std::string());
 }
 
 void TPCBObjectGridPage::FormShow(TPCBSetupForm& form) {
+    panel_->Attach(form);
     // InitModbusGrids: the frame loaded the stored configuration into the image already.
     if (Leader()) {
         GatixObjectGrids& grids = state_->Grids;
@@ -68,8 +94,9 @@ void TPCBObjectGridPage::FormShow(TPCBSetupForm& form) {
     if (rdata) headers << QString();
     grid_->setHorizontalHeaderLabels(headers);
     grid_->setColumnWidth(0, 20);
-    grid_->setColumnWidth(1, 300);
     grid_->setColumnWidth(2, 80);
+    // The device names take what the data panel beside the grid leaves.
+    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ShowRows();
 
     TPCBSetupForm::ModbusGridHooks hooks;
@@ -81,6 +108,7 @@ void TPCBObjectGridPage::FormShow(TPCBSetupForm& form) {
         if (r < 0 || r >= static_cast<int>(rows.size())) return;
         rows[static_cast<size_t>(r)].Addr = item.Text;
         if (QTableWidgetItem* cell = grid_->item(r, 2)) cell->setText(Q(item.Text));
+        ShowDataPanel();
     };
     hooks.RightClickSelects = kind_ != GatixGridKind::Percent;
     hooks.CopyMenu = true;
@@ -99,7 +127,10 @@ void TPCBObjectGridPage::GridDblClick(TPCBSetupForm& form) {
     form.ShowModbusCombo(grid_, 2, row, false, true, step, 1);
 }
 
-void TPCBObjectGridPage::PageShown(TPCBSetupForm&) { grid_->setFocus(); }
+void TPCBObjectGridPage::PageShown(TPCBSetupForm&) {
+    grid_->setFocus();
+    ShowDataPanel();
+}
 
 GatixCopyMenu TPCBObjectGridPage::CopyMenu(const std::string& copyText) const {
     return GatixGridCopyMenu(&state_->Grids.Grid(kind_), grid_->currentRow() + 1, copyText);
@@ -132,6 +163,7 @@ void TPCBObjectGridPage::ShowRows() {
         }
         ++r;
     }
+    ShowDataPanel();
 }
 
 std::vector<TPCBSetupPageFactory> PCBObjectGridPageFactories() {

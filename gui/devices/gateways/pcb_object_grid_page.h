@@ -5,6 +5,7 @@
 #include "gui/devices/gateways/pcb_setup_page.h"
 
 class QTableWidget;
+class TPCBDataPanel;
 
 // The rows of the eight object grids, shared by their pages within one dialog. The page of
 // the first grid runs the steps that concern all of them; every page shows its own grid.
@@ -24,17 +25,24 @@ public:
     GatixCopyMenu CopyMenu(const std::string& copyText) const override;
 
     QTableWidget* StringGrid() const { return grid_; }
+    TPCBDataPanel* DataPanel() const { return panel_; }
     // Refills the table from the rows.
     void ShowRows();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool Leader() const { return kind_ == GatixGridKind::Relay; }
+    // The data panel for the grid's current row.
+    void ShowDataPanel();
     // Opens the in-grid address list over the current cell (column 2 of a data row).
     void GridDblClick(TPCBSetupForm& form);
 
     GatixGridKind kind_;
     std::shared_ptr<PCBObjectGridsState> state_;
     QTableWidget* grid_ = nullptr;
+    TPCBDataPanel* panel_ = nullptr;
 };
 
 // The factories of the eight grid pages, sharing one set of rows.

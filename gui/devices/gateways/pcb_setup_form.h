@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/devices/gateways/gatix_data_panels.h"
 #include "core/devices/gateways/gatix_grid_editing.h"
 #include "core/devices/gateways/gatix_modbus_session.h"
 #include "core/devices/gateways/gatix_modbus_view.h"
@@ -100,6 +101,10 @@ public:
     void ModbusComboCloseUp();
     // Fills the copy menu for the page shown.
     void GridExportIDPopupMenuPopup();
+    // A data panel's writes, one register each, and the read after them, run as an
+    // operation; `done` gets the outcome when it has ended. False while another runs.
+    bool StartDataAccess(std::vector<std::pair<int32_t, uint16_t>> writes, int32_t Start, int32_t Count,
+                         std::function<void(const GatixDataAccess&)> done);
 
     // The edited element and the connection to its gateway.
     TTOLKElementPCB* Prvek;
@@ -178,7 +183,7 @@ protected:
 
 private:
     // The handler whose operation runs (what follows its end).
-    enum class Running { None, Check, Read, Write, RTCRead, RTCReset, Debug };
+    enum class Running { None, Check, Read, Write, RTCRead, RTCReset, Debug, Data };
 
     void BuildIntroPage();
     QWidget* BuildCommGroup();
@@ -217,6 +222,7 @@ private:
     std::vector<TPCBSetupPage*> pages_;  // owned by their tabs
     std::vector<std::pair<QTableWidget*, ModbusGridHooks>> modbusGrids_;
     std::vector<GatixListItem> comboItems_;
+    std::function<void()> dataDone_;
     Running running_ = Running::None;
     bool shown_ = false;
 };

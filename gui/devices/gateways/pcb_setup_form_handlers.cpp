@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 
 #include "core/devices/gateways/element_pcb.h"
@@ -327,6 +328,22 @@ void TPCBSetupForm::OperationDone(const GatixModbusResult& result) {
         Session.SetProgress(kProgressMax, kProgressMax, Session.ProgressState);
     }
     EnableModbusControls(true);
+    if (finished == Running::Data) {
+        if (const std::function<void()> done = std::exchange(dataDone_, nullptr)) done();
+    }
+}
+
+bool TPCBSetupForm::StartDataAccess(std::vector<std::pair<int32_t, uint16_t>> writes, int32_t Start, int32_t Count,
+                                    std::function<void(const GatixDataAccess&)> done) {
+    if (Session.Busy()) return false;
+    auto outcome = std::make_shared<GatixDataAccess>();
+    // Set before the start: the first step runs at once and could end the operation.
+    dataDone_ = [outcome, done = std::move(done)] { done(*outcome); };
+    const bool started = this->Start(Running::Data, [&] {
+        return StartGatixDataAccess(Session, std::move(writes), Start, Count, outcome);
+    });
+    if (!started) dataDone_ = nullptr;
+    return started;
 }
 
 bool TPCBSetupForm::GridsToModbusTemp() {

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTabBar>
 #include <QTableWidget>
@@ -48,6 +49,7 @@
 #include "core/platform/safe_file.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
 #include "gui/devices/gateways/modbus_combo.h"
+#include "gui/devices/gateways/pcb_data_panel.h"
 #include "gui/devices/gateways/pcb_debug_panel.h"
 #include "gui/devices/gateways/pcb_setup_page.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
@@ -844,6 +846,148 @@ TEST_F(PCBGridEditingTest, TheCopyMenuPutsTheRowsIdOnTheClipboard) {
         QTabBar* tabs = form.PageControl1->tabBar();
         QTest::mouseClick(tabs, Qt::RightButton, {}, tabs->tabRect(page).center());
         EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+        form.CancelButton->click();
+    });
+}
+
+
+// The data panels beside the grids, against a simulated gateway: a relay and a dimmer of the
+// project assigned to blocks 1 and 0, and a contact transmitter on contact block 0.
+class PCBDataPanelTest : public PCBSetupFormTest {
+protected:
+    void SetUp() override {
+        PCBSetupFormTest::SetUp();
+        InstallFakeDeviceServices().project = &project;
+        AddGatewayRelay(project, 0xBC0001, gate->ID);
+        AddGatewayRelay(project, 0x3A0001, gate->ID, 3);
+        auto contact = std::make_unique<TTOLKElement>();
+        contact->ID = 0x400F20;
+        contact->Platny = true;
+        contact->ArrayIdent = laReal;
+        contact->IDNum = 16;
+        contact->ObjNum = 1;
+        contact->CheckObjectCount(true, true, false);
+        contact->Objects->ObjType = 65;
+        contact->Objects->ID = 0x400F20;
+        project.Add(std::move(contact));
+        TTOLKObject& object0 = *gate->ObjectOfIndex(0);
+        object0.SetSubChannel(91, 12, "Variant: 12");
+        object0.SetSubChannel(93, 10, "Version: 1.0");
+        object0.SetSubChannel(103, 0x02BC0001, "");  // relay block 1: data 2002
+        object0.SetSubChannel(141, 0x023A0001, "");  // dimmer block 0: data 2200
+        object0.SetSubChannel(201, 0x00400F20, "");  // contact block 0: data 2400
+        StartGateway(Identity());
+        const std::pair<int32_t, uint16_t> regs[] = {{102, 0x02BC}, {103, 0x0001}, {140, 0x023A}, {141, 0x0001},
+                                                     {200, 0x0040}, {201, 0x0F20}, {2002, 0x0001}, {2003, 0x0005},
+                                                     {2401, 0x0001}};
+        for (const auto& [reg, value] : regs) sim->SetReg(reg, value);
+    }
+    void TearDown() override { InstallFakeDeviceServices().project = nullptr; }
+
+    static QTableWidget* Page(TPCBSetupForm& form, const char* grid) {
+        auto* table = form.findChild<QTableWidget*>(grid);
+        form.PageControl1->setCurrentWidget(table->parentWidget());
+        return table;
+    }
+    static void SelectAddress(QTableWidget* grid, const QString& addr) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 2) && grid->item(r, 2)->text() == addr) grid->setCurrentCell(r, 1);
+    }
+    template <typename W>
+    static W* Find(TPCBSetupForm& form, const char* name) {
+        W* widget = form.findChild<W*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    std::vector<std::pair<int, int>> Requests() const {
+        std::vector<std::pair<int, int>> requests;
+        for (const GatixSimRequest& r : sim->Requests()) requests.push_back({r.function, r.start});
+        return requests;
+    }
+
+    TTOLKElements project;
+};
+
+TEST_F(PCBDataPanelTest, RelayReadBoxesAndARefusedWriteFollowedByARead) {
+    Open([&](TPCBSetupForm& form) {
+        SelectAddress(Page(form, "RelayStringGrid"), "2002");
+        auto* state = Find<QLineEdit>(form, "RelayRelayStateEdit");
+        auto* read = Find<QPushButton>(form, "RelayReadDataButton");
+        auto* write = Find<QPushButton>(form, "RelayWriteDataButton");
+        EXPECT_EQ(Find<QLabel>(form, "RelayIDLabel")->text(), "BC0001");
+        EXPECT_EQ(Find<QCheckBox>(form, "RelayStateCheckBox3")->text(), "3 - 2004");
+        ASSERT_TRUE(read->isEnabled());
+        EXPECT_FALSE(write->isEnabled());
+
+        read->click();
+        Settle(form);
+        EXPECT_EQ(state->text(), "$0005");
+        EXPECT_TRUE(Find<QCheckBox>(form, "RelayStateCheckBox1")->isChecked());
+        EXPECT_TRUE(Find<QCheckBox>(form, "RelayStateCheckBox3")->isChecked());
+        EXPECT_EQ(DataEditColourOf(state), DataEditColour::Good);
+
+        Find<QCheckBox>(form, "RelayStateCheckBox2")->click();
+        EXPECT_EQ(state->text(), "$0007");
+        EXPECT_EQ(DataEditColourOf(state), DataEditColour::Edited);
+        ASSERT_TRUE(write->isEnabled());
+        CheckPicture(form, "pcb_relay_data_panel.png");
+
+        sim->ClearRequests();
+        sim->ArmFaultOn(GatixSimFault::Exception, 100, 4, [](const GatixSimRequest& r) { return r.start == 2003 || r.start == 2002; });
+        write->click();
+        Settle(form);
+        const std::vector<std::pair<int, int>> requests = Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.front(), (std::pair{6, 2003}));
+        EXPECT_EQ(requests.back(), (std::pair{3, 2002})) << "the write is always followed by a read";
+        EXPECT_EQ(DataEditColourOf(state), DataEditColour::Failed);
+        sim->ClearFault();
+
+        // The block now holding another device's value: nothing to read.
+        form.Session.ModbusTemp()[102] = 0x0366;
+        Page(form, "DimmStringGrid");
+        SelectAddress(Page(form, "RelayStringGrid"), "2002");
+        EXPECT_EQ(Find<QLineEdit>(form, "RelayCommStateEdit")->text(), "-");
+        EXPECT_EQ(state->text(), "-");
+        EXPECT_FALSE(read->isEnabled());
+        form.CancelButton->click();
+    });
+}
+
+TEST_F(PCBDataPanelTest, DimmerWritesEveryEditedChannelAsItsOwnRequest) {
+    Open([&](TPCBSetupForm& form) {
+        SelectAddress(Page(form, "DimmStringGrid"), "2200");
+        auto* edit1 = Find<QLineEdit>(form, "DimmDimm1StateEdit");
+        auto* edit3 = Find<QLineEdit>(form, "DimmDimm3StateEdit");
+        ASSERT_TRUE(edit1->isEnabled());
+        edit1->setText("$0064");
+        edit3->setText("$0032");
+        EXPECT_EQ(DataEditColourOf(edit1), DataEditColour::Edited);
+        EXPECT_EQ(DataEditColourOf(Find<QLineEdit>(form, "DimmDimm2StateEdit")), DataEditColour::Neutral);
+        sim->ClearRequests();
+        Find<QPushButton>(form, "Dimm3WriteDataButton")->click();
+        Settle(form);
+        EXPECT_EQ(Requests(), (std::vector<std::pair<int, int>>{{6, 2201}, {6, 2203}, {3, 2200}}));
+        EXPECT_EQ(sim->Regs(2201, 1).front(), 0x64);
+        EXPECT_EQ(DataEditColourOf(edit1), DataEditColour::Good);
+        EXPECT_EQ(DataEditColourOf(edit3), DataEditColour::Good);
+        EXPECT_EQ(Find<QSlider>(form, "Dimm1StateBar")->value(), 100);
+        CheckPicture(form, "pcb_dimmer_data_panel.png");
+        form.CancelButton->click();
+    });
+}
+
+TEST_F(PCBDataPanelTest, AContactReadShowsOn) {
+    Open([&](TPCBSetupForm& form) {
+        SelectAddress(Page(form, "ContactStringGrid"), "2400");
+        auto* read = Find<QPushButton>(form, "ContactReadDataButton");
+        ASSERT_TRUE(read->isEnabled());
+        read->click();
+        Settle(form);
+        EXPECT_EQ(Find<QLineEdit>(form, "ContactStateEdit")->text(), "$0001");
+        EXPECT_EQ(Find<QLabel>(form, "ContactValueLabel")->text(), "On");
+        EXPECT_EQ(DataEditColourOf(Find<QLineEdit>(form, "ContactStateEdit")), DataEditColour::Good);
+        CheckPicture(form, "pcb_contact_data_panel.png");
         form.CancelButton->click();
     });
 }

@@ -870,12 +870,28 @@ protected:
         contact->Objects->ObjType = 65;
         contact->Objects->ID = 0x400F20;
         project.Add(std::move(contact));
+        TTOLKElement* blind = AddGatewayRelay(project, 0x2B0001, gate->ID, 2);
+        blind->ObjNum = 6;
+        blind->CheckObjectCount(true, true, false);
+        for (TTOLKObject* o = blind->Objects.get(); o; o = o->Next()) o->ObjType = 2;
+        auto analog = std::make_unique<TTOLKElement>();
+        analog->ID = 0x400F30;
+        analog->Platny = true;
+        analog->ArrayIdent = laReal;
+        analog->IDNum = 16;
+        analog->ObjNum = 1;
+        analog->CheckObjectCount(true, true, false);
+        analog->Objects->ObjType = 80;
+        analog->Objects->ID = 0x400F30;
+        project.Add(std::move(analog));
         TTOLKObject& object0 = *gate->ObjectOfIndex(0);
         object0.SetSubChannel(91, 12, "Variant: 12");
         object0.SetSubChannel(93, 10, "Version: 1.0");
         object0.SetSubChannel(103, 0x02BC0001, "");  // relay block 1: data 2002
         object0.SetSubChannel(141, 0x023A0001, "");  // dimmer block 0: data 2200
         object0.SetSubChannel(201, 0x00400F20, "");  // contact block 0: data 2400
+        object0.SetSubChannel(121, 0x042B0001, "");  // blind block 0: data 2100, four channels
+        object0.SetSubChannel(241, 0x04400F30, "");  // analog block 0 of kind 4: data 2600
         StartGateway(Identity());
         const std::pair<int32_t, uint16_t> regs[] = {{102, 0x02BC}, {103, 0x0001}, {140, 0x023A}, {141, 0x0001},
                                                      {200, 0x0040}, {201, 0x0F20}, {2002, 0x0001}, {2003, 0x0005},
@@ -973,6 +989,41 @@ TEST_F(PCBDataPanelTest, DimmerWritesEveryEditedChannelAsItsOwnRequest) {
         EXPECT_EQ(DataEditColourOf(edit3), DataEditColour::Good);
         EXPECT_EQ(Find<QSlider>(form, "Dimm1StateBar")->value(), 100);
         CheckPicture(form, "pcb_dimmer_data_panel.png");
+        form.CancelButton->click();
+    });
+}
+
+TEST_F(PCBDataPanelTest, BlindRowsFollowTheChannelsAndTheBarsMakeTheWord) {
+    Open([&](TPCBSetupForm& form) {
+        SelectAddress(Page(form, "RollStringGrid"), "2100");
+        for (const char* row : {"RollRollStateEdit2", "RollRollStateEdit3", "RollRollStateEdit4"})
+            EXPECT_TRUE(Find<QLineEdit>(form, row)->isVisible()) << "a six-channel blind with data step 5: " << row;
+        Find<QSlider>(form, "RollPosBar")->setValue(0);
+        Find<QSlider>(form, "RollInclBar")->setValue(150);
+        auto* first = Find<QLineEdit>(form, "RollRollStateEdit");
+        EXPECT_EQ(first->text(), "$C832");
+        EXPECT_EQ(DataEditColourOf(first), DataEditColour::Edited);
+        EXPECT_TRUE(Find<QPushButton>(form, "RollWriteDataButton")->isEnabled());
+        EXPECT_FALSE(Find<QPushButton>(form, "RollWriteDataButton2")->isEnabled());
+        CheckPicture(form, "pcb_blind_data_panel.png");
+
+        form.Session.MBConfigMap.MBObj[2].DataStep = 2;
+        Page(form, "RelayStringGrid");
+        SelectAddress(Page(form, "RollStringGrid"), "2100");
+        EXPECT_FALSE(Find<QLineEdit>(form, "RollRollStateEdit2")->isVisible()) << "data step 2: one row";
+        form.CancelButton->click();
+    });
+}
+
+TEST_F(PCBDataPanelTest, AnAnalogValueIsShownByTheKindOfItsBlock) {
+    sim->SetSingle(2602, 22.5f);
+    Open([&](TPCBSetupForm& form) {
+        SelectAddress(Page(form, "AVStringGrid"), "2600");
+        EXPECT_EQ(Find<QLabel>(form, "AVValueLabel")->text(), "0.00 °C");
+        Find<QPushButton>(form, "AVReadDataButton")->click();
+        Settle(form);
+        EXPECT_EQ(Find<QLineEdit>(form, "AVAVStateEdit")->text(), "$41B40000");
+        EXPECT_EQ(Find<QLabel>(form, "AVValueLabel")->text(), "22.50 °C");
         form.CancelButton->click();
     });
 }

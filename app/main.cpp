@@ -11,6 +11,7 @@
 #include "gui/app/qt_message_port.h"
 #include "gui/app/qt_pump_port.h"
 #include "gui/app/start_sequence.h"
+#include "gui/devices/actors/relay_design_setup_form.h"
 #include "gui/devices/actors/relay_sens_form.h"
 #include "gui/devices/actors/relay_setup_form.h"
 #include "gui/devices/actors/shutter_sens_form.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     RegisterGatewayDialogs(context.settingsDialogs);
     RegisterRelaySensForm(context.settingsDialogs);
     RegisterRelaySetupForm(context.settingsDialogs);
+    RegisterRelayDesignSetupForm(context.settingsDialogs);
     RegisterRollSensForm(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/devices/actors/actor_link_editors.h"
@@ -179,6 +180,14 @@ void TValveSensForm::BeforeSensPanel() {
     Level2notimeCheckBox->setText(Text("Valve/Control/LowLevelNoTime"));
     Level2Caption->setText(Text("Valve/Control/LowLevel"));
     Timer2Label->setText(Text("Valve/Control/LowTimer"));
+    // Both bars start at the same place whatever their captions.
+    int captionWidth = 0;
+    for (const char* key : {"Valve/Control/Level", "Valve/Control/LevelDelta", "Valve/Control/LowLevel"})
+        captionWidth = std::max(captionWidth, LevelCaption->fontMetrics().horizontalAdvance(Text(key)));
+    LevelCaption->setMinimumWidth(captionWidth);
+    Level2Caption->setMinimumWidth(captionWidth);
+    LevelLabel->setMinimumWidth(LevelLabel->fontMetrics().horizontalAdvance("100.0 %"));
+    Level2Label->setMinimumWidth(LevelLabel->minimumWidth());
     SensSetupTexts();
 
     CreateActionImages(ActionGroup);

@@ -11,9 +11,11 @@
 #include "gui/app/qt_message_port.h"
 #include "gui/app/qt_pump_port.h"
 #include "gui/app/start_sequence.h"
+#include "gui/devices/actors/relay_design_setup_form.h"
 #include "gui/devices/actors/relay_sens_form.h"
 #include "gui/devices/actors/relay_setup_form.h"
 #include "gui/devices/actors/shutter_sens_form.h"
+#include "gui/devices/actors/valve_sens_form.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "gui/setup/qt_sens_panel_port.h"
@@ -32,7 +34,9 @@ int main(int argc, char** argv) {
     RegisterGatewayDialogs(context.settingsDialogs);
     RegisterRelaySensForm(context.settingsDialogs);
     RegisterRelaySetupForm(context.settingsDialogs);
+    RegisterRelayDesignSetupForm(context.settingsDialogs);
     RegisterRollSensForm(context.settingsDialogs);
+    RegisterValveSensForm(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

@@ -1,0 +1,192 @@
+#include "core/devices/actors/relay_design_buttons.h"
+
+#include <algorithm>
+
+#include "core/devices/actors/relay_sens_model.h"
+#include "core/platform/clock.h"
+#include "core/setup/link_editor_times.h"
+
+namespace {
+
+// Bytes of a button function.
+constexpr int kActiveByte = 3;
+constexpr int kPressByte = 4;
+constexpr int kOutputByte = 7;
+constexpr int kCodeByte = 8;
+constexpr int kTimerByte = 9;
+constexpr int kDelayByte = 12;
+
+constexpr uint8_t kActive = 0xC0;
+constexpr uint8_t kOffPress = 0x05;
+constexpr uint8_t kOnPress = 0x0A;
+constexpr uint8_t kFirstCode = 0x20;
+
+// Whole units of at most two digits get a leading "0" after another part.
+void AddPart(std::string& text, int32_t value) {
+    if (!text.empty() && value < 10) text += '0';
+    text += std::to_string(value);
+}
+
+}  // namespace
+
+std::string TRelayDesignButtons::TimeText(int32_t tenths, char separator) {
+    if (tenths < 0) tenths = 0;
+    std::string text;
+    const int32_t hours = tenths / 36000;
+    tenths -= hours * 36000;
+    if (hours > 0) text = std::to_string(hours) + ":";
+    const int32_t minutes = tenths / 600;
+    tenths -= minutes * 600;
+    if (minutes > 0) {
+        AddPart(text, minutes);
+        text += ":";
+    } else if (!text.empty()) {
+        text += "00:";
+    }
+    if (tenths > 0) {
+        // The seconds in the general format: no fraction when it is whole.
+        AddPart(text, tenths / 10);
+        if (tenths % 10 != 0) text += separator + std::to_string(tenths % 10);
+    } else {
+        text += text.empty() ? "0" : "00";
+    }
+    return text;
+}
+
+bool TRelayDesignButtons::Load(const std::vector<uint8_t>& config) {
+    Visible = config.size() >= kConfigBytes;
+    parseDue_.reset();
+    TxI = 0;
+    TxButton = {};
+    if (Visible)
+        for (int b = 0; b < kButtons; ++b)
+            std::copy_n(config.begin() + b * kRecordBytes, kRecordBytes, TxButton[static_cast<size_t>(b)].begin());
+    ShowButton();
+    ChangeConfig = false;
+    return Visible;
+}
+
+bool TRelayDesignButtons::TxButtonTabControlChange(int tab) {
+    const bool stored = StoreShown();
+    // An invalid function stays as stored; the shown one is loaded again either way.
+    if (stored && tab >= 0 && tab < kButtons) TxI = tab;
+    ShowButton();
+    return stored;
+}
+
+void TRelayDesignButtons::ShowButton() {
+    const auto& d = TxButton[static_cast<size_t>(TxI)];
+    touched_ = false;
+    Active = (d[kActiveByte] & 0x80) != 0;
+    OffBox = (d[kPressByte] & 0x04) != 0;
+    OnBox = (d[kPressByte] & 0x08) != 0;
+    ConvertMode = (d[kPressByte] >> 4) & 0x03;
+    const int code = d[kCodeByte];
+    Selected = code < kFirstCode ? -1 : std::min(code - kFirstCode, kItems - 1);
+    TimeIndex = (d[kTimerByte] << 16) | (d[kTimerByte + 1] << 8) | d[kTimerByte + 2];
+    DelayIndex = (d[kDelayByte] << 8) | d[kDelayByte + 1];
+    Out1 = (d[kOutputByte] & 0x01) != 0 || d[kOutputByte] == 0;
+    Out2 = (d[kOutputByte] & 0x02) != 0;
+    UpdateActions();
+}
+
+void TRelayDesignButtons::UpdateActions() {
+    for (int i = 0; i < kItems; ++i) {
+        bool on = false;
+        if (OnBox && OffBox) on = TwoPressItem(i);
+        else if (OnBox || OffBox) on = !TwoPressItem(i);
+        ItemEnabled[static_cast<size_t>(i)] = on;
+    }
+    if (Selected >= 0 && (Selected >= kItems || !ItemEnabled[static_cast<size_t>(Selected)])) Selected = -1;
+    TimerEnabled = DelayEnabled = false;
+    if (Selected < 0) return;
+    const int32_t p = TRelaySensModel::Actions()[static_cast<size_t>(Selected)].Set.Param;
+    const bool add = (p & kRelayParamAddTimer) != 0;
+    TimerLabelKey = add ? "Control/TimeSettings/TimerMax" : "Control/TimeSettings/Timer";
+    DelayLabelKey = add ? "Control/TimeSettings/AddTime" : "Control/TimeSettings/Delay";
+    TimerEnabled = (p & kRelayParamTimer) != 0;
+    DelayEnabled = (p & kRelayParamDelay) != 0;
+}
+
+void TRelayDesignButtons::Touch() {
+    touched_ = true;
+    ChangeConfig = true;
+}
+
+void TRelayDesignButtons::ActionGroupClick() {
+    Touch();
+    UpdateActions();
+}
+
+void TRelayDesignButtons::BSBoxClick() {
+    Touch();
+    UpdateActions();
+}
+
+void TRelayDesignButtons::OutReleBox1Click() {
+    Touch();
+    StoreShown();
+}
+
+bool TRelayDesignButtons::Valid() const {
+    if (!Active) return true;
+    return (OnBox || OffBox) && Selected >= 0 && Selected < kItems && ItemEnabled[static_cast<size_t>(Selected)];
+}
+
+bool TRelayDesignButtons::StoreShown() {
+    if (!Valid()) return false;
+    if (!touched_) return true;
+    auto& d = TxButton[static_cast<size_t>(TxI)];
+    d[kActiveByte] = Active ? kActive : 0;
+    uint8_t press = static_cast<uint8_t>(ConvertMode << 4);
+    if (OffBox) press = static_cast<uint8_t>(press + kOffPress);
+    if (OnBox) press |= kOnPress;
+    d[kPressByte] = press;
+    d[kOutputByte] = static_cast<uint8_t>((Out1 ? 0x01 : 0) | (Out2 ? 0x02 : 0));
+    // An inactive function without an action keeps its code: there is no item to encode.
+    if (Selected >= 0) d[kCodeByte] = static_cast<uint8_t>(kFirstCode + Selected);
+    const int32_t timer = TimerEnabled ? TimeIndex : 0;
+    const int32_t delay = DelayEnabled ? DelayIndex : 0;
+    d[kTimerByte] = static_cast<uint8_t>(timer >> 16);
+    d[kTimerByte + 1] = static_cast<uint8_t>(timer >> 8);
+    d[kTimerByte + 2] = static_cast<uint8_t>(timer);
+    d[kDelayByte] = static_cast<uint8_t>(delay >> 8);
+    d[kDelayByte + 1] = static_cast<uint8_t>(delay);
+    return true;
+}
+
+bool TRelayDesignButtons::ParseDue(uint32_t now) const { return parseDue_ && TickReached(now, *parseDue_); }
+
+TRelayDesignButtons::TTimeEdit TRelayDesignButtons::ReadTimes(std::string_view timerText, std::string_view delayText) {
+    parseDue_.reset();
+    TTimeEdit failed = TTimeEdit::None;
+    TTypedSeconds value;
+    const int32_t timer = TimeIndex, delay = DelayIndex;
+    if (ReadTypedSeconds(timerText, value)) TimeIndex = static_cast<int32_t>(TypedTenths(value, kMaxTimer));
+    else failed = TTimeEdit::Timer;
+    if (ReadTypedSeconds(delayText, value)) DelayIndex = static_cast<int32_t>(TypedTenths(value, kMaxDelay));
+    else if (failed == TTimeEdit::None) failed = TTimeEdit::Delay;
+    if (TimeIndex != timer || DelayIndex != delay) Touch();
+    return failed;
+}
+
+void TRelayDesignButtons::TimerSpin(bool up) {
+    if (up && TimeIndex < kMaxTimer) ++TimeIndex;
+    else if (!up && TimeIndex > 0) --TimeIndex;
+    else return;
+    Touch();
+}
+
+void TRelayDesignButtons::DelaySpin(bool up) {
+    if (up && DelayIndex < kMaxDelay) ++DelayIndex;
+    else if (!up && DelayIndex > 0) --DelayIndex;
+    else return;
+    Touch();
+}
+
+void TRelayDesignButtons::Write(std::vector<uint8_t>& config) const {
+    if (config.size() < kConfigBytes) return;
+    for (int b = 0; b < kButtons; ++b)
+        std::copy(TxButton[static_cast<size_t>(b)].begin(), TxButton[static_cast<size_t>(b)].end(),
+                  config.begin() + b * kRecordBytes);
+}

@@ -363,7 +363,7 @@ TEST_F(Luvo2Transmitter, TextsOfTheLinkAndOfTheInput) {
     std::string text;
     EXPECT_EQ(receiver->DejSnimac(rec, pir, receiver->ObjectOfIndex(2), text), 3);
     EXPECT_NE(text.find(" -> "), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - 1), "?") << "no text for function 0x71";
+    EXPECT_TRUE(text.ends_with(" -> ON/OFF")) << text << ": the name of function 0x71";
     EXPECT_LT(receiver->DejSnimac(rec, pir, receiver->ObjectOfIndex(1), text), 0);
     EXPECT_EQ(receiver->DejSnimac(rec, pir, nullptr, text), 0);
 }

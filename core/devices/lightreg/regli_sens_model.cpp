@@ -283,6 +283,7 @@ void TLuvo2RegliSensModel::ModeGroup(TModeGroup& g, bool on, int32_t P) {
     g.Visible = chosen && (P & (rspSpecial | rspNoOff)) == 0;
     g.Enabled = (P & (on ? rspOn : rspOff)) != 0 && (P & (rspLightValue | rspDirect | rspDimmLevel | rspSpecial)) == 0;
     g.DimmTimeVisible = G;
+    g.ModeVisible = !on || (P & rspCommands) == 0;
     g.Mode = -1;
     g.DimmTime = g.NormalTime = g.LowTime = -1;
     if ((P & rspLightValue) != 0) {

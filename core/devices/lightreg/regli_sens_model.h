@@ -117,7 +117,8 @@ public:
         bool Visible = false;
         bool Enabled = false;
         std::string CaptionKey;  // empty: no caption
-        int Mode = -1;           // -1 none selected
+        bool ModeVisible = true;  // the buttons choose the mode: no ON mode shown
+        int Mode = -1;            // -1 none selected
         bool DimmTimeVisible = false;
         int32_t DimmTime = -1, NormalTime = -1, LowTime = -1;  // item data, -1 none
         TLinkFlagBox NewLevel;

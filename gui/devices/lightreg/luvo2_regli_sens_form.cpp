@@ -375,6 +375,7 @@ void TLuvo2RegliSensForm::ShowModeGroup(TModeControls& c, const TLuvo2RegliSensM
     c.Group->setVisible(g.Visible);
     c.Group->setEnabled(g.Enabled);
     c.Group->setTitle(g.CaptionKey.empty() ? QString() : Text(g.CaptionKey));
+    ShowVisible({c.ModeLabel, c.Mode}, g.ModeVisible);
     ShowData(c.Mode, g.Mode);
     ShowVisible({c.DimmLabel, c.DimmTime}, g.DimmTimeVisible);
     ShowData(c.DimmTime, g.DimmTime);
@@ -420,8 +421,13 @@ void TLuvo2RegliSensForm::FromModel() {
     // A text being typed stays until it is read.
     if (!lightTyped_) LightLevelEdit->setText(QString::fromStdString(m.LightLevelText()));
     if (!initTyped_) InitLevelEdit->setText(QString::fromStdString(m.InitLevelText()));
-    QPalette palette = InitLevelEdit->palette();
-    palette.setColor(QPalette::Base, m.ShadowDOSV == 0 ? QColor(Qt::yellow) : QApplication::palette().color(QPalette::Base));
+    // A zero initial level stands out.
+    QPalette palette;
+    if (m.ShadowDOSV == 0) {
+        palette = InitLevelEdit->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::Base, Qt::yellow);
+    }
     InitLevelEdit->setPalette(palette);
     ShowData(InitLevelCombo, m.ShadowDOSV);
     InitLevelTrack->setValue(m.ShadowDOSV);

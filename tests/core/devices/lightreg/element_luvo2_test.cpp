@@ -16,6 +16,7 @@
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/model/workspace_port.h"
+#include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/actor_device.h"
 #include "core/radio/value_texts.h"
@@ -48,15 +49,7 @@ protected:
     // PIR, light sensor and regulators of the given types (transmitting when configured so).
     static std::unique_ptr<TTOLKElementLuvo2> Regulator(int32_t id, std::vector<uint8_t> regulatorTypes = {19},
                                                         int32_t fwVer = 300) {
-        ActorDeviceSpec spec;
-        spec.id = id;
-        spec.classType = ectLuvo2;
-        spec.fwVer = fwVer;
-        spec.channels = {{67, 0x80, 0x00}, {83, 0x80}};
-        for (uint8_t type : regulatorTypes) spec.channels.push_back({type, 0x00});
-        auto e = MakeActorDevice<TTOLKElementLuvo2>(spec);
-        e->FWVer = fwVer;
-        return e;
+        return MakeLuvo2Device(id, std::move(regulatorTypes), fwVer);
     }
 
     std::unique_ptr<FakeTransmitterElement> tx = MakeFakeTransmitter(0x410000, 2);

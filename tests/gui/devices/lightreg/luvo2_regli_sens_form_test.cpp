@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -23,6 +24,7 @@
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
+#include "gui/main/action_images.h"
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
@@ -76,6 +78,7 @@ TEST_F(Luvo2RegliSensFormTest, PickedFunctionModeAndTimeAreWrittenOnOk) {
     EXPECT_TRUE(form.OnControls.DimmTime->isVisible()) << "second-generation record";
     EXPECT_FALSE(form.PirGroup->isVisible());
     EXPECT_EQ(form.TypedValueTimer->interval(), 1500);
+    form.ActionImages->Update(tx->InputKinds);
     QApplication::processEvents();
     CheckPicture(form, "luvo2_regli_sens_form.png");
 
@@ -132,6 +135,7 @@ TEST_F(Luvo2RegliSensFormTest, CancelLeavesTheRecordAndTypedLevelsAreReadOnLeavi
     form.DimmPopup->actions().at(10)->trigger();
     EXPECT_EQ(form.Model().ShadowDOSV, 0);
     EXPECT_EQ(form.InitLevelEdit->text(), "0,0");
+    EXPECT_EQ(form.InitLevelEdit->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::yellow));
     form.InitLevelUp->click();
     EXPECT_EQ(form.Model().ShadowDOSV, 1);
 
@@ -159,6 +163,8 @@ TEST_F(Luvo2RegliSensFormTest, FirstGenerationRecordShowsItsLayout) {
     form.OffsetCombo->setCurrentIndex(1);
     form.ActionItems[static_cast<size_t>(ItemOf(0x70))]->click();
     EXPECT_TRUE(form.CommandsGroup->isVisible());
+    EXPECT_FALSE(form.OnControls.Mode->isVisible()) << "the buttons choose the mode";
+    EXPECT_TRUE(form.OffControls.Mode->isVisible());
     QApplication::processEvents();
     CheckPicture(form, "luvo2_regli_sens_form_first.png");
     form.OKButton->click();

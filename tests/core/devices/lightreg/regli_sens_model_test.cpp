@@ -335,4 +335,20 @@ TEST_F(RegliSensModelTest, OnGroupRulesFollowTheMode) {
     EXPECT_EQ(out[8], 118);
 }
 
+TEST_F(RegliSensModelTest, FirstGenerationPirAndOffsetGoIntoByteNine) {
+    auto device = MakeLuvo2Device(0x9E2000, {19});
+    TTOLKTxRec& rec = Link(*device);
+    TLuvo2RegliSensModel m = Open(*device, rec);
+    ASSERT_TRUE(m.PirListsVisible);
+    m.PirActionChange(2);
+    m.OffsetChange(1);
+    EXPECT_EQ(Written(m, rec)[2], 0x09);
+    m.ActionGroupClick(ItemOf(0x74));
+    EXPECT_EQ(Written(m, rec)[2], 0x49) << "action code 4 above them";
+
+    auto old = MakeLuvo2Device(0x940000, {19});
+    TLuvo2RegliSensModel o = Open(*old, Link(*old));
+    EXPECT_FALSE(o.PirListsVisible) << "no second generation and an old slave firmware";
+}
+
 }  // namespace

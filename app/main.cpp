@@ -17,6 +17,7 @@
 #include "gui/devices/actors/shutter_sens_form.h"
 #include "gui/devices/actors/valve_sens_form.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
+#include "gui/devices/lightreg/luvo2_regli_sens_form.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "gui/setup/qt_sens_panel_port.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     RegisterRelayDesignSetupForm(context.settingsDialogs);
     RegisterRollSensForm(context.settingsDialogs);
     RegisterValveSensForm(context.settingsDialogs);
+    RegisterLuvo2RegliSensForm(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

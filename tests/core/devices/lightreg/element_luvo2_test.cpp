@@ -16,6 +16,7 @@
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/model/workspace_port.h"
+#include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/actor_device.h"
 #include "core/radio/value_texts.h"
@@ -48,15 +49,7 @@ protected:
     // PIR, light sensor and regulators of the given types (transmitting when configured so).
     static std::unique_ptr<TTOLKElementLuvo2> Regulator(int32_t id, std::vector<uint8_t> regulatorTypes = {19},
                                                         int32_t fwVer = 300) {
-        ActorDeviceSpec spec;
-        spec.id = id;
-        spec.classType = ectLuvo2;
-        spec.fwVer = fwVer;
-        spec.channels = {{67, 0x80, 0x00}, {83, 0x80}};
-        for (uint8_t type : regulatorTypes) spec.channels.push_back({type, 0x00});
-        auto e = MakeActorDevice<TTOLKElementLuvo2>(spec);
-        e->FWVer = fwVer;
-        return e;
+        return MakeLuvo2Device(id, std::move(regulatorTypes), fwVer);
     }
 
     std::unique_ptr<FakeTransmitterElement> tx = MakeFakeTransmitter(0x410000, 2);
@@ -363,7 +356,7 @@ TEST_F(Luvo2Transmitter, TextsOfTheLinkAndOfTheInput) {
     std::string text;
     EXPECT_EQ(receiver->DejSnimac(rec, pir, receiver->ObjectOfIndex(2), text), 3);
     EXPECT_NE(text.find(" -> "), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - 1), "?") << "no text for function 0x71";
+    EXPECT_TRUE(text.ends_with(" -> ON/OFF")) << text << ": the name of function 0x71";
     EXPECT_LT(receiver->DejSnimac(rec, pir, receiver->ObjectOfIndex(1), text), 0);
     EXPECT_EQ(receiver->DejSnimac(rec, pir, nullptr, text), 0);
 }

@@ -136,7 +136,7 @@ TEST_F(OctinTest, ALinkTheCommonTextCannotTellNamesItsFunction) {
     EXPECT_NE(text.find(" -> " + LngText(nullptr, "TxFnc23")), std::string::npos) << text;
     EXPECT_EQ(device->DejSnimac(record, nullptr, nullptr, text), 0);
     EXPECT_EQ(device->DejSnimac(record, nullptr, In(0), text), -1) << "another output: the common answer";
-    d[8] = 0x7E;
+    d[8] = 0x7C;  // a code no language text names
     EXPECT_EQ(device->DejSnimac(record, nullptr, nullptr, text), 0);
     EXPECT_EQ(text.substr(text.size() - 5), " -> ?") << text;
     EXPECT_EQ(device->DejSnimac(nullptr, nullptr, nullptr, text), -1);

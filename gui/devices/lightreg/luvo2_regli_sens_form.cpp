@@ -1,0 +1,449 @@
+#include "gui/devices/lightreg/luvo2_regli_sens_form.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+
+#include "core/devices/lightreg/element_luvo2.h"
+#include "core/devices/lightreg/regli_combo_lists.h"
+#include "core/model/level_texts.h"
+#include "core/model/message_port.h"
+#include "core/model/settings_dialog_registry.h"
+#include "gui/common/combo_data.h"
+#include "gui/devices/lightreg/regli_combo.h"
+#include "gui/main/action_images.h"
+#include "gui/setup/panel_host.h"
+
+namespace {
+
+// Shows the item with the data, or none.
+void ShowData(QComboBox* combo, int data) {
+    if (data < 0 || ComboSelectData(combo, data) < 0) combo->setCurrentIndex(-1);
+}
+
+void ShowVisible(std::initializer_list<QWidget*> widgets, bool visible) {
+    for (QWidget* w : widgets) w->setVisible(visible);
+}
+
+void ShowEnabled(std::initializer_list<QWidget*> widgets, bool enabled) {
+    for (QWidget* w : widgets) w->setEnabled(enabled);
+}
+
+QComboBox* NewCombo(QWidget* parent, const char* name) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(12);
+    return combo;
+}
+
+// Levels of the initial-level popup, in its order.
+constexpr int kDimmItems[] = {200, 180, 160, 140, 120, 100, 80, 60, 40, 20, 0};
+
+}  // namespace
+
+TLuvo2RegliSensForm::TLuvo2RegliSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObject* ASensObj,
+                                         QWidget* parent)
+    : TLinkEditorForm(APrvek, ATxRec, ASensObj, parent) {
+    setObjectName("Luvo2RegliSensForm");
+    TypedValueTimer->setInterval(kLevelEditMs);
+    auto* middle = new QGridLayout(MiddlePanel);
+    middle->setContentsMargins(0, 0, 0, 0);
+
+    ActionGroup = new QGroupBox(MiddlePanel);
+    ActionGroup->setObjectName("ActionGroup");
+    ActionButtons = new QButtonGroup(this);
+    BuildActionItems(ActionGroup, ActionButtons, ActionItems, 190);
+    middle->addWidget(ActionGroup, 0, 0, 5, 1);
+
+    OutputBox = new QGroupBox(MiddlePanel);
+    auto* outputs = new QHBoxLayout(OutputBox);
+    for (size_t i = 0; i < CurReleBox.size(); ++i) {
+        CurReleBox[i] = new QCheckBox(OutputBox);
+        CurReleBox[i]->setObjectName(QString("CurReleBox%1").arg(i + 1));
+        CurReleBox[i]->hide();
+        outputs->addWidget(CurReleBox[i]);
+    }
+    outputs->addStretch(1);
+    middle->addWidget(OutputBox, 0, 1, 1, 2);
+
+    middle->addWidget(BuildModeGroup(OnControls, true), 1, 1);
+    middle->addWidget(BuildModeGroup(OffControls, false), 1, 2);
+
+    CommandsGroup = new QGroupBox(MiddlePanel);
+    CommandsGroup->setObjectName("CommandsGroup");
+    auto* commands = new QVBoxLayout(CommandsGroup);
+    for (size_t i = 0; i < CommandBoxes.size(); ++i) {
+        // Read-only: the transmitter's buttons decide them.
+        CommandBoxes[i] = new QCheckBox(CommandsGroup);
+        CommandBoxes[i]->setEnabled(false);
+        commands->addWidget(CommandBoxes[i]);
+    }
+    middle->addWidget(CommandsGroup, 2, 1);
+
+    PirGroup = new QGroupBox(MiddlePanel);
+    PirGroup->setObjectName("PirGroup");
+    auto* pir = new QGridLayout(PirGroup);
+    PirLabel = new QLabel(PirGroup);
+    PirCombo = NewCombo(PirGroup, "PirCombo");
+    OffsetLabel = new QLabel(PirGroup);
+    OffsetCombo = NewCombo(PirGroup, "OffsetCombo");
+    pir->addWidget(PirLabel, 0, 0);
+    pir->addWidget(PirCombo, 0, 1);
+    pir->addWidget(OffsetLabel, 1, 0);
+    pir->addWidget(OffsetCombo, 1, 1);
+    middle->addWidget(PirGroup, 2, 2);
+
+    middle->addWidget(BuildLevelGroup(), 3, 1);
+    middle->addWidget(BuildSensSetupBox(MiddlePanel), 3, 2, Qt::AlignTop);
+    middle->setRowStretch(4, 1);
+
+    connect(ActionButtons, &QButtonGroup::idClicked, this, [this] { ActionGroupClick(); });
+    for (size_t i = 0; i < CurReleBox.size(); ++i)
+        connect(CurReleBox[i], &QCheckBox::clicked, this, [this, i](bool checked) {
+            if (filling_) return;
+            model_.OutputClick(static_cast<int>(i), checked);
+            OKButton->setEnabled(model_.OKEnabled);
+        });
+    ConnectModeGroup(OnControls, true);
+    ConnectModeGroup(OffControls, false);
+    connect(PirCombo, &QComboBox::currentIndexChanged, this,
+            [this] { Parametr([this] { model_.PirActionChange(ComboSelectedData(PirCombo)); }); });
+    connect(OffsetCombo, &QComboBox::currentIndexChanged, this,
+            [this] { Parametr([this] { model_.OffsetChange(ComboSelectedData(OffsetCombo)); }); });
+}
+
+QGroupBox* TLuvo2RegliSensForm::BuildModeGroup(TModeControls& c, bool on) {
+    c.Group = new QGroupBox(MiddlePanel);
+    c.Group->setObjectName(on ? "OnGroup" : "OffGroup");
+    auto* grid = new QGridLayout(c.Group);
+    const QString side = on ? "On" : "Off";
+    c.ModeLabel = new QLabel(c.Group);
+    c.Mode = NewCombo(c.Group, on ? "OnModeCombo" : "OffModeCombo");
+    c.TimesLabel = new QLabel(c.Group);
+    c.DimmLabel = new QLabel(c.Group);
+    c.DimmTime = NewCombo(c.Group, on ? "OnDimmTimeCombo" : "OffDimmTimeCombo");
+    c.HighLabel = new QLabel(c.Group);
+    c.HighTime = NewCombo(c.Group, on ? "OnHighTimeCombo" : "OffHighTimeCombo");
+    c.LowLabel = new QLabel(c.Group);
+    c.LowTime = NewCombo(c.Group, on ? "OnLowTimeCombo" : "OffLowTimeCombo");
+    c.NewLevel = new QCheckBox(c.Group);
+    c.NewLevel->setObjectName(on ? "PIROnNewLevel" : "PIROffNewLevel");
+    grid->addWidget(c.ModeLabel, 0, 0);
+    grid->addWidget(c.Mode, 0, 1);
+    grid->addWidget(c.TimesLabel, 1, 0, 1, 2);
+    grid->addWidget(c.DimmLabel, 2, 0);
+    grid->addWidget(c.DimmTime, 2, 1);
+    grid->addWidget(c.HighLabel, 3, 0);
+    grid->addWidget(c.HighTime, 3, 1);
+    grid->addWidget(c.LowLabel, 4, 0);
+    grid->addWidget(c.LowTime, 4, 1);
+    grid->addWidget(c.NewLevel, 5, 0, 1, 2);
+    grid->setRowStretch(6, 1);
+    return c.Group;
+}
+
+QGroupBox* TLuvo2RegliSensForm::BuildLevelGroup() {
+    LevelGroup = new QGroupBox(MiddlePanel);
+    LevelGroup->setObjectName("LevelGroup");
+    auto* grid = new QGridLayout(LevelGroup);
+    const auto editRow = [this](QLineEdit*& edit, QToolButton*& up, QToolButton*& down, const char* name) {
+        auto* w = new QWidget(LevelGroup);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(1);
+        edit = new QLineEdit(w);
+        edit->setObjectName(name);
+        edit->setMinimumWidth(70);
+        h->addWidget(edit);
+        h->addLayout(BuildSpinArrows(w, up, down));
+        return w;
+    };
+    LightLevelLabel = new QLabel(LevelGroup);
+    grid->addWidget(LightLevelLabel, 0, 0);
+    grid->addWidget(editRow(LightLevelEdit, LightLevelUp, LightLevelDown, "LightLevelEdit"), 0, 1);
+    InitLevelLabel = new QLabel(LevelGroup);
+    grid->addWidget(InitLevelLabel, 1, 0);
+    QWidget* init = editRow(InitLevelEdit, InitLevelUp, InitLevelDown, "InitLevelEdit");
+    InitLevelCycle = new QToolButton(init);
+    InitLevelCycle->setObjectName("InitLevelCycle");
+    InitLevelCycle->setText("<");
+    init->layout()->addWidget(InitLevelCycle);
+    grid->addWidget(init, 1, 1);
+    InitLevelCombo = NewCombo(LevelGroup, "InitLevelCombo");
+    grid->addWidget(InitLevelCombo, 2, 0, 1, 2);
+    InitLevelTrack = new QSlider(Qt::Horizontal, LevelGroup);
+    InitLevelTrack->setObjectName("InitLevelTrack");
+    InitLevelTrack->setRange(0, TLuvo2RegliSensModel::kDefaultDOSV);
+    InitLevelTrack->setPageStep(20);
+    grid->addWidget(InitLevelTrack, 3, 0, 1, 2);
+    ActionSaveBox = new QCheckBox(LevelGroup);
+    ActionSaveBox->setObjectName("ActionSaveBox");
+    grid->addWidget(ActionSaveBox, 4, 0, 1, 2);
+    LightUseAV32bRadio = new QRadioButton(LevelGroup);
+    LightUseAV32bRadio->setObjectName("LightUseAV32bRadio");
+    LightUseLCVRadio = new QRadioButton(LevelGroup);
+    LightUseLCVRadio->setObjectName("LightUseLCVRadio");
+    grid->addWidget(LightUseAV32bRadio, 5, 0, 1, 2);
+    grid->addWidget(LightUseLCVRadio, 6, 0, 1, 2);
+
+    DimmPopup = new QMenu(this);
+    DimmPopup->setObjectName("DimmPopup");
+    for (const int level : kDimmItems) {
+        QAction* item = DimmPopup->addAction(QString::fromStdString(LevelToPercentText(level)));
+        connect(item, &QAction::triggered, this, [this, level] { Parametr([this, level] { model_.InitLevelChange(level); }); });
+    }
+    InitLevelEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(InitLevelEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { DimmPopup->popup(InitLevelEdit->mapToGlobal(at)); });
+
+    const auto typed = [this](QLineEdit* edit, bool& pending) {
+        connect(edit, &QLineEdit::textEdited, this, [this, &pending] {
+            pending = true;
+            TypedValueChanged();
+        });
+        edit->installEventFilter(this);
+    };
+    typed(LightLevelEdit, lightTyped_);
+    typed(InitLevelEdit, initTyped_);
+    connect(LightLevelUp, &QToolButton::clicked, this, [this] { Parametr([this] { model_.LightLevelSpin(true); }); });
+    connect(LightLevelDown, &QToolButton::clicked, this, [this] { Parametr([this] { model_.LightLevelSpin(false); }); });
+    connect(InitLevelUp, &QToolButton::clicked, this, [this] { Parametr([this] { model_.InitLevelSpin(true); }); });
+    connect(InitLevelDown, &QToolButton::clicked, this, [this] { Parametr([this] { model_.InitLevelSpin(false); }); });
+    connect(InitLevelCycle, &QToolButton::clicked, this, [this] { Parametr([this] { model_.InitLevelCycle(); }); });
+    connect(InitLevelCombo, &QComboBox::currentIndexChanged, this, [this] {
+        Parametr([this] {
+            const int level = ComboSelectedData(InitLevelCombo);
+            if (level >= 0) model_.InitLevelChange(level);
+        });
+    });
+    connect(InitLevelTrack, &QSlider::valueChanged, this,
+            [this](int value) { Parametr([this, value] { model_.InitLevelChange(value); }); });
+    connect(ActionSaveBox, &QCheckBox::clicked, this,
+            [this](bool checked) { Parametr([this, checked] { model_.SaveBoxChange(checked); }); });
+    connect(LightUseAV32bRadio, &QRadioButton::clicked, this, [this] { Parametr([this] { model_.LevelSourceChange(false); }); });
+    connect(LightUseLCVRadio, &QRadioButton::clicked, this, [this] { Parametr([this] { model_.LevelSourceChange(true); }); });
+    return LevelGroup;
+}
+
+void TLuvo2RegliSensForm::ConnectModeGroup(TModeControls& c, bool on) {
+    connect(c.Mode, &QComboBox::currentIndexChanged, this,
+            [this, &c, on] { Parametr([this, &c, on] { model_.ModeChange(on, ComboSelectedData(c.Mode)); }); });
+    connect(c.NewLevel, &QCheckBox::clicked, this,
+            [this, on](bool checked) { Parametr([this, on, checked] { model_.NewLevelChange(on, checked); }); });
+    using L = TLuvo2RegliSensModel::TTimeList;
+    const auto time = [this, on](QComboBox* combo, L list) {
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, on, combo, list] { Parametr([this, on, combo, list] { model_.TimeChange(on, list, ComboSelectedData(combo)); }); });
+    };
+    time(c.DimmTime, L::Dimm);
+    time(c.HighTime, L::Normal);
+    time(c.LowTime, L::Low);
+}
+
+bool TLuvo2RegliSensForm::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving a level edit reads what was typed at once.
+    if (event->type() == QEvent::FocusOut && !filling_ && (watched == LightLevelEdit || watched == InitLevelEdit) &&
+        (lightTyped_ || initTyped_))
+        ReadTypedValues();
+    return TLinkEditorForm::eventFilter(watched, event);
+}
+
+template <class F>
+void TLuvo2RegliSensForm::Parametr(F change) {
+    if (filling_) return;
+    // A level still being typed counts before the change.
+    if (lightTyped_ || initTyped_) ReadTypedValues();
+    change();
+    FromModel();
+}
+
+void TLuvo2RegliSensForm::ModeTexts(TModeControls& c) {
+    c.ModeLabel->setText(Text("Regli/Control/RegliMode"));
+    c.Mode->clear();
+    for (int i = 0; i < TLuvo2RegliSensModel::kModes; ++i)
+        c.Mode->addItem(Text("Regli/Control/RegliMode" + std::to_string(i)), i);
+    c.TimesLabel->setText(Text("Regli/Config/AutoTimes"));
+    c.DimmLabel->setText(Text("Control/SetDimmTime"));
+    c.HighLabel->setText(Text("Regli/Control/SetHighTime"));
+    c.LowLabel->setText(Text("Regli/Control/SetLowTime"));
+}
+
+void TLuvo2RegliSensForm::BeforeSensPanel() {
+    filling_ = true;
+    SensPanel->setToolTip(Text("Control/Description"));
+    ActionGroup->setTitle(Text("Control/Action/Title"));
+    OutputBox->setTitle(Text("Control/Output/Title"));
+    ModeTexts(OnControls);
+    ModeTexts(OffControls);
+    OnControls.NewLevel->setText(Text("Regli/Control/UseRecLevel"));
+    CommandsGroup->setTitle(Text("Regli/Control/RegliModeDesc"));
+    for (size_t i = 0; i < CommandBoxes.size(); ++i)
+        CommandBoxes[i]->setText(Text("Regli/Control/RegliMode" + std::to_string(i + 1)));
+    LevelGroup->setTitle(Text("Regli/Control/LevelTitle"));
+    LightLevelLabel->setText(Text("Regli/Control/LightLevel"));
+    InitLevelLabel->setText(Text("Regli/Control/InitLevel"));
+    ActionSaveBox->setText(Text("Regli/Control/RewriteLevel"));
+    LightUseAV32bRadio->setText(Text("Regli/Control/UseAV32b"));
+    LightUseLCVRadio->setText(Text("Regli/Control/UseLCV"));
+    PirLabel->setText(Text("Regli/Control/PirAction"));
+    OffsetLabel->setText(Text("Regli/Control/OutputOffset"));
+    for (int i = 0; i < 3; ++i) {
+        PirCombo->addItem(Text("Regli/Control/PirAction" + std::to_string(i)), i);
+        OffsetCombo->addItem(Text("Regli/Control/OutputOffset" + std::to_string(i)), i);
+    }
+    SensSetupTexts();
+
+    model_.Prepare(Prvek, TxRec);
+    CreateActionImages(ActionGroup);
+    for (int i = 0; i < TLuvo2RegliSensModel::kItems; ++i) {
+        QRadioButton* item = ActionItems[static_cast<size_t>(i)];
+        if (model_.ItemAvailable[static_cast<size_t>(i)]) {
+            item->setText("    " + Text(TLuvo2RegliSensModel::ItemCaptionKey(i)));
+            ActionImages->SetAction(i, TLuvo2RegliSensModel::Actions()[static_cast<size_t>(TLuvo2RegliSensModel::RowOfItem(i))].IconIndex);
+        } else {
+            item->setText("    -");
+        }
+    }
+    for (size_t i = 0; i < CurReleBox.size(); ++i) CurReleBox[i]->setText(QString::fromStdString(model_.OutputNames[i]));
+
+    PutRegliComboItems(OnControls.DimmTime, model_.TimeItems);
+    const std::vector<ComboListItem> times = CopyRegliTimeCombo(RegliComboItems(OnControls.DimmTime), 0x70);
+    for (QComboBox* combo : {OnControls.HighTime, OnControls.LowTime, OffControls.DimmTime, OffControls.HighTime,
+                             OffControls.LowTime})
+        PutRegliComboItems(combo, times);
+    PutRegliComboItems(InitLevelCombo, model_.LevelItems);
+    FlagsToBoxes(model_.Flags);
+    FromModel();
+}
+
+void TLuvo2RegliSensForm::AfterSensPanel() {
+    FromModel();
+    filling_ = false;
+}
+
+void TLuvo2RegliSensForm::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
+    FlagsFromBoxes(model_.Flags);
+    model_.SensChanged(ASensInputType, ASensBtns);
+    // The boxes follow what the transmitter supports; the user's ticks stay.
+    FlagsToBoxes(model_.Flags);
+    FromModel();
+}
+
+void TLuvo2RegliSensForm::ActionGroupClick() {
+    if (filling_) return;
+    FlagsFromBoxes(model_.Flags);
+    model_.ActionGroupClick(ActionButtons->checkedId());
+    FromModel();
+}
+
+bool TLuvo2RegliSensForm::ReadTypedValues() {
+    TypedValueTimer->stop();
+    // A text that is no number keeps the stored level; the edit shows it again.
+    if (lightTyped_) model_.TypedLightLevel(LightLevelEdit->text().toStdString());
+    if (initTyped_) model_.TypedInitLevel(InitLevelEdit->text().toStdString());
+    lightTyped_ = initTyped_ = false;
+    FromModel();
+    return true;
+}
+
+bool TLuvo2RegliSensForm::CanApply() const { return model_.CanApply(); }
+
+void TLuvo2RegliSensForm::WriteFamilyBytes(uint8_t* data) {
+    FlagsFromBoxes(model_.Flags);
+    model_.Write(data);
+}
+
+void TLuvo2RegliSensForm::ShowModeGroup(TModeControls& c, const TLuvo2RegliSensModel::TModeGroup& g) {
+    c.Group->setVisible(g.Visible);
+    c.Group->setEnabled(g.Enabled);
+    c.Group->setTitle(g.CaptionKey.empty() ? QString() : Text(g.CaptionKey));
+    ShowVisible({c.ModeLabel, c.Mode}, g.ModeVisible);
+    ShowData(c.Mode, g.Mode);
+    ShowVisible({c.DimmLabel, c.DimmTime}, g.DimmTimeVisible);
+    ShowData(c.DimmTime, g.DimmTime);
+    ShowData(c.HighTime, g.NormalTime);
+    ShowData(c.LowTime, g.LowTime);
+    for (QComboBox* combo : {c.DimmTime, c.HighTime, c.LowTime})
+        combo->setMaxVisibleItems(TLuvo2RegliSensModel::TimeListLines(ComboSelectedData(combo)));
+    ShowBox(c.NewLevel, g.NewLevel);
+    c.NewLevel->setText(Text(g.NewLevelKey));
+}
+
+void TLuvo2RegliSensForm::FromModel() {
+    const bool wasFilling = filling_;
+    filling_ = true;
+    const TLuvo2RegliSensModel& m = model_;
+    for (size_t i = 0; i < CurReleBox.size(); ++i) ShowBox(CurReleBox[i], m.Outputs[i]);
+    for (size_t i = 0; i < ActionItems.size(); ++i) ActionItems[i]->setEnabled(m.ItemEnabled[i]);
+    if (m.Selected >= 0) {
+        ActionButtons->button(m.Selected)->setChecked(true);
+    } else if (QAbstractButton* checked = ActionButtons->checkedButton()) {
+        // A radio group can be emptied only with exclusivity off for a moment.
+        ActionButtons->setExclusive(false);
+        checked->setChecked(false);
+        ActionButtons->setExclusive(true);
+    }
+
+    ShowModeGroup(OnControls, m.On);
+    ShowModeGroup(OffControls, m.Off);
+    CommandsGroup->setVisible(m.CommandsVisible);
+    for (size_t i = 0; i < CommandBoxes.size(); ++i) CommandBoxes[i]->setChecked(m.Commands[i]);
+    PirGroup->setVisible(m.PirListsVisible);
+    ShowData(PirCombo, m.PirAction);
+    ShowData(OffsetCombo, m.Offset);
+
+    const TLuvo2RegliSensModel::TLevelGroup& level = m.Level;
+    LevelGroup->setVisible(level.Visible);
+    ShowVisible({LightLevelLabel, LightLevelEdit, LightLevelUp, LightLevelDown}, level.LightVisible);
+    ShowEnabled({LightLevelLabel, LightLevelEdit, LightLevelUp, LightLevelDown}, level.LightEnabled);
+    ShowVisible({InitLevelLabel, InitLevelEdit, InitLevelUp, InitLevelDown, InitLevelCycle, InitLevelCombo, InitLevelTrack},
+                level.InitVisible);
+    ShowEnabled({InitLevelLabel, InitLevelEdit, InitLevelUp, InitLevelDown, InitLevelCycle, InitLevelCombo, InitLevelTrack},
+                level.InitEnabled);
+    // A text being typed stays until it is read.
+    if (!lightTyped_) LightLevelEdit->setText(QString::fromStdString(m.LightLevelText()));
+    if (!initTyped_) InitLevelEdit->setText(QString::fromStdString(m.InitLevelText()));
+    // A zero initial level stands out.
+    QPalette palette;
+    if (m.ShadowDOSV == 0) {
+        palette = InitLevelEdit->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::Base, Qt::yellow);
+    }
+    InitLevelEdit->setPalette(palette);
+    ShowData(InitLevelCombo, m.ShadowDOSV);
+    InitLevelTrack->setValue(m.ShadowDOSV);
+    ShowBox(ActionSaveBox, level.SaveBox);
+    ShowVisible({LightUseAV32bRadio, LightUseLCVRadio}, level.SourceVisible);
+    LightUseLCVRadio->setChecked(m.LightUseLCV);
+    LightUseAV32bRadio->setChecked(!m.LightUseLCV);
+
+    OKButton->setEnabled(m.OKEnabled);
+    filling_ = wasFilling;
+}
+
+void RegisterLuvo2RegliSensForm(TSettingsDialogRegistry& registry) {
+    registry.RegisterLinkEditor(TTOLKElementLuvo2::kRegulatorLinkEditor,
+                                [](TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject& SensObj) {
+                                    TLuvo2RegliSensForm form(Prvek, TxRec, &SensObj, QApplication::activeWindow());
+                                    return form.exec() == QDialog::Accepted ? mrOk : mrCancel;
+                                });
+}

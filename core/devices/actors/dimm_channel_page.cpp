@@ -217,7 +217,8 @@ TDimmChannelView DimmChannelView(const TDimmSetup2Model& m, int channel) {
             v.DerivedName = before + TDALIAC::GetColorOrDAPCString(true, 3);
         } else {
             v.DerivedName = LngChannelName(channel);
-            if (m.DaliAC) v.DerivedName += " - " + m.DaliAC->GetDAbyAppCh(channel, 0);
+            const std::string address = m.DaliAC ? m.DaliAC->GetDAbyAppCh(channel, 0) : std::string();
+            if (!address.empty()) v.DerivedName += " - " + address;
         }
     }
 

@@ -53,6 +53,7 @@ TDimm2ColorConvertForm::TDimm2ColorConvertForm(QWidget* owner, const LanguageDoc
     DimmStringGrid->setObjectName("DimmStringGrid");
     DimmStringGrid->horizontalHeader()->hide();
     DimmStringGrid->verticalHeader()->hide();
+    DimmStringGrid->verticalHeader()->setDefaultSectionSize(DimmStringGrid->fontMetrics().height() + 6);
     DimmStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DimmStringGrid->setMinimumSize(kTableWidth, kTableHeight);
     layout->addWidget(DimmStringGrid, 1);

@@ -170,7 +170,9 @@ TEST_F(DimmSetupTest, ChannelPageFollowsTheKindAndLayout) {
     EXPECT_TRUE(colour.DT8ButtonVisible);
     EXPECT_EQ(colour.RampFlags, 0x3F);
     EXPECT_EQ(colour.Min.Flags, 0xC2);
-    EXPECT_EQ(colour.DerivedName, "Channel 2 - " + m.DaliAC->GetDAbyAppCh(1, 0)) << "no names to derive from";
+    EXPECT_EQ(colour.DerivedName, "Channel 2") << "no names to derive from and no DALI address known";
+    m.JmenoKanalu[0] = "Hall";
+    EXPECT_EQ(DimmChannelView(m, 1).DerivedName, "Hall (TEMP.)");
     EXPECT_TRUE(colour.PwrOnLevel.Flags & 0xC0);
 
     // An older single-output layout: maximum fixed, low-level time in tenths.

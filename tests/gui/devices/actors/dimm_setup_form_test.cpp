@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QLabel>
@@ -278,6 +279,20 @@ TEST_F(DimmSetupFormTest, NastaveniOpensTheDialogThroughTheRegistry) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(e->MemBase.Mem[27], 0x49);
     EXPECT_TRUE(e->ZmenaZobrazeni);
+}
+
+TEST_F(DimmSetupFormTest, PwmPeriodChooserKeepsItsChoiceForOk) {
+    auto e = Dimmer(0x2D0010, 0x0416, {{0x03, 0x80, 0x20, 0x22, 0x00, 0x00, 0x00}});
+    e->MemBase.Mem[39] = 13;
+    auto form = Open(*e);
+    TDimmChannelPageBox& page = *form->ChannelPage;
+    ASSERT_TRUE(page.PwmPeriodCombo->isVisible());
+    EXPECT_TRUE(page.ModeRadio[2][1]->text().endsWith("(10 s)")) << "the period of byte 39";
+    Choose(page.PwmPeriodCombo, 138);
+    EXPECT_EQ(page.PwmPeriodCombo->currentIndex(), 0) << "the chooser only invites a choice";
+    EXPECT_TRUE(page.ModeRadio[2][1]->text().endsWith("(10 min)"));
+    form->OKButton->click();
+    EXPECT_EQ(e->MemBase.Mem[39], 138);
 }
 
 }  // namespace

@@ -25,8 +25,10 @@
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/dimm_channel_page.h"
 #include "gui/devices/actors/dimm_color_convert_form.h"
+#include "gui/setup/luvo_curve_edit_form.h"
 #include "tests/core/devices/actors/dimm_setup_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
 
 namespace {
 
@@ -293,6 +295,36 @@ TEST_F(DimmSetupFormTest, PwmPeriodChooserKeepsItsChoiceForOk) {
     EXPECT_TRUE(page.ModeRadio[2][1]->text().endsWith("(10 min)"));
     form->OKButton->click();
     EXPECT_EQ(e->MemBase.Mem[39], 138);
+}
+
+TEST_F(DimmSetupFormTest, CurveEditedOnTheChannelIsStoredAsItsRecordOnOk) {
+    for (const bool records : {true, false}) {
+        SCOPED_TRACE(records ? "record list" : "no record list");
+        auto ch = Level();
+        ch[4] = 10;
+        ch[5] = 190;
+        auto e = Gateway({Level(), ch, Level(), Level()});
+        SetReadMemory(e->MemConfig, std::vector<uint8_t>(64, 0xFF));
+        e->MemConfig.DataAllocType = records ? 256 : 0;
+        TestCtx().messages->shown.clear();
+        auto form = Open(*e, 1);
+        ASSERT_TRUE(form->ChannelPage->CurveButton->isEnabled());
+        bool edited = false;
+        WhenTheDialogOpens<TLuvoCurveEditForm>([&](TLuvoCurveEditForm& editor) {
+            edited = true;
+            EXPECT_EQ(editor.Curve().RecIndex(), 2) << "channel 2's record";
+            EXPECT_EQ(editor.Curve().EditMode, 0x6D8);
+            EXPECT_EQ(editor.Curve().YMinLevel, 10);
+            EXPECT_EQ(editor.Curve().YMaxLevel, 190);
+            editor.OKBtn->click();
+        });
+        form->ChannelPage->CurveButton->click();
+        EXPECT_TRUE(edited);
+        EXPECT_EQ(TestCtx().messages->shown.size(), records ? 0u : 1u) << "a curve that cannot be kept is told";
+        form->OKButton->click();
+        EXPECT_EQ(e->MemConfig.State, records ? msChange : msRead);
+        EXPECT_EQ(TTOLKCfgRecord::SearchCfgRec(e.get(), 0, 1, 2) != nullptr, records);
+    }
 }
 
 }  // namespace

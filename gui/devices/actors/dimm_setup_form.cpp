@@ -144,7 +144,6 @@ void TDimmSetup2Form::FillTexts() {
     SetBitBtnGlyph(CancelButton, QStringLiteral("BTN_CANCEL"), 1, {});
     CancelButton->setText(Q(LngText(lng, "Buttons/Cancel")));
     AdvanceBitBtn->setText(Q(LngText(lng, "Buttons/Advance")));
-    PwrOnActionGroup->setTitle(Q(LngText(lng, "Config/PwrOnBox")));
     DevicePage->FillTexts(lng);
 }
 

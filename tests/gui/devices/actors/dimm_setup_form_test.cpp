@@ -174,6 +174,10 @@ TEST_F(DimmSetupFormTest, OlderLayoutLowLevelTimeIsSixteenBitTenths) {
     TDimmChannelPageBox& page = *form->ChannelPage;
     EXPECT_FALSE(page.MaxCombo->isEnabled());
     EXPECT_FALSE(page.CurveButton->isVisible());
+    ASSERT_TRUE(form->PwrOnActionCombo->isVisible());
+    EXPECT_TRUE(form->PwrOnActionCombo->isEnabled());
+    QApplication::processEvents();
+    CheckPicture(*form, "dimm_setup2_form_single.png");
     Choose(page.LowLevelCombo, 150);
     form->OKButton->click();
     EXPECT_EQ(Config(*e, 0), (std::vector<uint8_t>{0x03, 0x80, 0x00, 0x22, 0x05, 0x00, 0x96}));

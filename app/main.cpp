@@ -12,6 +12,7 @@
 #include "gui/app/qt_pump_port.h"
 #include "gui/app/start_sequence.h"
 #include "gui/devices/actors/relay_design_setup_form.h"
+#include "gui/devices/actors/dimm_setup_form.h"
 #include "gui/devices/actors/relay_sens_form.h"
 #include "gui/devices/actors/relay_setup_form.h"
 #include "gui/devices/actors/shutter_sens_form.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     RegisterRollSensForm(context.settingsDialogs);
     RegisterValveSensForm(context.settingsDialogs);
     RegisterLuvo2RegliSensForm(context.settingsDialogs);
+    RegisterDimmSetup2Form(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

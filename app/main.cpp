@@ -14,6 +14,7 @@
 #include "gui/devices/actors/relay_sens_form.h"
 #include "gui/devices/actors/relay_setup_form.h"
 #include "gui/devices/actors/rpulse_sens_form.h"
+#include "gui/devices/actors/rpulse_setup_form.h"
 #include "gui/devices/actors/shutter_sens_form.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     RegisterRelaySetupForm(context.settingsDialogs);
     RegisterRollSensForm(context.settingsDialogs);
     RegisterRPulseSensForm(context.settingsDialogs);
+    RegisterRPulseSetupForm(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

@@ -15,6 +15,8 @@
 #include "gui/devices/actors/dimm_setup_form.h"
 #include "gui/devices/actors/relay_sens_form.h"
 #include "gui/devices/actors/relay_setup_form.h"
+#include "gui/devices/actors/rpulse_sens_form.h"
+#include "gui/devices/actors/rpulse_setup_form.h"
 #include "gui/devices/actors/shutter_sens_form.h"
 #include "gui/devices/actors/valve_sens_form.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
     RegisterValveSensForm(context.settingsDialogs);
     RegisterLuvo2RegliSensForm(context.settingsDialogs);
     RegisterDimmSetup2Form(context.settingsDialogs);
+    RegisterRPulseSensForm(context.settingsDialogs);
+    RegisterRPulseSetupForm(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

@@ -92,3 +92,14 @@ int64_t TypedTenths(const TTypedSeconds& value, int64_t maxTenths) {
     if (tenths < 0) return 0;
     return tenths > maxTenths ? maxTenths : tenths;
 }
+
+int64_t RoundedTenths(const TTypedSeconds& value) {
+    constexpr int64_t unit = TTypedSeconds::kNanosPerTenth;
+    const bool negative = value.Nanos < 0;
+    const int64_t a = negative ? -value.Nanos : value.Nanos;
+    int64_t q = a / unit;
+    const int64_t r2 = (a % unit) * 2;
+    // Digits dropped below a nanosecond put an apparent tie past it.
+    if (r2 > unit || (r2 == unit && (!value.Exact || (q & 1) != 0))) ++q;
+    return negative ? -q : q;
+}

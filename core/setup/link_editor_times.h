@@ -27,3 +27,7 @@ bool ReadTypedSeconds(std::string_view text, TTypedSeconds& value);
 
 // Truncated tenths of a typed duration limited to 0..maxTenths.
 int64_t TypedTenths(const TTypedSeconds& value, int64_t maxTenths);
+
+// Tenths of a typed duration rounded to the nearest, ties to even ("0.25" is 2, "0.35" is 4);
+// negative durations round the same way (to a negative count).
+int64_t RoundedTenths(const TTypedSeconds& value);

@@ -190,4 +190,5 @@ void TLinkEditorForm::OKButtonClick() {
     const TLinkApplyResult r =
         LinkEditorApply(TxRec, SensObj, [this] { return ReadTypedValues(); }, [this](uint8_t* d) { WriteFamilyBytes(d); });
     if (r == TLinkApplyResult::Applied) accept();
+    else ApplyFailed();
 }

@@ -90,6 +90,8 @@ protected:
     virtual bool CanApply() const = 0;
     // Writes the family's bytes into the record's 16 bytes.
     virtual void WriteFamilyBytes(uint8_t* data) = 0;
+    // OK wrote nothing (a typed value could not be read, the transmitter refused its bytes).
+    virtual void ApplyFailed() {}
 
     void showEvent(QShowEvent* event) override;
 

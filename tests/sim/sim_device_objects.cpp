@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "core/model/program_context.h"
+#include "core/platform/clock.h"
 #include "tests/sim/sim_radio_device.h"
 
 namespace {
 
 constexpr uint8_t kObjFrame = 0x94;
 constexpr uint8_t kError = 0x80;
+constexpr uint8_t kPulseCommand = 0xC7;
 
 size_t DataLength(uint8_t cmd) { return cmd >= 0xC0 ? (cmd & 0x07) : (cmd & 0x3F); }
 
@@ -102,7 +105,10 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
             }
             return {};
         }
-        if (o.switched && data.size() == 1 && (data[0] == 0x1F || data[0] == 0x0F)) {
+        if (o.pulseRelay) {
+            if (data.size() >= 6 && data[0] == kPulseCommand) PulseCommand(o, data);
+            PulseState(o);
+        } else if (o.switched && data.size() == 1 && (data[0] == 0x1F || data[0] == 0x0F)) {
             if (o.state.empty()) o.state.push_back(0);
             o.state[0] = static_cast<uint8_t>(data[0] == 0x1F ? o.state[0] | 1 : o.state[0] & ~1);
         } else if (!data.empty()) {
@@ -134,4 +140,26 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
         return {0xF2, o.priority, o.priorityExtra};
     }
     return {};
+}
+
+void SimDeviceObjects::PulseCommand(Object& o, const std::vector<uint8_t>& data) {
+    const uint32_t width = static_cast<uint32_t>(data[1] << 16 | data[2] << 8 | data[3]);
+    const uint32_t delay = static_cast<uint32_t>(data[4] << 8 | data[5]);
+    o.pulseRunning = true;
+    o.pulseStart = Ctx().clock().TickMs();
+    o.pulseDelayMs = delay * 100;
+    o.pulseWidthMs = width * 100;
+}
+
+void SimDeviceObjects::PulseState(Object& o) {
+    o.state.assign(4, 0);
+    if (!o.pulseRunning) return;
+    const uint32_t elapsed = TickElapsed(Ctx().clock().TickMs(), o.pulseStart);
+    const uint32_t total = o.pulseDelayMs + o.pulseWidthMs;
+    if (elapsed >= total) {
+        o.pulseRunning = false;
+        return;
+    }
+    o.state[0] = elapsed >= o.pulseDelayMs ? 1 : 0;
+    o.state[1] = static_cast<uint8_t>(std::min<uint32_t>((total - elapsed + 99) / 100, 255));
 }

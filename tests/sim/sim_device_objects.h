@@ -29,6 +29,16 @@ struct SimDeviceObjects {
         // in bytes 4-5) stays as the test set it, and the answer is the whole new state. The
         // device's side of these commands is not laid down anywhere; this is the simulator's choice.
         bool switched = false;
+        // A pulse relay's output: the state command with data C7 TT TT TT DD DD (pulse time and
+        // delay in tenths, big-endian) closes the output (bit 0 of state byte 0) for the pulse
+        // time once the delay has run. Its state has 4 bytes; byte 1 counts the tenths left of
+        // delay and pulse (at most 255) and is 0 when nothing runs. The device's side is not laid
+        // down anywhere; this is the simulator's choice, timed by the program context's clock.
+        bool pulseRelay = false;
+        bool pulseRunning = false;
+        uint32_t pulseStart = 0;
+        uint32_t pulseDelayMs = 0;
+        uint32_t pulseWidthMs = 0;
     };
     std::vector<Object> objects;
     // Largest number of reply bytes a multi-object piece carries.
@@ -43,6 +53,8 @@ struct SimDeviceObjects {
 private:
     bool Answer(const std::vector<uint8_t>& rq, uint8_t& status, std::vector<uint8_t>& payload);
     std::vector<uint8_t> Command(uint8_t index, const std::vector<uint8_t>& cmd);
+    static void PulseCommand(Object& o, const std::vector<uint8_t>& data);
+    static void PulseState(Object& o);
     std::vector<uint8_t> MultiPiece(int offset, uint8_t& status);
     std::vector<uint8_t> multiReply_;
     uint8_t session_ = 0;

@@ -15,6 +15,8 @@ inline constexpr char kDimm2LinkEditor[] = "TDimmSens2Form";
 inline constexpr char kDimm2ColorLinkEditor[] = "TDimmSens2Form/IsDimm2Color";
 // The valve drive's link editor.
 inline constexpr char kValveLinkEditor[] = "TValveSensForm";
+// The pulse relay's link editor.
+inline constexpr char kRPulseLinkEditor[] = "TRPulseSensForm";
 
 // SensEdit of an actor family: opens the link editor of that kind for the record, its owner
 // device and the transmitter object; the editor's modal result, -1 without a record or a

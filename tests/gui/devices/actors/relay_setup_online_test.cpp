@@ -1,11 +1,7 @@
 // The relay setup dialog on a connected relay: the simulated device on the air behind the
 // transceiver simulator on a pseudo-terminal, with the real message layer and session kernel on
 // the manual clock. The relay measures its power: object 0 answers six state bytes.
-// The simulator's headers come before Qt's, whose keyword macros would clash with their names.
-#include "tests/core/radio/session_object_serve.h"
-#include "tests/sim/sim_device_objects.h"
-
-#include <gtest/gtest.h>
+#include "tests/gui/devices/actors/actor_setup_online.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,27 +14,16 @@
 
 #include "core/devices/actors/element_relay8.h"
 #include "core/model/element_class_type.h"
-#include "core/model/element_list.h"
-#include "core/model/object.h"
 #include "gui/devices/actors/relay_setup_form.h"
-#include "tests/core/setup/sens_test_device.h"
-#include "tests/support/fake_ports.h"
-#include "tests/support/project_device.h"
 
 namespace {
 
-class RelaySetupOnline : public ::testing::Test {
+class RelaySetupOnline : public ActorSetupOnline {
 protected:
-    TTOLKElements project;
-    FakeDeviceServicesPort& services = InstallFakeDeviceServices();
-    SessionRig t;
-    SimDeviceObjects sim;
     TTOLKElementRelay8* relay = nullptr;
 
     void SetUp() override {
-        LoadEnglishWith("");
-        services.project = &project;
-        t.dataAnswer = -1;  // the kernel takes the replies itself
+        ActorSetupOnline::SetUp();
         sim.objects.resize(2);
         for (SimDeviceObjects::Object& o : sim.objects) {
             o.config = {1, 0x80};
@@ -46,19 +31,7 @@ protected:
             o.switched = true;
         }
         sim.objects[0].state = {0x01, 0x00, 0x00, 0x00, 0x04, 0xD2};
-        t.device.session.requestHandlers.push_back(sim.Handler());
-        auto e = MakeProjectDevice<TTOLKElementRelay8>(SessionRig::kDevice, 2);
-        e->ElementClassType = ectRelay8;
-        e->MemTx.Mem.assign(64, 0xFF);
-        e->MemTx.Length = 64;
-        e->MemBase.Mem.assign(40, 0);
-        e->MemBase.Mem[14] = 0x04;
-        e->MemBase.Length = 40;
-        for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) {
-            o->ObjType = 1;
-            o->MemConfig = {1, 0x80};
-        }
-        relay = static_cast<TTOLKElementRelay8*>(project.Add(std::move(e)));
+        relay = AddActor<TTOLKElementRelay8>(ectRelay8, 2, {1, 0x80});
         ASSERT_TRUE(t.Open());
     }
 };

@@ -14,6 +14,7 @@
 #include "gui/devices/actors/relay_sens_form.h"
 #include "gui/devices/actors/relay_setup_form.h"
 #include "gui/devices/actors/shutter_sens_form.h"
+#include "gui/devices/actors/shutter_setup_form.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "gui/setup/qt_sens_panel_port.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     RegisterRelaySensForm(context.settingsDialogs);
     RegisterRelaySetupForm(context.settingsDialogs);
     RegisterRollSensForm(context.settingsDialogs);
+    RegisterRollSetupForm(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

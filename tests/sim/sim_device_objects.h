@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct SimDeviceObjects {
         // in bytes 4-5) stays as the test set it, and the answer is the whole new state. The
         // device's side of these commands is not laid down anywhere; this is the simulator's choice.
         bool switched = false;
+        // A drive that moves by itself (a shutter): every state frame (a read without data, a
+        // command with it) goes to it, and it leaves the object's state up to date for the answer.
+        std::function<void(Object& self, const std::vector<uint8_t>& data)> drive;
     };
     std::vector<Object> objects;
     // Largest number of reply bytes a multi-object piece carries.

@@ -85,6 +85,10 @@ void TRollSetupModel::FormShow(TTOLKElement& Prvek, bool nOnline, int32_t nStart
 
     ChangeObjConfig = false;
     ShowChannel();
+    if (Online) {
+        ReadAllStateButtonClick();
+        StartObjRead();
+    }
 }
 
 void TRollSetupModel::ShowChannel() {
@@ -97,8 +101,10 @@ void TRollSetupModel::ShowChannel() {
         ShownIndex = -1;
         PowerOnVisible = false;
         SwapVisible = false;
+        ReadAllVisible = Online;
         return;
     }
+    ReadAllVisible = false;
     ShownIndex = Tabs[static_cast<size_t>(TabIndex)].Channel;
     const TRollObj& slot = *Shown();
     const auto& c = slot.Config;

@@ -88,6 +88,53 @@ public:
     // Names, the changed channel configurations and the device page into the element.
     void Write(TTOLKElement& Prvek);
 
+    // ---- manual control and state of the shown channel (shutter_setup_control.cpp) ----
+    enum class TRollButton { GoStop, StepDown, StepUp, GoDown, GoUp, GoPos, ReadState };
+    // The control edits and their spin buttons carry these tags.
+    static constexpr int32_t kGoTimeTag = 90;
+    static constexpr int32_t kActPosTag = 91;
+    static constexpr int32_t kActInclTag = 92;
+    static constexpr std::array<int32_t, 3> kControlTags = {kGoTimeTag, kActPosTag, kActInclTag};
+    static constexpr int32_t kGoTimeMin = 10;      // 0.5 s
+    static constexpr int32_t kGoTimeMax = 11940;   // 597 s
+    static constexpr int32_t kLevelMax = 200;      // fully open
+    static constexpr uint32_t kObjReadMs = 150;    // the state timer's interval
+    static constexpr uint32_t kRoundMs = 2000;     // a polling round is due after this
+
+    // The command bytes a button puts into the channel's command buffer (empty for the read).
+    static std::vector<uint8_t> CommandBytes(TRollButton button, const TRollObj& slot);
+    // A command or the read button: queues it for the shown channel (online, not while the state
+    // timer works).
+    void ActButtonsClick(TRollButton button);
+    // Asks for the state of every channel not busy with a command.
+    void ReadAllStateButtonClick();
+    // Takes the text typed into a control edit; false (the value unchanged) when unreadable.
+    bool ApplyControlEdit(int32_t tag, std::string_view text);
+    void StepControlValue(int32_t tag, bool up);
+    // A bar's thumb moved to `position` (200 minus the target).
+    void ActPosBarChange(int32_t tag, int32_t position);
+    // The text of a control edit: position and tilt in percent with one decimal, the run time
+    // as a time.
+    std::string ControlText(int32_t tag) const;
+    // Where a bar's thumb stands: 200 minus the target.
+    int32_t BarPosition(int32_t tag) const;
+    // The state timer starts: time is counted from now.
+    void StartObjRead();
+    // One tick of the state timer: follows the states read and asks for more while a drive moves.
+    void ObjReadTimerTimer();
+
+    uint32_t ObjReadTag = 0;          // milliseconds since the last polling round
+    bool ReadAllVisible = false;
+    // The shown channel's state: the bars' marks start at 200 minus the position and tilt read.
+    int32_t PosSelStart = kLevelMax;
+    int32_t InclSelStart = kLevelMax;
+    bool UpArrow = false;
+    bool DownArrow = false;
+    std::string DebugText;
+    bool DebugVisible = false;
+    // A tick copied the read position and tilt into the shown channel's targets.
+    bool TargetsMoved = false;
+
     // The text of a channel edit for its byte.
     std::string EditText(int32_t byte) const;
 
@@ -134,4 +181,6 @@ private:
     };
     static TLimits LimitsOf(int32_t byte);
     void StoreCount(TRollObj& slot, int32_t byte, int32_t count);
+    void ShowState(const TTOLKObject& object);
+    uint32_t lastTickMs_ = 0;
 };

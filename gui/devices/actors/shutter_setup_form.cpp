@@ -28,6 +28,7 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
+#include "gui/devices/actors/shutter_control_box.h"
 #include "gui/setup/link_editor_form.h"
 
 namespace {
@@ -72,7 +73,14 @@ TRollSetupForm::TRollSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     KanalTabControl = new QTabBar(this);
     KanalTabControl->setObjectName("KanalTabControl");
     KanalTabControl->setExpanding(false);
-    layout->addWidget(KanalTabControl);
+    auto* top = new QHBoxLayout;
+    top->addWidget(KanalTabControl, 1);
+    ReadAllStateButton = new QPushButton(this);
+    ReadAllStateButton->setObjectName("ReadAllStateButton");
+    ReadAllStateButton->hide();
+    connect(ReadAllStateButton, &QPushButton::clicked, this, &TRollSetupForm::ReadAllStateButtonClick);
+    top->addWidget(ReadAllStateButton, 0, Qt::AlignLeft);
+    layout->addLayout(top);
     connect(KanalTabControl, &QTabBar::currentChanged, this, &TRollSetupForm::KanalTabControlChange);
 
     auto* pages = new QHBoxLayout;
@@ -148,6 +156,8 @@ TRollSetupForm::TRollSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     grid->setRowStretch(kEdits + 3, 1);
     grid->setColumnStretch(2, 1);
     pages->addWidget(ChannelGroup, 1);
+    ControlGroup = new TRollControlBox(model_, this);
+    pages->addWidget(ControlGroup);
     layout->addLayout(pages);
 
     DevicePage = new TActorDevicePageBox(model_.Page, this);
@@ -161,12 +171,19 @@ TRollSetupForm::TRollSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     layout->addLayout(buttons);
     connect(OKButton, &QPushButton::clicked, this, &TRollSetupForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &QDialog::finished, this, [this] { ProcessTimer->stop(); });
+    connect(this, &QDialog::finished, this, [this] {
+        ProcessTimer->stop();
+        ControlGroup->ActProcessTimer->stop();
+        ObjReadTimer->stop();
+    });
 
     ProcessTimer = new QTimer(this);
     ProcessTimer->setSingleShot(true);
     ProcessTimer->setInterval(kProcessMs);
     connect(ProcessTimer, &QTimer::timeout, this, &TRollSetupForm::ProcessTimerTimer);
+    ObjReadTimer = new QTimer(this);
+    ObjReadTimer->setInterval(kObjReadMs);
+    connect(ObjReadTimer, &QTimer::timeout, this, &TRollSetupForm::ObjReadTimerTimer);
 }
 
 TRollSetupForm::TChannelEdit& TRollSetupForm::EditOf(int32_t byte) { return Edits[RowOf(byte)]; }
@@ -191,6 +208,10 @@ void TRollSetupForm::FormShow() {
     POnGroup->setVisible(model_.ExtendedObjRoll);
     filling_ = false;
     ShowChannel();
+    ControlGroup->ShowControl();
+    // Online the model has asked for every channel's state; the timer follows them.
+    if (Online) ObjReadTimer->start();
+    else ControlGroup->SetOnline(false);
 }
 
 void TRollSetupForm::FillTexts() {
@@ -209,6 +230,8 @@ void TRollSetupForm::FillTexts() {
     PowerOnActLabel->setText(Q(LngText(lng, "Roll/Config/PowerOnAct")));
     PowerOnPrLabel->setText(Q(LngText(lng, "Roll/Config/PowerOnPr")));
     DevicePage->FillTexts(lng);
+    ControlGroup->FillTexts(lng);
+    ReadAllStateButton->setText(Q(LngText(lng, "Buttons/Read")));
 
     PowerOnActCombo->clear();
     for (const uint8_t run : M::kRunValues)
@@ -245,6 +268,8 @@ void TRollSetupForm::ShowChannel() {
     KanalTabControl->setCurrentIndex(model_.TabIndex);
     const TRollObj* slot = model_.Shown();
     ChannelGroup->setVisible(slot != nullptr);
+    ControlGroup->setVisible(slot != nullptr);
+    ReadAllStateButton->setVisible(model_.ReadAllVisible);
     if (slot) {
         const LanguageDocument* lng = Lng();
         ChannelGroup->setTitle(Q(LngText(lng, "Config/Setting")));
@@ -287,8 +312,9 @@ void TRollSetupForm::SetEditColour(QLineEdit* edit, bool changing) {
 
 void TRollSetupForm::KanalTabControlChange(int index) {
     if (filling_) return;
-    // The value typed on the page being left belongs to its channel.
+    // The values typed on the page being left belong to its channel.
     EditExit();
+    ControlGroup->ActEditExit();
     int channel = -1;
     if (index >= 0) channel = KanalTabControl->tabData(index).toInt();
     int tab = -1;
@@ -296,6 +322,7 @@ void TRollSetupForm::KanalTabControlChange(int index) {
         if (model_.Tabs[i].Channel == channel) tab = static_cast<int>(i);
     model_.KanalTabControlChange(tab);
     ShowChannel();
+    ControlGroup->ShowControl();
 }
 
 void TRollSetupForm::EditChange(int32_t byte) {
@@ -361,9 +388,19 @@ void TRollSetupForm::OKButtonClick() {
     // A value still waiting in an edit is part of what OK takes; an unreadable one keeps the
     // dialog open on that edit.
     if (!EditExit()) return;
+    ObjReadTimer->stop();
     model_.Write(*Prvek);
     Prvek->ZmenaZobrazeni = true;
     accept();
+}
+
+void TRollSetupForm::ObjReadTimerTimer() {
+    model_.ObjReadTimerTimer();
+    ControlGroup->ShowState();
+}
+
+void TRollSetupForm::ReadAllStateButtonClick() {
+    model_.ReadAllStateButtonClick();
 }
 
 const LanguageDocument* TRollSetupForm::Lng() const { return Prvek->lngSoubor; }

@@ -17,16 +17,19 @@ class QTimer;
 class QToolButton;
 class LanguageDocument;
 class TActorDevicePageBox;
+class TRollControlBox;
 class TSettingsDialogRegistry;
 class TTOLKElement;
 
 // The setup dialog of the shutter and venetian-blind drives: a tab per channel in use with the
 // channel's name, travel, tilt and step times, the swapped relays and the power-on behaviour,
-// and the device page. Everything reaches the element only on OK.
+// the device page, and the channel's manual control and state. Commands are queued at once;
+// everything else reaches the element only on OK.
 class TRollSetupForm : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kProcessMs = 3000;
+    static constexpr int kObjReadMs = static_cast<int>(TRollSetupModel::kObjReadMs);
     static constexpr int kEdits = static_cast<int>(TRollSetupModel::kEditBytes.size());
 
     TRollSetupForm(QWidget* owner, TTOLKElement& element, bool online, int32_t startObjIndex);
@@ -38,6 +41,9 @@ public:
     // Takes the value typed into a channel edit; false when it cannot be read (the edit focused).
     bool EditExit();
     void ProcessTimerTimer() { EditExit(); }
+    // One tick of the state timer.
+    void ObjReadTimerTimer();
+    void ReadAllStateButtonClick();
 
     TRollSetupModel& Model() { return model_; }
 
@@ -68,10 +74,13 @@ public:
     QLabel* PowerOnPrLabel = nullptr;
     QComboBox* PowerOnPrCombo = nullptr;
     QComboBox* PowerOnPrValueCombo = nullptr;
+    TRollControlBox* ControlGroup = nullptr;
+    QPushButton* ReadAllStateButton = nullptr;
     TActorDevicePageBox* DevicePage = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QTimer* ProcessTimer = nullptr;
+    QTimer* ObjReadTimer = nullptr;
 
 protected:
     // A channel edit left while its typed value waits is taken at once.

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct SimDeviceObjects {
         uint32_t pulseStart = 0;
         uint32_t pulseDelayMs = 0;
         uint32_t pulseWidthMs = 0;
+        // A drive that moves by itself (a shutter): every state frame (a read without data, a
+        // command with it) goes to it, and it leaves the object's state up to date for the answer.
+        std::function<void(Object& self, const std::vector<uint8_t>& data)> drive;
     };
     std::vector<Object> objects;
     // Largest number of reply bytes a multi-object piece carries.

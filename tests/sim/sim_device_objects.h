@@ -29,6 +29,12 @@ struct SimDeviceObjects {
         // in bytes 4-5) stays as the test set it, and the answer is the whole new state. The
         // device's side of these commands is not laid down anywhere; this is the simulator's choice.
         bool switched = false;
+        // A pulse counter object (ten state bytes, the count in bytes 6-9): a state command
+        // $C0 $00 with the count and the complement of each of its bytes sets the count, and
+        // the quantity bytes 1-4 then carry the plain count; a command whose complement does
+        // not match is refused. How a device checks and answers it is not laid down anywhere;
+        // this is the simulator's choice.
+        bool counter = false;
     };
     std::vector<Object> objects;
     // Largest number of reply bytes a multi-object piece carries.
@@ -43,6 +49,7 @@ struct SimDeviceObjects {
 private:
     bool Answer(const std::vector<uint8_t>& rq, uint8_t& status, std::vector<uint8_t>& payload);
     std::vector<uint8_t> Command(uint8_t index, const std::vector<uint8_t>& cmd);
+    static std::vector<uint8_t> SetCounter(Object& o, const std::vector<uint8_t>& data);
     std::vector<uint8_t> MultiPiece(int offset, uint8_t& status);
     std::vector<uint8_t> multiReply_;
     uint8_t session_ = 0;

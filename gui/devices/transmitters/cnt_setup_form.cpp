@@ -45,6 +45,7 @@ namespace {
 constexpr int kObjReadMs = 100;
 constexpr int kEditPauseMs = 3000;
 constexpr int kLabelLength = 32;
+constexpr int kObjGroupWidth = 360;
 constexpr int32_t kObjConfirmed = 8;
 constexpr int32_t kObjCmdPending = 64;
 constexpr int32_t kObjReadRq = 1;
@@ -95,6 +96,8 @@ TTCntSetupForm::TTCntSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     setObjectName(QStringLiteral("TCntSetupForm"));
     setModal(true);
     auto* main = new QVBoxLayout(this);
+    // Never smaller than the texts need.
+    main->setSizeConstraint(QLayout::SetMinimumSize);
     BuildTop(*main);
     ObjPageControl = new QTabWidget(this);
     ObjPageControl->setObjectName(QStringLiteral("ObjPageControl"));
@@ -225,6 +228,8 @@ TTCntSetupForm::TObjCfgControls TTCntSetupForm::BuildObjCfg(int32_t obj, QWidget
     const QString n = QString::number(obj);
     c.Group = new QGroupBox(parent);
     c.Group->setObjectName("Obj" + n + "CfgGroup");
+    // Room for the longest transmission item beside the other object's group.
+    c.Group->setMinimumWidth(kObjGroupWidth);
     SetControlTag(c.Group, 100 * (obj + 1));
     auto* grid = new QVBoxLayout(c.Group);
     c.NameEdit = new QLineEdit(c.Group);
@@ -237,6 +242,8 @@ TTCntSetupForm::TObjCfgControls TTCntSetupForm::BuildObjCfg(int32_t obj, QWidget
     const auto combo = [&](int32_t tag, const char* name, QWidget* box) {
         auto* cb = new QComboBox(box);
         cb->setObjectName("Obj" + n + name);
+        // The group grows to the longest item, so no text is cut.
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         SetControlTag(cb, tag);
         connect(cb, &QComboBox::activated, this, [this, obj, tag] { ObjCfgBoxClick(100 * obj + tag); });
         return cb;

@@ -46,16 +46,24 @@ int32_t TRetrChoice::IndexOf(int32_t value) const {
 }
 
 TRetrChoice::View TRetrChoice::Click(TTOLKElementSetup& setup, Sender sender, bool checked, int32_t selectedIndex) {
-    const int32_t value = setup.RetrCfgData();
+    int32_t value = setup.RetrCfgData();
+    const int32_t before = value;
+    const View view = Click(value, sender, checked, selectedIndex);
+    if (value != before) setup.SetRetrCfgData(value);
+    return view;
+}
+
+TRetrChoice::View TRetrChoice::Click(int32_t& retrCfgData, Sender sender, bool checked, int32_t selectedIndex) {
+    const int32_t value = retrCfgData;
     if (sender == Sender::ActiveBox) {
-        setup.SetRetrCfgData((value & kKeptBits) | (checked ? kOn : kOff));
+        retrCfgData = (value & kKeptBits) | (checked ? kOn : kOff);
     } else if (sender == Sender::List && selectedIndex >= 0 && static_cast<size_t>(selectedIndex) < entries_.size()) {
-        setup.SetRetrCfgData((value & 0xFC0000) | entries_[static_cast<size_t>(selectedIndex)].value);
+        retrCfgData = (value & 0xFC0000) | entries_[static_cast<size_t>(selectedIndex)].value;
     }
     View view;
-    view.active = (setup.RetrCfgData() & 0xC30000) == kOn;
+    view.active = (retrCfgData & 0xC30000) == kOn;
     if (view.active && entries_.size() < kFilledSize) Fill();
-    const int32_t wanted = setup.RetrCfgData() & kEntryMask;
+    const int32_t wanted = retrCfgData & kEntryMask;
     int32_t index = IndexOf(wanted);
     if (index < 0) {
         const std::string text = entries_.size() < kFilledSize ? RetrConfigToText(wanted | 0x400000, true)

@@ -30,6 +30,12 @@ public:
     void Init(const std::string& factoryText);
     // The click handler of both controls (sender None: refresh from the shadow).
     View Click(TTOLKElementSetup& setup, Sender sender, bool checked, int32_t selectedIndex);
+    // The same over a value of bytes 29-31 a dialog keeps itself.
+    View Click(int32_t& retrCfgData, Sender sender, bool checked, int32_t selectedIndex);
+    // Puts every group and repeater into the list at once (a dialog that fills it when shown).
+    void FillAll() {
+        if (entries_.size() < 10) Fill();
+    }
 
     const std::vector<Entry>& Entries() const { return entries_; }
     // Whether the list was changed since the last call (the view must reload it).

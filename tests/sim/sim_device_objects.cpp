@@ -82,6 +82,19 @@ std::vector<uint8_t> SimDeviceObjects::MultiPiece(int offset, uint8_t& status) {
     return piece;
 }
 
+// The set-counter command of a counter object: its new state, empty when refused.
+std::vector<uint8_t> SimDeviceObjects::SetCounter(Object& o, const std::vector<uint8_t>& data) {
+    if (data.size() != 10 || data[1] != 0x00) return {};
+    for (size_t i = 2; i < 6; ++i)
+        if (static_cast<uint8_t>(~data[i]) != data[i + 4]) return {};
+    o.state.resize(std::max<size_t>(o.state.size(), 10), 0);
+    for (size_t i = 0; i < 4; ++i) {
+        o.state[6 + i] = data[2 + i];
+        o.state[1 + i] = data[2 + i];
+    }
+    return WithLength(0x00, o.state);
+}
+
 // Answers one command of an object: its reply command and data; empty for a failed command.
 std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<uint8_t>& cmd) {
     if (index >= objects.size() || cmd.empty()) return {};
@@ -111,6 +124,8 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
         if (o.drive) {
             o.drive(o, data);
         } else if (o.switched && data.size() == 1 && (data[0] == 0x1F || data[0] == 0x0F)) {
+        if (o.counter && !data.empty() && data[0] == 0xC0) return SetCounter(o, data);
+        if (o.switched && data.size() == 1 && (data[0] == 0x1F || data[0] == 0x0F)) {
             if (o.state.empty()) o.state.push_back(0);
             o.state[0] = static_cast<uint8_t>(data[0] == 0x1F ? o.state[0] | 1 : o.state[0] & ~1);
         } else if (!data.empty()) {

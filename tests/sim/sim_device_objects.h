@@ -43,6 +43,12 @@ struct SimDeviceObjects {
         // A drive that moves by itself (a shutter): every state frame (a read without data, a
         // command with it) goes to it, and it leaves the object's state up to date for the answer.
         std::function<void(Object& self, const std::vector<uint8_t>& data)> drive;
+        // A pulse counter object (ten state bytes, the count in bytes 6-9): a state command
+        // $C0 $00 with the count and the complement of each of its bytes sets the count, and
+        // the quantity bytes 1-4 then carry the plain count; a command whose complement does
+        // not match is refused. How a device checks and answers it is not laid down anywhere;
+        // this is the simulator's choice.
+        bool counter = false;
     };
     std::vector<Object> objects;
     // Largest number of reply bytes a multi-object piece carries.
@@ -59,6 +65,7 @@ private:
     std::vector<uint8_t> Command(uint8_t index, const std::vector<uint8_t>& cmd);
     static void PulseCommand(Object& o, const std::vector<uint8_t>& data);
     static void PulseState(Object& o);
+    static std::vector<uint8_t> SetCounter(Object& o, const std::vector<uint8_t>& data);
     std::vector<uint8_t> MultiPiece(int offset, uint8_t& status);
     std::vector<uint8_t> multiReply_;
     uint8_t session_ = 0;

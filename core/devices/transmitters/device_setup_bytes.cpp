@@ -37,6 +37,11 @@ uint8_t EncodeModeByte(bool manualProg, int32_t searchItem) {
     return static_cast<uint8_t>(kModeBase + (manualProg ? 0 : kModeProgOff) + 64 * item);
 }
 
+uint8_t EncodeModeByte(bool manualControl, bool manualProg, int32_t searchItem) {
+    const int32_t item = std::clamp(searchItem, -1, kSearchItems - 1);
+    return static_cast<uint8_t>((manualControl ? 1 : 2) | (manualProg ? 1 : 2) << 2 | (item + 1) << 6);
+}
+
 bool DecodeRetrActive(uint8_t value) { return (value & kRetrActiveMask) == kRetrOn; }
 
 uint8_t EncodeRetrActive(bool active) { return active ? kRetrOn : kRetrOff; }

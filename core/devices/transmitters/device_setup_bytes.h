@@ -40,6 +40,8 @@ struct TModeByte {
 TModeByte DecodeModeByte(uint8_t value);
 // Always with manual control on, as the setup dialogs write it.
 uint8_t EncodeModeByte(bool manualProg, int32_t searchItem);
+// With manual control as given and bits 4-5 zero; search item -1 (none chosen) leaves bits 6-7 zero.
+uint8_t EncodeModeByte(bool manualControl, bool manualProg, int32_t searchItem);
 
 // Byte 29: the repeater on ($42) or off ($82).
 bool DecodeRetrActive(uint8_t value);

@@ -7,6 +7,7 @@
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/devices/transmitters/biko_setup_form.h"
+#include "gui/devices/transmitters/cnt_setup_form.h"
 #include "gui/devices/transmitters/dyad_acc_setup_form.h"
 #include "gui/devices/transmitters/dyad_sens_pair_form.h"
 #include "gui/devices/transmitters/dyad_setup_form.h"
@@ -47,4 +48,5 @@ void RegisterTransmitterDialogs(TSettingsDialogRegistry& registry) {
     registry.Register(ectDyadAcc, OpenLabelForm<TDyadAccSetupForm>);
     registry.Register(ectUniSens, OpenLabelForm<TUniSensSetupForm>);
     registry.Register(ectOctin, OpenOctinSetup);
+    registry.Register(ectTCnt, [](TTOLKElement& element, bool online, int32_t) { return OpenCntSetup(element, online); });
 }

@@ -118,14 +118,13 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
             }
             return {};
         }
+        if (o.counter && !data.empty() && data[0] == 0xC0) return SetCounter(o, data);
         if (o.pulseRelay) {
             if (data.size() >= 6 && data[0] == kPulseCommand) PulseCommand(o, data);
             PulseState(o);
-        if (o.drive) {
+        } else if (o.drive) {
             o.drive(o, data);
         } else if (o.switched && data.size() == 1 && (data[0] == 0x1F || data[0] == 0x0F)) {
-        if (o.counter && !data.empty() && data[0] == 0xC0) return SetCounter(o, data);
-        if (o.switched && data.size() == 1 && (data[0] == 0x1F || data[0] == 0x0F)) {
             if (o.state.empty()) o.state.push_back(0);
             o.state[0] = static_cast<uint8_t>(data[0] == 0x1F ? o.state[0] | 1 : o.state[0] & ~1);
         } else if (!data.empty()) {

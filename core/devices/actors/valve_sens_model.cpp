@@ -39,18 +39,6 @@ const std::array<TSensSet, TValveSensModel::kItems> kActions = {{
 bool IsStepCode(int32_t code) { return code >= 0x55 && code <= 0x57; }
 bool IsAddCode(int32_t code) { return code >= 0x5B && code <= 0x5D; }
 
-// Whole tenths of a typed duration, halves to the even tenth.
-int64_t RoundedTenths(const TTypedSeconds& value) {
-    constexpr int64_t kHalf = TTypedSeconds::kNanosPerTenth / 2;
-    const int64_t tenths = value.Nanos / TTypedSeconds::kNanosPerTenth;
-    const int64_t rest = value.Nanos % TTypedSeconds::kNanosPerTenth;
-    const int64_t away = value.Nanos < 0 ? -1 : 1;
-    const int64_t size = rest < 0 ? -rest : rest;
-    // Digits dropped below a nanosecond make an exact half a little more than half.
-    if (size > kHalf || (size == kHalf && (!value.Exact || tenths % 2 != 0))) return tenths + away;
-    return tenths;
-}
-
 uint32_t Stepped(int32_t value, bool up) {
     uint32_t v = static_cast<uint32_t>(std::max(value, 0));
     StepTimeValue(v, 10, up);

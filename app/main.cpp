@@ -11,6 +11,7 @@
 #include "gui/app/qt_message_port.h"
 #include "gui/app/qt_pump_port.h"
 #include "gui/app/start_sequence.h"
+#include "gui/devices/actors/dimm_sens_form.h"
 #include "gui/devices/actors/relay_sens_form.h"
 #include "gui/devices/actors/relay_setup_form.h"
 #include "gui/devices/actors/shutter_sens_form.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     RegisterRelaySensForm(context.settingsDialogs);
     RegisterRelaySetupForm(context.settingsDialogs);
     RegisterRollSensForm(context.settingsDialogs);
+    RegisterDimmSens2Form(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

@@ -2,8 +2,12 @@
 
 #include "core/devices/actors/dimm_objects.h"
 #include "core/model/element.h"
+#include "core/model/language.h"
 #include "core/model/link_record.h"
+#include "core/model/message_port.h"
 #include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 
 namespace {
 
@@ -104,6 +108,18 @@ void TDimm2LinkModel::UncheckInvalidOutputs() {
     for (TLinkFlagBox& box : Outputs)
         if (box.Visible && box.Checked && !box.Enabled) box.Checked = false;
     Evaluate();
+}
+
+bool TDimm2LinkModel::AskInvalidOutputs() {
+    if (InvalidNames.empty()) return false;
+    std::string names;
+    for (const std::string& name : InvalidNames) names += (names.empty() ? "" : "\n") + name;
+    const LanguageDocument* doc = Prvek ? Prvek->lngSoubor : nullptr;
+    std::string text = StrReplace(StrReplace(LngText(doc, "Messages/SensInvalidChMask"), "\\n", "\n", true), "%i", names, true);
+    const std::string caption = Prvek ? Prvek->Nazev(-1, true, false, false) : std::string();
+    if (Ctx().messagePort().ShowMessage(MessageRequestFromFlags(std::move(text), caption, MB_YESNO | MB_ICONQUESTION)) == mrYes)
+        UncheckInvalidOutputs();
+    return true;
 }
 
 void TDimm2LinkModel::Write(uint8_t* d) {

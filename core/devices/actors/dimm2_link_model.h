@@ -39,6 +39,9 @@ public:
     bool CanApply() const;
     // Unchecks every visible, checked channel that this link may not use.
     void UncheckInvalidOutputs();
+    // When the record drives channels this link may not use, asks (Yes/No, through the message
+    // port) whether to uncheck them and does so on Yes; false when there was nothing to ask.
+    bool AskInvalidOutputs();
     // Byte 3 (flags), byte 7 (channels), byte 8 (function) and bytes 9..15 of the record's data.
     void Write(uint8_t* d);
 

@@ -15,7 +15,7 @@
 #include "core/devices/actors/dimm2_link_panel.h"
 #include "core/devices/actors/element_dimm1.h"
 #include "core/model/element.h"
-#include "core/model/message_port.h"
+#include "core/model/message_port.h"  // mrOk, mrCancel
 #include "core/model/mode_flags.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/setup/uni_sens_grafika.h"
@@ -87,9 +87,6 @@ void TDimmSens2Form::BeforeSensPanel() {
         const std::string& key = model_.ItemKeys[static_cast<size_t>(i)];
         ActionItems[static_cast<size_t>(i)]->setText("    " + (key.empty() ? QString("-") : Text(key)));
         ActionImages->SetAction(i, model_.ItemIcons[static_cast<size_t>(i)]);
-    }
-    for (size_t i = 0; i < CurDimmBox.size(); ++i) {
-        CurDimmBox[i]->setProperty("tag", static_cast<int>(i));
     }
     model_.Load(TxRec);
     for (size_t i = 0; i < CurDimmBox.size(); ++i) {

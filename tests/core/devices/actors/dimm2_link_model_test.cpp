@@ -93,10 +93,12 @@ TEST_F(Dimm2LinkModelTest, RecordsReadBackAsTheyWereWritten) {
         {0x01, 0x4B, 0xC8, 0x28, 0x23, 0xC0, 0x10, 0xC8, 0xFF},
         // direct value with register 2, curve 9 in mode M4
         {0x01, 0x4E, 0x34, 0x28, 0x01, 0xE0, 0x59, 0x00, 0xFF},
+        // a colour add-timer in the older layout keeps its added and largest times
+        {0x02, 0xCB, 0x50, 0x00, 0x64, 0x00, 0x01, 0x00, 0x00},
     };
     for (const auto& bytes : records) {
         SCOPED_TRACE(testing::Message() << std::hex << int(bytes[1]) << " b12=" << int(bytes[5]));
-        Open(bytes);
+        Open(bytes, (bytes[1] & 0xF0) == 0xC0);
         ASSERT_GE(model.Selected, 0);
         EXPECT_TRUE(model.OKEnabled);
         EXPECT_EQ(Written(), bytes);

@@ -83,9 +83,10 @@ TEST_F(DimmSens2FormTest, ChosenActionOutputsValueAndTimerAreWhatOkWrites) {
 
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    const std::vector<uint8_t> expected = {0x05, 0x48, 100, 0x00, kRamp, 0xC0, 0x00, 21, 0xFF};
-    EXPECT_EQ(Bytes(*rec), expected);
-    EXPECT_EQ(Bytes(*rec, 3, 4), (std::vector<uint8_t>{0x80, 0x11, 0x22, 0x33}));
+    const auto id = static_cast<uint32_t>(button->ID);
+    const std::vector<uint8_t> expected = {uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id), 0x80, 0x11, 0x22, 0x33,
+                                           0x05, 0x48, 100, 0x00, kRamp, 0xC0, 0x00, 21, 0xFF};
+    EXPECT_EQ(Bytes(*rec, 0, 16), expected);
     EXPECT_EQ(rec->State, trsEDIT);
     EXPECT_EQ(tx->freed, 1);
 }

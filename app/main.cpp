@@ -13,6 +13,7 @@
 #include "gui/app/start_sequence.h"
 #include "gui/devices/actors/relay_design_setup_form.h"
 #include "gui/devices/actors/dimm_setup_form.h"
+#include "gui/devices/actors/dimm_sens_form.h"
 #include "gui/devices/actors/relay_sens_form.h"
 #include "gui/devices/actors/relay_setup_form.h"
 #include "gui/devices/actors/rpulse_sens_form.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     RegisterRPulseSensForm(context.settingsDialogs);
     RegisterRPulseSetupForm(context.settingsDialogs);
     RegisterRollSetupForm(context.settingsDialogs);
+    RegisterDimmSens2Form(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

@@ -156,8 +156,9 @@ void TLinkEditorForm::FormShow() {
     if (SensObj && SensObj->Parent) {
         // The panel reports its first change while it is built, before the family loads the record.
         sensDevice_ = SensObj->Parent;
-        sensDevice_->SensOnChange = [this](void*, int32_t type, int32_t buttons, TUniSensGrafika*) {
+        sensDevice_->SensOnChange = [this](void*, int32_t type, int32_t buttons, TUniSensGrafika* panel) {
             SensInputType = type;
+            UniSensGrafika = panel;
             SensBtns = buttons;
             SensChanged(type, buttons);
         };
@@ -174,6 +175,7 @@ void TLinkEditorForm::FreeSensPanel() {
     TTOLKElement* device = sensDevice_;
     sensDevice_ = nullptr;
     device->SensOnChange = nullptr;
+    UniSensGrafika = nullptr;
     device->UvolniSnimacPanel();
 }
 

@@ -22,6 +22,7 @@ class TPanelHost;
 class TTOLKElement;
 class TTOLKObject;
 class TTOLKTxRec;
+class TUniSensGrafika;
 
 // The frame every link editor of a receiving device shares: the transmitter's panel on top
 // (built by the transmitter's device while the dialog shows, which reports each change to
@@ -100,6 +101,8 @@ protected:
     TTOLKObject* SensObj = nullptr;
     int32_t SensInputType = 0;
     int32_t SensBtns = 0;
+    // The transmitter's panel that reported last (asked for its texts); null without one.
+    TUniSensGrafika* UniSensGrafika = nullptr;
 
 private:
     void FormShow();

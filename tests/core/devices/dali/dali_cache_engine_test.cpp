@@ -213,4 +213,39 @@ TEST(DaliCacheEngine, LampValueWrittenByMacroAndSaved) {
     EXPECT_EQ(DaliTexts(frames.begin(), frames.begin() + 4), (DaliTexts{"A3C8", "072A", "072A", "07A1"}));
 }
 
+// A prepared macro 5 moves a gear to its slot and into its wanted group; the acknowledged SET
+// SHORT ADDRESS completes the move in the lamp table, and the variables are saved at the end.
+TEST(DaliCacheEngine, PreparedAddressMoveRunsToItsEnd) {
+    DaliEngineRig rig({}, kMacros, 0x05);
+    rig.gateway.bus.gear = {DaliGear(5)};
+    TDALISEARCH& e = rig.Start();
+    rig.Lock();
+    TDaliLamp& target = *e.Lamp(7);
+    TDaliLamp& source = *e.Lamp(5);
+    target.ShortAddr = 0x0F;
+    target.OldShortAddr = 0x0B;
+    target.ConfigState = 4;
+    target.Groups = 0x0400;  // group 2
+    source.ShortAddr = 255;
+    ASSERT_NE(e.RCFWDCreateMakro(7, 5, 0), 0u);
+    EXPECT_EQ(e.RCFWDWriteData[1], 0x00000F05u);
+    EXPECT_EQ(e.RCFWDWriteData[2], 0x0004020Bu) << "present address, group 2 wanted and differing";
+    e.AState = 0x70000;
+    rig.gateway.bus.frames.clear();
+    ASSERT_TRUE(rig.RunToLocked(300));
+    const SimDaliGear& g = rig.gateway.bus.gear[0];
+    EXPECT_EQ(g.live.shortAddr, 7);
+    EXPECT_EQ(g.live.groups, 0x0004);
+    EXPECT_EQ(g.saved, g.live);
+    const DaliTexts frames = rig.gateway.bus.FrameTexts();
+    ASSERT_GE(frames.size(), 8u);
+    EXPECT_EQ(DaliTexts(frames.begin(), frames.begin() + 8),
+              (DaliTexts{"A30F", "0B80", "0B80", "0F90", "0F62", "0F62", "0FC0", "0FC1"}));
+    EXPECT_EQ(target.OldShortAddr, 0);
+    EXPECT_EQ(source.ShortAddr, 0) << "the old slot is free again";
+    EXPECT_EQ(target.GroupsRead, 0x0400u);
+    EXPECT_EQ(target.ConfigState, 3);
+    EXPECT_FALSE(e.IsPerVarChanged());
+}
+
 }  // namespace

@@ -264,4 +264,37 @@ TEST(DaliRecordQueries, SearchRecordsCountAddresses) {
     EXPECT_EQ(c.engine.RCRAGetStatus(2), 1) << "in the driver's map of used addresses";
 }
 
+// Whatever replies the driver sends, in every cache kind the engine reacts to, nothing is read
+// or written beyond the mirror (the sanitizers watch) and the counts stay inside it.
+TEST(DaliRecordQueries, ArbitraryRepliesStayInsideTheMirror) {
+    uint32_t seed = 12345;
+    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int kind : {1, 2, 3}) {
+        Cache c;
+        c.Present(9);
+        if (kind == 1) c.engine.SetSearchState(16);
+        if (kind == 2) c.engine.SetSearchState(4);
+        if (kind == 3) c.engine.RCFWDCreateMakro(9, 0x30000003, 0xEEA0A1A2);
+        for (int i = 0; i < 3000; ++i) {
+            Bytes r(next() % 17);
+            for (uint8_t& b : r) b = static_cast<uint8_t>(next());
+            if (r.size() > 3 && next() % 2) r[0] = 0xC3;  // a status reply: only the record counts
+            c.obj.CMD.clear();
+            c.obj.MemStateState = 8;
+            c.obj.MemSlaveState = r;
+            c.engine.ProcessDriverReply(true);
+            c.engine.RCFWDProcess(false);
+            ASSERT_LE(c.engine.RCRecRead, kRCacheRecords);
+            ASSERT_LE(c.engine.RCFWDcount, kRCFWDRecords);
+        }
+        c.engine.RCRAUsed();
+        for (int n = -1; n <= 64; ++n) {
+            c.engine.RCRAGetStatus(n);
+            c.engine.RCSAGetStatus(n);
+        }
+        EXPECT_GE(c.engine.RCRAGetScanStatus(3), -1);
+        EXPECT_LE(c.engine.RCSAUsed(false), kRCacheRecords);
+    }
+}
+
 }  // namespace

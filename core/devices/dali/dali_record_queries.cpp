@@ -3,6 +3,7 @@
 #include "core/devices/dali/dali_search.h"
 
 namespace {
+constexpr int32_t kKindSearch = 1;
 constexpr uint32_t kRandomMask = 0x00FFFFFF;
 constexpr int32_t kSpecPresent = 0xF1;
 constexpr int32_t kSpecPresentAlt = 0xF0;
@@ -31,10 +32,13 @@ bool Empty1(uint32_t low) { return (low & kRandomMask) == kRandomMask; }
 
 // ---- kind 1 ----
 
+// Search records arrive singly or as low-word pairs (which do not raise RCRecRead); a cleared
+// search record is empty, so every record that is not empty has been read.
 int32_t TDALISEARCH::RCRAUsed() {
     int32_t all = 0, addressed = 0, without = 0;
-    for (int32_t i = 0; i < RCRecRead && i < kRCacheRecords; ++i) {
-        const uint32_t low = RCache[static_cast<size_t>(i)].low;
+    if (RCType != kKindSearch) return 0;
+    for (const TRCRecord& r : RCache) {
+        const uint32_t low = r.low;
         if (Empty1(low)) continue;
         ++all;
         const uint32_t sa = low >> 24;
@@ -49,6 +53,7 @@ int32_t TDALISEARCH::RCRAUsed() {
 }
 
 int32_t TDALISEARCH::RCRAGetScanStatus(int32_t mode) const {
+    if (RCType != kKindSearch) return mode == 3 ? -1 : 0;
     // The records of the search, with the short address each holds and whether an earlier
     // record already holds that address (in its low or its high word).
     uint64_t used = 0;  // short addresses held or assigned by some record
@@ -82,10 +87,8 @@ int32_t TDALISEARCH::RCRAGetScanStatus(int32_t mode) const {
 int32_t TDALISEARCH::RCRAGetStatus(int32_t aSAIndex) const {
     if (aSAIndex < 0 || aSAIndex >= 64) return 0;
     const uint32_t want = static_cast<uint32_t>(aSAIndex * 2 + 1);
-    for (int32_t i = 0; i < RCRecRead && i < kRCacheRecords; ++i) {
-        const uint32_t low = RCache[static_cast<size_t>(i)].low;
-        if (!Empty1(low) && (low >> 24) == want) return 1;
-    }
+    for (const TRCRecord& r : RCache)
+        if (RCType == kKindSearch && !Empty1(r.low) && (r.low >> 24) == want) return 1;
     if (RCSpecCheckBit(kSpecUsed, aSAIndex)) return 1;
     return Lamps[static_cast<size_t>(aSAIndex)]->State() == 1 ? -1 : 0;
 }

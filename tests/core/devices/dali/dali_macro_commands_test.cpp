@@ -262,6 +262,9 @@ TEST(DaliRecordQueries, SearchRecordsCountAddresses) {
     EXPECT_EQ(c.engine.RCRAGetStatus(2), -1) << "lost";
     c.Record(0xF8, 0x4, 0);
     EXPECT_EQ(c.engine.RCRAGetStatus(2), 1) << "in the driver's map of used addresses";
+    c.Record(0x44, 0x0B000002, 0xFFFFFFFF);  // low words of records 4 (A5) and 5 (empty)
+    EXPECT_EQ(c.engine.RCRAGetStatus(5), 1) << "a record read as a low-word pair counts too";
+    EXPECT_EQ(c.engine.RCRAGetScanStatus(9) & 0xFF, 5);
 }
 
 // Whatever replies the driver sends, in every cache kind the engine reacts to, nothing is read

@@ -101,6 +101,12 @@ TEST(DaliMacroCommands, MirrorOfTheMacroExpansion) {
          {0x0322, 0x0522, 0x0722, 0x0922, 0x0B22, 0x0D22, 0x0F22, 0x1122}},
         {"macro 9 from A32", -1, 0x40002209, 0x5, {0x4522}},
         {"macro 10 with DTR", -1, 0x2A0A, 0x00C80003, {0x032A | kRCFWDDtr}},
+        {"macro 8, colour, arc level, activate", -1, 0x00080308, 0x12344001, {0x0240, 0x000803E2}},
+        {"macro 8, DTR2 first", -1, 0x00080308, 0x00003006, {0x000803EA | kRCFWDDtr}},
+        {"macro 8, two table queries", -1, 0x00080308, 0x12, {0x000803F9 | q}},
+        {"macro 8, a colour value", -1, 0x00080308, 0x02000010, {0x0398 | q}},
+        {"macro 7", -1, 0x20000307, 0x40, {0x03A7 | q, 0x03A7 | q, 0x000603FF | q}},
+        {"macro 6", -1, 0x0306, 0x00020003, {0x03C5 | q, 0x03C5 | q}},
     };
     for (const Case& k : cases) {
         Cache c;
@@ -111,14 +117,25 @@ TEST(DaliMacroCommands, MirrorOfTheMacroExpansion) {
         EXPECT_EQ(c.engine.RCFWDcount, static_cast<int32_t>(k.lows.size()) + 1) << k.name;
         for (size_t i = 0; i < k.lows.size(); ++i) {
             const uint32_t low = c.engine.RCGetDataLow(static_cast<int32_t>(i + 1));
-            EXPECT_EQ(low & 0xFFFF, k.lows[i] & 0xFFFF) << k.name << " record " << i + 1;
-            EXPECT_EQ(low & 0x0F000000, k.lows[i] & 0x0F000000) << k.name << " record " << i + 1;
+            EXPECT_EQ(low & 0x0FFFFFFF, k.lows[i]) << std::hex << k.name << " record " << i + 1;
         }
     }
     Cache c;
     c.engine.RCFWDCreateMakro(-1, 0x40002209, 0x1FF);
     c.Record(0, 0x4122, 0);
     EXPECT_EQ(c.engine.RCGetDataLow(8) & 0xFFFF, 0x5122u) << "with n = 4 the ninth address is A40";
+    // Macro 4 of a lamp whose groups differ from the gear's: only the differing groups.
+    Cache g;
+    g.Present(1);
+    g.engine.Lamp(1)->Groups = 0x0500;      // groups 0 and 2 wanted
+    g.engine.Lamp(1)->GroupsRead = 0x0300;  // groups 0 and 1 in the gear
+    g.engine.RCFWDCreateMakro(1, 0xFE000004, 0);
+    EXPECT_EQ(g.engine.RCFWDWriteData[1], 0x00060304u) << "address and device type filled, bits 25-31 cleared";
+    EXPECT_EQ(g.engine.RCFWDWriteData[2], 0x00060004u);
+    g.Record(0, 0x04000371, 0);
+    EXPECT_EQ(g.engine.RCFWDcount, 4);
+    EXPECT_EQ(g.engine.RCGetDataLow(1) & 0x0FFFFFFF, 0x0362 | kRCFWDTwice);
+    EXPECT_EQ(g.engine.RCGetDataLow(3) & 0x0FFFFFFF, 0x03C1 | q);
     // Macro 9 on A0..A8: the first record is the driver's, the others are mirrored.
     Cache m;
     m.engine.RCFWDCreateMakro(-1, 0x2209, 0x1FF);

@@ -111,8 +111,11 @@ bool TDALISEARCH::StepSearchCache() {
             // nothing would leave the engine blind to the driver's next state.)
             SendPoll();
         } else {
+            // A record is read once: a driver that proposes no address for it must not keep the
+            // engine reading it for ever.
             const int32_t r = RCRAGetScanStatus(3);
-            if (r >= 0) {
+            if (r >= 0 && !((searchRecordsAsked_ >> r) & 1)) {
+                searchRecordsAsked_ |= 1ull << r;
                 SendDriverCmd(RecordRead(r), false);
             } else {
                 SetLampScanFin();

@@ -260,6 +260,8 @@ private:
     void StepReportShown();
     void StepLampValuesByMacro();
     void StepPreparedMacro();
+    // The search records read again after the search, each once.
+    uint64_t searchRecordsAsked_ = 0;
     // The opcodes of the lamp-value macro under way, whose pending flags it settles.
     std::vector<uint8_t> macroOps_;
     void SettleMacroOps(int32_t aLampIndex);

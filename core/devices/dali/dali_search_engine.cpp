@@ -66,6 +66,7 @@ int32_t TDALISEARCH::SetSearchState(int32_t nState) {
     } else if (nState == 16 && rcache) {
         SetRCType(kKindsCleared | kKindSearch, 0);
         RCSpecClear();
+        searchRecordsAsked_ = 0;
     } else if ((nState >> 16) == 2 && ((nState >> 8) & 0xFF) <= 0x3F && RCAvailableMask(kDaliDrvRCF0_5)) {
         nState += 0x40000;
     }

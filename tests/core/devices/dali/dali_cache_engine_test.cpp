@@ -108,6 +108,34 @@ TEST(DaliCacheEngine, SearchAllReportsAndWaitsForNext) {
     EXPECT_EQ(e.SearchCFG, 0);
 }
 
+// After the search each record without a unique address is read once more for the address the
+// driver proposes; a driver that proposes none does not keep the engine from its report.
+TEST(DaliCacheEngine, SearchRecordsAreReadAgainOnlyOnce) {
+    DaliEngineRig rig({}, kRCache);
+    TDALISEARCH& e = rig.Start();
+    DaliRecordingView view;
+    e.View = &view;
+    e.SearchCFG = 0x4646;
+    e.SetSearchState(16);
+    e.AState = 17;
+    const auto reply = [&](uint8_t code, uint32_t low, uint32_t high) {
+        std::vector<uint8_t> r{0x5D, 0x02, 0x00, code};
+        for (uint32_t w : {low, high})
+            for (int i = 0; i < 4; ++i) r.push_back(static_cast<uint8_t>(w >> (8 * i)));
+        rig.obj->CMD.clear();
+        rig.obj->MemStateState = 8;
+        rig.obj->MemSlaveState = r;
+        e.TimeProcess(kDaliTick);
+    };
+    reply(0x40, 0x03123456, 0xFF223344);  // A1, and a gear without address
+    EXPECT_EQ(rig.obj->CMD, (std::vector<uint8_t>{5, 0xFE, 0x1F, 0x00, 0x00, 0x01}));
+    reply(0x01, 0xFF223344, 0xFFFFFFFF);  // no address proposed
+    EXPECT_EQ(e.AState, 18);
+    ASSERT_FALSE(view.shown.empty());
+    EXPECT_EQ(view.shown.back().b1, "@Next");
+    EXPECT_NE(view.shown.back().text.find("Bez nastavené adresy: 1"), std::string::npos);
+}
+
 TEST(DaliCacheEngine, ReportButtonsLeadOn) {
     struct Case {
         int32_t state;

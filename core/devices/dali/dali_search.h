@@ -46,10 +46,14 @@ inline constexpr uint32_t kRCFWDMakroCmd = 0x00E083FF;
 // The commissioning engine of the DALI gear behind one gateway: a state machine that makes at
 // most one step, and sends at most one driver command, per timer tick. Its parts: the life
 // cycle, action entry points and display (dali_search.cpp, dali_search_engine.cpp), the scan
-// and search states (dali_scan_states.cpp), the table-wide lamp updates, the single command
-// and the saving of persistent variables (dali_lamp_table.cpp), the command channel to the
-// gateway's DALI driver (dali_driver_channel.cpp), the mirror of the driver's record cache
-// (dali_record_cache.cpp) and the answers handed to the lamps (dali_lamp_answers.cpp). The
+// and search states (dali_scan_states.cpp), the states on the driver's record cache with the
+// search report (dali_cache_states.cpp), lamp values by macro (dali_macro_states.cpp), the
+// table-wide lamp updates, the single command and the saving of persistent variables
+// (dali_lamp_table.cpp), the command channel to the gateway's DALI driver
+// (dali_driver_channel.cpp), the mirror of the driver's record cache (dali_record_cache.cpp),
+// what its search and scan records say (dali_record_queries.cpp), the macro commands
+// (dali_macro_commands.cpp) with their mirrored expansion (dali_macro_expansion.cpp) and the
+// answers handed to the lamps (dali_lamp_answers.cpp). The
 // channel never sends by itself: it fills the controller object's raw command buffer for the
 // session kernel and reads the driver's reply back from the object.
 class TDALISEARCH {

@@ -99,7 +99,7 @@ void TDALISEARCH::ControlAction(int32_t ControlTag) {
         SearchCFG = 0;
         SetSearchState(0);
         break;
-    case 3:  // read the gear with an address
+    case 3:  // read the gear with an address (6 the same)
     case 6:
     case 4:  // the same, then give new gear addresses
         SetLampScanState();

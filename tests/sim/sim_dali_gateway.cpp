@@ -93,6 +93,9 @@ std::vector<uint8_t> SimDaliGateway::Driver(const std::vector<uint8_t>& c) {
     const uint8_t c0 = c[0];
     const uint8_t c1 = c.size() > 1 ? c[1] : 0;
     const uint8_t c2 = c.size() > 2 ? c[2] : 0;
+    bool handled = false;
+    std::vector<uint8_t> cached = CacheCommand(c, handled);
+    if (handled) return cached;
     if (c.size() >= 3 && c0 >= 0x20 && c0 <= 0x3F) {
         const int s = c0 & 0x1F;
         const bool twice = bus.IsConfigFrame(c1, c2) && !(c2 >= 224 && c2 <= 235 && fw2Ver < 514);

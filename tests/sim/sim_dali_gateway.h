@@ -30,6 +30,7 @@ class SimRadioDevice;
 // it gives the next address counting from initSA itself; then 7B; with cfg AND 28 = 8 it waits
 // for [70, i, sa], with 0 for [56, i, sa], reports 57 and waits for [70]; 7F when none is left.
 // Each report carries i (the count of gear found before) and the gear's address byte.
+// The record cache (features bit 0; macro commands with bit 1) is in sim_dali_record_cache.cpp.
 class SimDaliGateway {
 public:
     SimDaliBus bus;
@@ -49,6 +50,24 @@ public:
     std::vector<std::string> commands;
     // How many unlock commands [40, 0, 0] the driver refuses (stays locked) before it obeys.
     int unlockRefusals = 0;
+
+    // ---- record cache ----
+    struct Record {
+        uint32_t low = 0;
+        uint32_t high = 0;
+        bool operator==(const Record&) const = default;
+    };
+    std::array<Record, 64> records{};
+    uint8_t cacheKind = 0;
+    // Knobs: the record of these short addresses stays incomplete, with the error mark and the
+    // step count given (the values the driver got to before it gave up).
+    std::vector<std::pair<uint8_t, uint8_t>> incompleteSteps;
+    // Macro commands the driver takes without acknowledging them (it drops them).
+    int macroDrops = 0;
+    // Short addresses the record scan covers per driver command.
+    int scanChunk = 16;
+    // Macro commands taken and the queues they expanded into (records from the first on).
+    std::vector<std::vector<Record>> queues;
 
     // The DALI object's answer to a command with the given data (empty: a state read): the
     // object's state bytes.
@@ -90,4 +109,22 @@ private:
     void Twice(uint8_t addr, uint8_t data);
     std::vector<uint8_t> Search(const std::vector<uint8_t>& c);
     std::array<FrameResult, 32> results_{};
+    // Record cache: the special records, the running record scan, the search's outcome.
+    std::array<uint32_t, 2> specPresent_{}, specUsed_{};
+    int scanNext_ = 64;
+    int scanFound_ = 0;
+    bool searchDoneNext_ = false;
+    bool scanAfterPoll_ = false;
+    bool assignPending_ = false;
+    std::vector<uint8_t> CacheCommand(const std::vector<uint8_t>& c, bool& handled);
+    std::vector<uint8_t> StateReport() const;
+    std::vector<uint8_t> RecordRead(uint8_t selector);
+    std::vector<uint8_t> RecordScanStart();
+    void RecordScanStep();
+    Record ScanRecord(uint8_t sa);
+    std::vector<uint8_t> CacheSearch(uint16_t cfg);
+    std::vector<uint8_t> Makro(const std::vector<uint8_t>& c);
+    std::vector<Record> Expand(uint32_t w1, uint32_t w2, int room) const;
+    void RunRecord(int index);
+    void ProposeAddress(int index);
 };

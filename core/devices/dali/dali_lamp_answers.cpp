@@ -62,3 +62,21 @@ int32_t TDALISEARCH::GetFirstPerVarChanged() const {
 }
 
 bool TDALISEARCH::IsPerVarChanged() const { return SearchPerVarChanged[0] != 0 || SearchPerVarChanged[1] != 0; }
+
+void TDALISEARCH::LampWriteSAFin(int32_t aLampIndex) {
+    TDaliLamp* lamp = aLampIndex >= 0 && aLampIndex < kDaliLampGroup0 ? Lamp(aLampIndex) : nullptr;
+    if (!lamp) return;
+    SetClearPerVarChanged(aLampIndex, 1);
+    const uint8_t old = lamp->OldShortAddr;
+    lamp->OldShortAddr = 0;
+    if ((old & 0x81) == 1) {
+        TDaliLamp& vacated = *Lamps[static_cast<size_t>(old >> 1)];
+        if (vacated.ShortAddr == 255) {
+            vacated.ShortAddr = 0;
+            vacated.StateAnalyse(true);
+        }
+    }
+    lamp->BWDCollCount = 0;
+    lamp->StateAnalyse(true);
+    LampsChanged = true;
+}

@@ -7,6 +7,9 @@
 
 namespace {
 constexpr int32_t kKindSearch = 1;
+constexpr int32_t kKindShort = 2;
+constexpr int32_t kKindQueue = 3;
+constexpr int32_t kStateRecordScan = 7;
 }  // namespace
 
 int32_t TDALISEARCH::SetRCType(int32_t type, int32_t recIndex) {
@@ -71,6 +74,6 @@ void TDALISEARCH::RCStoreRecord(int32_t code, uint32_t low, uint32_t high) {
         RCSpecData = {low, high, 0};
         RCSpecTime = RCLastRecTime;
     }
-    // What each cache kind makes of a record (lamp values, macro results, the flashing state)
-    // is taken from the mirror by the engine states that work on that kind.
+    if (RCType == kKindShort && AState == kStateRecordScan && code < kRCacheRecords) RCSARecordToLamp(code);
+    else if (RCType == kKindQueue) RCFWDReceive(code, low, high);
 }

@@ -25,14 +25,35 @@ inline constexpr uint32_t kDaliDrvRCFlash = 0x10;  // driver-side lamp flashing
 inline constexpr int32_t kRCacheRecords = 64;
 // Cache kinds: 0 none, 1 search, 2 by short address, 3 forward-frame queue, 4 flashing, 5 bank 2.
 inline constexpr int32_t kRCTypeLast = 5;
+// Records of a forward-frame queue (kind 3); records 56..62 hold their answer bytes.
+inline constexpr int32_t kRCFWDRecords = 56;
+// Bits of a queue record's low word: bits 0-15 the frame, 16-23 the device type to enable first.
+inline constexpr uint32_t kRCFWD24Bit = 1u << 24;
+inline constexpr uint32_t kRCFWDDtr = 1u << 25;
+inline constexpr uint32_t kRCFWDTwice = 1u << 26;
+inline constexpr uint32_t kRCFWDAnswer = 1u << 27;
+// Results of a queue record (low bits 28-31, high bits 12-15).
+inline constexpr uint32_t kRCFWDNoAnswer = 1;
+inline constexpr uint32_t kRCFWDBackward = 2;
+inline constexpr uint32_t kRCFWDCollision = 4;
+inline constexpr uint32_t kRCFWDBusError = 8;
+// RCFWDProcess: everything finished and read, nothing sent.
+inline constexpr uint32_t kRCFWDDone = 0xFF000000;
+// The command word of the engine's macros: send index 15 assigned, queue from record 0,
+// expansion mirrored, acknowledged with record code 0.
+inline constexpr uint32_t kRCFWDMakroCmd = 0x00E083FF;
 
 // The commissioning engine of the DALI gear behind one gateway: a state machine that makes at
 // most one step, and sends at most one driver command, per timer tick. Its parts: the life
 // cycle, action entry points and display (dali_search.cpp, dali_search_engine.cpp), the scan
-// and search states (dali_scan_states.cpp), the table-wide lamp updates, the single command
-// and the saving of persistent variables (dali_lamp_table.cpp), the command channel to the
-// gateway's DALI driver (dali_driver_channel.cpp), the mirror of the driver's record cache
-// (dali_record_cache.cpp) and the answers handed to the lamps (dali_lamp_answers.cpp). The
+// and search states (dali_scan_states.cpp), the states on the driver's record cache with the
+// search report (dali_cache_states.cpp), lamp values by macro (dali_macro_states.cpp), the
+// table-wide lamp updates, the single command and the saving of persistent variables
+// (dali_lamp_table.cpp), the command channel to the gateway's DALI driver
+// (dali_driver_channel.cpp), the mirror of the driver's record cache (dali_record_cache.cpp),
+// what its search and scan records say (dali_record_queries.cpp), the macro commands
+// (dali_macro_commands.cpp) with their mirrored expansion (dali_macro_expansion.cpp) and the
+// answers handed to the lamps (dali_lamp_answers.cpp). The
 // channel never sends by itself: it fills the controller object's raw command buffer for the
 // session kernel and reads the driver's reply back from the object.
 class TDALISEARCH {
@@ -86,8 +107,34 @@ public:
     uint32_t RCGetDataHigh(int32_t aRecIndex) const;
     bool RCSpecCheckBit(int32_t type, int32_t n) const;
     void RCSpecClear();
-    // Stores the record of a driver reply under its record code.
+    // Stores the record of a driver reply under its record code and lets the cache kind react.
     void RCStoreRecord(int32_t code, uint32_t low, uint32_t high);
+
+    // ---- kind 1: records of a random-address search ----
+    int32_t RCRAUsed();
+    int32_t RCRAGetScanStatus(int32_t mode) const;
+    int32_t RCRAGetStatus(int32_t aSAIndex) const;
+    // ---- kind 2: records by short address ----
+    int32_t RCSAUsed(bool fullRead) const;
+    int32_t RCSAGetRecIndex(int32_t aUsedIndex) const;
+    int32_t RCSAGetStatus(int32_t bindex) const;
+    // Hands the values a kind-2 record carries to the lamp of its short address.
+    void RCSARecordToLamp(int32_t aRecIndex);
+
+    // ---- kind 3: macro commands and their forward-frame queue ----
+    uint32_t RCFWDCreate(int32_t aLampIndex, uint32_t nCmd, uint32_t nWrDataL, uint32_t nWrDataH);
+    uint32_t RCFWDCreateByStr(int32_t aLampIndex, const std::string& nCmdStr);
+    uint32_t RCFWDCreateMakro(int32_t aLampIndex, uint32_t nMakro, uint32_t nMakroData);
+    uint32_t RCFWDProcess(bool aSend);
+    void RCFWDReceive(int32_t MultiCRI, uint32_t RCRecLow, uint32_t RCRecHigh);
+    void RCFWDReceiveFin(int32_t aRecIndex, uint32_t BWDResult, int32_t a);
+    int32_t RCFWDAfterWriteMakro(int32_t aRecIndex);
+    bool RCFWDSetRecData(int32_t aRecIndex, uint32_t nDataLow, uint32_t nDataHigh);
+    int32_t RCFWDGetMaskSize() const { return RCFWDMaxCount < 32 ? RCFWDMaxCount : 32; }
+    static uint8_t RCFWDMakro8Table(int32_t i);
+    static uint8_t RCFWDMakroReadTable(int32_t i);
+    static int32_t RCFWDMakroReadTableIndex(int32_t aOpcode);
+    uint32_t RCFWDNewSendIndex(uint32_t nCmd, bool applyIndex);
 
     // ---- lamp table ----
     void StoreAnswer(int32_t nIndex, int32_t opcode, int32_t status, int32_t answer);
@@ -119,6 +166,13 @@ public:
     void MB2ToLamps();
     void SetLampScanState();
     void SetLampScanFin();
+    // Completes the move of a gear to lamp slot n (its old address is free again).
+    void LampWriteSAFin(int32_t aLampIndex);
+
+    // ---- the report after a search ----
+    void ShowScanReport();
+    void ContinueAfterReport(int32_t type);
+    void ShowReportOnClick(int32_t aBtnTag);
 
     // ---- engine fields ----
     uint8_t LampsValid = 0;
@@ -150,6 +204,11 @@ public:
     int32_t RCLastRec = 0;
     TDateTime RCLastRecTime = 0;
     int32_t RCFWDMaxCount = 0;
+    std::array<uint32_t, 3> RCFWDWriteData{};
+    int32_t RCFWDcount = 0;
+    uint32_t RCFWDsetMask = 0;
+    uint32_t RCFWDfinMask = 0;
+    uint32_t RCFWDreadBWDmask = 0;
     int32_t RCSpecType = 0;
     std::array<uint32_t, 3> RCSpecData{};
     TDateTime RCSpecTime = 0;
@@ -198,6 +257,18 @@ private:
     void StepAssignEnd();
     void StepSingleCmd();
     void StepSavePerVar();
+    void StepRecordScan();
+    void StepSearchCacheStart();
+    // Returns false when the step ended in the scan report.
+    bool StepSearchCache();
+    void StepReportShown();
+    void StepLampValuesByMacro();
+    void StepPreparedMacro();
+    // The search records read again after the search, each once.
+    uint64_t searchRecordsAsked_ = 0;
+    // The opcodes of the lamp-value macro under way, whose pending flags it settles.
+    std::vector<uint8_t> macroOps_;
+    void SettleMacroOps(int32_t aLampIndex);
     bool SendFrame(int32_t addr, int32_t opcode);
     bool SendPoll();
     bool RepeatAllowance(uint32_t addressByte, uint32_t opcode) const;

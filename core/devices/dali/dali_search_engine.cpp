@@ -35,6 +35,12 @@ void TDALISEARCH::TimeProcess(uint32_t delta) {
     case 4: StepScan(); break;
     case 5: StepScanGroups0(); break;
     case 6: StepScanGroups1(); break;
+    case 7: StepRecordScan(); break;
+    case 16: StepSearchCacheStart(); break;
+    case 17:
+        if (!StepSearchCache()) return;  // the scan report is up
+        break;
+    case 18: StepReportShown(); break;
     case 35: StepSearchStart(); break;
     case 48: StepAssign(); break;
     case 50: StepAssignGroups0(); break;
@@ -43,6 +49,8 @@ void TDALISEARCH::TimeProcess(uint32_t delta) {
     case 256: StepSingleCmd(); break;
     default:
         if (AState >= 8704 && AState <= 8959) StepSavePerVar();
+        else if (AState >= 0x60000 && AState <= 0x6FFFF) StepLampValuesByMacro();
+        else if (AState >= 0x70000 && AState <= 0x7FFFF) StepPreparedMacro();
         break;
     }
     if (View) View->DrawAddressPanel(TDaliPanelMode::LampState);
@@ -58,6 +66,7 @@ int32_t TDALISEARCH::SetSearchState(int32_t nState) {
     } else if (nState == 16 && rcache) {
         SetRCType(kKindsCleared | kKindSearch, 0);
         RCSpecClear();
+        searchRecordsAsked_ = 0;
     } else if ((nState >> 16) == 2 && ((nState >> 8) & 0xFF) <= 0x3F && RCAvailableMask(kDaliDrvRCF0_5)) {
         nState += 0x40000;
     }
@@ -90,7 +99,8 @@ void TDALISEARCH::ControlAction(int32_t ControlTag) {
         SearchCFG = 0;
         SetSearchState(0);
         break;
-    case 3:  // read the gear with an address
+    case 3:  // read the gear with an address (6 the same)
+    case 6:
     case 4:  // the same, then give new gear addresses
         SetLampScanState();
         SearchSHORT = 1;
@@ -108,6 +118,20 @@ void TDALISEARCH::ControlAction(int32_t ControlTag) {
         SearchSHORT = SearchINDEX = SearchINITSA = 0;
         SearchCFG = 0x57;
         SetSearchState(35);
+        break;
+    case 8:  // analyse all connected gear after clearing the gateway's table
+        for (int32_t n = 0; n < kDaliLampGroup0; ++n) {
+            Lamps[static_cast<size_t>(n)]->clear();
+            DaliACMB2->AddCGConfigData(kCGTableConfig, n, 0);
+        }
+        DaliACMB2->OptimalizationMem6(true);
+        MB2ToLamps();
+        [[fallthrough]];
+    case 7:  // analyse all connected gear, keeping their addresses
+        SetLampScanState();
+        SearchSHORT = SearchINDEX = SearchINITSA = 0;
+        SearchCFG = ControlTag == 8 ? 0x4647 : 0x4646;
+        SetSearchState(16);
         break;
     default: break;
     }

@@ -16,7 +16,7 @@ struct TDaliProgressView {
 };
 
 // Modes of the panel of 64 address marks.
-enum class TDaliPanelMode { LampState, Search };
+enum class TDaliPanelMode { LampState, Search, Record };
 
 // The DALI configuration dialog as the commissioning engine sees it. The dialog implements it
 // and hands it to the engine; every part is optional for the engine (it may have no view).

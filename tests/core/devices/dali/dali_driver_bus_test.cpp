@@ -248,4 +248,44 @@ TEST(DaliDriverBus, EngineScanFindsTheGearOverTheAir) {
     EXPECT_EQ(scans, (Texts{"44 00 01", "44 01 03", "44 03 07"}));
 }
 
+// A macro command and its record replies over the air: the twelve-byte command reaches the
+// gateway's driver, the records come back through the session kernel, the lamp gets its values.
+TEST(DaliDriverBus, LampValuesByMacroOverTheAir) {
+    DaliRig t(true, 0x0202);
+    t.gateway.features = 0x03;
+    t.gateway.driverMajor = 0x05;
+    t.gateway.bus.gear = {SimDaliGear::At(1)};
+    ASSERT_TRUE(t.Open());
+    TDALISEARCH& e = *t.engine;
+    e.SetDriverInfo(0x0500, 0x03);
+    e.SetSearchState(0);
+    e.ControlAction(0);
+    TDaliLamp& lamp = *e.Lamp(1);
+    lamp.ShortAddr = 3;
+    lamp.ConfigState = 3;
+    int phase = 0;  // 0 locking, 1 reading, 2 done
+    for (int ms = 0; ms < 600000 && phase < 2; ms += 200) {
+        e.TimeProcess(200);
+        if (e.AState == 1 && e.SearchAState == 0xC1 && e.Volny()) {
+            if (phase == 0) {
+                for (int op : {144, 153, 161, 238}) lamp.Values[static_cast<size_t>(op)] |= kDaliValReadRq;
+                e.SetSearchState(0x20100);
+            }
+            ++phase;
+        }
+        if (t.Idle() && (t.obj->MemStateState != 8 || !t.obj->CMD.empty())) t.kernel->GetElementState(&t.element, true);
+        t.Run(200);
+    }
+    ASSERT_EQ(phase, 2) << "AState " << std::hex << e.AState;
+    for (int op : {144, 153, 161, 238}) EXPECT_TRUE(lamp.Values[static_cast<size_t>(op)] & kDaliValValid) << op;
+    EXPECT_EQ(lamp.Values[161] & 0xFF, 254);
+    // The device type 6 query waits for the device type: a second macro asks it.
+    const Texts macros = {"FF 83 E0 00 00 03 00 30 90 99 A1 00", "FF 83 E0 00 00 03 06 10 EE 00 00 00"};
+    Texts sent;
+    for (const std::string& c : t.gateway.commands)
+        if (c.starts_with("FF 83")) sent.push_back(c);
+    EXPECT_EQ(sent, macros);
+    EXPECT_EQ(t.gateway.queues.size(), 2u);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/model/hex_texts.h"
 #include "core/model/object.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
+#include "tests/core/devices/dali/dali_engine_rig.h"
 #include "tests/sim/sim_dali_gateway.h"
 #include "tests/support/test_context.h"
 
@@ -19,87 +20,11 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
-constexpr uint32_t kTick = 200;
-
-struct RecordingView : IDaliSearchView {
-    std::vector<TDaliProgressView> bars;
-    std::vector<std::string> log, reports;
-    void ShowProgress(const TDaliProgressView& v) override { bars.push_back(v); }
-    void Log(const std::string& t) override { log.push_back(t); }
-    void DrawAddressPanel(TDaliPanelMode) override {}
-    void ShowReport(bool, const std::string& text, const std::string&, const std::string&, const std::string&,
-                    const std::string&) override {
-        reports.push_back(text);
-    }
-};
-
-struct Rig {
-    std::unique_ptr<TTOLKElement> device;
-    SimDaliGateway gateway;
-    std::unique_ptr<TDALISEARCH> engine;
-    TTOLKObject* obj = nullptr;
-
-    explicit Rig(const DaliDeviceSpec& spec = {}) : device(MakeDaliDevice(spec)) {
-        if ((obj = ACObject(*device))) {
-            obj->MemState = gateway.BaseState();
-            obj->MemStateTime = TestCtx().clock->Now();
-            obj->MemStateState = 8;
-        }
-    }
-    TDALISEARCH& Start() {
-        engine = std::make_unique<TDALISEARCH>(device.get(), true);
-        engine->SetSearchState(0);
-        return *engine;
-    }
-    // What the session kernel does between two ticks: sends the object's command and takes the
-    // object's answer: a driver reply into the slave state, a state read into the state.
-    void Kernel() {
-        if (obj && obj->CMD.empty() && obj->MemStateState == 1) obj->CMD = {0x00};  // a state read asked for
-        if (!obj || obj->CMD.empty()) return;
-        const std::vector<uint8_t> data(obj->CMD.begin() + 1, obj->CMD.end());
-        const std::vector<uint8_t> state = gateway.ObjectCommand(data);
-        obj->CMD.clear();
-        if (!data.empty()) {
-            obj->MemSlaveState.assign(state.begin() + 2, state.end());
-        } else {
-            obj->MemState = state;
-            obj->MemStateTime = TestCtx().clock->Now();
-        }
-        obj->MemStateState = 8;
-    }
-    void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            TestCtx().clock->Advance(kTick);
-            Kernel();
-            engine->TimeProcess(kTick);
-        }
-    }
-    // Ticks until the engine is back idle in configuration mode; false after `limit` ticks.
-    bool RunToLocked(int limit = 3000) {
-        for (int i = 0; i < limit; ++i) {
-            Tick();
-            if (engine->AState == 1 && engine->SearchAState == 0xC1 && engine->Volny()) return true;
-        }
-        return false;
-    }
-    Texts Commands(const std::string& prefix) const {
-        Texts out;
-        for (const std::string& c : gateway.commands)
-            if (c.starts_with(prefix)) out.push_back(c);
-        return out;
-    }
-    void Lock() {
-        engine->ControlAction(0);
-        ASSERT_TRUE(RunToLocked(50));
-    }
-};
-
-SimDaliGear Gear(uint8_t sa, uint16_t groups = 0, uint32_t random = 0xFFFFFF) {
-    SimDaliGear g = SimDaliGear::At(sa, random);
-    g.live.groups = g.saved.groups = groups;
-    return g;
-}
+using Texts = DaliTexts;
+using Rig = DaliEngineRig;
+using RecordingView = DaliRecordingView;
+constexpr uint32_t kTick = kDaliTick;
+SimDaliGear Gear(uint8_t sa, uint16_t groups = 0, uint32_t random = 0xFFFFFF) { return DaliGear(sa, groups, random); }
 
 TEST(DaliSearchEngine, WithoutChannelObjectNothingIsQueued) {
     Rig rig(DaliDeviceSpec{}.Apps(0).WithAC(false));

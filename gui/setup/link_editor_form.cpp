@@ -1,7 +1,10 @@
 #include "gui/setup/link_editor_form.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -77,6 +80,33 @@ void TLinkEditorForm::BuildActionItems(QGroupBox* group, QButtonGroup* buttons, 
         actions->addWidget(item);
     }
     actions->addStretch(1);
+}
+
+QGroupBox* TLinkEditorForm::BuildActionGroup(QWidget* parent, QButtonGroup*& buttons, std::span<QRadioButton*> items,
+                                             int minWidth) {
+    auto* group = new QGroupBox(parent);
+    group->setObjectName("ActionGroup");
+    buttons = new QButtonGroup(this);
+    BuildActionItems(group, buttons, items, minWidth);
+    return group;
+}
+
+QGroupBox* TLinkEditorForm::BuildOutputBoxes(QWidget* parent, std::span<QCheckBox*> boxes, const char* prefix,
+                                             int firstNumber, int perColumn) {
+    auto* group = new QGroupBox(parent);
+    auto* layout = new QGridLayout(group);
+    const int rows = std::max(perColumn, 1);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        auto* box = new QCheckBox(group);
+        box->setObjectName(QString("%1%2").arg(prefix).arg(static_cast<int>(i) + firstNumber));
+        box->setProperty("Tag", static_cast<int>(i));
+        box->hide();
+        boxes[i] = box;
+        layout->addWidget(box, static_cast<int>(i) % rows, static_cast<int>(i) / rows);
+    }
+    layout->setRowStretch(rows, 1);
+    layout->setColumnStretch((static_cast<int>(boxes.size()) + rows - 1) / rows, 1);
+    return group;
 }
 
 QGroupBox* TLinkEditorForm::BuildSensSetupBox(QWidget* parent) {

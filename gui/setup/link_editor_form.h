@@ -69,6 +69,12 @@ protected:
     // there), one id each in the button group.
     static void BuildActionItems(QGroupBox* group, QButtonGroup* buttons, std::span<QRadioButton*> items,
                                  int minWidth);
+    // The action group (named "ActionGroup") with its items in a new button group.
+    QGroupBox* BuildActionGroup(QWidget* parent, QButtonGroup*& buttons, std::span<QRadioButton*> items, int minWidth);
+    // The output check boxes, named prefix + number from firstNumber and hidden until the
+    // device's channels are known, perColumn to a column; the room left over stretches.
+    static QGroupBox* BuildOutputBoxes(QWidget* parent, std::span<QCheckBox*> boxes, const char* prefix,
+                                       int firstNumber, int perColumn);
     // Builds SensSetupBox with the four flag boxes; their texts come with SensSetupTexts.
     QGroupBox* BuildSensSetupBox(QWidget* parent);
     void SensSetupTexts();

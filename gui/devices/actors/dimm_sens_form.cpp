@@ -32,21 +32,10 @@ TDimmSens2Form::TDimmSens2Form(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKOb
     auto* middle = new QGridLayout(MiddlePanel);
     middle->setContentsMargins(0, 0, 0, 0);
 
-    ActionGroup = new QGroupBox(MiddlePanel);
-    ActionGroup->setObjectName("ActionGroup");
-    ActionButtons = new QButtonGroup(this);
-    BuildActionItems(ActionGroup, ActionButtons, ActionItems, 200);
+    ActionGroup = BuildActionGroup(MiddlePanel, ActionButtons, ActionItems, 200);
     middle->addWidget(ActionGroup, 0, 0, 2, 1);
 
-    OutputBox = new QGroupBox(MiddlePanel);
-    auto* outputs = new QVBoxLayout(OutputBox);
-    for (size_t i = 0; i < CurDimmBox.size(); ++i) {
-        CurDimmBox[i] = new QCheckBox(OutputBox);
-        CurDimmBox[i]->setObjectName(QString("CurDimmBox%1").arg(i));
-        CurDimmBox[i]->hide();
-        outputs->addWidget(CurDimmBox[i]);
-    }
-    outputs->addStretch(1);
+    OutputBox = BuildOutputBoxes(MiddlePanel, CurDimmBox, "CurDimmBox", 0, static_cast<int>(CurDimmBox.size()));
     middle->addWidget(OutputBox, 0, 1);
     middle->addWidget(BuildSensSetupBox(MiddlePanel), 1, 1);
 

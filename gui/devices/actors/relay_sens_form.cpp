@@ -60,20 +60,10 @@ TRelaySensForm::TRelaySensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKOb
     auto* middle = new QGridLayout(MiddlePanel);
     middle->setContentsMargins(0, 0, 0, 0);
 
-    ActionGroup = new QGroupBox(MiddlePanel);
-    ActionGroup->setObjectName("ActionGroup");
-    ActionButtons = new QButtonGroup(this);
-    BuildActionItems(ActionGroup, ActionButtons, ActionItems, 170);
+    ActionGroup = BuildActionGroup(MiddlePanel, ActionButtons, ActionItems, 170);
     middle->addWidget(ActionGroup, 0, 0, 3, 1);
 
-    OutputBox = new QGroupBox(MiddlePanel);
-    auto* outputs = new QGridLayout(OutputBox);
-    for (size_t i = 0; i < CurReleBox.size(); ++i) {
-        CurReleBox[i] = new QCheckBox(OutputBox);
-        CurReleBox[i]->setObjectName(QString("CurReleBox%1").arg(i + 1));
-        CurReleBox[i]->hide();
-        outputs->addWidget(CurReleBox[i], static_cast<int>(i % 4), static_cast<int>(i / 4));
-    }
+    OutputBox = BuildOutputBoxes(MiddlePanel, CurReleBox, "CurReleBox", 1, 4);
     middle->addWidget(OutputBox, 0, 1);
 
     TimeBox = new QGroupBox(MiddlePanel);

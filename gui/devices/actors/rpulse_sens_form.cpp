@@ -50,20 +50,10 @@ TRPulseSensForm::TRPulseSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLK
     auto* middle = new QGridLayout(MiddlePanel);
     middle->setContentsMargins(0, 0, 0, 0);
 
-    ActionGroup = new QGroupBox(MiddlePanel);
-    ActionGroup->setObjectName("ActionGroup");
-    ActionButtons = new QButtonGroup(this);
-    BuildActionItems(ActionGroup, ActionButtons, ActionItems, 150);
+    ActionGroup = BuildActionGroup(MiddlePanel, ActionButtons, ActionItems, 150);
     middle->addWidget(ActionGroup, 0, 0, 2, 1);
 
-    OutputBox = new QGroupBox(MiddlePanel);
-    auto* outputs = new QVBoxLayout(OutputBox);
-    for (size_t i = 0; i < CurReleBox.size(); ++i) {
-        CurReleBox[i] = new QCheckBox(OutputBox);
-        CurReleBox[i]->setObjectName(QString("CurReleBox%1").arg(i + 1));
-        CurReleBox[i]->hide();
-        outputs->addWidget(CurReleBox[i]);
-    }
+    OutputBox = BuildOutputBoxes(MiddlePanel, CurReleBox, "CurReleBox", 1, static_cast<int>(CurReleBox.size()));
     middle->addWidget(OutputBox, 0, 1);
     middle->addWidget(BuildSensSetupBox(MiddlePanel), 0, 2);
 

@@ -41,21 +41,10 @@ TRollSensForm::TRollSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObje
     auto* middle = new QGridLayout(MiddlePanel);
     middle->setContentsMargins(0, 0, 0, 0);
 
-    ActionGroup = new QGroupBox(MiddlePanel);
-    ActionGroup->setObjectName("ActionGroup");
-    ActionButtons = new QButtonGroup(this);
-    BuildActionItems(ActionGroup, ActionButtons, ActionItems, 190);
+    ActionGroup = BuildActionGroup(MiddlePanel, ActionButtons, ActionItems, 190);
     middle->addWidget(ActionGroup, 0, 0, 3, 1);
 
-    OutputBox = new QGroupBox(MiddlePanel);
-    auto* outputs = new QGridLayout(OutputBox);
-    for (size_t i = 0; i < CurReleBox.size(); ++i) {
-        CurReleBox[i] = new QCheckBox(OutputBox);
-        CurReleBox[i]->setObjectName(QString("CurReleBox%1").arg(i + 1));
-        CurReleBox[i]->setProperty("Tag", static_cast<int>(i));
-        CurReleBox[i]->hide();
-        outputs->addWidget(CurReleBox[i], static_cast<int>(i % 2), static_cast<int>(i / 2));
-    }
+    OutputBox = BuildOutputBoxes(MiddlePanel, CurReleBox, "CurReleBox", 1, 2);
     middle->addWidget(OutputBox, 0, 1);
 
     ParamsGroup = new QGroupBox(MiddlePanel);

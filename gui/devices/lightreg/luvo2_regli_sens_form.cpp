@@ -67,21 +67,10 @@ TLuvo2RegliSensForm::TLuvo2RegliSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRe
     auto* middle = new QGridLayout(MiddlePanel);
     middle->setContentsMargins(0, 0, 0, 0);
 
-    ActionGroup = new QGroupBox(MiddlePanel);
-    ActionGroup->setObjectName("ActionGroup");
-    ActionButtons = new QButtonGroup(this);
-    BuildActionItems(ActionGroup, ActionButtons, ActionItems, 190);
+    ActionGroup = BuildActionGroup(MiddlePanel, ActionButtons, ActionItems, 190);
     middle->addWidget(ActionGroup, 0, 0, 5, 1);
 
-    OutputBox = new QGroupBox(MiddlePanel);
-    auto* outputs = new QHBoxLayout(OutputBox);
-    for (size_t i = 0; i < CurReleBox.size(); ++i) {
-        CurReleBox[i] = new QCheckBox(OutputBox);
-        CurReleBox[i]->setObjectName(QString("CurReleBox%1").arg(i + 1));
-        CurReleBox[i]->hide();
-        outputs->addWidget(CurReleBox[i]);
-    }
-    outputs->addStretch(1);
+    OutputBox = BuildOutputBoxes(MiddlePanel, CurReleBox, "CurReleBox", 1, 1);
     middle->addWidget(OutputBox, 0, 1, 1, 2);
 
     middle->addWidget(BuildModeGroup(OnControls, true), 1, 1);

@@ -62,7 +62,6 @@ TEST(FamilyElements, FreshDeviceOfEveryFamilyActsAsTheCommonElement) {
         Maker<TTOLKElementRPulse>(),   Maker<TTOLKElementRoll6>(),     Maker<TTOLKElementRollDesign>(),
         Maker<TTOLKElementDimm1>(),    Maker<TTOLKElementValve>(),     Maker<TTOLKElementLuvo>(),
         Maker<TTOLKElementQuvex>(),
-        Maker<TTOLKElementDatix>(),    Maker<TTOLKElementFervo>(),
     };
     TTOLKElement reference(nullptr, ectUnknown);
     for (size_t i = 0; i < families.size(); ++i) {
@@ -108,4 +107,23 @@ TEST(FamilyElements, FreshRegulatorTakesTheFirstCallsOfAFreshDevice) {
     EXPECT_EQ(e.MemConfig.DataAllocType, 256);
     EXPECT_EQ(e.GetFWParams(true), reference.GetFWParams(true) | 0x200u);
     EXPECT_EQ(e.TreeCacheUpdate(-1), reference.TreeCacheUpdate(-1));
+}
+
+// The data node and the floor-heating regulator take the first calls of a fresh device as the
+// common element does; the data node's configuration becomes a record memory filled with 0xFF.
+TEST(FamilyElements, FreshDataNodeAndFloorHeatingTakeTheFirstCallsOfAFreshDevice) {
+    const std::vector<Make> families = {Maker<TTOLKElementDatix>(), Maker<TTOLKElementFervo>()};
+    const std::vector<int32_t> allocTypes = {511, 0};
+    TTOLKElement reference(nullptr, ectUnknown);
+    for (size_t i = 0; i < families.size(); ++i) {
+        std::unique_ptr<TTOLKElement> e = families[i]();
+        e->ID = reference.ID = 0xAE0000;
+        e->IDNum = reference.IDNum = 1;
+        e->ObjNum = reference.ObjNum = 6;
+        EXPECT_EQ(e->CheckObjectCount(true, true, true), reference.CheckObjectCount(true, true, true)) << i;
+        EXPECT_EQ(e->CheckAdvanceFnc(1, 0), 0) << i;
+        EXPECT_EQ(e->MemConfig.DataAllocType, allocTypes[i]) << i;
+        EXPECT_EQ(e->GetFWParams(true), reference.GetFWParams(true)) << i;
+        EXPECT_EQ(e->TreeCacheUpdate(-1), reference.TreeCacheUpdate(-1)) << i;
+    }
 }

@@ -9,8 +9,10 @@
 
 #include "core/app/init_element.h"
 #include "core/model/element.h"
+#include "core/model/element_class_type.h"
 #include "core/model/object.h"
 #include "tests/sim/sim_device_objects.h"
+#include "tests/sim/sim_shutter_drive.h"
 #include "tests/sim/sim_push_button.h"
 #include "tests/sim/sim_radio_device.h"
 
@@ -83,6 +85,8 @@ struct SimInstallation::Device {
     std::unique_ptr<SimRadioDevice> radio;
     std::unique_ptr<SimDeviceObjects> objects;
     std::unique_ptr<SimPushButton> button;
+    // The shutter channels of a shutter drive move by themselves on the simulation's clock.
+    std::vector<std::unique_ptr<SimShutterDrive>> drives;
     bool silent = false;
     bool repeater = false;
 };
@@ -139,6 +143,15 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                 object.config = o->MemConfig;
                 object.state = o->MemState.empty() ? std::vector<uint8_t>{0x00} : o->MemState;
                 device->objects->objects.push_back(std::move(object));
+            }
+            if (d.classType == ectRoll6) {
+                for (SimDeviceObjects::Object& object : device->objects->objects) {
+                    // A channel the registry row leaves unconfigured gets one a drive can run
+                    // by: a full run of 10 s, a full tilt of 1 s (the simulator's choice).
+                    if (object.config.size() < 6) object.config = {0x02, 0xA0, 0x00, 0x02, 20, 10, 0x06, 0x05, 0x10, 0x20};
+                    device->drives.push_back(std::make_unique<SimShutterDrive>([this] { return now_; }));
+                    device->drives.back()->Attach(object);
+                }
             }
             radio->session.requestHandlers.push_back(device->objects->Handler());
             if (d.locked) radio->session.refusal = SimDeviceSession::Refusal::Locked;

@@ -102,6 +102,7 @@ void TLIGHTCALIB::ChangeOutput(int32_t nOut, bool nRelative) {
         LightExtFin = -1;
         LightIntTime = 0;
         LightExtTime = 0;
+        ATimeOn = false;
         AState = 20;
         Update(true, true);
     }

@@ -176,6 +176,8 @@ TEST_F(LightCalib, TypedExternalValueIsTakenOverAfterThreeSecondsOrOnLeaving) {
 
 TEST_F(LightCalib, StoringTakesAPendingValueAndStepsTheOutput) {
     calib.AState = 32;
+    calib.ATime = TestCtx().clock->TickMs() + 3000;
+    calib.ATimeOn = true;
     calib.LightIntFin = 90;
     calib.ExtLightChange("100");
     EXPECT_EQ(calib.AddStepClick(-20), 0);
@@ -185,6 +187,7 @@ TEST_F(LightCalib, StoringTakesAPendingValueAndStepsTheOutput) {
     EXPECT_EQ(row.IntLight, 90);
     EXPECT_EQ(calib.OutputLevelRQ, 180);
     EXPECT_EQ(calib.AState, 20) << "the new level is sent";
+    EXPECT_EQ(calib.StateText(), "20") << "the reading's wait is over";
     EXPECT_EQ(calib.LightIntFin, -1) << "readings of the old level are forgotten";
     EXPECT_EQ(calib.LightExtFin, -1);
     EXPECT_EQ(updates.back(), 3);

@@ -9,6 +9,7 @@
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/level_texts.h"
+#include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
@@ -48,6 +49,11 @@ void DimmRequestStateRead(TTOLKObject& object) {
     const int32_t s = object.MemStateState;
     if (s == kStateQueued || s == kStateCommand || s == kStateSent) return;
     object.MemStateState = kStateRead;
+}
+
+void DimmRequestConfigRead(TTOLKElement& element) {
+    if (element.MemConfig.State & (msChange | msToWrite | msWrite | msWriting)) return;
+    element.MemConfig.State = msPresent;
 }
 
 TDimmStateControl::TDimmStateControl(TDimmSetup2Model& model) : model_(model) {}

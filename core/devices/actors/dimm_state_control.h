@@ -5,6 +5,7 @@
 #include <string>
 
 class TDimmSetup2Model;
+class TTOLKElement;
 class TTOLKObject;
 
 // Per channel: where a command or read stands and what the last polls saw.
@@ -110,3 +111,6 @@ private:
 // Asks for a read of an object's state unless a command waits in it or is under way: a read
 // request would drop the command.
 void DimmRequestStateRead(TTOLKObject& object);
+// Asks for a new read of the element's configuration memory unless edits of it wait to be
+// written: the read would overwrite them.
+void DimmRequestConfigRead(TTOLKElement& element);

@@ -179,6 +179,12 @@ void TDimmSetup2Form::ShowPages() {
     StatePanel->ShowTab();
     // The DALI tab shows the controller's groups once they exist.
     ShowDebug();
+    // A tab with more groups than the last one widens the dialog instead of squeezing them; the
+    // place's size is asked for anew, as the groups inside it changed while it was hidden.
+    StatePanel->updateGeometry();
+    StatePlace->updateGeometry();
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
 }
 
 void TDimmSetup2Form::AdvanceBitBtnClick() {

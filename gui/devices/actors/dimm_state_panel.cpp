@@ -173,8 +173,8 @@ void TDimmStatePanel::SetBar(int channel, int level) {
     TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
     settingBar_ = true;
     g.LevelBar->setValue(level);
-    settingBar_ = false;
     ActLevelBarChange(channel);
+    settingBar_ = false;
 }
 
 void TDimmStatePanel::ActLevelBarChange(int channel) {

@@ -92,7 +92,7 @@ void TDimmStatePanel::SetStateTexts() {
         g->ReadButton->setText(Q(LngText(lng, "Buttons/Read")));
         g->ReadButton->setToolTip(g->ReadButton->text());
     }
-    ReadAllStateButton->setText(Q(LngText(lng, "Config/ReadBtn")));
+    ReadAllStateButton->setText(Q(LngText(lng, "State/ReadBtn")));
     ReadAllStateButton->setToolTip(Q(LngText(lng, "Buttons/Read")));
     DiagGroup->setTitle(Q(LngText(lng, "Dimm/State/DiagTitle")));
     DiagGroup->DimmReloadButton->setText(Q(LngText(lng, "Buttons/Read")));

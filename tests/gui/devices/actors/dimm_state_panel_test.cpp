@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "core/model/app_mode_flags.h"
+#include "core/model/level_texts.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
@@ -209,6 +210,27 @@ TEST_F(DimmStatePanelTest, PowerStageDiagnosticsOfAKind5Dimmer) {
     e->MemConfig.State = msChange;
     Group(*form, 0).ReadButton->click();
     EXPECT_EQ(e->MemConfig.State, msChange) << "edits waiting to be written are not read over";
+}
+
+TEST_F(DimmStatePanelTest, AColourChannelTakesKelvinAndSpinsTowardsCooler) {
+    auto e = Gateway({Colour(), Level(), Level(), Level()});
+    auto form = Open(*e, true);
+    TDimmStateGroupBox& g = Group(*form, 0);
+    EXPECT_EQ(g.UnitLabel->text(), "K");
+    EXPECT_EQ(g.LowLabel->text(), QString::fromStdString(LevelToText(1, 0xC0)));
+    g.SpinUp->click();
+    EXPECT_EQ(g.LevelBar->value(), 1) << "up is cooler, never disabled";
+    EXPECT_EQ(g.LevelEdit->text(), "6993.0");
+    Type(g.LevelEdit, "3000");
+    form->StatePanel->EditNewLevelTimerTimer();
+    const int level = g.LevelBar->value();
+    EXPECT_GE(LevelToValue(level, 0xC0), 3000);
+    EXPECT_LT(LevelToValue(level + 1, 0xC0), 3000);
+    EXPECT_EQ(g.UnitLabel->toolTip(), QString::fromStdString(LevelToPercentText(level)));
+    g.SpinDown->click();
+    EXPECT_EQ(g.LevelBar->value(), level + 1);
+    DoubleClick(g, 10);
+    EXPECT_EQ(e->ObjectOfIndex(0)->CMD, (Bytes{3, 0x03, 0, 0x33})) << "the caption switches the colour off";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/dimm_channel_page.h"
+#include "gui/devices/actors/dimm_state_panel.h"
 
 namespace {
 
@@ -72,6 +73,10 @@ TDimmSetup2Form::TDimmSetup2Form(QWidget* owner, TTOLKElement& element, bool onl
     StatePlace = new QWidget(this);
     StatePlace->setObjectName("StatePlace");
     StatePlace->hide();
+    auto* state = new QVBoxLayout(StatePlace);
+    state->setContentsMargins(0, 0, 0, 0);
+    StatePanel = new TDimmStatePanel(model_, StatePlace);
+    state->addWidget(StatePanel);
     pages->addWidget(StatePlace);
     DaliPlace = new QWidget(this);
     DaliPlace->setObjectName("DaliPlace");
@@ -131,6 +136,7 @@ void TDimmSetup2Form::FormShow() {
 
     AdvanceBitBtn->setVisible(model_.AdvanceVisible);
     BuildTabBar();
+    StatePanel->Load(StartObjIndex >= 100 || StartObjIndex == TDimmSetup2Model::kDaliTab);
     filling_ = false;
     ShowPages();
 }
@@ -169,14 +175,23 @@ void TDimmSetup2Form::ShowPages() {
     const bool channel = model_.ShownChannel() != TDimmSetup2Model::kNoChannel;
     ChannelPage->setVisible(channel);
     if (channel) ChannelPage->ShowChannel();
-    // The all-channels and DALI tabs show the state and controller groups once they exist.
+    StatePlace->setVisible(model_.ShownObject() >= TDimmSetup2Model::kAllChannelsTab);
+    StatePanel->ShowTab();
+    // The DALI tab shows the controller's groups once they exist.
     ShowDebug();
+    // A tab with more groups than the last one widens the dialog instead of squeezing them; the
+    // place's size is asked for anew, as the groups inside it changed while it was hidden.
+    StatePanel->updateGeometry();
+    StatePlace->updateGeometry();
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
 }
 
 void TDimmSetup2Form::AdvanceBitBtnClick() {
     model_.AdvanceBitBtnClick();
     AdvanceBitBtn->setVisible(model_.AdvanceVisible);
     BuildTabBar();
+    StatePanel->AdvanceClicked();
     ShowPages();
 }
 
@@ -188,6 +203,7 @@ bool TDimmSetup2Form::eventFilter(QObject* watched, QEvent* event) {
 void TDimmSetup2Form::BtnsPanelDblClick() {
     if (GetDbgMode() == 0) return;
     DebugLabel->setVisible(!DebugLabel->isVisible());
+    StatePanel->SetDebug(!DebugLabel->isHidden());
     ShowDebug();
 }
 

@@ -14,6 +14,7 @@ class QWidget;
 class LanguageDocument;
 class TActorDevicePageBox;
 class TDimmChannelPageBox;
+class TDimmStatePanel;
 class TSettingsDialogRegistry;
 class TTOLKElement;
 struct TSetupDialogKind;
@@ -54,6 +55,7 @@ public:
     TDimmChannelPageBox* ChannelPage = nullptr;
     // Where the state groups of the channels and the DALI controller's groups go.
     QWidget* StatePlace = nullptr;
+    TDimmStatePanel* StatePanel = nullptr;
     QWidget* DaliPlace = nullptr;
     QWidget* BtnsPanel = nullptr;
     QPushButton* AdvanceBitBtn = nullptr;

@@ -1,0 +1,264 @@
+#include "gui/devices/actors/dimm_state_panel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/devices/actors/dimm_level_edit.h"
+#include "core/devices/actors/dimm_setup_model.h"
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/level_texts.h"
+#include "core/model/mode_flags.h"
+#include "gui/common/range_slider.h"
+#include "gui/devices/actors/dimm_diag_group.h"
+#include "gui/devices/actors/dimm_state_group.h"
+
+namespace {
+
+constexpr int kPollMs = 200;
+constexpr int kEditPauseMs = 1500;
+constexpr int kMaxLevel = 200;
+constexpr uint32_t kAdvancedFunctions = 2;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TDimmStatePanel::TDimmStatePanel(TDimmSetup2Model& model, QWidget* parent)
+    : QWidget(parent), Control(model), model_(model) {
+    setObjectName(QStringLiteral("DimmStatePanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int n = 0; n < TDimmStateControl::kChannels; ++n) {
+        auto* g = new TDimmStateGroupBox(n, this);
+        Groups[static_cast<size_t>(n)] = g;
+        layout->addWidget(g);
+        g->hide();
+        connect(g->LevelBar, &QSlider::valueChanged, this, [this, n] { ActLevelBarChange(n); });
+        connect(g->LevelEdit, &QLineEdit::textEdited, this, [this, n] { NewLevelEditChange(n); });
+        connect(g->SpinUp, &QToolButton::clicked, this, [this, n] { NewLevelSpinButtonClick(n, true); });
+        connect(g->SpinDown, &QToolButton::clicked, this, [this, n] { NewLevelSpinButtonClick(n, false); });
+        connect(g->SendButton, &QPushButton::clicked, this, [this, n] {
+            GoUpButtonClick(n, Groups[static_cast<size_t>(n)]->LevelBar->value());
+        });
+        connect(g->ReadButton, &QPushButton::clicked, this, [this, n] { ReadStateButtonClick(n); });
+        g->OnLabelDblClick = [this, n](int tag) { GoUpButtonClick(n, Control.LabelLevel(n, tag)); };
+        g->OnGroupDblClick = [this] { StateBoxClick(); };
+        g->OnEnter = [this, n](bool inEdit) { ActLevelBarKeyPress(n, inEdit); };
+        g->OnEditLeft = [this, n] {
+            if (EditNewLevelTimer->isActive() && editChannel_ == n) EditNewLevelTimerTimer();
+        };
+    }
+    ReadAllStateButton = new QPushButton(this);
+    ReadAllStateButton->setObjectName(QStringLiteral("ReadAllStateButton"));
+    connect(ReadAllStateButton, &QPushButton::clicked, this, &TDimmStatePanel::ReadAllStateButtonClick);
+    auto* readAll = new QHBoxLayout;
+    readAll->addStretch(1);
+    readAll->addWidget(ReadAllStateButton);
+    layout->addLayout(readAll);
+    DiagGroup = new TDimmDiagGroupBox(this);
+    DiagGroup->hide();
+    connect(DiagGroup->DimmReloadButton, &QPushButton::clicked, this, &TDimmStatePanel::DimmReloadButtonClick);
+    layout->addWidget(DiagGroup);
+
+    StateGrafikaTimer = new QTimer(this);
+    StateGrafikaTimer->setInterval(kPollMs);
+    connect(StateGrafikaTimer, &QTimer::timeout, this, &TDimmStatePanel::StateGrafikaTimerTimer);
+    EditNewLevelTimer = new QTimer(this);
+    EditNewLevelTimer->setSingleShot(true);
+    EditNewLevelTimer->setInterval(kEditPauseMs);
+    connect(EditNewLevelTimer, &QTimer::timeout, this, &TDimmStatePanel::EditNewLevelTimerTimer);
+}
+
+void TDimmStatePanel::Load(bool readAll) {
+    SetStateTexts();
+    Control.Load(readAll);
+    for (int n = 0; n < TDimmStateControl::kChannels; ++n) SetBar(n, 0);
+    ShowChannelState(-1);
+    StateGrafikaTimer->start();
+}
+
+void TDimmStatePanel::SetStateTexts() {
+    const LanguageDocument* lng = model_.Prvek ? model_.Prvek->lngSoubor : nullptr;
+    for (TDimmStateGroupBox* g : Groups) {
+        g->NewCaption->setText(Q(LngText(lng, "Dimm/State/NewLevel")));
+        g->StatusCaption->setText(Q(LngText(lng, "Dimm/State/Status")));
+        g->SendButton->setText(Q(LngText(lng, "Buttons/Apply")));
+        g->SendButton->setToolTip(g->SendButton->text());
+        g->ReadButton->setText(Q(LngText(lng, "Buttons/Read")));
+        g->ReadButton->setToolTip(g->ReadButton->text());
+    }
+    ReadAllStateButton->setText(Q(LngText(lng, "State/ReadBtn")));
+    ReadAllStateButton->setToolTip(Q(LngText(lng, "Buttons/Read")));
+    DiagGroup->setTitle(Q(LngText(lng, "Dimm/State/DiagTitle")));
+    DiagGroup->DimmReloadButton->setText(Q(LngText(lng, "Buttons/Read")));
+}
+
+void TDimmStatePanel::ShowTab() {
+    const int shown = model_.ShownObject();
+    for (int n = 0; n < TDimmStateControl::kChannels; ++n) {
+        const bool there = model_.ChannelObject(n) != nullptr;
+        const bool all = shown == TDimmSetup2Model::kAllChannelsTab && model_.Kind(n) != 0 && model_.Enabled(n);
+        Groups[static_cast<size_t>(n)]->setVisible(there && (shown == n || all));
+    }
+    ReadAllStateButton->setVisible(shown == TDimmSetup2Model::kAllChannelsTab && model_.Online);
+    DiagGroup->setVisible(DiagVisible());
+    DiagGroup->DimmReloadButton->setEnabled(model_.Online);
+    if (DiagVisible()) FillDiag();
+    ShowChannelState(-1);
+}
+
+void TDimmStatePanel::AdvanceClicked() {
+    if (TDimmDiagGroupBox::Applies(model_.Kind(0), model_.Family()) && DbgFcnTest(kAdvancedFunctions))
+        diagAdvanced_ = true;
+    ShowTab();
+}
+
+void TDimmStatePanel::SetDebug(bool on) {
+    debug_ = on;
+    ShowChannelState(-1);
+}
+
+bool TDimmStatePanel::DiagVisible() const {
+    return TDimmDiagGroupBox::Applies(model_.Kind(0), model_.Family()) && DbgFcnTest(kAdvancedFunctions) &&
+           (diagAdvanced_ || model_.ShownObject() == TDimmSetup2Model::kAllChannelsTab);
+}
+
+void TDimmStatePanel::FillDiag() {
+    if (model_.Prvek) DiagGroup->Fill(*model_.Prvek, model_.Kind(0), model_.Family());
+}
+
+// ---- drawing ----
+
+void TDimmStatePanel::ShowChannelState(int channel) {
+    const bool all = model_.ShownObject() == TDimmSetup2Model::kAllChannelsTab;
+    for (int n = 0; n < TDimmStateControl::kChannels; ++n)
+        if (channel < 0 || channel == n) ShowGroup(n, all);
+}
+
+void TDimmStatePanel::ShowGroup(int channel, bool allChannels) {
+    TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
+    const TDimmStateGroupView view = Control.GroupView(channel, g.LevelBar->value(), DiagVisible(), debug_);
+    if (view.Skipped) return;
+    g.setTitle(Q(debug_ ? view.DebugCaption : Control.GroupCaption(channel, allChannels)));
+    g.ActualCaption->setText(Q(view.ActualCaption));
+    g.LowLabel->setText(Q(view.LowText));
+    g.HighLabel->setText(Q(view.HighText));
+    g.UnitLabel->setText(Q(view.Unit));
+    g.ValueLabel->setText(Q(view.ValueText));
+    g.LevelBar->SetSelection(0, view.HasState ? view.Selection : 0);
+    if (const std::optional<int32_t> level = Control.FollowLevel(channel, view)) SetBar(channel, *level);
+    if (view.HasState) {
+        g.StatusLabel->setVisible(view.StatusVisible);
+        g.StatusCaption->setVisible(view.StatusVisible && view.StatusCaptionVisible);
+        g.StatusLabel->setText(Q(view.StatusText));
+        const QColor colour = view.StatusColour == TDimmStatusColour::Error       ? QColor(Qt::red)
+                              : view.StatusColour == TDimmStatusColour::Highlight ? palette().color(QPalette::Highlight)
+                                                                                 : palette().color(QPalette::WindowText);
+        g.StatusLabel->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
+        if (view.ControllerDiag && DiagGroup->isVisible()) FillDiag();
+    }
+    for (QWidget* w : {static_cast<QWidget*>(g.SendButton), static_cast<QWidget*>(g.ReadButton),
+                       static_cast<QWidget*>(g.LevelBar), static_cast<QWidget*>(g.LevelEdit), g.Spin})
+        w->setEnabled(view.ControlsEnabled);
+}
+
+// ---- track bar, edit and spin ----
+
+void TDimmStatePanel::SetBar(int channel, int level) {
+    TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
+    settingBar_ = true;
+    g.LevelBar->setValue(level);
+    ActLevelBarChange(channel);
+    settingBar_ = false;
+}
+
+void TDimmStatePanel::ActLevelBarChange(int channel) {
+    TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
+    const int position = g.LevelBar->value();
+    const bool colour = model_.IsColour(channel);
+    g.LevelEdit->setText(Q(DimmLevelEditText(position, colour)));
+    g.UnitLabel->setToolTip(colour ? Q(LevelToPercentText(position)) : QString());
+    if (settingBar_) return;
+    if (editChannel_ == channel) EditNewLevelTimer->stop();
+    Control.UserMovedBar(channel);
+}
+
+void TDimmStatePanel::NewLevelEditChange(int channel) {
+    if (editChannel_ >= 0 && editChannel_ != channel && EditNewLevelTimer->isActive()) ConvertEdit(editChannel_);
+    editChannel_ = channel;
+    EditNewLevelTimer->start();
+    Control.UserMovedBar(channel);
+}
+
+void TDimmStatePanel::EditNewLevelTimerTimer() {
+    EditNewLevelTimer->stop();
+    if (editChannel_ >= 0) ConvertEdit(editChannel_);
+}
+
+void TDimmStatePanel::ConvertEdit(int channel) {
+    if (editChannel_ == channel) EditNewLevelTimer->stop();
+    TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
+    int level = g.LevelBar->value();
+    if (DimmEditTextToLevel(g.LevelEdit->text().toStdString(), model_.IsColour(channel), level))
+        g.LevelBar->setValue(level);
+    // Also a number that gave the same position, or none at all, shows the bar's value.
+    ActLevelBarChange(channel);
+}
+
+void TDimmStatePanel::NewLevelSpinButtonClick(int channel, bool up) {
+    if (!Control.ControlsEnabled(channel)) return;
+    TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
+    g.LevelBar->setValue(DimmSpinStep(g.LevelBar->value(), up, model_.IsColour(channel)));
+}
+
+void TDimmStatePanel::ActLevelBarKeyPress(int channel, bool inEdit) {
+    TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
+    if (inEdit) {
+        if (DimmEditIsReg(g.LevelEdit->text().toStdString())) {
+            // The regulator level alone: the bar's level must not follow it.
+            EditNewLevelTimer->stop();
+            GoUpButtonClick(channel, TDimmStateControl::kRegLevel);
+            return;
+        }
+        ConvertEdit(channel);
+    }
+    if (g.SendButton->isVisible() && g.SendButton->isEnabled()) g.SendButton->click();
+}
+
+// ---- commands and reads ----
+
+void TDimmStatePanel::GoUpButtonClick(int channel, int level) {
+    if (!Control.GoUp(channel, level)) return;
+    // REG and ACT have no bar position.
+    if (level <= kMaxLevel) SetBar(channel, level);
+    ShowChannelState(channel);
+}
+
+void TDimmStatePanel::ReadStateButtonClick(int channel) {
+    if (!Control.ReadState(channel)) return;
+    if (model_.Kind(0) == 5 || model_.Family() == 0x2D) DimmReloadButtonClick();
+}
+
+void TDimmStatePanel::ReadAllStateButtonClick() {
+    Control.ReadAll(true);
+    ShowChannelState(-1);
+}
+
+void TDimmStatePanel::StateBoxClick() { Control.ReadAll(false); }
+
+void TDimmStatePanel::StateGrafikaTimerTimer() {
+    ShowChannelState(-1);
+    Control.Poll();
+    // The lamp-error scan's countdown of the DALI pages is advanced here.
+}
+
+void TDimmStatePanel::DimmReloadButtonClick() {
+    if (!model_.Online || !model_.Prvek) return;
+    DimmRequestConfigRead(*model_.Prvek);
+    FillDiag();
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <QWidget>
+
+#include <array>
+
+#include "core/devices/actors/dimm_state_control.h"
+
+class QPushButton;
+class QTimer;
+class TDimmDiagGroupBox;
+class TDimmSetup2Model;
+class TDimmStateGroupBox;
+
+// The state groups of the second-generation dimmer setup dialog: a channel tab shows its
+// channel's group, the all-channels tab the groups of every configured and enabled channel with
+// the read-all button and, with the advanced functions, the power-stage diagnostics. Levels sent
+// from here go to the device at once, independent of OK; a 200 ms timer redraws the groups and
+// polls the channels after a command until their levels stand.
+class TDimmStatePanel final : public QWidget {
+    Q_OBJECT
+public:
+    TDimmStatePanel(TDimmSetup2Model& model, QWidget* parent = nullptr);
+
+    // After the model was loaded: texts, the first drawing and (with `readAll`) every state read.
+    void Load(bool readAll);
+    // Shows the groups of the model's selected tab.
+    void ShowTab();
+    // "Advance" puts the power-stage diagnostics up on every tab.
+    void AdvanceClicked();
+    // The debug caption with the raw state bytes.
+    void SetDebug(bool on);
+
+    // ---- handlers ----
+    void GoUpButtonClick(int channel, int level);
+    void ActLevelBarChange(int channel);
+    void NewLevelEditChange(int channel);
+    void EditNewLevelTimerTimer();
+    void NewLevelSpinButtonClick(int channel, bool up);
+    void ActLevelBarKeyPress(int channel, bool inEdit);
+    void ReadStateButtonClick(int channel);
+    void ReadAllStateButtonClick();
+    void StateBoxClick();
+    void StateGrafikaTimerTimer();
+    void DimmReloadButtonClick();
+    // Redraws one channel's group, or all of them (-1).
+    void ShowChannelState(int channel);
+
+    TDimmStateControl Control;
+    std::array<TDimmStateGroupBox*, TDimmStateControl::kChannels> Groups{};
+    QPushButton* ReadAllStateButton = nullptr;
+    TDimmDiagGroupBox* DiagGroup = nullptr;
+    QTimer* StateGrafikaTimer = nullptr;
+    QTimer* EditNewLevelTimer = nullptr;
+
+private:
+    void SetStateTexts();
+    void ConvertEdit(int channel);
+    // Moves the bar by program: the edit follows, the user's move mark does not.
+    void SetBar(int channel, int level);
+    void ShowGroup(int channel, bool allChannels);
+    bool DiagVisible() const;
+    void FillDiag();
+
+    TDimmSetup2Model& model_;
+    int editChannel_ = -1;
+    bool settingBar_ = false;
+    bool debug_ = false;
+    bool diagAdvanced_ = false;
+};

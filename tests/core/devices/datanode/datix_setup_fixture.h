@@ -23,7 +23,7 @@ inline Bytes Cfg(uint8_t type, size_t length, uint8_t fill = 0) {
 }
 
 // A data channel (index 0), three data transmit channels and two relays by default; a
-// capacity record (2 transmit templates, 2 receive templates, 4 variables) and a transmit
+// capacity record (2 transmit templates, 2 receive templates, 4 variables, 16-byte variables) and a transmit
 // template, a receive template and a variable in the configuration memory.
 inline std::unique_ptr<TTOLKElementDatix> DatixSetupNode(std::vector<Bytes> channels = {}, size_t cfgSize = 256) {
     if (channels.empty())
@@ -38,7 +38,7 @@ inline std::unique_ptr<TTOLKElementDatix> DatixSetupNode(std::vector<Bytes> chan
     auto node = MakeActorDevice<TTOLKElementDatix>(spec);
     Head list;
     TTOLKCfgRecord* caps = TTOLKCfgRecord::AddRec(list, kDatixRecCapacity, 1);
-    caps->SetHeaderLen(6);
+    caps->SetHeaderLen(7);  // the header byte and six capacities
     const uint8_t capacity[] = {2, 2, 4, 64, 8, 16};
     for (int i = 0; i < 6; ++i) caps->SetHeaderData(i, capacity[i]);
     for (int type : {kDatixRecTxMsg, kDatixRecRxMsg, kDatixRecVariable}) {

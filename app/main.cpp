@@ -21,6 +21,7 @@
 #include "gui/devices/actors/shutter_sens_form.h"
 #include "gui/devices/actors/valve_sens_form.h"
 #include "gui/devices/actors/shutter_setup_form.h"
+#include "gui/devices/datanode/datix_setup_form.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
 #include "gui/devices/lightreg/luvo2_regli_sens_form.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     RegisterRPulseSetupForm(context.settingsDialogs);
     RegisterRollSetupForm(context.settingsDialogs);
     RegisterDimmSens2Form(context.settingsDialogs);
+    RegisterDatixSetupForm(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

@@ -16,4 +16,7 @@ struct TDeviceTemplateList {
     std::vector<std::string> FamilyEntries(uint8_t familyCode) const;
     // The part of an entry shown to the user: from its 14th character on.
     static std::string DisplayText(std::string_view entry);
+    // Replaces the family's entries by `bodies`, numbered 01, 02, ... in their order and put
+    // at the front of the list; the other families' entries stay as they were.
+    void ReplaceFamily(uint8_t familyCode, const std::vector<std::string>& bodies);
 };

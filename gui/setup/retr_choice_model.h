@@ -1,0 +1,20 @@
+#pragma once
+#include <QAbstractListModel>
+
+class TRetrChoice;
+
+// The repeater list of a setup dialog as a list model over a TRetrChoice, so a combo box shows
+// its thousands of entries without adding them one by one.
+class TRetrChoiceModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit TRetrChoiceModel(const TRetrChoice& choice, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // The choice's list was changed: every view reloads it.
+    void Reload();
+
+private:
+    const TRetrChoice& choice_;
+};

@@ -1,0 +1,240 @@
+// The data node setup dialog offscreen: what opening shows, the device box and the repeater list,
+// settings templates through the device-template list, the list that does not fit, the advanced
+// view and that the node's Nastaveni opens it through the registry.
+#include "gui/devices/datanode/datix_setup_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "core/devices/device_template_list.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/program_context.h"
+#include "core/model/settings_dialog_registry.h"
+#include "core/setup/retr_choice.h"
+#include "tests/core/devices/datanode/datix_setup_fixture.h"
+#include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+class DatixSetupFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadEnglishWith("");
+        Ctx().deviceTemplates.Items.clear();
+        TestCtx().messages->shown.clear();
+    }
+    void TearDown() override { Ctx().deviceTemplates.Items.clear(); }
+
+    static std::vector<std::string> Shown() {
+        std::vector<std::string> texts;
+        for (const MessageRequest& m : TestCtx().messages->shown) texts.push_back(m.text);
+        TestCtx().messages->shown.clear();
+        return texts;
+    }
+};
+
+TEST_F(DatixSetupFormTest, OpeningShowsTheDeviceAndReportsAShortDataChannelOnce) {
+    auto node = DatixSetupNode({Cfg(24, 14, 0x11), Cfg(25, 8), Cfg(25, 8), Cfg(25, 8), Cfg(1, 2), Cfg(1, 2)});
+    node->MemBase.Mem[27] = 0xC5;  // search mode 2, manual programming and control on
+    node->NastavNazev(-1, "Meter hall");
+    const uint8_t factory[] = {0x42, 0x00, 0x00};  // the factory repeater setting
+    std::copy(std::begin(factory), std::end(factory), node->MemBase.Mem.begin() + 29);
+    TDatixSetupForm form(nullptr, *node, false, 0);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Neplatna data nastaveni kanalu DATA!"});
+    form.show();
+    EXPECT_EQ(form.State.NastaveniDATA[0].Length, 14);
+    EXPECT_EQ(form.LabelEdit0->text(), "Meter hall");
+    EXPECT_EQ(form.SearchCombo->currentIndex(), 2);
+    EXPECT_TRUE(form.ManProgBox->isChecked());
+    EXPECT_TRUE(form.ManControlBox->isVisible()) << "firmware 0x0118";
+    EXPECT_EQ(form.PageControl->currentWidget(), form.SettingsPage);
+    EXPECT_FALSE(form.WizardBtn->isVisible());
+    EXPECT_FALSE(form.TesterShowBtn->isVisible());
+    EXPECT_FALSE(form.DebugPanel->isVisible());
+    EXPECT_EQ(form.RetrCombo->count(), 1 + TRetrChoice::kGroups * TRetrChoice::kSlots);
+    EXPECT_EQ(form.RetrCombo->currentIndex(), 0);
+    EXPECT_TRUE(form.RetrActiveBox->isChecked());
+    EXPECT_EQ(form.DebugGrid->item(2, 0)->text(), "MaxVar");
+    EXPECT_EQ(form.DebugGrid->item(2, 1)->text(), "4");
+    EXPECT_EQ(form.DebugGrid->item(5, 1)->text(), "16");
+    EXPECT_EQ(form.DebugGrid->item(6, 1)->text(), "256") << "the configuration image's length";
+    CheckPicture(form, "datix_setup.png");
+
+    // OK without a change writes nothing but the redisplay mark.
+    const Bytes base = node->MemBase.Mem, config = node->MemConfig.Mem;
+    node->ZmenaZobrazeni = false;
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(node->MemBase.Mem, base);
+    EXPECT_EQ(node->MemBase.State, msRead);
+    EXPECT_EQ(node->MemConfig.Mem, config);
+    EXPECT_EQ(node->MemConfig.State, msRead);
+    for (TTOLKObject* o = node->Objects.get(); o; o = o->Next()) EXPECT_EQ(o->MemConfigState, msRead) << o->Index;
+    EXPECT_TRUE(node->ZmenaZobrazeni);
+}
+
+TEST_F(DatixSetupFormTest, DeviceBoxAndRepeaterReachTheBaseMemory) {
+    auto node = DatixSetupNode();
+    node->MemBase.Mem[27] = 0x45;
+    const uint8_t unknown[] = {0x42, 0x12, 0x3F};  // a repeater code no list entry has
+    std::copy(std::begin(unknown), std::end(unknown), node->MemBase.Mem.begin() + 29);
+    TDatixSetupForm form(nullptr, *node, false, 0);
+    form.show();
+    EXPECT_TRUE(form.RetrActiveBox->isChecked());
+    EXPECT_EQ(form.RetrCombo->currentIndex(), 1);
+    EXPECT_EQ(form.RetrCombo->itemText(1), "??2123F??");
+    EXPECT_TRUE(form.RetrCombo->isEnabled());
+    EXPECT_FALSE(form.State.ChangeConfig) << "showing the stored setting changes nothing";
+
+    form.RetrActiveBox->click();
+    EXPECT_FALSE(form.RetrCombo->isEnabled());
+    EXPECT_EQ(form.State.RetrCfgData, 0x82123F);
+    form.RetrActiveBox->click();
+    EXPECT_TRUE(form.RetrCombo->isEnabled());
+    EXPECT_EQ(form.State.RetrCfgData, 0x42123F);
+    form.RetrCombo->setCurrentIndex(3);  // group 0, second repeater
+    EXPECT_EQ(form.State.RetrCfgData, 0x42000A);
+
+    form.ManControlBox->click();
+    form.SearchCombo->setCurrentIndex(2);
+    form.LabelEdit0->setText("Boiler");
+    emit form.LabelEdit0->textEdited("Boiler");
+    form.OKButton->click();
+    EXPECT_EQ(node->MemBase.Mem[27], 0xC6);
+    EXPECT_EQ((Bytes{node->MemBase.Mem.begin() + 29, node->MemBase.Mem.begin() + 32}), (Bytes{0x42, 0x00, 0x0A}));
+    EXPECT_EQ(node->MemBase.State, msChange);
+    EXPECT_EQ(node->Nazev(-1, false, false, false), "Boiler");
+}
+
+TEST_F(DatixSetupFormTest, TemplatesAreCreatedFirstAndAppliedByteForByte) {
+    Ctx().deviceTemplates.Items = {"TemplateAE01;(one);OC0=18;", "Template2101;(relay)", "TemplateAE02;(two);OC0=18;"};
+    auto node = DatixSetupNode();
+    TDatixSetupForm form(nullptr, *node, false, 0);
+    std::vector<QString> asked;
+    form.AskText = [&asked](const QString& title, const QString& prompt, const QString& value) {
+        asked = {title, prompt, value};
+        return std::optional<QString>("Meter");
+    };
+    form.show();
+    ASSERT_EQ(form.TemplateCombo->count(), 3);
+    EXPECT_EQ(form.TemplateCombo->itemText(2), "(two);OC0=18;");
+
+    emit form.TemplateCombo->activated(0);
+    EXPECT_EQ(asked, (std::vector<QString>{"Creating new template", "Put description of teplate", "My setting"}));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"New template created."});
+    const std::string created = "(Meter);OC0=181111111111111111111111111111;OC1=0180;";
+    EXPECT_EQ(Ctx().deviceTemplates.Items,
+              (std::vector<std::string>{"TemplateAE01;" + created, "TemplateAE02;(one);OC0=18;",
+                                        "TemplateAE03;(two);OC0=18;", "Template2101;(relay)"}));
+    EXPECT_EQ(form.TemplateCombo->currentIndex(), -1);
+
+    // A cancelled box takes the default description.
+    form.AskText = [](const QString&, const QString&, const QString&) { return std::optional<QString>(); };
+    emit form.TemplateCombo->activated(0);
+    EXPECT_TRUE(Ctx().deviceTemplates.Items[0].starts_with("TemplateAE01;(My setting);")) << Ctx().deviceTemplates.Items[0];
+    Shown();
+
+    form.TemplateCombo->addItem("(raw);OC0=XX80;");
+    const auto before = form.State.NastaveniDATA[0].Bytes;
+    emit form.TemplateCombo->activated(form.TemplateCombo->count() - 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Template used."});
+    form.OKButton->click();
+    Bytes want(before.begin(), before.begin() + 15);
+    want[1] = 0x80;
+    EXPECT_EQ(node->ObjectOfIndex(0)->MemConfig, want);
+    EXPECT_EQ(node->ObjectOfIndex(0)->MemConfigState, msChange);
+    EXPECT_EQ(node->ObjectOfIndex(1)->MemConfigState, msChange) << "every data object is written back";
+    EXPECT_EQ(node->ObjectOfIndex(4)->MemConfigState, msRead) << "the template has no relay bytes";
+}
+
+TEST_F(DatixSetupFormTest, ARecordListThatDoesNotFitKeepsTheDialogOpen) {
+    auto node = DatixSetupNode({}, 48);
+    const Bytes config = node->MemConfig.Mem;
+    TDatixSetupForm form(nullptr, *node, false, 0);
+    form.show();
+    for (int i = 0; i < 6; ++i) {
+        const Bytes data(6, 'x');
+        TTOLKCfgRecord::AddRec(form.State.CfgRec, kDatixRecVariable, 1000)->WriteData(data, 6);
+    }
+    form.State.ChangeCfgMem = true;
+    form.OKButton->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Shown(), std::vector<std::string>{LngText(nullptr, "DATIX/Setup/CfgMemFull")});
+    EXPECT_EQ(node->MemConfig.Mem, config);
+    EXPECT_EQ(node->MemConfig.State, msRead);
+    EXPECT_NE(TTOLKCfgRecord::GetRecOfIndex(form.State.CfgRec, kDatixRecVariable, 7), nullptr) << "records kept";
+}
+
+TEST_F(DatixSetupFormTest, PagesStartPageAdvancedViewAndMemoryEditor) {
+    auto node = DatixSetupNode();
+    TDatixSetupForm form(nullptr, *node, true, 2);
+    int refreshed = 0;
+    auto* transmit = new QWidget();
+    auto* records = new QWidget();
+    auto* test = new QWidget();
+    form.AddPage(transmit, "Transmit", TDatixSetupForm::PageRole::Transmit, [&refreshed] { ++refreshed; });
+    form.AddPage(records, "Records", TDatixSetupForm::PageRole::Advanced, {});
+    form.AddPage(test, "Test", TDatixSetupForm::PageRole::Test, {});
+    EXPECT_EQ(refreshed, 1) << "a page fills itself when added";
+    form.ShowStartPage();
+    form.show();
+    EXPECT_EQ(form.PageControl->currentWidget(), transmit) << "object 2 is a data transmit channel";
+    EXPECT_FALSE(form.PageControl->isTabVisible(form.PageControl->indexOf(records)));
+    EXPECT_TRUE(form.PageControl->isTabVisible(form.PageControl->indexOf(test))) << "online";
+
+    form.StartObjIndex = TDatixSetupForm::kTestStartIndex;
+    bool opened = false;
+    form.TestPageOpened = [&opened] { opened = true; };
+    form.ShowStartPage();
+    EXPECT_EQ(form.PageControl->currentWidget(), test);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(form.StateTimer->isActive());
+    EXPECT_EQ(form.StateTimer->interval(), TDatixSetupForm::kStateTimerMs);
+    form.StateTimer->stop();
+
+    form.SetAdvanced(true);
+    EXPECT_TRUE(form.DebugPanel->isVisible());
+    EXPECT_TRUE(form.PageControl->isTabVisible(form.PageControl->indexOf(records)));
+    CheckPicture(form, "datix_setup_advanced.png");
+
+    // The memory editor opens once the requested read has arrived.
+    std::vector<Bytes> shown;
+    form.ShowMemory = [&shown](std::vector<uint8_t>& bytes) { shown.push_back(bytes); };
+    form.ShowCfgMemButton->click();
+    EXPECT_EQ(node->MemConfig.State, msPresent);
+    form.StateTimer->stop();
+    form.StateTimerTick();
+    EXPECT_TRUE(shown.empty());
+    node->MemConfig.State = msRead;
+    form.StateTimerTick();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], node->MemConfig.Mem);
+    form.StateTimerTick();
+    EXPECT_EQ(shown.size(), 1u);
+    form.SetAdvanced(false);
+    EXPECT_FALSE(form.DebugPanel->isVisible());
+}
+
+TEST_F(DatixSetupFormTest, TheNodesSettingsOpenThisDialog) {
+    RegisterDatixSetupForm(Ctx().settingsDialogs);
+    auto node = DatixSetupNode();
+    WhenTheDialogOpens<TDatixSetupForm>([](TDatixSetupForm& form) {
+        form.LabelEdit0->setText("Pump room");
+        emit form.LabelEdit0->textEdited("Pump room");
+        form.OKButton->click();
+    });
+    EXPECT_EQ(node->Nastaveni(false, 0), mrOk);
+    EXPECT_EQ(node->Nazev(-1, false, false, false), "Pump room");
+}
+
+}  // namespace

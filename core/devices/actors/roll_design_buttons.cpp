@@ -23,8 +23,10 @@ constexpr uint8_t kModeByPosition = 7;     // codes 0x31..0x35, 0x3A, 0x3B
 constexpr uint8_t kModeOneWay = 9;         // the open-only and close-only codes
 constexpr uint8_t kLastNoStepping = 0x32;  // initial stepping only for the codes above
 
-// Items that need both buttons: Jal, Roll and Open + Close.
+// Items offered with both buttons (Jal, Roll, Open + Close) and with one (all but Jal and
+// Open + Close): Roll is in both.
 bool BothItem(int item) { return item == 0 || item == 1 || item == 5; }
+bool OneButtonItem(int item) { return item != 0 && item != 5; }
 
 bool OpenOnly(uint8_t code) { return code == 0x36 || code == 0x38 || code == 0x3C || code == 0x3E; }
 bool CloseOnly(uint8_t code) { return code == 0x37 || code == 0x39 || code == 0x3D; }
@@ -176,7 +178,7 @@ void TRollDesignButtons::UpdateButtonActions() {
     for (int i = 0; i < kItems; ++i) {
         bool on = false;
         if (OnBox && OffBox) on = BothItem(i);
-        else if (OnBox || OffBox) on = !BothItem(i);
+        else if (OnBox || OffBox) on = OneButtonItem(i);
         ItemEnabled[static_cast<size_t>(i)] = on;
     }
     if (Selected >= 0 && (Selected >= kItems || !ItemEnabled[static_cast<size_t>(Selected)])) Selected = -1;

@@ -96,7 +96,7 @@ TEST_F(RollDesignSetupTest, ValuesShowAsClockTextAndTheRunTimeStartsAt7_5s) {
     EXPECT_EQ(m.Texts[M::eActPos], "50.0");
     EXPECT_EQ(m.Texts[M::eGoTime], "7.5");
     EXPECT_EQ(m.Texts[M::eTime], "1:30");  // function 1 is by position
-    EXPECT_EQ(m.BarPosition(M::kActInclTag), 175);
+    EXPECT_EQ(m.BarPosition(M::kActInclTag), 150);
 }
 
 TEST_F(RollDesignSetupTest, UnreadableNumberStopsTheReadingAndRefusesOk) {

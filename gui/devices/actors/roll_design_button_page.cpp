@@ -253,6 +253,8 @@ void TRollDesignButtonPage::TabChange(int tab) {
     if (filling_) return;
     const bool stored = model_.TxButtonTabControlChange(tab);
     ShowButton();
+    // The channel values were taken with the function: the dialog shows them again.
+    if (ValueTaken) ValueTaken(true);
     if (!stored && Refused) Refused();
 }
 

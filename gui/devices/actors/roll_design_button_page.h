@@ -38,7 +38,7 @@ public:
 
     // Called when a tab change is refused (the dialog reports it).
     std::function<void()> Refused;
-    // Called after a value was stepped or moved, or could not be (false).
+    // Called after a value was stepped or moved, or could not be (false), and after a tab change.
     std::function<void(bool)> ValueTaken;
 
     QTabBar* TxButtonTabControl = nullptr;

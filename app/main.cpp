@@ -22,6 +22,7 @@
 #include "gui/devices/actors/valve_sens_form.h"
 #include "gui/devices/actors/shutter_setup_form.h"
 #include "gui/devices/datanode/datix_setup_form.h"
+#include "gui/devices/actors/roll_design_setup_form.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
 #include "gui/devices/lightreg/luvo2_regli_sens_form.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     RegisterRPulseSensForm(context.settingsDialogs);
     RegisterRPulseSetupForm(context.settingsDialogs);
     RegisterRollSetupForm(context.settingsDialogs);
+    RegisterRollDesignSetupForm(context.settingsDialogs);
     RegisterDimmSens2Form(context.settingsDialogs);
     RegisterDatixSetupForm(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();

@@ -103,3 +103,11 @@ int64_t RoundedTenths(const TTypedSeconds& value) {
     if (r2 > unit || (r2 == unit && (!value.Exact || (q & 1) != 0))) ++q;
     return negative ? -q : q;
 }
+
+int64_t TypedUnitsReaching(const TTypedSeconds& value, int64_t unitNanos) {
+    int64_t count = value.Nanos / unitNanos;
+    const int64_t rest = value.Nanos % unitNanos;
+    // Digits below a nanosecond were dropped towards zero: the value lies above what is held.
+    if (rest > 0 || (rest == 0 && !value.Exact && value.Nanos >= 0)) ++count;
+    return count;
+}

@@ -31,3 +31,8 @@ int64_t TypedTenths(const TTypedSeconds& value, int64_t maxTenths);
 // Tenths of a typed duration rounded to the nearest, ties to even ("0.25" is 2, "0.35" is 4);
 // negative durations round the same way (to a negative count).
 int64_t RoundedTenths(const TTypedSeconds& value);
+
+// The smallest whole number of units that reaches a typed duration (a value above a whole unit
+// counts one more), exact on the decimal text: "2.01" s is 41 units of 0.05 s. Negative
+// durations give the count truncated towards zero.
+int64_t TypedUnitsReaching(const TTypedSeconds& value, int64_t unitNanos);

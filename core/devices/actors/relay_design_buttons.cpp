@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/devices/actors/design_buttons_common.h"
 #include "core/devices/actors/relay_sens_model.h"
 #include "core/platform/clock.h"
 #include "core/setup/link_editor_times.h"
@@ -9,48 +10,22 @@
 namespace {
 
 // Bytes of a button function.
-constexpr int kActiveByte = 3;
-constexpr int kPressByte = 4;
+using design_buttons::kActive;
+using design_buttons::kActiveByte;
+using design_buttons::kOffPress;
+using design_buttons::kOnPress;
+using design_buttons::kPressByte;
 constexpr int kOutputByte = 7;
 constexpr int kCodeByte = 8;
 constexpr int kTimerByte = 9;
 constexpr int kDelayByte = 12;
 
-constexpr uint8_t kActive = 0xC0;
-constexpr uint8_t kOffPress = 0x05;
-constexpr uint8_t kOnPress = 0x0A;
 constexpr uint8_t kFirstCode = 0x20;
-
-// Whole units of at most two digits get a leading "0" after another part.
-void AddPart(std::string& text, int32_t value) {
-    if (!text.empty() && value < 10) text += '0';
-    text += std::to_string(value);
-}
 
 }  // namespace
 
 std::string TRelayDesignButtons::TimeText(int32_t tenths, char separator) {
-    if (tenths < 0) tenths = 0;
-    std::string text;
-    const int32_t hours = tenths / 36000;
-    tenths -= hours * 36000;
-    if (hours > 0) text = std::to_string(hours) + ":";
-    const int32_t minutes = tenths / 600;
-    tenths -= minutes * 600;
-    if (minutes > 0) {
-        AddPart(text, minutes);
-        text += ":";
-    } else if (!text.empty()) {
-        text += "00:";
-    }
-    if (tenths > 0) {
-        // The seconds in the general format: no fraction when it is whole.
-        AddPart(text, tenths / 10);
-        if (tenths % 10 != 0) text += separator + std::to_string(tenths % 10);
-    } else {
-        text += text.empty() ? "0" : "00";
-    }
-    return text;
+    return design_buttons::ClockText(static_cast<int64_t>(tenths) * 10, separator);
 }
 
 bool TRelayDesignButtons::Load(const std::vector<uint8_t>& config) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/devices/actors/design_buttons_common.h"
+
 // The two push-button functions of a design-frame relay without their controls. Each function is
 // a 16-byte record in the relay link layout (configuration bytes 0-15 and 16-31); the dialog shows
 // one of them at a time, mirrors the fields below into its controls and calls the handlers.
@@ -13,9 +15,9 @@
 // controls cannot show onto others and change what the device does.
 class TRelayDesignButtons {
 public:
-    static constexpr int kButtons = 2;
-    static constexpr int kRecordBytes = 16;
-    static constexpr size_t kConfigBytes = 32;
+    static constexpr int kButtons = design_buttons::kButtons;
+    static constexpr int kRecordBytes = design_buttons::kRecordBytes;
+    static constexpr size_t kConfigBytes = design_buttons::kConfigBytes;
     static constexpr int kItems = 12;  // relay actions 0x20..0x2B
     static constexpr int32_t kMaxTimer = 0xFFFFFF;
     static constexpr int32_t kMaxDelay = 0xFFFF;

@@ -28,7 +28,7 @@ public:
     static constexpr uint8_t kCfgPwrOn = 0x20;
     static constexpr uint8_t kCfgTx = 0x10;
     // The fixed message of a button function that cannot be stored.
-    static constexpr char kInvalidButtonText[] = "Neplatné nastavení funkce tlačitek přístroje.";
+    static constexpr const char* kInvalidButtonText = design_buttons::kInvalidText;
 
     // Fills every field from the element; online the states are requested at once.
     void Load(TTOLKElement& Prvek, bool Online);

@@ -14,13 +14,6 @@ namespace {
 
 using M = TRollSetupModel;
 
-// The command codes of the manual buttons.
-constexpr uint8_t kCmdStop = 0x00;
-constexpr uint8_t kCmdStepDown = 0x01;
-constexpr uint8_t kCmdStepUp = 0x11;
-constexpr uint8_t kCmdRunDown = 0x02;
-constexpr uint8_t kCmdRunUp = 0x12;
-constexpr uint8_t kCmdGoTo = 0x08;
 // A command or its reply still under way: a read request would overwrite it.
 constexpr int32_t kObjStateCmdSent = 128;
 constexpr int32_t kReadsAfterCommand = 2;
@@ -76,25 +69,7 @@ uint8_t StateByte(const TTOLKObject& o, size_t index) { return index < o.MemStat
 }  // namespace
 
 std::vector<uint8_t> TRollSetupModel::CommandBytes(TRollButton button, const TRollObj& slot) {
-    const auto hi = static_cast<uint8_t>(slot.GoTimer >> 8);
-    const auto lo = static_cast<uint8_t>(slot.GoTimer & 0xFF);
-    switch (button) {
-        case TRollButton::GoStop:
-            return {kCmdStop};
-        case TRollButton::StepDown:
-            return {kCmdStepDown};
-        case TRollButton::StepUp:
-            return {kCmdStepUp};
-        case TRollButton::GoDown:
-            return {kCmdRunDown, hi, lo};
-        case TRollButton::GoUp:
-            return {kCmdRunUp, hi, lo};
-        case TRollButton::GoPos:
-            return {kCmdGoTo, slot.ActPos, slot.ActIncl};
-        case TRollButton::ReadState:
-            break;
-    }
-    return {};
+    return TRollControlState::CommandBytes(button, slot.GoTimer, slot.ActPos, slot.ActIncl);
 }
 
 void TRollSetupModel::ActButtonsClick(TRollButton button) {

@@ -23,16 +23,6 @@ constexpr int32_t kStateActPos = 1;
 constexpr int32_t kStateActIncl = 2;
 constexpr int32_t kTicksPerSecond = 20;
 
-// The smallest whole number of units that reaches a typed value (a value above a whole unit
-// counts one more); exact, so "2.01" s is 41 units of 0.05 s.
-int64_t UnitsReaching(const TTypedSeconds& typed, int64_t unitNanos) {
-    int64_t count = typed.Nanos / unitNanos;
-    const int64_t rest = typed.Nanos % unitNanos;
-    // Digits below a nanosecond were dropped towards zero: the value lies above what is held.
-    if (rest > 0 || (rest == 0 && !typed.Exact && typed.Nanos >= 0)) ++count;
-    return count;
-}
-
 }  // namespace
 
 int32_t TRollSetupModel::FirmwareVersion(const TTOLKElement& Prvek) {
@@ -182,7 +172,7 @@ bool TRollSetupModel::ApplyChannelEdit(int32_t byte, std::string_view text) {
     // An unreadable text leaves the byte as it is (the steps byte would otherwise gain one).
     if (!ReadTypedSeconds(text, typed)) return false;
     const TLimits limits = LimitsOf(byte);
-    int64_t count = std::min<int64_t>(UnitsReaching(typed, limits.UnitNanos), limits.Max);
+    int64_t count = std::min<int64_t>(TypedUnitsReaching(typed, limits.UnitNanos), limits.Max);
     if (count <= 0) count = 1;
     if (byte == kStepMaxByte) ++count;
     StoreCount(*slot, byte, static_cast<int32_t>(count));

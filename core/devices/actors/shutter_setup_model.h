@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/devices/actors/actor_device_page.h"
+#include "core/devices/actors/roll_control_state.h"
 
 class TTOLKElement;
 class TTOLKObject;
@@ -36,7 +37,7 @@ struct TRollObj {
 // six timing values, the swapped relays and the power-on behaviour, and the device page. The
 // dialog mirrors the fields into its controls and calls the handlers; the element changes only
 // on Write.
-class TRollSetupModel {
+class TRollSetupModel : public TRollControlState {
 public:
     static constexpr int32_t kSlots = 8;
     static constexpr int32_t kTabChannels = 4;
@@ -89,15 +90,9 @@ public:
     void Write(TTOLKElement& Prvek);
 
     // ---- manual control and state of the shown channel (shutter_setup_control.cpp) ----
-    enum class TRollButton { GoStop, StepDown, StepUp, GoDown, GoUp, GoPos, ReadState };
-    // The control edits and their spin buttons carry these tags.
-    static constexpr int32_t kGoTimeTag = 90;
-    static constexpr int32_t kActPosTag = 91;
-    static constexpr int32_t kActInclTag = 92;
     static constexpr std::array<int32_t, 3> kControlTags = {kGoTimeTag, kActPosTag, kActInclTag};
     static constexpr int32_t kGoTimeMin = 10;      // 0.5 s
     static constexpr int32_t kGoTimeMax = 11940;   // 597 s
-    static constexpr int32_t kLevelMax = 200;      // fully open
     static constexpr uint32_t kObjReadMs = 150;    // the state timer's interval
     static constexpr uint32_t kRoundMs = 2000;     // a polling round is due after this
 
@@ -105,19 +100,20 @@ public:
     static std::vector<uint8_t> CommandBytes(TRollButton button, const TRollObj& slot);
     // A command or the read button: queues it for the shown channel (online, not while the state
     // timer works).
-    void ActButtonsClick(TRollButton button);
+    void ActButtonsClick(TRollButton button) override;
     // Asks for the state of every channel not busy with a command.
     void ReadAllStateButtonClick();
     // Takes the text typed into a control edit; false (the value unchanged) when unreadable.
-    bool ApplyControlEdit(int32_t tag, std::string_view text);
-    void StepControlValue(int32_t tag, bool up);
+    bool ApplyControlEdit(int32_t tag, std::string_view text) override;
+    void StepControlValue(int32_t tag, bool up) override;
     // A bar's thumb moved to `position` (200 minus the target).
-    void ActPosBarChange(int32_t tag, int32_t position);
+    void ActPosBarChange(int32_t tag, int32_t position) override;
     // The text of a control edit: position and tilt in percent with one decimal, the run time
     // as a time.
-    std::string ControlText(int32_t tag) const;
+    std::string ControlText(int32_t tag) const override;
     // Where a bar's thumb stands: 200 minus the target.
-    int32_t BarPosition(int32_t tag) const;
+    int32_t BarPosition(int32_t tag) const override;
+    bool HasChannel() const override { return ShownIndex >= 0; }
     // The state timer starts: time is counted from now.
     void StartObjRead();
     // One tick of the state timer: follows the states read and asks for more while a drive moves.
@@ -125,15 +121,6 @@ public:
 
     uint32_t ObjReadTag = 0;          // milliseconds since the last polling round
     bool ReadAllVisible = false;
-    // The shown channel's state: the bars' marks start at 200 minus the position and tilt read.
-    int32_t PosSelStart = kLevelMax;
-    int32_t InclSelStart = kLevelMax;
-    bool UpArrow = false;
-    bool DownArrow = false;
-    std::string DebugText;
-    bool DebugVisible = false;
-    // A tick copied the read position and tilt into the shown channel's targets.
-    bool TargetsMoved = false;
 
     // The text of a channel edit for its byte.
     std::string EditText(int32_t byte) const;

@@ -22,7 +22,8 @@
 
 namespace {
 
-using M = TRollSetupModel;
+using M = TRollControlState;
+constexpr int32_t kControlTags[] = {M::kGoTimeTag, M::kActPosTag, M::kActInclTag};
 constexpr int kEditMaxLength = 10;
 constexpr int kEditChars = 8;
 constexpr int kBarHeight = 150;
@@ -36,7 +37,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-TRollControlBox::TRollControlBox(TRollSetupModel& model, QWidget* parent) : QGroupBox(parent), model_(model) {
+TRollControlBox::TRollControlBox(TRollControlState& model, QWidget* parent) : QGroupBox(parent), model_(model) {
     setObjectName("StateControlGroup");
     auto* layout = new QHBoxLayout(this);
     auto* left = new QGridLayout;
@@ -173,9 +174,9 @@ QToolButton* TRollControlBox::SpinOf(int32_t tag, bool up) const {
 }
 
 void TRollControlBox::ShowControl() {
-    if (!model_.Shown()) return;
+    if (!model_.HasChannel()) return;
     filling_ = true;
-    for (const int32_t tag : M::kControlTags) EditOf(tag)->setText(Q(model_.ControlText(tag)));
+    for (const int32_t tag : kControlTags) EditOf(tag)->setText(Q(model_.ControlText(tag)));
     {
         const QSignalBlocker pos(ActPosBar);
         const QSignalBlocker incl(ActInclBar);
@@ -196,13 +197,18 @@ void TRollControlBox::ShowState() {
 }
 
 void TRollControlBox::ActEditChange(int32_t tag) {
-    if (filling_ || !model_.Shown() || tag <= 0) return;
+    if (filling_ || !model_.HasChannel() || tag <= 0) return;
+    if (EditChanged) {
+        EditChanged();
+        return;
+    }
     ActProcessTimer->stop();
     SetControlTag(ActProcessTimer, tag);
     ActProcessTimer->start();
 }
 
 bool TRollControlBox::ActEditExit() {
+    if (TakeEdits) return TakeEdits();
     if (!ActProcessTimer->isActive()) return true;
     ActProcessTimer->stop();
     const int32_t tag = ControlTag(ActProcessTimer);

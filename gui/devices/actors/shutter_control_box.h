@@ -3,8 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
-#include "core/devices/actors/shutter_setup_model.h"
+#include "core/devices/actors/roll_control_state.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,9 +23,9 @@ class TRollControlBox final : public QGroupBox {
     Q_OBJECT
 public:
     static constexpr int kProcessMs = 3000;
-    using TRollButton = TRollSetupModel::TRollButton;
+    using TRollButton = TRollControlState::TRollButton;
 
-    TRollControlBox(TRollSetupModel& model, QWidget* parent = nullptr);
+    TRollControlBox(TRollControlState& model, QWidget* parent = nullptr);
 
     void FillTexts(const LanguageDocument* lng);
     // The three edits and the thumbs from the shown channel's values.
@@ -55,6 +56,11 @@ public:
     QLabel* Down1Label = nullptr;
     QLabel* DebugLabel = nullptr;
     QTimer* ActProcessTimer = nullptr;
+    // A dialog that takes every typed value at once sets these: a change in a control edit then
+    // calls EditChanged instead of starting the group's own timer, and a pending value is taken
+    // by TakeEdits (false when a value cannot be read).
+    std::function<void()> EditChanged;
+    std::function<bool()> TakeEdits;
 
 protected:
     // An edit left while its typed value waits is taken at once; a double click on the run
@@ -74,7 +80,7 @@ private:
     void StepControlValue(int32_t tag, bool up);
     const TControlEdit& ControlOf(int32_t tag) const;
 
-    TRollSetupModel& model_;
+    TRollControlState& model_;
     std::array<TControlEdit, 3> edits_{};
     std::array<QPushButton*, 7> buttons_{};
     bool filling_ = false;

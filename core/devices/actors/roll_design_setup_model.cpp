@@ -1,0 +1,371 @@
+#include "core/devices/actors/roll_design_setup_model.h"
+
+#include <algorithm>
+
+#include "core/devices/transmitters/object_state_follow.h"
+#include "core/model/element.h"
+#include "core/model/memory_image.h"
+#include "core/model/number_format.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/platform/clock.h"
+#include "core/setup/link_editor_times.h"
+
+namespace {
+
+using M = TRollDesignSetupModel;
+using B = TRollDesignButtons;
+
+// A command or its reply still under way: a read request would overwrite it.
+constexpr int32_t kObjStateCmdSent = 128;
+// State byte 0.
+constexpr uint8_t kMoving = 0x40;
+constexpr uint8_t kMovingUp = 0x10;
+constexpr int32_t kStateActPos = 1;
+constexpr int32_t kStateActIncl = 2;
+constexpr int64_t kNanosPerSecond = TTypedSeconds::kNanosPerSecond;
+constexpr int64_t kTickNanos = kNanosPerSecond / 20;   // 0.05 s
+constexpr int64_t kLevelNanos = kNanosPerSecond / 2;   // 0.5 % read as a number
+constexpr int64_t kHundredthsPerTick = 5;
+
+uint32_t Now() { return Ctx().clock().TickMs(); }
+
+uint8_t StateByte(const TTOLKObject& o, size_t index) { return index < o.MemState.size() ? o.MemState[index] : 0; }
+
+// A plain number, exact on its decimal text (no time syntax).
+bool ReadPlainNumber(std::string_view text, TTypedSeconds& value) {
+    if (text.find(':') != std::string_view::npos) return false;
+    return ReadTypedSeconds(text, value);
+}
+
+B::TValue ButtonValue(M::TEdit e) { return static_cast<B::TValue>(e - M::eTime); }
+
+int32_t Clamped(int64_t count, int32_t max) { return static_cast<int32_t>(std::clamp<int64_t>(count, 0, max)); }
+
+bool IsCommandBusy(int32_t state) { return state == kObjStateCmdPending || state == kObjStateCmdSent; }
+
+}  // namespace
+
+M::TEdit TRollDesignSetupModel::EditOfTag(int32_t tag) {
+    if (tag == kGoTimeTag) return eGoTime;
+    return tag == kActPosTag ? eActPos : eActIncl;
+}
+
+TTOLKObject* TRollDesignSetupModel::FirstObject() const { return prvek_ ? prvek_->Objects.get() : nullptr; }
+
+uint8_t* TRollDesignSetupModel::ChannelValue(TEdit e) {
+    switch (e) {
+        case ePosScale: return &RollObj.PosScale;
+        case eInclScale: return &RollObj.InclScale;
+        case eInclHyst: return &RollObj.InclHyst;
+        case eStepOnTime: return &RollObj.StepOnTime;
+        case eStepOffTime: return &RollObj.StepOffTime;
+        case eStepMax: return &RollObj.StepMax;
+        case eActPos: return &RollObj.ActPos;
+        case eActIncl: return &RollObj.ActIncl;
+        default: return nullptr;
+    }
+}
+
+std::string TRollDesignSetupModel::ValueText(TEdit e) const {
+    const char separator = Ctx().decimalSeparator;
+    const auto self = const_cast<TRollDesignSetupModel*>(this);
+    if (ChannelEdit(e) && !Holds[static_cast<size_t>(e)]) return {};
+    switch (e) {
+        case ePosScale: return design_buttons::ClockText(RollObj.PosScale * 100LL, separator);
+        case eStepMax: return std::to_string(RollObj.StepMax);
+        case eActPos:
+        case eActIncl: return FloatToStrFixed(*self->ChannelValue(e) * 0.5, 5, 1);
+        case eGoTime: return design_buttons::ClockText(RollObj.GoTimer * kHundredthsPerTick, separator);
+        case eTime:
+        case eReversTime: return design_buttons::ClockText(Buttons.Value(ButtonValue(e)) * kHundredthsPerTick, separator);
+        case eOpenPos:
+        case eOpenIncl:
+        case eClosePos:
+        case eCloseIncl: return FloatToStrFixed(Buttons.Value(ButtonValue(e)) * 0.5, 5, 1);
+        default: return design_buttons::ClockText(*self->ChannelValue(e) * kHundredthsPerTick, separator);
+    }
+}
+
+void TRollDesignSetupModel::FormShow(TTOLKElement& Prvek, bool nOnline) {
+    prvek_ = &Prvek;
+    Online = nOnline;
+    RollObj = {};
+    Holds = {};
+    ChannelName = Prvek.Nazev(0, false, false, false);
+    // The last object wins; a short configuration offers only the bytes it holds.
+    for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) {
+        for (int32_t i = 0; i < kChannelEdits; ++i) {
+            const auto byte = static_cast<size_t>(kEditBytes[static_cast<size_t>(i)]);
+            Holds[static_cast<size_t>(i)] = byte < o->MemConfig.size();
+            *ChannelValue(static_cast<TEdit>(i)) = Holds[static_cast<size_t>(i)] ? o->MemConfig[byte] : 0;
+        }
+        RollObj.ActPos = static_cast<uint8_t>(o->GetStateValue(kStateActPos, 1, 0xFF, 0));
+        RollObj.ActIncl = static_cast<uint8_t>(o->GetStateValue(kStateActIncl, 1, 0xFF, 0));
+    }
+    Page = TActorDevicePage();
+    Page.Load(Prvek);
+    RollObj.GoTimer = kGoTimeStart;
+    Buttons.Load(Prvek.MemConfig.Mem);
+    ShowChannelValues();
+    ShowButtonValues();
+    ChangeLabels = ChangeConfig = ChangeObjConfig = false;
+    StateInit = 0;
+    ForceRead = 0;
+    objReadOn_ = false;
+    stateReadDue_.reset();
+    if (Online) ReadStateButtonClick();
+}
+
+void TRollDesignSetupModel::ShowChannelValues() {
+    for (int32_t i = 0; i <= eGoTime; ++i) {
+        const auto e = static_cast<TEdit>(i);
+        std::string text = ValueText(e);
+        // A shown value that differs from the edit's text is a change of that edit.
+        if (ChannelEdit(e) && text != Texts[static_cast<size_t>(i)]) ChangeObjConfig = true;
+        Texts[static_cast<size_t>(i)] = std::move(text);
+    }
+    processDue_.reset();
+}
+
+void TRollDesignSetupModel::ShowButtonValues() {
+    for (int32_t i = eTime; i < kEdits; ++i) Texts[static_cast<size_t>(i)] = ValueText(static_cast<TEdit>(i));
+    processDue_.reset();
+}
+
+void TRollDesignSetupModel::EditChange(TEdit e, std::string text) {
+    if (e < 0 || e >= kEdits) return;
+    Texts[static_cast<size_t>(e)] = std::move(text);
+    if (ChannelEdit(e)) ChangeObjConfig = true;
+    if (ButtonEdit(e)) Buttons.ValueChange();
+    processDue_ = Now() + kProcessMs;
+}
+
+bool TRollDesignSetupModel::ProcessDue() const { return processDue_ && TickReached(Now(), *processDue_); }
+
+bool TRollDesignSetupModel::TakePending() { return !processDue_ || ReadEdits(); }
+
+bool TRollDesignSetupModel::EditExit(bool marksConfig) {
+    if (marksConfig) ChangeConfig = true;
+    return TakePending();
+}
+
+bool TRollDesignSetupModel::ReadEdits() {
+    processDue_.reset();
+    FailedEdit = kEdits;
+    FailedMessage = false;
+    const auto fail = [this](TEdit e, bool message) {
+        FailedEdit = e;
+        FailedMessage = message;
+        return false;
+    };
+    TTypedSeconds typed;
+    for (int32_t i = 0; i < eGoTime; ++i) {
+        const auto e = static_cast<TEdit>(i);
+        if (ChannelEdit(e) && !Holds[static_cast<size_t>(i)]) continue;
+        const std::string& text = Texts[static_cast<size_t>(i)];
+        if (e == eStepMax || e == eActPos || e == eActIncl) {
+            if (!ReadPlainNumber(text, typed)) return fail(e, true);
+        } else if (!ReadTypedSeconds(text, typed)) {
+            return fail(e, false);
+        }
+        int64_t unit = kTickNanos;
+        int32_t max = kValueMax;
+        if (e == ePosScale || e == eStepMax) unit = kNanosPerSecond;
+        if (e == eActPos || e == eActIncl) {
+            unit = kLevelNanos;
+            max = kLevelMax;
+        }
+        *ChannelValue(e) = static_cast<uint8_t>(Clamped(TypedUnitsReaching(typed, unit), max));
+    }
+    if (!ReadTypedSeconds(Texts[eGoTime], typed)) return fail(eGoTime, false);
+    RollObj.GoTimer = static_cast<uint16_t>(Clamped(TypedUnitsReaching(typed, kTickNanos), kGoTimeMax));
+    ShowChannelValues();
+    if (!Buttons.Visible) return true;
+    for (int32_t i = eTime; i < kEdits; ++i) {
+        const auto e = static_cast<TEdit>(i);
+        const B::TValue v = ButtonValue(e);
+        const bool time = e == eTime || e == eReversTime;
+        if (time ? !ReadTypedSeconds(Texts[static_cast<size_t>(i)], typed)
+                 : !ReadPlainNumber(Texts[static_cast<size_t>(i)], typed))
+            return fail(e, !time);
+        const int32_t value = Clamped(TypedUnitsReaching(typed, time ? kTickNanos : kLevelNanos), B::MaxOf(v));
+        if (value != Buttons.Value(v)) {
+            Buttons.Value(v) = value;
+            Buttons.ValueChange();
+        }
+    }
+    ShowButtonValues();
+    return true;
+}
+
+bool TRollDesignSetupModel::SpinValue(TEdit e, bool up) {
+    if (!TakePending()) return false;
+    if (ButtonEdit(e)) {
+        Buttons.Spin(ButtonValue(e), up);
+        ShowButtonValues();
+        return true;
+    }
+    if (e == eGoTime) {
+        int32_t v = RollObj.GoTimer;
+        if (up && v < kGoTimeMax) ++v;
+        else if (!up && v > 0) --v;
+        RollObj.GoTimer = static_cast<uint16_t>(v);
+    } else if (uint8_t* value = ChannelValue(e); value && (!ChannelEdit(e) || Holds[static_cast<size_t>(e)])) {
+        const int32_t max = ChannelEdit(e) ? kValueMax : kLevelMax;
+        if (up && *value < max) ++*value;
+        else if (!up && *value > 0) --*value;
+    }
+    ShowChannelValues();
+    return true;
+}
+
+bool TRollDesignSetupModel::BarChange(TEdit e, int32_t position) {
+    if (!TakePending()) return false;
+    const int32_t value = kLevelMax - std::clamp(position, 0, static_cast<int>(kLevelMax));
+    if (e == eActPos || e == eActIncl) {
+        *ChannelValue(e) = static_cast<uint8_t>(value);
+        ShowChannelValues();
+    } else if (ButtonEdit(e)) {
+        Buttons.BarChange(ButtonValue(e), position);
+        ShowButtonValues();
+    }
+    return true;
+}
+
+void TRollDesignSetupModel::LabelEditChange(std::string text) {
+    ChannelName = std::move(text);
+    ChangeLabels = true;
+}
+
+bool TRollDesignSetupModel::TxButtonTabControlChange(int tab) {
+    const bool read = ReadEdits();
+    const bool stored = Buttons.TxButtonTabControlChange(tab, read);
+    ShowButtonValues();
+    return stored;
+}
+
+bool TRollDesignSetupModel::HasChannel() const { return FirstObject() != nullptr; }
+
+void TRollDesignSetupModel::StartObjReadTimer() {
+    objReadOn_ = true;
+    nextObjRead_ = Now() + kObjReadMs;
+}
+
+void TRollDesignSetupModel::StartObjStateReadTimer() { stateReadDue_ = Now() + kObjStateReadMs; }
+
+void TRollDesignSetupModel::ActButtonsClick(TRollButton button) {
+    if (button == TRollButton::ReadState) {
+        ReadStateButtonClick();
+        return;
+    }
+    TTOLKObject* o = FirstObject();
+    if (!Online || StateInit != 0 || !o) return;
+    o->MemCMD = CommandBytes(button, RollObj.GoTimer, RollObj.ActPos, RollObj.ActIncl);
+    o->MemStateState = kObjStateCmdPending;
+    StartObjReadTimer();
+    if (button != TRollButton::GoStop) StartObjStateReadTimer();
+    if (button == TRollButton::GoPos) ForceRead = 2;
+}
+
+void TRollDesignSetupModel::ReadStateButtonClick() {
+    TTOLKObject* o = FirstObject();
+    if (!Online || StateInit != 0 || !o) return;
+    // A command not sent yet or awaiting its reply stays: it would be lost.
+    if (!IsCommandBusy(o->MemStateState)) o->MemStateState = kObjStateReadRq;
+    StartObjReadTimer();
+}
+
+void TRollDesignSetupModel::ObjStateReadTimerTimer() {
+    stateReadDue_.reset();
+    ReadStateButtonClick();
+}
+
+void TRollDesignSetupModel::Tick() {
+    const uint32_t now = Now();
+    if (stateReadDue_ && TickReached(now, *stateReadDue_)) ObjStateReadTimerTimer();
+    if (objReadOn_ && TickReached(now, nextObjRead_)) {
+        nextObjRead_ = now + kObjReadMs;
+        ObjReadTimerTimer();
+    }
+}
+
+void TRollDesignSetupModel::ObjReadTimerTimer() {
+    if (!prvek_) return;
+    TargetsMoved = false;
+    StateInit = 1;
+    bool unfinished = false;
+    for (TTOLKObject* o = prvek_->Objects.get(); o; o = o->Next()) {
+        if (o->MemStateState != kObjStateRead) {
+            unfinished = true;
+            continue;
+        }
+        PosSelStart = kLevelMax - StateByte(*o, 1);
+        InclSelStart = kLevelMax - StateByte(*o, 2);
+        const uint8_t flags = StateByte(*o, 0);
+        if ((flags & kMoving) == 0) {
+            UpArrow = DownArrow = false;
+            if (ForceRead <= 0) {
+                RollObj.ActPos = StateByte(*o, 1);
+                RollObj.ActIncl = StateByte(*o, 2);
+                TargetsMoved = true;
+            } else {
+                --ForceRead;
+                StartObjStateReadTimer();
+            }
+        } else {
+            UpArrow = (flags & kMovingUp) != 0;
+            DownArrow = !UpArrow;
+            ForceRead = 1;
+            StartObjStateReadTimer();
+        }
+        // A value being typed is not overwritten by the display of the state.
+        if (!ProcessPending()) ShowChannelValues();
+    }
+    StateInit = 0;
+    if (!unfinished) objReadOn_ = false;
+}
+
+bool TRollDesignSetupModel::ApplyControlEdit(int32_t tag, std::string_view text) {
+    Texts[EditOfTag(tag)] = std::string(text);
+    return ReadEdits();
+}
+
+void TRollDesignSetupModel::StepControlValue(int32_t tag, bool up) { SpinValue(EditOfTag(tag), up); }
+
+void TRollDesignSetupModel::ActPosBarChange(int32_t tag, int32_t position) { BarChange(EditOfTag(tag), position); }
+
+std::string TRollDesignSetupModel::ControlText(int32_t tag) const { return Texts[EditOfTag(tag)]; }
+
+int32_t TRollDesignSetupModel::BarPosition(int32_t tag) const {
+    return kLevelMax - (tag == kActPosTag ? RollObj.ActPos : RollObj.ActIncl);
+}
+
+bool TRollDesignSetupModel::Write(TTOLKElement& Prvek) {
+    if (!ReadEdits()) return false;
+    if (Buttons.Visible && !Buttons.StoreButtonFunction()) return false;
+    if (ChangeLabels) Page.ChangeLabels = true;
+    const bool changeConfig = ChangeConfig || Buttons.ChangeConfig || Page.ChangeConfig;
+    Page.ChangeConfig = changeConfig;
+    Page.Write(Prvek);
+    if (Page.ChangeLabels) Prvek.NastavNazev(0, ChannelName.substr(0, TActorDevicePage::kNameMax));
+    if (ChangeObjConfig) {
+        for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) {
+            bool any = false;
+            for (int32_t i = 0; i < kChannelEdits; ++i) {
+                const auto byte = static_cast<size_t>(kEditBytes[static_cast<size_t>(i)]);
+                if (byte >= o->MemConfig.size()) continue;
+                o->MemConfig[byte] = *ChannelValue(static_cast<TEdit>(i));
+                any = true;
+            }
+            if (any) o->MemConfigState = msChange;
+        }
+    }
+    // Without the button page the configuration memory is left alone.
+    if (changeConfig && Buttons.Visible && Prvek.MemConfig.Mem.size() >= TRollDesignButtons::kConfigBytes) {
+        Buttons.Write(Prvek.MemConfig.Mem);
+        Prvek.MemConfig.State = msChange;
+    }
+    Prvek.ZmenaZobrazeni = true;
+    return true;
+}

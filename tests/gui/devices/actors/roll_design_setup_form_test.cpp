@@ -1,0 +1,171 @@
+// The design-frame shutter's setup dialog offscreen: typed channel values and a button function
+// written on OK, an unreadable number refused with the fixed messages, a short configuration
+// memory hiding the button page, manual commands with the state read back on the program's clock,
+// and the element's settings opening the dialog through the registry.
+#include "gui/devices/actors/roll_design_setup_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/devices/actors/element_roll_design.h"
+#include "core/model/element_class_type.h"
+#include "core/model/message_port.h"
+#include "core/model/program_context.h"
+#include "gui/devices/actors/actor_device_page.h"
+#include "gui/devices/actors/roll_design_button_page.h"
+#include "gui/devices/actors/shutter_control_box.h"
+#include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/dialog_checks.h"
+#include "tests/support/actor_device.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+using M = TRollDesignSetupModel;
+using TRollButton = TRollControlState::TRollButton;
+
+class RollDesignSetupFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { LoadEnglishWith(""); }
+
+    static std::unique_ptr<TTOLKElementRollDesign> Device(size_t configBytes = 40) {
+        ActorDeviceSpec spec;
+        spec.id = 0x340012;
+        spec.classType = ectRollDesign;
+        spec.channels = {{0x02, 0xA0, 0x00, 2, 20, 60, 6, 5, 15, 0x20}};
+        spec.states = {{0x00, 100, 50}};
+        spec.config.assign(configBytes, 0);
+        return MakeActorDevice<TTOLKElementRollDesign>(spec);
+    }
+    // Shown with its timer stopped: the test drives every tick by hand.
+    static void Show(TRollDesignSetupForm& form) {
+        form.show();
+        form.ObjReadTimer->stop();
+    }
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        emit edit->textEdited(text);
+    }
+};
+
+TEST_F(RollDesignSetupFormTest, TypedValuesAndAButtonFunctionAreWrittenOnOk) {
+    auto e = Device();
+    TRollDesignSetupForm form(nullptr, *e, false);
+    Show(form);
+    EXPECT_EQ(form.EditOf(M::ePosScale)->text(), "1:00");
+    EXPECT_FALSE(form.ControlGroup->isEnabled());
+    Type(form.EditOf(M::eStepMax), "15");
+    Type(form.EditOf(M::eStepOnTime), "2.01");
+    Type(form.EditOf(M::ePosScale), "1:30");
+
+    TRollDesignButtonPage& page = *form.ButtonPage;
+    ASSERT_TRUE(page.isVisible());
+    page.TxButtonTabControl->setCurrentIndex(1);
+    EXPECT_EQ(form.EditOf(M::eStepOnTime)->text(), "2.05");  // taken on the tab change
+    page.ActiveBox->click();
+    page.OffBox->click();
+    EXPECT_FALSE(page.ActionItems[5]->isEnabled());  // Open + Close needs both buttons
+    page.ActionItems[3]->click();                    // Open
+    page.ControlTab->setCurrentIndex(1);             // by position
+    page.StartStepBox->click();
+    Type(form.EditOf(M::eOpenPos), "40");
+    Type(form.EditOf(M::eOpenIncl), "12.3");
+    CheckPicture(form, "roll_design_setup.png");
+    form.OKButton->click();
+
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(e->Objects->MemConfig, (std::vector<uint8_t>{0x02, 0xA0, 0x00, 2, 20, 90, 41, 5, 15, 0x20}));
+    const std::vector<uint8_t> second(e->MemConfig.Mem.begin() + 16, e->MemConfig.Mem.begin() + 32);
+    EXPECT_EQ(second, (std::vector<uint8_t>{0, 0, 0, 0xC0, 0x05, 0, 0, 1, 0x38, 0x29, 0, 0, 80, 25, 0, 0}));
+    EXPECT_EQ(e->MemConfig.State, msChange);
+}
+
+TEST_F(RollDesignSetupFormTest, UnreadableNumberIsRefusedWithTheFixedMessages) {
+    auto e = Device();
+    TRollDesignSetupForm form(nullptr, *e, false);
+    Show(form);
+    Type(form.EditOf(M::eStepMax), "abc");
+    form.OKButton->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Nelpatná hodnota");
+    EXPECT_EQ(TestCtx().messages->shown[1].text, "Neplatné nastavení funkce tlačitek přístroje.");
+    EXPECT_EQ(e->Objects->MemConfigState, msRead);
+    Type(form.EditOf(M::eStepMax), "7");
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(e->Objects->MemConfig[8], 7);
+}
+
+TEST_F(RollDesignSetupFormTest, TypedValueIsTakenAfterThePauseOnTheProgramsClock) {
+    auto e = Device();
+    TRollDesignSetupForm form(nullptr, *e, false);
+    Show(form);
+    Type(form.EditOf(M::eInclHyst), "0.12");
+    TestCtx().clock->Advance(1900);
+    form.ObjReadTimerTimer();
+    EXPECT_EQ(form.EditOf(M::eInclHyst)->text(), "0.12");
+    TestCtx().clock->Advance(200);
+    form.ObjReadTimerTimer();
+    EXPECT_EQ(form.EditOf(M::eInclHyst)->text(), "0.15");
+    form.SpinOf(M::eInclHyst, true)->click();
+    EXPECT_EQ(form.EditOf(M::eInclHyst)->text(), "0.2");
+}
+
+TEST_F(RollDesignSetupFormTest, ShortConfigurationMemoryHidesTheButtonPage) {
+    auto e = Device(30);
+    TRollDesignSetupForm form(nullptr, *e, false);
+    Show(form);
+    EXPECT_FALSE(form.ButtonPage->isVisible());
+    form.DevicePage->ManProgBox->click();
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(e->MemConfig.Mem, std::vector<uint8_t>(30, 0));
+    EXPECT_EQ(e->MemConfig.State, msRead);
+}
+
+TEST_F(RollDesignSetupFormTest, ManualCommandIsQueuedAndTheStateReadBack) {
+    auto e = Device();
+    TRollDesignSetupForm form(nullptr, *e, true);
+    Show(form);
+    TTOLKObject& o = *e->Objects;
+    EXPECT_EQ(o.MemStateState, 1);  // the state is asked for on opening
+    o.MemState = {0x00, 100, 50};
+    o.MemStateState = 8;
+    TestCtx().clock->Advance(100);
+    form.ObjReadTimerTimer();
+    Type(form.ControlGroup->EditOf(M::kActPosTag), "20");
+    form.ControlGroup->ButtonOf(TRollButton::GoPos)->click();
+    EXPECT_EQ(o.MemCMD, (std::vector<uint8_t>{0x08, 40, 50}));
+    EXPECT_EQ(o.MemStateState, 64);
+    o.MemState = {0x50, 60, 50};
+    o.MemStateState = 8;
+    TestCtx().clock->Advance(100);
+    form.ObjReadTimerTimer();
+    EXPECT_TRUE(form.ControlGroup->Up1Label->isEnabled());
+    EXPECT_EQ(form.ControlGroup->EditOf(M::kActPosTag)->text(), "20.0");  // the target stays
+}
+
+TEST_F(RollDesignSetupFormTest, TheElementsSettingsOpenThisDialog) {
+    RegisterRollDesignSetupForm(Ctx().settingsDialogs);
+    auto e = Device();
+    WhenTheDialogOpens<TRollDesignSetupForm>([](TRollDesignSetupForm& form) {
+        form.ObjReadTimer->stop();
+        Type(form.LabelEdit1, "Kitchen");
+        form.OKButton->click();
+    });
+    EXPECT_EQ(e->Nastaveni(false, 0), mrOk);
+    EXPECT_EQ(e->Nazev(0, false, false, false), "Kitchen");
+}
+
+}  // namespace

@@ -239,6 +239,7 @@ void TLuvo2CmdForm::FormShow() {
     CmdModeGroup->setCurrentIndex(modeTag_ >= 0 && modeTag_ < CmdModeGroup->count() ? modeTag_ : 0);
     refreshing_ = false;
     RefreshSetPoint();
+    layout()->activate();
 }
 
 int32_t TLuvo2CmdForm::SelectedMode() const {

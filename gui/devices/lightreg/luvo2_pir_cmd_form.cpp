@@ -1,6 +1,7 @@
 #include "gui/devices/lightreg/luvo2_pir_cmd_form.h"
 
 #include <QGridLayout>
+#include <QLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,6 +119,7 @@ void TLuvo2PirCmdForm::FormShow() {
     PirStateHint->setVisible(!PirStateHint->text().isEmpty());
     PirLedTestGroup->setVisible(Regli2Used && device && device->FWVer > 514);
     PirLedTestOnButton->setVisible(DbgFcnOn());
+    layout()->activate();
 }
 
 void TLuvo2PirCmdForm::SetBtnClick(uint32_t word) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/devices/gateways/element_sbcgate.h"
+#include "core/model/app_mode_flags.h"
 #include "core/devices/gateways/sbcgate_tsv.h"
 #include "core/model/element_class_type.h"
 #include "core/model/element_list.h"
@@ -171,8 +172,8 @@ TEST_F(SbcgateSetupFormTest, AHeaderAddsTheDevicesRemainingChannelsAndShiftGoesO
         EXPECT_EQ(form.PageControl1->tabText(3).toStdString(), LngText(nullptr, "Sbcgate/Config/ChannelSheet"));
         // Channels that transmit, of devices in a list, the gateway itself left out.
         EXPECT_EQ(Texts(form.ListenCheckList),
-                  (std::vector<std::string>{"<Room> All", "- Room ch0[#50]", "- Room ch1[#05]", "<Lamp> All",
-                                            "- Lamp ch0[#03]", "<Wall> All", "- Wall ch0[#04]", "- Wall ch2[#04]"}));
+                  (std::vector<std::string>{"<Room> All", "- Room ch0[#50]", "- Room ch1[#05]", "<Wall> All",
+                                            "- Wall ch0[#04]", "- Wall ch2[#04]", "<Lamp> All", "- Lamp ch0[#03]"}));
         EXPECT_EQ(Texts(form.DestList), std::vector<std::string>{"Relay (Sensor)"});
         EXPECT_EQ(form.chAddCombo->count(), 0) << "filled when the channel page is entered";
 
@@ -182,14 +183,14 @@ TEST_F(SbcgateSetupFormTest, AHeaderAddsTheDevicesRemainingChannelsAndShiftGoesO
         EXPECT_EQ(Texts(form.chViewList), std::vector<std::string>{"13A1230 Room ch1"});
         Add(form, "<Room> All");       // the rest of the device
         EXPECT_EQ(Texts(form.chViewList), (std::vector<std::string>{"13A1230 Room ch1", "03A1230 Room ch0"}));
-        EXPECT_EQ(Texts(form.chAddCombo), (std::vector<std::string>{"<Lamp> All", "- Lamp ch0[#03]", "<Wall> All",
-                                                                    "- Wall ch0[#04]", "- Wall ch2[#04]"}))
+        EXPECT_EQ(Texts(form.chAddCombo), (std::vector<std::string>{"<Wall> All", "- Wall ch0[#04]", "- Wall ch2[#04]",
+                                                                    "<Lamp> All", "- Lamp ch0[#03]"}))
             << "added channels leave the add list, a device without channels its header";
 
-        Add(form, "<Lamp> All", true);
+        Add(form, "<Wall> All", true);
         EXPECT_EQ(Texts(form.chViewList),
-                  (std::vector<std::string>{"13A1230 Room ch1", "03A1230 Room ch0", "03A3000 Lamp ch0",
-                                            "03A2000 Wall ch0", "23A2000 Wall ch2"}));
+                  (std::vector<std::string>{"13A1230 Room ch1", "03A1230 Room ch0", "03A2000 Wall ch0",
+                                            "23A2000 Wall ch2", "03A3000 Lamp ch0"}));
         EXPECT_EQ(form.chAddCombo->count(), 0);
         EXPECT_FALSE(form.chAddButton->isEnabled());
         EXPECT_EQ(MessageCount(), 0u);
@@ -202,7 +203,7 @@ TEST_F(SbcgateSetupFormTest, AChannelWhoseObjectWasRemovedIsReportedAndTheOthers
         ShowChannels(form);
         wall->Platny = false;
         project.ArrayClear(project.FirstElement(), acInvalid);  // the wall pad leaves the project
-        Add(form, "<Lamp> All", true);
+        Add(form, "<Wall> All", true);
         ASSERT_EQ(MessageCount(), 2u);
         EXPECT_EQ(TestCtx().messages->shown[0].text, "Kanal 0x403A2000 nebyl v projektu nalezen!");
         EXPECT_EQ(TestCtx().messages->shown[1].text, "Kanal 0x423A2000 nebyl v projektu nalezen!");
@@ -220,7 +221,8 @@ TEST_F(SbcgateSetupFormTest, ATemperatureChannelExportsItsLinesAndItsItem) {
         form.chViewList->setCurrentRow(0);
         const std::string z9ch = form.chTSVLabel->text().toStdString();
         EXPECT_EQ(z9ch.substr(0, 5), "z9ch\t");
-        EXPECT_EQ(TSVGetIntField(z9ch, TSVFieldCount(z9ch, '\t') - 1, -1, '\t'), 1) << "slot 5";
+        EXPECT_EQ(TSVGetField(z9ch, 1, "", '\t'), "90");
+        EXPECT_EQ(TSVGetIntField(z9ch, 6 + 5, -1, '\t'), 1) << "slot 5 after the kind, the code and four words";
         ASSERT_EQ(form.chSelPIDsList->count(), 6);
         EXPECT_EQ(form.chSelPIDsList->item(2)->text().toStdString(), "[2] (20000) / Teplota ____ °C");
         EXPECT_EQ(form.chSelPIDsList->item(3)->text(), "[3] (0)");
@@ -299,7 +301,10 @@ TEST_F(SbcgateSetupFormTest, TheSlotViewShowsAndTakesTheMasks) {
         EXPECT_EQ(point->ChangeMask, 0x0030);
         EXPECT_EQ(point->PostFixName, "K");
         EXPECT_EQ(point->RW, "RW");
+        EXPECT_EQ(form.chSelPIDGroup->title().toStdString(), "PID20000 [2]Teplota");
+        form.chViewListClick();
         EXPECT_EQ(form.chSelPIDsList->item(2)->text().toStdString(), "[2] (20000) / Teplota ____ K");
+        form.chSelPIDsList->setCurrentRow(2);
         // A typed text that is no number keeps the mask.
         form.chSelPIDOwnerCombo->setEditText("none at all");
         form.chSelPIDWriteButton->click();

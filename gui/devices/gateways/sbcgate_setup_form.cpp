@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kLeftWidth = 420;
+constexpr int kLeftWidth = 480;
 constexpr int kRightWidth = 430;
 constexpr int kMaxPID = 0xFFFF;
 constexpr int32_t kAllLists = 0x7FFF;
@@ -133,7 +133,8 @@ void TSbcgateSetupForm::BuildLeftPanel() {
 
     chTSVLabel = Named(new QLabel, "chTSVLabel");
     chTSVLabel->setWordWrap(true);
-    chTSVLabel->setMinimumHeight(34);
+    // Room for a data point's two lines, each wrapped over up to three rows.
+    chTSVLabel->setFixedHeight(chTSVLabel->fontMetrics().lineSpacing() * 6 + 4);
     chTSVLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     chTSVLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     left->addWidget(chTSVLabel);

@@ -170,6 +170,8 @@ TEST_F(SbcgateSetupFormTest, AHeaderAddsTheDevicesRemainingChannelsAndShiftGoesO
         EXPECT_TRUE(form.AdvanceBitBtn->isVisible());
         EXPECT_EQ(form.PageControl1->currentWidget(), form.tsUvod);
         EXPECT_EQ(form.PageControl1->tabText(3).toStdString(), LngText(nullptr, "Sbcgate/Config/ChannelSheet"));
+        for (int i = 0; i < form.PageControl1->count(); ++i)
+            EXPECT_FALSE(form.PageControl1->tabText(i).contains("???")) << i;
         // Channels that transmit, of devices in a list, the gateway itself left out.
         EXPECT_EQ(Texts(form.ListenCheckList),
                   (std::vector<std::string>{"<Room> All", "- Room ch0[#50]", "- Room ch1[#05]", "<Wall> All",
@@ -193,6 +195,7 @@ TEST_F(SbcgateSetupFormTest, AHeaderAddsTheDevicesRemainingChannelsAndShiftGoesO
                                             "23A2000 Wall ch2", "03A3000 Lamp ch0"}));
         EXPECT_EQ(form.chAddCombo->count(), 0);
         EXPECT_FALSE(form.chAddButton->isEnabled());
+        CheckPicture(form, "sbcgate_setup_form_channels.png");
         EXPECT_EQ(MessageCount(), 0u);
         form.OKButton->click();
     }), mrOk);

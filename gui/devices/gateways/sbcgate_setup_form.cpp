@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cctype>
+
 #include "core/devices/gateways/gatix_dest_list.h"
 #include "core/devices/gateways/sbcgate_export.h"
 #include "core/devices/gateways/sbcgate_openhab_item.h"
@@ -227,7 +229,7 @@ QWidget* TSbcgateSetupForm::BuildQzXmlPage() {
     tsChSelPIDQzXml = Named(new QWidget, "tsChSelPIDQzXml");
     tsChSelPIDQzXml->installEventFilter(this);
     chSelPIDLogBox = Named(new QCheckBox(QStringLiteral("Logovat")), "chSelPIDLogBox");
-    chSelPIDQzXmlEnabledBox = Named(new QCheckBox(QStringLiteral("QzXml")), "chSelPIDQzXmlEnabledBox");
+    chSelPIDQzXmlEnabledBox = Named(new QCheckBox, "chSelPIDQzXmlEnabledBox");
     chSelPIDQzXmlEIDEdit = Spin("chSelPIDQzXmlEIDEdit");
     chSelPIDQzXmlTypeCombo = Combo("chSelPIDQzXmlTypeCombo",
                                    {"SW", "ACT", "ROLL", "DIMM", "TMPSET", "SIG", "TEMP", "HUMI"}, true);
@@ -331,13 +333,13 @@ void TSbcgateSetupForm::BuildRightPanel() {
     auto* items = new QVBoxLayout(tsOHI);
     items->addWidget(OHItemList);
     items->addWidget(Panel2);
-    PageControl3->addTab(tsOHI, QStringLiteral("OHItems"));
+    PageControl3->addTab(tsOHI, QString());
 
     tsOHSiteMaps = Named(new QWidget, "tsOHSiteMaps");
     OHSiteMapList = Named(new QListWidget, "OHSiteMapList");
     OHSiteMapList->installEventFilter(this);
     (new QVBoxLayout(tsOHSiteMaps))->addWidget(OHSiteMapList);
-    PageControl3->addTab(tsOHSiteMaps, QStringLiteral("SiteMap"));
+    PageControl3->addTab(tsOHSiteMaps, QString());
     (new QVBoxLayout(GroupBox1))->addWidget(PageControl3);
     right->addWidget(GroupBox1);
     GroupBox1->setMinimumHeight(200);
@@ -371,6 +373,9 @@ void TSbcgateSetupForm::FormShow() {
     PageControl1->setTabText(PageControl1->indexOf(tsZ9ch), Lng("Sbcgate/Config/ChannelSheet"));
     UvodLabel->setText(Lng("Sbcgate/Config/IntroText"));
     GroupBox1->setTitle(Lng("Sbcgate/Config/PointsGroup"));
+    PageControl3->setTabText(PageControl3->indexOf(tsOHI), Lng("Sbcgate/Config/ItemsSheet"));
+    PageControl3->setTabText(PageControl3->indexOf(tsOHSiteMaps), Lng("Sbcgate/Config/SiteMapSheet"));
+    chSelPIDQzXmlEnabledBox->setText(Lng("Sbcgate/Config/QzXmlEnabled"));
 
     SelectedPoint = nullptr;
     PIDs.ClearAll();

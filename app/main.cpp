@@ -25,6 +25,7 @@
 #include "gui/devices/actors/roll_design_setup_form.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
 #include "gui/devices/lightreg/luvo2_regli_sens_form.h"
+#include "gui/devices/lightreg/luvo2_sens_form.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "gui/setup/qt_sens_panel_port.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     RegisterRollSensForm(context.settingsDialogs);
     RegisterValveSensForm(context.settingsDialogs);
     RegisterLuvo2RegliSensForm(context.settingsDialogs);
+    RegisterLuvo2SensForm(context.settingsDialogs);
     RegisterDimmSetup2Form(context.settingsDialogs);
     RegisterRPulseSensForm(context.settingsDialogs);
     RegisterRPulseSetupForm(context.settingsDialogs);

@@ -3,7 +3,11 @@
 #include "core/model/element.h"
 
 int32_t TSettingsDialogRegistry::Open(TTOLKElement& element, bool Online, int32_t ObjIndex) const {
-    const auto it = openers_.find(element.ElementClassType);
+    return Open(element.ElementClassType, element, Online, ObjIndex);
+}
+
+int32_t TSettingsDialogRegistry::Open(int32_t classType, TTOLKElement& element, bool Online, int32_t ObjIndex) const {
+    const auto it = openers_.find(classType);
     return it == openers_.end() ? -1 : it->second(element, Online, ObjIndex);
 }
 

@@ -38,6 +38,8 @@ public:
     bool Has(int32_t classType) const { return openers_.count(classType) != 0; }
     // Opens the dialog of the element's class type; its result, -1 when none is registered.
     int32_t Open(TTOLKElement& element, bool Online, int32_t ObjIndex) const;
+    // Opens the dialog of another class type for the element (a family that hands its setup on).
+    int32_t Open(int32_t classType, TTOLKElement& element, bool Online, int32_t ObjIndex) const;
 
     // Setup dialogs keyed by class type and kind name.
     void RegisterKind(int32_t classType, const std::string& kind, TSetupKindOpener opener) {

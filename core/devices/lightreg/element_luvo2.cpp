@@ -237,6 +237,10 @@ TTOLKTxRec* TTOLKElementLuvo2::NewSens(TTOLKObject* Vystup, TTOLKObject* Vstup) 
 }
 
 int32_t TTOLKElementLuvo2::SensEdit(TTOLKTxRec* TxRec, TTOLKObject* SensObj) {
+    return OpenLinkEditor(TxRec, SensObj, true);
+}
+
+int32_t TTOLKElementLuvo2::OpenLinkEditor(TTOLKTxRec* TxRec, TTOLKObject* SensObj, bool regulators) {
     if (!TxRec || !SensObj || !TxRec->Prvek || TxRec->State == trsDELE || TxRec->State == trsTOER) return -1;
     const int32_t outputs = TxRec->GetRecData(7, 0xFF);
     const TTOLKObject* output = nullptr;
@@ -246,7 +250,7 @@ int32_t TTOLKElementLuvo2::SensEdit(TTOLKTxRec* TxRec, TTOLKObject* SensObj) {
             break;
         }
     if (!output) return -1;
-    const char* kind = IsRegulator(output->ObjType) ? kRegulatorLinkEditor
+    const char* kind = IsRegulator(output->ObjType) ? (regulators ? kRegulatorLinkEditor : nullptr)
                        : output->ObjType == kObjPir ? kPirLinkEditor
                                                     : nullptr;
     if (!kind) return -1;
@@ -328,6 +332,11 @@ bool TTOLKElementLuvo2::KompatibilniTyp(TTOLKObject* Kanal, TTOLKObject* InKanal
 
 int32_t TTOLKElementLuvo2::GenerujSnimacPanel(TPanelHost* PPanel, TTOLKObject* ASensObj, TTOLKTxRec* ATxRec,
                                               int32_t UserLevel) {
+    return BuildSensPanel(PPanel, ASensObj, ATxRec, UserLevel, kDaliRegulatorSensType);
+}
+
+int32_t TTOLKElementLuvo2::BuildSensPanel(TPanelHost* PPanel, TTOLKObject* ASensObj, TTOLKTxRec* ATxRec,
+                                          int32_t UserLevel, int32_t daliRegulatorSensType) {
     if (!ASensObj) return -1;
     if (ASensObj->Index < kLfbIndexLimit) return TTOLKElement::GenerujSnimacPanel(PPanel, ASensObj, ATxRec, UserLevel);
     TSensPanelSetup setup;
@@ -346,7 +355,7 @@ int32_t TTOLKElementLuvo2::GenerujSnimacPanel(TPanelHost* PPanel, TTOLKObject* A
             break;
         case kObjRegulator:
         case kObjDaliRegulator:
-            setup.SensType = ASensObj->ObjType == kObjRegulator ? kRegulatorSensType : kDaliRegulatorSensType;
+            setup.SensType = ASensObj->ObjType == kObjRegulator ? kRegulatorSensType : daliRegulatorSensType;
             setup.LngPath = kRegulatorPath;
             break;
         default: return -1;

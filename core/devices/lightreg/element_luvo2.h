@@ -52,4 +52,13 @@ public:
 
     // The family's transmitter panel while a link dialog shows it.
     TSensPanelSlot SensGrafika;
+
+protected:
+    // The transmitter panel of one of the device's objects; DALI regulators (type 20) get the
+    // given display code.
+    int32_t BuildSensPanel(TPanelHost* PPanel, TTOLKObject* ASensObj, TTOLKTxRec* ATxRec, int32_t UserLevel,
+                           int32_t daliRegulatorSensType);
+    // Opens the link editor of the record's first output object; regulator outputs only when
+    // regulators is set. -1 when no editor fits or the record cannot be edited.
+    int32_t OpenLinkEditor(TTOLKTxRec* TxRec, TTOLKObject* SensObj, bool regulators);
 };

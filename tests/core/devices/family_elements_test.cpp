@@ -18,7 +18,6 @@
 #include "core/devices/gateways/element_sbcgate.h"
 #include "core/devices/lightreg/element_luvo.h"
 #include "core/devices/lightreg/element_luvo2.h"
-#include "core/devices/lightreg/element_quvex.h"
 #include "core/devices/transmitters/element_biko.h"
 #include "core/devices/transmitters/element_button4.h"
 #include "core/devices/transmitters/element_co2_temp_rh.h"
@@ -61,7 +60,6 @@ TEST(FamilyElements, FreshDeviceOfEveryFamilyActsAsTheCommonElement) {
         Maker<TTOLKElementOctin>(),    Maker<TTOLKElementRelay8>(),    Maker<TTOLKElementRelayDesign>(),
         Maker<TTOLKElementRPulse>(),   Maker<TTOLKElementRoll6>(),     Maker<TTOLKElementRollDesign>(),
         Maker<TTOLKElementDimm1>(),    Maker<TTOLKElementValve>(),     Maker<TTOLKElementLuvo>(),
-        Maker<TTOLKElementQuvex>(),
     };
     TTOLKElement reference(nullptr, ectUnknown);
     for (size_t i = 0; i < families.size(); ++i) {

@@ -82,6 +82,12 @@ void TPCBDataPanel::BuildHead() {
     body_->setColumnStretch(0, 1);
 }
 
+void TPCBDataPanel::ReadBlock() {
+    const int32_t A = ShownAddress();
+    if (A < 0 || !form_) return;
+    form_->StartDataAccess({}, A, DataStep(), [this, A](const GatixDataAccess& done) { ShowRead(A, done.Read); });
+}
+
 int32_t TPCBDataPanel::ShownAddress() const {
     bool ok = false;
     const int value = CommStateAddrLabel->text().toInt(&ok);

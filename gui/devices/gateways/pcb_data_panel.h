@@ -43,6 +43,11 @@ protected:
     // The common head: device and ID labels, the communication state row.
     void BuildHead();
 
+    // Reads the data block at the shown address, then ShowRead (nothing without an address).
+    void ReadBlock();
+    // The block read (ok) or not: the panel shows the registers or marks the failure.
+    virtual void ShowRead(int32_t /*A*/, bool /*ok*/) {}
+
     // The number in the communication address label; -1 when it is none.
     int32_t ShownAddress() const;
     // Step 2 of showing a row: the same object again (by ID or address) makes the edits neutral.

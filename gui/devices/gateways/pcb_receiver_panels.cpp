@@ -60,7 +60,7 @@ public:
         body_->addWidget(ReadDataButton, nextRow_, 1);
         body_->addWidget(RelayWriteDataButton, nextRow_++, 2);
         body_->setRowStretch(nextRow_, 1);
-        connect(ReadDataButton, &QPushButton::clicked, this, [this] { RelayReadDataButtonClick(); });
+        connect(ReadDataButton, &QPushButton::clicked, this, [this] { ReadBlock(); });
         connect(RelayWriteDataButton, &QPushButton::clicked, this, [this] { RelayWriteDataButtonClick(); });
         connect(RelayRelayStateEdit, &QLineEdit::textChanged, this, [this] { RelayRelayStateEditChange(); });
         ShowRow(nullptr, {});
@@ -109,13 +109,8 @@ private:
         for (QCheckBox* box : Boxes) box->setEnabled(enable);
     }
 
-    void RelayReadDataButtonClick() {
-        const int32_t A = ShownAddress();
-        if (A < 0 || !form_) return;
-        form_->StartDataAccess({}, A, DataStep(), [this, A](const GatixDataAccess& done) { ShowRead(A, done.Read); });
-    }
 
-    void ShowRead(int32_t A, bool ok) {
+    void ShowRead(int32_t A, bool ok) override {
         if (!ok) {
             PaintDataEdit(RelayRelayStateEdit, DataEditColour::Failed);
             return;
@@ -195,7 +190,7 @@ public:
         ReadDataButton = NewButton("ReadDataButton", "Gatix/Config/ModbusSheet/ModbusTCPRead");
         body_->addWidget(ReadDataButton, nextRow_++, 2);
         body_->setRowStretch(nextRow_, 1);
-        connect(ReadDataButton, &QPushButton::clicked, this, [this] { RollReadDataButtonClick(); });
+        connect(ReadDataButton, &QPushButton::clicked, this, [this] { ReadBlock(); });
         connect(RollPosBar, &QSlider::valueChanged, this, [this] { RollBarChange(); });
         connect(RollInclBar, &QSlider::valueChanged, this, [this] { RollBarChange(); });
         ShowRow(nullptr, {});
@@ -260,13 +255,8 @@ private:
         }
     }
 
-    void RollReadDataButtonClick() {
-        const int32_t A = ShownAddress();
-        if (A < 0 || !form_) return;
-        form_->StartDataAccess({}, A, DataStep(), [this, A](const GatixDataAccess& done) { ShowRead(A, done.Read); });
-    }
 
-    void ShowRead(int32_t A, bool ok) {
+    void ShowRead(int32_t A, bool ok) override {
         if (!ok) {
             for (const StateRow& r : Rows) PaintDataEdit(r.edit, DataEditColour::Failed);
             return;
@@ -362,7 +352,7 @@ public:
         ReadDataButton = NewButton("ReadDataButton", "Gatix/Config/ModbusSheet/ModbusTCPRead");
         body_->addWidget(ReadDataButton, nextRow_++, 2);
         body_->setRowStretch(nextRow_, 1);
-        connect(ReadDataButton, &QPushButton::clicked, this, [this] { DimmReadDataButtonClick(); });
+        connect(ReadDataButton, &QPushButton::clicked, this, [this] { ReadBlock(); });
         ShowRow(nullptr, {});
     }
 
@@ -416,13 +406,8 @@ private:
         }
     }
 
-    void DimmReadDataButtonClick() {
-        const int32_t A = ShownAddress();
-        if (A < 0 || !form_) return;
-        form_->StartDataAccess({}, A, DataStep(), [this, A](const GatixDataAccess& done) { ShowRead(A, done.Read); });
-    }
 
-    void ShowRead(int32_t A, bool ok) {
+    void ShowRead(int32_t A, bool ok) override {
         if (!ok) {
             for (const Channel& c : Channels) PaintDataEdit(c.edit, DataEditColour::Failed);
             return;

@@ -67,7 +67,7 @@ public:
         ReadDataButton = NewButton("ReadDataButton", "Gatix/Config/ModbusSheet/ModbusTCPRead");
         body_->addWidget(ReadDataButton, nextRow_++, 2);
         body_->setRowStretch(nextRow_, 1);
-        connect(ReadDataButton, &QPushButton::clicked, this, [this] { ReadDataButtonClick(); });
+        connect(ReadDataButton, &QPushButton::clicked, this, [this] { ReadBlock(); });
         ShowRow(nullptr, {});
     }
 
@@ -149,13 +149,8 @@ private:
         if (CStateEdit) CStateEdit->setText(Q(RegHex(A + 2)));
     }
 
-    void ReadDataButtonClick() {
-        const int32_t A = ShownAddress();
-        if (A < 0 || !form_) return;
-        form_->StartDataAccess({}, A, DataStep(), [this, A](const GatixDataAccess& done) { ShowRead(A, done.Read); });
-    }
 
-    void ShowRead(int32_t A, bool ok) {
+    void ShowRead(int32_t A, bool ok) override {
         if (!ok) {
             for (QLineEdit* edit : StateEdits()) PaintDataEdit(edit, DataEditColour::Failed);
             return;

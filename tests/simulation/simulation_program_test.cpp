@@ -261,3 +261,32 @@ TEST(SimulationStart, APortInUseIsSaidPlainly) {
 }
 
 }  // namespace
+
+// The setup dialogs ask for the states of a device's objects by marking them; the session
+// kernel logs into the device and reads them. Every actor of the building answers so.
+TEST(SimulationBuilding, TheActorsAnswerTheirObjectStates) {
+    const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
+    Simulation sim(building);
+    RealTimeProgram program;
+    ASSERT_TRUE(sim.Connect(program));
+    ASSERT_TRUE(program.Search());
+    for (const int32_t id : {0x200101, 0x3A0101, 0x240101, 0x340101}) {
+        SCOPED_TRACE(SimIdText(id));
+        ASSERT_EQ(program.found.count(id), 1u);
+        TTOLKElement& device = *program.found[id];
+        ASSERT_NE(device.Objects, nullptr);
+        for (TTOLKObject* o = device.Objects.get(); o; o = o->Next()) o->MemStateState = 1;
+        const bool read = program.RunUntil(
+            [&] {
+                program.Session().GetElementState(&device, true);
+                for (TTOLKObject* o = device.Objects.get(); o; o = o->Next())
+                    if (o->MemStateState != 8) return false;
+                return true;
+            },
+            20000);
+        for (TTOLKObject* o = device.Objects.get(); o; o = o->Next())
+            EXPECT_EQ(o->MemStateState, 8) << "object " << o->MemSlaveIndex << " CMDI " << device.CMDIState;
+        EXPECT_TRUE(read);
+        ASSERT_TRUE(program.SessionIdle());
+    }
+}

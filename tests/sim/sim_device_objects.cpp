@@ -105,6 +105,7 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
     if ((c & 0xC0) == 0x80) {
         if (!data.empty()) o.config = data;
         log.push_back((data.empty() ? "cfg read " : "cfg write ") + which);
+        if (!data.empty() && configWritten) configWritten();
         return WithLength(0x80, o.config);
     }
     if ((c & 0xC0) == 0x00) {

@@ -56,6 +56,8 @@ struct SimDeviceObjects {
     // What the device did: "cfg read 1", "cfg write 1", "state 0", "command 0", "scene read 1/5",
     // "scene write 1/5", "priority read 1", "priority write 1", "multi", "continue".
     std::vector<std::string> log;
+    // Called after a configuration write, so a device can keep its object memory in step.
+    std::function<void()> configWritten;
 
     // The request handler that answers object frames ($94); add it to the session's handlers.
     SimDeviceSession::RequestHandler Handler();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include "core/app/init_element.h"
@@ -43,6 +44,33 @@ std::string Seconds(uint32_t ms) {
     char text[32];
     std::snprintf(text, sizeof text, "%u.%03u", ms / 1000, ms % 1000);
     return text;
+}
+
+// The object memory (memory 2) as a device holds its objects' configurations: one size byte
+// per object, then per object a record of that size, its length byte and configuration bytes.
+// Each record of `image` whose configuration differs is written again in its place; when one
+// does not fit, or the image does not hold the layout, the whole memory is laid out anew.
+std::vector<uint8_t> ObjectMemoryImage(std::vector<uint8_t> image, const std::vector<SimDeviceObjects::Object>& objects) {
+    const size_t n = objects.size();
+    bool fits = image.size() >= n;
+    for (size_t i = 0, pos = n; fits && i < n; pos += image[i], ++i)
+        fits = image[i] >= objects[i].config.size() + 1 && pos + image[i] <= image.size();
+    if (!fits) {
+        image.assign(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            image[i] = static_cast<uint8_t>(std::min<size_t>(objects[i].config.size() + 1, 255));
+            image.resize(image.size() + image[i], 0);
+        }
+    }
+    for (size_t i = 0, pos = n; i < n; pos += image[i], ++i) {
+        const std::vector<uint8_t>& config = objects[i].config;
+        const size_t k = std::min<size_t>(config.size(), image[i] - 1u);
+        const auto at = image.begin() + static_cast<std::ptrdiff_t>(pos);
+        if (at[0] == k && std::equal(config.begin(), config.begin() + static_cast<std::ptrdiff_t>(k), at + 1)) continue;
+        at[0] = static_cast<uint8_t>(k);
+        std::copy_n(config.begin(), k, at + 1);
+    }
+    return image;
 }
 
 // The element the registry makes for a device of the file: of the rows that cover its ID,
@@ -144,15 +172,36 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                 object.state = o->MemState.empty() ? std::vector<uint8_t>{0x00} : o->MemState;
                 device->objects->objects.push_back(std::move(object));
             }
+            bool configuredHere = false;
             if (d.classType == ectRoll6) {
                 for (SimDeviceObjects::Object& object : device->objects->objects) {
-                    // A channel the registry row leaves unconfigured gets one a drive can run
-                    // by: a full run of 10 s, a full tilt of 1 s (the simulator's choice).
-                    if (object.config.size() < 6) object.config = {0x02, 0xA0, 0x00, 0x02, 20, 10, 0x06, 0x05, 0x10, 0x20};
+                    // A channel the registry row leaves without a run time gets a configuration a
+                    // drive can run by: a full run of 10 s, a full tilt of 1 s (the simulator's choice).
+                    if (object.config.size() < 6 || object.config[5] == 0) {
+                        object.config = {0x02, 0xA0, 0x00, 0x02, 20, 10, 0x06, 0x05, 0x10, 0x20};
+                        configuredHere = true;
+                    }
                     device->drives.push_back(std::make_unique<SimShutterDrive>([this] { return now_; }));
                     device->drives.back()->Attach(object);
                 }
             }
+            // A read of the object memory gives the configurations the objects answer with: the
+            // ones given here at once, the ones the program writes from then on. The registry
+            // row's image stays as it is until then.
+            const uint8_t objectsCode = static_cast<uint8_t>(
+                element->MemOBJ.DataSize >= 0 && element->MemOBJ.DataSize <= 7 ? element->MemOBJ.DataSize : 3);
+            auto syncObjectMemory = [radio = radio.get(), objects = device->objects.get(), objectsCode] {
+                if (objects->objects.empty()) return;
+                std::optional<SimMemory>& held = radio->memory.mems[2];
+                std::vector<uint8_t> image = ObjectMemoryImage(held ? held->bytes : std::vector<uint8_t>{}, objects->objects);
+                if (held && image.size() <= held->bytes.size()) {
+                    std::copy(image.begin(), image.end(), held->bytes.begin());
+                    return;
+                }
+                radio->memory.Set(2, std::move(image), objectsCode);
+            };
+            if (configuredHere) syncObjectMemory();
+            device->objects->configWritten = syncObjectMemory;
             radio->session.requestHandlers.push_back(device->objects->Handler());
             if (d.locked) radio->session.refusal = SimDeviceSession::Refusal::Locked;
             if (d.shortAnswers) radio->memory.shortAnswers = kAlwaysShort;

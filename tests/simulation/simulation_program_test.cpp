@@ -290,3 +290,39 @@ TEST(SimulationBuilding, TheActorsAnswerTheirObjectStates) {
         ASSERT_TRUE(program.SessionIdle());
     }
 }
+
+// A read of a shutter drive's object memory gives each channel the configuration its drive
+// runs by, and a configuration the program writes comes back from the next read.
+TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations) {
+    const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
+    Simulation sim(building);
+    RealTimeProgram program;
+    ASSERT_TRUE(sim.Connect(program));
+    ASSERT_TRUE(program.Search());
+    ASSERT_EQ(program.found.count(0x240101), 1u);
+    TTOLKElement& drive = *program.found[0x240101];
+    ASSERT_EQ(program.Session().ReadMem(&drive, 2), 1);
+    ASSERT_TRUE(program.SessionIdle());
+    TTOLKObject* channel = drive.Objects.get();
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->MemConfigState, 8);
+    ASSERT_GE(channel->MemConfig.size(), 6u);
+    EXPECT_NE(channel->MemConfig[5], 0) << "a channel the drive can run by";
+
+    std::vector<uint8_t> changed = channel->MemConfig;
+    changed[4] = 40;
+    channel->MemConfig = changed;
+    channel->MemConfigState = 32;
+    ASSERT_TRUE(program.RunUntil(
+        [&] {
+            program.Session().GetElementState(&drive, true);
+            return channel->MemConfigState == 8;
+        },
+        20000));
+    ASSERT_TRUE(program.SessionIdle());
+    channel->MemConfig.clear();
+    channel->MemConfigState = 0;
+    ASSERT_EQ(program.Session().ReadMem(&drive, 2), 1);
+    ASSERT_TRUE(program.SessionIdle());
+    EXPECT_EQ(channel->MemConfig, changed);
+}

@@ -125,6 +125,9 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
             PulseState(o);
         } else if (o.drive) {
             o.drive(o, data);
+        } else if (o.dimmer && data.size() >= 2 && (data[0] == 0x21 || data[0] == 0x03)) {
+            if (o.state.size() < 2) o.state.resize(2, 0);
+            o.state[1] = data[1];
         } else if (o.switched && data.size() == 1 && (data[0] == 0x1F || data[0] == 0x0F)) {
             if (o.state.empty()) o.state.push_back(0);
             o.state[0] = static_cast<uint8_t>(data[0] == 0x1F ? o.state[0] | 1 : o.state[0] & ~1);

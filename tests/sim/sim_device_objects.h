@@ -49,6 +49,10 @@ struct SimDeviceObjects {
         // not match is refused. How a device checks and answers it is not laid down anywhere;
         // this is the simulator's choice.
         bool counter = false;
+        // A dimmer channel: a state command whose data start with $21 or $03 (set level) sets
+        // the level, state byte 1, at once; the state keeps its other bytes. How fast a real
+        // channel ramps is not modelled; this is the simulator's choice.
+        bool dimmer = false;
     };
     std::vector<Object> objects;
     // Largest number of reply bytes a multi-object piece carries.

@@ -172,6 +172,14 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                 object.state = o->MemState.empty() ? std::vector<uint8_t>{0x00} : o->MemState;
                 device->objects->objects.push_back(std::move(object));
             }
+            // A dimmer's channels (object type 4) answer the state its setup shows: status, level
+            // and three bytes more, and take the level they are set to.
+            if (d.classType == ectDimm1)
+                for (SimDeviceObjects::Object& object : device->objects->objects)
+                    if (!object.config.empty() && (object.config[0] & 0x7F) == 4) {
+                        object.dimmer = true;
+                        if (object.state.size() < 5) object.state.resize(5, 0);
+                    }
             bool configuredHere = false;
             if (d.classType == ectRoll6) {
                 for (SimDeviceObjects::Object& object : device->objects->objects) {

@@ -326,3 +326,38 @@ TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations
     ASSERT_TRUE(program.SessionIdle());
     EXPECT_EQ(channel->MemConfig, changed);
 }
+
+// A dimmer channel answers the five state bytes its setup shows and takes the level the
+// setup's Apply sends.
+TEST(SimulationBuilding, ADimmerChannelTakesTheLevelItIsSetTo) {
+    const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
+    Simulation sim(building);
+    RealTimeProgram program;
+    ASSERT_TRUE(sim.Connect(program));
+    ASSERT_TRUE(program.Search());
+    ASSERT_EQ(program.found.count(0x3A0101), 1u);
+    TTOLKElement& dimmer = *program.found[0x3A0101];
+    TTOLKObject* channel = dimmer.Objects.get();
+    ASSERT_NE(channel, nullptr);
+    const auto settled = [&] {
+        return program.RunUntil(
+            [&] {
+                program.Session().GetElementState(&dimmer, true);
+                return channel->MemStateState == 8;
+            },
+            20000);
+    };
+    channel->MemStateState = 1;
+    ASSERT_TRUE(settled());
+    ASSERT_GE(channel->MemState.size(), 5u);
+    EXPECT_EQ(channel->MemState[1], 0);
+
+    channel->CMD = {3, 0x21, 150, 0x33};
+    channel->MemStateState = 64;
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(program.SessionIdle());
+    channel->MemStateState = 1;
+    ASSERT_TRUE(settled());
+    ASSERT_GE(channel->MemState.size(), 5u);
+    EXPECT_EQ(channel->MemState[1], 150);
+}

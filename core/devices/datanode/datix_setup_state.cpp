@@ -95,8 +95,10 @@ std::vector<std::string> TDatixSetupState::Load(TTOLKElement& element) {
     if (const TTOLKObject* data = DataObject(element)) DatixLoadNotes(*data, CfgRec, Caps);
 
     DeviceLabel = element.Nazev(-1, false, false, false);
+    // The stored labels themselves: the node's own Nazev answers "?" for a channel without one,
+    // which OK would then write as its label.
     for (int32_t i = 0; i < kBlocks; ++i)
-        ChannelLabels[static_cast<size_t>(i)] = element.Nazev(i, false, false, false);
+        ChannelLabels[static_cast<size_t>(i)] = element.TTOLKElement::Nazev(i, false, false, false);
     const std::vector<uint8_t>& base = element.MemBase.Mem;
     const uint8_t mode = base.size() > kModeByte ? base[kModeByte] : 0;
     ManProg = (mode & 0x04) != 0;

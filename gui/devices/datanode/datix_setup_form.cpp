@@ -31,6 +31,8 @@
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
 #include "core/model/settings_dialog_registry.h"
+#include "gui/devices/datanode/datix_channel_page.h"
+#include "gui/devices/datanode/datix_tx_setup_page.h"
 #include "gui/setup/pamet_edit_form.h"
 #include "gui/setup/retr_choice_model.h"
 
@@ -59,6 +61,7 @@ TDatixSetupForm::TDatixSetupForm(QWidget* parent, TTOLKElement& element, bool on
     };
     ShowMemory = [this](std::vector<uint8_t>& bytes) { MemoryEditorDialog(this, bytes, 0, false); };
     BuildControls();
+    AttachPages();
     Load();
 }
 
@@ -74,7 +77,9 @@ void TDatixSetupForm::BuildControls() {
     PageControl = new QTabWidget(this);
     body->addWidget(PageControl, 1);
     SettingsPage = new QWidget(PageControl);
-    auto* settings = new QVBoxLayout(SettingsPage);
+    settingsRow_ = new QHBoxLayout(SettingsPage);
+    auto* settings = new QVBoxLayout();
+    settingsRow_->addLayout(settings);
 
     ElementBox = new QGroupBox(SettingsPage);
     auto* element = new QGridLayout(ElementBox);
@@ -165,6 +170,14 @@ void TDatixSetupForm::BuildControls() {
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TDatixSetupForm::AttachPages() {
+    ChannelPage = new TDatixChannelPage(*this);
+    AddSettingsPanel(ChannelPage, [this] { ChannelPage->ShowDataConfig(); });
+    TxSetupPage = new TDatixTxSetupPage(*this);
+    AddPage(TxSetupPage, Q(LngText(Lng(), "Base/Config/TxSetup")), PageRole::Transmit,
+            [this] { TxSetupPage->ShowTxConfig(); });
+}
+
 void TDatixSetupForm::FillTexts() {
     const LanguageDocument* lng = Lng();
     setWindowTitle(Q(Prvek->Nazev(255, true, false, false)));
@@ -215,7 +228,7 @@ void TDatixSetupForm::Load() {
             TemplateCombo->addItem(Q(TDeviceTemplateList::DisplayText(entry)));
         TemplateCombo->setCurrentIndex(-1);
     }
-    ShowDeviceBox();
+    RefreshPages();
     State.ChangeLabels = State.ChangeConfig = State.ChangeObjDATA = State.ChangeObjRELAY = State.ChangeCfgMem = false;
     AdvanceBitBtn->setVisible(GetDbgMode() != 0);
     UpdateTabs();
@@ -291,10 +304,25 @@ void TDatixSetupForm::ShowStartPage() {
     PageControl->setCurrentWidget(SettingsPage);
 }
 
+void TDatixSetupForm::AddSettingsPanel(QWidget* panel, std::function<void()> refresh) {
+    settingsRow_->addWidget(panel, 1);
+    std::function<void()>& settings = pages_.front().refresh;
+    settings = [before = std::move(settings), refresh = std::move(refresh)] {
+        if (before) before();
+        if (refresh) refresh();
+    };
+    settings();
+}
+
 void TDatixSetupForm::RefreshPages() {
     for (const Page& p : pages_)
         if (p.refresh) p.refresh();
     ShowDeviceBox();
+}
+
+void TDatixSetupForm::RefreshPage(PageRole role) {
+    for (const Page& p : pages_)
+        if (p.role == role && p.refresh) p.refresh();
 }
 
 void TDatixSetupForm::LabelEdit0Change() {
@@ -370,6 +398,7 @@ void TDatixSetupForm::SetAdvanced(bool on) {
     AdvanceBitBtn->setChecked(on);
     DebugPanel->setVisible(on);
     UpdateTabs();
+    RefreshPages();  // the pages show their advanced items
     adjustSize();
 }
 

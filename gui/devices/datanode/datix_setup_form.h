@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,8 @@ class QTimer;
 class QWidget;
 class LanguageDocument;
 class TRetrChoiceModel;
+class TDatixChannelPage;
+class TDatixTxSetupPage;
 class TSettingsDialogRegistry;
 class TTOLKElement;
 
@@ -43,8 +46,12 @@ public:
     int AddPage(QWidget* page, const QString& title, PageRole role, std::function<void()> refresh);
     // Chooses the start page (call after the pages are added; the constructor calls it first).
     void ShowStartPage();
+    // Puts a panel on the settings page beside the device box; `refresh` fills it with that page.
+    void AddSettingsPanel(QWidget* panel, std::function<void()> refresh);
     // Every page fills itself again from State.
     void RefreshPages();
+    // The pages of a role fill themselves again.
+    void RefreshPage(PageRole role);
     // The OK sequence; false (and the dialog stays open) when nothing could be written.
     bool Apply();
     // The advanced view on or off.
@@ -91,6 +98,8 @@ public:
     QTableWidget* DebugGrid = nullptr;
     QPushButton* ShowCfgMemButton = nullptr;
     QTimer* StateTimer = nullptr;
+    TDatixChannelPage* ChannelPage = nullptr;
+    TDatixTxSetupPage* TxSetupPage = nullptr;
 
 private:
     struct Page {
@@ -100,6 +109,7 @@ private:
     };
 
     void BuildControls();
+    void AttachPages();
     void FillTexts();
     void Load();
     void ShowDeviceBox();
@@ -119,6 +129,7 @@ private:
 
     TRetrChoice retrChoice_;
     TRetrChoiceModel* retrModel_ = nullptr;
+    QHBoxLayout* settingsRow_ = nullptr;
     std::vector<Page> pages_;
     bool filling_ = false;
     bool advanced_ = false;

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/devices/datanode/datix_cfg_mem.h"
+#include "core/devices/datanode/datix_variable.h"
 #include "core/devices/datanode/element_datix.h"
 #include "core/model/element_class_type.h"
 #include "tests/support/actor_device.h"
@@ -48,6 +50,20 @@ inline std::unique_ptr<TTOLKElementDatix> DatixSetupNode(std::vector<Bytes> chan
     EXPECT_GT(TTOLKCfgRecord::EnCodeCfgMem(list, node.get(), kDatixCfgBaseAddr), 0);
     node->MemConfig.State = msRead;
     return node;
+}
+
+// Replaces the node's variables 1, 2 ... by ones of the given types, named "var1", "var2" ...
+inline void DatixSetVariables(TTOLKElement& node, const std::vector<int>& types) {
+    Head list;
+    TTOLKCfgRecord::DeCodeCfgMem(list, &node, kDatixCfgBaseAddr);
+    for (size_t i = 0; i < types.size(); ++i) {
+        TTOLKCfgRecord* r = TTOLKCfgRecord::AddRecIndex(list, kDatixRecVariable, static_cast<int32_t>(i + 1), 1000);
+        ASSERT_NE(r, nullptr);
+        TDatixVariable v = TDatixVariable::New(types[i]);
+        v.Name = "var" + std::to_string(i + 1);
+        ASSERT_TRUE(DatixEncodeVariable(v, *r));
+    }
+    ASSERT_GT(TTOLKCfgRecord::EnCodeCfgMem(list, &node, kDatixCfgBaseAddr), 0);
 }
 
 }  // namespace datix_setup_fixture

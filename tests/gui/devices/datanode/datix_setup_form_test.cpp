@@ -2,6 +2,7 @@
 // settings templates through the device-template list, the list that does not fit, the advanced
 // view and that the node's Nastaveni opens it through the registry.
 #include "gui/devices/datanode/datix_setup_form.h"
+#include "gui/devices/datanode/datix_tx_setup_page.h"
 
 #include <gtest/gtest.h>
 
@@ -179,16 +180,17 @@ TEST_F(DatixSetupFormTest, PagesStartPageAdvancedViewAndMemoryEditor) {
     auto node = DatixSetupNode();
     TDatixSetupForm form(nullptr, *node, true, 2);
     int refreshed = 0;
-    auto* transmit = new QWidget();
+    auto* extra = new QWidget();
     auto* records = new QWidget();
     auto* test = new QWidget();
-    form.AddPage(transmit, "Transmit", TDatixSetupForm::PageRole::Transmit, [&refreshed] { ++refreshed; });
+    form.AddPage(extra, "Extra", TDatixSetupForm::PageRole::Normal, [&refreshed] { ++refreshed; });
     form.AddPage(records, "Records", TDatixSetupForm::PageRole::Advanced, {});
     form.AddPage(test, "Test", TDatixSetupForm::PageRole::Test, {});
     EXPECT_EQ(refreshed, 1) << "a page fills itself when added";
     form.ShowStartPage();
     form.show();
-    EXPECT_EQ(form.PageControl->currentWidget(), transmit) << "object 2 is a data transmit channel";
+    EXPECT_EQ(form.PageControl->currentWidget(), static_cast<QWidget*>(form.TxSetupPage))
+        << "object 2 is a data transmit channel";
     EXPECT_FALSE(form.PageControl->isTabVisible(form.PageControl->indexOf(records)));
     EXPECT_TRUE(form.PageControl->isTabVisible(form.PageControl->indexOf(test))) << "online";
 

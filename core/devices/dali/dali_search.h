@@ -53,8 +53,10 @@ inline constexpr uint32_t kRCFWDMakroCmd = 0x00E083FF;
 // (dali_lamp_table.cpp), the command channel to the gateway's DALI driver
 // (dali_driver_channel.cpp), the mirror of the driver's record cache (dali_record_cache.cpp),
 // what its search and scan records say (dali_record_queries.cpp), the macro commands
-// (dali_macro_commands.cpp) with their mirrored expansion (dali_macro_expansion.cpp) and the
-// answers handed to the lamps (dali_lamp_answers.cpp). The
+// (dali_macro_commands.cpp) with their mirrored expansion (dali_macro_expansion.cpp), the
+// answers handed to the lamps (dali_lamp_answers.cpp), the user's lamp commands
+// (dali_lamp_commands.cpp), the write-back of addresses and groups (dali_write_back_states.cpp),
+// lamp values frame by frame (dali_value_states.cpp) and flashing (dali_flashing.cpp). The
 // channel never sends by itself: it fills the controller object's raw command buffer for the
 // session kernel and reads the driver's reply back from the object.
 class TDALISEARCH {

@@ -30,7 +30,8 @@ class SimRadioDevice;
 // it gives the next address counting from initSA itself; then 7B; with cfg AND 28 = 8 it waits
 // for [70, i, sa], with 0 for [56, i, sa], reports 57 and waits for [70]; 7F when none is left.
 // Each report carries i (the count of gear found before) and the gear's address byte.
-// The record cache (features bit 0; macro commands with bit 1) is in sim_dali_record_cache.cpp.
+// The record cache (features bit 0; macro commands with bit 1) is in sim_dali_record_cache.cpp,
+// the driver's own lamp flashing (features bit 4) in sim_dali_flash.cpp.
 class SimDaliGateway {
 public:
     SimDaliBus bus;
@@ -68,6 +69,13 @@ public:
     int scanChunk = 16;
     // Macro commands taken and the queues they expanded into (records from the first on).
     std::vector<std::vector<Record>> queues;
+
+    // ---- driver flashing ----
+    // The flash word the driver runs (0: none) and its pattern, as record 0 of cache kind 4.
+    uint32_t flashState = 0;
+    uint32_t flashPattern = 0;
+    // Lets `ms` of simulated time pass: the running flash pattern puts its frames on the bus.
+    void Elapse(uint32_t ms);
 
     // The DALI object's answer to a command with the given data (empty: a state read): the
     // object's state bytes.
@@ -117,6 +125,10 @@ private:
     bool scanAfterPoll_ = false;
     bool assignPending_ = false;
     std::vector<uint8_t> CacheCommand(const std::vector<uint8_t>& c, bool& handled);
+    std::vector<uint8_t> FlashCommand(const std::vector<uint8_t>& c, bool& handled);
+    std::vector<uint8_t> FlashReply(uint8_t code) const;
+    void FlashLevel(uint32_t arc);
+    uint32_t flashBudget_ = 0;
     std::vector<uint8_t> StateReport() const;
     std::vector<uint8_t> RecordRead(uint8_t selector);
     std::vector<uint8_t> RecordScanStart();

@@ -9,6 +9,7 @@ namespace {
 constexpr int32_t kKindSearch = 1;
 constexpr int32_t kKindShort = 2;
 constexpr int32_t kKindQueue = 3;
+constexpr int32_t kKindFlash = 4;
 constexpr int32_t kStateRecordScan = 7;
 }  // namespace
 
@@ -76,4 +77,5 @@ void TDALISEARCH::RCStoreRecord(int32_t code, uint32_t low, uint32_t high) {
     }
     if (RCType == kKindShort && AState == kStateRecordScan && code < kRCacheRecords) RCSARecordToLamp(code);
     else if (RCType == kKindQueue) RCFWDReceive(code, low, high);
+    else if (RCType == kKindFlash) RCFLASHReceive(code, low, high);
 }

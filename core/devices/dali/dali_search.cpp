@@ -50,7 +50,7 @@ TDALISEARCH::TDALISEARCH(TTOLKElement* nPrvek, bool nOnline) : Prvek(nPrvek), On
     AttemptsToCon = 0;
     StateAge = 0;
     SetRCType(0x80, 0);
-    RCFlash_FlashingState = 0;
+    RCFLASHInit();
     MB2ToLamps();
 }
 

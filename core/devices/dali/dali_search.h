@@ -8,6 +8,7 @@
 
 #include "core/devices/dali/dali_ac.h"
 #include "core/devices/dali/dali_lamp.h"
+#include "core/devices/dali/dali_lamp_dialogs.h"
 #include "core/devices/dali/dali_search_view.h"
 #include "core/platform/date_time.h"
 
@@ -52,8 +53,10 @@ inline constexpr uint32_t kRCFWDMakroCmd = 0x00E083FF;
 // (dali_lamp_table.cpp), the command channel to the gateway's DALI driver
 // (dali_driver_channel.cpp), the mirror of the driver's record cache (dali_record_cache.cpp),
 // what its search and scan records say (dali_record_queries.cpp), the macro commands
-// (dali_macro_commands.cpp) with their mirrored expansion (dali_macro_expansion.cpp) and the
-// answers handed to the lamps (dali_lamp_answers.cpp). The
+// (dali_macro_commands.cpp) with their mirrored expansion (dali_macro_expansion.cpp), the
+// answers handed to the lamps (dali_lamp_answers.cpp), the user's lamp commands
+// (dali_lamp_commands.cpp), the write-back of addresses and groups (dali_write_back_states.cpp),
+// lamp values frame by frame (dali_value_states.cpp) and flashing (dali_flashing.cpp). The
 // channel never sends by itself: it fills the controller object's raw command buffer for the
 // session kernel and reads the driver's reply back from the object.
 class TDALISEARCH {
@@ -168,6 +171,26 @@ public:
     void SetLampScanFin();
     // Completes the move of a gear to lamp slot n (its old address is free again).
     void LampWriteSAFin(int32_t aLampIndex);
+    // A lamp command (type in bits 24-30) for lamp 0..63; returns -1.
+    int32_t LampConfigCmd(int32_t recIndex, uint32_t cmd);
+    // Moves a lamp's data to another slot and keeps the gateway's gear table in step.
+    void LampDataMove(int32_t srcLampIndex, int32_t dstLampIndex, bool moveName, bool withGroups, bool clearSource);
+    // A free slot 0..63 (the recommended address byte's slot first), -1 when none.
+    int32_t GetFreeLampIndex(int32_t recommendedSA, int32_t ignoreSA) const;
+    // What the write-back has to do for a slot: 0 nothing, 1 groups, 2 move the gear here, 3 and
+    // 4 its gear is to move away (4 also for a vacated slot), -1 none of these.
+    int32_t GetLampSAState(int32_t aLampIndex) const;
+
+    // ---- flashing ----
+    // The frame of an arc code (1 OFF, 2 MIN, 3 MAX, else a level) to the address in bits 9-15.
+    static int32_t ConvertARCtoFWD(int32_t inARC, int32_t address);
+    void RCFLASHInit();
+    void RCFLASHClear();
+    int32_t RCFLASHCmd(int32_t nFlashCmd, int32_t nAdvance);
+    // The driver's flashing record (record 0 of cache kind 4).
+    void RCFLASHReceive(int32_t MultiCRI, uint32_t RCRecLow, uint32_t RCRecHigh);
+    // One step of flashing by the engine itself.
+    void FlashingTmsAction();
 
     // ---- the report after a search ----
     void ShowScanReport();
@@ -212,8 +235,12 @@ public:
     int32_t RCSpecType = 0;
     std::array<uint32_t, 3> RCSpecData{};
     TDateTime RCSpecTime = 0;
+    // The flash command: command word, target flash word and pattern.
+    std::array<uint32_t, 3> RCFlashData{};
     // The current flash word (bits 24-31 the remaining count of cycles).
     uint32_t RCFlash_FlashingState = 0;
+    // When the flashing last moved on (engine) or last reported (driver).
+    TDateTime RCFlashTime = 0;
 
     std::unique_ptr<TDALIAC> DaliACMB2;
     int32_t SearchLastFlags = 0;
@@ -227,6 +254,9 @@ public:
     bool LampsChanged = false;
     bool Online = false;
     int32_t AttemptsToCon = 0;
+
+    // The lamp editor, the flashing-pattern dialog and the Ctrl key; may be null.
+    IDaliLampDialogs* LampDialogs = nullptr;
 
     // Optional log of every command and reply (the dialog's log memo).
     std::function<void(const std::string&)> LogMemo;
@@ -264,6 +294,16 @@ private:
     void StepReportShown();
     void StepLampValuesByMacro();
     void StepPreparedMacro();
+    void StepWriteBack();
+    void StepLampValues();
+    void StepFlashing();
+    // Writes lamp n's entry of the gateway's gear table; an empty entry that is not there is not
+    // written (that would grow the table by empty records).
+    void SetGearEntry(int32_t n, uint32_t entry);
+    // One frame of a write-back or value step: true once its answer status came.
+    bool StepFrame(int32_t frame);
+    // Write-back: the lamp step after group g (-1: from the first group).
+    int32_t NextGroupStep(int32_t aLampIndex, int32_t afterGroup) const;
     // The search records read again after the search, each once.
     uint64_t searchRecordsAsked_ = 0;
     // The opcodes of the lamp-value macro under way, whose pending flags it settles.

@@ -14,6 +14,9 @@ constexpr double kNoReplyErrorMs = 30000;
 constexpr int32_t kKindSearch = 1;
 constexpr int32_t kKindShort = 2;
 constexpr int32_t kKindsCleared = 0x80;
+constexpr int32_t kStateWriteBack = 0x10000;
+constexpr uint32_t kLampErase = 0x01000000;
+constexpr uint32_t kLampGroupsFromGear = 0x03000082;
 
 std::string TimeOfDayText(double ms) {
     const auto total = static_cast<int64_t>((ms + 999) / 1000);
@@ -48,7 +51,10 @@ void TDALISEARCH::TimeProcess(uint32_t delta) {
     case 62: StepAssignEnd(); break;
     case 256: StepSingleCmd(); break;
     default:
-        if (AState >= 8704 && AState <= 8959) StepSavePerVar();
+        if (AState >= 1024 && AState <= 1279) StepFlashing();
+        else if (AState >= 8704 && AState <= 8959) StepSavePerVar();
+        else if (AState >= 0x10000 && AState <= 0x1FFFF) StepWriteBack();
+        else if (AState >= 0x20000 && AState <= 0x5FFFF) StepLampValues();
         else if (AState >= 0x60000 && AState <= 0x6FFFF) StepLampValuesByMacro();
         else if (AState >= 0x70000 && AState <= 0x7FFFF) StepPreparedMacro();
         break;
@@ -132,6 +138,29 @@ void TDALISEARCH::ControlAction(int32_t ControlTag) {
         SearchSHORT = SearchINDEX = SearchINITSA = 0;
         SearchCFG = ControlTag == 8 ? 0x4647 : 0x4646;
         SetSearchState(16);
+        break;
+    case 10:  // erase the lost lamps
+        for (int32_t n = 0; n < kDaliLampGroup0; ++n) LampConfigCmd(n, kLampErase);
+        MB2ToLamps();
+        break;
+    case 11:  // write addresses and groups into the gear
+        SearchSHORT = 1;
+        SearchINDEX = SearchCFG = NewRqDaliCmd = 0;
+        SetSearchState(kStateWriteBack);
+        if (DaliACMB2->Mem6Status == 3) DaliACMB2->WriteToDevice();
+        break;
+    case 12:  // discard the wanted groups
+        for (int32_t n = 0; n < kDaliLampGroup0; ++n) {
+            TDaliLamp& lamp = *Lamps[static_cast<size_t>(n)];
+            lamp.Groups = lamp.GroupsRead;
+        }
+        MB2ToLamps();
+        LampsChanged = true;
+        break;
+    case 13:  // repair the group collisions from the gear's groups
+        for (int32_t n = 0; n < kDaliLampGroup0; ++n)
+            if (Lamps[static_cast<size_t>(n)]->ConfigState == 5) LampConfigCmd(n, kLampGroupsFromGear);
+        MB2ToLamps();
         break;
     default: break;
     }

@@ -89,6 +89,7 @@ struct DaliEngineRig {
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
             TestCtx().clock->Advance(kDaliTick);
+            gateway.Elapse(kDaliTick);
             Kernel();
             engine->TimeProcess(kDaliTick);
         }

@@ -296,8 +296,9 @@ void TDatixSensForm::WriteFamilyBytes(uint8_t* data) {
     model_.Write(data);
 }
 
-// OK stays off until the action, the output or the transmitter's panel changes again.
-void TDatixSensForm::ApplyFailed() { OKButton->setEnabled(false); }
+// A constant that could not be read leaves OK for the corrected text; after the transmitter
+// refused its bytes OK stays off until the action, the output or the transmitter's panel changes.
+void TDatixSensForm::ApplyFailed() { OKButton->setEnabled(constPending_ && model_.OKEnabled); }
 
 void TDatixSensForm::ToModel() { FlagsFromBoxes(model_.Flags); }
 

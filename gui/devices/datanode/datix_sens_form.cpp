@@ -90,9 +90,14 @@ void ShowTimeList(QComboBox* combo, QLabel* label, const TDatixSensListView& vie
     label->setEnabled(view.Enabled);
 }
 
+// The edit's background: a colour of its own, or (null) the style's, greyed when disabled.
 void SetBase(QLineEdit* edit, const QColor* color) {
+    if (!color) {
+        edit->setPalette(QPalette());
+        return;
+    }
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, color ? *color : QApplication::palette().color(QPalette::Base));
+    palette.setColor(QPalette::Base, *color);
     edit->setPalette(palette);
 }
 

@@ -107,6 +107,9 @@ TDatixSensForm::TDatixSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKOb
     : TLinkEditorForm(APrvek, ATxRec, ASensObj, parent) {
     setObjectName("DatixSensForm");
     TypedValueTimer->setInterval(kConstantMs);
+    // A pause in typing reads the constant without taking the caret away; only OK points at a bad text.
+    disconnect(TypedValueTimer, &QTimer::timeout, this, nullptr);
+    connect(TypedValueTimer, &QTimer::timeout, this, [this] { ReadConstant(false); });
     auto* middle = new QGridLayout(MiddlePanel);
     middle->setContentsMargins(0, 0, 0, 0);
 
@@ -270,7 +273,7 @@ void TDatixSensForm::ParametrEditChange() {
 
 bool TDatixSensForm::eventFilter(QObject* watched, QEvent* event) {
     if (!filling_ && isVisible()) {
-        if (event->type() == QEvent::FocusOut && watched == ValueFixValueEdit && constPending_) ReadTypedValues();
+        if (event->type() == QEvent::FocusOut && watched == ValueFixValueEdit && constPending_) ReadConstant(false);
         if (event->type() == QEvent::MouseButtonDblClick &&
             (watched == MsgDelayCombo || watched == MsgCountCombo || watched == MsgRepeatTimeCombo))
             ParametrDblClick(watched);
@@ -278,15 +281,19 @@ bool TDatixSensForm::eventFilter(QObject* watched, QEvent* event) {
     return TLinkEditorForm::eventFilter(watched, event);
 }
 
-bool TDatixSensForm::ReadTypedValues() {
+bool TDatixSensForm::ReadTypedValues() { return ReadConstant(true); }
+
+bool TDatixSensForm::ReadConstant(bool pointAtError) {
     TypedValueTimer->stop();
     if (filling_ || !constPending_) return true;
     if (!model_.ReadConstant(ValueFixValueEdit->text().toStdString())) {
         // The text stays for correcting; the value in force is the last one read.
         const QColor bad = BgrToQColor(kDatixColorRangeBad);
         SetBase(ValueFixValueEdit, &bad);
-        ValueFixValueEdit->setFocus(Qt::OtherFocusReason);
-        ValueFixValueEdit->selectAll();
+        if (pointAtError) {
+            ValueFixValueEdit->setFocus(Qt::OtherFocusReason);
+            ValueFixValueEdit->selectAll();
+        }
         return false;
     }
     constPending_ = false;

@@ -70,6 +70,8 @@ private:
     void ParametrClick(QObject* sender);
     void ParametrDblClick(QObject* sender);
     void ParametrEditChange();
+    // Reads a pending constant; a bad text is marked, and with pointAtError focused and selected.
+    bool ReadConstant(bool pointAtError);
     void ToModel();
     void FromModel();
     void ShowConstant();

@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -78,6 +79,13 @@ TEST_F(DatixSensFormTest, NewLinkOpensWithTheFirstActionAndItsMessageList) {
     EXPECT_TRUE(form.MsgDelayCombo->isEnabled() && form.MsgCountCombo->isEnabled());
     Choose(form.MsgDelayCombo, 15);
     EXPECT_EQ(form.MsgDelayCombo->currentText(), "1.5 s");
+    Choose(form.MsgCountCombo, 2);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form.MsgCountCombo, &twice);
+    form.MsgCountCombo->hidePopup();
+    EXPECT_EQ(form.MsgCountCombo->currentIndex(), 0) << "a double-click goes back to the template's count";
+    EXPECT_EQ(form.Model().ShadowRepeatCnt, 255);
     form.ActionImages->Update(tx->InputKinds);
     QApplication::processEvents();
     CheckPicture(form, "datix_sens_form.png");
@@ -200,6 +208,7 @@ TEST_F(DatixSensFormTest, UnreadableConstantKeepsTheDialogOpenAndTheLastValue) {
     ASSERT_TRUE(QMetaObject::invokeMethod(form.TypedValueTimer, "timeout"));
     EXPECT_EQ(form.Model().ShadowFixVal32, 7u);
     EXPECT_EQ(form.ValueFixValueEdit->text(), "12a") << "kept for correcting";
+    EXPECT_EQ(form.ValueFixValueEdit->palette().color(QPalette::Base), QColor(255, 192, 192));
     form.OKButton->click();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(Bytes(*rec), before);

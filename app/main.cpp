@@ -21,6 +21,7 @@
 #include "gui/devices/actors/shutter_sens_form.h"
 #include "gui/devices/actors/valve_sens_form.h"
 #include "gui/devices/actors/shutter_setup_form.h"
+#include "gui/devices/datanode/datix_sens_form.h"
 #include "gui/devices/datanode/datix_setup_form.h"
 #include "gui/devices/actors/roll_design_setup_form.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     RegisterRollDesignSetupForm(context.settingsDialogs);
     RegisterDimmSens2Form(context.settingsDialogs);
     RegisterDatixSetupForm(context.settingsDialogs);
+    RegisterDatixSensForm(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

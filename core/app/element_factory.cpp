@@ -224,8 +224,8 @@ int32_t TTOLKInitElement::InitElement(TTOLKElement* Prvek, int32_t nArrayIdent) 
     Prvek->CheckBaseID(true);
     Prvek->CheckObjectCount(true, true, true);
     {
-        TTOLKInitData data(InitDataStr, Prvek);
-        data.WriteToElement(kInitWriteNoLinks);
+        TTOLKInitData data({}, Prvek);
+        data.WriteToElement(initRecords_.Records(InitDataStr), kInitWriteNoLinks);
     }
     Prvek->ArrayIdent = nArrayIdent;
     Prvek->Platny = true;

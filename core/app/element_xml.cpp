@@ -317,11 +317,17 @@ bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
     std::string scratch;
     for (pugi::xml_node row = memNode.child("MemData"); row; row = row.next_sibling()) {
         if (!XmlNameIs(row.name(), "MemData")) continue;
-        const int64_t block = XmlAttrInt(row, "Block", -1);
+        // "Block" is the one attribute a row is written with.
+        const pugi::xml_attribute first = row.first_attribute();
+        const int64_t block =
+            first && XmlNameIs(first.name(), "Block") ? XmlAttrInt(first, -1) : XmlAttrInt(row, "Block", -1);
         if (q / kRowBytes != block && q < kRowBytes * block && kRowBytes * block < length) q = kRowBytes * block;
         if (q / kRowBytes != block) break;
         const size_t at = static_cast<size_t>(std::min<int64_t>(q, length));
-        q += static_cast<int64_t>(HexPairsToBytes(XmlNodeTextView(row, scratch), std::span<uint8_t>(m.Mem).subspan(at)));
+        const std::span<uint8_t> room = std::span<uint8_t>(m.Mem).subspan(at);
+        // A row's text is held in the row itself (the document is read with embedded texts).
+        q += static_cast<int64_t>(row.first_child() ? HexPairsToBytes(XmlNodeTextView(row, scratch), room)
+                                                    : HexPairsToBytes(row.value(), room));
     }
     return true;
 }

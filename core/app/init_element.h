@@ -7,6 +7,7 @@
 #include "core/app/element_factory.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
+#include "core/model/init_data.h"
 
 class TTOLKInitElement;
 struct TTOLKMessage;
@@ -126,6 +127,9 @@ public:
     std::string InitDataStr;
 
 private:
+    // InitDataStr decoded on first use, for every device made of this row.
+    mutable TDecodedInitData initRecords_;
+
     TTOLKInitElement() = default;
     void ReadRowText(std::string_view text);
 };

@@ -299,11 +299,20 @@ T FromSource(pugi::xml_node node, std::string_view name, T defaultValue, Read re
 }  // namespace
 
 int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
-    return FromSource(node, name, defaultValue, IntOfText);
+    if (name.empty()) return FromSource(node, name, defaultValue, IntOfText);
+    return XmlAttrInt(node ? FindAttribute(node, name) : pugi::xml_attribute(), defaultValue);
 }
 
 int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue) {
-    return attr ? IntOfText(attr.value(), defaultValue) : defaultValue;
+    if (!attr) return defaultValue;
+    // Plain decimals, what the files write, straight from the document's text.
+    const char* text = attr.value();
+    const char* p = text + (*text == '-' ? 1 : 0);
+    int32_t value = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 9; ++p, ++digits) value = value * 10 + (*p - '0');
+    if (*p == '\0' && digits > 0) return *text == '-' ? -value : value;
+    return IntOfText(text, defaultValue);
 }
 
 int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue) {

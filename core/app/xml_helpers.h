@@ -36,6 +36,13 @@ inline bool XmlNameIs(const char* stored, std::string_view name) {
     return *stored == '\0';
 }
 
+// The same for a terminated `name`, without measuring it first.
+inline bool XmlNameIs(const char* stored, const char* name) {
+    for (; *name; ++name, ++stored)
+        if (*stored != *name) return false;
+    return *stored == '\0';
+}
+
 // All text below the node, in document order (with an element's own value: the leading text
 // of a document read with pugi::parse_embed_pcdata).
 std::string XmlNodeText(pugi::xml_node node);
@@ -59,7 +66,7 @@ std::array<pugi::xml_attribute, N> XmlFindAttributes(pugi::xml_node node, const 
     for (pugi::xml_attribute attr = node.first_attribute(); attr && missing > 0; attr = attr.next_attribute()) {
         const char* name = attr.name();
         for (size_t i = 0; i < N; ++i) {
-            if (found[i] || !XmlNameIs(name, names[i])) continue;
+            if (found[i] || *name != *names[i] || !XmlNameIs(name, names[i])) continue;
             found[i] = attr;
             --missing;
             break;

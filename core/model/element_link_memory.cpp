@@ -38,6 +38,14 @@ bool IsReadReply(int32_t rRCM) {
     return (rRCM & 0xF00) == 0x700 && (code == 0x4700 || code == 0x6700 || code == 0xE700);
 }
 
+constexpr std::array<uint8_t, kBlock> kFreeBlock = [] {
+    std::array<uint8_t, kBlock> block{};
+    block.fill(0xFF);
+    return block;
+}();
+
+bool IsFreeBlock(const uint8_t* block) { return std::memcmp(block, kFreeBlock.data(), kBlock) == 0; }
+
 }  // namespace
 
 int32_t TTOLKElement::AnalyseTxRecMem(int32_t AAddr, int32_t AEndAddr) const {
@@ -52,12 +60,7 @@ int32_t TTOLKElement::AnalyseTxRecMem(int32_t AAddr, int32_t AEndAddr) const {
     auto byte = [&mem](int32_t i) { return mem[static_cast<size_t>(i)]; };
     const uint8_t head = byte(a);
     if (head == 0xFF) {
-        // Compared a block at a time: every block of a large free memory is analysed on each update.
-        static constexpr std::array<uint8_t, kBlock> kFreeBlock = [] {
-            std::array<uint8_t, kBlock> block{};
-            block.fill(0xFF);
-            return block;
-        }();
+        // Compared a block at a time.
         int32_t blocks = 0;
         for (int32_t b = a; b < end; b += kBlock) {
             const bool whole = b + kBlock <= end;
@@ -322,7 +325,16 @@ int32_t TTOLKElement::UpdateTxRecMem(int32_t AEndAddr, int32_t rRCM) {
     const int32_t recEnd = AEndAddr == -2 ? -1 : AEndAddr;
     int32_t count = 0;
     TTOLKTxRec* prev = nullptr;
+    const bool wholeRead = recEnd == -1 && IsReadReply(rRCM);
+    const int32_t size = static_cast<int32_t>(MemTx.Mem.size());
     for (int32_t addr = 0; addr < end;) {
+        // A free block where no record starts changes nothing: passed over without analysing
+        // the blocks behind it, as most of a device's link memory is free.
+        if (wholeRead && addr + kBlock <= size && IsFreeBlock(MemTx.Mem.data() + addr) &&
+            !GetTxRecByAddr(addr, false, prev)) {
+            addr += kBlock;
+            continue;
+        }
         TTOLKTxRec* rec = UpdateTxRec(addr, recEnd, false, rRCM, prev);
         if (rec) {
             if (rec != prev) ++count;

@@ -87,6 +87,24 @@ size_t HexPairsToBytes(std::string_view s, std::span<uint8_t> out, size_t maxPai
     return count;
 }
 
+size_t HexPairsToBytes(const char* text, std::span<uint8_t> out) {
+    uint8_t* const begin = out.data();
+    uint8_t* const end = begin + out.size();
+    uint8_t* o = begin;
+    const char* p = text;
+    // A digit in p[0] means p[1] is still inside the text (at worst its terminator).
+    for (; o < end; ++o, p += 2) {
+        const int high = kNibbles[static_cast<unsigned char>(p[0])];
+        if (high < 0) break;
+        const int low = kNibbles[static_cast<unsigned char>(p[1])];
+        if (low < 0) break;
+        *o = static_cast<uint8_t>(high << 4 | low);
+    }
+    if (*p == '\0') return static_cast<size_t>(o - begin);
+    // Anything else (pairs past the room, an odd digit, "$" or "#") the general way.
+    return HexPairsToBytes(std::string_view(text), out);
+}
+
 int HexPairToByteDef(std::string_view s, int defaultValue, int pos) {
     uint8_t b = 0;
     return HexPairToByte(s, b, pos) ? b : defaultValue;

@@ -18,6 +18,9 @@ int HexPairToByteDef(std::string_view s, int defaultValue, int pos);
 // of a memory row), until a pair does not read or `maxPairs` are read. The first out.size()
 // bytes are stored; returns the number of pairs read, which may exceed out.size().
 size_t HexPairsToBytes(std::string_view s, std::span<uint8_t> out, size_t maxPairs = SIZE_MAX);
+// The same of a terminated text, read without measuring it first (a memory row of the
+// project file, straight from the document).
+size_t HexPairsToBytes(const char* text, std::span<uint8_t> out);
 // start -1: up to eight digits from the start after an optional "#" or "$", most
 // significant first; another start: the byte at that position. Default on a bad pair.
 int32_t HexStrToIntDef(std::string_view s, int32_t defaultValue, int start);

@@ -84,6 +84,37 @@ void TTOLKInitData::WriteToElement(uint32_t nMode) {
     }
 }
 
+void TTOLKInitData::WriteToElement(const std::vector<TInitRecFields>& records, uint32_t nMode) {
+    if (!iPrvek) return;
+    for (const TInitRecFields& r : records) {
+        recType = r.type;
+        recIndex = r.index;
+        recState = r.state;
+        recCopyType = r.copyType;
+        recCopyTreeLevel = r.copyTreeLevel;
+        recExtData = r.extData;
+        recMemSize = r.memSize;
+        recOffset = r.offset;
+        recDataMask = r.dataMask;
+        recData = r.data;
+        if (!RecSizeFits()) break;
+        ApplyRecord(nMode);
+    }
+}
+
+const std::vector<TInitRecFields>& TDecodedInitData::Records(const std::string& text) {
+    if (filled_ && source_ == text) return records_;
+    records_.clear();
+    TTOLKInitData walk(text, nullptr);
+    for (uint16_t type = walk.DecodeNextRec(true); type != 0; type = walk.DecodeNextRec(false)) {
+        records_.push_back({walk.recType, walk.recIndex, walk.recState, walk.recCopyType, walk.recCopyTreeLevel,
+                            walk.recExtData, walk.recMemSize, walk.recOffset, walk.recDataMask, walk.recData});
+    }
+    source_ = text;
+    filled_ = true;
+    return records_;
+}
+
 void TTOLKInitData::ApplyRecord(uint32_t /*nMode*/) {
     switch (recType) {
     case irtCM: iPrvek->CMDIMode = recIndex; break;

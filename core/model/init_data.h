@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/model/init_record.h"
 #include "core/model/sub_channel.h"
@@ -15,6 +16,34 @@ inline constexpr uint32_t kInitReadMem0 = 0x100;
 inline constexpr uint32_t kInitReadAllMems = 0xFFFFFF00;
 // Mode of WriteToElement under which link records are left alone (a row's initial configuration).
 inline constexpr uint32_t kInitWriteNoLinks = 0xFFFF;
+
+// The fields of one decoded init record.
+struct TInitRecFields {
+    uint16_t type = 0;
+    int32_t index = -1;
+    int32_t state = -1;
+    uint8_t copyType = 0;
+    uint8_t copyTreeLevel = 0;
+    int32_t extData = 0;
+    int32_t memSize = -1;
+    uint16_t offset = 0;
+    std::vector<uint8_t> dataMask;
+    std::vector<uint8_t> data;
+};
+
+// The records of an init-data text, decoded once and kept while the text stays the same: a
+// device type's initial configuration is applied to every device of the type, and decoding its
+// text again for each one cost more than applying it.
+class TDecodedInitData {
+public:
+    // The records of `text` in order, up to the first that does not decode.
+    const std::vector<TInitRecFields>& Records(const std::string& text);
+
+private:
+    bool filled_ = false;
+    std::string source_;
+    std::vector<TInitRecFields> records_;
+};
 
 // An init-data text bound to one device: reads the device's configuration into records and
 // applies the records of a text to the device. Neither the device nor what is found in it is owned.
@@ -33,6 +62,8 @@ public:
 
     void ReadFromElement(uint32_t nMode);
     void WriteToElement(uint32_t nMode);
+    // The same with records decoded before (what WriteToElement decodes from the text).
+    void WriteToElement(const std::vector<TInitRecFields>& records, uint32_t nMode);
 
     void WriteToElementMem(bool ResizeEnabled);
     void WriteToElementObj();

@@ -38,11 +38,19 @@ bool SplitFields(std::string_view s, std::array<std::string_view, count>& fields
     return field == count;
 }
 
+// Sixteen digits at most, so the value always fits; every character a digit of the base.
 std::optional<uint64_t> ParseNumber(std::string_view s, int base) {
     if (s.empty() || s.size() > 16) return std::nullopt;
     uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    for (const char c : s) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else return std::nullopt;
+        if (digit >= base) return std::nullopt;
+        value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+    }
     return value;
 }
 

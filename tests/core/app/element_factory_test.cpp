@@ -21,7 +21,10 @@
 #include "core/devices/transmitters/element_uni_sens.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
+#include "core/model/init_data.h"
 #include "core/model/language.h"
+#include "core/model/memory_image.h"
+#include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/radio_message.h"
 #include "tests/support/fake_ports.h"
@@ -159,6 +162,45 @@ TEST_F(ElementFactory, NewElementFromAnIdPreparesTheDevice) {
     ASSERT_NE(element->ObjectOfIndex(3), nullptr);
     EXPECT_EQ(element->ObjectOfIndex(3)->MemConfig, (std::vector<uint8_t>{0x07, 0x81}));
     EXPECT_EQ(element->MemBase.Mem.size(), 32u);
+}
+
+// A row's initial configuration is decoded once for all its devices: each device still gets
+// what the text applied to it gives, and a changed text is what the next device gets.
+TEST_F(ElementFactory, EveryDeviceOfARowGetsTheRowsCurrentInitialConfiguration) {
+    TTOLKInitElement* row = TTOLKInitElement::AddByStr(
+        "ectTAnalog,$FF8000,$8C0000,$00000106,$000000,$00FFFF,$00040400,,*,\"\",,"
+        ";DM0S3$23=..2000;OC0S3$2=0780;OC3S3$2=0781;DM1S3$10=0102..04;FM1:6=AB;xx;DM1=FF;");
+    ASSERT_NE(row, nullptr);
+    const auto configOf = [](TTOLKElement& e) {
+        std::vector<uint8_t> all = e.MemBase.Mem;
+        for (const TTOLKObject* o = e.Objects.get(); o; o = o->Next())
+            all.insert(all.end(), o->MemConfig.begin(), o->MemConfig.end());
+        if (const TTOLKMem* m = e.GetMemP(1)) all.insert(all.end(), m->Mem.begin(), m->Mem.end());
+        return all;
+    };
+    // What the text gives when applied to the device record by record.
+    const auto fromText = [&](const std::string& text) {
+        std::unique_ptr<TTOLKElement> e = TTOLKInitElement::NewElement(0x8C0006, 0x00000109);
+        TTOLKInitData data(text, e.get());
+        data.WriteToElement(kInitWriteNoLinks);
+        return configOf(*e);
+    };
+    const auto first = TTOLKInitElement::NewElement(0x8C0006, 0x00000109);
+    const auto second = TTOLKInitElement::NewElement(0x8C0016, 0x00000109);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(configOf(*first), configOf(*second));
+    EXPECT_EQ(configOf(*first), fromText(row->InitDataStr));
+    const TTOLKMem* mem1 = first->GetMemP(1);
+    ASSERT_NE(mem1, nullptr);
+    ASSERT_GE(mem1->Mem.size(), 7u);
+    EXPECT_EQ(mem1->Mem[6], 0xAB) << "the records up to the one that does not decode apply";
+    EXPECT_NE(mem1->Mem[0], 0xFF) << "none after it";
+
+    row->InitDataStr = ";DM0S3$23=..2000;OC0S3$2=0790;OC3S3$2=0791;";
+    const auto changed = TTOLKInitElement::NewElement(0x8C0026, 0x00000109);
+    ASSERT_TRUE(changed && changed->ObjectOfIndex(3));
+    EXPECT_EQ(changed->ObjectOfIndex(3)->MemConfig, (std::vector<uint8_t>{0x07, 0x91}));
+    EXPECT_EQ(configOf(*changed), fromText(row->InitDataStr));
 }
 
 TTOLKMessage Reply(uint8_t type, uint8_t length) {

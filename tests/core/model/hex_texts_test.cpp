@@ -59,6 +59,24 @@ TEST(HexTexts, PairsOfARowReadAsPairByPair) {
     EXPECT_EQ(small, (std::array<uint8_t, 2>{0x01, 0x02}));
     EXPECT_EQ(HexPairsToBytes("0102030405", small, 3), 3u);
     EXPECT_EQ(HexPairsToBytes("01$02", std::span<uint8_t>()), 2u);
+    // A terminated text reads the same, whatever room there is.
+    const char* more[] = {"0102030405", "010203040", "01020304ZZ", "0102$0304", "ab", "a"};
+    for (const std::string_view text : texts)
+        for (const size_t room : {size_t{0}, size_t{2}, size_t{8}}) {
+            std::array<uint8_t, 8> viewed{}, terminated{};
+            const std::string copy(text);
+            EXPECT_EQ(HexPairsToBytes(copy.c_str(), std::span<uint8_t>(terminated).first(room)),
+                      HexPairsToBytes(text, std::span<uint8_t>(viewed).first(room)))
+                << text << " in " << room;
+            EXPECT_EQ(terminated, viewed) << text << " in " << room;
+        }
+    for (const char* text : more) {
+        std::array<uint8_t, 2> viewed{}, terminated{};
+        EXPECT_EQ(HexPairsToBytes(text, std::span<uint8_t>(terminated)),
+                  HexPairsToBytes(std::string_view(text), std::span<uint8_t>(viewed)))
+            << text;
+        EXPECT_EQ(terminated, viewed) << text;
+    }
 
     char chars[6];
     const std::array<uint8_t, 3> bytes{0x00, 0xA5, 0x1F};

@@ -73,6 +73,34 @@ public:
     QRadioButton* LightUseAV32bRadio = nullptr;
     QRadioButton* LightUseLCVRadio = nullptr;
 
+    // A special group: boxes of bits 7, 6, 5 and 4, the PIR and offset lists.
+    struct TSpecialControls {
+        QGroupBox* Group = nullptr;
+        std::array<QCheckBox*, 4> Boxes{};
+        QLabel* PirLabel = nullptr;
+        QComboBox* Pir = nullptr;
+        QLabel* OffsetLabel = nullptr;
+        QComboBox* Offset = nullptr;
+    };
+    TSpecialControls SpecialOnControls, SpecialOffControls;
+    // Mode change, condition filter and configuration write of 0x79.
+    QGroupBox* SpecialConfigGroup = nullptr;
+    QLabel* ModeChangeLabel = nullptr;
+    QComboBox* ModeChangeMode = nullptr;
+    QComboBox* ModeChangeDimm = nullptr;
+    QComboBox* ModeChangeHigh = nullptr;
+    QComboBox* ModeChangeLow = nullptr;
+    QToolButton* ModeChangeCycle = nullptr;
+    QLabel* FilterLabel = nullptr;
+    QComboBox* FilterCombo = nullptr;
+    QLabel* SpecialConfigParamNameLabel = nullptr;
+    QComboBox* ParamCombo = nullptr;
+    QLabel* WriteValueLabel = nullptr;
+    QComboBox* ValueCombo = nullptr;
+    QToolButton* ValueRounder = nullptr;
+    QSlider* ValueTrack = nullptr;
+    QCheckBox* ApplyBox = nullptr;
+
     // Typed levels are read after this pause, as in the first-generation editor.
     static constexpr int kLevelEditMs = 1500;
 
@@ -88,6 +116,10 @@ protected:
 private:
     QGroupBox* BuildModeGroup(TModeControls& c, bool on);
     QGroupBox* BuildLevelGroup();
+    QGroupBox* BuildSpecialGroup(TSpecialControls& c, bool on);
+    QGroupBox* BuildSpecialConfigGroup();
+    void SpecialTexts();
+    void ShowSpecial();
     void ConnectModeGroup(TModeControls& c, bool on);
     void ModeTexts(TModeControls& c);
     void ShowModeGroup(TModeControls& c, const TLuvo2RegliSensModel::TModeGroup& g);
@@ -101,6 +133,7 @@ private:
     bool filling_ = true;  // the handlers do nothing while the controls are filled
     bool lightTyped_ = false;
     bool initTyped_ = false;
+    int valuesVersion_ = -1;  // the value list the value combo holds
 };
 
 // Registers the regulator link editor under its kind, for the regulator outputs' link edits.

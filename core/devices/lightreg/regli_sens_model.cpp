@@ -614,6 +614,8 @@ void TLuvo2RegliSensModel::SpecialUpdate(int32_t P) {
     SpecialOff.TitleKey = "Regli/Control/SetOff";
     SpecialOn.Boxes = {BitBox(ShadowSpecialOn, 7, true), BitBox(ShadowSpecialOn, 6, true),
                        BitBox(kind, 1, writes && DebugBoxes), BitBox(kind, 0, writes)};
+    // Without the debug box of kind 2 the write box stands for any write.
+    if (!DebugBoxes) SpecialOn.Boxes[3].Checked = kind != 0;
     SpecialOff.Boxes = {BitBox(ShadowSpecialOff, 7, true), BitBox(ShadowSpecialOff, 6, true),
                         BitBox(ShadowSpecialOff, 5, DebugBoxes), BitBox(ShadowSpecialOff, 4, DebugBoxes)};
     for (auto [group, byte] : {std::pair{&SpecialOn, ShadowSpecialOn}, std::pair{&SpecialOff, ShadowSpecialOff}}) {
@@ -677,6 +679,7 @@ void TLuvo2RegliSensModel::SpecialBoxChange(bool on, int bit, bool checked) {
         // Boxes 5 and 4 of the ON group are the write kind, at most what the device knows.
         const int32_t old = static_cast<int32_t>((ShadowWriteCfg >> 28) & 3);
         int32_t kind = checked ? old | (1 << (bit - 4)) : old & ~(1 << (bit - 4));
+        if (bit == 4 && !DebugBoxes) kind = checked ? 1 : 0;
         kind = std::min(kind, SpecialVersion);
         if (kind != old) {
             ShadowWriteCfg = (ShadowWriteCfg & ~(rwcKindMask | rwcAddressMask)) | (static_cast<uint32_t>(kind) << 28) |

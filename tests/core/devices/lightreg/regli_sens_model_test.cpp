@@ -300,12 +300,22 @@ TEST_F(RegliSensModelTest, FirstVersionSpecialLinksStoreNoSubIndexModeChangeOrFi
     // On version 2 a change of kind resets the address.
     auto full = MakeLuvo2Device(0x9E2000, {20});
     TLuvo2RegliSensModel f = Open(*full, rec);
+    f.DebugBoxes = true;  // boxes 5 and 4 as bits
     f.ParameterChange(0x10020000);
     EXPECT_EQ(f.ShadowWriteCfg, 0x10C20000u);
     f.SpecialBoxChange(true, 5, true);
     EXPECT_EQ(f.ShadowWriteCfg, 0x20C10000u);
     f.SpecialBoxChange(true, 4, true);
     EXPECT_EQ(f.ShadowWriteCfg >> 28, 2u) << "kind 3 is not known";
+    EXPECT_FALSE(f.SpecialOn.Boxes[3].Checked);
+
+    // Without the debug boxes the write box is any write: ticked for kind 2, and it ends the write.
+    f.DebugBoxes = false;
+    f.ParameterChange(0x20090000);
+    EXPECT_TRUE(f.SpecialOn.Boxes[3].Checked);
+    f.SpecialBoxChange(true, 4, false);
+    EXPECT_EQ(f.ShadowWriteCfg >> 28, 0u);
+    EXPECT_FALSE(f.WriteCfgEnabled);
 }
 
 TEST_F(RegliSensModelTest, ChoosingAParameterWritesItsDefaultUnlessItTakesAnotherValue) {

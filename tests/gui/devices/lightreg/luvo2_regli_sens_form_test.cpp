@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/model/app_mode_flags.h"
 #include "core/model/link_record_state.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
@@ -74,7 +75,7 @@ TEST_F(Luvo2RegliSensFormTest, PickedFunctionModeAndTimeAreWrittenOnOk) {
     EXPECT_TRUE(form.OKButton->isEnabled());
     EXPECT_EQ(form.ActionItems[static_cast<size_t>(ItemOf(0x71))]->text(), "    ON/OFF");
     EXPECT_FALSE(form.ActionItems[static_cast<size_t>(ItemOf(0x7E))]->isEnabled()) << "no analog input";
-    EXPECT_FALSE(form.ActionItems[static_cast<size_t>(ItemOf(0x79))]->isEnabled());
+    EXPECT_TRUE(form.ActionItems[static_cast<size_t>(ItemOf(0x79))]->isEnabled()) << "special functions";
     EXPECT_TRUE(form.CurReleBox[0]->isVisible() && form.CurReleBox[0]->isChecked());
     EXPECT_FALSE(form.CurReleBox[1]->isVisible());
     EXPECT_TRUE(form.OnControls.DimmTime->isVisible()) << "second-generation record";
@@ -199,13 +200,14 @@ TEST_F(Luvo2RegliSensFormTest, SpecialLinkWritesTheMinimumLevelAndChangesTheMode
     const int minLevel = form.ParamCombo->findText("Min. level [%]");
     ASSERT_GE(minLevel, 0);
     form.ParamCombo->setCurrentIndex(minLevel);
+    EXPECT_TRUE(on[3]->isChecked()) << "a write of kind 2 is a write";
     EXPECT_EQ(form.ValueCombo->currentIndex(), 0) << "from the transmitter first";
     EXPECT_FALSE(form.ApplyBox->isVisible());
     const int fifth = form.ValueCombo->findData(0x20000000 | 40);
     ASSERT_GE(fifth, 0);
     form.ValueCombo->setCurrentIndex(fifth);
     EXPECT_EQ(form.ValueTrack->value(), form.ValueTrack->maximum() - fifth);
-    EXPECT_EQ(form.ValueCombo->currentText(), "20 %");
+    EXPECT_EQ(form.ValueCombo->currentText(), "20.0 %");
 
     form.ModeChangeMode->setCurrentIndex(3);  // low
     form.ModeChangeHigh->setCurrentIndex(1);  // reset the normal time

@@ -641,7 +641,10 @@ void TLuvo2RegliSensModel::SpecialUpdate(int32_t P) {
         FilterItems.push_back({LngText(nullptr, "Regli/Control/Always"), 0});
         std::string condition = SensText ? SensText(-1) : std::string();
         std::string when = LngText(nullptr, "Regli/Control/WhenIsCS");
-        if (const size_t at = when.find("%1"); at != std::string::npos) when.replace(at, 2, "\"" + condition + "\"");
+        // A panel without a text for its condition as a whole names the transmitter.
+        const std::string named =
+            condition.empty() ? LngText(nullptr, "Regli/Control/TxCondition") : "\"" + condition + "\"";
+        if (const size_t at = when.find("%1"); at != std::string::npos) when.replace(at, 2, named);
         for (int32_t j = 0; j < 16; ++j) {
             std::string state = SensText ? SensText(j) : std::string();
             if (state.empty()) state = "(" + std::to_string(j) + ")";

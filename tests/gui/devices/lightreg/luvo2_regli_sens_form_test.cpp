@@ -216,12 +216,23 @@ TEST_F(Luvo2RegliSensFormTest, SpecialLinkWritesTheMinimumLevelAndChangesTheMode
                       Qt::NoModifier);
     QApplication::sendEvent(form.SpecialConfigParamNameLabel, &click);
     EXPECT_EQ(form.SpecialConfigParamNameLabel->text(), "DBG: 20090000/28");
+
+    // A transmitter of values offers the filter; back on buttons its label turns red.
+    tx->Report(0x03000F0F, 0x0F);
+    ASSERT_TRUE(form.FilterCombo->isVisible());
+    EXPECT_EQ(form.FilterCombo->count(), 17);
+    EXPECT_EQ(form.FilterCombo->itemText(2), "Only when the transmitter gives (1)") << "no panel texts";
+    form.FilterCombo->setCurrentIndex(2);
+    EXPECT_EQ(form.Model().ShadowSpecialCheckCS, 0x11);
+    tx->Report(0x0300000F, 0x0F);
+    EXPECT_TRUE(form.FilterCombo->isVisible());
+    EXPECT_EQ(form.FilterLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
     QApplication::processEvents();
     CheckPicture(form, "luvo2_regli_sens_form_special.png");
 
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(Bytes(rec->Data() + 8, rec->Data() + 16), (Bytes{0x79, 0xC0, 0xA0, 0x09, 40, 0x00, 0x43, 0x00}));
+    EXPECT_EQ(Bytes(rec->Data() + 8, rec->Data() + 16), (Bytes{0x79, 0xD1, 0xA0, 0x09, 40, 0x00, 0x43, 0x00}));
 }
 
 TEST_F(Luvo2RegliSensFormTest, OnAndOffSpecialGroupsWithTheDebugBoxes) {

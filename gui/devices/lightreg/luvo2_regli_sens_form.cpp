@@ -479,10 +479,8 @@ void TLuvo2RegliSensForm::AfterSensPanel() {
 
 void TLuvo2RegliSensForm::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
     FlagsFromBoxes(model_.Flags);
-    if (TUniSensGrafika* panel = UniSensGrafika)
-        model_.SensText = [panel](int32_t n) { return panel->GetSensText(n); };
-    else
-        model_.SensText = nullptr;
+    // The panel is looked up at each call: it is freed before the form.
+    model_.SensText = [this](int32_t n) { return UniSensGrafika ? UniSensGrafika->GetSensText(n) : std::string(); };
     model_.SensChanged(ASensInputType, ASensBtns);
     // The boxes follow what the transmitter supports; the user's ticks stay.
     FlagsToBoxes(model_.Flags);

@@ -19,8 +19,9 @@ class TSettingsDialogRegistry;
 // The link editor of the regulator outputs of a second-generation light regulator: which
 // regulators a link drives, the function, what the regulator does when the transmitter's
 // condition turns on and off (mode, times, level from the link), the levels the link carries,
-// the modes the buttons may choose, and the link flags. Records keep their format; the second
-// generation is written only where the device has it.
+// the modes the buttons may choose, the special functions (requests, PIR and offset, a mode
+// change, a condition filter, one configuration write) and the link flags. Records keep their
+// format; the second generation is written only where the device has it.
 class TLuvo2RegliSensForm final : public TLinkEditorForm {
     Q_OBJECT
 public:

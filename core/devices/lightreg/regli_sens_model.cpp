@@ -9,8 +9,10 @@
 #include "core/model/device_floats.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
+#include "core/model/language.h"
 #include "core/model/level_texts.h"
 #include "core/model/link_record.h"
+#include "core/model/mode_flags.h"
 #include "core/model/number_format.h"
 #include "core/model/object.h"
 
@@ -44,6 +46,9 @@ constexpr uint8_t kDimmWithLevel = 13;        // mode 5 with the link's level
 constexpr uint8_t kLightValueMode = 92;       // mode 4 with the received level, times reset
 constexpr uint8_t kDirectMode = 93;           // mode 5 with the received level, times reset
 
+// The mode change the "<" button steps through: a mode, with or without resetting the times.
+constexpr int32_t kModeCycle[] = {0, 2, 0x152, 1, 0xA1, 0x21, 0x150, 0xA0, 0x20, 3, 4, 5};
+
 // The dimm, normal and low time settings of a group as list data (setting shl 8, code when 3).
 int32_t TimeData(int32_t setting, int32_t code) { return (setting << 8) | (setting == 3 ? (code & 0xFF) : 0); }
 
@@ -73,6 +78,13 @@ int32_t TLuvo2RegliSensModel::NextInitLevel(int32_t level) {
     }
 }
 
+int32_t TLuvo2RegliSensModel::NextSpecialMode(int32_t mode) {
+    constexpr size_t n = std::size(kModeCycle);
+    for (size_t i = 0; i < n; ++i)
+        if (kModeCycle[i] == mode) return kModeCycle[(i + 1) % n];
+    return 0;
+}
+
 int TLuvo2RegliSensModel::TimeListLines(int32_t data) { return data == 0 || data == 0x100 || data == 0x200 ? 4 : 8; }
 
 int32_t TLuvo2RegliSensModel::Param() const {
@@ -87,6 +99,9 @@ void TLuvo2RegliSensModel::Prepare(TTOLKElement& Prvek, const TTOLKTxRec& TxRec)
     Regli2Used = (DeviceFeatures & lf2R2) != 0;
     Regli29Used = (DeviceFeatures & lf2R29) != 0;
     SpecialVersion = 0;
+    DebugBoxes = GetDbgMode() != 0;
+    ObjectCount = 0;
+    for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) ++ObjectCount;
 
     // Regulators fill the four output boxes in object order; a fifth finds no box.
     for (int i = 0; i < kOutputs; ++i) {
@@ -143,6 +158,7 @@ void TLuvo2RegliSensModel::Prepare(TTOLKElement& Prvek, const TTOLKTxRec& TxRec)
     ShadowWriteCfg = 0;
     ShadowWriteCfgValue = ShadowSpecialMode = ShadowSpecialCheckCS = 0;
     Regli1Mode = false;
+    valuesKey_ = 0xFFFFFFFFu;
     Decode();
 
     CurSensSet = -1;
@@ -217,6 +233,7 @@ void TLuvo2RegliSensModel::SensChanged(int32_t ASensInputType, int32_t ASensBtns
     SensInputType = ASensInputType;
     SensBtns = ASensBtns;
     Flags.SensSupport(SensInputType);
+    valuesKey_ = 0xFFFFFFFFu;  // the transmitter items name the new condition
     UpdateActions();
 }
 
@@ -247,10 +264,7 @@ void TLuvo2RegliSensModel::OutputClick(int box, bool checked) {
 
 void TLuvo2RegliSensModel::UpdateActions() {
     for (int i = 0; i < kItems; ++i) {
-        const int row = RowOfItem(i);
-        const bool special = (kActions[static_cast<size_t>(row)].Param & rspSpecial) != 0;
-        ItemEnabled[static_cast<size_t>(i)] = ItemAvailable[static_cast<size_t>(i)] && RowApplies(row) &&
-                                              (!special || kSpecialFunctionsEditable);
+        ItemEnabled[static_cast<size_t>(i)] = ItemAvailable[static_cast<size_t>(i)] && RowApplies(RowOfItem(i));
     }
     const int row = Selected >= 0 ? RowOfItem(Selected) : -1;
     if (row != CurSensSet) {
@@ -369,6 +383,7 @@ void TLuvo2RegliSensModel::ControlUpdate() {
     Offset = ShadowSpecialOn & 3;
     if (PirAction > 2) PirAction = -1;
     if (Offset > 2) Offset = -1;
+    SpecialUpdate(P);
 
     OKEnabled = CanApply();
     controlUpdating_ = false;
@@ -444,15 +459,17 @@ void TLuvo2RegliSensModel::LevelSourceChange(bool useLCV) {
     ControlUpdate();
 }
 
-void TLuvo2RegliSensModel::PirActionChange(int value) {
+void TLuvo2RegliSensModel::PirActionChange(int value, bool on) {
     if (value < 0 || value > 2) return;
-    ShadowSpecialOn = (ShadowSpecialOn & ~0x0C) | (value << 2);
+    int32_t& special = on ? ShadowSpecialOn : ShadowSpecialOff;
+    special = (special & ~0x0C) | (value << 2);
     ControlUpdate();
 }
 
-void TLuvo2RegliSensModel::OffsetChange(int value) {
+void TLuvo2RegliSensModel::OffsetChange(int value, bool on) {
     if (value < 0 || value > 2) return;
-    ShadowSpecialOn = (ShadowSpecialOn & ~0x03) | value;
+    int32_t& special = on ? ShadowSpecialOn : ShadowSpecialOff;
+    special = (special & ~0x03) | value;
     ControlUpdate();
 }
 
@@ -490,7 +507,6 @@ std::string TLuvo2RegliSensModel::InitLevelText() const {
 bool TLuvo2RegliSensModel::Write(uint8_t* data) {
     if (!data || !CanApply()) return false;
     const int32_t fnc = kActions[static_cast<size_t>(CurSensSet)].FNC;
-    if ((fnc == 0x79 || fnc == 0x7A) && !kSpecialFunctionsEditable) return false;
     auto& s = ShadowTxRec;
     data[3] = Flags.Store(data[3], TLinkFlagWrite::ClearDisabled);
     uint8_t outputs = 0;
@@ -521,6 +537,10 @@ bool TLuvo2RegliSensModel::Write(uint8_t* data) {
             d = G ? 0xC0 : 0x20;
             s[12] = s[13] = kDimmWithLevel;
             break;
+        case 0x79:
+        case 0x7A:
+            WriteSpecial(fnc, G, d);
+            break;
         case 0x7D:
             for (size_t i = 10; i < 16; ++i) s[i] = 0;
             d = 0xC0;
@@ -537,16 +557,240 @@ bool TLuvo2RegliSensModel::Write(uint8_t* data) {
         default: return false;
     }
     if ((d & 0xC0) == 0xC0 && Regli2Used) {
-        s[9] = fnc == 0x70 ? d : d | (ShadowSTDx & 0x0F);
-        if (fnc != 0x7D) {
+        s[9] = fnc == 0x70 || fnc == 0x79 ? d : d | (ShadowSTDx & 0x0F);
+        if (fnc != 0x79 && fnc != 0x7A && fnc != 0x7D) {
             s[10] = ByteTenIsDOSV() ? ShadowDOSV : ShadowLCV;
             s[11] = ShadowTMDV;
         }
     } else {
         s[9] = fnc == 0x70 ? d : d | (ShadowSpecialOn & 0x0F);
-        s[10] = ShadowLCV;
-        s[11] = ShadowDOSV;
+        // A first-generation special link keeps its requests in byte 10 (the PIR and offset bits
+        // are in byte 9); the levels there would turn into requests the user never made.
+        if (fnc != 0x79) {
+            s[10] = ShadowLCV;
+            s[11] = ShadowDOSV;
+        }
     }
     for (size_t i = 9; i < 16; ++i) data[i] = static_cast<uint8_t>(s[i]);
     return true;
+}
+
+// --- special functions (0x79 and 0x7A) ---
+
+namespace {
+
+constexpr uint32_t kAddressOne = 0x00010000;
+constexpr int32_t kFilterOn = 0x10;       // the filter asks for a condition
+constexpr int32_t kSensValueInputs = 0xF00;
+
+TLinkFlagBox BitBox(int32_t byte, int bit, bool visible) { return {((byte >> bit) & 1) != 0, true, visible}; }
+
+}  // namespace
+
+TRegliWriteCfgContext TLuvo2RegliSensModel::WriteCfgContext() const {
+    TRegliWriteCfgContext ctx;
+    ctx.SpecialVersion = SpecialVersion;
+    ctx.Regli29Used = Regli29Used;
+    ctx.Features = DeviceFeatures;
+    ctx.ObjectCount = ObjectCount;
+    ctx.FWVer = VerzeMaster;
+    ctx.SensInputType = SensInputType;
+    ctx.SensText = SensText;
+    return ctx;
+}
+
+void TLuvo2RegliSensModel::SpecialUpdate(int32_t P) {
+    const bool special = CurSensSet >= 0 && (P & rspSpecial) != 0;
+    const bool offGroup = special && (P & rspSpecialOff) != 0;
+    const bool G = SecondGeneration();
+    // Only the second-generation 0x79 record has room for a write, a mode change and a filter.
+    const bool writes = special && !offGroup && G && SpecialVersion >= 1;
+    const bool full = special && !offGroup && G && SpecialVersion >= 2;
+    const int32_t kind = static_cast<int32_t>((ShadowWriteCfg >> 28) & 3);
+
+    SpecialOn.Visible = special;
+    SpecialOff.Visible = offGroup;
+    SpecialOn.TitleKey = offGroup ? "Regli/Control/SetOn" : "";
+    SpecialOff.TitleKey = "Regli/Control/SetOff";
+    SpecialOn.Boxes = {BitBox(ShadowSpecialOn, 7, true), BitBox(ShadowSpecialOn, 6, true),
+                       BitBox(kind, 1, writes && DebugBoxes), BitBox(kind, 0, writes)};
+    // Without the debug box of kind 2 the write box stands for any write.
+    if (!DebugBoxes) SpecialOn.Boxes[3].Checked = kind != 0;
+    SpecialOff.Boxes = {BitBox(ShadowSpecialOff, 7, true), BitBox(ShadowSpecialOff, 6, true),
+                        BitBox(ShadowSpecialOff, 5, DebugBoxes), BitBox(ShadowSpecialOff, 4, DebugBoxes)};
+    for (auto [group, byte] : {std::pair{&SpecialOn, ShadowSpecialOn}, std::pair{&SpecialOff, ShadowSpecialOff}}) {
+        group->PirAction = (byte >> 2) & 3;
+        group->Offset = byte & 3;
+        if (group->PirAction > 2) group->PirAction = -1;
+        if (group->Offset > 2) group->Offset = -1;
+    }
+
+    ModeChangeVisible = full;
+    const int32_t mode = ShadowSpecialMode;
+    ModeChangeMode = (mode & 7) < kModes ? mode & 7 : -1;
+    ModeChangeDimm = (mode & 0x300) != 0x300 ? mode & 0x300 : -1;
+    ModeChangeHigh = (mode & 0xC0) != 0xC0 ? mode & 0xC0 : -1;
+    ModeChangeLow = (mode & 0x30) != 0x30 ? mode & 0x30 : -1;
+
+    const bool filterSet = (ShadowSpecialCheckCS & kFilterOn) != 0;
+    const bool valueInputs = (SensInputType & kSensValueInputs) != 0;
+    FilterVisible = full && (filterSet || valueInputs);
+    FilterRed = filterSet && !valueInputs;
+    FilterItems.clear();
+    if (FilterVisible) {
+        FilterItems.push_back({LngText(nullptr, "Regli/Control/Always"), 0});
+        std::string condition = SensText ? SensText(-1) : std::string();
+        std::string when = LngText(nullptr, "Regli/Control/WhenIsCS");
+        // A panel without a text for its condition as a whole names the transmitter.
+        const std::string named =
+            condition.empty() ? LngText(nullptr, "Regli/Control/TxCondition") : "\"" + condition + "\"";
+        if (const size_t at = when.find("%1"); at != std::string::npos) when.replace(at, 2, named);
+        for (int32_t j = 0; j < 16; ++j) {
+            std::string state = SensText ? SensText(j) : std::string();
+            if (state.empty()) state = "(" + std::to_string(j) + ")";
+            FilterItems.push_back({when + " " + state, kFilterOn | j});
+        }
+    }
+
+    WriteCfgVisible = writes;
+    WriteCfgEnabled = writes && kind > 0;
+    if (writes) {
+        ParamItems = TRegliWriteCfgTable::ParameterItems(SpecialVersion, ShadowWriteCfg);
+        const uint32_t key = ShadowWriteCfg & rwcKeyMask;
+        if (key != valuesKey_ || SensInputType != valuesSensInputType_) {
+            Values = TRegliWriteCfgValues::Build(key, WriteCfgContext());
+            // A key no row offers keeps its value: it is shown as the number it is.
+            if (Values.Items.empty() && key != 0)
+                Values.Items.push_back({std::to_string(ShadowWriteCfgValue & 0xFF),
+                                        static_cast<int>((ShadowWriteCfg & rwcValueKeyMask) | (ShadowWriteCfgValue & 0xFF))});
+            valuesKey_ = key;
+            valuesSensInputType_ = SensInputType;
+            ++ValuesVersion;
+        }
+        ValueIndex = Values.IndexOf(ShadowWriteCfg, ShadowWriteCfgValue);
+        ApplyBox = {(ShadowWriteCfg & rwcApply) != 0, WriteCfgEnabled, Values.ApplyOffered};
+    } else {
+        ParamItems.clear();
+        ValueIndex = -1;
+        ApplyBox = {false, false, false};
+    }
+}
+
+void TLuvo2RegliSensModel::SpecialBoxChange(bool on, int bit, bool checked) {
+    if (bit < 4 || bit > 7) return;
+    if (on && bit <= 5) {
+        // Boxes 5 and 4 of the ON group are the write kind, at most what the device knows.
+        const int32_t old = static_cast<int32_t>((ShadowWriteCfg >> 28) & 3);
+        int32_t kind = checked ? old | (1 << (bit - 4)) : old & ~(1 << (bit - 4));
+        if (bit == 4 && !DebugBoxes) kind = checked ? 1 : 0;
+        kind = std::min(kind, SpecialVersion);
+        if (kind != old) {
+            ShadowWriteCfg = (ShadowWriteCfg & ~(rwcKindMask | rwcAddressMask)) | (static_cast<uint32_t>(kind) << 28) |
+                             kAddressOne;
+        }
+    } else {
+        int32_t& special = on ? ShadowSpecialOn : ShadowSpecialOff;
+        special = checked ? special | (1 << bit) : special & ~(1 << bit);
+    }
+    ControlUpdate();
+}
+
+void TLuvo2RegliSensModel::ParameterChange(uint32_t key) {
+    const int row = TRegliWriteCfgTable::FirstRow(key, SpecialVersion);
+    if (row < 0) {
+        // "-" writes nothing; a stored key no row offers stays as it is.
+        if ((key & rwcKeyMask) == 0) {
+            ShadowWriteCfg = 0;
+            ShadowWriteCfgValue = 0;
+        }
+    } else {
+        const TRegliWriteCfgRow& r = TRegliWriteCfgTable::Rows()[static_cast<size_t>(row)];
+        ShadowWriteCfg = r.Flags & rwcRowKeyMask;
+        if (!TRegliWriteCfgTable::OffersSpecialValue(r)) ShadowWriteCfgValue = static_cast<int32_t>(r.Limits & 0xFF);
+    }
+    ControlUpdate();
+}
+
+void TLuvo2RegliSensModel::ValueChange(int index) {
+    if (index < 0 || index >= static_cast<int>(Values.Items.size())) return;
+    const uint32_t data = static_cast<uint32_t>(Values.Items[static_cast<size_t>(index)].data);
+    ShadowWriteCfg = (ShadowWriteCfg & ~rwcValueKeyMask) | (data & rwcValueKeyMask);
+    ShadowWriteCfgValue = static_cast<int32_t>(data & 0xFF);
+    ControlUpdate();
+}
+
+void TLuvo2RegliSensModel::ValueTrackChange(int position) {
+    // The top of the bar is the first item.
+    ValueChange(static_cast<int>(Values.Items.size()) - 1 - position);
+}
+
+void TLuvo2RegliSensModel::ValueRounder() { ValueChange(Values.Rounder(ValueIndex)); }
+
+void TLuvo2RegliSensModel::ApplyChange(bool checked) {
+    ShadowWriteCfg = checked ? ShadowWriteCfg | rwcApply : ShadowWriteCfg & ~rwcApply;
+    ControlUpdate();
+}
+
+void TLuvo2RegliSensModel::SpecialModeChange(TModeField field, int32_t data) {
+    if (data < 0) return;
+    int32_t mask = 0;
+    switch (field) {
+        case TModeField::Mode: mask = 0x007; break;
+        case TModeField::Dimm: mask = 0x300; break;
+        case TModeField::High: mask = 0x0C0; break;
+        case TModeField::Low: mask = 0x030; break;
+    }
+    ShadowSpecialMode = (ShadowSpecialMode & ~mask) | (data & mask);
+    ControlUpdate();
+}
+
+void TLuvo2RegliSensModel::SpecialModeCycle() {
+    ShadowSpecialMode = NextSpecialMode(ShadowSpecialMode);
+    ControlUpdate();
+}
+
+void TLuvo2RegliSensModel::FilterChange(int32_t data) {
+    if (data < 0) return;
+    ShadowSpecialCheckCS = data & 0x1F;
+    ControlUpdate();
+}
+
+std::string TLuvo2RegliSensModel::WriteCfgDebugText() const {
+    return "DBG: " + IntToHexStrAnsi(ShadowWriteCfg, 8) + "/" +
+           IntToHexStrAnsi(static_cast<uint32_t>(ShadowWriteCfgValue) & 0xFF, 2);
+}
+
+void TLuvo2RegliSensModel::WriteSpecial(int32_t fnc, bool G, int32_t& d) {
+    auto& s = ShadowTxRec;
+    d = G ? 0xC0 : 0xA0;
+    s[10] = ShadowSpecialOn & 0xCF;
+    for (size_t i = 11; i < 16; ++i) s[i] = 0;
+    if (fnc == 0x7A) {
+        // The first generation puts its levels into bytes 10 and 11 after this.
+        s[11] = ShadowSpecialOff;
+        return;
+    }
+    if (!G) {
+        // The first generation reads its requests from byte 10 and its PIR and offset from byte 9.
+        s[10] = ShadowSpecialOn & 0xF0;
+        return;
+    }
+    const int32_t kind = std::min(static_cast<int32_t>((ShadowWriteCfg >> 28) & 3), SpecialVersion);
+    if (kind > 0) {
+        s[10] |= kind << 4;
+        s[11] = static_cast<int32_t>((ShadowWriteCfg >> 16) & 0xFF);
+        s[12] = ShadowWriteCfgValue & 0xFF;
+        if (SpecialVersion > 1) {
+            s[13] = static_cast<int32_t>(ShadowWriteCfg & 0xFF);
+            s[15] = static_cast<int32_t>((ShadowWriteCfg >> 8) & 0xFC);
+        }
+    }
+    if (SpecialVersion > 1) {
+        const int32_t mode = ShadowSpecialMode & 0x3F7;
+        if (mode != 0) {
+            s[14] = mode & 0xF7;
+            s[15] |= (mode >> 8) & 3;
+        }
+        d |= ShadowSpecialCheckCS & 0x1F;
+    }
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/devices/lightreg/regli_write_cfg_values.h"
 #include "core/model/combo_lists.h"
 #include "core/setup/link_editor_flags.h"
 #include "core/setup/link_editor_sens_set.h"
@@ -39,8 +41,6 @@ public:
     static constexpr int kModes = 6;  // 0 no effect, 1 automatic, 2 off, 3 low, 4 normal, 5 dimm
     static constexpr int32_t kInitialSensInputType = 0x7F00FFFF;
     static constexpr int32_t kDefaultDOSV = 200;
-    // The functions 0x79 and 0x7A keep their items disabled until their groups can be edited.
-    static constexpr bool kSpecialFunctionsEditable = false;
 
     static const std::array<TSensSet, kItems>& Actions();
     // The row of the table (in search order) shown by an action item, -1 for none.
@@ -51,6 +51,8 @@ public:
     static int32_t NextInitLevel(int32_t level);
     // Lines a time list drops down: fewer when one of its three "set" items is chosen.
     static int TimeListLines(int32_t data);
+    // The cycle of the mode-change "<" button.
+    static int32_t NextSpecialMode(int32_t mode);
 
     // Show: the device's versions and capabilities, the output boxes, the items and lists, the
     // shadow and fields decoded from the record, and the selected action.
@@ -72,8 +74,23 @@ public:
     void InitLevelSpin(bool up);
     void SaveBoxChange(bool checked);
     void LevelSourceChange(bool useLCV);
-    void PirActionChange(int value);
-    void OffsetChange(int value);
+    void PirActionChange(int value, bool on = true);
+    void OffsetChange(int value, bool on = true);
+    // Special functions: a box of the ON or OFF special group by its bit (7..4), the parameter
+    // (a key of the parameter list), the value (an item of the value list or the track bar's
+    // position), its "<" button, the "apply" box, the mode change and its "<", the filter.
+    enum class TModeField { Mode, Dimm, High, Low };
+    void SpecialBoxChange(bool on, int bit, bool checked);
+    void ParameterChange(uint32_t key);
+    void ValueChange(int index);
+    void ValueTrackChange(int position);
+    void ValueRounder();
+    void ApplyChange(bool checked);
+    void SpecialModeChange(TModeField field, int32_t data);
+    void SpecialModeCycle();
+    void FilterChange(int32_t data);
+    // The debug text of the parameter label: the key and the value in hex.
+    std::string WriteCfgDebugText() const;
     // Typed level texts; false (the level unchanged) when the text is no number.
     bool TypedLightLevel(std::string_view text);
     bool TypedInitLevel(std::string_view text);
@@ -111,6 +128,10 @@ public:
     bool Regli1Mode = false;
     int32_t ActionSaveValue = 1;  // remembered level-overwrite option: 0 allowed, 1 not
     bool LightUseLCV = false;     // 0x7E: the level is decoded from the received value
+    int32_t ObjectCount = 0;      // objects of the device (curves of the write values)
+    bool DebugBoxes = false;      // the debug special boxes are shown
+    // The transmitter panel's text of a condition (-1 the condition as a whole); none without a panel.
+    std::function<std::string(int32_t)> SensText;
 
     // --- what the controls show ---
     struct TModeGroup {
@@ -143,6 +164,30 @@ public:
     int PirAction = -1, Offset = -1;
     bool OKEnabled = false;
 
+    // A special group (ON, and OFF for 0x7A): boxes of bits 7, 6, 5 and 4, PIR and offset lists.
+    struct TSpecialGroup {
+        bool Visible = false;
+        std::string TitleKey;  // a second part of the title after " - "; empty: the group's name alone
+        std::array<TLinkFlagBox, 4> Boxes{};
+        int PirAction = -1, Offset = -1;
+    };
+    TSpecialGroup SpecialOn, SpecialOff;
+    // Mode change: list data of the mode (0..5), dimm (j shl 8), normal (j shl 6) and low (j shl 4) time.
+    bool ModeChangeVisible = false;
+    int32_t ModeChangeMode = -1, ModeChangeDimm = -1, ModeChangeHigh = -1, ModeChangeLow = -1;
+    // Condition filter: items 0 (always) and 16..31; the label red when only the filter asks for it.
+    bool FilterVisible = false;
+    bool FilterRed = false;
+    std::vector<ComboListItem> FilterItems;
+    // Write configuration: the parameter and value lists, the chosen value's item, the "apply" box.
+    bool WriteCfgVisible = false;
+    bool WriteCfgEnabled = false;
+    std::vector<ComboListItem> ParamItems;
+    TRegliWriteCfgValues Values;
+    int ValuesVersion = 0;  // counts rebuilds of the value list
+    int ValueIndex = -1;
+    TLinkFlagBox ApplyBox;
+
     TLinkEditorFlags Flags;
     std::array<TLinkFlagBox, kOutputs> Outputs{};
     std::array<std::string, kOutputs> OutputNames{};
@@ -162,5 +207,10 @@ private:
     void UpdateActions();
     void ControlUpdate();
     void ModeGroup(TModeGroup& g, bool on, int32_t P);
+    void SpecialUpdate(int32_t P);
+    TRegliWriteCfgContext WriteCfgContext() const;
+    void WriteSpecial(int32_t fnc, bool G, int32_t& d);
     bool controlUpdating_ = false;
+    uint32_t valuesKey_ = 0xFFFFFFFFu;  // the key and transmitter the value list was built for
+    int32_t valuesSensInputType_ = 0;
 };

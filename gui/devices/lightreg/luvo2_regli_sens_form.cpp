@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/devices/lightreg/element_luvo2.h"
@@ -26,6 +27,7 @@
 #include "core/model/level_texts.h"
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
+#include "core/setup/uni_sens_grafika.h"
 #include "gui/common/combo_data.h"
 #include "gui/devices/lightreg/regli_combo.h"
 #include "gui/main/action_images.h"
@@ -100,6 +102,11 @@ TLuvo2RegliSensForm::TLuvo2RegliSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRe
     pir->addWidget(OffsetCombo, 1, 1);
     middle->addWidget(PirGroup, 2, 2);
 
+    // The special groups take the places of the groups special functions hide.
+    middle->addWidget(BuildSpecialGroup(SpecialOnControls, true), 1, 1);
+    middle->addWidget(BuildSpecialGroup(SpecialOffControls, false), 1, 2);
+    middle->addWidget(BuildSpecialConfigGroup(), 2, 1, 1, 2);
+
     middle->addWidget(BuildLevelGroup(), 3, 1);
     middle->addWidget(BuildSensSetupBox(MiddlePanel), 3, 2, Qt::AlignTop);
     middle->setRowStretch(4, 1);
@@ -147,6 +154,145 @@ QGroupBox* TLuvo2RegliSensForm::BuildModeGroup(TModeControls& c, bool on) {
     grid->addWidget(c.NewLevel, 5, 0, 1, 2);
     grid->setRowStretch(6, 1);
     return c.Group;
+}
+
+QGroupBox* TLuvo2RegliSensForm::BuildSpecialGroup(TSpecialControls& c, bool on) {
+    c.Group = new QGroupBox(MiddlePanel);
+    c.Group->setObjectName(on ? "SpecialOnGroup" : "SpecialOffGroup");
+    c.Group->setVisible(false);
+    auto* grid = new QGridLayout(c.Group);
+    const QString side = on ? "On" : "Off";
+    for (size_t i = 0; i < c.Boxes.size(); ++i) {
+        const int bit = 7 - static_cast<int>(i);
+        c.Boxes[i] = new QCheckBox(c.Group);
+        c.Boxes[i]->setObjectName(QString("Special%1Box%2").arg(side).arg(bit));
+        grid->addWidget(c.Boxes[i], static_cast<int>(i), 0, 1, 2);
+        connect(c.Boxes[i], &QCheckBox::clicked, this, [this, on, bit](bool checked) {
+            Parametr([this, on, bit, checked] { model_.SpecialBoxChange(on, bit, checked); });
+        });
+    }
+    c.PirLabel = new QLabel(c.Group);
+    c.Pir = NewCombo(c.Group, on ? "SpecialOnPirCombo" : "SpecialOffPirCombo");
+    c.OffsetLabel = new QLabel(c.Group);
+    c.Offset = NewCombo(c.Group, on ? "SpecialOnOffsetCombo" : "SpecialOffOffsetCombo");
+    grid->addWidget(c.PirLabel, 4, 0);
+    grid->addWidget(c.Pir, 4, 1);
+    grid->addWidget(c.OffsetLabel, 5, 0);
+    grid->addWidget(c.Offset, 5, 1);
+    grid->setRowStretch(6, 1);
+    connect(c.Pir, &QComboBox::currentIndexChanged, this,
+            [this, &c, on] { Parametr([this, &c, on] { model_.PirActionChange(ComboSelectedData(c.Pir), on); }); });
+    connect(c.Offset, &QComboBox::currentIndexChanged, this,
+            [this, &c, on] { Parametr([this, &c, on] { model_.OffsetChange(ComboSelectedData(c.Offset), on); }); });
+    return c.Group;
+}
+
+QGroupBox* TLuvo2RegliSensForm::BuildSpecialConfigGroup() {
+    SpecialConfigGroup = new QGroupBox(MiddlePanel);
+    SpecialConfigGroup->setObjectName("SpecialConfigGroup");
+    SpecialConfigGroup->setVisible(false);
+    auto* grid = new QGridLayout(SpecialConfigGroup);
+    using F = TLuvo2RegliSensModel::TModeField;
+
+    ModeChangeLabel = new QLabel(SpecialConfigGroup);
+    grid->addWidget(ModeChangeLabel, 0, 0, 1, 3);
+    auto* modes = new QHBoxLayout;
+    const auto modeCombo = [this, modes](QComboBox*& combo, const char* name, F field) {
+        combo = NewCombo(SpecialConfigGroup, name);
+        combo->setMinimumContentsLength(8);
+        modes->addWidget(combo);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, field] {
+            Parametr([this, combo, field] { model_.SpecialModeChange(field, ComboSelectedData(combo)); });
+        });
+    };
+    modeCombo(ModeChangeMode, "ModeChangeMode", F::Mode);
+    modeCombo(ModeChangeDimm, "ModeChangeDimm", F::Dimm);
+    modeCombo(ModeChangeHigh, "ModeChangeHigh", F::High);
+    modeCombo(ModeChangeLow, "ModeChangeLow", F::Low);
+    ModeChangeCycle = new QToolButton(SpecialConfigGroup);
+    ModeChangeCycle->setObjectName("ModeChangeCycle");
+    ModeChangeCycle->setText("<");
+    modes->addWidget(ModeChangeCycle);
+    grid->addLayout(modes, 1, 0, 1, 3);
+    connect(ModeChangeCycle, &QToolButton::clicked, this, [this] { Parametr([this] { model_.SpecialModeCycle(); }); });
+
+    FilterLabel = new QLabel(SpecialConfigGroup);
+    FilterLabel->setObjectName("FilterLabel");
+    FilterCombo = NewCombo(SpecialConfigGroup, "FilterCombo");
+    FilterCombo->setMinimumContentsLength(30);
+    grid->addWidget(FilterLabel, 2, 0);
+    grid->addWidget(FilterCombo, 2, 1, 1, 2);
+    connect(FilterCombo, &QComboBox::currentIndexChanged, this,
+            [this] { Parametr([this] { model_.FilterChange(ComboSelectedData(FilterCombo)); }); });
+
+    SpecialConfigParamNameLabel = new QLabel(SpecialConfigGroup);
+    SpecialConfigParamNameLabel->setObjectName("SpecialConfigParamNameLabel");
+    SpecialConfigParamNameLabel->installEventFilter(this);
+    ParamCombo = NewCombo(SpecialConfigGroup, "ParamCombo");
+    ParamCombo->setMinimumContentsLength(30);
+    grid->addWidget(SpecialConfigParamNameLabel, 3, 0);
+    grid->addWidget(ParamCombo, 3, 1, 1, 2);
+    connect(ParamCombo, &QComboBox::currentIndexChanged, this, [this] {
+        Parametr([this] {
+            if (ParamCombo->currentIndex() >= 0) model_.ParameterChange(static_cast<uint32_t>(ComboSelectedData(ParamCombo)));
+        });
+    });
+
+    WriteValueLabel = new QLabel(SpecialConfigGroup);
+    ValueCombo = NewCombo(SpecialConfigGroup, "ValueCombo");
+    ValueCombo->setMinimumContentsLength(30);
+    ValueRounder = new QToolButton(SpecialConfigGroup);
+    ValueRounder->setObjectName("ValueRounder");
+    ValueRounder->setText("<");
+    grid->addWidget(WriteValueLabel, 4, 0);
+    grid->addWidget(ValueCombo, 4, 1);
+    grid->addWidget(ValueRounder, 4, 2);
+    ValueTrack = new QSlider(Qt::Horizontal, SpecialConfigGroup);
+    ValueTrack->setObjectName("ValueTrack");
+    grid->addWidget(ValueTrack, 5, 1, 1, 2);
+    ApplyBox = new QCheckBox(SpecialConfigGroup);
+    ApplyBox->setObjectName("ApplyBox");
+    grid->addWidget(ApplyBox, 6, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+    connect(ValueCombo, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Parametr([this, index] { model_.ValueChange(index); }); });
+    connect(ValueTrack, &QSlider::valueChanged, this,
+            [this](int position) { Parametr([this, position] { model_.ValueTrackChange(position); }); });
+    connect(ValueRounder, &QToolButton::clicked, this, [this] { Parametr([this] { model_.ValueRounder(); }); });
+    connect(ApplyBox, &QCheckBox::clicked, this,
+            [this](bool checked) { Parametr([this, checked] { model_.ApplyChange(checked); }); });
+    return SpecialConfigGroup;
+}
+
+void TLuvo2RegliSensForm::SpecialTexts() {
+    for (TSpecialControls* c : {&SpecialOnControls, &SpecialOffControls}) {
+        c->Boxes[0]->setText(Text("Regli/Control/SpecialTxRegli"));
+        c->Boxes[1]->setText(Text("Regli/Control/SpecialTxLight"));
+        // The debug boxes name their bit.
+        c->Boxes[2]->setText("0x20");
+        c->PirLabel->setText(Text("Regli/Control/PirAction"));
+        c->OffsetLabel->setText(Text("Regli/Control/OutputOffset"));
+        for (int i = 0; i < 3; ++i) {
+            c->Pir->addItem(Text("Regli/Control/PirAction" + std::to_string(i)), i);
+            c->Offset->addItem(Text("Regli/Control/OutputOffset" + std::to_string(i)), i);
+        }
+    }
+    SpecialOnControls.Boxes[3]->setText(Text("Regli/Control/SpecialWriteCfg/ChangeConfig"));
+    SpecialOffControls.Boxes[3]->setText("0x10");
+    ModeChangeLabel->setText(Text("Regli/Control/RegliMode") + " / " + Text("Control/SetDimmTime") + " / " +
+                             Text("Control/SetHighTime") + " / " + Text("Control/SetLowTime"));
+    for (int i = 0; i < TLuvo2RegliSensModel::kModes; ++i)
+        ModeChangeMode->addItem(Text("Regli/Control/RegliMode" + std::to_string(i)), i);
+    for (int j = 0; j < 3; ++j) {
+        const QString text = Text("Regli/Control/SetXXXTime" + std::to_string(j));
+        ModeChangeDimm->addItem(text, j << 8);
+        ModeChangeHigh->addItem(text, j << 6);
+        ModeChangeLow->addItem(text, j << 4);
+    }
+    FilterLabel->setText(Text("Regli/Control/FilterCS"));
+    SpecialConfigParamNameLabel->setText(Text("Regli/Control/SpecialWriteCfg/ParamName"));
+    WriteValueLabel->setText(Text("Regli/Control/SpecialWriteCfg/WriteValue"));
+    ApplyBox->setText(Text("Regli/Control/SpecialWriteCfg/ApplyNewValue"));
 }
 
 QGroupBox* TLuvo2RegliSensForm::BuildLevelGroup() {
@@ -248,6 +394,8 @@ void TLuvo2RegliSensForm::ConnectModeGroup(TModeControls& c, bool on) {
 }
 
 bool TLuvo2RegliSensForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SpecialConfigParamNameLabel && event->type() == QEvent::MouseButtonDblClick)
+        SpecialConfigParamNameLabel->setText(QString::fromStdString(model_.WriteCfgDebugText()));
     // Leaving a level edit reads what was typed at once.
     if (event->type() == QEvent::FocusOut && !filling_ && (watched == LightLevelEdit || watched == InitLevelEdit) &&
         (lightTyped_ || initTyped_))
@@ -298,6 +446,7 @@ void TLuvo2RegliSensForm::BeforeSensPanel() {
         PirCombo->addItem(Text("Regli/Control/PirAction" + std::to_string(i)), i);
         OffsetCombo->addItem(Text("Regli/Control/OutputOffset" + std::to_string(i)), i);
     }
+    SpecialTexts();
     SensSetupTexts();
 
     model_.Prepare(Prvek, TxRec);
@@ -330,6 +479,8 @@ void TLuvo2RegliSensForm::AfterSensPanel() {
 
 void TLuvo2RegliSensForm::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
     FlagsFromBoxes(model_.Flags);
+    // The panel is looked up at each call: it is freed before the form.
+    model_.SensText = [this](int32_t n) { return UniSensGrafika ? UniSensGrafika->GetSensText(n) : std::string(); };
     model_.SensChanged(ASensInputType, ASensBtns);
     // The boxes follow what the transmitter supports; the user's ticks stay.
     FlagsToBoxes(model_.Flags);
@@ -425,8 +576,60 @@ void TLuvo2RegliSensForm::FromModel() {
     LightUseLCVRadio->setChecked(m.LightUseLCV);
     LightUseAV32bRadio->setChecked(!m.LightUseLCV);
 
+    ShowSpecial();
+
     OKButton->setEnabled(m.OKEnabled);
     filling_ = wasFilling;
+}
+
+void TLuvo2RegliSensForm::ShowSpecial() {
+    const TLuvo2RegliSensModel& m = model_;
+    for (auto [c, g] : {std::pair{&SpecialOnControls, &m.SpecialOn}, std::pair{&SpecialOffControls, &m.SpecialOff}}) {
+        c->Group->setVisible(g->Visible);
+        QString title = Text("Regli/Control/SpecialGroup");
+        if (!g->TitleKey.empty()) title += " - " + Text(g->TitleKey);
+        c->Group->setTitle(title);
+        for (size_t i = 0; i < c->Boxes.size(); ++i) ShowBox(c->Boxes[i], g->Boxes[i]);
+        ShowData(c->Pir, g->PirAction);
+        ShowData(c->Offset, g->Offset);
+    }
+
+    SpecialConfigGroup->setVisible(m.ModeChangeVisible || m.FilterVisible || m.WriteCfgVisible);
+    ShowVisible({ModeChangeLabel, ModeChangeMode, ModeChangeDimm, ModeChangeHigh, ModeChangeLow, ModeChangeCycle},
+                m.ModeChangeVisible);
+    ShowData(ModeChangeMode, m.ModeChangeMode);
+    ShowData(ModeChangeDimm, m.ModeChangeDimm);
+    ShowData(ModeChangeHigh, m.ModeChangeHigh);
+    ShowData(ModeChangeLow, m.ModeChangeLow);
+
+    ShowVisible({FilterLabel, FilterCombo}, m.FilterVisible);
+    if (m.FilterVisible) {
+        PutRegliComboItems(FilterCombo, m.FilterItems);
+        ShowData(FilterCombo, m.ShadowSpecialCheckCS);
+    }
+    // A filter the transmitter cannot satisfy stands out.
+    QPalette palette = FilterLabel->palette();
+    palette.setColor(QPalette::WindowText, m.FilterRed ? QColor(Qt::red) : QApplication::palette().color(QPalette::WindowText));
+    FilterLabel->setPalette(palette);
+
+    ShowVisible({SpecialConfigParamNameLabel, ParamCombo, WriteValueLabel, ValueCombo, ValueRounder, ValueTrack},
+                m.WriteCfgVisible);
+    ShowEnabled({SpecialConfigParamNameLabel, ParamCombo, WriteValueLabel, ValueCombo, ValueRounder, ValueTrack},
+                m.WriteCfgEnabled);
+    if (m.WriteCfgVisible) {
+        PutRegliComboItems(ParamCombo, m.ParamItems);
+        ShowData(ParamCombo, static_cast<int>(m.ShadowWriteCfg & rwcKeyMask));
+        if (valuesVersion_ != m.ValuesVersion) {
+            valuesVersion_ = m.ValuesVersion;
+            PutRegliComboItems(ValueCombo, m.Values.Items);
+            ValueTrack->setRange(0, std::max(0, static_cast<int>(m.Values.Items.size()) - 1));
+            ValueTrack->setPageStep(std::max(1, static_cast<int>(m.Values.Items.size()) / 4));
+        }
+        ValueCombo->setCurrentIndex(m.ValueIndex);
+        if (m.ValueIndex >= 0) ValueTrack->setValue(ValueTrack->maximum() - m.ValueIndex);
+        ShowEnabled({ValueCombo, ValueRounder, ValueTrack}, m.WriteCfgEnabled && !m.Values.Items.empty());
+    }
+    ShowBox(ApplyBox, m.ApplyBox);
 }
 
 void RegisterLuvo2RegliSensForm(TSettingsDialogRegistry& registry) {

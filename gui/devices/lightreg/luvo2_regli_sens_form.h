@@ -19,8 +19,9 @@ class TSettingsDialogRegistry;
 // The link editor of the regulator outputs of a second-generation light regulator: which
 // regulators a link drives, the function, what the regulator does when the transmitter's
 // condition turns on and off (mode, times, level from the link), the levels the link carries,
-// the modes the buttons may choose, and the link flags. Records keep their format; the second
-// generation is written only where the device has it.
+// the modes the buttons may choose, the special functions (requests, PIR and offset, a mode
+// change, a condition filter, one configuration write) and the link flags. Records keep their
+// format; the second generation is written only where the device has it.
 class TLuvo2RegliSensForm final : public TLinkEditorForm {
     Q_OBJECT
 public:
@@ -73,6 +74,34 @@ public:
     QRadioButton* LightUseAV32bRadio = nullptr;
     QRadioButton* LightUseLCVRadio = nullptr;
 
+    // A special group: boxes of bits 7, 6, 5 and 4, the PIR and offset lists.
+    struct TSpecialControls {
+        QGroupBox* Group = nullptr;
+        std::array<QCheckBox*, 4> Boxes{};
+        QLabel* PirLabel = nullptr;
+        QComboBox* Pir = nullptr;
+        QLabel* OffsetLabel = nullptr;
+        QComboBox* Offset = nullptr;
+    };
+    TSpecialControls SpecialOnControls, SpecialOffControls;
+    // Mode change, condition filter and configuration write of 0x79.
+    QGroupBox* SpecialConfigGroup = nullptr;
+    QLabel* ModeChangeLabel = nullptr;
+    QComboBox* ModeChangeMode = nullptr;
+    QComboBox* ModeChangeDimm = nullptr;
+    QComboBox* ModeChangeHigh = nullptr;
+    QComboBox* ModeChangeLow = nullptr;
+    QToolButton* ModeChangeCycle = nullptr;
+    QLabel* FilterLabel = nullptr;
+    QComboBox* FilterCombo = nullptr;
+    QLabel* SpecialConfigParamNameLabel = nullptr;
+    QComboBox* ParamCombo = nullptr;
+    QLabel* WriteValueLabel = nullptr;
+    QComboBox* ValueCombo = nullptr;
+    QToolButton* ValueRounder = nullptr;
+    QSlider* ValueTrack = nullptr;
+    QCheckBox* ApplyBox = nullptr;
+
     // Typed levels are read after this pause, as in the first-generation editor.
     static constexpr int kLevelEditMs = 1500;
 
@@ -88,6 +117,10 @@ protected:
 private:
     QGroupBox* BuildModeGroup(TModeControls& c, bool on);
     QGroupBox* BuildLevelGroup();
+    QGroupBox* BuildSpecialGroup(TSpecialControls& c, bool on);
+    QGroupBox* BuildSpecialConfigGroup();
+    void SpecialTexts();
+    void ShowSpecial();
     void ConnectModeGroup(TModeControls& c, bool on);
     void ModeTexts(TModeControls& c);
     void ShowModeGroup(TModeControls& c, const TLuvo2RegliSensModel::TModeGroup& g);
@@ -101,6 +134,7 @@ private:
     bool filling_ = true;  // the handlers do nothing while the controls are filled
     bool lightTyped_ = false;
     bool initTyped_ = false;
+    int valuesVersion_ = -1;  // the value list the value combo holds
 };
 
 // Registers the regulator link editor under its kind, for the regulator outputs' link edits.

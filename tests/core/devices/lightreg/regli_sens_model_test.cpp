@@ -225,27 +225,207 @@ TEST_F(RegliSensModelTest, LightValueAndSensorFunctions) {
     EXPECT_EQ(Written(sensor, rec), (Bytes{0x04, 0x7D, 0xC0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST_F(RegliSensModelTest, SpecialFunctionFieldsAreDecodedButNotYetEditable) {
+TEST_F(RegliSensModelTest, SecondGenerationSpecialRecordsComeBackFromOk) {
     auto device = MakeLuvo2Device(0x9E2000, {20});
+    // 0x79: requests 0x85, write kind 2, address 0x0A, value 0x64, sub-index 3, key bits 0xA8,
+    // mode change 0x152, filter 0x13. No row offers that key with a sub-index: it is kept.
     TTOLKTxRec& rec = Link(*device, {0x04, 0x79, 0xD3, 0xA5, 0x0A, 0x64, 0x03, 0x52, 0xA9});
     TLuvo2RegliSensModel m = Open(*device, rec);
+    EXPECT_EQ(m.SpecialVersion, 2);
     EXPECT_EQ(m.ShadowSpecialOn, 0xA5);
     EXPECT_EQ(m.ShadowWriteCfg, 0x200AA803u);
     EXPECT_EQ(m.ShadowWriteCfgValue, 0x64);
     EXPECT_EQ(m.ShadowSpecialMode, 0x152);
     EXPECT_EQ(m.ShadowSpecialCheckCS, 0x13);
-    EXPECT_EQ(m.SpecialVersion, 2);
-    EXPECT_EQ(m.Selected, ItemOf(0x79));
-    EXPECT_FALSE(m.ItemEnabled[static_cast<size_t>(ItemOf(0x79))]);
-    EXPECT_FALSE(m.OKEnabled);
+    EXPECT_TRUE(m.ItemEnabled[static_cast<size_t>(ItemOf(0x79))]);
+    EXPECT_TRUE(m.OKEnabled);
     EXPECT_FALSE(m.On.Visible || m.Off.Visible || m.Level.Visible);
+    EXPECT_TRUE(m.SpecialOn.Visible);
+    EXPECT_FALSE(m.SpecialOff.Visible);
+    EXPECT_TRUE(m.SpecialOn.Boxes[0].Checked);
+    EXPECT_FALSE(m.SpecialOn.Boxes[1].Checked);
+    EXPECT_TRUE(m.SpecialOn.Boxes[2].Checked) << "write kind 2";
+    EXPECT_FALSE(m.SpecialOn.Boxes[2].Visible) << "a debug box";
+    EXPECT_EQ(m.SpecialOn.PirAction, 1);
+    EXPECT_EQ(m.SpecialOn.Offset, 1);
+    EXPECT_TRUE(m.ModeChangeVisible && m.WriteCfgVisible && m.WriteCfgEnabled && m.FilterVisible);
+    EXPECT_EQ(m.ModeChangeMode, 2);
+    EXPECT_EQ(m.ModeChangeDimm, 0x100);
+    EXPECT_EQ(m.ModeChangeHigh, 0x40);
+    EXPECT_EQ(m.ModeChangeLow, 0x10);
+    EXPECT_EQ(m.ParamItems.back().text, "?(0x0A03)");
+    EXPECT_EQ(m.WriteCfgDebugText(), "DBG: 200AA803/64");
+    EXPECT_EQ(Written(m, rec), Stored(rec));
 
-    auto first = MakeLuvo2Device(0x940000, {19}, 600);
-    TTOLKTxRec& old = Link(*first, {0x04, 0x7A, 0xA6, 0xB0, 0, 0, 0, 0, 0});
-    TLuvo2RegliSensModel f = Open(*first, old);
-    EXPECT_TRUE(f.Regli1Mode);
-    EXPECT_EQ(f.ShadowSpecialOn, 6);
-    EXPECT_EQ(f.ShadowLCV, 0xB0);
+    // 0x7A: ON bits in byte 10 (bits 5-4 are not the ON group's), OFF bits in byte 11.
+    TTOLKTxRec& both = Link(*device, {0x04, 0x7A, 0xC5, 0xF6, 0x95, 0, 0, 0, 0});
+    TLuvo2RegliSensModel a = Open(*device, both);
+    EXPECT_TRUE(a.SpecialOn.Visible && a.SpecialOff.Visible);
+    EXPECT_EQ(a.SpecialOn.TitleKey, "Regli/Control/SetOn");
+    EXPECT_FALSE(a.ModeChangeVisible || a.FilterVisible || a.WriteCfgVisible);
+    EXPECT_FALSE(a.SpecialOn.Boxes[3].Visible) << "0x7A writes no configuration";
+    EXPECT_EQ(Written(a, both), (Bytes{0x04, 0x7A, 0xC5, 0xC6, 0x95, 0, 0, 0, 0}));
+    a.SpecialBoxChange(false, 7, false);
+    a.OffsetChange(0, false);
+    a.PirActionChange(2, true);
+    a.SpecialBoxChange(true, 6, false);
+    EXPECT_EQ(a.SpecialOff.Offset, 0);
+    EXPECT_EQ(Written(a, both), (Bytes{0x04, 0x7A, 0xC5, 0x8A, 0x14, 0, 0, 0, 0}));
+}
+
+TEST_F(RegliSensModelTest, FirstVersionSpecialLinksStoreNoSubIndexModeChangeOrFilter) {
+    auto device = MakeLuvo2Device(0x9E2000, {20}, 270);
+    TTOLKTxRec& rec = Link(*device, {0x04, 0x79, 0xD3, 0xA5, 0x0A, 0x64, 0x03, 0x52, 0xA9});
+    TLuvo2RegliSensModel m = Open(*device, rec, 0x0300000F);
+    EXPECT_EQ(m.SpecialVersion, 1);
+    EXPECT_TRUE(m.WriteCfgVisible);
+    EXPECT_FALSE(m.ModeChangeVisible || m.FilterVisible);
+    EXPECT_EQ(Written(m, rec), (Bytes{0x04, 0x79, 0xC0, 0x95, 0x0A, 0x64, 0, 0, 0})) << "kind 2 stored as 1";
+
+    // Boxes 5 and 4 ask for kind 3 at most; the device knows kind 1.
+    m.ParameterChange(0);
+    EXPECT_EQ(m.ShadowWriteCfg, 0u);
+    EXPECT_FALSE(m.WriteCfgEnabled);
+    m.SpecialBoxChange(true, 5, true);
+    EXPECT_EQ(m.ShadowWriteCfg, 0x10010000u) << "a new kind starts at address 1";
+    m.SpecialBoxChange(true, 4, true);
+    EXPECT_EQ(m.ShadowWriteCfg, 0x10010000u);
+    EXPECT_FALSE(m.SpecialOn.Boxes[2].Checked);
+    EXPECT_TRUE(m.SpecialOn.Boxes[3].Checked);
+    EXPECT_TRUE(m.WriteCfgEnabled);
+    m.SpecialBoxChange(true, 4, false);
+    EXPECT_EQ(m.ShadowWriteCfg >> 28, 0u);
+    EXPECT_EQ(Written(m, rec)[3], 0x85) << "no kind, no write";
+
+    // On version 2 a change of kind resets the address.
+    auto full = MakeLuvo2Device(0x9E2000, {20});
+    TLuvo2RegliSensModel f = Open(*full, rec);
+    f.DebugBoxes = true;  // boxes 5 and 4 as bits
+    f.ParameterChange(0x10020000);
+    EXPECT_EQ(f.ShadowWriteCfg, 0x10C20000u);
+    f.SpecialBoxChange(true, 5, true);
+    EXPECT_EQ(f.ShadowWriteCfg, 0x20C10000u);
+    f.SpecialBoxChange(true, 4, true);
+    EXPECT_EQ(f.ShadowWriteCfg >> 28, 2u) << "kind 3 is not known";
+    EXPECT_FALSE(f.SpecialOn.Boxes[3].Checked);
+
+    // Without the debug boxes the write box is any write: ticked for kind 2, and it ends the write.
+    f.DebugBoxes = false;
+    f.ParameterChange(0x20090000);
+    EXPECT_TRUE(f.SpecialOn.Boxes[3].Checked);
+    f.SpecialBoxChange(true, 4, false);
+    EXPECT_EQ(f.ShadowWriteCfg >> 28, 0u);
+    EXPECT_FALSE(f.WriteCfgEnabled);
+}
+
+TEST_F(RegliSensModelTest, ChoosingAParameterWritesItsDefaultUnlessItTakesAnotherValue) {
+    struct Case {
+        int32_t fw;  // 270: version 1, 300: version 2
+        uint32_t key;
+        uint32_t stored;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {270, 0x10120000, 0x10520000, 1},     // curve, plain row: curve 1 low
+        {300, 0x10120000, 0x10520C00, 0x33},  // curve from the transmitter first
+        {270, 0x10010000, 0x10C10000, 0x33},  // the measured level first
+        {270, 0x10040000, 0x10040000, 0},     // offset, plain row
+        {300, 0x20040007, 0x20040C07, 0x33},  // automatic setup from the transmitter
+        {300, 0x20090000, 0x20090C00, 0x33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fw << " " << std::hex << c.key);
+        auto device = MakeLuvo2Device(0x9E2000, {20}, c.fw);
+        TTOLKTxRec& rec = Link(*device, {0x04, 0x79, 0xC0, 0x10, 0x01, 0x33, 0, 0, 0});
+        TLuvo2RegliSensModel m = Open(*device, rec, 0x0300000F);
+        EXPECT_EQ(m.ShadowWriteCfgValue, 0x33);
+        m.ParameterChange(c.key);
+        EXPECT_EQ(m.ShadowWriteCfg, c.stored);
+        EXPECT_EQ(m.ShadowWriteCfgValue, c.value);
+        EXPECT_GE(m.ValueIndex, 0) << "the value list shows the choice";
+    }
+
+    // A value item sets the value and its key bits; the track bar counts from the bottom.
+    auto device = MakeLuvo2Device(0x9E2000, {20});
+    TTOLKTxRec& rec = Link(*device, {0x04, 0x79, 0xC0, 0x10, 0x01, 0x33, 0, 0, 0});
+    TLuvo2RegliSensModel m = Open(*device, rec, 0x0300000F);
+    m.ParameterChange(0x20090000);
+    const int last = static_cast<int>(m.Values.Items.size()) - 1;
+    m.ValueTrackChange(0);
+    EXPECT_EQ(m.ValueIndex, last);
+    EXPECT_EQ(m.ShadowWriteCfg, 0x20090000u) << "a plain value: no transmitter bits";
+    EXPECT_EQ(m.ShadowWriteCfgValue, 0);
+    m.ValueRounder();
+    EXPECT_EQ(m.ValueIndex, 0) << "after the last the first";
+    EXPECT_EQ(m.ShadowWriteCfg, 0x20090C00u);
+    EXPECT_FALSE(m.ApplyBox.Visible) << "no row of the minimum level offers it";
+    EXPECT_EQ(Written(m, rec), (Bytes{0x04, 0x79, 0xC0, 0x20, 0x09, 0, 0, 0, 0x0C}));
+    m.ParameterChange(0x10010000);
+    EXPECT_TRUE(m.ApplyBox.Visible && m.ApplyBox.Checked) << "the initial level is applied by default";
+    m.ApplyChange(false);
+    EXPECT_EQ(m.ShadowWriteCfg, 0x10810000u);
+}
+
+TEST_F(RegliSensModelTest, ModeChangeCycle) {
+    const int32_t cycle[] = {0, 2, 0x152, 1, 0xA1, 0x21, 0x150, 0xA0, 0x20, 3, 4, 5, 0};
+    for (size_t i = 0; i + 1 < std::size(cycle); ++i)
+        EXPECT_EQ(TLuvo2RegliSensModel::NextSpecialMode(cycle[i]), cycle[i + 1]) << std::hex << cycle[i];
+    for (const int32_t other : {6, 0x22, 0x3F7, -1}) EXPECT_EQ(TLuvo2RegliSensModel::NextSpecialMode(other), 0) << other;
+
+    auto device = MakeLuvo2Device(0x9E2000, {20});
+    TTOLKTxRec& rec = Link(*device, {0x04, 0x79, 0xC0, 0, 0, 0, 0, 0, 0});
+    TLuvo2RegliSensModel m = Open(*device, rec, 0x0300000F);
+    m.SpecialModeCycle();
+    m.SpecialModeCycle();
+    EXPECT_EQ(m.ShadowSpecialMode, 0x152);
+    m.SpecialModeChange(TLuvo2RegliSensModel::TModeField::Low, 0x20);
+    m.SpecialModeChange(TLuvo2RegliSensModel::TModeField::Mode, 5);
+    EXPECT_EQ(m.ShadowSpecialMode, 0x165);
+    EXPECT_EQ(Written(m, rec), (Bytes{0x04, 0x79, 0xC0, 0, 0, 0, 0, 0x65, 0x01}));
+}
+
+TEST_F(RegliSensModelTest, ConditionFilterIsOfferedForValueTransmitters) {
+    auto device = MakeLuvo2Device(0x9E2000, {20});
+    TTOLKTxRec& rec = Link(*device, {0x04, 0x79, 0xC0, 0, 0, 0, 0, 0, 0});
+    TLuvo2RegliSensModel m = Open(*device, rec, 0x0300000F);
+    EXPECT_FALSE(m.FilterVisible) << "buttons and no filter";
+    m.SensText = [](int32_t n) { return n == -1 ? std::string("Value") : n == 3 ? std::string("Above") : std::string(); };
+    m.SensChanged(0x03000F0F, 0x0F);
+    ASSERT_TRUE(m.FilterVisible);
+    EXPECT_FALSE(m.FilterRed);
+    ASSERT_EQ(m.FilterItems.size(), 17u);
+    EXPECT_EQ(m.FilterItems[0].text, "Always");
+    EXPECT_EQ(m.FilterItems[4].text, "Only when \"Value\" gives Above");
+    EXPECT_EQ(m.FilterItems[5].text, "Only when \"Value\" gives (4)");
+    m.FilterChange(m.FilterItems[4].data);
+    EXPECT_EQ(m.ShadowSpecialCheckCS, 0x13);
+    EXPECT_EQ(Written(m, rec)[2], 0xD3);
+    m.SensChanged(0x0300000F, 0x0F);
+    EXPECT_TRUE(m.FilterVisible && m.FilterRed) << "a filter the buttons cannot satisfy";
+}
+
+TEST_F(RegliSensModelTest, FirstGenerationSpecialLinkKeepsItsRequests) {
+    auto device = MakeLuvo2Device(0x940000, {19}, 600);
+    TTOLKTxRec& rec = Link(*device, {0x04, 0x79, 0xA6, 0x80, 0, 0, 0, 0, 0});
+    TLuvo2RegliSensModel m = Open(*device, rec, 0x0300000F);
+    EXPECT_TRUE(m.Regli1Mode);
+    EXPECT_EQ(m.ShadowSpecialOn, 0x86);
+    EXPECT_TRUE(m.SpecialOn.Visible);
+    EXPECT_FALSE(m.ModeChangeVisible || m.FilterVisible || m.WriteCfgVisible);
+    EXPECT_EQ(Written(m, rec), Stored(rec));
+    m.SpecialBoxChange(true, 6, true);
+    m.OffsetChange(1);
+    std::copy_n(Written(m, rec).begin(), 9, rec.Data() + 7);
+    EXPECT_EQ(Stored(rec), (Bytes{0x04, 0x79, 0xA5, 0xC0, 0, 0, 0, 0, 0}));
+    TLuvo2RegliSensModel again = Open(*device, rec, 0x0300000F);
+    EXPECT_TRUE(again.SpecialOn.Boxes[1].Checked) << "the request reaches the device";
+    EXPECT_EQ(again.SpecialOn.Offset, 1);
+
+    // A light level of another function does not turn into requests.
+    TTOLKTxRec& light = Link(*device, {0x04, 0x71, 0x00, 0xB9, 0xA0, 0x04, 0x02, 0, 0});
+    TLuvo2RegliSensModel l = Open(*device, light, 0x0300000F);
+    l.ActionGroupClick(ItemOf(0x79));
+    EXPECT_EQ(Written(l, light), (Bytes{0x04, 0x79, 0xA0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(RegliSensModelTest, OkNeedsATickedOutputAndAFifthRegulatorFindsNoBox) {

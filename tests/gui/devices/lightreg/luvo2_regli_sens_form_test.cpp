@@ -10,9 +10,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/model/app_mode_flags.h"
 #include "core/model/link_record_state.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
@@ -72,7 +75,7 @@ TEST_F(Luvo2RegliSensFormTest, PickedFunctionModeAndTimeAreWrittenOnOk) {
     EXPECT_TRUE(form.OKButton->isEnabled());
     EXPECT_EQ(form.ActionItems[static_cast<size_t>(ItemOf(0x71))]->text(), "    ON/OFF");
     EXPECT_FALSE(form.ActionItems[static_cast<size_t>(ItemOf(0x7E))]->isEnabled()) << "no analog input";
-    EXPECT_FALSE(form.ActionItems[static_cast<size_t>(ItemOf(0x79))]->isEnabled());
+    EXPECT_TRUE(form.ActionItems[static_cast<size_t>(ItemOf(0x79))]->isEnabled()) << "special functions";
     EXPECT_TRUE(form.CurReleBox[0]->isVisible() && form.CurReleBox[0]->isChecked());
     EXPECT_FALSE(form.CurReleBox[1]->isVisible());
     EXPECT_TRUE(form.OnControls.DimmTime->isVisible()) << "second-generation record";
@@ -171,6 +174,90 @@ TEST_F(Luvo2RegliSensFormTest, FirstGenerationRecordShowsItsLayout) {
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(rec->Data()[8], 0x70);
     EXPECT_EQ(rec->Data()[9], 0xF0) << "the allowed commands alone";
+}
+
+TEST_F(Luvo2RegliSensFormTest, SpecialLinkWritesTheMinimumLevelAndChangesTheMode) {
+    auto device = MakeLuvo2Device(0x9E2000, {20});
+    TTOLKTxRec* rec = Link(*device);
+    TLuvo2RegliSensForm form(*device, *rec, button);
+    Show(form);
+    QCheckBox* const* on = form.SpecialOnControls.Boxes.data();
+    ASSERT_TRUE(form.ActionItems[static_cast<size_t>(ItemOf(0x79))]->isEnabled());
+    form.ActionItems[static_cast<size_t>(ItemOf(0x79))]->click();
+    EXPECT_TRUE(form.SpecialOnControls.Group->isVisible());
+    EXPECT_FALSE(form.SpecialOffControls.Group->isVisible());
+    EXPECT_FALSE(form.OnControls.Group->isVisible() || form.LevelGroup->isVisible());
+    EXPECT_EQ(form.SpecialOnControls.Group->title(), "Special functions");
+    EXPECT_FALSE(on[2]->isVisible()) << "a debug box";
+    EXPECT_FALSE(form.FilterCombo->isVisible()) << "a button transmitter and no filter";
+    EXPECT_TRUE(form.ParamCombo->isVisible());
+    EXPECT_FALSE(form.ParamCombo->isEnabled()) << "nothing to write yet";
+
+    on[0]->click();   // transmit the regulator state
+    on[3]->click();   // change the configuration
+    EXPECT_TRUE(form.ParamCombo->isEnabled());
+    EXPECT_EQ(form.ParamCombo->currentText(), "Initial level [%]");
+    const int minLevel = form.ParamCombo->findText("Min. level [%]");
+    ASSERT_GE(minLevel, 0);
+    form.ParamCombo->setCurrentIndex(minLevel);
+    EXPECT_TRUE(on[3]->isChecked()) << "a write of kind 2 is a write";
+    EXPECT_EQ(form.ValueCombo->currentIndex(), 0) << "from the transmitter first";
+    EXPECT_FALSE(form.ApplyBox->isVisible());
+    const int fifth = form.ValueCombo->findData(0x20000000 | 40);
+    ASSERT_GE(fifth, 0);
+    form.ValueCombo->setCurrentIndex(fifth);
+    EXPECT_EQ(form.ValueTrack->value(), form.ValueTrack->maximum() - fifth);
+    EXPECT_EQ(form.ValueCombo->currentText(), "20.0 %");
+
+    form.ModeChangeMode->setCurrentIndex(3);  // low
+    form.ModeChangeHigh->setCurrentIndex(1);  // reset the normal time
+    EXPECT_EQ(form.Model().ShadowSpecialMode, 0x43);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form.SpecialConfigParamNameLabel, &click);
+    EXPECT_EQ(form.SpecialConfigParamNameLabel->text(), "DBG: 20090000/28");
+
+    // A transmitter of values offers the filter; back on buttons its label turns red.
+    tx->Report(0x03000F0F, 0x0F);
+    ASSERT_TRUE(form.FilterCombo->isVisible());
+    EXPECT_EQ(form.FilterCombo->count(), 17);
+    EXPECT_EQ(form.FilterCombo->itemText(2), "Only when the transmitter gives (1)") << "no panel texts";
+    form.FilterCombo->setCurrentIndex(2);
+    EXPECT_EQ(form.Model().ShadowSpecialCheckCS, 0x11);
+    tx->Report(0x0300000F, 0x0F);
+    EXPECT_TRUE(form.FilterCombo->isVisible());
+    EXPECT_EQ(form.FilterLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QApplication::processEvents();
+    CheckPicture(form, "luvo2_regli_sens_form_special.png");
+
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(Bytes(rec->Data() + 8, rec->Data() + 16), (Bytes{0x79, 0xD1, 0xA0, 0x09, 40, 0x00, 0x43, 0x00}));
+}
+
+TEST_F(Luvo2RegliSensFormTest, OnAndOffSpecialGroupsWithTheDebugBoxes) {
+    Ctx().appModeFlags.DbgMode = true;
+    auto device = MakeLuvo2Device(0x9E2000, {20});
+    TTOLKTxRec* rec = Link(*device);
+    TLuvo2RegliSensForm form(*device, *rec, button);
+    Show(form);
+    form.ActionItems[static_cast<size_t>(ItemOf(0x7A))]->click();
+    const auto& on = form.SpecialOnControls;
+    const auto& off = form.SpecialOffControls;
+    ASSERT_TRUE(on.Group->isVisible() && off.Group->isVisible());
+    EXPECT_EQ(off.Group->title(), "Special functions - When the condition turns off");
+    EXPECT_FALSE(form.SpecialConfigGroup->isVisible());
+    EXPECT_FALSE(on.Boxes[2]->isVisible() || on.Boxes[3]->isVisible()) << "no configuration write";
+    EXPECT_TRUE(off.Boxes[2]->isVisible() && off.Boxes[3]->isVisible());
+    off.Boxes[1]->click();
+    off.Boxes[3]->click();
+    off.Offset->setCurrentIndex(2);
+    on.Pir->setCurrentIndex(1);
+    QApplication::processEvents();
+    CheckPicture(form, "luvo2_regli_sens_form_special_off.png");
+    form.OKButton->click();
+    EXPECT_EQ(Bytes(rec->Data() + 8, rec->Data() + 16), (Bytes{0x7A, 0xC0, 0x04, 0x52, 0, 0, 0, 0}));
+    Ctx().appModeFlags.DbgMode = false;
 }
 
 TEST_F(Luvo2RegliSensFormTest, ARegulatorLinksEditOpensThisDialog) {

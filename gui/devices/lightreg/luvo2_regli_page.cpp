@@ -87,21 +87,21 @@ void TLuvo2RegliPage::BuildControls() {
 
     LevelsGroup = new QGroupBox(this);
     auto* levels = new QGridLayout(LevelsGroup);
-    auto* modeHead = new QLabel(L("Regli/State/Mode"), LevelsGroup);
+    ModeHead = new QLabel(LevelsGroup);
     TypeLabel = new QLabel(LevelsGroup);
-    auto* levelHead = new QLabel(L("Regli/Config/WantedLevel"), LevelsGroup);
+    LevelHead = new QLabel(LevelsGroup);
     TimeLabel = new QLabel(LevelsGroup);
-    levels->addWidget(modeHead, 0, 0);
+    levels->addWidget(ModeHead, 0, 0);
     levels->addWidget(TypeLabel, 0, 1);
-    levels->addWidget(levelHead, 0, 2);
+    levels->addWidget(LevelHead, 0, 2);
     levels->addWidget(TimeLabel, 0, 5);
-    const char* rowKeys[3] = {"Regli/State/ModeDimm", "Regli/State/ModeNormal", "Regli/State/ModeLow"};
     QComboBox** types[3] = {&DimmTypeCombo, &NormalTypeCombo, &LowTypeCombo};
     QComboBox** setPoints[3] = {&DimmLevelCombo, &NormalLevelCombo, &LowLevelCombo};
     QSlider** bars[3] = {&DimmLevelBar, &NormalLevelBar, &LowLevelBar};
     QComboBox** times[3] = {&DimmTimeCombo, &NormalTimeCombo, &LowTimeCombo};
     for (int row = 0; row < 3; ++row) {
-        levels->addWidget(new QLabel(L(rowKeys[row]), LevelsGroup), row + 1, 0);
+        RowLabel[static_cast<size_t>(row)] = new QLabel(LevelsGroup);
+        levels->addWidget(RowLabel[static_cast<size_t>(row)], row + 1, 0);
         *types[row] = NewCombo(LevelsGroup, 110);
         *setPoints[row] = NewCombo(LevelsGroup, 130);
         *bars[row] = NewBar(LevelsGroup);
@@ -113,6 +113,8 @@ void TLuvo2RegliPage::BuildControls() {
     }
     NormalCurveBtn = new QPushButton(LevelsGroup);
     LowCurveBtn = new QPushButton(LevelsGroup);
+    NormalCurveBtn->setMinimumWidth(140);
+    LowCurveBtn->setMinimumWidth(140);
     levels->addWidget(NormalCurveBtn, 2, 4);
     levels->addWidget(LowCurveBtn, 3, 4);
     levels->setColumnStretch(3, 1);
@@ -142,20 +144,16 @@ void TLuvo2RegliPage::BuildControls() {
 
     ParamGroup = new QGroupBox(this);
     auto* paramGrid = new QGridLayout(ParamGroup);
-    QLabel* hystLabel = nullptr;
-    QLabel* stepLabel = nullptr;
     HysteresisCombo = NewCombo(ParamGroup);
     StepCombo = NewCombo(ParamGroup);
     LightSourceCombo = NewCombo(ParamGroup, 160);
     RiseCombo = NewCombo(ParamGroup);
     DecayCombo = NewCombo(ParamGroup);
-    labelled(paramGrid, 0, hystLabel, HysteresisCombo);
-    labelled(paramGrid, 1, stepLabel, StepCombo);
+    labelled(paramGrid, 0, HystLabel, HysteresisCombo);
+    labelled(paramGrid, 1, StepLabel, StepCombo);
     labelled(paramGrid, 2, LightSourceLabel, LightSourceCombo);
     labelled(paramGrid, 3, RiseLabel, RiseCombo);
     labelled(paramGrid, 4, DecayLabel, DecayCombo);
-    hystLabel->setText(L("Regli/Config/Hysteresis"));
-    stepLabel->setText(L("Regli/Config/StepPeriod"));
     left->addWidget(ParamGroup);
 
     DimmGroup = new QGroupBox(this);
@@ -169,8 +167,6 @@ void TLuvo2RegliPage::BuildControls() {
 
     OutputsGroup = new QGroupBox(this);
     auto* outGrid = new QGridLayout(OutputsGroup);
-    QLabel* minLabel = nullptr;
-    QLabel* offsetLabel = nullptr;
     MinLevelCombo = NewCombo(OutputsGroup, 90);
     MinLevelBar = NewBar(OutputsGroup);
     MaxLevelCombo = NewCombo(OutputsGroup, 90);
@@ -183,15 +179,12 @@ void TLuvo2RegliPage::BuildControls() {
     InitLevelCombo = NewCombo(OutputsGroup, 90);
     InitLevelBar = NewBar(OutputsGroup);
     InitAdaptBox = new QCheckBox(OutputsGroup);
-    labelled(outGrid, 0, minLabel, MinLevelCombo, MinLevelBar);
+    labelled(outGrid, 0, MinLabel, MinLevelCombo, MinLevelBar);
     labelled(outGrid, 1, DMinLabel, DMinCombo);
     labelled(outGrid, 2, MaxLabel, MaxLevelCombo, MaxLevelBar);
-    labelled(outGrid, 3, offsetLabel, OffsetCombo);
+    labelled(outGrid, 3, OffsetLabel, OffsetCombo);
     labelled(outGrid, 4, InitLevelLabel, InitLevelCombo, InitLevelBar);
     outGrid->addWidget(InitAdaptBox, 5, 0, 1, 3);
-    minLabel->setText(L("Regli/Config/MinLevel"));
-    minLabel->setToolTip(L("Regli/Config/MinLevelHint"));
-    offsetLabel->setText(L("Regli/Config/OffsetLevel"));
     outGrid->setColumnStretch(2, 1);
     right->addWidget(OutputsGroup);
 
@@ -289,6 +282,16 @@ void TLuvo2RegliPage::BuildControls() {
 }
 
 void TLuvo2RegliPage::SetTexts() {
+    ModeHead->setText(L("Regli/State/Mode"));
+    LevelHead->setText(L("Regli/Config/WantedLevel"));
+    RowLabel[0]->setText(L("Regli/State/ModeDimm"));
+    RowLabel[1]->setText(L("Regli/State/ModeNormal"));
+    RowLabel[2]->setText(L("Regli/State/ModeLow"));
+    HystLabel->setText(L("Regli/Config/Hysteresis"));
+    StepLabel->setText(L("Regli/Config/StepPeriod"));
+    MinLabel->setText(L("Regli/Config/MinLevel"));
+    MinLabel->setToolTip(L("Regli/Config/MinLevelHint"));
+    OffsetLabel->setText(L("Regli/Config/OffsetLevel"));
     LevelsGroup->setTitle(L("Regli/Config/WantedLevel"));
     TypeLabel->setText(L("Regli/Config/RegType"));
     TimeLabel->setText(L("Regli/Config/AutoTimes"));
@@ -342,6 +345,7 @@ void TLuvo2RegliPage::SetCaps(const TLuvo2RegliCaps& caps) {
     const bool wasUpdating = updating_;
     updating_ = true;
     caps_ = caps;
+    SetTexts();  // the language may have been loaded after the page was built
     const std::vector<ComboListItem> typeItems = RegliTypeItems();
     PutItems(DimmTypeCombo, typeItems);
     PutItems(NormalTypeCombo, typeItems);

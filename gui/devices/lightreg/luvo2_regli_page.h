@@ -78,6 +78,9 @@ public:
     QComboBox* NormalTimeCombo = nullptr;
     QComboBox* LowTimeCombo = nullptr;
     QLabel* TypeLabel = nullptr;
+    QLabel* ModeHead = nullptr;
+    QLabel* LevelHead = nullptr;
+    std::array<QLabel*, 3> RowLabel{};  // dimmer, normal, low
 
     QGroupBox* AutoGroup = nullptr;
     QComboBox* AutoModeCombo = nullptr;
@@ -91,6 +94,8 @@ public:
     QComboBox* OffLightCombo = nullptr;
 
     QGroupBox* ParamGroup = nullptr;
+    QLabel* HystLabel = nullptr;
+    QLabel* StepLabel = nullptr;
     QComboBox* HysteresisCombo = nullptr;
     QComboBox* StepCombo = nullptr;
     QLabel* LightSourceLabel = nullptr;
@@ -101,6 +106,8 @@ public:
     QComboBox* DecayCombo = nullptr;
 
     QGroupBox* OutputsGroup = nullptr;
+    QLabel* MinLabel = nullptr;
+    QLabel* OffsetLabel = nullptr;
     QComboBox* MinLevelCombo = nullptr;
     QSlider* MinLevelBar = nullptr;
     QLabel* DMinLabel = nullptr;

@@ -26,15 +26,17 @@ void TDEBUGLOGTIMER::LogTime(const std::string& aLogStr, bool nRestartLog) {
     LogTimeList->push_back({text, static_cast<int32_t>(taken - LogTimeStartTick)});
 }
 
-int32_t TDEBUGLOGTIMER::LogTimeFin(const std::string& aLogStr) {
+int32_t TDEBUGLOGTIMER::LogTimeFin(const std::string& aLogStr, std::string_view gap) {
     if (!LogTimeList) return 0;
     LogTime(aLogStr.empty() ? std::string("Hotovo") : aLogStr, false);
     int32_t previous = 0;
     for (LogLine& line : *LogTimeList) {
-        char head[64];
-        std::snprintf(head, sizeof head, "[%d ms] +%d ms >> ", line.elapsedMs, line.elapsedMs - previous);
+        char elapsed[32];
+        char step[32];
+        std::snprintf(elapsed, sizeof elapsed, "[%d ms]", line.elapsedMs);
+        std::snprintf(step, sizeof step, "+%d ms >> ", line.elapsedMs - previous);
         previous = line.elapsedMs;
-        line.text = head + line.text;
+        line.text = std::string(elapsed) + std::string(gap) + step + line.text;
     }
     return LogTimeList->back().elapsedMs;
 }

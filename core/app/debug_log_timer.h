@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A millisecond timing log: texts with the time elapsed since the log started,
@@ -22,8 +23,9 @@ public:
     // Appends a line; a restart (or the first line) clears the log and starts it anew.
     void LogTime(const std::string& aLogStr, bool nRestartLog);
     // Closes the log with a last line and rewrites every line with its times; the
-    // elapsed milliseconds of the last line (0 without a log).
-    int32_t LogTimeFin(const std::string& aLogStr);
+    // elapsed milliseconds of the last line (0 without a log). `gap` stands between the
+    // elapsed time and the step time ("[12 ms]" gap "+3 ms >> text").
+    int32_t LogTimeFin(const std::string& aLogStr, std::string_view gap = " ");
     void ReinitLogTime();
     std::string LogTimeToStr(const std::string& firstLine, int aMode) const;
     void LogTimeShowMessage(const std::string& firstLine, int aMode) const;

@@ -1,0 +1,418 @@
+#include "gui/devices/lightreg/luvo2_setup_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <string>
+
+#include "core/model/element.h"
+#include "core/model/element_class_type.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/mode_flags.h"
+#include "core/model/settings_dialog_registry.h"
+#include "gui/app/debug_log_list.h"
+#include "gui/setup/retr_choice_model.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr char kNewTemplates[] = "New templates";
+constexpr char kTemplateTitle[] = "Creating new template";
+constexpr char kTemplatePrompt[] = "Put description of teplate";
+constexpr char kTemplateDefault[] = "My setting";
+constexpr int kSearchModes = 3;
+constexpr int kPagesWidth = 720;
+constexpr int kPagesHeight = 420;
+constexpr int kLogWidth = 290;
+constexpr int kLogHeight = 328;
+
+}  // namespace
+
+TLuvo2SetupForm::TLuvo2SetupForm(QWidget* parent, TTOLKElement& element, bool online, int32_t startObjIndex)
+    : QDialog(parent) {
+    AskText = [this](const QString& title, const QString& prompt, const QString& value) -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, value, &ok);
+        if (!ok) return std::nullopt;
+        return text;
+    };
+    model.Prvek = &element;
+    model.Online = online;
+    model.StartObjIndex = startObjIndex;
+    BuildControls();
+    BuildPages();
+    Open();
+}
+
+TLuvo2SetupForm::~TLuvo2SetupForm() {
+    // A dialog freed without closing drops its controller edits as Cancel does.
+    model.Close();
+}
+
+void TLuvo2SetupForm::BuildControls() {
+    auto* root = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout();
+    root->addLayout(body, 1);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setMinimumSize(kPagesWidth, kPagesHeight);
+    body->addWidget(PageControl, 1);
+    StatePage = new QWidget(PageControl);
+    SettingsPage = new QWidget(PageControl);
+    PirPage = new QWidget(PageControl);
+    LightPage = new QWidget(PageControl);
+    PageControl->addTab(StatePage, QString());
+    PageControl->addTab(SettingsPage, QString());
+    PageControl->addTab(PirPage, QString());
+    PageControl->addTab(LightPage, QString());
+    for (int r = 0; r < kRegulatorTabs; ++r) {
+        RegTabs[static_cast<size_t>(r)] = new QWidget(PageControl);
+        auto* holder = new QVBoxLayout(RegTabs[static_cast<size_t>(r)]);
+        holder->setContentsMargins(0, 0, 0, 0);
+        PageControl->addTab(RegTabs[static_cast<size_t>(r)], QString("[%1]").arg(r + 1));
+    }
+    RegSheet = new QWidget(RegTabs[0]);
+    RegTabs[0]->layout()->addWidget(RegSheet);
+    RegSheet->setObjectName("RegSheet");
+
+    SettingsLayout = new QVBoxLayout(SettingsPage);
+    ManualBox = new QGroupBox(SettingsPage);
+    auto* manual = new QVBoxLayout(ManualBox);
+    ManProgBox = new QCheckBox(ManualBox);
+    ManControlBox = new QCheckBox(ManualBox);
+    ManControlBox->setVisible(false);  // kept as read, never offered
+    manual->addWidget(ManProgBox);
+    manual->addWidget(ManControlBox);
+    SearchBox = new QGroupBox(SettingsPage);
+    auto* search = new QVBoxLayout(SearchBox);
+    SearchCombo = new QComboBox(SearchBox);
+    search->addWidget(SearchCombo);
+    auto* deviceRow = new QHBoxLayout();
+    deviceRow->addWidget(ManualBox, 1);
+    deviceRow->addWidget(SearchBox, 1);
+    SettingsLayout->addLayout(deviceRow);
+
+    RetrGroup = new QGroupBox(SettingsPage);
+    auto* retr = new QHBoxLayout(RetrGroup);
+    RetrActiveBox = new QCheckBox(RetrGroup);
+    RetrCombo = new QComboBox(RetrGroup);
+    retrModel_ = new TRetrChoiceModel(model.Retr, this);
+    RetrCombo->setModel(retrModel_);
+    RetrCombo->setMaxVisibleItems(20);
+    RetrCombo->setMinimumContentsLength(24);
+    retr->addWidget(RetrActiveBox);
+    retr->addWidget(RetrCombo, 1);
+    SettingsLayout->addWidget(RetrGroup);
+    LogList = new QListWidget(SettingsPage);
+    LogList->setMaximumHeight(120);
+    SettingsLayout->addWidget(LogList);
+    SettingsLayout->addStretch(1);
+
+    ServicePanel = new QWidget(this);
+    ServiceLayout = new QVBoxLayout(ServicePanel);
+    ServiceLayout->setContentsMargins(0, 0, 0, 0);
+    ServicePanel->setVisible(false);
+    body->addWidget(ServicePanel);
+
+    ElementBox = new QGroupBox(this);
+    auto* elementBox = new QGridLayout(ElementBox);
+    ElementLabel = new QLabel(ElementBox);
+    LabelEdit0 = new QLineEdit(ElementBox);
+    RegChNameLabel = new QLabel(ElementBox);
+    RegChNameEdit = new QLineEdit(ElementBox);
+    elementBox->addWidget(ElementLabel, 0, 0);
+    elementBox->addWidget(LabelEdit0, 0, 1);
+    elementBox->addWidget(RegChNameLabel, 0, 2);
+    elementBox->addWidget(RegChNameEdit, 0, 3);
+    elementBox->setColumnStretch(1, 1);
+    elementBox->setColumnStretch(3, 1);
+    root->addWidget(ElementBox);
+
+    auto* buttons = new QHBoxLayout();
+    TemplateCombo = new QComboBox(this);
+    TemplateCombo->setMinimumContentsLength(24);
+    AdvanceBitBtn = new QPushButton(this);
+    AdvanceBitBtn->setCheckable(true);
+    OKButton = new QPushButton(this);
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(this);
+    buttons->addWidget(TemplateCombo);
+    buttons->addWidget(AdvanceBitBtn);
+    buttons->addStretch(1);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    root->addLayout(buttons);
+
+    StateTimer = new QTimer(this);
+    StateTimer->setInterval(static_cast<int>(TLuvo2SetupModel::kStateTimerMs));
+
+    connect(LabelEdit0, &QLineEdit::textEdited, this, [this] { LabelEdit0Change(); });
+    connect(RegChNameEdit, &QLineEdit::textEdited, this, [this] { RegChNameEditChange(); });
+    connect(SearchCombo, &QComboBox::currentIndexChanged, this, [this] { CfgBoxClick(); });
+    connect(ManProgBox, &QCheckBox::toggled, this, [this] { CfgBoxClick(); });
+    connect(ManControlBox, &QCheckBox::toggled, this, [this] { CfgBoxClick(); });
+    connect(RetrActiveBox, &QCheckBox::toggled, this, [this] { RetrActiveBoxClick(TRetrChoice::Sender::ActiveBox); });
+    connect(RetrCombo, &QComboBox::currentIndexChanged, this, [this] { RetrActiveBoxClick(TRetrChoice::Sender::List); });
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) { PageControlChange(index); });
+    connect(TemplateCombo, &QComboBox::activated, this, [this](int index) { TemplateComboChange(index); });
+    connect(AdvanceBitBtn, &QPushButton::clicked, this, [this](bool on) { SetAdvanced(on); });
+    connect(LogList, &QListWidget::itemClicked, this, [this] { LogList->setFixedSize(kLogWidth, kLogHeight); });
+    connect(StateTimer, &QTimer::timeout, this, &TLuvo2SetupForm::StateTimerTick);
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, [this] {
+        StateTimer->stop();
+        model.Close();
+    });
+}
+
+void TLuvo2SetupForm::BuildPages() {
+    // The pages build their controls on StatePage, SettingsLayout, PirPage, LightPage, RegSheet
+    // and ServiceLayout here and set their Hooks.
+}
+
+void TLuvo2SetupForm::FillTexts() {
+    const LanguageDocument* lng = model.Prvek->lngSoubor;
+    setWindowTitle(Q(model.Caption));
+    OKButton->setText(Q(LngText(lng, "Buttons/OK")));
+    CancelButton->setText(Q(LngText(lng, "Buttons/Cancel")));
+    AdvanceBitBtn->setText(Q(LngText(lng, "Buttons/Advance")));
+    ElementBox->setTitle(Q(LngText(lng, "Config/Element")));
+    ElementLabel->setText(Q(LngText(lng, "Config/Label")));
+    RegChNameLabel->setText(Q(LngText(lng, "Config/Channel")));
+    ManualBox->setTitle(Q(LngText(lng, "Config/ManualBox")));
+    ManProgBox->setText(Q(LngText(lng, "Config/ManualProg")));
+    ManControlBox->setText(Q(LngText(lng, "Config/ManualControl")));
+    SearchBox->setTitle(Q(LngText(lng, "Config/SearchBox")));
+    SearchCombo->setToolTip(Q(LngText(lng, "Config/SearchMode")));
+    {
+        const QSignalBlocker block(SearchCombo);
+        SearchCombo->clear();
+        for (int i = 0; i < kSearchModes; ++i)
+            SearchCombo->addItem(Q(LngText(lng, "Config/SearchMode" + std::to_string(i))));
+    }
+    RetrGroup->setTitle(Q(LngText(lng, "RetrSens/RetrDeviceSetup")));
+    RetrActiveBox->setText(Q(LngText(lng, "RetrSens/Active")));
+    RetrCombo->setToolTip(Q(LngText(lng, "RetrSens/Group")));
+    PageControl->setTabText(PageControl->indexOf(StatePage), Q(LngText(lng, "Config/StateControl")));
+    PageControl->setTabText(PageControl->indexOf(SettingsPage), Q(LngText(lng, "Base/Config/Setting")));
+    PageControl->setTabText(PageControl->indexOf(PirPage), Q(LngText(lng, "Config/PresensSensor")));
+    PageControl->setTabText(PageControl->indexOf(LightPage), Q(LngText(lng, "Light/Config/Title")));
+}
+
+void TLuvo2SetupForm::Open() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PageControl->setCurrentIndex(0);
+    model.Load(*model.Prvek, model.Online, model.StartObjIndex);
+    FillTexts();
+    model.LogStep("Texts");
+
+    RetrGroup->setVisible(model.RetrShown);
+    RetrActiveBoxClick(TRetrChoice::Sender::None);
+    model.LogStep("Repeater");
+
+    ShowDeviceBox();
+    filling_ = true;
+    Run(Hooks.DeviceProfileInit);
+    Run(Hooks.UpdatePirPage);
+    Run(Hooks.UpdateLightPage);
+    UpdateRegliTabs();
+    Run(Hooks.UpdateRegliPage);
+    Run(Hooks.UpdateDaliAcPage);
+    model.LogStep("Pages");
+    Run(Hooks.UpdateStatePage);
+    filling_ = false;
+
+    const bool debugMode = GetDbgMode() != 0;
+    AdvanceBitBtn->setVisible(debugMode);
+    // The service views come with their own controls; an empty panel is not offered.
+    AdvanceBitBtn->setEnabled(!ServicePanel->findChildren<QWidget*>().isEmpty());
+    TemplateCombo->setVisible(debugMode);
+    FillTemplateCombo();
+
+    StateTimer->start();
+    model.FinishLog();
+    LogTimeToLB(model.OpenLog, *LogList, DbgFcnOn());
+    ShowStartPage();
+    QApplication::restoreOverrideCursor();
+}
+
+void TLuvo2SetupForm::ShowDeviceBox() {
+    filling_ = true;
+    LabelEdit0->setText(Q(model.DeviceName));
+    ManProgBox->setChecked(model.ManProg);
+    ManProgBox->setEnabled(model.ManProgEnabled);
+    ManControlBox->setChecked(model.ManControl);
+    SearchCombo->setCurrentIndex(model.SearchMode);
+    filling_ = false;
+}
+
+void TLuvo2SetupForm::FillTemplateCombo() {
+    const QSignalBlocker block(TemplateCombo);
+    TemplateCombo->clear();
+    TemplateCombo->addItem(QString::fromLatin1(kNewTemplates));
+    for (const std::string& text : model.TemplateTexts()) TemplateCombo->addItem(Q(text));
+    TemplateCombo->setCurrentIndex(-1);
+}
+
+void TLuvo2SetupForm::ShowStartPage() {
+    const TLuvo2SetupModel::TStartChoice start = model.StartPage();
+    const int before = PageControl->currentIndex();
+    switch (start.Page) {
+    case TLuvo2SetupModel::TStartPage::Pir: PageControl->setCurrentWidget(PirPage); break;
+    case TLuvo2SetupModel::TStartPage::Light: PageControl->setCurrentWidget(LightPage); break;
+    case TLuvo2SetupModel::TStartPage::Regulator: ShowRegulator(start.Regulator); break;
+    case TLuvo2SetupModel::TStartPage::State: PageControl->setCurrentWidget(StatePage); break;
+    case TLuvo2SetupModel::TStartPage::Settings: PageControl->setCurrentWidget(SettingsPage); break;
+    }
+    if (PageControl->currentIndex() == before) PageControlChange(before);
+    if (model.ReadStatesAtOnce()) ReadStates();
+}
+
+void TLuvo2SetupForm::Run(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+void TLuvo2SetupForm::RefreshPages() {
+    Run(Hooks.UpdatePirPage);
+    Run(Hooks.UpdateLightPage);
+    Run(Hooks.UpdateRegliPage);
+}
+
+int TLuvo2SetupForm::RegulatorOfTab(int index) const {
+    for (int r = 0; r < kRegulatorTabs; ++r)
+        if (PageControl->indexOf(RegTabs[static_cast<size_t>(r)]) == index) return r;
+    return -1;
+}
+
+void TLuvo2SetupForm::UpdateRegliTabs() {
+    for (int r = 0; r < kRegulatorTabs; ++r)
+        PageControl->setTabVisible(PageControl->indexOf(RegTabs[static_cast<size_t>(r)]), r < model.PocetRegli);
+}
+
+void TLuvo2SetupForm::ShowRegulator(int32_t r) {
+    if (r < 0 || r >= kRegulatorTabs) return;
+    QWidget* tab = RegTabs[static_cast<size_t>(r)];
+    if (sheetRegulator_ != r) {
+        RegSheet->setParent(tab);
+        tab->layout()->addWidget(RegSheet);
+        RegSheet->show();
+        sheetRegulator_ = r;
+    }
+    model.VybranaRegli = r;
+    if (PageControl->currentWidget() != tab) PageControl->setCurrentWidget(tab);  // runs the page change
+}
+
+void TLuvo2SetupForm::PageControlChange(int index) {
+    if (filling_) return;
+    const int r = RegulatorOfTab(index);
+    RegChNameLabel->setVisible(r >= 0);
+    RegChNameEdit->setVisible(r >= 0);
+    if (r < 0) return;
+    if (sheetRegulator_ != r) ShowRegulator(r);
+    const int32_t objIndex = r + 2;
+    RegChNameEdit->setProperty("objIndex", objIndex);
+    {
+        const QSignalBlocker block(RegChNameEdit);
+        RegChNameEdit->setText(Q(model.JmenoKanalu[static_cast<size_t>(objIndex)]));
+    }
+    Run(Hooks.UpdateRegliPage);
+}
+
+void TLuvo2SetupForm::LabelEdit0Change() {
+    if (filling_) return;
+    model.LabelEdit0Change(LabelEdit0->text().toStdString());
+}
+
+void TLuvo2SetupForm::RegChNameEditChange() {
+    if (filling_) return;
+    model.RegChNameChange(RegChNameEdit->property("objIndex").toInt(), RegChNameEdit->text().toStdString());
+}
+
+void TLuvo2SetupForm::CfgBoxClick() {
+    if (filling_) return;
+    model.ManProg = ManProgBox->isChecked();
+    model.ManControl = ManControlBox->isChecked();
+    model.SearchMode = SearchCombo->currentIndex();
+    model.CfgBoxClick();
+}
+
+void TLuvo2SetupForm::RetrActiveBoxClick(TRetrChoice::Sender sender) {
+    if (filling_) return;
+    // The list may grow to thousands of entries: the cursor tells the user to wait.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TRetrChoice::View view =
+        model.RetrActiveBoxClick(sender, RetrActiveBox->isChecked(), RetrCombo->currentIndex());
+    filling_ = true;
+    if (model.Retr.TakeListChanged()) retrModel_->Reload();
+    RetrActiveBox->setChecked(view.active);
+    RetrCombo->setCurrentIndex(view.selected);
+    RetrCombo->setEnabled(view.listEnabled);
+    filling_ = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void TLuvo2SetupForm::TemplateComboChange(int index) {
+    if (index == 0) {
+        const QString fallback = QString::fromLatin1(kTemplateDefault);
+        const std::optional<QString> answer =
+            AskText(QString::fromLatin1(kTemplateTitle), QString::fromLatin1(kTemplatePrompt), fallback);
+        model.CreateTemplate((answer ? *answer : fallback).toStdString());
+        FillTemplateCombo();
+    } else if (index > 0) {
+        model.ApplyTemplate(TemplateCombo->itemText(index).toStdString(), [this] { RefreshPages(); });
+    }
+    TemplateCombo->setCurrentIndex(-1);
+}
+
+void TLuvo2SetupForm::SetAdvanced(bool on) {
+    AdvanceBitBtn->setChecked(on);
+    ServicePanel->setVisible(on);
+    adjustSize();
+}
+
+void TLuvo2SetupForm::ReadStates() {
+    if (Hooks.ReadStates) Hooks.ReadStates();
+    else model.ReadStateButtonClick();
+}
+
+void TLuvo2SetupForm::StateTimerTick() { Run(Hooks.StateTimerTick); }
+
+bool TLuvo2SetupForm::Apply() {
+    OKButton->setFocus();
+    if (!model.Write()) {
+        model.ShowWarning("", "Luvo2Setup/CfgMemFull");
+        return false;
+    }
+    return true;
+}
+
+void TLuvo2SetupForm::OKButtonClick() {
+    if (Apply()) accept();
+}
+
+int32_t OpenLuvo2Setup(TTOLKElement& element, bool online, int32_t startObjIndex) {
+    TLuvo2SetupForm form(QApplication::activeWindow(), element, online, startObjIndex);
+    return form.exec() == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+void RegisterLuvo2SetupForm(TSettingsDialogRegistry& registry) {
+    registry.Register(ectLuvo2, [](TTOLKElement& element, bool online, int32_t objIndex) {
+        return OpenLuvo2Setup(element, online, objIndex);
+    });
+}

@@ -29,6 +29,8 @@ struct TLuvo2RegliCaps {
     bool DbgMode = false;          // the debug-mode setting
     bool BetaFcn = false;          // the beta functions
     int32_t PocetRegli = 0;
+
+    bool operator==(const TLuvo2RegliCaps&) const = default;
 };
 
 // Control types of the normal and low levels.

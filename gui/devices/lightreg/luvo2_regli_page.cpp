@@ -9,15 +9,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "core/devices/lightreg/regli_combo_lists.h"
+#include "core/devices/lightreg/luvo2_setup_model.h"
 #include "core/model/language.h"
+#include "core/model/mode_flags.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/devices/lightreg/edit_regli_curve.h"
+#include "gui/devices/lightreg/luvo2_setup_form.h"
 
 namespace {
 
@@ -32,6 +36,21 @@ void PutItems(QComboBox* combo, const std::vector<ComboListItem>& items) {
 // Selects the item with the data, or nothing when the list lacks it.
 void Select(QComboBox* combo, int data) {
     if (ComboSelectData(combo, data) < 0 && !ComboDroppedDown(combo)) combo->setCurrentIndex(-1);
+}
+
+TLuvo2RegliCaps CapsOf(const TLuvo2SetupModel& m) {
+    TLuvo2RegliCaps caps;
+    caps.Regli2Used = m.Regli2Used;
+    caps.Regli29Used = m.Regli29Used;
+    caps.RegliWithDALI = m.RegliWithDALI;
+    caps.RegliWithDALI215 = m.RegliWithDALI215;
+    caps.NewLayout = m.IsNewLayout(false);
+    caps.VerzeSlave = m.VerzeSlave;
+    caps.DeviceFeatures = m.DeviceFeatures;
+    caps.DbgMode = GetDbgMode() != 0;
+    caps.BetaFcn = BetaFcnOn();
+    caps.PocetRegli = m.PocetRegli;
+    return caps;
 }
 
 int IndexOfData(const QComboBox* combo, int data) {
@@ -345,6 +364,7 @@ void TLuvo2RegliPage::SetCaps(const TLuvo2RegliCaps& caps) {
     const bool wasUpdating = updating_;
     updating_ = true;
     caps_ = caps;
+    hasCaps_ = true;
     SetTexts();  // the language may have been loaded after the page was built
     const std::vector<ComboListItem> typeItems = RegliTypeItems();
     PutItems(DimmTypeCombo, typeItems);
@@ -589,4 +609,33 @@ void TLuvo2RegliPage::RegliEditCurveBtnClick(bool normal) {
         MarkCfgRecChanged();
     if (RefreshRequest) RefreshRequest();
     else UpdateRegliPage();
+}
+
+TLuvo2RegliPage* AttachLuvo2RegliPage(TLuvo2SetupForm& form) {
+    QWidget* sheet = form.RegSheet;
+    auto* holder = new QVBoxLayout(sheet);
+    holder->setContentsMargins(0, 0, 0, 0);
+    auto* page = new TLuvo2RegliPage(sheet);
+    holder->addWidget(page);
+    TLuvo2SetupModel& m = form.model;
+    auto selected = [&m] { return static_cast<size_t>(std::clamp(m.VybranaRegli, 0, TLuvo2SetupModel::kRegulators - 1)); };
+    page->MarkChanged = [&m, selected] { m.ChangeObjRegLiX[selected()] = true; };
+    page->MarkCfgRecChanged = [&m] { m.ChangeCfgRec = true; };
+    form.Hooks.UpdateRegliPage = [&m, page, selected] {
+        if (m.RegliCfgUpdateNow) return;
+        const TLuvo2RegliCaps caps = CapsOf(m);
+        if (!page->HasCaps() || !(caps == page->Caps())) page->SetCaps(caps);
+        const size_t r = selected();
+        page->SetSource({&m.NastaveniRegLi[r], &m.RegLiPomocneH[r], static_cast<int32_t>(r), m.Prvek, &m.CfgRec});
+        m.RegliCfgUpdateNow = true;
+        page->UpdateRegliPage();
+        // The service view shows every regulator's shadow.
+        QStringList service;
+        for (int32_t i = 0; i < m.PocetRegli && i < TLuvo2SetupModel::kRegulators; ++i)
+            service << Q(RegliServiceText(i, m.NastaveniRegLi[static_cast<size_t>(i)]));
+        page->ServiceLabel->setText(service.join("\n"));
+        m.RegliCfgUpdateNow = false;
+    };
+    page->RefreshRequest = [&form] { form.Hooks.UpdateRegliPage(); };
+    return page;
 }

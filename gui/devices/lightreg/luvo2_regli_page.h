@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class TLuvo2SetupForm;
 class TLuvoCurveEditForm;
 class TTOLKElement;
 
@@ -40,6 +41,7 @@ public:
     void SetCaps(const TLuvo2RegliCaps& caps);  // fills the fixed lists
     void SetSource(const Source& source);
     const TLuvo2RegliCaps& Caps() const { return caps_; }
+    bool HasCaps() const { return hasCaps_; }
 
     // Fills every control from the shown regulator's shadow; ignored while already filling.
     void UpdateRegliPage();
@@ -156,6 +158,7 @@ private:
     void FillOptions(const TRegliShadow& s, const TRegliPageRules& rules);
 
     TLuvo2RegliCaps caps_;
+    bool hasCaps_ = false;
     Source source_;
     bool updating_ = false;
     // Per level (dimmer, normal, low): the type its set-point list was built for, -1 none, and
@@ -163,3 +166,8 @@ private:
     std::array<int32_t, 3> listType_{-1, -1, -1};
     std::array<int32_t, 3> extraItem_{-1, -1, -1};
 };
+
+// Puts a regulator page on the dialog's regulator sheet and hangs it on the dialog's refresh
+// hook: the page shows the model's selected regulator, its edits go into that regulator's shadow
+// and set its flag in ChangeObjRegLiX, a changed curve sets ChangeCfgRec.
+TLuvo2RegliPage* AttachLuvo2RegliPage(TLuvo2SetupForm& form);

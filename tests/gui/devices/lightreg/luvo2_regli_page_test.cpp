@@ -18,7 +18,12 @@
 #include "core/model/device_floats.h"
 #include "core/model/language.h"
 #include "gui/common/combo_data.h"
+#include "core/model/memory_image.h"
+#include "core/model/object.h"
+#include "gui/devices/lightreg/luvo2_setup_form.h"
 #include "gui/setup/luvo_curve_edit_form.h"
+#include "tests/core/devices/lightreg/luvo2_device.h"
+#include "tests/core/setup/sens_test_device.h"
 
 namespace {
 
@@ -228,6 +233,53 @@ TEST_F(Luvo2RegliPageTest, CurveButtonsOpenTheCurveOfTheSetPoint) {
     const QString dir = QDir::tempPath() + "/vorna_shots";
     QDir().mkpath(dir);
     page.grab().save(dir + "/luvo2_regli_page.png");
+}
+
+// The page on the setup dialog: a device with two second-layout regulators opens on regulator
+// [1]; edits reach only that regulator's object on OK.
+TEST(Luvo2RegliPageOnForm, EditsOfTheShownRegulatorReachOnlyItsObject) {
+    LoadEnglishWith("");
+    auto device = MakeLuvo2Device(0x070000, {20, 20});
+    for (int i = 2; i <= 3; ++i) {
+        TTOLKObject* o = device->ObjectOfIndex(i);
+        o->MemConfig.assign(22, 0);
+        o->MemConfig[0] = 20;
+        o->MemConfig[1] = 0x90;
+        o->MemConfig[6] = 100;  // normal light code
+    }
+    const std::vector<uint8_t> second = device->ObjectOfIndex(3)->MemConfig;
+    TLuvo2SetupForm form(nullptr, *device, false, 2);
+    form.show();
+    ASSERT_NE(form.RegliPage, nullptr);
+    TLuvo2RegliPage& page = *form.RegliPage;
+    EXPECT_EQ(form.model.VybranaRegli, 0);
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(ComboSelectedData(page.NormalLevelCombo), 100);
+    EXPECT_EQ(page.TemplateCombo->count(), 0) << "the profiles come with the settings page";
+
+    const int normalFixed = page.NormalTypeCombo->findData(rtFixed);
+    page.NormalTypeCombo->setCurrentIndex(normalFixed);
+    emit page.NormalTypeCombo->activated(normalFixed);
+    page.PwrNormalRadio->click();
+    page.RepeatBox->click();
+    EXPECT_TRUE(form.model.ChangeObjRegLiX[0]);
+    EXPECT_FALSE(form.model.ChangeObjRegLiX[1]);
+
+    const QString dir = QDir::tempPath() + "/vorna_shots";
+    QDir().mkpath(dir);
+    form.grab().save(dir + "/luvo2_setup_regli_page.png");
+
+    form.OKButton->click();
+    const TTOLKObject* first = device->ObjectOfIndex(2);
+    EXPECT_EQ(first->MemConfigState, msChange);
+    EXPECT_EQ(first->MemConfig[0], 20) << "the message type is never changed";
+    EXPECT_EQ(first->MemConfig[1], 0x94);
+    EXPECT_EQ(first->MemConfig[2] & 15, rpNormal);
+    EXPECT_EQ(first->MemConfig[3] >> 6, rtFixed);
+    EXPECT_EQ(first->MemConfig[6], 200);
+    EXPECT_EQ(device->ObjectOfIndex(3)->MemConfigState, msRead);
+    EXPECT_EQ(device->ObjectOfIndex(3)->MemConfig, second);
+    for (int i : {0, 1}) EXPECT_EQ(device->ObjectOfIndex(i)->MemConfigState, msRead) << i;
 }
 
 }  // namespace

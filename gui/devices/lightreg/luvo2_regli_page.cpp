@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -78,7 +79,7 @@ void Check(QRadioButton* radio, bool on) {
 
 QSlider* NewBar(QWidget* parent) {
     auto* bar = new QSlider(Qt::Horizontal, parent);
-    bar->setMinimumWidth(120);
+    bar->setMinimumWidth(60);
     return bar;
 }
 
@@ -615,8 +616,13 @@ TLuvo2RegliPage* AttachLuvo2RegliPage(TLuvo2SetupForm& form) {
     QWidget* sheet = form.RegSheet;
     auto* holder = new QVBoxLayout(sheet);
     holder->setContentsMargins(0, 0, 0, 0);
-    auto* page = new TLuvo2RegliPage(sheet);
-    holder->addWidget(page);
+    // The page is taller than the dialog's pages: it scrolls rather than squeezing its groups.
+    auto* scroll = new QScrollArea(sheet);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new TLuvo2RegliPage(scroll);
+    scroll->setWidget(page);
+    holder->addWidget(scroll);
     TLuvo2SetupModel& m = form.model;
     auto selected = [&m] { return static_cast<size_t>(std::clamp(m.VybranaRegli, 0, TLuvo2SetupModel::kRegulators - 1)); };
     page->MarkChanged = [&m, selected] { m.ChangeObjRegLiX[selected()] = true; };

@@ -627,7 +627,7 @@ TLuvo2RegliPage* AttachLuvo2RegliPage(TLuvo2SetupForm& form) {
     auto selected = [&m] { return static_cast<size_t>(std::clamp(m.VybranaRegli, 0, TLuvo2SetupModel::kRegulators - 1)); };
     page->MarkChanged = [&m, selected] { m.ChangeObjRegLiX[selected()] = true; };
     page->MarkCfgRecChanged = [&m] { m.ChangeCfgRec = true; };
-    form.Hooks.UpdateRegliPage = [&m, page, selected] {
+    form.Hooks.UpdateRegliPage = [&form, &m, page, selected] {
         if (m.RegliCfgUpdateNow) return;
         const TLuvo2RegliCaps caps = CapsOf(m);
         if (!page->HasCaps() || !(caps == page->Caps())) page->SetCaps(caps);
@@ -640,6 +640,8 @@ TLuvo2RegliPage* AttachLuvo2RegliPage(TLuvo2SetupForm& form) {
         for (int32_t i = 0; i < m.PocetRegli && i < TLuvo2SetupModel::kRegulators; ++i)
             service << Q(RegliServiceText(i, m.NastaveniRegLi[static_cast<size_t>(i)]));
         page->ServiceLabel->setText(service.join("\n"));
+        if (m.Regli2Used)
+            form.RegChNameLabel->setText(L("Luvo/Info/ObjTypeRegli") + " [" + QString::number(r + 1) + "]");
         m.RegliCfgUpdateNow = false;
     };
     page->RefreshRequest = [&form] { form.Hooks.UpdateRegliPage(); };

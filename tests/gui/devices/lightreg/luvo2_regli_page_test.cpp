@@ -256,6 +256,7 @@ TEST(Luvo2RegliPageOnForm, EditsOfTheShownRegulatorReachOnlyItsObject) {
     EXPECT_TRUE(page.isVisible());
     EXPECT_EQ(ComboSelectedData(page.NormalLevelCombo), 100);
     EXPECT_EQ(page.TemplateCombo->count(), 0) << "the profiles come with the settings page";
+    EXPECT_EQ(form.RegChNameLabel->text(), QString::fromStdString(LngText(nullptr, "Luvo/Info/ObjTypeRegli")) + " [1]");
 
     const int normalFixed = page.NormalTypeCombo->findData(rtFixed);
     page.NormalTypeCombo->setCurrentIndex(normalFixed);

@@ -266,6 +266,28 @@ TEST_F(Luvo2SetupModelTest, ChangedShadowsGoBackAsFarAsTheObjectGoes) {
               Bytes(pir.begin() + 15, pir.end()));
 }
 
+TEST_F(Luvo2SetupModelTest, ARecordListThatDoesNotFitWritesNothing) {
+    auto device = MakeLuvo2Device(kIdR2, {20});
+    SetReadMemory(device->MemConfig, Bytes(24, 0));
+    const Bytes config = device->MemConfig.Mem;
+    TLuvo2SetupModel model;
+    model.Load(*device, false, 0);
+    for (int i = 0; i < 4; ++i) TTOLKCfgRecord::AddRec(model.CfgRec, 3, 1000)->WriteData(Bytes(6, 'x'), 6);
+    model.ChangeCfgRec = true;
+    model.LabelEdit0Change("Lost?");
+    EXPECT_FALSE(model.Write());
+    EXPECT_EQ(device->MemConfig.Mem, config);
+    EXPECT_EQ(device->MemConfig.State, msRead);
+    EXPECT_NE(device->Nazev(-1, false, false, false), "Lost?") << "nothing at all is written";
+
+    // One record fits and is written with the rest.
+    TTOLKCfgRecord::Clear(model.CfgRec);
+    TTOLKCfgRecord::AddRec(model.CfgRec, 3, 1000)->WriteData(Bytes(2, 'y'), 2);
+    EXPECT_TRUE(model.Write());
+    EXPECT_EQ(device->MemConfig.State, msChange);
+    EXPECT_EQ(device->Nazev(-1, false, false, false), "Lost?");
+}
+
 TEST_F(Luvo2SetupModelTest, RepeaterWord) {
     auto device = MakeLuvo2Device(kIdR2, {20});
     device->MemBase.Mem[29] = 0x82;

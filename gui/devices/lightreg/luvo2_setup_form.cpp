@@ -25,6 +25,7 @@
 #include "core/model/mode_flags.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/app/debug_log_list.h"
+#include "gui/devices/lightreg/luvo2_regli_page.h"
 #include "gui/setup/retr_choice_model.h"
 
 namespace {
@@ -184,6 +185,7 @@ void TLuvo2SetupForm::BuildControls() {
 void TLuvo2SetupForm::BuildPages() {
     // The pages build their controls on StatePage, SettingsLayout, PirPage, LightPage, RegSheet
     // and ServiceLayout here and set their Hooks.
+    RegliPage = AttachLuvo2RegliPage(*this);
 }
 
 void TLuvo2SetupForm::FillTexts() {

@@ -27,6 +27,8 @@ class TTOLKElement;
 // opens a TLuvo2SetupModel when created, lets its pages and the device-wide controls change the
 // model's shadows, and writes them into the element on OK; Cancel drops them. The pages hang
 // their controls on the page widgets and fill them from the model through the refresh hooks.
+class TLuvo2RegliPage;
+
 class TLuvo2SetupForm final : public QDialog {
     Q_OBJECT
 public:
@@ -77,6 +79,7 @@ public:
     QWidget* LightPage = nullptr;
     std::array<QWidget*, kRegulatorTabs> RegTabs{};
     QWidget* RegSheet = nullptr;            // the regulator controls, placed into the shown regulator's tab
+    TLuvo2RegliPage* RegliPage = nullptr;   // the regulator page on RegSheet
 
     QGroupBox* ManualBox = nullptr;
     QCheckBox* ManProgBox = nullptr;

@@ -120,12 +120,6 @@ int32_t TWexaVariantEditor::CreateTxData() {
     return values_.CreateTxData();
 }
 
-int32_t TWexaVariantEditor::ImportRegData(std::span<const uint16_t> image) {
-    const int32_t result = values_.ImportRegData(image);
-    grRefresh();
-    return result;
-}
-
 void TWexaVariantEditor::grRefresh() {
     for (int32_t i = 0; i < TTOLKWexaVariant::kWords; ++i) grValueUpdate(i, false);
 }

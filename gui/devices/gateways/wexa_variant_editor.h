@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 
 #include "core/devices/gateways/gatix_wexa_variant.h"
 
@@ -36,8 +35,6 @@ public:
     int32_t CreateTxData();
     // All columns from the words.
     void grRefresh();
-    // The block from / into a register image.
-    int32_t ImportRegData(std::span<const uint16_t> image);
 
     struct Column {
         QLabel* Name = nullptr;

@@ -451,3 +451,19 @@ TEST_F(PCBEmulatorPagesTest, TheAddressMenuTakesTheTransceiversTcpAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PCBEmulatorPagesTest, WithoutAKeyboardObjectTheKeyPageStaysHiddenAndOkChangesNothingThere) {
+    gate = MakeGateway<TTOLKElementPCB>(0xE01230, 1);
+    auto form = Show();
+    auto& keys = PageOf<TPCBKeyboardPage>(*form);
+    auto& percent = PageOf<TPCBPercentEmulatorPage>(*form);
+    form->ZevAvirovRadioButton->click();
+    EXPECT_FALSE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(&keys)));
+    EXPECT_TRUE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(&percent))) << "the hardware mode's page";
+    form->OKButton->click();
+    EXPECT_EQ(gate->ObjectOfIndex(0)->MemConfig, (std::vector<uint8_t>{0x4D, 0xD8, 0x0D, 0x00}));
+}
+
+}  // namespace

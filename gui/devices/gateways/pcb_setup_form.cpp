@@ -28,6 +28,7 @@
 #include "core/model/mode_flags.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/devices/gateways/pcb_debug_panel.h"
+#include "gui/devices/gateways/pcb_ip_from_transceiver.h"
 #include "gui/devices/gateways/pcb_setup_page.h"
 
 namespace {
@@ -77,6 +78,7 @@ TPCBSetupForm::TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element,
     BuildButtonBar();
     layout->addWidget(ButtonBar);
     BuildGridEditing();
+    new TPCBIPFromTransceiver(*this);
 
     ModbusTickTimer = Named(new QTimer(this), "ModbusTickTimer");
     ModbusTickTimer->setInterval(kTickMs);

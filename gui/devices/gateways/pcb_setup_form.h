@@ -105,6 +105,9 @@ public:
     // operation; `done` gets the outcome when it has ended. False while another runs.
     bool StartDataAccess(std::vector<std::pair<int32_t, uint16_t>> writes, int32_t Start, int32_t Count,
                          std::function<void(const GatixDataAccess&)> done);
+    // A page's own operation, which `start` starts on the session; `done` runs when it has
+    // ended. False (nothing started) while another runs.
+    bool StartPageOperation(const std::function<bool()>& start, std::function<void()> done);
 
     // The edited element and the connection to its gateway.
     TTOLKElementPCB* Prvek;

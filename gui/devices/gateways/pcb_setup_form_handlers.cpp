@@ -192,7 +192,8 @@ void TPCBSetupForm::EnableModbusControls(bool Enable) {
 void TPCBSetupForm::UpdateModbusTabs() {
     const bool modbusMode = ModbusRadioButton->isChecked();
     for (TPCBSetupPage* page : pages_)
-        PageControl1->setTabVisible(PageControl1->indexOf(page), GatixPageVisible(page->Kind(), Session.MBConfigMap, modbusMode));
+        PageControl1->setTabVisible(PageControl1->indexOf(page),
+                                    page->Available() && GatixPageVisible(page->Kind(), Session.MBConfigMap, modbusMode));
     DayPlanReadWriteCheck->setVisible(GatixPageVisible(GatixSetupPage::DayPlan, Session.MBConfigMap, modbusMode));
 }
 
@@ -342,6 +343,14 @@ bool TPCBSetupForm::StartDataAccess(std::vector<std::pair<int32_t, uint16_t>> wr
     const bool started = this->Start(Running::Data, [&] {
         return StartGatixDataAccess(Session, std::move(writes), Start, Count, outcome);
     });
+    if (!started) dataDone_ = nullptr;
+    return started;
+}
+
+bool TPCBSetupForm::StartPageOperation(const std::function<bool()>& start, std::function<void()> done) {
+    if (Session.Busy()) return false;
+    dataDone_ = std::move(done);
+    const bool started = Start(Running::Data, start);
     if (!started) dataDone_ = nullptr;
     return started;
 }

@@ -38,6 +38,8 @@ public:
     virtual bool GridsToModbusTemp(TPCBSetupForm&) { return true; }
     // After a full read: the register image into the page.
     virtual void ModbusTempToGrids(TPCBSetupForm&) {}
+    // Whether the element has what the page edits; a page without it stays hidden.
+    virtual bool Available() const { return true; }
     // The page became the current page of the main page control.
     virtual void PageShown(TPCBSetupForm&) {}
     // The copy menu of the page's object grid at its current row; a page without one offers

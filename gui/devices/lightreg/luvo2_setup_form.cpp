@@ -25,6 +25,7 @@
 #include "core/model/mode_flags.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/app/debug_log_list.h"
+#include "gui/devices/lightreg/luvo2_light_page.h"
 #include "gui/setup/retr_choice_model.h"
 
 namespace {
@@ -62,6 +63,8 @@ TLuvo2SetupForm::TLuvo2SetupForm(QWidget* parent, TTOLKElement& element, bool on
 TLuvo2SetupForm::~TLuvo2SetupForm() {
     // A dialog freed without closing drops its controller edits as Cancel does.
     model.Close();
+    // The pages work on the model (the light calibration among them): they go before it.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void TLuvo2SetupForm::BuildControls() {
@@ -184,6 +187,9 @@ void TLuvo2SetupForm::BuildControls() {
 void TLuvo2SetupForm::BuildPages() {
     // The pages build their controls on StatePage, SettingsLayout, PirPage, LightPage, RegSheet
     // and ServiceLayout here and set their Hooks.
+    LightSheet = new TLuvo2LightPage(*this, LightPage);
+    (new QVBoxLayout(LightPage))->addWidget(LightSheet);
+    Hooks.UpdateLightPage = [this] { LightSheet->UpdateLightPage(); };
 }
 
 void TLuvo2SetupForm::FillTexts() {

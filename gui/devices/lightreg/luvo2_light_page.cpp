@@ -88,6 +88,7 @@ void TLuvo2LightPage::Build() {
     auto* config = new QGridLayout(ConfigGroup);
     ModeLabel = new QLabel(ConfigGroup);
     ModeCombo = new QComboBox(ConfigGroup);
+    ModeCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     config->addWidget(ModeLabel, 0, 0);
     config->addWidget(ModeCombo, 0, 1);
     SensGroup = new QGroupBox(ConfigGroup);
@@ -97,7 +98,7 @@ void TLuvo2LightPage::Build() {
         row.Caption = new QLabel(SensGroup);
         row.Edit = new QLineEdit(SensGroup);
         row.Edit->setReadOnly(true);
-        row.Edit->setMaximumWidth(80);
+        row.Edit->setFixedWidth(row.Edit->fontMetrics().horizontalAdvance(QStringLiteral("00.000 x")) + 16);
         row.Track = new QSlider(Qt::Horizontal, SensGroup);
         row.Track->setRange(0, f == f2 ? kLcorr2TrackMax : kLightTrackMax);
         row.Track->setMinimumWidth(140);
@@ -127,9 +128,9 @@ void TLuvo2LightPage::Build() {
     PeriodCombo = new QComboBox(TxGroup);
     tx->addWidget(TxBox, 0, 0);
     tx->addWidget(RepeatBox, 0, 1);
-    tx->addWidget(AckBox, 0, 2);
-    tx->addWidget(PeriodLabel, 1, 0);
-    tx->addWidget(PeriodCombo, 1, 1, 1, 2);
+    tx->addWidget(AckBox, 1, 0, 1, 2);
+    tx->addWidget(PeriodLabel, 2, 0);
+    tx->addWidget(PeriodCombo, 2, 1);
     left->addWidget(TxGroup);
 
     ToolGroup = new QGroupBox(this);
@@ -191,9 +192,17 @@ void TLuvo2LightPage::BuildTable() {
     Grid->verticalHeader()->setVisible(false);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->setMinimumWidth(300);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    // Room for the five columns with their headers and a multiplied correction ("400.0 / 800.0").
+    Grid->setMinimumWidth(Grid->fontMetrics().horizontalAdvance(
+                              QStringLiteral("10 100 % Reference [lx] Reference [lx] 400.00 / 800.00 ")) +
+                          48);
+    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
+    Grid->setFixedHeight(Grid->verticalHeader()->defaultSectionSize() * (kLuvo2CorrPoints + 1) + 8);
     Grid->installEventFilter(this);
-    views->addWidget(Grid, 1);
+    views->addWidget(Grid);
 
     auto* chart = new QChart();
     for (size_t s = 0; s < Series.size(); ++s) {
@@ -201,8 +210,10 @@ void TLuvo2LightPage::BuildTable() {
         chart->addSeries(Series[s]);
     }
     chart->createDefaultAxes();
+    chart->legend()->setAlignment(Qt::AlignBottom);
     Chart = new QChartView(chart, TableGroup);
-    Chart->setMinimumSize(260, 220);
+    Chart->setMinimumSize(360, Grid->height());
+    Chart->setRenderHint(QPainter::Antialiasing);
     views->addWidget(Chart, 1);
 
     CalibGroup = new QGroupBox(TableGroup);

@@ -136,7 +136,8 @@ TEST_F(Luvo2LightPageTest, GeneratorMakesTheRecordKeyboardEditsPointsAndOkWrites
     EXPECT_EQ(prompts[0].toStdString(), "Zadejte novou hodnotu osvětlení přístroje při svitu 10 %:");
     EXPECT_EQ(prompts[1].toStdString(), "Zadejte novou hodnotu osvětlení ref.plochy při svitu 10 %:");
     EXPECT_TRUE(answers.empty());
-    page->grab().save(QStringLiteral("luvo2_light_page.png"));
+    form.resize(form.sizeHint());
+    form.grab().save(QStringLiteral("luvo2_light_page.png"));
 
     ASSERT_TRUE(form.Apply());
     TTOLKCfgRecord::Head written = TTOLKCfgRecord::SearchCfgRec(device.get(), 0, 2, 1);
@@ -213,7 +214,8 @@ TEST_F(Luvo2LightPageTest, CalibrationToolReplacesTheChartWhileShown) {
     EXPECT_EQ(page->CalibGroup->width(), 360);
     EXPECT_GT(page->CalibOut->count(), 0);
     form.StateTimerTick();
-    page->grab().save(QStringLiteral("luvo2_light_page_calib.png"));
+    form.resize(form.sizeHint());
+    form.grab().save(QStringLiteral("luvo2_light_page_calib.png"));
     page->CalibButton->click();
     EXPECT_FALSE(page->CalibGroup->isVisible());
     EXPECT_TRUE(page->Chart->isVisible());

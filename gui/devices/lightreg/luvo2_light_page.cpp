@@ -398,6 +398,7 @@ void TLuvo2LightPage::UpdateLightPage() {
     }
     TableGroup->setVisible(v.TableShown);
     ToolGroup->setVisible(v.Lcorr3ToolShown);
+    ShowReference();
     if (v.TableShown) UpdateCorrTable();
     --filling_;
 }
@@ -434,7 +435,9 @@ void TLuvo2LightPage::ShowReference() {
     // The state page shows the live values; here only the reference the user gave.
     const bool has = model_.LightCorr.LightSingle[11] > 1;
     RefPanel->setText(has ? Q(LightCorrText(model_.LightCorr, 11, true)) : QStringLiteral("?"));
-    if (form_.Hooks.UpdateStatePage) form_.Hooks.UpdateStatePage();
+    // Without a reference there is nothing to propose.
+    ResultButton->setVisible(has);
+    if (filling_ == 0 && form_.Hooks.UpdateStatePage) form_.Hooks.UpdateStatePage();
 }
 
 int32_t TLuvo2LightPage::FirstPoint() const { return CorrFirstPoint(model_.HasFeature(lf2LCORRNEW)); }

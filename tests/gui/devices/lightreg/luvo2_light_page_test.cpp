@@ -162,6 +162,8 @@ TEST_F(Luvo2LightPageTest, FactorControlsWriteTheLightConfigurationOnOk) {
     EXPECT_FALSE(page->Factors[TLuvo2LightPage::fNew].Track->isVisible()) << "no mode chosen";
     EXPECT_EQ(page->Factors[TLuvo2LightPage::f3].Edit->text(), "1.000 x");
     EXPECT_EQ(page->Factors[TLuvo2LightPage::f3].Track->value(), 384);
+    form.resize(form.sizeHint());
+    form.grab().save(QStringLiteral("luvo2_light_page_tool.png"));
 
     page->Factors[TLuvo2LightPage::f3].Track->setValue(1024);
     EXPECT_EQ(page->Factors[TLuvo2LightPage::f3].Edit->text(), "32.000 x");
@@ -178,9 +180,11 @@ TEST_F(Luvo2LightPageTest, FactorControlsWriteTheLightConfigurationOnOk) {
     // The reference "<<" with 400 lx: a sensor reading of 250 lx proposes 205/128.
     form.model.LightCorr.LightSingle[0] = 250;
     form.model.LightCorr.LightSingle[3] = 250;
+    EXPECT_FALSE(page->ResultButton->isVisibleTo(page->ToolGroup)) << "no reference yet";
     page->AskText = [](const QString&, const QString&, const QString&) { return std::optional<QString>("400"); };
     page->RefButton->click();
     EXPECT_EQ(page->RefPanel->text().toStdString(), FloatToAutoStrFine(400) + " lx");
+    EXPECT_TRUE(page->ResultButton->isVisibleTo(page->ToolGroup));
     page->ResultButton->click();
 
     ASSERT_TRUE(form.Apply());

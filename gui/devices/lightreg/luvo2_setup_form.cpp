@@ -26,6 +26,7 @@
 #include "core/model/settings_dialog_registry.h"
 #include "gui/app/debug_log_list.h"
 #include "gui/devices/lightreg/luvo2_regli_page.h"
+#include "gui/devices/lightreg/luvo2_light_page.h"
 #include "gui/setup/retr_choice_model.h"
 
 namespace {
@@ -63,6 +64,8 @@ TLuvo2SetupForm::TLuvo2SetupForm(QWidget* parent, TTOLKElement& element, bool on
 TLuvo2SetupForm::~TLuvo2SetupForm() {
     // A dialog freed without closing drops its controller edits as Cancel does.
     model.Close();
+    // The pages work on the model (the light calibration among them): they go before it.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void TLuvo2SetupForm::BuildControls() {
@@ -186,6 +189,9 @@ void TLuvo2SetupForm::BuildPages() {
     // The pages build their controls on StatePage, SettingsLayout, PirPage, LightPage, RegSheet
     // and ServiceLayout here and set their Hooks.
     RegliPage = AttachLuvo2RegliPage(*this);
+    LightSheet = new TLuvo2LightPage(*this, LightPage);
+    (new QVBoxLayout(LightPage))->addWidget(LightSheet);
+    Hooks.UpdateLightPage = [this] { LightSheet->UpdateLightPage(); };
 }
 
 void TLuvo2SetupForm::FillTexts() {

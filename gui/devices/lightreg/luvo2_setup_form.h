@@ -19,6 +19,7 @@ class QTabWidget;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
+class TLuvo2LightPage;
 class TRetrChoiceModel;
 class TSettingsDialogRegistry;
 class TTOLKElement;
@@ -77,6 +78,7 @@ public:
     QVBoxLayout* SettingsLayout = nullptr;  // later groups of the settings page go here
     QWidget* PirPage = nullptr;
     QWidget* LightPage = nullptr;
+    TLuvo2LightPage* LightSheet = nullptr;  // the light page's controls
     std::array<QWidget*, kRegulatorTabs> RegTabs{};
     QWidget* RegSheet = nullptr;            // the regulator controls, placed into the shown regulator's tab
     TLuvo2RegliPage* RegliPage = nullptr;   // the regulator page on RegSheet

@@ -26,6 +26,7 @@
 #include "core/model/settings_dialog_registry.h"
 #include "gui/app/debug_log_list.h"
 #include "gui/devices/lightreg/luvo2_regli_page.h"
+#include "gui/devices/lightreg/luvo2_pir_page.h"
 #include "gui/setup/retr_choice_model.h"
 
 namespace {
@@ -186,6 +187,7 @@ void TLuvo2SetupForm::BuildPages() {
     // The pages build their controls on StatePage, SettingsLayout, PirPage, LightPage, RegSheet
     // and ServiceLayout here and set their Hooks.
     RegliPage = AttachLuvo2RegliPage(*this);
+    PirControls = AttachLuvo2PirPage(*this);
 }
 
 void TLuvo2SetupForm::FillTexts() {

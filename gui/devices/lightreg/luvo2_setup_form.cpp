@@ -27,6 +27,7 @@
 #include "gui/app/debug_log_list.h"
 #include "gui/devices/lightreg/luvo2_regli_page.h"
 #include "gui/devices/lightreg/luvo2_light_page.h"
+#include "gui/devices/lightreg/luvo2_pir_page.h"
 #include "gui/setup/retr_choice_model.h"
 
 namespace {
@@ -192,6 +193,7 @@ void TLuvo2SetupForm::BuildPages() {
     LightSheet = new TLuvo2LightPage(*this, LightPage);
     (new QVBoxLayout(LightPage))->addWidget(LightSheet);
     Hooks.UpdateLightPage = [this] { LightSheet->UpdateLightPage(); };
+    PirControls = AttachLuvo2PirPage(*this);
 }
 
 void TLuvo2SetupForm::FillTexts() {

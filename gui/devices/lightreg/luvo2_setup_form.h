@@ -29,6 +29,7 @@ class TTOLKElement;
 // model's shadows, and writes them into the element on OK; Cancel drops them. The pages hang
 // their controls on the page widgets and fill them from the model through the refresh hooks.
 class TLuvo2RegliPage;
+class TLuvo2PirPage;
 
 class TLuvo2SetupForm final : public QDialog {
     Q_OBJECT
@@ -82,6 +83,7 @@ public:
     std::array<QWidget*, kRegulatorTabs> RegTabs{};
     QWidget* RegSheet = nullptr;            // the regulator controls, placed into the shown regulator's tab
     TLuvo2RegliPage* RegliPage = nullptr;   // the regulator page on RegSheet
+    TLuvo2PirPage* PirControls = nullptr;   // the PIR page's controls on PirPage
 
     QGroupBox* ManualBox = nullptr;
     QCheckBox* ManProgBox = nullptr;

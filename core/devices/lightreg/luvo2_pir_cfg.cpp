@@ -1,0 +1,421 @@
+#include "core/devices/lightreg/luvo2_pir_cfg.h"
+
+#include <algorithm>
+
+#include "core/devices/lightreg/luvo2_features.h"
+#include "core/devices/lightreg/luvo2_setup_model.h"
+#include "core/devices/lightreg/regli_texts.h"
+#include "core/model/device_floats.h"
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/number_format.h"
+#include "core/model/time_codes.h"
+
+namespace {
+
+// Configuration byte numbers.
+constexpr int32_t kEnableByte = 1;   // bit 7 PIR enabled, bit 4 transmit, bit 3 ack, bit 2 repeat
+constexpr int32_t kOptionByte = 2;
+constexpr int32_t kTimeByte = 3;
+constexpr int32_t kLightByte = 4;
+constexpr int32_t kSensByte = 5;
+constexpr int32_t kPirActByte = 6;   // without the new layout
+constexpr int32_t kPirDeactByte = 7;
+constexpr int32_t kRegDimmByte = 19; // regulators: dimmer-time actions
+constexpr int32_t kRegActByte = 20;
+constexpr int32_t kRegDeactByte = 21;
+
+// Bits of the option byte.
+constexpr uint8_t kTModeBit = 0x08;
+constexpr uint8_t kTrimBit = 0x10;
+constexpr uint8_t kOnOffBit = 0x20;
+constexpr uint8_t kPowerUpBit = 0x40;
+constexpr uint8_t kSensOnDeviceBit = 0x80;
+
+constexpr int32_t kSensSum = 145;    // sensitivity shown = 145 - insensitivity
+constexpr int32_t kLevelNormal = 4;
+constexpr int32_t kLevelOff = 2;
+constexpr int32_t kTimeIndexMax = 127;
+constexpr int32_t kTimeListLow = 12;
+constexpr int32_t kTimeListDebugLow = 5;
+
+uint8_t& PirAt(TLuvo2SetupModel& m, int32_t n) { return m.NastaveniPIR[static_cast<size_t>(n + 1)]; }
+uint8_t& RegAt(TLuvo2SetupModel& m, int32_t r, int32_t n) {
+    return m.NastaveniRegLi[static_cast<size_t>(r)][static_cast<size_t>(n + 1)];
+}
+uint8_t RegByte(const TLuvo2SetupModel& m, int32_t r, int32_t n) {
+    return m.NastaveniRegLi[static_cast<size_t>(r)][static_cast<size_t>(n + 1)];
+}
+
+void SetBit(uint8_t& byte, uint8_t mask, bool on) {
+    byte = static_cast<uint8_t>(on ? (byte | mask) : (byte & ~mask));
+}
+
+struct FieldBits {
+    int32_t shift;
+    int32_t mask;
+};
+constexpr std::array<FieldBits, kPirReactFields> kFields = {{{0, 7}, {4, 3}, {6, 3}, {8, 3}}};
+
+uint16_t WithField(uint16_t word, TPirReactField field, int32_t value) {
+    const FieldBits f = kFields[static_cast<size_t>(field)];
+    const int32_t cleared = word & ~(f.mask << f.shift);
+    return static_cast<uint16_t>(cleared | ((value & f.mask) << f.shift));
+}
+
+void PutRegWord(TLuvo2SetupModel& m, int32_t r, bool activation, uint16_t word) {
+    uint8_t& dimm = RegAt(m, r, kRegDimmByte);
+    const int32_t high = (word >> 8) & 3;
+    if (activation) {
+        RegAt(m, r, kRegActByte) = static_cast<uint8_t>(word & 0xFF);
+        dimm = static_cast<uint8_t>((dimm & ~0x03) | high);
+    } else {
+        RegAt(m, r, kRegDeactByte) = static_cast<uint8_t>(word & 0xFF);
+        dimm = static_cast<uint8_t>((dimm & ~0x0C) | (high << 2));
+    }
+}
+
+int32_t Regulators(const TLuvo2SetupModel& m) { return std::clamp(m.PocetRegli, 0, TLuvo2SetupModel::kRegulators); }
+
+std::string TimeText(int32_t index) { return RegliTimeText(index, 0, false); }
+
+}  // namespace
+
+uint8_t PirCfgByte(const TLuvo2SetupModel& m, int32_t n) {
+    if (n < 0 || n + 1 >= TLuvo2SetupModel::kSmallShadow) return 0;
+    return m.NastaveniPIR[static_cast<size_t>(n + 1)];
+}
+
+int32_t ActiveRegliCount(const TLuvo2SetupModel& m) {
+    for (int32_t r = Regulators(m) - 1; r >= 0; --r)
+        if ((RegByte(m, r, 1) & 0x80) != 0) return r + 1;
+    return 0;
+}
+
+TPirState PirStateOf(const std::vector<uint8_t>& image) {
+    TPirState s;
+    if (image.size() < 5) return s;
+    s.Valid = true;
+    s.TrimTime = image[2] & 0x7F;
+    s.TrimLight = image[3];
+    s.Mode = image[4];
+    return s;
+}
+
+int32_t PirReactField(uint16_t word, TPirReactField field) {
+    const FieldBits f = kFields[static_cast<size_t>(field)];
+    return (word >> f.shift) & f.mask;
+}
+
+uint16_t PirReactionWord(const TLuvo2SetupModel& m, int32_t r, bool activation) {
+    if (!m.IsNewLayout(false)) return PirCfgByte(m, activation ? kPirActByte : kPirDeactByte);
+    if (r < 0 || r >= TLuvo2SetupModel::kRegulators) return 0;
+    const int32_t dimm = RegByte(m, r, kRegDimmByte);
+    if (activation) return static_cast<uint16_t>(RegByte(m, r, kRegActByte) | ((dimm << 8) & 0x300));
+    return static_cast<uint16_t>(RegByte(m, r, kRegDeactByte) | ((dimm << 6) & 0x300));
+}
+
+TPirReactValues MergePirReactions(const std::vector<uint16_t>& words) {
+    TPirReactValues values;
+    values.fill(-1);
+    if (words.empty()) return values;
+    for (int32_t f = 0; f < kPirReactFields; ++f) {
+        const auto field = static_cast<TPirReactField>(f);
+        const int32_t first = PirReactField(words.front(), field);
+        const bool same = std::all_of(words.begin(), words.end(),
+                                      [&](uint16_t w) { return PirReactField(w, field) == first; });
+        values[static_cast<size_t>(f)] = same ? first : -1;
+    }
+    return values;
+}
+
+std::vector<int32_t> PirTabRegulators(const TLuvo2SetupModel& m, int32_t tab) {
+    const int32_t n = ActiveRegliCount(m);
+    std::vector<int32_t> regs;
+    if (tab <= 0) {
+        for (int32_t r = 0; r < std::max(n, 1); ++r) regs.push_back(r);
+    } else if (tab <= n) {
+        regs.push_back(tab - 1);
+    }
+    return regs;
+}
+
+int32_t PirSensOfTrack(int32_t position) { return std::clamp(kSensSum - position, kPirSensMin, kPirSensMax); }
+int32_t PirTrackOfSens(int32_t value) { return std::clamp(kSensSum - value, kPirTrackMin, kPirTrackMax); }
+
+namespace {
+
+// A reaction field written into the words the selected tab stands for.
+bool WriteReaction(TLuvo2SetupModel& m, bool activation, TPirReactField field, int32_t value, int32_t tab) {
+    if (value < 0) return false;
+    if ((PirCfgByte(m, kOptionByte) & kTModeBit) != 0) return false;
+    if (!m.IsNewLayout(false)) {
+        if (field == TPirReactField::DimmTime) return false;
+        uint8_t& byte = PirAt(m, activation ? kPirActByte : kPirDeactByte);
+        byte = static_cast<uint8_t>(WithField(byte, field, value) & 0xFF);
+        m.ChangeObjPIR = true;
+        return true;
+    }
+    const std::vector<int32_t> regs = PirTabRegulators(m, tab);
+    for (int32_t r : regs) {
+        PutRegWord(m, r, activation, WithField(PirReactionWord(m, r, activation), field, value));
+        m.ChangeObjRegLiX[static_cast<size_t>(r)] = true;
+    }
+    m.ChangeObjPIR = true;
+    return !regs.empty();
+}
+
+}  // namespace
+
+bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab) {
+    uint8_t& options = PirAt(m, kOptionByte);
+    uint8_t& enable = PirAt(m, kEnableByte);
+    const bool on = value > 0;
+    switch (ctl) {
+    case TPirCtl::Mode:
+        if (value == 1) {
+            const bool wasOnOff = (options & kOnOffBit) != 0;
+            SetBit(options, kOnOffBit, false);
+            // Switch-on-only mode knows no deactivation: every regulator forgets its reaction.
+            if (wasOnOff) {
+                if (m.IsNewLayout(false)) {
+                    for (int32_t r = 0; r < Regulators(m); ++r) {
+                        RegAt(m, r, kRegDeactByte) = 0;
+                        RegAt(m, r, kRegDimmByte) &= static_cast<uint8_t>(~0x0C);
+                        m.ChangeObjRegLiX[static_cast<size_t>(r)] = true;
+                    }
+                } else {
+                    PirAt(m, kPirDeactByte) = 0;
+                }
+            }
+        } else if (value == 0) {
+            SetBit(options, kOnOffBit, true);
+        } else {
+            return false;
+        }
+        break;
+    case TPirCtl::Time:
+        if (value < 0) return false;
+        PirAt(m, kTimeByte) = static_cast<uint8_t>(value & 0x7F);
+        break;
+    case TPirCtl::Light:
+        if (value < 0) return false;
+        PirAt(m, kLightByte) = static_cast<uint8_t>(std::clamp(value, 0, 255));
+        break;
+    case TPirCtl::SensTrack: PirAt(m, kSensByte) = static_cast<uint8_t>(PirSensOfTrack(value)); break;
+    case TPirCtl::Preset:
+        PirAt(m, kSensByte) = static_cast<uint8_t>(std::clamp(value, kPirSensMin, kPirSensMax));
+        break;
+    case TPirCtl::Tx: SetBit(enable, 0x10, on); break;
+    case TPirCtl::Repeat: SetBit(enable, 0x04, on); break;
+    case TPirCtl::Ack: SetBit(enable, 0x08, on); break;
+    case TPirCtl::Sensor0: SetBit(options, 0x01, on); break;
+    case TPirCtl::Sensor1: SetBit(options, 0x02, on); break;
+    case TPirCtl::Sensor2: SetBit(options, 0x04, on); break;
+    case TPirCtl::Trim: SetBit(options, kTrimBit, on); break;
+    case TPirCtl::PowerUp: SetBit(options, kPowerUpBit, on); break;
+    case TPirCtl::SensOnDevice:
+        SetBit(options, kSensOnDeviceBit, on);
+        if (on) SetBit(options, kTModeBit, false);  // the mode trimmer then sets the sensitivity
+        break;
+    case TPirCtl::TMode:
+        SetBit(options, kTModeBit, on);
+        if (on) {
+            SetBit(options, kSensOnDeviceBit, false);
+            if (m.IsNewLayout(false)) {
+                for (int32_t r = 0; r < Regulators(m); ++r) {
+                    RegAt(m, r, kRegDimmByte) &= static_cast<uint8_t>(~0x0F);
+                    RegAt(m, r, kRegActByte) = kLevelNormal;
+                    RegAt(m, r, kRegDeactByte) = kLevelOff;
+                    m.ChangeObjRegLiX[static_cast<size_t>(r)] = true;
+                }
+            }
+        }
+        break;
+    case TPirCtl::ActLevel: return WriteReaction(m, true, TPirReactField::Level, value, tab);
+    case TPirCtl::ActLowTime: return WriteReaction(m, true, TPirReactField::LowTime, value, tab);
+    case TPirCtl::ActNormalTime: return WriteReaction(m, true, TPirReactField::NormalTime, value, tab);
+    case TPirCtl::ActDimmTime: return WriteReaction(m, true, TPirReactField::DimmTime, value, tab);
+    case TPirCtl::DeactLevel: return WriteReaction(m, false, TPirReactField::Level, value, tab);
+    case TPirCtl::DeactLowTime: return WriteReaction(m, false, TPirReactField::LowTime, value, tab);
+    case TPirCtl::DeactNormalTime: return WriteReaction(m, false, TPirReactField::NormalTime, value, tab);
+    case TPirCtl::DeactDimmTime: return WriteReaction(m, false, TPirReactField::DimmTime, value, tab);
+    }
+    m.ChangeObjPIR = true;
+    return true;
+}
+
+int32_t PirLightCodeOf(double lux) {
+    for (int32_t code = 0; code <= 254; ++code)
+        if (!(ByteFloatToFloat(code) < lux)) return code;
+    return 255;
+}
+
+int32_t PirTimeIndexOf(double seconds) {
+    for (int32_t index = 0; index <= kTimeIndexMax; ++index)
+        if (!(TimeTableTenths(index) / 10.0 < seconds)) return index;
+    return kTimeIndexMax;
+}
+
+TPirTypedResult PirTypedWrite(TLuvo2SetupModel& m, const TPirTyped& typed) {
+    // Every field is checked before anything is written, so a bad one loses nothing.
+    double lux = 0;
+    double seconds = 0;
+    double sens = 0;
+    if (typed.TimeLightRead) {
+        if (!TryStrToFloat(typed.Light, lux)) return TPirTypedResult::BadLight;
+        if (!TextToSeconds(typed.Time, seconds)) return TPirTypedResult::BadTime;
+    }
+    if (!TryStrToFloat(typed.Sens, sens)) return TPirTypedResult::BadSens;
+    if (typed.TimeLightRead) {
+        PirAt(m, kLightByte) = static_cast<uint8_t>(PirLightCodeOf(lux));
+        uint8_t& time = PirAt(m, kTimeByte);
+        time = static_cast<uint8_t>((time & 0x80) | PirTimeIndexOf(seconds));
+    }
+    // The field holds one byte and the track and presets stay within 8..128: so does a typed value.
+    const double limited = std::clamp(sens, static_cast<double>(kPirSensMin), static_cast<double>(kPirSensMax));
+    PirAt(m, kSensByte) = static_cast<uint8_t>(limited);
+    m.ChangeObjPIR = true;
+    return TPirTypedResult::Ok;
+}
+
+std::vector<ComboListItem> PirTimeItems(bool debugMode) {
+    std::vector<ComboListItem> items;
+    for (int32_t index = kTimeIndexMax; index >= kTimeListLow; --index) items.push_back({TimeText(index), index});
+    if (debugMode)
+        for (int32_t index = kTimeListLow - 1; index >= kTimeListDebugLow; --index)
+            items.push_back({PirTimeMissingText(index), index});
+    return items;
+}
+
+std::vector<ComboListItem> PirLightItems() {
+    std::vector<ComboListItem> items;
+    for (int32_t code = 255; code >= 0; --code) items.push_back({ByteFloatToStr(code), code});
+    return items;
+}
+
+std::string PirTimeMissingText(int32_t index) { return "(" + TimeText(index) + ")"; }
+std::string PirLightMissingText(int32_t code) { return "(" + ByteFloatToStr(code) + ")"; }
+
+std::vector<ComboListItem> PirLevelItems() {
+    std::vector<ComboListItem> items;
+    for (int32_t i = 0; i <= 5; ++i) items.push_back({LngText(nullptr, "Control/RegliMode" + std::to_string(i)), i});
+    return items;
+}
+
+std::vector<ComboListItem> PirTimeActionItems() {
+    std::vector<ComboListItem> items;
+    for (int32_t i = 0; i <= 2; ++i) items.push_back({LngText(nullptr, "Control/SetXXXTime" + std::to_string(i)), i});
+    return items;
+}
+
+std::array<TPirPreset, 4> PirPresets(bool newRange) {
+    return {{{90, 55, "RxPir/Config/PIRSensLessFalseDetect"},
+             {65, 80, "RxPir/Config/PIRSensLower"},
+             newRange ? TPirPreset{45, 100, "RxPir/Config/PIRSensDefault"}
+                      : TPirPreset{50, 95, "RxPir/Config/PIRSensDefault"},
+             newRange ? TPirPreset{40, 105, "RxPir/Config/PIRSensHigher"}
+                      : TPirPreset{32, 113, "RxPir/Config/PIRSensHigher"}}};
+}
+
+TPirBand PirSensBand(bool newLayout, bool wideRange) {
+    TPirBand band;
+    band.SelStart = newLayout ? 57 : 55;
+    band.SelEnd = newLayout ? 107 : 113;
+    band.Min = wideRange ? kPirTrackMin : band.SelStart;
+    band.Max = wideRange ? kPirTrackMax : band.SelEnd;
+    return band;
+}
+
+TPirPageView PirPageView(const TLuvo2SetupModel& m, const TPirViewInput& in) {
+    TPirPageView v;
+    const uint8_t b1 = PirCfgByte(m, kEnableByte);
+    const uint8_t b2 = PirCfgByte(m, kOptionByte);
+    const bool newLayout = m.IsNewLayout(false);
+    v.PageVisible = m.PocetPir > 0 && (b1 & 0x80) != 0;
+
+    v.Trim = (b2 & kTrimBit) != 0;
+    v.TrimVisible = m.HasFeature(lf2TRIM);
+    if (!v.Trim) {
+        v.Time = PirCfgByte(m, kTimeByte) & 0x7F;
+        v.Light = PirCfgByte(m, kLightByte);
+    } else {
+        v.TimeLightEnabled = false;
+        v.Time = in.State.Valid ? in.State.TrimTime : -1;
+        v.Light = in.State.Valid ? in.State.TrimLight : -1;
+    }
+
+    v.SensOnDevice = (b2 & kSensOnDeviceBit) != 0;
+    const int32_t id = m.Prvek ? m.Prvek->ID : 0;
+    v.SensOnDeviceVisible = v.SensOnDevice || (m.HasFeature(lf2TC) && (id & 0xFF8000) != 0x970000);
+    v.SensEnabled = !v.SensOnDevice;
+    v.Sens = v.SensOnDevice ? std::max(in.State.Mode / 2, kPirSensMin) : PirCfgByte(m, kSensByte);
+    v.Track = PirTrackOfSens(v.Sens);
+    const TPirBand band = PirSensBand(newLayout, false);
+    v.TrackOutOfBand = v.Track < band.SelStart || v.Track > band.SelEnd;
+
+    v.OnOffMode = (b2 & kOnOffBit) != 0;
+    v.ModeIndex = v.OnOffMode ? 0 : 1;
+    v.ModeEnabled = m.HasFeature(lf2T1T3) || !v.OnOffMode || in.DbgFcn;
+
+    v.PowerUp = (b2 & kPowerUpBit) != 0;
+    if (m.HasFeature(lf2PON)) {
+        v.PowerUpVisible = true;
+        if (m.HasFeature(lf2PIR1)) {
+            v.PowerUpVisible = false;
+            if (m.Prvek) {
+                const std::vector<uint8_t>& base = m.Prvek->MemBase.Mem;
+                const std::vector<uint8_t>& cfg = m.Prvek->MemConfig.Mem;
+                v.PowerUpVisible = base.size() > 15 && cfg.size() > 30 && ((base[14] << 8) | base[15]) > 259 &&
+                                   cfg[30] > 58;
+            }
+        }
+    }
+    for (size_t i = 0; i < v.Sensors.size(); ++i) v.Sensors[i] = (b2 & (1u << i)) != 0;
+
+    v.TxVisible = (b1 & 0x90) == 0x90 || (m.Prvek && m.Prvek->IDNum > 1) || in.DbgFcn;
+    v.Tx = (b1 & 0x10) != 0;
+    v.TxEnabled = (b1 & 0x80) != 0;
+    v.Repeat = (b1 & 0x04) != 0;
+    v.Ack = (b1 & 0x08) != 0;
+    v.RepeatAckEnabled = (b1 & 0x90) == 0x90;
+    v.RepeatVisible = v.OnOffMode;
+
+    v.RegCount = ActiveRegliCount(m);
+    v.RegControlVisible = v.RegCount > 0;
+    v.TMode = (b2 & kTModeBit) != 0;
+    v.TModeVisible = v.TMode || m.HasFeature(lf2PIRTM);
+    const int32_t q = in.State.Valid ? in.State.Mode : -1;
+    v.TModeHint = "MODE = " + std::to_string(q) + " (" + std::to_string(q * 100 / 256) + " %)";
+    v.Tabs = v.TMode || v.RegCount <= 1 ? 1 : v.RegCount + 1;
+    v.Tab = v.TMode || in.Tab < 0 || in.Tab >= v.Tabs ? 0 : in.Tab;
+    v.DimmTimeVisible = m.Regli2Used;
+
+    if (v.TMode) {
+        // The mode trimmer of the device decides; the page shows what it chose.
+        v.Act.fill(-1);
+        v.Deact.fill(-1);
+        if (in.State.Valid) {
+            v.Act.fill(0);
+            v.Deact.fill(0);
+            if (q >= 65) v.Deact[0] = kLevelOff;
+            if (q >= 192) v.Act[0] = kLevelNormal;
+        }
+    } else if (!newLayout) {
+        v.Act = MergePirReactions({PirReactionWord(m, 0, true)});
+        v.Deact = MergePirReactions({PirReactionWord(m, 0, false)});
+    } else {
+        std::vector<uint16_t> act;
+        std::vector<uint16_t> deact;
+        for (int32_t r : PirTabRegulators(m, v.Tab)) {
+            act.push_back(PirReactionWord(m, r, true));
+            deact.push_back(PirReactionWord(m, r, false));
+        }
+        v.Act = MergePirReactions(act);
+        v.Deact = MergePirReactions(deact);
+    }
+    v.ActEnabled = !v.TMode;
+    v.DeactVisible = v.OnOffMode;
+    v.DeactEnabled = v.OnOffMode && !v.TMode;
+    return v;
+}

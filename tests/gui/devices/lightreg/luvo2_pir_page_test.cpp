@@ -1,0 +1,191 @@
+// The PIR page of the second-generation regulator dialog offscreen: what it shows of the PIR and
+// regulator shadows, the reaction tabs, the typed sensitivity and the write-back on OK.
+#include "gui/devices/lightreg/luvo2_pir_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "core/devices/lightreg/luvo2_features.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/object.h"
+#include "gui/common/combo_data.h"
+#include "gui/common/range_slider.h"
+#include "gui/devices/lightreg/luvo2_setup_form.h"
+#include "tests/core/devices/lightreg/luvo2_device.h"
+#include "tests/core/setup/sens_test_device.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+class Luvo2PirPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadEnglishWith("");
+        TestCtx().messages->shown.clear();
+    }
+
+    // A second-layout device: PIR in switch-on-and-off mode, two enabled regulators whose
+    // activation levels differ.
+    static std::unique_ptr<TTOLKElementLuvo2> Device() {
+        auto device = MakeLuvo2Device(0x070000, {20, 20});
+        TTOLKObject* pir = device->ObjectOfIndex(0);
+        pir->MemConfig.assign(8, 0);
+        pir->MemState.clear();  // no state read yet
+        pir->MemConfig[1] = 0x90;
+        pir->MemConfig[2] = 0x27;
+        pir->MemConfig[3] = 40;
+        pir->MemConfig[4] = 100;
+        pir->MemConfig[5] = 45;
+        for (int i = 2; i <= 3; ++i) {
+            TTOLKObject* o = device->ObjectOfIndex(i);
+            o->MemConfig.assign(22, 0);
+            o->MemConfig[1] = 0x80;
+            o->MemConfig[20] = static_cast<uint8_t>(i == 2 ? 4 : 3);
+            o->MemConfig[21] = 2;
+        }
+        return device;
+    }
+
+    static void Choose(QComboBox* combo, int data) {
+        const int index = ComboSelectData(combo, data);
+        ASSERT_GE(index, 0) << data;
+        emit combo->activated(index);
+    }
+};
+
+TEST_F(Luvo2PirPageTest, ReactionOnTabTwoAndTheTimeReachOnlyTheirObjectsOnOk) {
+    auto device = Device();
+    TLuvo2SetupForm form(nullptr, *device, false, 0);
+    form.show();
+    TLuvo2PirPage& page = *form.PirControls;
+    EXPECT_EQ(form.PageControl->currentWidget(), form.PirPage);
+    ASSERT_TRUE(page.RegControlGroup->isVisible());
+    ASSERT_EQ(page.RegControlTabSet->count(), 3);
+    EXPECT_EQ(page.RegControlTabSet->tabText(0), "All regulators");
+    EXPECT_EQ(page.RegControlTabSet->tabText(2), "[2]");
+    EXPECT_EQ(page.ActCombos[0]->currentIndex(), -1) << "the regulators differ";
+    EXPECT_EQ(ComboSelectedData(page.DeactCombos[0]), 2);
+    EXPECT_EQ(ComboSelectedData(page.TimeCombo), 40);
+    EXPECT_EQ(page.SensValueLabel->text(), "100");
+    EXPECT_TRUE(page.DeactGroup->isVisible());
+    EXPECT_TRUE(page.ActCombos[3]->isVisible()) << "second layout: dimmer-time actions";
+
+    Choose(page.TimeCombo, 50);
+    page.RegControlTabSet->setCurrentIndex(2);
+    EXPECT_EQ(page.SelectedTab(), 2);
+    EXPECT_EQ(ComboSelectedData(page.ActCombos[0]), 3);
+    Choose(page.DeactCombos[0], 3);
+    Choose(page.DeactCombos[3], 1);
+    form.OKButton->click();
+
+    const TTOLKObject* pir = device->ObjectOfIndex(0);
+    EXPECT_EQ(pir->MemConfig[3], 50);
+    EXPECT_EQ(pir->MemConfigState, 16);
+    const TTOLKObject* first = device->ObjectOfIndex(2);
+    const TTOLKObject* second = device->ObjectOfIndex(3);
+    EXPECT_EQ(first->MemConfig[21], 2);
+    EXPECT_EQ(second->MemConfig[21], 3);
+    EXPECT_EQ(second->MemConfig[19], 0x04);
+    EXPECT_EQ(second->MemConfigState, 16);
+    EXPECT_NE(first->MemConfigState, 16);
+}
+
+TEST_F(Luvo2PirPageTest, ModeTModeAndPresetsFromThePage) {
+    auto device = Device();
+    TLuvo2SetupForm form(nullptr, *device, false, 0);
+    form.show();
+    TLuvo2PirPage& page = *form.PirControls;
+    TLuvo2SetupModel& m = form.model;
+
+    // Presets of the new layout, each writing its Tag.
+    EXPECT_TRUE(page.PresetButtons[2]->text().startsWith("100: "));
+    page.PresetButtons[3]->click();
+    EXPECT_EQ(m.NastaveniPIR[6], 40);
+    EXPECT_EQ(page.SensTrack->value(), 105);
+
+    // Switch-on-only hides the deactivation and clears it in both regulators.
+    emit page.ModeCombo->activated(1);
+    EXPECT_FALSE(page.DeactGroup->isVisible());
+    EXPECT_EQ(m.NastaveniRegLi[0][22], 0);
+    EXPECT_EQ(m.NastaveniRegLi[1][22], 0);
+    EXPECT_EQ(page.TimeLabel->text(), LngText(nullptr, "Config/PIRTimerOn").c_str());
+
+    // TMode: one tab, reactions fixed and disabled, "?" without a state.
+    ASSERT_TRUE(page.TModeBox->isVisible());
+    page.TModeBox->click();
+    EXPECT_EQ(page.RegControlTabSet->count(), 1);
+    EXPECT_FALSE(page.ActGroup->isEnabled());
+    EXPECT_EQ(page.ActCombos[0]->currentIndex(), -1);
+    EXPECT_EQ(m.NastaveniRegLi[1][21], 4);
+    device->ObjectOfIndex(0)->MemState = {0, 0, 0, 0, 200};
+    form.Hooks.UpdatePirPage();
+    EXPECT_EQ(ComboSelectedData(page.ActCombos[0]), 4);
+    EXPECT_EQ(page.TModeBox->toolTip(), "MODE = 200 (78 %)");
+
+    const QString dir = QDir::tempPath() + "/vorna_shots";
+    QDir().mkpath(dir);
+    QCoreApplication::processEvents();  // the layouts take the changed captions
+    form.grab().save(dir + "/luvo2_pir_page.png");
+}
+
+TEST_F(Luvo2PirPageTest, TypedSensitivityIsAppliedByTheTimerOrOnLeavingAndLimited) {
+    auto device = Device();
+    TLuvo2SetupForm form(nullptr, *device, false, 0);
+    form.show();
+    TLuvo2PirPage& page = *form.PirControls;
+    TLuvo2SetupModel& m = form.model;
+    EXPECT_TRUE(page.SensEdit->isHidden());
+    EXPECT_EQ(page.SensTrack->minimum(), 57) << "the band alone";
+    page.PirSensValueLabelDblClick();
+    EXPECT_FALSE(page.SensEdit->isHidden());
+    EXPECT_EQ(page.SensTrack->minimum(), 17);
+    EXPECT_EQ(page.SensTrack->maximum(), 137);
+
+    page.SensEdit->setText("300");
+    emit page.SensEdit->textEdited("300");
+    EXPECT_TRUE(page.PirChangeTimer->isActive());
+    EXPECT_EQ(page.PirChangeTimer->interval(), 1500);
+    page.PirChangeTimerTimer();  // the timer's time-out
+    EXPECT_EQ(m.NastaveniPIR[6], 128);
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+
+    page.SensEdit->setText("x");
+    emit page.SensEdit->textEdited("x");
+    emit page.SensEdit->editingFinished();  // leaving the field while the timer runs
+    EXPECT_FALSE(page.PirChangeTimer->isActive());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Neplatná hodnota");
+    EXPECT_EQ(m.NastaveniPIR[6], 128);
+}
+
+TEST_F(Luvo2PirPageTest, TrimmerWithoutStateShowsAQuestionAndADisabledPirIsNoPage) {
+    auto device = Device();
+    device->ObjectOfIndex(0)->MemConfig[2] = 0x30;
+    {
+        TLuvo2SetupForm form(nullptr, *device, false, 0);
+        form.show();
+        TLuvo2PirPage& page = *form.PirControls;
+        EXPECT_TRUE(page.TrimBox->isChecked());
+        EXPECT_FALSE(page.TimeCombo->isEnabled());
+        EXPECT_EQ(page.TimeCombo->currentIndex(), -1);
+        EXPECT_EQ(page.TimeCombo->placeholderText(), "?");
+        EXPECT_FALSE(page.LightCombo->isEnabled());
+    }
+    device->ObjectOfIndex(0)->MemConfig[1] = 0x00;
+    TLuvo2SetupForm form(nullptr, *device, false, 6);
+    EXPECT_FALSE(form.PageControl->isTabVisible(form.PageControl->indexOf(form.PirPage)));
+}
+
+}  // namespace

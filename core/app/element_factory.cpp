@@ -287,7 +287,7 @@ std::unique_ptr<TTOLKElement> TTOLKInitElement::NewElementFromXml(int32_t nID, c
     param.InitClass->InitElement(param.Element.get(), kMadeFromProjectFile);
     if (reader) reader(*param.Element, ElementNode, XmlDataFormat);
     param.Element->GetFWParams(true);
-    param.Element->TreeCacheUpdate(-1);
+    param.Element->TreeCacheUpdateTextsLater();
     return std::move(param.Element);
 }
 

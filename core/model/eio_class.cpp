@@ -176,7 +176,7 @@ std::string TEIOClass::LngMakroText(const LanguageDocument* Soubor, const std::s
     EIOtoTOLK(this, dest, unused);
     EIOtoTOLK(secondEIO, src, unused);
     auto id = [](TTOLKElement* e) { return e ? e->IDhexStr(1) : std::string("-"); };
-    auto name = [](TTOLKElement* e) { return e ? e->TreeCacheText : std::string("-"); };
+    auto name = [](TTOLKElement* e) { return e ? e->TreeCacheGetText() : std::string("-"); };
     auto type = [](TTOLKElement* e) { return e ? e->Nazev(63, false, false, false) : std::string("-"); };
     // The longer macros go first so that "%i" does not eat "%is" and "%id".
     const std::pair<const char*, std::string> macros[] = {
@@ -218,6 +218,13 @@ bool TEIOClass::TreeCacheSetImage(int32_t nState, int32_t nImage, int32_t nOverl
     TreeCacheOverlayIndex = nOverlay;
     TreeCacheInvalidate(otherChanged || !lightState ? -1 : 0);
     return true;
+}
+
+const std::string& TEIOClass::TreeCacheGetText() const {
+    // The texts are a cache of names the device holds: making them now is what the device
+    // would have shown had they been made when it was read.
+    if (TTOLKElement* device = asTTOLKElement(const_cast<TEIOClass*>(this), true)) device->TreeCacheMakeLateTexts();
+    return TreeCacheText;
 }
 
 bool TEIOClass::TreeCacheSetText(const std::string& nText, const std::string& /*nTextWithPrefix*/) {

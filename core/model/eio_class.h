@@ -32,6 +32,9 @@ public:
     bool TreeCacheSetFilterData(uint32_t nPlaceID, uint32_t nCacheType, uint32_t nCacheGroups);
     bool TreeCacheSetImage(int32_t nState, int32_t nImage, int32_t nOverlay);
     bool TreeCacheSetText(const std::string& nText, const std::string& nTextWithPrefix = {});
+    // The text of the tree node; a device's texts left for later (TTOLKElement::
+    // TreeCacheUpdateTextsLater) are made here first. Read TreeCacheText through this.
+    const std::string& TreeCacheGetText() const;
     void TreeCacheInvalidate(int32_t nInv);
     uint8_t TreeCacheCheckMask(uint8_t nMask, int32_t nMode) const;
     // Text of the place levels of nMask (device group, section, floor, room) from the main

@@ -207,6 +207,12 @@ public:
     void RssiSet(int32_t index, int8_t nRssi, TDateTime nTime, int32_t nTID);
     void RssiAdd(const TTOLKMessage* AMsg);
     void RssiClear(uint32_t aMask);
+    // TreeCacheUpdate(-1) with the texts of the device and its objects left to be made when first
+    // read (TreeCacheGetText), for a device just made: opening a large project does not spend
+    // its time on names nobody has looked at yet.
+    void TreeCacheUpdateTextsLater();
+    // Makes the texts TreeCacheUpdateTextsLater left for later; nothing when none are waiting.
+    void TreeCacheMakeLateTexts();
     std::string RssiExport(int32_t& expValue, uint32_t aMode) const;
     void RssiImport(const std::string& sRssi, int32_t impValue, bool bClear);
     int8_t LastRSSi() const;
@@ -271,6 +277,11 @@ public:
     int32_t ElementClassType = ectUnknown;
 
 private:
+    // The tree look (filter data, images, states) of the device and its objects, and their texts.
+    void TreeCacheUpdateLook();
+    void TreeCacheMakeTexts();
+    int32_t TreeCacheDeviceImage() const;
+    bool treeTextsLater_ = false;
     // Name memory helpers.
     int32_t NameSlotOf(int32_t LabelID) const;
     bool NameSlotUsable(int32_t slot) const;

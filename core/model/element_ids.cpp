@@ -70,7 +70,7 @@ std::string TTOLKElement::IDhexStr(int32_t aMode) const {
         const TTOLKElement* v = list ? list->SearchVirtualByRealID(ID, false) : nullptr;
         if (v && (((aMode & 8) && IsInArray(laSearch)) || ((aMode & 4) && IsInArray(laProject)))) {
             s += " (<<" + Hex6(v->ID);
-            if (!v->TreeCacheText.empty()) s += "=" + v->TreeCacheText;
+            if (!v->TreeCacheGetText().empty()) s += "=" + v->TreeCacheGetText();
             s += ")";
             aMode &= ~0x10;
         }

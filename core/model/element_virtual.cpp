@@ -22,8 +22,10 @@ std::string Hex(uint32_t v, int digits) { return IntToHexStrAnsi(v, digits); }
 
 }  // namespace
 
+int32_t TTOLKElement::TreeCacheDeviceImage() const { return (TreeCacheType & 0x8000) ? 19 : 21; }
+
 std::string TTOLKElement::TreeCacheGenText(int32_t& nImageIndex) {
-    nImageIndex = (TreeCacheType & 0x8000) ? 19 : 21;
+    nImageIndex = TreeCacheDeviceImage();
     return Nazev(-1, true, false, false);
 }
 
@@ -58,14 +60,35 @@ int32_t DeviceStateIndex(const TTOLKElement& e) {
 }  // namespace
 
 bool TTOLKElement::TreeCacheUpdate(int32_t nMode) {
-    if (nMode == -2) return TEIOClass::TreeCacheUpdate(nMode);
+    if (nMode == -2) {
+        treeTextsLater_ = false;
+        return TEIOClass::TreeCacheUpdate(nMode);
+    }
     if (nMode < -2) return false;
+    TreeCacheUpdateLook();
+    TreeCacheMakeTexts();
+    return true;
+}
+
+void TTOLKElement::TreeCacheUpdateTextsLater() {
+    TreeCacheUpdateLook();
+    treeTextsLater_ = true;
+    // Whatever a tree shows of the device is out of date until the texts are made.
+    TreeCacheInvalidate(-1);
+    for (TTOLKObject* list : {Objects.get(), LFBObjects.get(), VirtObjects.get()})
+        for (TTOLKObject* o = list; o; o = o->Next()) o->TreeCacheInvalidate(-1);
+}
+
+void TTOLKElement::TreeCacheMakeLateTexts() {
+    if (treeTextsLater_) TreeCacheMakeTexts();
+}
+
+void TTOLKElement::TreeCacheUpdateLook() {
     const uint32_t group = GetDeviceGroup();
     const TTOLKPlace* place = GetUmisteni(-1, false);
     TreeCacheSetFilterData(TreeCacheGenPlaceID(group, place), GetTreeDeviceType(), PlaceGroups(place));
     const int32_t deviceState = DeviceStateIndex(*this);
-    int32_t image = -1;
-    const std::string text = TreeCacheGenText(image);
+    int32_t image = TreeCacheDeviceImage();
     const bool found = IsInArray(laSearch);
     int32_t state = deviceState;
     if (found && CMDIMode == cmdiTxOnly) {
@@ -83,7 +106,6 @@ bool TTOLKElement::TreeCacheUpdate(int32_t nMode) {
         state = (f & 8) ? 6 : -1;
     }
     TreeCacheSetImage(state, image, -1);
-    TreeCacheSetText(text);
 
     const uint32_t deviceType = TreeCacheType & ~0xFFFu;
     for (TTOLKObject* o = Objects.get(); o; o = o->Next()) {
@@ -96,31 +118,32 @@ bool TTOLKElement::TreeCacheUpdate(int32_t nMode) {
             const int32_t s = o->LastObjectState;
             objState = (s & 0xF0) ? 5 : (s & 7) ? 3 : deviceState == 2 ? 2 : deviceState == 3 ? 14 : 15;
         }
-        int32_t objImage = -1;
-        const std::string objText = o->TreeCacheGenText(objImage);
         if (found) o->TreeCacheSetImage(-1, 3, -1);
-        else o->TreeCacheSetImage(objState, objImage, -1);
-        o->TreeCacheSetText(objText);
+        else o->TreeCacheSetImage(objState, o->TreeCacheConfigImage(), -1);
     }
     auto plainObjects = [&](TTOLKObject* first, bool virtualList) {
         for (TTOLKObject* o = first; o; o = o->Next()) {
             o->TreeCacheSetFilterData(TreeCacheGenPlaceID(group, place),
                                       (static_cast<uint32_t>(o->ObjType) & 0xFFF) | deviceType, PlaceGroups(place));
-            int32_t objImage = -1;
-            std::string objText;
-            if (virtualList && o->ObjType == 15) {
-                objImage = o->IsObjConfigSet(0x80, 0x80) ? 42 : 41;
-                objText = LngText(nullptr, "RetrSens/TxFnc01") + " " + RetrConfigGetString();
-            } else {
-                objText = o->TreeCacheGenText(objImage);
-            }
+            const bool retranslator = virtualList && o->ObjType == 15;
+            const int32_t objImage = !retranslator ? o->TreeCacheConfigImage() : o->IsObjConfigSet(0x80, 0x80) ? 42 : 41;
             o->TreeCacheSetImage(-1, objImage, -1);
-            o->TreeCacheSetText(objText);
         }
     };
     plainObjects(LFBObjects.get(), false);
     plainObjects(VirtObjects.get(), true);
-    return true;
+}
+
+void TTOLKElement::TreeCacheMakeTexts() {
+    treeTextsLater_ = false;
+    int32_t image = -1;
+    TreeCacheSetText(TreeCacheGenText(image));
+    for (TTOLKObject* o = Objects.get(); o; o = o->Next()) o->TreeCacheSetText(o->TreeCacheGenText(image));
+    for (TTOLKObject* o = LFBObjects.get(); o; o = o->Next()) o->TreeCacheSetText(o->TreeCacheGenText(image));
+    for (TTOLKObject* o = VirtObjects.get(); o; o = o->Next()) {
+        if (o->ObjType == 15) o->TreeCacheSetText(LngText(nullptr, "RetrSens/TxFnc01") + " " + RetrConfigGetString());
+        else o->TreeCacheSetText(o->TreeCacheGenText(image));
+    }
 }
 
 std::string TTOLKElement::GetDebugCFGMEMString() { return {}; }

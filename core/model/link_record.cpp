@@ -262,7 +262,7 @@ std::string TTOLKTxRec::GetOutputsName(int32_t aOutIndex, bool useTreeCacheText)
     if (!Prvek) return names;
     for (TTOLKObject* o = Prvek->Objects.get(); o; o = o->Next()) {
         if ((aOutIndex >= 0 && o->Index != aOutIndex) || CheckOutIndex(o->Index) <= 0) continue;
-        std::string name = useTreeCacheText ? o->TreeCacheText : o->Nazev(false, false, false);
+        std::string name = useTreeCacheText ? o->TreeCacheGetText() : o->Nazev(false, false, false);
         if (!o->IsObjConfigSet(128, 128)) name = "(" + name + ")";
         names = first ? name : names + ", " + name;
         first = false;

@@ -21,8 +21,12 @@ TTOLKObject::TTOLKObject() {
 
 TTOLKObject::~TTOLKObject() { FreeObjectChain(Dalsi); }
 
+int32_t TTOLKObject::TreeCacheConfigImage() const {
+    return IsObjConfigSet(0x90, 0x90) ? 40 : IsObjConfigSet(0x80, 0x80) ? 42 : 41;
+}
+
 std::string TTOLKObject::TreeCacheGenText(int32_t& nImageIndex) {
-    nImageIndex = IsObjConfigSet(0x90, 0x90) ? 40 : IsObjConfigSet(0x80, 0x80) ? 42 : 41;
+    nImageIndex = TreeCacheConfigImage();
     return Nazev(true, false, false);
 }
 

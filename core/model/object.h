@@ -35,6 +35,8 @@ public:
     ~TTOLKObject() override;
 
     std::string TreeCacheGenText(int32_t& nImageIndex) override;
+    // The tree image of the object by its configuration (the image TreeCacheGenText gives).
+    int32_t TreeCacheConfigImage() const;
 
     void ReInit(bool nID, bool nCmd, bool nState, bool nConfig, bool nScenePR, bool nSubCh);
     uint32_t GetMemData(int32_t MemID, int32_t nAddr, int32_t nBESize, uint32_t nResultMask) const;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -42,9 +43,10 @@ std::string Num(int value) { return std::to_string(value); }
 
 }  // namespace
 
-int32_t TRF868SnifferKernel::DecodeFail(TTOLKMessage& msg, int32_t state, const std::string& text) {
+int32_t TRF868SnifferKernel::DecodeFail(TTOLKMessage& msg, int32_t state, const std::function<std::string()>& text) {
     msg.DecodeState = state;
-    Bug(&msg, text);
+    // The text is made only for a listener: a restored log of undecodable lines makes none.
+    if (OnBug) Bug(&msg, text());
     return state;
 }
 
@@ -55,13 +57,13 @@ int32_t TRF868SnifferKernel::DecodeRAWData(TTOLKMessage* AMsg, bool OnlyDecode) 
     msg.MsgData.fill(0);
     const std::string& raw = msg.RAWData;
     if (raw.size() < kRawMinChars || raw.size() > kRawMaxChars)
-        return DecodeFail(msg, -1, "DecodeRaw: neplatna delka RAW (" + Num(static_cast<int>(raw.size())) + ")");
+        return DecodeFail(msg, -1, [&] { return "DecodeRaw: neplatna delka RAW (" + Num(static_cast<int>(raw.size())) + ")"; });
 
     const int high = HexNibble(raw[0]);
     const int low = HexNibble(raw[1]);
     int length = (high < 0 || low < 0) ? 255 : (high << 4 | low);
     if (length < 2 || length > kMaxMsgLen)
-        return DecodeFail(msg, -2, "DecodeRaw: neplatna hodnota B0 (0x" + ByteToHex2(static_cast<uint8_t>(length)) + ")");
+        return DecodeFail(msg, -2, [&] { return "DecodeRaw: neplatna hodnota B0 (0x" + ByteToHex2(static_cast<uint8_t>(length)) + ")"; });
 
     for (int i = 0; i <= length && static_cast<size_t>(2 * i + 1) < raw.size(); ++i) {
         const char c1 = raw[static_cast<size_t>(2 * i)];
@@ -70,7 +72,7 @@ int32_t TRF868SnifferKernel::DecodeRAWData(TTOLKMessage* AMsg, bool OnlyDecode) 
         const int l = HexNibble(c2);
         if (h < 0 || l < 0) {
             msg.MsgData[static_cast<size_t>(i)] = 255;
-            return DecodeFail(msg, -3, std::string("DecodeRaw: neplatny obsah RAW (") + c1 + c2 + ")");
+            return DecodeFail(msg, -3, [&] { return std::string("DecodeRaw: neplatny obsah RAW (") + c1 + c2 + ")"; });
         }
         msg.MsgData[static_cast<size_t>(i)] = static_cast<uint8_t>(h << 4 | l);
     }
@@ -86,20 +88,20 @@ int32_t TRF868SnifferKernel::DecodeRAWData(TTOLKMessage* AMsg, bool OnlyDecode) 
     const int c = msg.MsgData[0];
     if (type >= 0x88 && type <= 0x8F) {
         if (c < 7 || c > kMaxMsgLen)
-            return DecodeFail(msg, -30, "DecodeRaw(OBJxx): Neplatna delka  (" + Num(c) + " B)");
+            return DecodeFail(msg, -30, [&] { return "DecodeRaw(OBJxx): Neplatna delka  (" + Num(c) + " B)"; });
         msg.DevID = Id24(msg.MsgData, 2);
     } else if (type >= 0x90 && type <= 0xBF) {
         const int32_t state = DecodeCommand(msg, OnlyDecode);
         if (state < 0) return state;
     } else if (type == 0xC0) {
         if (c < 4 || c > 28)
-            return DecodeFail(msg, -44, "DecodeRaw(0xC0): Neplatna delka detekce RSSI (" + Num(c) + " B)");
+            return DecodeFail(msg, -44, [&] { return "DecodeRaw(0xC0): Neplatna delka detekce RSSI (" + Num(c) + " B)"; });
         if (!OnlyDecode) DetectReplyProcess(msg);
     } else if (type >= 0x80) {
         msg.DevID = 0;
         if (type >= 0x84 && type <= 0x87) {
             if (c < 5 || c > kMaxMsgLen)
-                return DecodeFail(msg, -20, "DecodeRaw(Sxx): Neplatna delka  (" + Num(c) + " B)");
+                return DecodeFail(msg, -20, [&] { return "DecodeRaw(Sxx): Neplatna delka  (" + Num(c) + " B)"; });
             const auto& d = msg.MsgData;
             if (type != 0x84) msg.DevID = Id24(d, 3);
             else if (d[5] == 0xFF && d[7] == 0xFF && d[9] == 0xFF)
@@ -118,7 +120,7 @@ int32_t TRF868SnifferKernel::DecodeRoute(TTOLKMessage& msg, int& length) {
     const int hops = ((msg.MsgType >> 4) & 0x03) + 1;
     const int inner = length - 3 * hops - 1;
     if (inner < 2)
-        return DecodeFail(msg, -4, "DecodeRaw: Neplatna delka trasovanych dat (" + Num(inner) + " B)");
+        return DecodeFail(msg, -4, [&] { return "DecodeRaw: Neplatna delka trasovanych dat (" + Num(inner) + " B)"; });
     auto& d = msg.MsgData;
     msg.RouteState = msg.MsgType;
     msg.MsgType = d[static_cast<size_t>(inner + 1)];
@@ -141,13 +143,13 @@ bool TRF868SnifferKernel::AnswersPending(const TTOLKMessage& msg) const {
 int32_t TRF868SnifferKernel::DecodeCommand(TTOLKMessage& msg, bool OnlyDecode) {
     const int c = msg.MsgData[0];
     if (c < 8 || c > kMaxMsgLen)
-        return DecodeFail(msg, -40, "DecodeRaw(RCxx): Neplatna delka  (" + Num(c) + " B)");
+        return DecodeFail(msg, -40, [&] { return "DecodeRaw(RCxx): Neplatna delka  (" + Num(c) + " B)"; });
     msg.DevID = Id24(msg.MsgData, 3);
     msg.DevID2 = msg.MsgData[2];
     if (AnswersPending(msg)) msg.PassData = pRMCmdMsg->PassData;
     if (msg.MsgType & 0x02) {
         if (c < 22)
-            return DecodeFail(msg, -41, "DecodeRaw(RCxx): Neplatna delka sifrovane zpravy (" + Num(c) + " B)");
+            return DecodeFail(msg, -41, [&] { return "DecodeRaw(RCxx): Neplatna delka sifrovane zpravy (" + Num(c) + " B)"; });
         MakeMsgKey(msg.MsgData[2], msg.DevID, msg.PassData);
         DecryptMsgBytes(msg.MsgData, 7, c);
     }
@@ -174,7 +176,7 @@ int32_t TRF868SnifferKernel::DecodeStatus(TTOLKMessage& msg, int length) {
     const uint8_t control = d[2];
     const int r = control & 0x03;
     if (length - 2 < r)
-        return DecodeFail(msg, -5, "DecodeRaw: Neplatna delka retranslovaneho paketu (" + Num(length - r) + " B)");
+        return DecodeFail(msg, -5, [&] { return "DecodeRaw: Neplatna delka retranslovaneho paketu (" + Num(length - r) + " B)"; });
     for (int k = 0; k < r; ++k) msg.RetrData[static_cast<size_t>(k)] = d[static_cast<size_t>(3 + k)];
     if (r > 0) {
         std::copy(d.begin() + 3 + r, d.begin() + length + 1, d.begin() + 3);
@@ -191,10 +193,10 @@ int32_t TRF868SnifferKernel::DecodeStatus(TTOLKMessage& msg, int length) {
     if (state < 0) return state;
     d[0] = static_cast<uint8_t>(length);
     if (length < 5 || length > 26)
-        return DecodeFail(msg, -6, "DecodeRaw: Neplatna delka stavoveho paketu (" + Num(length) + " B)");
+        return DecodeFail(msg, -6, [&] { return "DecodeRaw: Neplatna delka stavoveho paketu (" + Num(length) + " B)"; });
     if (msg.MsgType == 0x0D) {
         if (length <= 9)
-            return DecodeFail(msg, -6, "DecodeRaw: Neplatna delka stavoveho paketu DEST (" + Num(length) + " B)");
+            return DecodeFail(msg, -6, [&] { return "DecodeRaw: Neplatna delka stavoveho paketu DEST (" + Num(length) + " B)"; });
         msg.DevID2 = Id24(d, 6);
     }
     return msg.DecodeState;
@@ -220,22 +222,22 @@ int32_t TRF868SnifferKernel::DecodeStatusProtection(TTOLKMessage& msg, int prote
         length -= 4;
         const auto expected = StatusMessageHash(d, length, msg.CntH, msg.CntL);
         msg.HashOK = expected[0] == msg.HashH && expected[1] == msg.HashL;
-        if (!msg.HashOK) return DecodeFail(msg, -7, "DecodeRaw: Neplatna HASH");
+        if (!msg.HashOK) return DecodeFail(msg, -7, [&] { return std::string("DecodeRaw: Neplatna HASH"); });
         break;
     }
     case 3: {
         if (length <= 19)
-            return DecodeFail(msg, -8, "DecodeRaw: Neplatna delka sifrovaneho paketu (" + Num(length) + " B)");
+            return DecodeFail(msg, -8, [&] { return "DecodeRaw: Neplatna delka sifrovaneho paketu (" + Num(length) + " B)"; });
         SetDefaultMsgKey();
         DecryptMsgBytes(d, 6, length);
         const int m = at(length - 2);
         msg.CntH = at(length - 1);
         msg.CntL = at(length);
         if (length - m <= 2)
-            return DecodeFail(msg, -9, "DecodeRaw: Neplatna puvodni delka sifrovaneho paketu (" + Num(m) + " B)");
+            return DecodeFail(msg, -9, [&] { return "DecodeRaw: Neplatna puvodni delka sifrovaneho paketu (" + Num(m) + " B)"; });
         for (int i = m + 1; i <= length - 3; ++i)
             if (at(i) != static_cast<uint8_t>(at(i - 1) + 1))
-                return DecodeFail(msg, -10, "DecodeRaw: Neplatna vypln sifrovaneho paketu.");
+                return DecodeFail(msg, -10, [&] { return std::string("DecodeRaw: Neplatna vypln sifrovaneho paketu."); });
         msg.HashOK = true;
         length = m;
         break;

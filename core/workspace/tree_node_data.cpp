@@ -7,7 +7,7 @@ bool TreeCacheNodeUpdate(TEIOClass& eio, TTreeNode* nTreeNode, bool nTreeCacheUp
     if (!nTreeNode) return false;
     if (nTreeCacheUpdateFirst) eio.TreeCacheUpdate(-1);
     TTreeNodeLook look;
-    look.Text = eio.TreeCacheText;
+    look.Text = eio.TreeCacheGetText();
     look.ImageIndex = eio.TreeCacheImageIndex;
     look.SelectedIndex = eio.TreeCacheImageIndex;
     look.OverlayIndex = eio.TreeCacheOverlayIndex;

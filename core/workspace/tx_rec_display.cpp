@@ -133,7 +133,7 @@ int32_t TTOLKTxRecDisplay::UpdateData(bool onlyChanges, TTOLKTxRec* nTxRec, TEIO
     TTOLKElement& receiver = *rec->Parent();
     OutDevice = &receiver;
     OutDevID = receiver.ID;
-    OutDevName = receiver.TreeCacheText;
+    OutDevName = receiver.TreeCacheGetText();
 
     std::array<uint8_t, 16> bytes;
     bytes.fill(0xFF);

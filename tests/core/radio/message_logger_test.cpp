@@ -132,6 +132,27 @@ TEST(MessageLogger, RestoredFramesAreDecodedByTheMessageLayerWhenThereIsOne) {
     EXPECT_EQ(decoded->DecodeState, -2) << "the decoder judged the length byte";
 }
 
+TEST(MessageLogger, ALineTheDecoderRefusesIsRestoredWithItsErrorForAListener) {
+    TRF868SnifferKernel layer(static_cast<TRF868ComKernel*>(nullptr));
+    Ctx().snifferKernel = &layer;
+    // A status whose control byte announces a cipher the short message cannot hold.
+    const std::string line = "100:Ref_0:C5:30:0B0A3A0001111111111111";
+    auto quiet = TTOLKMessageLogger::RestoreMessage(line, true);
+    std::vector<std::pair<int32_t, std::string>> bugs;
+    layer.OnBug = [&bugs](TRF868SnifferKernel&, int32_t, TTOLKMessage* m, const std::string& text) {
+        bugs.emplace_back(m->DecodeState, text);
+    };
+    auto heard = TTOLKMessageLogger::RestoreMessage(line, true);
+    Ctx().snifferKernel = nullptr;
+    for (const auto* m : {quiet.get(), heard.get()}) {
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->DecodeState, -8);
+        EXPECT_EQ(m->RAWData, "0B0A3A0001111111111111");
+    }
+    ASSERT_EQ(bugs.size(), 1u);
+    EXPECT_EQ(bugs[0], std::make_pair(-8, std::string("DecodeRaw: Neplatna delka sifrovaneho paketu (9 B)")));
+}
+
 TEST(MessageLogger, LogFilesByNameAndTheirFailure) {
     TempFolder tmp;
     TTOLKMessageLogger log;

@@ -32,6 +32,7 @@
 #include "gui/devices/lightreg/luvo2_setup_form.h"
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST_F(Luvo2LightPageTest, GeneratorMakesTheRecordKeyboardEditsPointsAndOkWrites
     EXPECT_EQ(prompts[1].toStdString(), "Zadejte novou hodnotu osvětlení ref.plochy při svitu 10 %:");
     EXPECT_TRUE(answers.empty());
     form.resize(form.sizeHint());
-    form.grab().save(QStringLiteral("luvo2_light_page.png"));
+    CheckPicture(form, "luvo2_light_page.png");
 
     ASSERT_TRUE(form.Apply());
     TTOLKCfgRecord::Head written = TTOLKCfgRecord::SearchCfgRec(device.get(), 0, 2, 1);
@@ -163,7 +164,7 @@ TEST_F(Luvo2LightPageTest, FactorControlsWriteTheLightConfigurationOnOk) {
     EXPECT_EQ(page->Factors[TLuvo2LightPage::f3].Edit->text(), "1.000 x");
     EXPECT_EQ(page->Factors[TLuvo2LightPage::f3].Track->value(), 384);
     form.resize(form.sizeHint());
-    form.grab().save(QStringLiteral("luvo2_light_page_tool.png"));
+    CheckPicture(form, "luvo2_light_page_tool.png");
 
     page->Factors[TLuvo2LightPage::f3].Track->setValue(1024);
     EXPECT_EQ(page->Factors[TLuvo2LightPage::f3].Edit->text(), "32.000 x");
@@ -219,7 +220,7 @@ TEST_F(Luvo2LightPageTest, CalibrationToolReplacesTheChartWhileShown) {
     EXPECT_GT(page->CalibOut->count(), 0);
     form.StateTimerTick();
     form.resize(form.sizeHint());
-    form.grab().save(QStringLiteral("luvo2_light_page_calib.png"));
+    CheckPicture(form, "luvo2_light_page_calib.png");
     page->CalibButton->click();
     EXPECT_FALSE(page->CalibGroup->isVisible());
     EXPECT_TRUE(page->Chart->isVisible());

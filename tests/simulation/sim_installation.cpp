@@ -180,22 +180,22 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                         object.dimmer = true;
                         if (object.state.size() < 5) object.state.resize(5, 0);
                     }
-            bool configuredHere = false;
             if (d.classType == ectRoll6) {
                 for (SimDeviceObjects::Object& object : device->objects->objects) {
                     // A channel the registry row leaves without a run time gets a configuration a
                     // drive can run by: a full run of 10 s, a full tilt of 1 s (the simulator's choice).
                     if (object.config.size() < 6 || object.config[5] == 0) {
                         object.config = {0x02, 0xA0, 0x00, 0x02, 20, 10, 0x06, 0x05, 0x10, 0x20};
-                        configuredHere = true;
                     }
                     device->drives.push_back(std::make_unique<SimShutterDrive>([this] { return now_; }));
                     device->drives.back()->Attach(object);
                 }
             }
-            // A read of the object memory gives the configurations the objects answer with: the
-            // ones given here at once, the ones the program writes from then on. The registry
-            // row's image stays as it is until then.
+            // A read of the object memory gives the configurations the objects answer with, and
+            // the ones the program writes from then on. Many registry rows' images are not laid out
+            // as a device reads them out (a format byte, then length and bytes per object), so the
+            // program would read nonsense types from them; such an image is laid out anew, one that
+            // already holds the objects' configurations stays byte for byte.
             const uint8_t objectsCode = static_cast<uint8_t>(
                 element->MemOBJ.DataSize >= 0 && element->MemOBJ.DataSize <= 7 ? element->MemOBJ.DataSize : 3);
             auto syncObjectMemory = [radio = radio.get(), objects = device->objects.get(), objectsCode] {
@@ -208,7 +208,7 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                 }
                 radio->memory.Set(2, std::move(image), objectsCode);
             };
-            if (configuredHere) syncObjectMemory();
+            syncObjectMemory();
             device->objects->configWritten = syncObjectMemory;
             radio->session.requestHandlers.push_back(device->objects->Handler());
             if (d.locked) radio->session.refusal = SimDeviceSession::Refusal::Locked;

@@ -215,14 +215,14 @@ TEST(SimulationConsole, TheProgramReadsTheRegistryImagesAndTheDeviceKeepsWhatItW
     ASSERT_TRUE(program.Search());
     ASSERT_EQ(program.found.count(0x3A0001), 1u);
     TTOLKElement& dimmer = *program.found[0x3A0001];
-    const std::vector<uint8_t> registryObjects = dimmer.MemOBJ.Mem;
-    ASSERT_FALSE(registryObjects.empty());
+    const std::vector<uint8_t> registryScan = dimmer.MemLowBat.Mem;
+    ASSERT_FALSE(registryScan.empty());
 
-    dimmer.MemOBJ.Mem.assign(registryObjects.size(), 0);
-    ASSERT_EQ(program.Session().ReadMem(&dimmer, 2), 1);
+    dimmer.MemLowBat.Mem.assign(registryScan.size(), 0xEE);
+    ASSERT_EQ(program.Session().ReadMem(&dimmer, 5), 1);
     ASSERT_TRUE(program.SessionIdle());
-    EXPECT_EQ(dimmer.MemOBJ.State, 8);
-    EXPECT_EQ(dimmer.MemOBJ.Mem, registryObjects) << "the device holds its registry row's object memory";
+    EXPECT_EQ(dimmer.MemLowBat.State, 8);
+    EXPECT_EQ(dimmer.MemLowBat.Mem, registryScan) << "the device holds its registry row's scan memory";
 
     dimmer.MemOBJName.Mem[0] = 'K';
     dimmer.MemOBJName.Mem[1] = 'i';
@@ -288,6 +288,37 @@ TEST(SimulationBuilding, TheActorsAnswerTheirObjectStates) {
             EXPECT_EQ(o->MemStateState, 8) << "object " << o->MemSlaveIndex << " CMDI " << device.CMDIState;
         EXPECT_TRUE(read);
         ASSERT_TRUE(program.SessionIdle());
+    }
+}
+
+// A read of each actor's object memory gives every object its configuration of the type the
+// registry made it: a registry image in another layout once turned a relay's channels into
+// one-byte configurations of type $80.
+TEST(SimulationBuilding, EveryActorsObjectMemoryReadsBackItsObjectsTypes) {
+    const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
+    Simulation sim(building);
+    RealTimeProgram program;
+    ASSERT_TRUE(sim.Connect(program));
+    ASSERT_TRUE(program.Search());
+    for (const int32_t id : {0x2F0101, 0x200101, 0x3A0101, 0x240101, 0x340101}) {
+        SCOPED_TRACE(SimIdText(id));
+        ASSERT_EQ(program.found.count(id), 1u);
+        TTOLKElement& device = *program.found[id];
+        std::vector<int32_t> types;
+        for (TTOLKObject* o = device.Objects.get(); o; o = o->Next()) {
+            types.push_back(o->ObjType);
+            o->MemConfig.clear();
+        }
+        ASSERT_FALSE(types.empty());
+        ASSERT_EQ(program.Session().ReadMem(&device, 2), 1);
+        ASSERT_TRUE(program.SessionIdle());
+        size_t i = 0;
+        for (TTOLKObject* o = device.Objects.get(); o; o = o->Next(), ++i) {
+            EXPECT_EQ(o->MemConfigState, 8) << "object " << i;
+            ASSERT_GE(o->MemConfig.size(), 2u) << "object " << i;
+            EXPECT_EQ(o->MemConfig[0], types[i]) << "object " << i;
+            EXPECT_EQ(o->ObjType, types[i]) << "object " << i;
+        }
     }
 }
 

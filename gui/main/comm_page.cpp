@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 #include "core/model/language.h"
@@ -16,20 +17,26 @@ namespace {
 struct LogColumn {
     const char* heading;
     int width;
+    // The widest text a column usually shows: the first widths were drawn for a smaller font,
+    // so a column is never narrower than this text needs in the font the grid has.
+    const char* sample;
 };
 
 // Fixed headings of the log grid's nine columns as the window is first shown.
 constexpr std::array<LogColumn, 9> kLogColumns = {{
-    {"No.", 30},
-    {"Cas Rx", 60},
-    {"Delta", 60},
-    {"MsgType", 50},
-    {"ID", 60},
-    {"Data", 160},
-    {"RSSI", 30},
-    {"LQI", 30},
-    {"Popis", 120},
+    {"No.", 30, "99999"},
+    {"Cas Rx", 60, "00:00:00,000"},
+    {"Delta", 60, "+00,000"},
+    {"MsgType", 50, "MsgType"},
+    {"ID", 60, "000000 "},
+    {"Data", 160, ""},
+    {"RSSI", 30, "-100"},
+    {"LQI", 30, "100"},
+    {"Popis", 120, ""},
 }};
+
+// Room for the cell's margins and the header's sort and resize marks.
+constexpr int kSampleMargin = 12;
 
 QWidget* NewTab(QTabWidget* tabs, const char* name, const QString& caption) {
     auto* tab = new QWidget(tabs);
@@ -72,7 +79,8 @@ void TCommPage::SetLogHeadings() {
     for (size_t i = 0; i < kLogColumns.size(); ++i) {
         const int column = static_cast<int>(i);
         logModel_->setHorizontalHeaderItem(column, new QStandardItem(QString::fromUtf8(kLogColumns[i].heading)));
-        logGrid_->setColumnWidth(column, kLogColumns[i].width);
+        const int needed = logGrid_->fontMetrics().horizontalAdvance(QString::fromUtf8(kLogColumns[i].sample)) + kSampleMargin;
+        logGrid_->setColumnWidth(column, std::max(kLogColumns[i].width, needed));
     }
 }
 

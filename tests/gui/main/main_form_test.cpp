@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -247,6 +248,10 @@ TEST(MainForm, StartsAsAUserSeesItAndKeepsItsSectionsAcrossRuns) {
         EXPECT_EQ(log.headerData(1, Qt::Horizontal).toString(), "Cas Rx") << "the fixed heading until a forced language";
         EXPECT_EQ(log.headerData(8, Qt::Horizontal).toString(), "Popis");
         EXPECT_EQ(kom.LogGrid()->columnWidth(5), 160);
+        // The first widths were drawn for a smaller font: an ID and a receive time still fit.
+        const QFontMetrics metrics = kom.LogGrid()->fontMetrics();
+        EXPECT_GT(kom.LogGrid()->columnWidth(4), metrics.horizontalAdvance("400101"));
+        EXPECT_GT(kom.LogGrid()->columnWidth(1), metrics.horizontalAdvance("00:00:00,000"));
         EXPECT_EQ(kom.LogGrid()->columnWidth(8), 200) << "from the settings";
         EXPECT_NE(kom.TextLog(), nullptr);
         // In the info view the tree panel fills the info page and keeps its width for the others.

@@ -84,6 +84,7 @@ public:
         sniffer_->SearchSetRoute(route);
         return sniffer_->SearchStart() > 0 && RunUntil([&] { return searchEnds_ > ends; }, 12000);
     }
+    TRF868SnifferKernel& Sniffer() { return *sniffer_; }
     TTOLKKernel& Session() { return *session_; }
     bool SessionIdle(int limitMs = 20000) {
         return RunUntil([&] { return session_->GetLastPrvek() == nullptr; }, limitMs);

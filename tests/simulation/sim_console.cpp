@@ -39,18 +39,20 @@ ConsoleAnswer BadId(const std::string& text) {
     return One("error: \"" + text + "\" is no device ID (six hexadecimal digits, as list shows them)");
 }
 
-ConsoleAnswer Press(SimInstallation& sim, const Words& args) {
+// A press sends the button code a real button sends for it: 18, a short press of the first
+// button (a code without a press kind, such as 01, is ignored by the listening window).
+ConsoleAnswer Press(SimInstallation& sim, const Words& args, bool learn) {
     int32_t id = 0;
     if (!ParseSimId(args[0], id)) return BadId(args[0]);
-    uint8_t button = 0x01;
+    uint8_t button = 0x18;
     if (args.size() > 1) {
         int32_t code = 0;
         // The button code is the byte the button sends: two hexadecimal digits.
         if (args[1].size() != 2 || !ParseSimId("0000" + args[1], code))
-            return One("error: \"" + args[1] + "\" is no button code (two hexadecimal digits, 01 by default)");
+            return One("error: \"" + args[1] + "\" is no button code (two hexadecimal digits, 18 by default)");
         button = static_cast<uint8_t>(code);
     }
-    return One(sim.Press(id, button));
+    return One(sim.Press(id, button, learn));
 }
 
 ConsoleAnswer Silence(SimInstallation& sim, const Words& args, bool silent) {
@@ -84,7 +86,10 @@ const std::vector<Command>& Commands() {
         {"help", 0, 0, "help  (these lines)", nullptr},
         {"list", 0, 0, "list  (the devices)",
          [](SimInstallation& s, const Words&) { return ConsoleAnswer{s.List(), false}; }},
-        {"press", 1, 2, "press ID [CODE]  (a push button; CODE two hex digits, 01 by default)", Press},
+        {"press", 1, 2, "press ID [CODE]  (a push button; CODE two hex digits, 18 by default)",
+         [](SimInstallation& s, const Words& a) { return Press(s, a, false); }},
+        {"learn", 1, 2, "learn ID [CODE]  (a press in learning mode, which listening takes in)",
+         [](SimInstallation& s, const Words& a) { return Press(s, a, true); }},
         {"frames", 0, 1, "frames [SECONDS]  (what the air carried lately, 5 s by default)", Frames},
         {"silent", 1, 1, "silent ID  (the device stops answering and repeating)",
          [](SimInstallation& s, const Words& a) { return Silence(s, a, true); }},

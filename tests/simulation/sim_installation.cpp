@@ -26,6 +26,8 @@ constexpr int kAlwaysShort = 1 << 30;
 constexpr uint32_t kKeptRecordsMs = 60000;
 constexpr uint32_t kTrimPeriodMs = 10000;
 constexpr uint32_t kLongestDelayMs = 5000;
+// The control byte's announce bit: a transmitter pressed in learning mode makes itself known.
+constexpr uint8_t kLearnControl = 0x80;
 
 std::string ClassName(uint8_t classType) {
     const std::string name = TTOLKInitElement::ElementClassTypeToStr(classType, false);
@@ -309,7 +311,7 @@ SimInstallation::Device* SimInstallation::Find(int32_t id) const {
     return nullptr;
 }
 
-std::string SimInstallation::Press(int32_t id, uint8_t button) {
+std::string SimInstallation::Press(int32_t id, uint8_t button, bool learn) {
     std::lock_guard lock(mutex_);
     Device* device = Find(id);
     if (!device) return "error: no device " + SimIdText(id) + " in the installation";
@@ -317,8 +319,9 @@ std::string SimInstallation::Press(int32_t id, uint8_t button) {
     const std::string code = SimIdText(button).substr(4);
     if (device->silent) return "ok: " + SimIdText(id) + " is silent, the press sent nothing";
     device->button->button = button;
+    device->button->control = learn ? kLearnControl : 0x00;
     device->button->Press();
-    return "ok: pressed " + SimIdText(id) + " button " + code;
+    return "ok: pressed " + SimIdText(id) + " button " + code + (learn ? " in learning mode" : "");
 }
 
 std::string SimInstallation::SetSilent(int32_t id, bool silent) {

@@ -50,7 +50,8 @@ public:
     void Step(uint32_t nowMs);
 
     // What the console asks; each returns its answer line ("error: ..." on a fault).
-    std::string Press(int32_t id, uint8_t button);
+    // A press of a push button; in learning mode it carries the announce bit.
+    std::string Press(int32_t id, uint8_t button, bool learn = false);
     std::string SetSilent(int32_t id, bool silent);
     std::string SetLoss(int percent);
     std::string SetDelay(uint32_t ms);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,13 +70,15 @@ TEST(SimInstallation, EveryCommandAnswersOneLineAndABadOneAnError) {
     };
     const Case cases[] = {
         {"bogus 1", "error: unknown command \"bogus\" (help lists them)"},
-        {"press", "error: usage: press ID [CODE]  (a push button; CODE two hex digits, 01 by default)"},
-        {"press 400001 01 02", "error: usage: press ID [CODE]  (a push button; CODE two hex digits, 01 by default)"},
+        {"press", "error: usage: press ID [CODE]  (a push button; CODE two hex digits, 18 by default)"},
+        {"press 400001 01 02", "error: usage: press ID [CODE]  (a push button; CODE two hex digits, 18 by default)"},
         {"press 40001", "error: \"40001\" is no device ID (six hexadecimal digits, as list shows them)"},
         {"press 999999", "error: no device 999999 in the installation"},
         {"press 2F0012", "error: 2F0012 is a Relay8, not a push button"},
-        {"press 400001 1", "error: \"1\" is no button code (two hexadecimal digits, 01 by default)"},
+        {"press 400001 1", "error: \"1\" is no button code (two hexadecimal digits, 18 by default)"},
         {"press 400001 0a", "ok: pressed 400001 button 0A"},
+        {"learn 400001", "ok: pressed 400001 button 18 in learning mode"},
+        {"learn 2F0012 18", "error: 2F0012 is a Relay8, not a push button"},
         {"frames 0", "error: \"0\" is no number of seconds from 1 to 60"},
         {"frames 61", "error: \"61\" is no number of seconds from 1 to 60"},
         {"frames -3", "error: \"-3\" is no number of seconds from 1 to 60"},
@@ -105,9 +108,9 @@ TEST(SimInstallation, HelpAndListShowOneIndentedLineEach) {
     Engine e;
     ASSERT_NE(e.sim, nullptr);
     const std::vector<std::string> help = e.Run("help");
-    ASSERT_EQ(help.size(), 10u);
-    EXPECT_EQ(help[0], "ok: 9 commands");
-    EXPECT_EQ(help[3], "  press ID [CODE]  (a push button; CODE two hex digits, 01 by default)");
+    ASSERT_EQ(help.size(), 11u);
+    EXPECT_EQ(help[0], "ok: 10 commands");
+    EXPECT_EQ(help[3], "  press ID [CODE]  (a push button; CODE two hex digits, 18 by default)");
     e.Run("silent 2F0012");
     const std::vector<std::string> list = e.Run("list");
     const std::string tcp = e.sim->TcpSetupString();
@@ -124,13 +127,13 @@ TEST(SimInstallation, PressesLossAndDelayShowInTheFrames) {
     Engine e;
     ASSERT_NE(e.sim, nullptr);
     e.Step(50);
-    EXPECT_EQ(e.First("press 400001"), "ok: pressed 400001 button 01");
+    EXPECT_EQ(e.First("press 400001"), "ok: pressed 400001 button 18");
     e.Step(100);
     std::vector<std::string> frames = e.Run("frames 5");
     ASSERT_EQ(frames.size(), 3u) << "two copies of the press";
     EXPECT_EQ(frames[0], "ok: 2 transmissions in the last 5 s (at 1.145 s)");
-    EXPECT_EQ(frames[1], "  1.050 400001 06010040000101 heard by 123456");
-    EXPECT_EQ(frames[2], "  1.065 400001 06010040000101 heard by 123456");
+    EXPECT_EQ(frames[1], "  1.050 400001 06010040000118 heard by 123456");
+    EXPECT_EQ(frames[2], "  1.065 400001 06010040000118 heard by 123456");
 
     e.Run("loss 100");
     e.Run("press 400001 02");
@@ -145,16 +148,25 @@ TEST(SimInstallation, PressesLossAndDelayShowInTheFrames) {
     e.Step(100);
     frames = e.Run("frames 1");
     ASSERT_EQ(frames.size(), 7u);
-    EXPECT_EQ(frames[5], "  1.250 400001 06210040000101 heard by nobody (delayed)") << "not heard yet";
+    EXPECT_EQ(frames[5], "  1.250 400001 06210040000118 heard by nobody (delayed)") << "not heard yet";
     e.Step(200);
     frames = e.Run("frames 1");
     ASSERT_EQ(frames.size(), 7u);
-    EXPECT_EQ(frames[5], "  1.250 400001 06210040000101 heard by 123456 (delayed)");
+    EXPECT_EQ(frames[5], "  1.250 400001 06210040000118 heard by 123456 (delayed)");
+
+    // In learning mode the press carries the announce bit of its control byte.
+    e.Run("delay 0");
+    e.Run("learn 400001 14");
+    e.Step(100);
+    frames = e.Run("frames 1");
+    EXPECT_NE(std::find_if(frames.begin(), frames.end(),
+                           [](const std::string& f) { return f.find("400001 06318040000114 heard by 123456") != f.npos; }),
+              frames.end());
 
     EXPECT_EQ(e.First("silent 400001"), "ok: 400001 is silent");
     EXPECT_EQ(e.First("press 400001"), "ok: 400001 is silent, the press sent nothing");
     e.Step(70000);
-    EXPECT_EQ(e.First("frames 60"), "ok: 0 transmissions in the last 60 s (at 71.545 s)");
+    EXPECT_EQ(e.First("frames 60"), "ok: 0 transmissions in the last 60 s (at 71.645 s)");
 }
 
 TEST(SimInstallation, ThePortsAreThoseTheProgramTakes) {

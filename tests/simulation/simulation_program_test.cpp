@@ -177,11 +177,19 @@ TEST(SimulationConsole, PressSilentAnswerAndQuitChangeWhatTheAirCarries) {
     RealTimeProgram program;
     ASSERT_TRUE(simulation.Connect(program));
 
+    // Listening takes in a transmitter pressed in learning mode, not one pressed as usual.
+    program.Sniffer().SearchListenMode = true;
     sim.Send("press 400001");
-    EXPECT_EQ(sim.LineStarting("ok"), "ok: pressed 400001 button 01");
+    EXPECT_EQ(sim.LineStarting("ok"), "ok: pressed 400001 button 18");
     ASSERT_TRUE(program.RunUntil([&] { return std::count(program.heard.begin(), program.heard.end(), 0x400001) > 0; },
                                  2000))
         << "the program hears the press";
+    EXPECT_EQ(program.found.count(0x400001), 0u);
+    sim.Send("learn 400001");
+    EXPECT_EQ(sim.LineStarting("ok"), "ok: pressed 400001 button 18 in learning mode");
+    ASSERT_TRUE(program.RunUntil([&] { return program.found.count(0x400001) > 0; }, 2000))
+        << "listening takes the transmitter in";
+    program.Sniffer().SearchListenMode = false;
     sim.Send("frames 5");
     const std::string header = sim.LineStarting("ok: ");
     EXPECT_NE(header.find("transmissions in the last 5 s"), std::string::npos) << header;

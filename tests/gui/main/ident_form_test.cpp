@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <fstream>
 #include <iterator>
@@ -34,6 +36,7 @@
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/device_tree.h"
 #include "core/workspace/main_window_core.h"
+#include "gui/app/qt_project_places_port.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/ident_grid_delegate.h"
 #include "gui/main/main_actions.h"
@@ -256,6 +259,44 @@ TEST(IdentForm, AddButtonTakesTheTransmitterIntoTheProjectAndTreeDropsJoin) {
     EXPECT_TRUE(form->TreeDrop(tree, true));
     EXPECT_EQ(port.Table().HighestRow(), 1);
     EXPECT_EQ(port.Table().EntryAtRow(1)->DevID, 0x5A0102);
+    port.CloseIdentForm();
+}
+
+// The placement dialog that taking a transmitter in opens stands over the identification
+// window, which stays on top of the main window: owned by the main window it opened hidden
+// behind it, and the window, blocked by it, seemed to hang.
+TEST(IdentForm, ThePlacementDialogOpensOverTheIdentificationWindow) {
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    TMainForm main;
+    ASSERT_TRUE(main.IsBuilt());
+    main.show();
+    Ctx().SetProjectPlacesPort(std::make_unique<TQtProjectPlacesPort>(&main));
+    auto owned = std::make_unique<TQtIdentFormPort>(*main.Core(), &main);
+    TQtIdentFormPort& port = *owned;
+    main.Core()->SetIdentFormPort(std::move(owned));
+    port.ShowIdentForm(nullptr, kIdentOpenFromMenu);
+    TIdentForm* form = port.Form();
+    ASSERT_NE(form, nullptr);
+    HeardTx& tx = static_cast<HeardTx&>(*ProjectElements()->Add(std::make_unique<HeardTx>(0x5A0103)));
+    TTOLKMessage m = IniMessage(tx.ID, -70);
+    port.IdentFormAddMessage(m, tx.Objects.get(), 0);
+    form->RefreshStep();
+    ASSERT_EQ(form->CurrentDevID(), 0x5A0103);
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    QWidget* owner = nullptr;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            owner = dialog->parentWidget();
+            dialog->reject();
+        }
+    });
+    form->IdentInfoAddButton->click();
+    EXPECT_TRUE(opened) << "taking a transmitter in asks for its placement";
+    EXPECT_EQ(owner, form);
+    Ctx().SetProjectPlacesPort(std::make_unique<IProjectPlacesPort>());
     port.CloseIdentForm();
 }
 

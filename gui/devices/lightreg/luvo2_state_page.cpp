@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,6 +46,10 @@ constexpr int kLightCodeMax = 248;
 constexpr int kTimerMax = 255;
 constexpr int kShapeHeight = 26;
 constexpr int kTickMs = 200;
+constexpr int kSideWidth = 210;
+constexpr int kCaptionWidth = 150;
+constexpr int kCellWidth = 84;
+constexpr int kPageMargin = 12;
 
 QColor ColourOf(TLuvo2StateColour c) {
     switch (c) {
@@ -83,6 +89,7 @@ QLabel* NewShape(QWidget* parent) {
     shape->setAlignment(Qt::AlignCenter);
     shape->setMinimumHeight(kShapeHeight);
     shape->setFrameShape(QFrame::Box);
+    shape->setWordWrap(true);
     return shape;
 }
 
@@ -121,6 +128,7 @@ void TLuvo2StatePage::Build() {
     auto* left = new QVBoxLayout();
     top->addLayout(left);
     PirGroup = new QGroupBox(this);
+    PirGroup->setMinimumWidth(kSideWidth);
     auto* pir = new QGridLayout(PirGroup);
     PirShape = NewShape(PirGroup);
     PirLightShape = NewShape(PirGroup);
@@ -170,26 +178,26 @@ void TLuvo2StatePage::Build() {
     RegliGroup = new QGroupBox(this);
     auto* regli = new QVBoxLayout(RegliGroup);
     RegliGrid = new QTableWidget(RegliGroup);
+    RegliGrid->setObjectName(QStringLiteral("RegliGrid"));
     RegliGrid->horizontalHeader()->setVisible(false);
     RegliGrid->verticalHeader()->setVisible(false);
-    RegliGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    RegliGrid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    RegliGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RegliGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RegliGrid->setWordWrap(true);
     RegliGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RegliGrid->setSelectionMode(QAbstractItemView::NoSelection);
     RegliGrid->setFocusPolicy(Qt::NoFocus);
-    regli->addWidget(RegliGrid, 1);
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(0);
+    regli->addWidget(RegliGrid);
+    regli->addStretch(1);
+    // The command buttons sit in the grid's last row, each under its regulator's column.
     ManualControlLabel = new QLabel(RegliGroup);
-    buttons->addWidget(ManualControlLabel, 1);
+    ManualControlLabel->setVisible(false);
     for (size_t n = 0; n < RegliCmdButtons.size(); ++n) {
         RegliCmdButtons[n] = new QPushButton(RegliGroup);
         RegliCmdButtons[n]->setVisible(false);
-        buttons->addWidget(RegliCmdButtons[n], 1);
         const auto control = static_cast<TControl>(cRegli1 + static_cast<int>(n));
         connect(RegliCmdButtons[n], &QPushButton::clicked, this, [this, control] { ControlGoButtonClick(control); });
     }
-    regli->addLayout(buttons);
     top->addWidget(RegliGroup, 1);
 
     OutGroup = new QGroupBox(this);
@@ -293,6 +301,7 @@ void TLuvo2StatePage::UpdateStatePage() {
     UpdateOutputs();
     RegliGroup->setVisible(regulators > 0);
     PlaceRegliButtons();
+    FitGrid();
     IdentGroup->setEnabled(model_.Online);
     if (UpdateLampErrors) UpdateLampErrors();
     const TLuvo2StateWarning warning = Luvo2StateWarning(model_);
@@ -365,11 +374,18 @@ void TLuvo2StatePage::UpdateOutputs() {
 }
 
 void TLuvo2StatePage::RebuildGrid(int32_t columns) {
+    // The buttons leave their cells first: the grid deletes the widgets of cells it drops.
+    ManualControlLabel->setParent(RegliGroup);
+    for (QPushButton* b : RegliCmdButtons) b->setParent(RegliGroup);
     const std::vector<std::string> captions = Luvo2RegliRowCaptions(model_);
     gridRows_ = static_cast<int32_t>(captions.size());
     RegliGrid->clear();
-    RegliGrid->setRowCount(gridRows_);
+    RegliGrid->setRowCount(gridRows_ + 1);
     RegliGrid->setColumnCount(columns);
+    QHeaderView* header = RegliGrid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->resizeSection(0, kCaptionWidth);
     QFont bold = RegliGrid->font();
     bold.setBold(true);
     for (int32_t r = 0; r < gridRows_; ++r) {
@@ -377,7 +393,32 @@ void TLuvo2StatePage::RebuildGrid(int32_t columns) {
         item->setFont(bold);
         RegliGrid->setItem(r, 0, item);
     }
+    const auto cell = [this](int column, QWidget* widget) {
+        auto* holder = new QWidget();
+        auto* layout = new QHBoxLayout(holder);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->addWidget(widget);
+        RegliGrid->setCellWidget(gridRows_, column, holder);
+    };
+    cell(0, ManualControlLabel);
+    for (int32_t c = 1; c < columns && c <= static_cast<int32_t>(RegliCmdButtons.size()); ++c)
+        cell(c, RegliCmdButtons[static_cast<size_t>(c - 1)]);
     gridBuilt_ = true;
+}
+
+void TLuvo2StatePage::FitGrid() {
+    if (!gridBuilt_) return;
+    // The whole grid is shown: no scrolling through a few rows.
+    RegliGrid->resizeRowsToContents();
+    const int frame = 2 * RegliGrid->frameWidth();
+    RegliGrid->setFixedHeight(RegliGrid->verticalHeader()->length() + frame);
+    RegliGrid->setMinimumWidth(kCaptionWidth + (RegliGrid->columnCount() - 1) * kCellWidth + frame);
+    // The page control keeps a fixed smallest size; it grows when the grid needs more room.
+    QTabWidget* pages = form_.PageControl;
+    const QSize need = minimumSizeHint();
+    const int tabs = pages->tabBar()->sizeHint().height();
+    pages->setMinimumSize(std::max(pages->minimumWidth(), need.width() + kPageMargin),
+                          std::max(pages->minimumHeight(), need.height() + tabs + kPageMargin));
 }
 
 void TLuvo2StatePage::UpdateRegliStateColumn(const TTOLKObject& obj, int32_t column) {
@@ -404,7 +445,7 @@ void TLuvo2StatePage::PlaceRegliButtons() {
         const auto n = static_cast<int32_t>(i) + 1;
         RegliCmdButtons[i]->setVisible(Luvo2RegliButtonShown(model_, n, columns));
     }
-    ManualControlLabel->setVisible(RegliCmdButtons[0]->isVisibleTo(RegliGroup));
+    ManualControlLabel->setVisible(Luvo2RegliButtonShown(model_, 1, columns));
 }
 
 void TLuvo2StatePage::EnableCommands(bool ready) {

@@ -96,6 +96,7 @@ private:
     void UpdateOutputs();
     void UpdateRegliStateColumn(const TTOLKObject& obj, int32_t column);
     void RebuildGrid(int32_t columns);
+    void FitGrid();
     void PlaceRegliButtons();
     void EnableCommands(bool ready);
     void Queue(TTOLKObject* obj, const std::vector<uint8_t>& bytes, uint32_t shiftMs);

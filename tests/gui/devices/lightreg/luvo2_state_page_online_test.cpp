@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "core/model/firmware_flags.h"
+#include "core/model/memory_image.h"
 #include "gui/devices/lightreg/luvo2_cmd_form.h"
 #include "gui/devices/lightreg/luvo2_setup_form.h"
 #include "gui/devices/lightreg/luvo2_state_page.h"
 #include "tests/core/devices/lightreg/luvo2_device.h"
+#include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
@@ -52,6 +54,7 @@ protected:
         t.dataAnswer = -1;  // the kernel takes the replies itself
         device = MakeLuvo2Device(kLuvoId, {20, 20}, 600);
         device->MemBase.Mem[16] = 10;
+        device->MemConfig.State = msRead;  // the device holds what the program holds
         device->ArrayIdent = 2;
         device->CMDIMode = cmdiNormal;
         for (int32_t i = 2; i <= 3; ++i) {
@@ -110,6 +113,7 @@ TEST_F(Luvo2StatePageOnline, StatesReadAndShownThenARegulatorCommandAndTheStateA
     TLuvo2StatePage& page = *form.StateControls;
     ASSERT_TRUE(device->IsFWParam(fwMultiObjCmd, fwMultiObjCmd));
     ASSERT_TRUE(Drive(form, [&] { return form.model.OldState == 1; }));
+    form.StateTimerTick();  // the page shows what the last tick's polling found
     std::vector<std::string> sent = Payloads();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), "8000810082008300") << "one exchange asks the PIR, the light and both regulators";

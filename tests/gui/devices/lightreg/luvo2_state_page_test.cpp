@@ -3,10 +3,14 @@
 // buttons that wait for current states, the identification, a regulator command through the
 // command dialog (kept, and nothing sent without OK), a read that keeps a pending command, and a
 // page that does nothing offline.
+// The simulator's header comes before Qt's, whose keyword macros would clash with its names.
+#include "tests/sim/lightreg/sim_luvo2_light.h"
+
 #include "gui/devices/lightreg/luvo2_state_page.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,16 +24,18 @@
 #include <vector>
 
 #include "core/devices/lightreg/luvo2_state_poll.h"
+#include "core/devices/lightreg/luvo2_state_texts.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/firmware_flags.h"
+#include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "gui/devices/lightreg/luvo2_cmd_form.h"
+#include "gui/devices/lightreg/luvo2_light_page.h"
 #include "gui/devices/lightreg/luvo2_setup_form.h"
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
-#include "tests/sim/lightreg/sim_luvo2_light.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -69,6 +75,7 @@ protected:
     void Make(int32_t id, int regulators, int32_t fw = 300) {
         device = MakeLuvo2Device(id, std::vector<uint8_t>(static_cast<size_t>(regulators), 20), fw);
         device->FWAbleFnc &= ~fwMultiObjCmd;
+        device->MemConfig.State = msRead;  // the device holds what the program holds
         device->ObjectOfIndex(0)->MemState = {0x08, 0x08, 10, 169, 0, 30};
         device->ObjectOfIndex(1)->MemState = LightState(412);
         for (int r = 0; r < regulators; ++r) {
@@ -122,7 +129,7 @@ TEST_F(Luvo2StatePageTest, OneRegulatorAsTheUserSeesIt) {
     EXPECT_EQ(page.LightServiceLabel->text(), "250 lx / 310 lx / 290 lx");
     EXPECT_EQ(form->model.LastLightValue, 412);
     ASSERT_EQ(page.RegliGrid->columnCount(), 2);
-    EXPECT_EQ(page.RegliGrid->rowCount(), 12);
+    EXPECT_EQ(page.RegliGrid->rowCount(), 13) << "and the buttons' row";
     EXPECT_EQ(CellText(page, 2, 0), "Level");
     EXPECT_EQ(CellText(page, 2, 1), "Off");
     EXPECT_EQ(CellText(page, 3, 1), "100 lx");
@@ -136,6 +143,7 @@ TEST_F(Luvo2StatePageTest, OneRegulatorAsTheUserSeesIt) {
     Tick(*form, 3001);
     EXPECT_EQ(page.BottomPanel->text(), "");
     EXPECT_TRUE(page.ReadButton->isEnabled());
+    QApplication::processEvents();
     CheckPicture(*form, "luvo2_state_page_1.png");
 }
 
@@ -146,7 +154,7 @@ TEST_F(Luvo2StatePageTest, FourRegulatorsWithTheirButtons) {
     Answer();
     Tick(*form, 3001);
     ASSERT_EQ(page.RegliGrid->columnCount(), 5);
-    EXPECT_EQ(page.RegliGrid->rowCount(), 13) << "new layout and the DALI device-group state";
+    EXPECT_EQ(page.RegliGrid->rowCount(), 14) << "new layout, the DALI device-group state, the buttons";
     EXPECT_EQ(CellText(page, 0, 3), "[3]");
     for (int n = 0; n < 4; ++n) EXPECT_TRUE(page.RegliCmdButtons[static_cast<size_t>(n)]->isVisible()) << n;
     // The third regulator switched off in the device: not polled, its column unknown.
@@ -157,6 +165,7 @@ TEST_F(Luvo2StatePageTest, FourRegulatorsWithTheirButtons) {
     Tick(*form, 3001);
     EXPECT_EQ(CellText(page, 1, 3), "?");
     EXPECT_EQ(CellText(page, 1, 4), "Automatic");
+    QApplication::processEvents();  // the dialog takes the size its grid asks for
     CheckPicture(*form, "luvo2_state_page_4.png");
 }
 

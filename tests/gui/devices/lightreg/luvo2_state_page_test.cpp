@@ -32,6 +32,7 @@
 #include "core/model/program_context.h"
 #include "gui/devices/lightreg/luvo2_cmd_form.h"
 #include "gui/devices/lightreg/luvo2_light_page.h"
+#include "gui/devices/lightreg/luvo2_pir_cmd_form.h"
 #include "gui/devices/lightreg/luvo2_setup_form.h"
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
@@ -128,6 +129,8 @@ TEST_F(Luvo2StatePageTest, OneRegulatorAsTheUserSeesIt) {
     EXPECT_EQ(page.LightValueLabel->text(), "412 lx");
     EXPECT_EQ(page.LightServiceLabel->text(), "250 lx / 310 lx / 290 lx");
     EXPECT_EQ(form->model.LastLightValue, 412);
+    EXPECT_EQ(form->LightSheet->SensPanel->text(), "250.00 lx") << "the LCORR3 tool: LSm";
+    EXPECT_EQ(form->LightSheet->LightPanel->text(), "412.00 lx");
     ASSERT_EQ(page.RegliGrid->columnCount(), 2);
     EXPECT_EQ(page.RegliGrid->rowCount(), 13) << "and the buttons' row";
     EXPECT_EQ(CellText(page, 2, 0), "Level");
@@ -244,6 +247,16 @@ TEST_F(Luvo2StatePageTest, IdentificationAndARegulatorCommandThroughItsDialog) {
     EXPECT_EQ(page.Luvo2CmdForm, kept);
     EXPECT_TRUE(second->CMD.empty());
     EXPECT_EQ(second->MemStateState, 8);
+
+    // The PIR command button: the PIR dialog's frame goes to the first object.
+    ASSERT_TRUE(page.PirCmdButton->isVisible());
+    ASSERT_TRUE(page.PirCmdButton->isEnabled());
+    WhenTheDialogOpens<TLuvo2PirCmdForm>([](TLuvo2PirCmdForm& f) { f.SetPirOnBtn->click(); });
+    page.PirCmdButton->click();
+    ASSERT_NE(page.Luvo2PirCmdForm, nullptr);
+    const TLuvo2ControlCmd& frame = page.Luvo2PirCmdForm->ControlCmd;
+    EXPECT_EQ(pir->CMD, Bytes(frame.begin(), frame.begin() + frame[0] + 1));
+    EXPECT_EQ(pir->MemStateState, 64);
 }
 
 TEST_F(Luvo2StatePageTest, OfflineThePageShowsButSendsNothing) {
@@ -256,6 +269,12 @@ TEST_F(Luvo2StatePageTest, OfflineThePageShowsButSendsNothing) {
     EXPECT_FALSE(page.IdentGroup->isEnabled());
     EXPECT_FALSE(page.PirCmdButton->isVisible());
     EXPECT_FALSE(page.PirTimerBar->isVisible());
+    int countdowns = 0, views = 0;
+    page.LampErrorCountdown = [&countdowns] { ++countdowns; };
+    page.ShowCfgMemIfRead = [&views] { ++views; };
+    Tick(*form);
+    EXPECT_EQ(countdowns, 0) << "the lamp-error countdown runs only online";
+    EXPECT_EQ(views, 1);
     for (auto c : {TLuvo2StatePage::cIdentGo, TLuvo2StatePage::cIdentStop, TLuvo2StatePage::cPirCmd,
                    TLuvo2StatePage::cRegli1})
         page.ControlGoButtonClick(c);

@@ -131,7 +131,7 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
         } else if (o.switched && data.size() == 1 && (data[0] == 0x1F || data[0] == 0x0F)) {
             if (o.state.empty()) o.state.push_back(0);
             o.state[0] = static_cast<uint8_t>(data[0] == 0x1F ? o.state[0] | 1 : o.state[0] & ~1);
-        } else if (!data.empty()) {
+        } else if (!data.empty() && !o.keepsState) {
             o.state = data;
         }
         return WithLength(0x00, o.state);

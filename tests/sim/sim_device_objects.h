@@ -53,6 +53,11 @@ struct SimDeviceObjects {
         // the level, state byte 1, at once; the state keeps its other bytes. How fast a real
         // channel ramps is not modelled; this is the simulator's choice.
         bool dimmer = false;
+        // An object that takes its commands without showing them in its state (a regulator's
+        // PIR, light sensor and regulators): a state command with data is answered with the state
+        // as it stands, until the test sets another. The simulator's choice; a real device reacts
+        // in its own time.
+        bool keepsState = false;
     };
     std::vector<Object> objects;
     // Largest number of reply bytes a multi-object piece carries.

@@ -5,6 +5,7 @@
 #include "core/devices/dali/dali_ac.h"
 #include "core/devices/device_template_list.h"
 #include "core/devices/lightreg/light_calib.h"
+#include "core/devices/lightreg/luvo2_state_poll.h"
 #include "core/devices/lightreg/regli_setup_templates.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
@@ -21,10 +22,7 @@ constexpr char kInvalidCfgKey[] = "Messages/InvalidObjCfg";
 constexpr char kTemplateCreated[] = "New template created.";
 constexpr char kTemplateUsed[] = "Template used.";
 constexpr uint32_t kRepeaterParam = 0x200;
-constexpr uint32_t kMultiObjectCmd = 0x1000000;
-constexpr uint32_t kReadEarlierMs = 2800;
 constexpr int32_t kAc215Fw = 532;
-constexpr int32_t kStateBusy = 64;
 constexpr std::array<int32_t, TLuvo2SetupModel::kCmdWords> kControlRegliCmd = {12, 1,   0x18, 0xC5, 0, 0x30, 0xB9,
                                                                                0xA0, 0, 0, 0x0F, 0x0C, 0};
 
@@ -233,27 +231,7 @@ uint8_t TLuvo2SetupModel::BM39Value() const {
     return value;
 }
 
-void TLuvo2SetupModel::ReadStateButtonClick() {
-    if (!Online || !Prvek) return;
-    const uint32_t now = Ctx().clock().TickMs();
-    const bool multi = Prvek->IsFWParam(kMultiObjectCmd, kMultiObjectCmd);
-    if (multi) Prvek->CmdForObject(0, "", cfoMULTIclear);
-    for (TTOLKObject* o = Prvek->Objects.get(); o; o = o->Next()) {
-        const bool polled = o->Index >= 0 && o->Index < kPolledObjects && o->MemConfig.size() > 1 &&
-                            (o->MemConfig[1] & 0x80) != 0;
-        if (!polled && Prvek->DejTyp(o, true) != kTypeDaliAC) continue;
-        // A command under way keeps its state; its answer brings the state anyway.
-        if (o->MemStateState < kStateBusy) o->MemStateState = 1;
-        if (multi) o->CmdForObject("00", cfoMULTIadd);
-        if (!polled) continue;
-        const auto i = static_cast<size_t>(o->Index);
-        ReadStateTime[i] = multi ? now - kReadEarlierMs : now;
-        ReadStateStable[i] = 1;
-        StateInit[i] = 1;
-        OldState = std::max(OldState, 0);
-    }
-    if (multi) Prvek->CmdForObject(0, "", cfoMULTItx);
-}
+void TLuvo2SetupModel::ReadStateButtonClick() { Luvo2ReadStates(*this); }
 
 std::vector<std::string> TLuvo2SetupModel::TemplateTexts() const {
     return RegliTemplateTexts(Ctx().deviceTemplates, RegliTemplateFamily(Prvek->ID));

@@ -28,6 +28,7 @@
 #include "gui/devices/lightreg/luvo2_regli_page.h"
 #include "gui/devices/lightreg/luvo2_light_page.h"
 #include "gui/devices/lightreg/luvo2_pir_page.h"
+#include "gui/devices/lightreg/luvo2_state_page.h"
 #include "gui/setup/retr_choice_model.h"
 
 namespace {
@@ -194,6 +195,7 @@ void TLuvo2SetupForm::BuildPages() {
     (new QVBoxLayout(LightPage))->addWidget(LightSheet);
     Hooks.UpdateLightPage = [this] { LightSheet->UpdateLightPage(); };
     PirControls = AttachLuvo2PirPage(*this);
+    StateControls = AttachLuvo2StatePage(*this);
 }
 
 void TLuvo2SetupForm::FillTexts() {

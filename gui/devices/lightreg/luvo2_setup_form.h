@@ -20,6 +20,7 @@ class QTimer;
 class QVBoxLayout;
 class QWidget;
 class TLuvo2LightPage;
+class TLuvo2StatePage;
 class TRetrChoiceModel;
 class TSettingsDialogRegistry;
 class TTOLKElement;
@@ -84,6 +85,7 @@ public:
     QWidget* RegSheet = nullptr;            // the regulator controls, placed into the shown regulator's tab
     TLuvo2RegliPage* RegliPage = nullptr;   // the regulator page on RegSheet
     TLuvo2PirPage* PirControls = nullptr;   // the PIR page's controls on PirPage
+    TLuvo2StatePage* StateControls = nullptr;  // the state page on StatePage
 
     QGroupBox* ManualBox = nullptr;
     QCheckBox* ManProgBox = nullptr;

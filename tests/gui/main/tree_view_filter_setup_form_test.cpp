@@ -23,6 +23,7 @@
 #include "core/model/program_context.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_filter.h"
+#include "core/workspace/tree_filter_place.h"
 #include "core/workspace/tree_setup.h"
 #include "gui/main/main_form.h"
 #include "gui/main/tree_panels.h"
@@ -244,7 +245,8 @@ TEST(TreeFilterTool, ProjectTreeFiltersByTheChosenFamily) {
         seen = true;
         EXPECT_EQ(dialog->windowTitle(), "Tree filter");
         for (int i = 0; i < dialog->FCList->count(); ++i)
-            if (dialog->FCList->item(i)->text() == "(BC)") dialog->FCList->item(i)->setCheckState(Qt::Checked);
+            if (dialog->FCList->item(i)->text() == QString::fromStdString(TreeFilterFamilyText(nullptr, 0xBC)))
+                dialog->FCList->item(i)->setCheckState(Qt::Checked);
         dialog->OKButtonClick();
     });
     TTreeToolPanel& tools = *form.LeftTreesPanel()->TopPanel();

@@ -106,7 +106,7 @@ TEST_F(Button4Test, DeviceTypeNames) {
     EXPECT_EQ(Button(0x737000)->Nazev(63, true, false, false), "Push-button transmitter up/down/stop");
     EXPECT_EQ(Button(0x735000)->Nazev(63, true, false, false), "Push-button transmitter") << "the family's fallback";
     EXPECT_EQ(Button(0x532000)->Nazev(63, true, false, false), TTOLKElement::NazevLngFCIdVar(true, 0x532000, 0x6000, -1, ""));
-    EXPECT_EQ(Button(0x532000)->Nazev(63, true, false, false), "(532)");
+    EXPECT_EQ(Button(0x532000)->Nazev(63, true, false, false), "Single-button transmitter") << "ID bits 13-14 = 1";
     EXPECT_EQ(Button(0x410000)->Nazev(63, true, false, false), baseText(0x410000));
     // Other labels are the common element's.
     auto e = Button(0x410000);

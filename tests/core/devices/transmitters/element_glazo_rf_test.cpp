@@ -68,7 +68,7 @@ TEST_F(GlazoRFTest, ChannelNamesFollowThePanelsEntries) {
     EXPECT_EQ(e->Nazev(2, false, false, false), "Key 3");
     EXPECT_EQ(e->Nazev(2, false, false, true), "Kitchen - Key 3");
     EXPECT_EQ(e->Nazev(2, false, true, false), "Kitchen - Key 3");
-    EXPECT_EQ(e->Nazev(255, false, false, false), "") << "no info text for the variant";
+    EXPECT_EQ(e->Nazev(255, false, false, false), "Glass touch panel with three single keys") << "the variant's info";
     EXPECT_EQ(e->Nazev(-1, false, false, false), "Kitchen");
 
     // A key missing from the language shows the channel's index.

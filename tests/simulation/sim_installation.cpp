@@ -12,6 +12,7 @@
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
 #include "core/model/object.h"
+#include "tests/sim/lightreg/sim_luvo2_light.h"
 #include "tests/sim/sim_device_objects.h"
 #include "tests/sim/sim_shutter_drive.h"
 #include "tests/sim/sim_push_button.h"
@@ -73,6 +74,47 @@ std::vector<uint8_t> ObjectMemoryImage(std::vector<uint8_t> image, const std::ve
         std::copy_n(config.begin(), k, at + 1);
     }
     return image;
+}
+
+// A second-generation presence and light sensor's objects as such a device reports them, by
+// index: the PIR (0), the light sensor (1) and regulators; the registry row types them all
+// alike, so a read would find no regulator. Their states are what its state page shows: someone
+// moving, 388 lx with its three side readings, each regulator in automatic mode holding 150 lx
+// more than the one before. The device keeps them through commands; what a real one would do is
+// its own affair (the simulator's choice).
+void GiveLightRegulatorStates(std::vector<SimDeviceObjects::Object>& objects) {
+    constexpr uint8_t kDaliController = 8;
+    constexpr uint8_t kPir = 67;
+    constexpr uint8_t kLight = 83;
+    constexpr uint8_t kRegulator = 19;        // configurations of up to 14 bytes
+    constexpr uint8_t kRegulatorLayout2 = 20;  // configurations of 22 or 23 bytes
+    const auto f24 = [](std::vector<uint8_t>& into, double value) {
+        const uint32_t f = FloatToFloat24(value);
+        into.insert(into.end(), {static_cast<uint8_t>(f >> 16), static_cast<uint8_t>(f >> 8), static_cast<uint8_t>(f)});
+    };
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SimDeviceObjects::Object& object = objects[i];
+        if (!object.config.empty() && (object.config[0] & 0x7F) == kDaliController) continue;
+        if (!object.config.empty()) {
+            const uint8_t regulator = object.config.size() >= 22 ? kRegulatorLayout2 : kRegulator;
+            object.config[0] = i == 0 ? kPir : i == 1 ? kLight : regulator;
+        }
+        std::vector<uint8_t> state;
+        if (i == 0) {
+            state = {0x08, 0x08, 10, 169, 0, 42};
+        } else if (i == 1) {
+            state = {0x70};
+            f24(state, 388);
+            state.push_back(0);
+            for (const double side : {250.0, 300.0, 280.0}) f24(state, side);
+        } else {
+            state = {0x06, 120, 40, 0, 21, 0};
+            f24(state, 150.0 * static_cast<double>(i - 1));
+            state.insert(state.end(), {169, 0, 0});
+        }
+        object.state = std::move(state);
+        object.keepsState = true;
+    }
 }
 
 // The element the registry makes for a device of the file: of the rows that cover its ID,
@@ -182,6 +224,7 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                         object.dimmer = true;
                         if (object.state.size() < 5) object.state.resize(5, 0);
                     }
+            if (d.classType == ectLuvo2) GiveLightRegulatorStates(device->objects->objects);
             if (d.classType == ectRoll6) {
                 for (SimDeviceObjects::Object& object : device->objects->objects) {
                     // A channel the registry row leaves without a run time gets a configuration a

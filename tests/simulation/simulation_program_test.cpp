@@ -330,6 +330,42 @@ TEST(SimulationBuilding, EveryActorsObjectMemoryReadsBackItsObjectsTypes) {
     }
 }
 
+// A second-generation presence and light sensor reports its PIR, light sensor and regulators
+// (the registry row types them all alike) and answers the states its state page shows.
+TEST(SimulationBuilding, ALightRegulatorReportsItsObjectsAndAnswersTheirStates) {
+    TempFolder folder;
+    const std::string file = folder / "regulator.txt";
+    TempFolder::WriteFile(file, "990100 Luvo2 direct\n");
+    Simulation sim(file);
+    RealTimeProgram program;
+    ASSERT_TRUE(sim.Connect(program));
+    ASSERT_TRUE(program.Search());
+    ASSERT_EQ(program.found.count(0x990100), 1u);
+    TTOLKElement& device = *program.found[0x990100];
+    ASSERT_EQ(program.Session().ReadMem(&device, 2), 1);
+    ASSERT_TRUE(program.SessionIdle());
+    std::vector<int32_t> types;
+    for (TTOLKObject* o = device.Objects.get(); o; o = o->Next()) {
+        types.push_back(o->ObjType);
+        o->MemStateState = 1;
+    }
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types[0], 67) << "the PIR";
+    EXPECT_EQ(types[1], 83) << "the light sensor";
+    for (size_t i = 2; i < types.size(); ++i) EXPECT_TRUE(types[i] == 19 || types[i] == 20) << "regulator " << i;
+    ASSERT_TRUE(program.RunUntil(
+        [&] {
+            program.Session().GetElementState(&device, true);
+            for (TTOLKObject* o = device.Objects.get(); o; o = o->Next())
+                if (o->MemStateState != 8) return false;
+            return true;
+        },
+        20000));
+    EXPECT_EQ(device.Objects->MemState, (std::vector<uint8_t>{0x08, 0x08, 10, 169, 0, 42})) << "someone moving";
+    EXPECT_EQ(device.ObjectOfIndex(1)->MemState.size(), 14u) << "the light and its three side readings";
+    EXPECT_EQ(device.ObjectOfIndex(2)->MemState.size(), 12u);
+}
+
 // A read of a shutter drive's object memory gives each channel the configuration its drive
 // runs by, and a configuration the program writes comes back from the next read.
 TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations) {

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,8 +32,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString L(const char* key) { return Q(LngText(nullptr, key)); }
 
 constexpr int32_t kCfgRecEditorMode = 257;
-constexpr int kComboWidth = 230;
-constexpr int kCaptionWidth = 190;
+constexpr int kComboWidth = 110;
+constexpr int kGroupMargin = 4;
 
 uint32_t CodeOf(const QComboBox* combo, int index) { return static_cast<uint32_t>(ComboItemData(combo, index)); }
 
@@ -63,19 +64,24 @@ TLuvo2SettingsPage::TLuvo2SettingsPage(TLuvo2SetupForm& form, QWidget* parent)
 TLuvo2SettingsPage::~TLuvo2SettingsPage() = default;
 
 void TLuvo2SettingsPage::Build() {
+    // Four regulators must fit the page beside the device-wide groups: tight margins.
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(4);
 
     PirProfileGroup = new QGroupBox(this);
     auto* pir = new QHBoxLayout(PirProfileGroup);
+    pir->setContentsMargins(kGroupMargin, kGroupMargin, kGroupMargin, kGroupMargin);
     PirProfileLabel = new QLabel(PirProfileGroup);
-    PirProfileCombo = NewCombo(PirProfileGroup, 2 * kComboWidth);
+    PirProfileCombo = NewCombo(PirProfileGroup, 3 * kComboWidth);
     pir->addWidget(PirProfileLabel);
     pir->addWidget(PirProfileCombo, 1);
     root->addWidget(PirProfileGroup);
 
     RegliGroup = new QGroupBox(this);
     auto* regli = new QVBoxLayout(RegliGroup);
+    regli->setContentsMargins(kGroupMargin, kGroupMargin, kGroupMargin, kGroupMargin);
+    regli->setSpacing(kGroupMargin);
     auto* countRow = new QHBoxLayout();
     CountLabel = new QLabel(RegliGroup);
     countRow->addWidget(CountLabel);
@@ -99,34 +105,36 @@ void TLuvo2SettingsPage::Build() {
     connect(CountPlusBtn, &QPushButton::clicked, this, [this] { DevProfileRegCount1BoxClick(0, +1); });
     connect(CfgRecListBtn, &QPushButton::clicked, this, [this] { CfgRecListBtnClick(); });
 
+    auto* rows = new QGridLayout();
+    rows->setVerticalSpacing(2);
+    rows->setColumnStretch(1, 3);
+    rows->setColumnStretch(4, 2);
     for (int r = 0; r < kRegulators; ++r) {
         TRegliPanel& p = Panels[static_cast<size_t>(r)];
-        p.Panel = new QWidget(RegliGroup);
-        auto* grid = new QGridLayout(p.Panel);
-        grid->setContentsMargins(0, 2, 0, 2);
-        p.ProfileLabel = new QLabel(p.Panel);
-        p.ProfileLabel->setMinimumWidth(kCaptionWidth);
-        p.ProfileCombo = NewCombo(p.Panel, kComboWidth);
-        p.TxModeBtn = new QPushButton(p.Panel);
+        p.ProfileLabel = new QLabel(RegliGroup);
+        p.ProfileCombo = NewCombo(RegliGroup, kComboWidth);
+        p.TxModeBtn = new QPushButton(RegliGroup);
         p.TxModeBtn->setMinimumWidth(p.TxModeBtn->fontMetrics().horizontalAdvance("D+RF") + 24);
-        p.PirControlLabel = new QLabel(p.Panel);
-        p.PirControlCombo = NewCombo(p.Panel, kComboWidth);
-        grid->addWidget(p.ProfileLabel, 0, 0);
-        grid->addWidget(p.ProfileCombo, 0, 1);
-        grid->addWidget(p.TxModeBtn, 0, 2);
-        grid->addWidget(p.PirControlLabel, 1, 0);
-        grid->addWidget(p.PirControlCombo, 1, 1);
-        grid->setColumnStretch(1, 1);
-        regli->addWidget(p.Panel);
+        p.PirControlLabel = new QLabel(RegliGroup);
+        p.PirControlCombo = NewCombo(RegliGroup, kComboWidth);
+        rows->addWidget(p.ProfileLabel, r, 0);
+        rows->addWidget(p.ProfileCombo, r, 1);
+        rows->addWidget(p.TxModeBtn, r, 2);
+        rows->addWidget(p.PirControlLabel, r, 3);
+        rows->addWidget(p.PirControlCombo, r, 4);
         connect(p.ProfileCombo, &QComboBox::activated, this,
                 [this, r](int index) { DevProfileReg0ModeComboChange(r, index); });
         connect(p.PirControlCombo, &QComboBox::activated, this,
                 [this, r](int index) { DevProfilePirComboChange(r, index); });
         connect(p.TxModeBtn, &QPushButton::clicked, this, [this, r] { DevProfileReg0TxModeBtnClick(r); });
     }
+    regli->addLayout(rows);
     root->addWidget(RegliGroup);
+    root->addStretch(1);
     connect(PirProfileCombo, &QComboBox::activated, this, [this](int index) { DevProfilePirComboChange(-1, index); });
 }
+
+bool TLuvo2SettingsPage::PanelShown(int r) const { return !Panels[static_cast<size_t>(r)].ProfileCombo->isHidden(); }
 
 void TLuvo2SettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -169,7 +177,7 @@ void TLuvo2SettingsPage::UpdatePirProfile() {
         }
         if (!ComboDroppedDown(p.PirControlCombo))
             p.PirControlCombo->setCurrentIndex(PirControlIndex(pirControlItems_[i], control));
-        const bool shown = !p.Panel->isHidden() && code != 0;
+        const bool shown = PanelShown(r) && code != 0;
         p.PirControlLabel->setText(L("Luvo/RxPir/Config/RegControlX").replace("%", QString::number(r + 1)));
         p.PirControlLabel->setVisible(shown);
         p.PirControlCombo->setVisible(shown);
@@ -202,17 +210,19 @@ void TLuvo2SettingsPage::UpdateRegliCount() {
         TRegliPanel& p = Panels[i];
         const bool enabled = (RegliCfgByte(model_.NastaveniRegLi[i], 1) & 0x80) != 0;
         const bool shown = r < count || enabled;
-        p.Panel->setVisible(shown);
+        p.ProfileLabel->setVisible(shown);
+        p.ProfileCombo->setVisible(shown);
         QString caption = L("Luvo/Regli/Config/ProfileForControllerX").replace("%", QString::number(r + 1));
         const TTOLKObject* object = model_.RegulatorObject(r);
         const int32_t objIndex = object ? object->Index : r + 2;
         if (objIndex >= 0 && objIndex < TLuvo2SetupModel::kNames) {
             const std::string& name = model_.JmenoKanalu[static_cast<size_t>(objIndex)];
-            if (!name.empty()) caption += " - " + Q(name);
+            // The device names an unnamed object "?".
+            if (!name.empty() && name != "?") caption += " - " + Q(name);
         }
         p.ProfileLabel->setText(caption);
         FillRegliProfileCombo(r, p.ProfileCombo);
-        p.TxModeBtn->setVisible(model_.RegliWithDALI);
+        p.TxModeBtn->setVisible(shown && model_.RegliWithDALI);
         if (shown) {
             const TTxModeButton tx = UpdateTxModeButton(model_.NastaveniRegLi[i]);
             p.TxModeBtn->setText(Q(tx.Caption));
@@ -280,10 +290,17 @@ void TLuvo2SettingsPage::RefreshAfterRegliChange() {
 }
 
 TLuvo2SettingsPage* AttachLuvo2SettingsPage(TLuvo2SetupForm& form) {
-    auto* page = new TLuvo2SettingsPage(form, form.SettingsPage);
-    // Below the device-wide groups, above the timing log.
+    // Below the device-wide groups, above the timing log; four regulators may need more room
+    // than the page has, so the profiles scroll.
+    auto* scroll = new QScrollArea(form.SettingsPage);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);  // the page's own background shows
+    auto* page = new TLuvo2SettingsPage(form, scroll);
+    scroll->setWidget(page);
     const int at = form.SettingsLayout->indexOf(form.LogList);
-    form.SettingsLayout->insertWidget(at < 0 ? form.SettingsLayout->count() : at, page);
+    form.SettingsLayout->insertWidget(at < 0 ? form.SettingsLayout->count() : at, scroll, 1);
+    form.SettingsLayout->setStretch(form.SettingsLayout->count() - 1, 0);  // the profiles take the room
     form.Hooks.DeviceProfileInit = [page] { page->DeviceProfileInit(); };
     std::function<void()> pirPage = form.Hooks.UpdatePirPage;
     form.Hooks.UpdatePirPage = [page, pirPage] {

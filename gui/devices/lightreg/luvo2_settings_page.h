@@ -64,9 +64,8 @@ public:
     QPushButton* CountPlusBtn = nullptr;
     QPushButton* CfgRecListBtn = nullptr;
 
-    // One panel per regulator.
+    // One row per regulator: its profile, its DALI transmission and its reaction to the PIR.
     struct TRegliPanel {
-        QWidget* Panel = nullptr;
         QLabel* ProfileLabel = nullptr;
         QComboBox* ProfileCombo = nullptr;
         QPushButton* TxModeBtn = nullptr;
@@ -74,6 +73,8 @@ public:
         QComboBox* PirControlCombo = nullptr;
     };
     std::array<TRegliPanel, kRegulators> Panels{};
+    // Whether regulator r's row is shown (in use or enabled).
+    bool PanelShown(int r) const;
 
 protected:
     // A shown page reflects edits made on the PIR and regulator pages meanwhile.

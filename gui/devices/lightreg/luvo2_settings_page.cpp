@@ -298,6 +298,7 @@ TLuvo2SettingsPage* AttachLuvo2SettingsPage(TLuvo2SetupForm& form) {
     scroll->viewport()->setAutoFillBackground(false);  // the page's own background shows
     auto* page = new TLuvo2SettingsPage(form, scroll);
     scroll->setWidget(page);
+    page->setAutoFillBackground(false);  // setWidget turned it on
     const int at = form.SettingsLayout->indexOf(form.LogList);
     form.SettingsLayout->insertWidget(at < 0 ? form.SettingsLayout->count() : at, scroll, 1);
     form.SettingsLayout->setStretch(form.SettingsLayout->count() - 1, 0);  // the profiles take the room

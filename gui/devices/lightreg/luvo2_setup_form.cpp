@@ -319,6 +319,7 @@ void TLuvo2SetupForm::UpdateRegliTabs() {
     const int32_t count = ActiveRegliCount(model);
     const int current = RegulatorOfTab(PageControl->currentIndex());
     const int wanted = std::min(current, count - 1);  // -1: no regulator tab active, or none in use
+    const bool outer = rearranging_;  // a page shown meanwhile may refresh the tabs again
     rearranging_ = true;
     if (wanted >= 0) {
         PlaceRegSheet(wanted);
@@ -332,7 +333,7 @@ void TLuvo2SetupForm::UpdateRegliTabs() {
         PageControl->setTabText(index, Q(RegliTabCaption(r, count)));
         PageControl->setTabVisible(index, r < count);
     }
-    rearranging_ = false;
+    rearranging_ = outer;
     ShowRegChName(RegulatorOfTab(PageControl->currentIndex()));
 }
 

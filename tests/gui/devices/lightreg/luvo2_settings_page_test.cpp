@@ -204,6 +204,19 @@ TEST_F(Luvo2SettingsPageTest, FewerRegulatorsMoveTheRegulatorPageWithoutAPageCha
     EXPECT_FALSE(form.RegChNameEdit->isVisible());
 }
 
+TEST_F(Luvo2SettingsPageTest, OpeningOnARegulatorNotInUseShowsTheLastInUse) {
+    auto two = Device(2);
+    TLuvo2SetupForm form(nullptr, *two, false, 5);  // regulator [4]
+    form.show();
+    EXPECT_EQ(form.PageControl->currentWidget(), form.RegTabs[1]);
+    EXPECT_EQ(form.model.VybranaRegli, 1);
+
+    auto none = Device(0);
+    TLuvo2SetupForm empty(nullptr, *none, false, 2);
+    empty.show();
+    EXPECT_EQ(empty.PageControl->currentWidget(), empty.SettingsPage);
+}
+
 TEST_F(Luvo2SettingsPageTest, PirProfileAndPirControlChoices) {
     auto device = Device(2);
     TLuvo2SetupForm form(nullptr, *device, false, 6);

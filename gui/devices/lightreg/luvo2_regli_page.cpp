@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "core/devices/lightreg/luvo2_profiles.h"
 #include "core/devices/lightreg/regli_combo_lists.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"
 #include "core/model/language.h"
@@ -22,6 +23,7 @@
 #include "gui/common/combo_data.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/devices/lightreg/edit_regli_curve.h"
+#include "gui/devices/lightreg/luvo2_settings_page.h"
 #include "gui/devices/lightreg/luvo2_setup_form.h"
 
 namespace {
@@ -37,21 +39,6 @@ void PutItems(QComboBox* combo, const std::vector<ComboListItem>& items) {
 // Selects the item with the data, or nothing when the list lacks it.
 void Select(QComboBox* combo, int data) {
     if (ComboSelectData(combo, data) < 0 && !ComboDroppedDown(combo)) combo->setCurrentIndex(-1);
-}
-
-TLuvo2RegliCaps CapsOf(const TLuvo2SetupModel& m) {
-    TLuvo2RegliCaps caps;
-    caps.Regli2Used = m.Regli2Used;
-    caps.Regli29Used = m.Regli29Used;
-    caps.RegliWithDALI = m.RegliWithDALI;
-    caps.RegliWithDALI215 = m.RegliWithDALI215;
-    caps.NewLayout = m.IsNewLayout(false);
-    caps.VerzeSlave = m.VerzeSlave;
-    caps.DeviceFeatures = m.DeviceFeatures;
-    caps.DbgMode = GetDbgMode() != 0;
-    caps.BetaFcn = BetaFcnOn();
-    caps.PocetRegli = m.PocetRegli;
-    return caps;
 }
 
 int IndexOfData(const QComboBox* combo, int data) {
@@ -297,6 +284,7 @@ void TLuvo2RegliPage::BuildControls() {
     Wire(AckBox, TRegliCtl::Ack, 1);
     Wire(TxOnlyDaliRadio, TRegliCtl::TxOnlyDALI, 1);
     Wire(TxDaliRfRadio, TRegliCtl::TxDALIRF, 1);
+    connect(TemplateCombo, &QComboBox::activated, this, [this](int index) { RegliTemplateChange(index); });
     connect(NormalCurveBtn, &QPushButton::clicked, this, [this] { RegliEditCurveBtnClick(true); });
     connect(LowCurveBtn, &QPushButton::clicked, this, [this] { RegliEditCurveBtnClick(false); });
 }
@@ -424,6 +412,7 @@ void TLuvo2RegliPage::UpdateRegliPage() {
     TRegliShadow& s = *source_.Shadow;
     if (source_.Pomocne) RegliPomocneStore(*source_.Pomocne, s, caps_);
     const TRegliPageRules rules = RegliPageRules(s, caps_);
+    PutProfileItems(TemplateCombo, RegliProfileItems(s, source_.VybranaRegli, caps_, true), 0);
     for (QGroupBox* group : {LevelsGroup, AutoGroup, DimmGroup, ParamGroup, OutputsGroup, PwrOnGroup, TxGroup})
         group->setVisible(rules.Groups);
     FillLevels(s);
@@ -602,6 +591,15 @@ void TLuvo2RegliPage::RegliBoxClick(TRegliCtl ctl, int32_t value, QWidget* contr
     if (control && isVisible() && control->isVisible() && control->isEnabled()) control->setFocus();
 }
 
+void TLuvo2RegliPage::RegliTemplateChange(int index) {
+    if (updating_ || !source_.Shadow || index < 0) return;
+    ApplyRegliProfile(*source_.Shadow, source_.VybranaRegli, static_cast<uint32_t>(ComboItemData(TemplateCombo, index)),
+                      caps_);
+    if (MarkChanged) MarkChanged();
+    if (RefreshRequest) RefreshRequest();
+    else UpdateRegliPage();
+}
+
 void TLuvo2RegliPage::RegliEditCurveBtnClick(bool normal) {
     if (updating_ || !source_.Shadow || !source_.CfgRec) return;
     const int32_t param = RegliCurveParam(*source_.Shadow, caps_, normal);
@@ -629,7 +627,7 @@ TLuvo2RegliPage* AttachLuvo2RegliPage(TLuvo2SetupForm& form) {
     page->MarkCfgRecChanged = [&m] { m.ChangeCfgRec = true; };
     form.Hooks.UpdateRegliPage = [&form, &m, page, selected] {
         if (m.RegliCfgUpdateNow) return;
-        const TLuvo2RegliCaps caps = CapsOf(m);
+        const TLuvo2RegliCaps caps = RegliCapsOf(m);
         if (!page->HasCaps() || !(caps == page->Caps())) page->SetCaps(caps);
         const size_t r = selected();
         page->SetSource({&m.NastaveniRegLi[r], &m.RegLiPomocneH[r], static_cast<int32_t>(r), m.Prvek, &m.CfgRec});

@@ -58,6 +58,8 @@ public:
 
     // The edit of one control, as its signal hands it over (RegliBoxClick).
     void RegliBoxClick(TRegliCtl ctl, int32_t value, QWidget* control);
+    // A regulator profile chosen in the template combo: applied to the shown regulator.
+    void RegliTemplateChange(int index);
     // Both curve buttons (RegliEditCurveNormalBtnClick).
     void RegliEditCurveBtnClick(bool normal);
 

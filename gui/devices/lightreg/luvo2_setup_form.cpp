@@ -16,8 +16,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
+#include "core/devices/lightreg/luvo2_pir_cfg.h"
+#include "core/devices/lightreg/luvo2_regli_count.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
@@ -29,6 +32,7 @@
 #include "gui/devices/lightreg/luvo2_light_page.h"
 #include "gui/devices/lightreg/luvo2_pir_page.h"
 #include "gui/devices/lightreg/luvo2_state_page.h"
+#include "gui/devices/lightreg/luvo2_settings_page.h"
 #include "gui/setup/retr_choice_model.h"
 
 namespace {
@@ -196,6 +200,7 @@ void TLuvo2SetupForm::BuildPages() {
     Hooks.UpdateLightPage = [this] { LightSheet->UpdateLightPage(); };
     PirControls = AttachLuvo2PirPage(*this);
     StateControls = AttachLuvo2StatePage(*this);
+    ProfileSheet = AttachLuvo2SettingsPage(*this);  // wraps the PIR and regulator refreshes: last
 }
 
 void TLuvo2SetupForm::FillTexts() {
@@ -313,36 +318,60 @@ int TLuvo2SetupForm::RegulatorOfTab(int index) const {
 }
 
 void TLuvo2SetupForm::UpdateRegliTabs() {
-    for (int r = 0; r < kRegulatorTabs; ++r)
-        PageControl->setTabVisible(PageControl->indexOf(RegTabs[static_cast<size_t>(r)]), r < model.PocetRegli);
+    const int32_t count = ActiveRegliCount(model);
+    const int current = RegulatorOfTab(PageControl->currentIndex());
+    const int wanted = std::min(current, count - 1);  // -1: no regulator tab active, or none in use
+    const bool outer = rearranging_;  // a page shown meanwhile may refresh the tabs again
+    rearranging_ = true;
+    if (wanted >= 0) {
+        PlaceRegSheet(wanted);
+        model.VybranaRegli = wanted;
+        PageControl->setCurrentWidget(RegTabs[static_cast<size_t>(wanted)]);
+    } else if (current >= 0) {
+        PageControl->setCurrentWidget(SettingsPage);  // no regulator left to show
+    }
+    for (int r = 0; r < kRegulatorTabs; ++r) {
+        const int index = PageControl->indexOf(RegTabs[static_cast<size_t>(r)]);
+        PageControl->setTabText(index, Q(RegliTabCaption(r, count)));
+        PageControl->setTabVisible(index, r < count);
+    }
+    rearranging_ = outer;
+    ShowRegChName(RegulatorOfTab(PageControl->currentIndex()));
+}
+
+void TLuvo2SetupForm::PlaceRegSheet(int32_t r) {
+    if (sheetRegulator_ == r) return;
+    QWidget* tab = RegTabs[static_cast<size_t>(r)];
+    RegSheet->setParent(tab);
+    tab->layout()->addWidget(RegSheet);
+    RegSheet->show();
+    sheetRegulator_ = r;
 }
 
 void TLuvo2SetupForm::ShowRegulator(int32_t r) {
     if (r < 0 || r >= kRegulatorTabs) return;
     QWidget* tab = RegTabs[static_cast<size_t>(r)];
-    if (sheetRegulator_ != r) {
-        RegSheet->setParent(tab);
-        tab->layout()->addWidget(RegSheet);
-        RegSheet->show();
-        sheetRegulator_ = r;
-    }
+    PlaceRegSheet(r);
     model.VybranaRegli = r;
     if (PageControl->currentWidget() != tab) PageControl->setCurrentWidget(tab);  // runs the page change
 }
 
-void TLuvo2SetupForm::PageControlChange(int index) {
-    if (filling_) return;
-    const int r = RegulatorOfTab(index);
+void TLuvo2SetupForm::ShowRegChName(int r) {
     RegChNameLabel->setVisible(r >= 0);
     RegChNameEdit->setVisible(r >= 0);
     if (r < 0) return;
-    if (sheetRegulator_ != r) ShowRegulator(r);
     const int32_t objIndex = r + 2;
     RegChNameEdit->setProperty("objIndex", objIndex);
-    {
-        const QSignalBlocker block(RegChNameEdit);
-        RegChNameEdit->setText(Q(model.JmenoKanalu[static_cast<size_t>(objIndex)]));
-    }
+    const QSignalBlocker block(RegChNameEdit);
+    RegChNameEdit->setText(Q(model.JmenoKanalu[static_cast<size_t>(objIndex)]));
+}
+
+void TLuvo2SetupForm::PageControlChange(int index) {
+    if (filling_ || rearranging_) return;
+    const int r = RegulatorOfTab(index);
+    ShowRegChName(r);
+    if (r < 0) return;
+    if (sheetRegulator_ != r) ShowRegulator(r);
     Run(Hooks.UpdateRegliPage);
 }
 

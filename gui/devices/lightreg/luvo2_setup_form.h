@@ -31,6 +31,7 @@ class TTOLKElement;
 // their controls on the page widgets and fill them from the model through the refresh hooks.
 class TLuvo2RegliPage;
 class TLuvo2PirPage;
+class TLuvo2SettingsPage;
 
 class TLuvo2SetupForm final : public QDialog {
     Q_OBJECT
@@ -57,7 +58,9 @@ public:
     void RefreshPages();
     // Shows the regulator page for regulator r (0..3) in the place of its tab.
     void ShowRegulator(int32_t r);
-    // The regulator tabs shown: one per regulator object found.
+    // The regulator tabs of the regulators in use, with their captions; when a regulator tab is
+    // active, the regulator page moves to the tab of the wanted regulator (at most the last in
+    // use). The rearrangement is not taken as the user changing pages.
     void UpdateRegliTabs();
     // The OK sequence; false (the dialog stays open) when nothing could be written.
     bool Apply();
@@ -86,6 +89,7 @@ public:
     TLuvo2RegliPage* RegliPage = nullptr;   // the regulator page on RegSheet
     TLuvo2PirPage* PirControls = nullptr;   // the PIR page's controls on PirPage
     TLuvo2StatePage* StateControls = nullptr;  // the state page on StatePage
+    TLuvo2SettingsPage* ProfileSheet = nullptr;  // profiles and regulator count on SettingsPage
 
     QGroupBox* ManualBox = nullptr;
     QCheckBox* ManProgBox = nullptr;
@@ -132,11 +136,14 @@ private:
     void OKButtonClick();
     void ReadStates();
     int RegulatorOfTab(int index) const;
+    void PlaceRegSheet(int32_t r);
+    void ShowRegChName(int r);
     static void Run(const std::function<void()>& hook);
 
     TRetrChoiceModel* retrModel_ = nullptr;
     bool filling_ = false;
     int32_t sheetRegulator_ = -1;
+    bool rearranging_ = false;
 };
 
 // Opens the dialog modally; mrOk when the user took the settings.

@@ -74,7 +74,7 @@ TEST_F(Luvo2PirPageTest, ReactionOnTabTwoAndTheTimeReachOnlyTheirObjectsOnOk) {
     ASSERT_TRUE(page.RegControlGroup->isVisible());
     ASSERT_EQ(page.RegControlTabSet->count(), 3);
     EXPECT_EQ(page.RegControlTabSet->tabText(0), "All regulators");
-    EXPECT_EQ(page.RegControlTabSet->tabText(2), "[2]");
+    EXPECT_EQ(page.RegControlTabSet->tabText(2), " [2]") << "the caption of regulator tab [2]";
     EXPECT_EQ(page.ActCombos[0]->currentIndex(), -1) << "the regulators differ";
     EXPECT_EQ(ComboSelectedData(page.DeactCombos[0]), 2);
     EXPECT_EQ(ComboSelectedData(page.TimeCombo), 40);

@@ -255,7 +255,8 @@ TEST(Luvo2RegliPageOnForm, EditsOfTheShownRegulatorReachOnlyItsObject) {
     EXPECT_EQ(form.model.VybranaRegli, 0);
     EXPECT_TRUE(page.isVisible());
     EXPECT_EQ(ComboSelectedData(page.NormalLevelCombo), 100);
-    EXPECT_EQ(page.TemplateCombo->count(), 0) << "the profiles come with the settings page";
+    ASSERT_GT(page.TemplateCombo->count(), 0);
+    EXPECT_EQ(page.TemplateCombo->itemText(0), "Constant light") << "the current profile, without its set-points";
     EXPECT_EQ(form.RegChNameLabel->text(), QString::fromStdString(LngText(nullptr, "Luvo/Info/ObjTypeRegli")) + " [1]");
 
     const int normalFixed = page.NormalTypeCombo->findData(rtFixed);

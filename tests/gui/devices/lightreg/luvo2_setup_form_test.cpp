@@ -84,8 +84,8 @@ TEST_F(Luvo2SetupFormTest, DeviceBoxReachesByteTwentySevenAndTheNameMemory) {
     EXPECT_EQ(pages->widget(3), form.LightPage);
     for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(pages->widget(4 + r), form.RegTabs[static_cast<size_t>(r)]);
-        EXPECT_EQ(pages->tabText(4 + r), QString("[%1]").arg(r + 1));
-        EXPECT_EQ(pages->isTabVisible(4 + r), r < 2) << "one tab per regulator found";
+        EXPECT_EQ(pages->tabText(4 + r), r == 0 ? QString("Regulator [1]") : QString(" [%1]").arg(r + 1));
+        EXPECT_EQ(pages->isTabVisible(4 + r), r < 2) << "one tab per regulator in use";
     }
     EXPECT_EQ(pages->tabText(1), QString::fromStdString(LngText(nullptr, "Base/Config/Setting")));
     EXPECT_EQ(pages->currentWidget(), form.SettingsPage) << "object 6 opens the settings page";

@@ -1,0 +1,297 @@
+// The settings page of the second-generation regulator dialog offscreen: the profile groups with
+// one and with four regulators in use, the regulator tabs and their captions, a count change
+// that moves the regulator page, profiles, count and DALI transmission reaching the objects and
+// the DALI link table on OK, the PIR profiles, the regulator page's template combo and the
+// configuration-record editor.
+#include "gui/devices/lightreg/luvo2_settings_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "core/devices/dali/dali_ac.h"
+#include "core/devices/lightreg/luvo2_profiles.h"
+#include "core/model/app_mode_flags.h"
+#include "core/model/memory_image.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/setup/cfg_rec_editor.h"
+#include "gui/common/combo_data.h"
+#include "gui/devices/lightreg/luvo2_pir_page.h"
+#include "gui/devices/lightreg/luvo2_regli_page.h"
+#include "gui/devices/lightreg/luvo2_setup_form.h"
+#include "tests/core/devices/dali/dali_ac_fixture.h"
+#include "tests/core/devices/lightreg/luvo2_device.h"
+#include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class Luvo2SettingsPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadEnglishWith("");
+        TestCtx().messages->shown.clear();
+    }
+    void TearDown() override { Ctx().appModeFlags.DbgMode = false; }
+
+    // Four second-layout regulators behind a DALI controller; the first `inUse` are enabled.
+    // The PIR switches on and off, sends its state and switches on after power-up.
+    static std::unique_ptr<TTOLKElementLuvo2> Device(int inUse) {
+        auto device = MakeLuvo2Device(0x9E2456, {20, 20, 20, 20, 8});
+        device->ObjectOfIndex(0)->MemConfig = {67, 0x90, 0x60, 40, 100, 45, 0, 0};
+        for (int i = 2; i <= 5; ++i) {
+            TTOLKObject* o = device->ObjectOfIndex(i);
+            o->MemConfig.assign(22, 0);
+            o->MemConfig[0] = 20;
+            o->MemConfig[1] = i - 2 < inUse ? 0x80 : 0x00;
+            o->MemConfig[3] = 0x10;  // low level on a curve
+            o->MemConfig[5] = static_cast<uint8_t>(2 * (i - 2) + 1);
+            o->MemConfig[6] = 0x90;
+        }
+        device->NastavNazev(3, "Window row");
+        TTOLKObject* ac = device->ObjectOfIndex(6);
+        ac->MemConfig.assign(16, 0);
+        ac->MemConfig[0] = 8;
+        SetMem6(*device, Mem6Image(176, {{8, {16, 0x0F, 48, 0x3F}}}));
+        return device;
+    }
+
+    static void Pick(QComboBox* combo, uint32_t code) {
+        const int index = combo->findData(static_cast<int>(code));
+        ASSERT_GE(index, 0) << std::hex << code;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    static void Save(QWidget& w, const QString& name) {
+        const QString dir = QDir::tempPath() + "/vorna_shots";
+        QDir().mkpath(dir);
+        w.grab().save(dir + "/" + name);
+    }
+};
+
+TEST_F(Luvo2SettingsPageTest, OneRegulatorThenFourWithTheirTabs) {
+    auto device = Device(1);
+    TLuvo2SetupForm form(nullptr, *device, false, 6);
+    form.show();
+    TLuvo2SettingsPage& page = *form.ProfileSheet;
+    ASSERT_EQ(form.PageControl->currentWidget(), form.SettingsPage);
+    EXPECT_TRUE(page.PirProfileGroup->isVisible());
+    EXPECT_EQ(page.PirProfileCombo->currentText(), "switch on and off, state sent, time and light as set");
+    for (int t = 0; t <= 4; ++t) {
+        EXPECT_TRUE(page.CountRadios[static_cast<size_t>(t)]->isVisible()) << t;
+        EXPECT_EQ(page.CountRadios[static_cast<size_t>(t)]->isChecked(), t == 1) << t;
+    }
+    EXPECT_TRUE(page.CountMinusBtn->isEnabled());
+    EXPECT_TRUE(page.CountPlusBtn->isEnabled());
+    EXPECT_TRUE(page.Panels[0].ProfileCombo->isVisible());
+    for (int r = 1; r < 4; ++r) EXPECT_FALSE(page.Panels[static_cast<size_t>(r)].ProfileCombo->isVisible()) << r;
+    EXPECT_EQ(page.Panels[0].ProfileLabel->text(), "Profile of regulator 1");
+    EXPECT_EQ(page.Panels[0].TxModeBtn->text(), "DALI");
+    EXPECT_EQ(page.Panels[0].ProfileCombo->currentIndex(), 0);
+    EXPECT_TRUE(page.Panels[0].PirControlCombo->isVisible());
+    EXPECT_EQ(page.Panels[0].PirControlCombo->currentText(), "No reaction");
+    EXPECT_FALSE(page.CfgRecListBtn->isVisible()) << "a developer's tool";
+    QTabWidget* pages = form.PageControl;
+    EXPECT_EQ(pages->tabText(pages->indexOf(form.RegTabs[0])), "Regulator");
+    for (int r = 1; r < 4; ++r) EXPECT_FALSE(pages->isTabVisible(pages->indexOf(form.RegTabs[static_cast<size_t>(r)])));
+    CheckPicture(form, "luvo2_settings_one_regulator.png");
+    Save(form, "luvo2_settings_one_regulator.png");
+
+    page.CountRadios[4]->click();
+    EXPECT_TRUE(page.CountRadios[4]->isChecked());
+    EXPECT_FALSE(page.CountPlusBtn->isEnabled());
+    for (int r = 0; r < 4; ++r) {
+        const auto i = static_cast<size_t>(r);
+        EXPECT_TRUE(page.Panels[i].ProfileCombo->isVisible()) << r;
+        EXPECT_TRUE(pages->isTabVisible(pages->indexOf(form.RegTabs[i]))) << r;
+        EXPECT_EQ(pages->tabText(pages->indexOf(form.RegTabs[i])), r == 0 ? "Regulator [1]" : QString(" [%1]").arg(r + 1));
+    }
+    EXPECT_EQ(page.Panels[1].ProfileLabel->text(), "Profile of regulator 2 - Window row");
+    EXPECT_EQ(form.PageControl->currentWidget(), form.SettingsPage) << "the count stays on the settings page";
+    QApplication::processEvents();  // the new panels are laid out as a user sees them
+    CheckPicture(form, "luvo2_settings_four_regulators.png");
+    Save(form, "luvo2_settings_four_regulators.png");
+
+    form.PageControl->setCurrentWidget(form.RegTabs[1]);
+    EXPECT_EQ(form.RegSheet->parentWidget(), form.RegTabs[1]);
+    EXPECT_EQ(form.model.VybranaRegli, 1);
+    EXPECT_EQ(form.RegChNameEdit->text(), "Window row");
+    QApplication::processEvents();
+    Save(form, "luvo2_regulator_tabs.png");  // the regulator page scrolls inside its tab: no cut-off check
+}
+
+TEST_F(Luvo2SettingsPageTest, ProfileCountAndTransmissionReachTheRegulatorsAndTheLinkTableOnOk) {
+    auto device = Device(0);
+    const Bytes fourth = device->ObjectOfIndex(5)->MemConfig;
+    TLuvo2SetupForm form(nullptr, *device, false, 6);
+    form.show();
+    TLuvo2SettingsPage& page = *form.ProfileSheet;
+    EXPECT_TRUE(page.CountRadios[0]->isChecked());
+    EXPECT_FALSE(page.CountPlusBtn->isEnabled()) << "enabled only with a regulator in use";
+
+    page.CountRadios[2]->click();
+    ASSERT_TRUE(page.Panels[1].ProfileCombo->isVisible());
+    Pick(page.Panels[1].ProfileCombo, 0x3AC83CF4);  // fixed outputs 100 % and 30 %
+    EXPECT_EQ(page.Panels[1].ProfileCombo->currentIndex(), 0);
+    EXPECT_EQ(page.Panels[1].ProfileCombo->currentText(), "Fixed output levels (100 %; 30.0 %)");
+    EXPECT_EQ(page.Panels[0].TxModeBtn->text(), "D+RF");
+    page.Panels[0].TxModeBtn->click();
+    EXPECT_EQ(page.Panels[0].TxModeBtn->text(), "DALI");
+    form.OKButton->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+
+    const TTOLKObject* first = device->ObjectOfIndex(2);
+    EXPECT_EQ(first->MemConfigState, msChange);
+    EXPECT_EQ(first->MemConfig[1], 0x84) << "enabled and repeated; the transmission button took the radio away";
+    EXPECT_EQ(first->MemConfig[3], 0x50) << "both levels on curves";
+    EXPECT_EQ(first->MemConfig[5], 1);
+    EXPECT_EQ(first->MemConfig[6], 0);
+    const TTOLKObject* second = device->ObjectOfIndex(3);
+    EXPECT_EQ(second->MemConfigState, msChange);
+    EXPECT_EQ(second->MemConfig[1] & 0x80, 0x80);
+    EXPECT_EQ(second->MemConfig[3], 0xA0) << "both levels fixed";
+    EXPECT_EQ(second->MemConfig[6], 200);
+    EXPECT_EQ(second->MemConfig[5], 60);
+    EXPECT_EQ(second->MemConfig[4] & 0x80, 0x80) << "locked";
+    EXPECT_EQ(device->ObjectOfIndex(4)->MemConfigState, msRead);
+    EXPECT_EQ(device->ObjectOfIndex(5)->MemConfig, fourth);
+    EXPECT_NE(device->MemType6.State, msRead) << "the DALI link table is marked for writing";
+    TDALIAC ac(device.get());
+    EXPECT_TRUE(ac.IsDDActive(0));
+    EXPECT_TRUE(ac.IsDDActive(1));
+    EXPECT_FALSE(ac.IsDDActive(2));
+}
+
+TEST_F(Luvo2SettingsPageTest, FewerRegulatorsMoveTheRegulatorPageWithoutAPageChange) {
+    auto device = Device(4);
+    TLuvo2SetupForm form(nullptr, *device, false, 5);  // regulator [4]
+    form.show();
+    ASSERT_EQ(form.PageControl->currentWidget(), form.RegTabs[3]);
+    int refreshes = 0;
+    const std::function<void()> inner = form.Hooks.UpdateRegliPage;
+    form.Hooks.UpdateRegliPage = [&refreshes, inner] {
+        ++refreshes;
+        inner();
+    };
+    form.ProfileSheet->DevProfileRegCount1BoxClick(2, 0);
+    EXPECT_EQ(refreshes, 1) << "the tabs' rearrangement is no page change";
+    EXPECT_EQ(form.PageControl->currentWidget(), form.RegTabs[1]);
+    EXPECT_EQ(form.RegSheet->parentWidget(), form.RegTabs[1]);
+    EXPECT_EQ(form.model.VybranaRegli, 1);
+    EXPECT_EQ(form.RegChNameEdit->text(), "Window row");
+    EXPECT_FALSE(form.PageControl->isTabVisible(form.PageControl->indexOf(form.RegTabs[2])));
+
+    form.ProfileSheet->DevProfileRegCount1BoxClick(0, -1);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.RegTabs[0]);
+    EXPECT_EQ(form.PageControl->tabText(form.PageControl->indexOf(form.RegTabs[0])), "Regulator");
+    EXPECT_EQ(form.RegChNameLabel->text(), "Regulator [1]");
+
+    form.ProfileSheet->DevProfileRegCount1BoxClick(0, 0);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.SettingsPage) << "no regulator left to show";
+    EXPECT_FALSE(form.RegChNameEdit->isVisible());
+}
+
+TEST_F(Luvo2SettingsPageTest, OpeningOnARegulatorNotInUseShowsTheLastInUse) {
+    auto two = Device(2);
+    TLuvo2SetupForm form(nullptr, *two, false, 5);  // regulator [4]
+    form.show();
+    EXPECT_EQ(form.PageControl->currentWidget(), form.RegTabs[1]);
+    EXPECT_EQ(form.model.VybranaRegli, 1);
+
+    auto none = Device(0);
+    TLuvo2SetupForm empty(nullptr, *none, false, 2);
+    empty.show();
+    EXPECT_EQ(empty.PageControl->currentWidget(), empty.SettingsPage);
+}
+
+TEST_F(Luvo2SettingsPageTest, PirProfileAndPirControlChoices) {
+    auto device = Device(2);
+    TLuvo2SetupForm form(nullptr, *device, false, 6);
+    form.show();
+    TLuvo2SettingsPage& page = *form.ProfileSheet;
+    Pick(page.PirProfileCombo, 0x4300);  // switch on only, sent, as set
+    EXPECT_EQ(form.model.NastaveniPIR[3], 0x40);
+    EXPECT_EQ(form.PirControls->ModeCombo->currentIndex(), 1) << "the PIR page shows the new mode";
+    QComboBox* control = page.Panels[1].PirControlCombo;
+    EXPECT_EQ(control->count(), 8) << "the switch-on-only list";
+    Pick(control, 0x40100);  // presence switches to normal
+    EXPECT_EQ(control->currentText(), "Presence switches to normal");
+    EXPECT_EQ(page.Panels[0].PirControlCombo->currentText(), "No reaction");
+
+    Pick(page.PirProfileCombo, 0);
+    EXPECT_FALSE(page.Panels[0].PirControlCombo->isVisible()) << "no PIR, no reactions";
+    form.OKButton->click();
+    EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig[1], 0x00);
+    EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig[2], 0x40);
+    EXPECT_EQ(device->ObjectOfIndex(3)->MemConfig[20], 0x04);
+    EXPECT_EQ(device->ObjectOfIndex(3)->MemConfig[21], 0x00);
+    EXPECT_EQ(device->ObjectOfIndex(2)->MemConfigState, msRead);
+}
+
+TEST_F(Luvo2SettingsPageTest, RegulatorPageTemplateComboAppliesAProfile) {
+    auto device = Device(2);
+    TLuvo2SetupForm form(nullptr, *device, false, 3);  // regulator [2]
+    form.show();
+    TLuvo2RegliPage& regli = *form.RegliPage;
+    ASSERT_TRUE(regli.NormalTypeCombo->isEnabled());
+    EXPECT_EQ(regli.TemplateCombo->itemText(1), "Lock the profile");
+    emit regli.TemplateCombo->activated(1);
+    EXPECT_FALSE(regli.NormalTypeCombo->isEnabled()) << "locked";
+    EXPECT_EQ(ComboSelectedData(regli.NormalTypeCombo), 1) << "regulation became curve control";
+    EXPECT_EQ(regli.TemplateCombo->itemText(1), "Regulator off") << "no unlock item without the debug-mode setting";
+    EXPECT_TRUE(form.model.ChangeObjRegLiX[1]);
+    EXPECT_FALSE(form.model.ChangeObjRegLiX[0]);
+    form.OKButton->click();
+    EXPECT_EQ(device->ObjectOfIndex(3)->MemConfig[4] & 0x80, 0x80);
+    EXPECT_EQ(device->ObjectOfIndex(3)->MemConfig[6], 0) << "curve 0";
+}
+
+class FakeCfgRecEditor final : public ICfgRecEditorPort {
+public:
+    bool ShowCfgRecEditor(TTOLKElement*, TTOLKCfgRecord::Head&, int32_t mode, int32_t) override {
+        modes.push_back(mode);
+        return answer;
+    }
+    std::vector<int32_t> modes;
+    bool answer = false;
+};
+
+TEST_F(Luvo2SettingsPageTest, RecordEditorMarksTheListAndRefreshesThePages) {
+    Ctx().appModeFlags.DbgMode = true;
+    auto device = Device(1);
+    TLuvo2SetupForm form(nullptr, *device, false, 6);
+    form.show();
+    TLuvo2SettingsPage& page = *form.ProfileSheet;
+    ASSERT_TRUE(page.CfgRecListBtn->isVisible());
+    auto editor = std::make_unique<FakeCfgRecEditor>();
+    FakeCfgRecEditor& fake = *editor;
+    page.Editor = std::move(editor);
+    int lightRefreshes = 0;
+    form.Hooks.UpdateLightPage = [&lightRefreshes] { ++lightRefreshes; };
+    TTOLKCfgRecord::AddRec(form.model.CfgRec, 1, 8);
+
+    page.CfgRecListBtn->click();
+    EXPECT_FALSE(form.model.ChangeCfgRec);
+    EXPECT_EQ(lightRefreshes, 0);
+    fake.answer = true;
+    page.CfgRecListBtn->click();
+    EXPECT_TRUE(form.model.ChangeCfgRec);
+    EXPECT_EQ(lightRefreshes, 1);
+    ASSERT_EQ(fake.modes.size(), 2u);
+    EXPECT_EQ(fake.modes[0], 257) << "light-regulator records, curves editable";
+}
+
+}  // namespace

@@ -3,7 +3,8 @@
 // saving against pugixml's write plus the safe write of the same bytes to disk, opening
 // against pugixml's parse of the file. Each figure is the best of several runs, measured side
 // by side. The memory an open holds at its peak is measured in a fresh process, so that what
-// the save left behind does not hide it.
+// the save left behind does not hide it. "--write FILE" only writes the project and
+// "--open FILE" only opens a file, for a profiler.
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,10 +87,34 @@ int MeasureOpenMemory(const std::string& file) {
     return 0;
 }
 
+void FillProject(TTOLKProjectFile& project) {
+    for (int i = 0; i < 1000; ++i) {
+        const int32_t id = (i % 2 ? 0x3A0000 : 0xBC0000) + i;
+        project_builder::AddDevice(project, id, static_cast<uint32_t>(i));
+    }
+    project_builder::AddLog(project, 10000);
+}
+
+// For a profiler: the generated project written to a file, or one open of a file.
+int WriteOnly(const std::string& file) {
+    Program program(std::filesystem::path(file).parent_path().string());
+    TTOLKProjectFile project;
+    FillProject(project);
+    return project.SaveToFile(file) == 0 ? 0 : 1;
+}
+
+int OpenOnly(const std::string& file) {
+    Program program(std::filesystem::path(file).parent_path().string());
+    TTOLKProjectFile opened;
+    return opened.LoadFromFile(file) == kPFLoadOk ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--open-memory") == 0) return MeasureOpenMemory(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) return WriteOnly(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--open") == 0) return OpenOnly(argv[2]);
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vorna_bench_project_" + std::to_string(::getpid()));
@@ -99,11 +124,7 @@ int main(int argc, char** argv) {
     {
         Program program(folder.string());
         TTOLKProjectFile project;
-        for (int i = 0; i < 1000; ++i) {
-            const int32_t id = (i % 2 ? 0x3A0000 : 0xBC0000) + i;
-            project_builder::AddDevice(project, id, static_cast<uint32_t>(i));
-        }
-        project_builder::AddLog(project, 10000);
+        FillProject(project);
 
         double save = 1e9, build = 1e9, write = 1e9, serialize = 1e9, safeWrite = 1e9, open = 1e9, parse = 1e9;
         size_t bytes = 0;

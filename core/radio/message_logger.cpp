@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -140,18 +141,37 @@ std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_vie
     return msg;
 }
 
-int32_t TTOLKMessageLogger::LoadFromXML(pugi::xml_document& xmlsoubor) {
+int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
+    return LoadFromLines(CopyLogLines(xmlsoubor.document_element().child("Log")));
+}
+
+TLogLineTexts TTOLKMessageLogger::CopyLogLines(pugi::xml_node log) {
+    TLogLineTexts lines;
+    size_t count = 0;
+    size_t size = 0;
+    for (const pugi::xml_node line : log.children("LogLine")) {
+        ++count;
+        size += std::strlen(line.child_value());
+    }
+    lines.text.reserve(size);
+    lines.ends.reserve(count);
+    for (const pugi::xml_node line : log.children("LogLine")) {
+        lines.text += line.child_value();
+        lines.ends.push_back(lines.text.size());
+    }
+    return lines;
+}
+
+int32_t TTOLKMessageLogger::LoadFromLines(const TLogLineTexts& lines) {
     ArrayClear();
-    pugi::xml_node log = xmlsoubor.document_element().child("Log");
     // The messages restored together are made at one moment: one reading of the wall clock.
     const TDateTime now = HasCtx() ? Ctx().clock().Now() : 0;
-    size_t lines = 0;
-    for ([[maybe_unused]] const pugi::xml_node line : log.children("LogLine")) ++lines;
-    list_.Reserve(lines);
-    for (pugi::xml_node line = log.child("LogLine"), next; line; line = next) {
-        next = line.next_sibling("LogLine");
-        AddMessage(RestoreMessage(line.child_value(), true, now));
-        log.remove_child(line);
+    list_.Reserve(lines.ends.size());
+    const std::string_view text = lines.text;
+    size_t from = 0;
+    for (const size_t end : lines.ends) {
+        AddMessage(RestoreMessage(text.substr(from, end - from), true, now));
+        from = end;
     }
     return iMessageCount();
 }
@@ -161,7 +181,9 @@ int32_t TTOLKMessageLogger::LoadFromFile(const std::string& aLogFileName) {
     if (aLogFileName.empty() || !std::filesystem::is_regular_file(aLogFileName, ec)) return -1;
     pugi::xml_document doc;
     if (!doc.load_file(aLogFileName.c_str())) return -1;
-    return LoadFromXML(doc);
+    const TLogLineTexts lines = CopyLogLines(doc.document_element().child("Log"));
+    doc.reset();
+    return LoadFromLines(lines);
 }
 
 template <typename Write>

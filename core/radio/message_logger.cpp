@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -25,18 +24,22 @@ constexpr const char* kLogProgramName = "KORVALEN 868MHz - Testovaci aplikace ";
 constexpr const char* kLogXmlDataVersion = "02";
 constexpr const char* kTextLogHeader = "TOLK Sniffer log file";
 
-// The first `count` colon-separated fields of a log line; false when the line has fewer.
+// The first `count` colon-separated fields of a log line (the last one ends at a further colon);
+// false when the line has fewer.
 template <size_t count>
 bool SplitFields(std::string_view s, std::array<std::string_view, count>& fields) {
-    size_t field = 0;
     size_t start = 0;
-    for (size_t i = 0; i < s.size() && field < count; ++i) {
-        if (s[i] != ':') continue;
-        fields[field++] = s.substr(start, i - start);
-        start = i + 1;
+    for (size_t field = 0; field < count; ++field) {
+        const size_t colon = s.find(':', start);
+        if (colon == std::string_view::npos) {
+            if (field + 1 < count) return false;
+            fields[field] = s.substr(start);
+            break;
+        }
+        fields[field] = s.substr(start, colon - start);
+        start = colon + 1;
     }
-    if (field < count) fields[field++] = s.substr(start);
-    return field == count;
+    return true;
 }
 
 // Sixteen digits at most, so the value always fits; every character a digit of the base.
@@ -136,7 +139,7 @@ std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_vie
     msg->TimeRef = fields[1].find("Ref_1") != std::string_view::npos;
     msg->RSSI = static_cast<int8_t>(static_cast<uint8_t>(*rssi));
     msg->LQI = static_cast<uint8_t>(*lqi);
-    msg->RAWData = std::string(fields[4]);
+    msg->RAWData.assign(fields[4]);
     if (DecodeRAWData && HasCtx() && Ctx().snifferKernel) Ctx().snifferKernel->DecodeRAWData(msg.get(), true);
     return msg;
 }
@@ -147,14 +150,6 @@ int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
 
 TLogLineTexts TTOLKMessageLogger::CopyLogLines(pugi::xml_node log) {
     TLogLineTexts lines;
-    size_t count = 0;
-    size_t size = 0;
-    for (const pugi::xml_node line : log.children("LogLine")) {
-        ++count;
-        size += std::strlen(line.child_value());
-    }
-    lines.text.reserve(size);
-    lines.ends.reserve(count);
     for (const pugi::xml_node line : log.children("LogLine")) {
         lines.text += line.child_value();
         lines.ends.push_back(lines.text.size());

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -149,7 +150,17 @@ int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
 }
 
 TLogLineTexts TTOLKMessageLogger::CopyLogLines(pugi::xml_node log) {
+    // Measured first: a copy grown as it goes would hold up to three times the lines at the
+    // moment it moves, beside the document.
     TLogLineTexts lines;
+    size_t count = 0;
+    size_t size = 0;
+    for (const pugi::xml_node line : log.children("LogLine")) {
+        ++count;
+        size += std::strlen(line.child_value());
+    }
+    lines.text.reserve(size);
+    lines.ends.reserve(count);
     for (const pugi::xml_node line : log.children("LogLine")) {
         lines.text += line.child_value();
         lines.ends.push_back(lines.text.size());

@@ -3,7 +3,8 @@
 // saving against pugixml's write plus the safe write of the same bytes to disk, opening
 // against pugixml's parse of the file. Each figure is the best of several runs, measured side
 // by side. The memory an open holds at its peak is measured in a fresh process, so that what
-// the save left behind does not hide it.
+// the save left behind does not hide it. "--write FILE" only writes the project and
+// "--open FILE" only opens a file, for a profiler.
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,30 +67,71 @@ struct Program {
     ~Program() { context.snifferKernel = nullptr; }
 };
 
-// Opens the file in this fresh process and prints the peak memory above the use before it.
-int MeasureOpenMemory(const std::string& file) {
-    Program program(std::filesystem::path(file).parent_path().string());
+// Runs `work` in this fresh process and prints the peak memory above the use before it.
+template <typename Work>
+int MeasurePeakMemory(const char* what, const std::string& file, Work work) {
     {
         std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak to the present use
     }
     const long idle = StatusKb("VmRSS");
-    TTOLKProjectFile opened;
-    const int32_t result = opened.LoadFromFile(file);
-    if (result < 0) {
-        std::printf("open for the memory figure failed: %d\n", result);
+    if (!work()) {
+        std::printf("%s for the memory figure failed\n", what);
         return 1;
     }
     const long peak = StatusKb("VmHWM");
     const auto size = static_cast<double>(std::filesystem::file_size(file));
-    std::printf("open peak memory %.1f MB above %.1f MB before it: %.2f times the file's size\n",
+    std::printf("%s peak memory %.1f MB above %.1f MB before it: %.2f times the file's size\n", what,
                 (peak - idle) / 1024.0, idle / 1024.0, (peak - idle) * 1024.0 / size);
     return 0;
+}
+
+int MeasureOpenMemory(const std::string& file) {
+    Program program(std::filesystem::path(file).parent_path().string());
+    return MeasurePeakMemory("open", file, [&] {
+        TTOLKProjectFile opened;
+        return opened.LoadFromFile(file) == kPFLoadOk;
+    });
+}
+
+// What pugixml's own document of the file holds (parsed as the project reader parses it), for
+// comparison: an open holds at least that.
+int MeasureParseMemory(const std::string& file) {
+    return MeasurePeakMemory("pugixml parse", file, [&] {
+        pugi::xml_document doc;
+        return static_cast<bool>(doc.load_file(
+            file.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata));
+    });
+}
+
+void FillProject(TTOLKProjectFile& project) {
+    for (int i = 0; i < 1000; ++i) {
+        const int32_t id = (i % 2 ? 0x3A0000 : 0xBC0000) + i;
+        project_builder::AddDevice(project, id, static_cast<uint32_t>(i));
+    }
+    project_builder::AddLog(project, 10000);
+}
+
+// For a profiler: the generated project written to a file, or one open of a file.
+int WriteOnly(const std::string& file) {
+    Program program(std::filesystem::path(file).parent_path().string());
+    TTOLKProjectFile project;
+    FillProject(project);
+    return project.SaveToFile(file) == 0 ? 0 : 1;
+}
+
+int OpenOnly(const std::string& file) {
+    Program program(std::filesystem::path(file).parent_path().string());
+    TTOLKProjectFile opened;
+    return opened.LoadFromFile(file) == kPFLoadOk ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--open-memory") == 0) return MeasureOpenMemory(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--parse-memory") == 0) return MeasureParseMemory(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) return WriteOnly(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--open") == 0) return OpenOnly(argv[2]);
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vorna_bench_project_" + std::to_string(::getpid()));
@@ -99,11 +141,7 @@ int main(int argc, char** argv) {
     {
         Program program(folder.string());
         TTOLKProjectFile project;
-        for (int i = 0; i < 1000; ++i) {
-            const int32_t id = (i % 2 ? 0x3A0000 : 0xBC0000) + i;
-            project_builder::AddDevice(project, id, static_cast<uint32_t>(i));
-        }
-        project_builder::AddLog(project, 10000);
+        FillProject(project);
 
         double save = 1e9, build = 1e9, write = 1e9, serialize = 1e9, safeWrite = 1e9, open = 1e9, parse = 1e9;
         size_t bytes = 0;
@@ -140,7 +178,8 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     const std::string command = "'" + std::string(argv[0]) + "' --open-memory '" + file + "'";
-    const int memory = std::system(command.c_str());
+    const std::string parseCommand = "'" + std::string(argv[0]) + "' --parse-memory '" + file + "'";
+    const int memory = std::system(command.c_str()) | std::system(parseCommand.c_str());
     std::filesystem::remove_all(folder);
     return memory == 0 ? 0 : 1;
 }

@@ -294,7 +294,11 @@ int32_t TTOLKProjectFile::ReadXmlFile(const std::string& name) {
     ReadProgramInfo(root.child("ProgramInfo"));
     ProjectSettingsFromXml(root);
     const bool idsRead = ReadElements(root.child("Elements"));
-    Log->LoadFromXML(doc);
+    // The log's lines are all that is left to read: the document and its text are freed before
+    // the messages are made of them.
+    const TLogLineTexts lines = TTOLKMessageLogger::CopyLogLines(root.child("Log"));
+    doc.reset();
+    Log->LoadFromLines(lines);
     iSaved = idsRead;
     ReportUnsupportedIDs();
     return kPFLoadOk;

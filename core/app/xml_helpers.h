@@ -61,14 +61,16 @@ std::string XmlAttrStr(pugi::xml_node node, std::string_view name, std::string_v
 // (what node.attribute() finds for each name); null attributes for names the node lacks.
 template <size_t N>
 std::array<pugi::xml_attribute, N> XmlFindAttributes(pugi::xml_node node, const std::array<const char*, N>& names) {
+    static_assert(N > 0 && N < 32);
     std::array<pugi::xml_attribute, N> found{};
-    size_t missing = N;
-    for (pugi::xml_attribute attr = node.first_attribute(); attr && missing > 0; attr = attr.next_attribute()) {
+    // One bit per name still looked for: testing a found attribute would cost a call each time.
+    uint32_t missing = (1u << N) - 1;
+    for (pugi::xml_attribute attr = node.first_attribute(); attr && missing != 0; attr = attr.next_attribute()) {
         const char* name = attr.name();
         for (size_t i = 0; i < N; ++i) {
-            if (found[i] || *name != *names[i] || !XmlNameIs(name, names[i])) continue;
+            if (!(missing >> i & 1u) || *name != *names[i] || !XmlNameIs(name, names[i])) continue;
             found[i] = attr;
-            --missing;
+            missing &= ~(1u << i);
             break;
         }
     }

@@ -141,16 +141,14 @@ void ResetTolkMessage(TTOLKMessage& message, TDateTime now) {
     message.Index = 0;
     message.TimeRef = false;
     message.FilterIndex = 0;
-    message.Description.clear();
-    message.Route.clear();
+    message.Texts.Clear();
     message.LineColor = 0xFFFFFF;
-    message.CsvLine.clear();
 }
 
 TTOLKMessageList::~TTOLKMessageList() { Clear(); }
 
 bool TTOLKMessageList::Contains(const TTOLKMessage* message) const {
-    return message != nullptr && owned_.contains(message);
+    return message != nullptr && message->ListSlot < owned_.size() && owned_[message->ListSlot].get() == message;
 }
 
 TTOLKMessage* TTOLKMessageList::Append(std::unique_ptr<TTOLKMessage> message) {
@@ -161,7 +159,8 @@ TTOLKMessage* TTOLKMessageList::InsertBefore(TTOLKMessage* before, std::unique_p
     if (!message) return nullptr;
     TTOLKMessage* item = message.get();
     if (!Contains(before)) before = nullptr;
-    owned_.emplace(item, std::move(message));
+    item->ListSlot = static_cast<uint32_t>(owned_.size());
+    owned_.push_back(std::move(message));
     item->Dalsi = before;
     item->Predchozi = before ? before->Predchozi : last_;
     if (item->Predchozi) item->Predchozi->Dalsi = item;
@@ -172,10 +171,14 @@ TTOLKMessage* TTOLKMessageList::InsertBefore(TTOLKMessage* before, std::unique_p
 }
 
 std::unique_ptr<TTOLKMessage> TTOLKMessageList::Remove(TTOLKMessage* message) {
-    const auto it = message ? owned_.find(message) : owned_.end();
-    if (it == owned_.end()) return nullptr;
-    std::unique_ptr<TTOLKMessage> owned = std::move(it->second);
-    owned_.erase(it);
+    if (!Contains(message)) return nullptr;
+    // The last slot's message moves into the freed slot.
+    std::unique_ptr<TTOLKMessage> owned = std::move(owned_[message->ListSlot]);
+    if (message->ListSlot + 1 < owned_.size()) {
+        owned_[message->ListSlot] = std::move(owned_.back());
+        owned_[message->ListSlot]->ListSlot = message->ListSlot;
+    }
+    owned_.pop_back();
     if (message->Predchozi) message->Predchozi->Dalsi = message->Dalsi;
     else first_ = message->Dalsi;
     if (message->Dalsi) message->Dalsi->Predchozi = message->Predchozi;
@@ -189,4 +192,5 @@ void TTOLKMessageList::Clear() {
     first_ = nullptr;
     last_ = nullptr;
     owned_.clear();
+    owned_.shrink_to_fit();
 }

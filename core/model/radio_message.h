@@ -4,10 +4,48 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "core/model/route_ids.h"
 #include "core/platform/date_time.h"
+
+// The display texts of a message: the decoded text, the route text and the message as a CSV
+// line. A message holds them only once one is set, so that a long log does not carry three
+// empty texts per message.
+struct TTOLKMessageTexts {
+    std::string Description;
+    std::string Route;
+    std::string CsvLine;
+};
+
+// Holds a message's display texts once one is set; a copy of the message copies them.
+class TTOLKMessageTextsHolder {
+public:
+    TTOLKMessageTextsHolder() = default;
+    TTOLKMessageTextsHolder(const TTOLKMessageTextsHolder& other) : texts_(Copy(other)) {}
+    TTOLKMessageTextsHolder& operator=(const TTOLKMessageTextsHolder& other) {
+        if (this != &other) texts_ = Copy(other);
+        return *this;
+    }
+    TTOLKMessageTextsHolder(TTOLKMessageTextsHolder&&) noexcept = default;
+    TTOLKMessageTextsHolder& operator=(TTOLKMessageTextsHolder&&) noexcept = default;
+    ~TTOLKMessageTextsHolder() = default;
+
+    // The texts to write, made empty when first asked for.
+    TTOLKMessageTexts& Edit() {
+        if (!texts_) texts_ = std::make_unique<TTOLKMessageTexts>();
+        return *texts_;
+    }
+    // The texts to read; null while none was set.
+    const TTOLKMessageTexts* Find() const { return texts_.get(); }
+    void Clear() { texts_.reset(); }
+
+private:
+    static std::unique_ptr<TTOLKMessageTexts> Copy(const TTOLKMessageTextsHolder& other) {
+        return other.texts_ ? std::make_unique<TTOLKMessageTexts>(*other.texts_) : nullptr;
+    }
+    std::unique_ptr<TTOLKMessageTexts> texts_;
+};
 
 // One radio message as the program keeps it: the raw frame text, reception data, the
 // decoded fields, the route with its route state, counters and hash, and display fields.
@@ -47,11 +85,12 @@ struct TTOLKMessage {
     int32_t Index = 0;
     bool TimeRef = false;
     int32_t FilterIndex = 0;
-    std::string Description;
-    std::string Route;
     // Windows colour value (00BBGGRR).
     int32_t LineColor = 0;
-    std::string CsvLine;
+    // Where the list that holds the message keeps it (see TTOLKMessageList).
+    uint32_t ListSlot = 0;
+    // Description, Route and CsvLine.
+    TTOLKMessageTextsHolder Texts;
 
     // Length byte and type byte of the decoded data; 0 while the message is not decoded.
     uint8_t MsgLenB0() const;
@@ -100,6 +139,7 @@ public:
     TTOLKMessage* First() const { return first_; }
     TTOLKMessage* Last() const { return last_; }
     size_t Count() const { return owned_.size(); }
+    // Whether the message (a live one, in this list or not) is in this list.
     bool Contains(const TTOLKMessage* message) const;
 
     // Appends the message at the end; returns it (null for a null message).
@@ -117,5 +157,7 @@ public:
 private:
     TTOLKMessage* first_ = nullptr;
     TTOLKMessage* last_ = nullptr;
-    std::unordered_map<const TTOLKMessage*, std::unique_ptr<TTOLKMessage>> owned_;
+    // The messages in no particular order; each knows its place here (ListSlot), so that
+    // finding and removing one needs no search and no index of its own.
+    std::vector<std::unique_ptr<TTOLKMessage>> owned_;
 };

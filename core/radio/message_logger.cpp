@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -24,18 +25,22 @@ constexpr const char* kLogProgramName = "KORVALEN 868MHz - Testovaci aplikace ";
 constexpr const char* kLogXmlDataVersion = "02";
 constexpr const char* kTextLogHeader = "TOLK Sniffer log file";
 
-// The first `count` colon-separated fields of a log line; false when the line has fewer.
+// The first `count` colon-separated fields of a log line (the last one ends at a further colon);
+// false when the line has fewer.
 template <size_t count>
 bool SplitFields(std::string_view s, std::array<std::string_view, count>& fields) {
-    size_t field = 0;
     size_t start = 0;
-    for (size_t i = 0; i < s.size() && field < count; ++i) {
-        if (s[i] != ':') continue;
-        fields[field++] = s.substr(start, i - start);
-        start = i + 1;
+    for (size_t field = 0; field < count; ++field) {
+        const size_t colon = s.find(':', start);
+        if (colon == std::string_view::npos) {
+            if (field + 1 < count) return false;
+            fields[field] = s.substr(start);
+            break;
+        }
+        fields[field] = s.substr(start, colon - start);
+        start = colon + 1;
     }
-    if (field < count) fields[field++] = s.substr(start);
-    return field == count;
+    return true;
 }
 
 // Sixteen digits at most, so the value always fits; every character a digit of the base.
@@ -135,23 +140,44 @@ std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_vie
     msg->TimeRef = fields[1].find("Ref_1") != std::string_view::npos;
     msg->RSSI = static_cast<int8_t>(static_cast<uint8_t>(*rssi));
     msg->LQI = static_cast<uint8_t>(*lqi);
-    msg->RAWData = std::string(fields[4]);
+    msg->RAWData.assign(fields[4]);
     if (DecodeRAWData && HasCtx() && Ctx().snifferKernel) Ctx().snifferKernel->DecodeRAWData(msg.get(), true);
     return msg;
 }
 
-int32_t TTOLKMessageLogger::LoadFromXML(pugi::xml_document& xmlsoubor) {
+int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
+    return LoadFromLines(CopyLogLines(xmlsoubor.document_element().child("Log")));
+}
+
+TLogLineTexts TTOLKMessageLogger::CopyLogLines(pugi::xml_node log) {
+    // Measured first: a copy grown as it goes would hold up to three times the lines at the
+    // moment it moves, beside the document.
+    TLogLineTexts lines;
+    size_t count = 0;
+    size_t size = 0;
+    for (const pugi::xml_node line : log.children("LogLine")) {
+        ++count;
+        size += std::strlen(line.child_value());
+    }
+    lines.text.reserve(size);
+    lines.ends.reserve(count);
+    for (const pugi::xml_node line : log.children("LogLine")) {
+        lines.text += line.child_value();
+        lines.ends.push_back(lines.text.size());
+    }
+    return lines;
+}
+
+int32_t TTOLKMessageLogger::LoadFromLines(const TLogLineTexts& lines) {
     ArrayClear();
-    pugi::xml_node log = xmlsoubor.document_element().child("Log");
     // The messages restored together are made at one moment: one reading of the wall clock.
     const TDateTime now = HasCtx() ? Ctx().clock().Now() : 0;
-    size_t lines = 0;
-    for ([[maybe_unused]] const pugi::xml_node line : log.children("LogLine")) ++lines;
-    list_.Reserve(lines);
-    for (pugi::xml_node line = log.child("LogLine"), next; line; line = next) {
-        next = line.next_sibling("LogLine");
-        AddMessage(RestoreMessage(line.child_value(), true, now));
-        log.remove_child(line);
+    list_.Reserve(lines.ends.size());
+    const std::string_view text = lines.text;
+    size_t from = 0;
+    for (const size_t end : lines.ends) {
+        AddMessage(RestoreMessage(text.substr(from, end - from), true, now));
+        from = end;
     }
     return iMessageCount();
 }
@@ -161,7 +187,9 @@ int32_t TTOLKMessageLogger::LoadFromFile(const std::string& aLogFileName) {
     if (aLogFileName.empty() || !std::filesystem::is_regular_file(aLogFileName, ec)) return -1;
     pugi::xml_document doc;
     if (!doc.load_file(aLogFileName.c_str())) return -1;
-    return LoadFromXML(doc);
+    const TLogLineTexts lines = CopyLogLines(doc.document_element().child("Log"));
+    doc.reset();
+    return LoadFromLines(lines);
 }
 
 template <typename Write>

@@ -4,10 +4,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "core/model/radio_message.h"
+
+// The texts of a log's lines, copied out of a document so that the document can be freed
+// before the messages are made of them: line i is text[ends[i-1] .. ends[i]).
+struct TLogLineTexts {
+    std::string text;
+    std::vector<size_t> ends;
+};
 
 // Filter hook of the log: a result above 0 lets the message pass.
 using TTOLKMessageEvent = std::function<int32_t(TTOLKMessage* AMsg)>;
@@ -44,9 +52,13 @@ public:
     static std::unique_ptr<TTOLKMessage> RestoreMessage(std::string_view SaveString, bool DecodeRAWData);
 
     // Replaces the log by the "LogLine"s of the document element's "Log" child; the count.
-    // Each line is taken out of the document once read, so that a long log is not held twice.
-    int32_t LoadFromXML(pugi::xml_document& xmlsoubor);
-    // -1 when the file does not exist (or does not parse), else LoadFromXML of it.
+    int32_t LoadFromXML(const pugi::xml_document& xmlsoubor);
+    // The texts of the "LogLine"s of a "Log" node (none: no lines).
+    static TLogLineTexts CopyLogLines(pugi::xml_node log);
+    // Replaces the log by the messages of the lines (those that do not read are left out); the count.
+    int32_t LoadFromLines(const TLogLineTexts& lines);
+    // -1 when the file does not exist (or does not parse), else LoadFromXML of it (the
+    // document freed before the messages are made).
     int32_t LoadFromFile(const std::string& aLogFileName);
     // Adds "Log" with one "LogLine" per message under BaseElement; the lines written,
     // -1 without a document.

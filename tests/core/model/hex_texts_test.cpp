@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,16 +43,30 @@ TEST(HexTexts, PairAtPosition) {
 TEST(HexTexts, PairsOfARowReadAsPairByPair) {
     const char* texts[] = {"",         "1",         "0A1b2C",   "0A1b2",  "0AZZ11",   "12$34",  "#1234",
                            "12#3456",  "$",         "12$",      "1 2 ",   "00FF80x1", "abcdef01", "12$$34"};
-    for (const std::string_view text : texts) {
+    // Whole rows with one character that is no digit at each place in turn: every neighbour of
+    // the digit ranges and a byte above 7F.
+    std::vector<std::string> rows = {"0123456789ABCDEFabcdef9876543210FEDCBA", "00FF00FF00FF00FF00FF00FF00FF00FF"};
+    for (const char bad : {'/', ':', '@', 'G', '`', 'g', '\xC3', '$', ' '})
+        for (size_t at = 0; at < 32; ++at) {
+            std::string row = rows[0].substr(0, 32);
+            row[at] = bad;
+            rows.push_back(row);
+        }
+    std::vector<std::string_view> all(std::begin(texts), std::end(texts));
+    all.insert(all.end(), rows.begin(), rows.end());
+    for (const std::string_view text : all) {
         std::vector<uint8_t> expected;
         for (size_t i = 0; i + 1 < text.size(); i += 2) {
             uint8_t b = 0;
             if (!HexPairToByte(text, b, static_cast<int>(i) + 1)) break;
             expected.push_back(b);
         }
-        std::array<uint8_t, 8> out{};
+        std::array<uint8_t, 24> out{};
         ASSERT_EQ(HexPairsToBytes(text, out), expected.size()) << text;
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << text;
+        std::array<uint8_t, 24> terminated{};
+        EXPECT_EQ(HexPairsToBytes(std::string(text).c_str(), terminated), expected.size()) << text;
+        EXPECT_EQ(terminated, out) << text;
     }
     // Pairs beyond the room are counted, not stored; maxPairs stops the reading.
     std::array<uint8_t, 2> small{};

@@ -173,11 +173,44 @@ TEST(RadioMessage, ListKeepsOrderAndAddresses) {
 
     list.Remove(list.First());
     EXPECT_EQ(list.First()->Tag, 1);
+
+    // Removing from anywhere leaves every other message found and removable, in order.
+    std::vector<TTOLKMessage*> kept;
+    std::vector<std::unique_ptr<TTOLKMessage>> taken;
+    for (TTOLKMessage* m = list.First(); m;) {
+        TTOLKMessage* next = m->Dalsi;
+        if (m->Tag % 3 == 0) taken.push_back(list.Remove(m));
+        else kept.push_back(m);
+        m = next;
+    }
+    EXPECT_EQ(list.Count(), kept.size());
+    for (const auto& m : taken) EXPECT_FALSE(list.Contains(m.get()));
+    for (TTOLKMessage* m : kept) EXPECT_TRUE(list.Contains(m));
+    std::vector<int32_t> expected;
+    for (const TTOLKMessage* m : kept) expected.push_back(m->Tag);
+    EXPECT_EQ(Tags(list), expected);
+    for (size_t i = 0; i < kept.size(); i += 2) EXPECT_EQ(list.Remove(kept[i]).get(), kept[i]);
+    EXPECT_EQ(list.Count(), kept.size() / 2);
     list.Clear();
     EXPECT_EQ(list.First(), nullptr);
     EXPECT_EQ(list.Last(), nullptr);
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_EQ(list.Append(nullptr), nullptr);
+}
+
+TEST(RadioMessage, DisplayTextsMadeWhenSetAndCopiedWithTheMessage) {
+    auto m = NewTolkMessage(0);
+    EXPECT_EQ(m->Texts.Find(), nullptr);
+    m->Texts.Edit().Description = "decoded";
+    m->Texts.Edit().Route = "A > B";
+    TTOLKMessage copy = *m;
+    ASSERT_NE(copy.Texts.Find(), nullptr);
+    EXPECT_NE(copy.Texts.Find(), m->Texts.Find());
+    EXPECT_EQ(copy.Texts.Find()->Description, "decoded");
+    EXPECT_EQ(copy.Texts.Find()->Route, "A > B");
+    ResetTolkMessage(*m);
+    EXPECT_EQ(m->Texts.Find(), nullptr);
+    EXPECT_EQ(copy.Texts.Find()->CsvLine, "");
 }
 
 }  // namespace

@@ -90,6 +90,20 @@ public:
         return RunUntil([&] { return session_->GetLastPrvek() == nullptr; }, limitMs);
     }
 
+    // Marks every object of `device` for a state read, as a setup dialog does, and lets the
+    // session kernel read them; true when all were read within `limitMs`.
+    bool ReadObjectStates(TTOLKElement& device, int limitMs = 20000) {
+        for (TTOLKObject* o = device.Objects.get(); o; o = o->Next()) o->MemStateState = 1;
+        return RunUntil(
+            [&] {
+                session_->GetElementState(&device, true);
+                for (TTOLKObject* o = device.Objects.get(); o; o = o->Next())
+                    if (o->MemStateState != 8) return false;
+                return true;
+            },
+            limitMs);
+    }
+
     // Runs the owners' timers until `done` or `limitMs` passed.
     template <typename Pred>
     bool RunUntil(Pred done, int limitMs) {

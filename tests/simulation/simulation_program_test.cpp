@@ -283,15 +283,7 @@ TEST(SimulationBuilding, TheActorsAnswerTheirObjectStates) {
         ASSERT_EQ(program.found.count(id), 1u);
         TTOLKElement& device = *program.found[id];
         ASSERT_NE(device.Objects, nullptr);
-        for (TTOLKObject* o = device.Objects.get(); o; o = o->Next()) o->MemStateState = 1;
-        const bool read = program.RunUntil(
-            [&] {
-                program.Session().GetElementState(&device, true);
-                for (TTOLKObject* o = device.Objects.get(); o; o = o->Next())
-                    if (o->MemStateState != 8) return false;
-                return true;
-            },
-            20000);
+        const bool read = program.ReadObjectStates(device);
         for (TTOLKObject* o = device.Objects.get(); o; o = o->Next())
             EXPECT_EQ(o->MemStateState, 8) << "object " << o->MemSlaveIndex << " CMDI " << device.CMDIState;
         EXPECT_TRUE(read);
@@ -345,22 +337,12 @@ TEST(SimulationBuilding, ALightRegulatorReportsItsObjectsAndAnswersTheirStates) 
     ASSERT_EQ(program.Session().ReadMem(&device, 2), 1);
     ASSERT_TRUE(program.SessionIdle());
     std::vector<int32_t> types;
-    for (TTOLKObject* o = device.Objects.get(); o; o = o->Next()) {
-        types.push_back(o->ObjType);
-        o->MemStateState = 1;
-    }
+    for (TTOLKObject* o = device.Objects.get(); o; o = o->Next()) types.push_back(o->ObjType);
     ASSERT_GE(types.size(), 3u);
     EXPECT_EQ(types[0], 67) << "the PIR";
     EXPECT_EQ(types[1], 83) << "the light sensor";
     for (size_t i = 2; i < types.size(); ++i) EXPECT_TRUE(types[i] == 19 || types[i] == 20) << "regulator " << i;
-    ASSERT_TRUE(program.RunUntil(
-        [&] {
-            program.Session().GetElementState(&device, true);
-            for (TTOLKObject* o = device.Objects.get(); o; o = o->Next())
-                if (o->MemStateState != 8) return false;
-            return true;
-        },
-        20000));
+    ASSERT_TRUE(program.ReadObjectStates(device));
     EXPECT_EQ(device.Objects->MemState, (std::vector<uint8_t>{0x08, 0x08, 10, 169, 0, 42})) << "someone moving";
     EXPECT_EQ(device.ObjectOfIndex(1)->MemState.size(), 14u) << "the light and its three side readings";
     EXPECT_EQ(device.ObjectOfIndex(2)->MemState.size(), 12u);

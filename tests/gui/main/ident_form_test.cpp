@@ -223,25 +223,40 @@ TEST(IdentForm, SettingsSignalGridAndInformationGroup) {
     Ctx().settingsFileName.clear();
 }
 
+// The main window shown with its identification window opened from the menu (the window core
+// holds the port: the trees ask it for a dragged row) and a new transmitter heard announcing
+// itself, current in the window.
+struct IdentOverMain {
+    explicit IdentOverMain(int32_t id) {
+        main.show();
+        auto owned = std::make_unique<TQtIdentFormPort>(*main.Core(), &main);
+        port = owned.get();
+        main.Core()->SetIdentFormPort(std::move(owned));
+        port->ShowIdentForm(nullptr, kIdentOpenFromMenu);
+        form = port->Form();
+        tx = &static_cast<HeardTx&>(*ProjectElements()->Add(std::make_unique<HeardTx>(id)));
+        TTOLKMessage m = IniMessage(id, -70);
+        port->IdentFormAddMessage(m, tx->Objects.get(), 0);
+        if (form) form->RefreshStep();
+    }
+    TMainForm main;
+    TQtIdentFormPort* port = nullptr;
+    TIdentForm* form = nullptr;
+    HeardTx* tx = nullptr;
+};
+
 // The add button drops the row onto the project tree, which takes the transmitter into the
 // project; a device dragged from the project tree onto the window joins the table.
 TEST(IdentForm, AddButtonTakesTheTransmitterIntoTheProjectAndTreeDropsJoin) {
     Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-    TMainForm main;
+    IdentOverMain w(0x5A0102);
+    TMainForm& main = w.main;
     ASSERT_TRUE(main.IsBuilt());
-    main.show();
     Ctx().SetProjectPlacesPort(std::make_unique<IProjectPlacesPort>());  // no placement dialog
-    // The trees ask the window core's port for the dragged row.
-    auto owned = std::make_unique<TQtIdentFormPort>(*main.Core(), &main);
-    TQtIdentFormPort& port = *owned;
-    main.Core()->SetIdentFormPort(std::move(owned));
-    port.ShowIdentForm(nullptr, kIdentOpenFromMenu);
-    TIdentForm* form = port.Form();
+    TQtIdentFormPort& port = *w.port;
+    TIdentForm* form = w.form;
     ASSERT_NE(form, nullptr);
-    HeardTx& tx = static_cast<HeardTx&>(*ProjectElements()->Add(std::make_unique<HeardTx>(0x5A0102)));
-    TTOLKMessage m = IniMessage(tx.ID, -70);
-    port.IdentFormAddMessage(m, tx.Objects.get(), 0);
-    form->RefreshStep();
+    HeardTx& tx = *w.tx;
     ASSERT_EQ(form->CurrentDevID(), 0x5A0102);
     ASSERT_TRUE(form->IdentInfoAddButton->isVisibleTo(form));
     form->IdentInfoAddButton->click();
@@ -267,20 +282,11 @@ TEST(IdentForm, AddButtonTakesTheTransmitterIntoTheProjectAndTreeDropsJoin) {
 // behind it, and the window, blocked by it, seemed to hang.
 TEST(IdentForm, ThePlacementDialogOpensOverTheIdentificationWindow) {
     Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-    TMainForm main;
-    ASSERT_TRUE(main.IsBuilt());
-    main.show();
-    Ctx().SetProjectPlacesPort(std::make_unique<TQtProjectPlacesPort>(&main));
-    auto owned = std::make_unique<TQtIdentFormPort>(*main.Core(), &main);
-    TQtIdentFormPort& port = *owned;
-    main.Core()->SetIdentFormPort(std::move(owned));
-    port.ShowIdentForm(nullptr, kIdentOpenFromMenu);
-    TIdentForm* form = port.Form();
+    IdentOverMain w(0x5A0103);
+    ASSERT_TRUE(w.main.IsBuilt());
+    Ctx().SetProjectPlacesPort(std::make_unique<TQtProjectPlacesPort>(&w.main));
+    TIdentForm* form = w.form;
     ASSERT_NE(form, nullptr);
-    HeardTx& tx = static_cast<HeardTx&>(*ProjectElements()->Add(std::make_unique<HeardTx>(0x5A0103)));
-    TTOLKMessage m = IniMessage(tx.ID, -70);
-    port.IdentFormAddMessage(m, tx.Objects.get(), 0);
-    form->RefreshStep();
     ASSERT_EQ(form->CurrentDevID(), 0x5A0103);
     form->activateWindow();
     QApplication::setActiveWindow(form);
@@ -297,7 +303,7 @@ TEST(IdentForm, ThePlacementDialogOpensOverTheIdentificationWindow) {
     EXPECT_TRUE(opened) << "taking a transmitter in asks for its placement";
     EXPECT_EQ(owner, form);
     Ctx().SetProjectPlacesPort(std::make_unique<IProjectPlacesPort>());
-    port.CloseIdentForm();
+    w.port->CloseIdentForm();
 }
 
 // The add-by-ID box is there only with debug function $10; a text that names no transmitter is

@@ -7,11 +7,16 @@
 #include <QString>
 
 #include <map>
+#include <string>
+
+#include "core/model/language.h"
 
 int QtMessagePort::ShowMessage(const MessageRequest& request) {
     QMessageBox box;
     box.setText(QString::fromStdString(request.text));
-    box.setWindowTitle(QString::fromStdString(request.caption));
+    // Without a caption of its own a box bears the program's, not the name of its binary.
+    const std::string caption = request.caption.empty() ? LngText(nullptr, "MainForm/Caption") : request.caption;
+    box.setWindowTitle(QString::fromStdString(caption));
     switch (request.icon) {
         case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
         case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;

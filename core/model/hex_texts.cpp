@@ -29,6 +29,20 @@ constexpr std::array<int8_t, 256> kNibbles = [] {
 
 int FastNibble(char c) { return kNibbles[static_cast<unsigned char>(c)]; }
 
+// The byte of every pair of characters (the first in the low half of the index), -1 where
+// either is no digit: a memory row's pairs read with one look-up each.
+constexpr std::array<int16_t, 65536> kPairs = [] {
+    std::array<int16_t, 65536> table{};
+    for (size_t i = 0; i < table.size(); ++i) {
+        const int high = kNibbles[i & 0xFF];
+        const int low = kNibbles[i >> 8];
+        table[i] = static_cast<int16_t>((high | low) < 0 ? -1 : high << 4 | low);
+    }
+    return table;
+}();
+
+int PairAt(const unsigned char* p) { return kPairs[static_cast<size_t>(p[0]) | static_cast<size_t>(p[1]) << 8]; }
+
 // The 0-based index of a 1-based position, or -1 when it is out of range.
 int IndexOf(std::string_view s, int pos) {
     const int length = static_cast<int>(s.size());
@@ -41,6 +55,8 @@ bool IsHexTextDigit(char c) {
 }
 
 }  // namespace
+
+const std::array<int8_t, 256> kHexDigitValues = kNibbles;
 
 bool HexPairToByte(std::string_view s, uint8_t& b, int pos) {
     int i = IndexOf(s, pos);
@@ -67,11 +83,18 @@ size_t HexPairsToBytes(std::string_view s, std::span<uint8_t> out, size_t maxPai
     size_t count = 0;
     // Plain digit pairs stored while there is room: the whole of a well-formed row.
     const size_t plain = std::min({s.size() / 2, maxPairs, out.size()});
-    for (; count < plain; ++count) {
-        const int high = FastNibble(s[2 * count]);
-        const int low = FastNibble(s[2 * count + 1]);
-        if ((high | low) < 0) break;
-        out[count] = static_cast<uint8_t>(high << 4 | low);
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    for (; count + 2 <= plain; count += 2, p += 4) {
+        const int first = PairAt(p);
+        const int second = PairAt(p + 2);
+        if ((first | second) < 0) break;
+        out[count] = static_cast<uint8_t>(first);
+        out[count + 1] = static_cast<uint8_t>(second);
+    }
+    for (; count < plain; ++count, p += 2) {
+        const int byte = PairAt(p);
+        if (byte < 0) break;
+        out[count] = static_cast<uint8_t>(byte);
     }
     // The rest pair by pair, as HexPairToByte reads it ("$" and "#" skipped, counting on past
     // the room in `out`).
@@ -88,20 +111,7 @@ size_t HexPairsToBytes(std::string_view s, std::span<uint8_t> out, size_t maxPai
 }
 
 size_t HexPairsToBytes(const char* text, std::span<uint8_t> out) {
-    uint8_t* const begin = out.data();
-    uint8_t* const end = begin + out.size();
-    uint8_t* o = begin;
-    const char* p = text;
-    // A digit in p[0] means p[1] is still inside the text (at worst its terminator).
-    for (; o < end; ++o, p += 2) {
-        const int high = kNibbles[static_cast<unsigned char>(p[0])];
-        if (high < 0) break;
-        const int low = kNibbles[static_cast<unsigned char>(p[1])];
-        if (low < 0) break;
-        *o = static_cast<uint8_t>(high << 4 | low);
-    }
-    if (*p == '\0') return static_cast<size_t>(o - begin);
-    // Anything else (pairs past the room, an odd digit, "$" or "#") the general way.
+    // Measured first: the length lets the digits be read two pairs at a time.
     return HexPairsToBytes(std::string_view(text), out);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -7,6 +8,11 @@
 
 // Hexadecimal texts of byte data, always written in upper case. Positions in byte
 // strings are 1-based; a position below -1 counts from the end (position + length).
+
+// The value of every character as a hexadecimal digit (either case), -1 for the others.
+extern const std::array<int8_t, 256> kHexDigitValues;
+// One look-up, for loops over long texts.
+inline int HexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 
 // Two hexadecimal digits at `pos` (a "$" or "#" there is skipped first); false and
 // `b` unchanged when the position is out of range or a digit is invalid.
@@ -18,8 +24,7 @@ int HexPairToByteDef(std::string_view s, int defaultValue, int pos);
 // of a memory row), until a pair does not read or `maxPairs` are read. The first out.size()
 // bytes are stored; returns the number of pairs read, which may exceed out.size().
 size_t HexPairsToBytes(std::string_view s, std::span<uint8_t> out, size_t maxPairs = SIZE_MAX);
-// The same of a terminated text, read without measuring it first (a memory row of the
-// project file, straight from the document).
+// The same of a terminated text (a memory row of the project file, straight from the document).
 size_t HexPairsToBytes(const char* text, std::span<uint8_t> out);
 // start -1: up to eight digits from the start after an optional "#" or "$", most
 // significant first; another start: the byte at that position. Default on a bad pair.

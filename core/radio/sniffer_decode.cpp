@@ -18,13 +18,6 @@ constexpr size_t kRawMinChars = 6;
 constexpr size_t kRawMaxChars = 100;
 constexpr int kMaxMsgLen = 47;
 
-int HexNibble(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // Route states that mark a routed message: for j jumps the steps out (1 .. j+1; 0 only
 // from two jumps on, C0 being the detection message) and back (8 .. 8+j).
 bool IsRouteState(uint8_t type) {
@@ -59,8 +52,8 @@ int32_t TRF868SnifferKernel::DecodeRAWData(TTOLKMessage* AMsg, bool OnlyDecode) 
     if (raw.size() < kRawMinChars || raw.size() > kRawMaxChars)
         return DecodeFail(msg, -1, [&] { return "DecodeRaw: neplatna delka RAW (" + Num(static_cast<int>(raw.size())) + ")"; });
 
-    const int high = HexNibble(raw[0]);
-    const int low = HexNibble(raw[1]);
+    const int high = HexDigitValue(raw[0]);
+    const int low = HexDigitValue(raw[1]);
     int length = (high < 0 || low < 0) ? 255 : (high << 4 | low);
     if (length < 2 || length > kMaxMsgLen)
         return DecodeFail(msg, -2, [&] { return "DecodeRaw: neplatna hodnota B0 (0x" + ByteToHex2(static_cast<uint8_t>(length)) + ")"; });
@@ -68,8 +61,8 @@ int32_t TRF868SnifferKernel::DecodeRAWData(TTOLKMessage* AMsg, bool OnlyDecode) 
     for (int i = 0; i <= length && static_cast<size_t>(2 * i + 1) < raw.size(); ++i) {
         const char c1 = raw[static_cast<size_t>(2 * i)];
         const char c2 = raw[static_cast<size_t>(2 * i + 1)];
-        const int h = HexNibble(c1);
-        const int l = HexNibble(c2);
+        const int h = HexDigitValue(c1);
+        const int l = HexDigitValue(c2);
         if (h < 0 || l < 0) {
             msg.MsgData[static_cast<size_t>(i)] = 255;
             return DecodeFail(msg, -3, [&] { return std::string("DecodeRaw: neplatny obsah RAW (") + c1 + c2 + ")"; });

@@ -68,6 +68,19 @@ TEST(HexTexts, PairsOfARowReadAsPairByPair) {
         EXPECT_EQ(HexPairsToBytes(std::string(text).c_str(), terminated), expected.size()) << text;
         EXPECT_EQ(terminated, out) << text;
     }
+    // Every pair of characters, alone and twice over (the pairs are read two at a time).
+    for (int first = 0; first < 256; ++first)
+        for (int second = 0; second < 256; ++second) {
+            const char pair[] = {static_cast<char>(first), static_cast<char>(second)};
+            uint8_t b = 0;
+            const bool reads = HexPairToByte(std::string_view(pair, 2), b, 1);
+            const std::string twice = std::string(pair, 2) + std::string(pair, 2);
+            std::array<uint8_t, 2> out{};
+            ASSERT_EQ(HexPairsToBytes(twice, out), reads ? 2u : 0u) << first << " " << second;
+            if (reads) {
+                EXPECT_EQ(out, (std::array<uint8_t, 2>{b, b})) << first << " " << second;
+            }
+        }
     // Pairs beyond the room are counted, not stored; maxPairs stops the reading.
     std::array<uint8_t, 2> small{};
     EXPECT_EQ(HexPairsToBytes("0102030405", small), 5u);

@@ -39,33 +39,35 @@ constexpr char kLightPath[] = "Light/Sens/";
 constexpr char kRegulatorPath[] = "Regli/Sens/";
 constexpr int32_t kUnitLux = 6;
 
-// Model names by ID range; they stand apart from the language file, as the device types do.
+// Model names by ID range, from the language file under "Luvo/Model/" + the range's key.
 struct ModelName {
     int32_t id;
-    const char* name;
+    const char* key;
 };
 constexpr std::array kModelNames = {
-    ModelName{0x070100, "(LR2-10)"}, ModelName{0x070200, "(LR2-20)"}, ModelName{0x070300, "(LR2-30)"},
-    ModelName{0x070400, "(LR2-40)"}, ModelName{0x070500, "(LR2-50)"}, ModelName{0x070600, "(LR2-60)"},
-    ModelName{0x070700, "(LR2-70)"},
+    ModelName{0x070100, "M070100"}, ModelName{0x070200, "M070200"}, ModelName{0x070300, "M070300"},
+    ModelName{0x070400, "M070400"}, ModelName{0x070500, "M070500"}, ModelName{0x070600, "M070600"},
+    ModelName{0x070700, "M070700"},
 };
 constexpr std::array kBlockModelNames = {
-    ModelName{0x9E0000, "LR2-D4A"}, ModelName{0x9E2000, "LR2-D4B"},
-    ModelName{0x9E4000, "LR2-D4C"}, ModelName{0x9E6000, "LR2-D4D"},
+    ModelName{0x9E0000, "B9E0000"}, ModelName{0x9E2000, "B9E2000"},
+    ModelName{0x9E4000, "B9E4000"}, ModelName{0x9E6000, "B9E6000"},
 };
-constexpr char kOneRegulatorModelName[] = "LR2-D1";
+constexpr char kOneRegulatorModelKey[] = "OneRegulator";
+constexpr char kModelKeyPath[] = "Luvo/Model/";
 
 bool IsRegulator(int32_t type) { return type == TTOLKElementLuvo2::kObjRegulator || type == TTOLKElementLuvo2::kObjDaliRegulator; }
 
-std::string DeviceModelName(int32_t id) {
+std::string DeviceModelName(const LanguageDocument* lng, int32_t id) {
+    const auto text = [lng](const char* key) { return LngText(lng, std::string(kModelKeyPath) + key); };
     for (const ModelName& m : kModelNames)
-        if (id == m.id) return m.name;
+        if (id == m.id) return text(m.key);
     if (id >= 0x070800 && id <= 0x070F00) return "(?)";
     const int32_t block = id & 0xFFF000;
     for (const ModelName& m : kBlockModelNames)
-        if (block == m.id) return m.name;
+        if (block == m.id) return text(m.key);
     const int32_t family = block & 0xFF0000;
-    if ((family == 0x9E0000 || family == 0x9F0000) && (block & 0x1000) != 0) return kOneRegulatorModelName;
+    if ((family == 0x9E0000 || family == 0x9F0000) && (block & 0x1000) != 0) return text(kOneRegulatorModelKey);
     return {};
 }
 
@@ -174,7 +176,7 @@ std::string TTOLKElementLuvo2::Nazev(int32_t LabelID, bool Popis, bool PreEn, bo
     if (LabelID < 0 || (LabelID >= 8 && LabelID < kLabelDeviceType) || (LabelID >= 64 && LabelID <= 255))
         return TTOLKElement::Nazev(LabelID, Popis, PreEn, PreAuto);
     if (LabelID == kLabelDeviceType) {
-        std::string name = DeviceModelName(GetFC(0xFF7F00));
+        std::string name = DeviceModelName(lngSoubor, GetFC(0xFF7F00));
         return name.empty() ? TTOLKElement::Nazev(LabelID, Popis, PreEn, PreAuto) : name;
     }
     if (LabelID <= 7) {

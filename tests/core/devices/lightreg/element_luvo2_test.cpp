@@ -155,6 +155,7 @@ TEST_F(Luvo2Test, NamesOfObjectsAndModels) {
 
     // One-regulator blocks share one model name; the others have their own.
     const std::string one = reg->Nazev(63, false, false, false);
+    ASSERT_FALSE(one.empty()) << "the model names come from the language file";
     EXPECT_EQ(Regulator(0x9F7001)->Nazev(63, false, false, false), one);
     const std::string four = Regulator(0x9E2456)->Nazev(63, false, false, false);
     EXPECT_NE(four, one);

@@ -17,6 +17,7 @@
 #include "core/model/language.h"
 #include "core/model/language_document.h"
 #include "core/model/program_context.h"
+#include "tests/core/model/registry_row_ids.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -32,20 +33,6 @@ bool IsFallback(const std::string& name) {
 }
 
 std::string Hex6(int32_t id) { return IntToHexStrAnsi(static_cast<uint32_t>(id), 6); }
-
-// The IDs a row serves: its own bits with every combination of the family and sub-block bits
-// its mask leaves open, and a low part that keeps what the mask fixes there.
-std::vector<int32_t> IdsOfRow(const TTOLKInitElement& row) {
-    const int32_t open = ~row.IDMask & 0xFFF000;
-    const int32_t low = 0x120 & ~row.IDMask;
-    std::vector<int32_t> ids;
-    int32_t bits = 0;
-    do {
-        ids.push_back(row.IDbits | bits | low);
-        bits = (bits - open) & open;
-    } while (bits != 0);
-    return ids;
-}
 
 class DeviceTypeNames : public ::testing::Test {
 protected:
@@ -81,7 +68,7 @@ TEST_F(DeviceTypeNames, EveryBuiltInRowsDevicesAreNamed) {
         const bool ownBit15 = (row->IDbits & 0x8000) != 0;
         Ctx().appSetup.DbgFcnEn = ownBit15 ? kDebugBit15Ids : 0;
         int made = 0;
-        for (const int32_t id : IdsOfRow(*row)) made += ExpectNamed(id, row->TempVarVerBuild()) ? 1 : 0;
+        for (const int32_t id : RegistryRowIds(*row)) made += ExpectNamed(id, row->TempVarVerBuild()) ? 1 : 0;
         EXPECT_GT(made, 0) << "no device made for the row of " << Hex6(row->IDbits);
     }
 }

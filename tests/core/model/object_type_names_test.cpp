@@ -21,6 +21,7 @@
 #include "core/model/language_document.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "tests/core/model/registry_row_ids.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -57,18 +58,6 @@ const FamilyRule* RuleOf(int32_t family) {
     const auto* rule = std::find_if(std::begin(kFamilyRules), std::end(kFamilyRules),
                                     [family](const FamilyRule& r) { return r.family == family; });
     return rule == std::end(kFamilyRules) ? nullptr : rule;
-}
-
-std::vector<int32_t> IdsOfRow(const TTOLKInitElement& row) {
-    const int32_t open = ~row.IDMask & 0xFFF000;
-    const int32_t low = 0x120 & ~row.IDMask;
-    std::vector<int32_t> ids;
-    int32_t bits = 0;
-    do {
-        ids.push_back(row.IDbits | bits | low);
-        bits = (bits - open) & open;
-    } while (bits != 0);
-    return ids;
 }
 
 class ObjectTypeNames : public ::testing::Test {
@@ -113,7 +102,7 @@ TEST_F(ObjectTypeNames, EveryObjectOfEveryBuiltInRowIsNamed) {
     int objects = 0;
     for (const TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row; row = row->Dalsi.get()) {
         Ctx().appSetup.DbgFcnEn = (row->IDbits & 0x8000) ? kDebugBit15Ids : 0;
-        for (const int32_t id : IdsOfRow(*row)) {
+        for (const int32_t id : RegistryRowIds(*row)) {
             const std::unique_ptr<TTOLKElement> device = TTOLKInitElement::NewElement(id, row->TempVarVerBuild());
             if (!device) continue;
             for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) {

@@ -29,19 +29,27 @@ constexpr std::array<int8_t, 256> kNibbles = [] {
 
 int FastNibble(char c) { return kNibbles[static_cast<unsigned char>(c)]; }
 
-// The byte of every pair of characters (the first in the low half of the index), -1 where
-// either is no digit: a memory row's pairs read with one look-up each.
-constexpr std::array<int16_t, 65536> kPairs = [] {
-    std::array<int16_t, 65536> table{};
-    for (size_t i = 0; i < table.size(); ++i) {
-        const int high = kNibbles[i & 0xFF];
-        const int low = kNibbles[i >> 8];
-        table[i] = static_cast<int16_t>((high | low) < 0 ? -1 : high << 4 | low);
-    }
-    return table;
-}();
+using PairTable = std::array<int16_t, 65536>;
 
-int PairAt(const unsigned char* p) { return kPairs[static_cast<size_t>(p[0]) | static_cast<size_t>(p[1]) << 8]; }
+// The byte of every pair of characters (the first in the low half of the index), -1 where
+// either is no digit: a memory row's pairs read with one look-up each. Made on first use, not
+// at compile time: the table is too big for every compiler's constant evaluation.
+const PairTable& Pairs() {
+    static const PairTable table = [] {
+        PairTable t{};
+        for (size_t i = 0; i < t.size(); ++i) {
+            const int high = kNibbles[i & 0xFF];
+            const int low = kNibbles[i >> 8];
+            t[i] = static_cast<int16_t>((high | low) < 0 ? -1 : high << 4 | low);
+        }
+        return t;
+    }();
+    return table;
+}
+
+int PairAt(const PairTable& pairs, const unsigned char* p) {
+    return pairs[static_cast<size_t>(p[0]) | static_cast<size_t>(p[1]) << 8];
+}
 
 // The 0-based index of a 1-based position, or -1 when it is out of range.
 int IndexOf(std::string_view s, int pos) {
@@ -84,15 +92,16 @@ size_t HexPairsToBytes(std::string_view s, std::span<uint8_t> out, size_t maxPai
     // Plain digit pairs stored while there is room: the whole of a well-formed row.
     const size_t plain = std::min({s.size() / 2, maxPairs, out.size()});
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const PairTable& pairs = Pairs();
     for (; count + 2 <= plain; count += 2, p += 4) {
-        const int first = PairAt(p);
-        const int second = PairAt(p + 2);
+        const int first = PairAt(pairs, p);
+        const int second = PairAt(pairs, p + 2);
         if ((first | second) < 0) break;
         out[count] = static_cast<uint8_t>(first);
         out[count + 1] = static_cast<uint8_t>(second);
     }
     for (; count < plain; ++count, p += 2) {
-        const int byte = PairAt(p);
+        const int byte = PairAt(pairs, p);
         if (byte < 0) break;
         out[count] = static_cast<uint8_t>(byte);
     }

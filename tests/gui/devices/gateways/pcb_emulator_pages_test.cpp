@@ -39,6 +39,7 @@
 #include "gui/devices/gateways/pcb_setup_form.h"
 #include "gui/devices/gateways/pcb_tdata_page.h"
 #include "gui/devices/gateways/wexa_variant_editor.h"
+#include "tests/gui/devices/gateways/pcb_form_steps.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/event_loop.h"
@@ -101,18 +102,8 @@ protected:
             if (auto* found = dynamic_cast<Page*>(page)) return *found;
         throw std::runtime_error("no such page");
     }
-    static void Settle(TPCBSetupForm& form) {
-        EXPECT_TRUE(RunUntil([&form] {
-            if (const std::optional<uint32_t> deadline = form.Session.PauseDeadline())
-                TestCtx().clock->Advance(*deadline - TestCtx().clock->TickMs());
-            return !form.Session.Busy();
-        }, 20000));
-    }
-    static void Click(TPCBSetupForm& form, QAbstractButton* button) {
-        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
-        button->click();
-        Settle(form);
-    }
+    static void Settle(TPCBSetupForm& form) { SettlePcbForm(form); }
+    static void Click(TPCBSetupForm& form, QAbstractButton* button) { ClickAndSettle(form, button); }
     static void Check(TPCBSetupForm& form) {
         Click(form, form.ModbusCheckReadButton);
         ASSERT_TRUE(form.Session.ModbusConnectOK);

@@ -52,6 +52,7 @@
 #include "gui/devices/gateways/pcb_data_panel.h"
 #include "gui/devices/gateways/pcb_debug_panel.h"
 #include "gui/devices/gateways/pcb_setup_page.h"
+#include "tests/gui/devices/gateways/pcb_form_steps.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/event_loop.h"
@@ -111,20 +112,8 @@ protected:
         return gate->Nastaveni(false, 0);
     }
 
-    // Runs the event loop until the operation under way has ended; the pauses of the
-    // operation pass on the test's clock at once.
-    static void Settle(TPCBSetupForm& form) {
-        EXPECT_TRUE(RunUntil([&form] {
-            if (const std::optional<uint32_t> deadline = form.Session.PauseDeadline())
-                TestCtx().clock->Advance(*deadline - TestCtx().clock->TickMs());
-            return !form.Session.Busy();
-        }, 20000));
-    }
-    static void Click(TPCBSetupForm& form, QAbstractButton* button) {
-        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
-        button->click();
-        Settle(form);
-    }
+    static void Settle(TPCBSetupForm& form) { SettlePcbForm(form); }
+    static void Click(TPCBSetupForm& form, QAbstractButton* button) { ClickAndSettle(form, button); }
 
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;

@@ -3,8 +3,11 @@
 // saving against pugixml's write plus the safe write of the same bytes to disk, opening
 // against pugixml's parse of the file. Each figure is the best of several runs, measured side
 // by side. The memory an open holds at its peak is measured in a fresh process, so that what
-// the save left behind does not hide it. "--write FILE" only writes the project and
+// the save left behind does not hide it, after one open that is thrown away: the first run of
+// a fresh process pages in the program's own code (shared file pages, not memory the open
+// holds), which the idle program has already done. "--write FILE" only writes the project and
 // "--open FILE" only opens a file, for a profiler.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,21 +70,34 @@ struct Program {
     ~Program() { context.snifferKernel = nullptr; }
 };
 
-// Runs `work` in this fresh process and prints the peak memory above the use before it.
+// The peak memory of one run of `work` above the use before it, in kB, or -1 when it fails.
 template <typename Work>
-int MeasurePeakMemory(const char* what, const std::string& file, Work work) {
+long PeakAboveBefore(Work work) {
     {
         std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak to the present use
     }
-    const long idle = StatusKb("VmRSS");
-    if (!work()) {
+    const long before = StatusKb("VmRSS");
+    if (!work()) return -1;
+    return StatusKb("VmHWM") - before;
+}
+
+// Runs `work` twice in this fresh process and prints the peak memory of the second run above
+// the use before it, next to the first run's. Between them the freed heap is handed back, so
+// that the second run starts from what an idle program holds.
+template <typename Work>
+int MeasurePeakMemory(const char* what, const std::string& file, Work work) {
+    const long first = PeakAboveBefore(work);
+    malloc_trim(0);
+    const long peak = PeakAboveBefore(work);
+    if (first < 0 || peak < 0) {
         std::printf("%s for the memory figure failed\n", what);
         return 1;
     }
-    const long peak = StatusKb("VmHWM");
     const auto size = static_cast<double>(std::filesystem::file_size(file));
-    std::printf("%s peak memory %.1f MB above %.1f MB before it: %.2f times the file's size\n", what,
-                (peak - idle) / 1024.0, idle / 1024.0, (peak - idle) * 1024.0 / size);
+    const auto times = [size](long kb) { return kb * 1024.0 / size; };
+    std::printf("%s peak memory %.1f MB above the idle program: %.2f times the file's size "
+                "(first run of the process, with its code paged in: %.2f)\n",
+                what, peak / 1024.0, times(peak), times(first));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -57,24 +58,57 @@ pugi::xml_node XmlNextSiblingText(pugi::xml_node node, std::string_view name, st
 
 // The attribute's text; the default when the node or the attribute is missing.
 std::string XmlAttrStr(pugi::xml_node node, std::string_view name, std::string_view defaultValue);
-// The first attribute of each of the names, found in one pass over the node's attributes
-// (what node.attribute() finds for each name); null attributes for names the node lacks.
-template <size_t N>
-std::array<pugi::xml_attribute, N> XmlFindAttributes(pugi::xml_node node, const std::array<const char*, N>& names) {
-    static_assert(N > 0 && N < 32);
-    std::array<pugi::xml_attribute, N> found{};
+// A name fixed in the code, as a template argument: compared with the stored names character by
+// character against constants, with nothing to measure or to load.
+template <size_t L>
+struct XmlFixedName {
+    char text[L];
+    constexpr XmlFixedName(const char (&name)[L]) {  // NOLINT(google-explicit-constructor): written as a literal
+        for (size_t i = 0; i < L; ++i) text[i] = name[i];
+    }
+};
+
+// Whether the terminated name `stored` is the fixed name. Stops at the first character that
+// differs (the terminator of a shorter `stored` among them), so it never reads past `stored`.
+template <XmlFixedName Name>
+inline bool XmlNameIs(const char* stored) {
+    constexpr size_t length = sizeof(Name.text) - 1;
+    for (size_t i = 0; i < length; ++i)
+        if (stored[i] != Name.text[i]) return false;
+    return stored[length] == '\0';
+}
+
+namespace xml_helpers_detail {
+template <XmlFixedName Name, size_t I, size_t N>
+inline bool TakeIfNamed(const char* stored, pugi::xml_attribute attr, std::array<pugi::xml_attribute, N>& found,
+                        uint32_t& missing) {
+    if (!(missing >> I & 1u) || !XmlNameIs<Name>(stored)) return false;
+    found[I] = attr;
+    missing &= ~(1u << I);
+    return true;
+}
+
+template <XmlFixedName... Names, size_t... I>
+inline std::array<pugi::xml_attribute, sizeof...(Names)> FindAttributes(pugi::xml_node node,
+                                                                        std::index_sequence<I...>) {
+    constexpr size_t n = sizeof...(Names);
+    std::array<pugi::xml_attribute, n> found{};
     // One bit per name still looked for: testing a found attribute would cost a call each time.
-    uint32_t missing = (1u << N) - 1;
+    uint32_t missing = (1u << n) - 1;
     for (pugi::xml_attribute attr = node.first_attribute(); attr && missing != 0; attr = attr.next_attribute()) {
-        const char* name = attr.name();
-        for (size_t i = 0; i < N; ++i) {
-            if (!(missing >> i & 1u) || *name != *names[i] || !XmlNameIs(name, names[i])) continue;
-            found[i] = attr;
-            missing &= ~(1u << i);
-            break;
-        }
+        const char* stored = attr.name();
+        (TakeIfNamed<Names, I>(stored, attr, found, missing) || ...);
     }
     return found;
+}
+}  // namespace xml_helpers_detail
+
+// The first attribute of each of the names, found in one pass over the node's attributes
+// (what node.attribute() finds for each name); null attributes for names the node lacks.
+template <XmlFixedName... Names>
+std::array<pugi::xml_attribute, sizeof...(Names)> XmlFindAttributes(pugi::xml_node node) {
+    static_assert(sizeof...(Names) > 0 && sizeof...(Names) < 32);
+    return xml_helpers_detail::FindAttributes<Names...>(node, std::make_index_sequence<sizeof...(Names)>{});
 }
 
 // Decimal, or hexadecimal after "$" or "#", or hexadecimal when it is no decimal ("1F" is 31);

@@ -247,11 +247,11 @@ size_t ReadPairs(std::string_view text, std::vector<uint8_t>& out, size_t pos) {
     return HexPairsToBytes(text, std::span<uint8_t>(out).subspan(pos), out.size() - pos);
 }
 
-// A byte array of (text length div 2) bytes, cut at the first pair that does not read.
-std::vector<uint8_t> BytesOfText(std::string_view text) {
-    std::vector<uint8_t> bytes(text.size() / 2);
+// `bytes` becomes a byte array of (text length div 2) bytes, cut at the first pair that does
+// not read; in the room it has (a device's values come with their sizes already made).
+void AssignBytesOfText(std::vector<uint8_t>& bytes, std::string_view text) {
+    bytes.resize(text.size() / 2);
     bytes.resize(ReadPairs(text, bytes, 0));
-    return bytes;
 }
 
 TCMDIState StoredCMDIState(int32_t value) {
@@ -378,13 +378,13 @@ bool ReadObject(pugi::xml_node objNode, pugi::xml_attribute objType, pugi::xml_a
     std::string scratch;
     if (cfg) {
         o.MemConfigState = XmlAttrInt(XmlFindAttributes<"State">(cfg)[0], 0);
-        o.MemConfig = BytesOfText(XmlNodeTextView(cfg, scratch));
+        AssignBytesOfText(o.MemConfig, XmlNodeTextView(cfg, scratch));
     }
     if (state) {
         const int32_t s = XmlAttrInt(XmlFindAttributes<"State">(state)[0], 0);
         // Reads, commands and writes pending when the project was saved are gone after loading.
         o.MemStateState = (s == 32 || s == 64 || s == 128) ? 0 : s;
-        o.MemState = BytesOfText(XmlNodeTextView(state, scratch));
+        AssignBytesOfText(o.MemState, XmlNodeTextView(state, scratch));
     }
     if (slave && DbgFcnOn()) {
         const int32_t length = XmlAttrInt(XmlFindAttributes<"Length">(slave)[0], 0);

@@ -95,6 +95,11 @@ TEST_F(XmlHelpers, RawDates) {
     EXPECT_EQ(XmlAttrDate(With("#7FF8000000000000"), "v", -1), -1);  // NaN
     EXPECT_EQ(XmlAttrDate(With("#12G4"), "v", -1), -1);
     EXPECT_EQ(XmlAttrDate(With("#"), "v", -1), -1);
+    // The digits are read as a 64-bit number: either case, leading zeros, nothing past 64 bits.
+    EXPECT_EQ(XmlAttrDate(With("#40e0000000000000"), "v", -1), 32768.0);
+    EXPECT_EQ(XmlAttrDate(With("#000040E0000000000000"), "v", -1), 32768.0);
+    EXPECT_EQ(XmlAttrDate(With("#140E0000000000000"), "v", -1), -1);
+    EXPECT_EQ(XmlAttrDate(With("#40E000000000000 "), "v", -1), -1);
 }
 
 TEST_F(XmlHelpers, WritersAndFinders) {

@@ -317,10 +317,10 @@ bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
     std::string scratch;
     for (pugi::xml_node row = memNode.child("MemData"); row; row = row.next_sibling()) {
         if (!XmlNameIs<"MemData">(row.name())) continue;
-        // "Block" is the one attribute a row is written with.
+        // "Block" is the one attribute a row is written with (a missing attribute's name is empty).
         const pugi::xml_attribute first = row.first_attribute();
         const int64_t block =
-            first && XmlNameIs<"Block">(first.name()) ? XmlAttrInt(first, -1) : XmlAttrInt(row, "Block", -1);
+            XmlNameIs<"Block">(first.name()) ? XmlIntOfText(first.value(), -1) : XmlAttrInt(row, "Block", -1);
         if (q / kRowBytes != block && q < kRowBytes * block && kRowBytes * block < length) q = kRowBytes * block;
         if (q / kRowBytes != block) break;
         const size_t at = static_cast<size_t>(std::min<int64_t>(q, length));
@@ -334,9 +334,9 @@ bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
 
 bool ReadMemories(const ElementParts& parts, TTOLKElement& e) {
     for (int32_t id = 0; id < kMemIdCount; ++id) {
-        TTOLKMem* m = e.GetMemP(id);
-        const pugi::xml_node memNode = m ? parts.mems[static_cast<size_t>(id)] : pugi::xml_node();
-        if (!memNode) continue;
+        const pugi::xml_node memNode = parts.mems[static_cast<size_t>(id)];
+        TTOLKMem* m = memNode ? e.GetMemP(id) : nullptr;
+        if (!m) continue;
         if (!ReadMemory(memNode, id, *m)) return false;
         if (id == kMemBase) e.BaseMemNumbersUpdate();
     }

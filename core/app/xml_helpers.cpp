@@ -311,7 +311,7 @@ int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultVa
     return XmlAttrInt(node ? FindAttribute(node, name) : pugi::xml_attribute(), defaultValue);
 }
 
-int32_t XmlIntOfText(const char* text, int32_t defaultValue) { return IntOfText(text, defaultValue); }
+int32_t XmlIntOfGeneralText(const char* text, int32_t defaultValue) { return IntOfText(text, defaultValue); }
 
 int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
     return FromSource(node, name, defaultValue, HexOfText);

@@ -114,20 +114,21 @@ std::array<pugi::xml_attribute, sizeof...(Names)> XmlFindAttributes(pugi::xml_no
 // Decimal, or hexadecimal after "$" or "#", or hexadecimal when it is no decimal ("1F" is 31);
 // with an empty `name` the node's own text. The default when nothing reads.
 int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue);
-// The same of a terminated text.
-int32_t XmlIntOfText(const char* text, int32_t defaultValue);
-// The same of an attribute found before (the default for a null one). Plain decimals, what the
-// files write, are read here, straight from the document's text: it is called for every
-// number of a project.
-inline int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue) {
-    if (!attr) return defaultValue;
-    const char* text = attr.value();
+// The general rules of XmlAttrInt for a terminated text.
+int32_t XmlIntOfGeneralText(const char* text, int32_t defaultValue);
+// The same of a terminated text. Plain decimals, what the files write, are read here, straight
+// from the document's text: it is called for every number of a project.
+inline int32_t XmlIntOfText(const char* text, int32_t defaultValue) {
     const char* p = text + (*text == '-' ? 1 : 0);
     int32_t value = 0;
     int digits = 0;
     for (; *p >= '0' && *p <= '9' && digits < 9; ++p, ++digits) value = value * 10 + (*p - '0');
     if (*p == '\0' && digits > 0) return *text == '-' ? -value : value;
-    return XmlIntOfText(text, defaultValue);
+    return XmlIntOfGeneralText(text, defaultValue);
+}
+// The same of an attribute found before (the default for a null one).
+inline int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue) {
+    return attr ? XmlIntOfText(attr.value(), defaultValue) : defaultValue;
 }
 // Always hexadecimal ("12" is 18), with or without "$" or "#".
 int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue);

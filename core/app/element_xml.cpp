@@ -315,7 +315,7 @@ bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
     // Pairs beyond the length still count: they move the row position on.
     int64_t q = 0;
     std::string scratch;
-    for (pugi::xml_node row = memNode.child("MemData"); row; row = row.next_sibling()) {
+    for (pugi::xml_node row = memNode.first_child(); row; row = row.next_sibling()) {
         if (!XmlNameIs<"MemData">(row.name())) continue;
         // "Block" is the one attribute a row is written with (a missing attribute's name is empty).
         const pugi::xml_attribute first = row.first_attribute();
@@ -368,12 +368,13 @@ bool ReadObject(pugi::xml_node objNode, pugi::xml_attribute objType, pugi::xml_a
     o.ObjType = XmlAttrInt(objType, o.ObjType);
     o.Priority = static_cast<uint32_t>(XmlAttrInt(priority, 0xFFFF));
     o.ID = XmlAttrInt(id, o.ID);
-    pugi::xml_node cfg, state, slave;
+    pugi::xml_node cfg, state, slave, firstSub;
     for (pugi::xml_node child = objNode.first_child(); child; child = child.next_sibling()) {
         const char* name = child.name();
         if (XmlNameIs<"MemConfig">(name)) KeepFirst(cfg, child);
         else if (XmlNameIs<"MemState">(name)) KeepFirst(state, child);
         else if (XmlNameIs<"MemSlaveData">(name)) KeepFirst(slave, child);
+        else if (XmlNameIs<"SubChannel">(name)) KeepFirst(firstSub, child);
     }
     std::string scratch;
     if (cfg) {
@@ -395,7 +396,7 @@ bool ReadObject(pugi::xml_node objNode, pugi::xml_attribute objType, pugi::xml_a
         }
     }
     o.ClearSubChannel();
-    for (pugi::xml_node sub = objNode.child("SubChannel"); sub; sub = sub.next_sibling("SubChannel")) {
+    for (pugi::xml_node sub = firstSub; sub; sub = sub.next_sibling("SubChannel")) {
         const auto [code, objTypeAttr] = XmlFindAttributes<"Code", "OBJType">(sub);
         o.SetSubChannel(XmlAttrInt(code, -1), XmlAttrInt(objTypeAttr, 104), XmlNodeText(sub));
     }

@@ -275,6 +275,21 @@ TEST_F(ElementXmlRead, MemoryRowsAndFills) {
     EXPECT_EQ(device->MemOBJ.Mem, std::vector<uint8_t>(8, 0));  // a block beyond the length is not read
 }
 
+// Rows are found among other children, their block wherever it stands among their attributes,
+// their text also when it comes in pieces.
+TEST_F(ElementXmlRead, MemoryRowsAmongOtherNodes) {
+    EXPECT_EQ(Read("<Element><Mem02 Length=\"32\"><!--c--><Other/>"
+                   "<MemData Note=\"x\" Block=\"0\">0102030405060708090A0B0C0D0E0F10</MemData>"
+                   "<MemData Block=\"1\">11<!--c-->12<![CDATA[13]]></MemData></Mem02></Element>"),
+              1);
+    std::vector<uint8_t> image(32, 0);
+    for (uint8_t i = 0; i < 16; ++i) image[i] = static_cast<uint8_t>(i + 1);
+    image[16] = 0x11;
+    image[17] = 0x12;
+    image[18] = 0x13;
+    EXPECT_EQ(device->MemOBJ.Mem, image);
+}
+
 TEST_F(ElementXmlRead, LinkRecordsFollowTheImage) {
     EXPECT_EQ(Read("<Element><Mem07 Length=\"64\" State=\"8\">"
                    "<MemData Block=\"1\">1211121314151617A819</MemData></Mem07>"

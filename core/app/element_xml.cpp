@@ -229,13 +229,13 @@ ElementParts PartsOf(pugi::xml_node node) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         const char* name = child.name();
         if (const int32_t memId = MemIdOfName(name); memId >= 0) KeepFirst(parts.mems[static_cast<size_t>(memId)], child);
-        else if (XmlNameIs(name, "Obj")) KeepFirst(parts.obj, child);
-        else if (XmlNameIs(name, "TxRec")) KeepFirst(parts.txRec, child);
-        else if (XmlNameIs(name, "ID")) KeepFirst(parts.id, child);
-        else if (XmlNameIs(name, "Pass")) KeepFirst(parts.pass, child);
-        else if (XmlNameIs(name, "Pass2")) KeepFirst(parts.pass2, child);
-        else if (XmlNameIs(name, "Route")) KeepFirst(parts.route, child);
-        else if (XmlNameIs(name, "CfgPlus")) KeepFirst(parts.cfgPlus, child);
+        else if (XmlNameIs<"Obj">(name)) KeepFirst(parts.obj, child);
+        else if (XmlNameIs<"TxRec">(name)) KeepFirst(parts.txRec, child);
+        else if (XmlNameIs<"ID">(name)) KeepFirst(parts.id, child);
+        else if (XmlNameIs<"Pass">(name)) KeepFirst(parts.pass, child);
+        else if (XmlNameIs<"Pass2">(name)) KeepFirst(parts.pass2, child);
+        else if (XmlNameIs<"Route">(name)) KeepFirst(parts.route, child);
+        else if (XmlNameIs<"CfgPlus">(name)) KeepFirst(parts.cfgPlus, child);
     }
     return parts;
 }
@@ -247,11 +247,11 @@ size_t ReadPairs(std::string_view text, std::vector<uint8_t>& out, size_t pos) {
     return HexPairsToBytes(text, std::span<uint8_t>(out).subspan(pos), out.size() - pos);
 }
 
-// A byte array of (text length div 2) bytes, cut at the first pair that does not read.
-std::vector<uint8_t> BytesOfText(std::string_view text) {
-    std::vector<uint8_t> bytes(text.size() / 2);
+// `bytes` becomes a byte array of (text length div 2) bytes, cut at the first pair that does
+// not read; in the room it has (a device's values come with their sizes already made).
+void AssignBytesOfText(std::vector<uint8_t>& bytes, std::string_view text) {
+    bytes.resize(text.size() / 2);
     bytes.resize(ReadPairs(text, bytes, 0));
-    return bytes;
 }
 
 TCMDIState StoredCMDIState(int32_t value) {
@@ -263,7 +263,7 @@ TCMDIState StoredCMDIState(int32_t value) {
 
 void ReadIdentity(pugi::xml_node node, const ElementParts& parts, TTOLKElement& e) {
     const auto [arrayIdent, passStateAttr, cmdiMode, cmdiState] =
-        XmlFindAttributes<4>(node, {"ArrayIdent", "PassState", "CMDIMode", "CMDIState"});
+        XmlFindAttributes<"ArrayIdent", "PassState", "CMDIMode", "CMDIState">(node);
     e.ArrayIdent = XmlAttrInt(arrayIdent, 2);
     const int32_t passState = XmlAttrInt(passStateAttr, hsNone);
     e.HesloState = passState >= hsNone && passState <= hsUnknown ? static_cast<THesloState>(passState) : hsNone;
@@ -296,8 +296,8 @@ void ReadIdentity(pugi::xml_node node, const ElementParts& parts, TTOLKElement& 
 
 // False when the stored header cannot be a memory image.
 bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
-    const auto [lengthAttr, dataSize, state, readDate, dynamicAttr] =
-        XmlFindAttributes<5>(memNode, {"Length", "DataSize", "State", "ReadDate", "Dynamic"});
+    const auto [lengthAttr, dataSize, state, dynamicAttr, readDate] =
+        XmlFindAttributes<"Length", "DataSize", "State", "Dynamic", "ReadDate">(memNode);
     const int32_t length = XmlAttrInt(lengthAttr, 0);
     if (length < 0 || length > kMaxStoredLength) return false;
     m.Length = length;
@@ -315,12 +315,12 @@ bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
     // Pairs beyond the length still count: they move the row position on.
     int64_t q = 0;
     std::string scratch;
-    for (pugi::xml_node row = memNode.child("MemData"); row; row = row.next_sibling()) {
-        if (!XmlNameIs(row.name(), "MemData")) continue;
-        // "Block" is the one attribute a row is written with.
+    for (pugi::xml_node row = memNode.first_child(); row; row = row.next_sibling()) {
+        if (!XmlNameIs<"MemData">(row.name())) continue;
+        // "Block" is the one attribute a row is written with (a missing attribute's name is empty).
         const pugi::xml_attribute first = row.first_attribute();
         const int64_t block =
-            first && XmlNameIs(first.name(), "Block") ? XmlAttrInt(first, -1) : XmlAttrInt(row, "Block", -1);
+            XmlNameIs<"Block">(first.name()) ? XmlIntOfText(first.value(), -1) : XmlAttrInt(row, "Block", -1);
         if (q / kRowBytes != block && q < kRowBytes * block && kRowBytes * block < length) q = kRowBytes * block;
         if (q / kRowBytes != block) break;
         const size_t at = static_cast<size_t>(std::min<int64_t>(q, length));
@@ -334,9 +334,9 @@ bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
 
 bool ReadMemories(const ElementParts& parts, TTOLKElement& e) {
     for (int32_t id = 0; id < kMemIdCount; ++id) {
-        TTOLKMem* m = e.GetMemP(id);
-        const pugi::xml_node memNode = m ? parts.mems[static_cast<size_t>(id)] : pugi::xml_node();
-        if (!memNode) continue;
+        const pugi::xml_node memNode = parts.mems[static_cast<size_t>(id)];
+        TTOLKMem* m = memNode ? e.GetMemP(id) : nullptr;
+        if (!m) continue;
         if (!ReadMemory(memNode, id, *m)) return false;
         if (id == kMemBase) e.BaseMemNumbersUpdate();
     }
@@ -347,7 +347,7 @@ void ReadTxRecs(const ElementParts& parts, TTOLKElement& e) {
     e.UpdateTxRecMem(-2, -1);
     for (pugi::xml_node rec = parts.txRec; rec; rec = rec.next_sibling("TxRec")) {
         const auto [addressAttr, lengthAttr, stateAttr, inDeviceAttr] =
-            XmlFindAttributes<4>(rec, {"Address", "Length", "State", "InDevice"});
+            XmlFindAttributes<"Address", "Length", "State", "InDevice">(rec);
         const int32_t address = XmlAttrInt(addressAttr, -1);
         if (address < 0) continue;
         TTOLKTxRec* r = e.GetTxRecByAddr(address, false, nullptr);
@@ -363,31 +363,32 @@ void ReadTxRecs(const ElementParts& parts, TTOLKElement& e) {
 }
 
 // False when the stored slave-data length cannot be one.
-bool ReadObject(pugi::xml_node objNode, TTOLKObject& o) {
-    const auto [objType, priority, id] = XmlFindAttributes<3>(objNode, {"ObjType", "Priority", "ID"});
+bool ReadObject(pugi::xml_node objNode, pugi::xml_attribute objType, pugi::xml_attribute priority,
+                pugi::xml_attribute id, TTOLKObject& o) {
     o.ObjType = XmlAttrInt(objType, o.ObjType);
     o.Priority = static_cast<uint32_t>(XmlAttrInt(priority, 0xFFFF));
     o.ID = XmlAttrInt(id, o.ID);
-    pugi::xml_node cfg, state, slave;
+    pugi::xml_node cfg, state, slave, firstSub;
     for (pugi::xml_node child = objNode.first_child(); child; child = child.next_sibling()) {
         const char* name = child.name();
-        if (XmlNameIs(name, "MemConfig")) KeepFirst(cfg, child);
-        else if (XmlNameIs(name, "MemState")) KeepFirst(state, child);
-        else if (XmlNameIs(name, "MemSlaveData")) KeepFirst(slave, child);
+        if (XmlNameIs<"MemConfig">(name)) KeepFirst(cfg, child);
+        else if (XmlNameIs<"MemState">(name)) KeepFirst(state, child);
+        else if (XmlNameIs<"MemSlaveData">(name)) KeepFirst(slave, child);
+        else if (XmlNameIs<"SubChannel">(name)) KeepFirst(firstSub, child);
     }
     std::string scratch;
     if (cfg) {
-        o.MemConfigState = XmlAttrInt(cfg, "State", 0);
-        o.MemConfig = BytesOfText(XmlNodeTextView(cfg, scratch));
+        o.MemConfigState = XmlAttrInt(XmlFindAttributes<"State">(cfg)[0], 0);
+        AssignBytesOfText(o.MemConfig, XmlNodeTextView(cfg, scratch));
     }
     if (state) {
-        const int32_t s = XmlAttrInt(state, "State", 0);
+        const int32_t s = XmlAttrInt(XmlFindAttributes<"State">(state)[0], 0);
         // Reads, commands and writes pending when the project was saved are gone after loading.
         o.MemStateState = (s == 32 || s == 64 || s == 128) ? 0 : s;
-        o.MemState = BytesOfText(XmlNodeTextView(state, scratch));
+        AssignBytesOfText(o.MemState, XmlNodeTextView(state, scratch));
     }
     if (slave && DbgFcnOn()) {
-        const int32_t length = XmlAttrInt(slave, "Length", 0);
+        const int32_t length = XmlAttrInt(XmlFindAttributes<"Length">(slave)[0], 0);
         if (length > kMaxStoredLength) return false;
         if (length > 0) {
             o.MemSlaveDataResize(length, 0);
@@ -395,20 +396,24 @@ bool ReadObject(pugi::xml_node objNode, TTOLKObject& o) {
         }
     }
     o.ClearSubChannel();
-    for (pugi::xml_node sub = objNode.child("SubChannel"); sub; sub = sub.next_sibling("SubChannel"))
-        o.SetSubChannel(XmlAttrInt(sub, "Code", -1), XmlAttrInt(sub, "OBJType", 104), XmlNodeText(sub));
+    for (pugi::xml_node sub = firstSub; sub; sub = sub.next_sibling("SubChannel")) {
+        const auto [code, objTypeAttr] = XmlFindAttributes<"Code", "OBJType">(sub);
+        o.SetSubChannel(XmlAttrInt(code, -1), XmlAttrInt(objTypeAttr, 104), XmlNodeText(sub));
+    }
     return true;
 }
 
 bool ReadObjectsAndStore(const ElementParts& parts, TTOLKElement& e) {
     for (pugi::xml_node objNode = parts.obj; objNode; objNode = objNode.next_sibling("Obj")) {
-        TTOLKObject* o = e.ObjectOfIndex(XmlAttrInt(objNode, "Index", -1));
-        if (o && !ReadObject(objNode, *o)) return false;
+        const auto [index, objType, priority, id] = XmlFindAttributes<"Index", "ObjType", "Priority", "ID">(objNode);
+        TTOLKObject* o = e.ObjectOfIndex(XmlAttrInt(index, -1));
+        if (o && !ReadObject(objNode, objType, priority, id, *o)) return false;
     }
     e.CfgPlus.Clear();
     for (pugi::xml_node sub = parts.cfgPlus.child("SubChannel"); sub; sub = sub.next_sibling("SubChannel")) {
-        const int32_t code = XmlAttrInt(sub, "Code", -1);
-        const int32_t value = XmlAttrInt(sub, "OBJType", 104);
+        const auto [codeAttr, objType] = XmlFindAttributes<"Code", "OBJType">(sub);
+        const int32_t code = XmlAttrInt(codeAttr, -1);
+        const int32_t value = XmlAttrInt(objType, 104);
         if (code == kRssiHistoryCode) e.RssiImport(XmlNodeText(sub), value, true);
         else e.CfgPlus.SetValue(code, value, XmlNodeText(sub));
     }

@@ -85,10 +85,18 @@ bool TryStrToInt(std::string_view s, int32_t& value) {
     return true;
 }
 
+// All of the text as hexadecimal digits (either case), as std::from_chars reads it: false when
+// empty, for any other character, or past 64 bits.
 bool TryHexToUInt64(std::string_view s, uint64_t& value) {
     if (s.empty()) return false;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), value, 16);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+    uint64_t v = 0;
+    for (const char c : s) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0 || (v >> 60) != 0) return false;
+        v = v << 4 | static_cast<uint64_t>(digit);
+    }
+    value = v;
+    return true;
 }
 
 uint16_t ChainStep(uint16_t previous, uint16_t previousChar) {
@@ -303,17 +311,7 @@ int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultVa
     return XmlAttrInt(node ? FindAttribute(node, name) : pugi::xml_attribute(), defaultValue);
 }
 
-int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue) {
-    if (!attr) return defaultValue;
-    // Plain decimals, what the files write, straight from the document's text.
-    const char* text = attr.value();
-    const char* p = text + (*text == '-' ? 1 : 0);
-    int32_t value = 0;
-    int digits = 0;
-    for (; *p >= '0' && *p <= '9' && digits < 9; ++p, ++digits) value = value * 10 + (*p - '0');
-    if (*p == '\0' && digits > 0) return *text == '-' ? -value : value;
-    return IntOfText(text, defaultValue);
-}
+int32_t XmlIntOfGeneralText(const char* text, int32_t defaultValue) { return IntOfText(text, defaultValue); }
 
 int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue) {
     return FromSource(node, name, defaultValue, HexOfText);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -57,8 +58,10 @@ pugi::xml_node XmlNextSiblingText(pugi::xml_node node, std::string_view name, st
 
 // The attribute's text; the default when the node or the attribute is missing.
 std::string XmlAttrStr(pugi::xml_node node, std::string_view name, std::string_view defaultValue);
-// The first attribute of each of the names, found in one pass over the node's attributes
-// (what node.attribute() finds for each name); null attributes for names the node lacks.
+// The first attribute of each of the names given at run time, found in one pass over the node's
+// attributes (what node.attribute() finds for each name); null attributes for names the node
+// lacks. Names fixed in the code are found faster by the form below that takes them as
+// template arguments.
 template <size_t N>
 std::array<pugi::xml_attribute, N> XmlFindAttributes(pugi::xml_node node, const std::array<const char*, N>& names) {
     static_assert(N > 0 && N < 32);
@@ -77,11 +80,78 @@ std::array<pugi::xml_attribute, N> XmlFindAttributes(pugi::xml_node node, const 
     return found;
 }
 
+// A name fixed in the code, as a template argument: compared with the stored names character by
+// character against constants, with nothing to measure or to load.
+template <size_t L>
+struct XmlFixedName {
+    char text[L];
+    constexpr XmlFixedName(const char (&name)[L]) {  // NOLINT(google-explicit-constructor): written as a literal
+        for (size_t i = 0; i < L; ++i) text[i] = name[i];
+    }
+};
+
+// Whether the terminated name `stored` is the fixed name. Stops at the first character that
+// differs (the terminator of a shorter `stored` among them), so it never reads past `stored`.
+template <XmlFixedName Name>
+inline bool XmlNameIs(const char* stored) {
+    constexpr size_t length = sizeof(Name.text) - 1;
+    for (size_t i = 0; i < length; ++i)
+        if (stored[i] != Name.text[i]) return false;
+    return stored[length] == '\0';
+}
+
+namespace xml_helpers_detail {
+template <XmlFixedName Name, size_t I, size_t N>
+inline bool TakeIfNamed(const char* stored, pugi::xml_attribute attr, std::array<pugi::xml_attribute, N>& found,
+                        uint32_t& missing) {
+    if (!(missing >> I & 1u) || !XmlNameIs<Name>(stored)) return false;
+    found[I] = attr;
+    missing &= ~(1u << I);
+    return true;
+}
+
+template <XmlFixedName... Names, size_t... I>
+inline std::array<pugi::xml_attribute, sizeof...(Names)> FindAttributes(pugi::xml_node node,
+                                                                        std::index_sequence<I...>) {
+    constexpr size_t n = sizeof...(Names);
+    std::array<pugi::xml_attribute, n> found{};
+    // One bit per name still looked for: testing a found attribute would cost a call each time.
+    uint32_t missing = (1u << n) - 1;
+    for (pugi::xml_attribute attr = node.first_attribute(); attr && missing != 0; attr = attr.next_attribute()) {
+        const char* stored = attr.name();
+        (TakeIfNamed<Names, I>(stored, attr, found, missing) || ...);
+    }
+    return found;
+}
+}  // namespace xml_helpers_detail
+
+// The first attribute of each of the names, found in one pass over the node's attributes
+// (what node.attribute() finds for each name); null attributes for names the node lacks.
+template <XmlFixedName... Names>
+std::array<pugi::xml_attribute, sizeof...(Names)> XmlFindAttributes(pugi::xml_node node) {
+    static_assert(sizeof...(Names) > 0 && sizeof...(Names) < 32);
+    return xml_helpers_detail::FindAttributes<Names...>(node, std::make_index_sequence<sizeof...(Names)>{});
+}
+
 // Decimal, or hexadecimal after "$" or "#", or hexadecimal when it is no decimal ("1F" is 31);
 // with an empty `name` the node's own text. The default when nothing reads.
 int32_t XmlAttrInt(pugi::xml_node node, std::string_view name, int32_t defaultValue);
+// The general rules of XmlAttrInt for a terminated text.
+int32_t XmlIntOfGeneralText(const char* text, int32_t defaultValue);
+// The same of a terminated text. Plain decimals, what the files write, are read here, straight
+// from the document's text: it is called for every number of a project.
+inline int32_t XmlIntOfText(const char* text, int32_t defaultValue) {
+    const char* p = text + (*text == '-' ? 1 : 0);
+    int32_t value = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 9; ++p, ++digits) value = value * 10 + (*p - '0');
+    if (*p == '\0' && digits > 0) return *text == '-' ? -value : value;
+    return XmlIntOfGeneralText(text, defaultValue);
+}
 // The same of an attribute found before (the default for a null one).
-int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue);
+inline int32_t XmlAttrInt(pugi::xml_attribute attr, int32_t defaultValue) {
+    return attr ? XmlIntOfText(attr.value(), defaultValue) : defaultValue;
+}
 // Always hexadecimal ("12" is 18), with or without "$" or "#".
 int32_t XmlAttrHex(pugi::xml_node node, std::string_view name, int32_t defaultValue);
 // "1..." and "true..." (any case) are true, "0..." and "false..." false; else the default.

@@ -121,7 +121,26 @@ size_t HexPairsToBytes(std::string_view s, std::span<uint8_t> out, size_t maxPai
 
 size_t HexPairsToBytes(const char* text, std::span<uint8_t> out) {
     // Measured first: the length lets the digits be read two pairs at a time.
-    return HexPairsToBytes(std::string_view(text), out);
+    const std::string_view s(text);
+    // A whole memory row with room for it, the text nearly every row has: its pairs are read
+    // with one test for all of them, and stored only when all read.
+    constexpr size_t kRowPairs = 16;
+    if (s.size() == 2 * kRowPairs && out.size() >= kRowPairs) {
+        const auto* p = reinterpret_cast<const unsigned char*>(text);
+        const PairTable& pairs = Pairs();
+        std::array<uint8_t, kRowPairs> row;
+        int bad = 0;
+        for (size_t i = 0; i < kRowPairs; ++i) {
+            const int byte = PairAt(pairs, p + 2 * i);
+            bad |= byte;
+            row[i] = static_cast<uint8_t>(byte);
+        }
+        if (bad >= 0) {
+            std::copy(row.begin(), row.end(), out.begin());
+            return kRowPairs;
+        }
+    }
+    return HexPairsToBytes(s, out);
 }
 
 int HexPairToByteDef(std::string_view s, int defaultValue, int pos) {

@@ -5,11 +5,14 @@
 #include <sstream>
 
 #include "core/app/app_setup_record.h"
+#include "core/app/init_element.h"
 #include "core/app/xml_helpers.h"
 #include "core/model/element.h"
 #include "core/model/link_record.h"
 #include "core/model/list_membership.h"
 #include "core/model/program_context.h"
+#include "tests/support/project_builder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -273,6 +276,58 @@ TEST_F(ElementXmlRead, MemoryRowsAndFills) {
     EXPECT_EQ(device->MemConfig.Mem, config);
     EXPECT_EQ(device->MemConfig.DataAllocType, 300);
     EXPECT_EQ(device->MemOBJ.Mem, std::vector<uint8_t>(8, 0));  // a block beyond the length is not read
+}
+
+// Rows are found among other children, their block wherever it stands among their attributes,
+// their text also when it comes in pieces.
+TEST_F(ElementXmlRead, MemoryRowsAmongOtherNodes) {
+    EXPECT_EQ(Read("<Element><Mem02 Length=\"32\"><!--c--><Other/>"
+                   "<MemData Note=\"x\" Block=\"0\">0102030405060708090A0B0C0D0E0F10</MemData>"
+                   "<MemData Block=\"1\">11<!--c-->12<![CDATA[13]]></MemData></Mem02></Element>"),
+              1);
+    std::vector<uint8_t> image(32, 0);
+    for (uint8_t i = 0; i < 16; ++i) image[i] = static_cast<uint8_t>(i + 1);
+    image[16] = 0x11;
+    image[17] = 0x12;
+    image[18] = 0x13;
+    EXPECT_EQ(device->MemOBJ.Mem, image);
+}
+
+// A device of every built-in row, its memories filled, made again from what was written of it
+// as a project is opened, writes the same element again.
+TEST(ElementXmlEveryRow, DevicesReadBackToWhatWasWritten) {
+    TempFolder folder;
+    Ctx().programFolder = folder.Path().string();
+    TTOLKInitElement::FillInitElements();
+    // With the debug function that admits IDs of the test range: one row's type has only those.
+    Ctx().appSetup.DbgFcnEn |= 0x20u;
+    const TElementXmlReader reader = [](TTOLKElement& element, const pugi::xml_node& node, int32_t) {
+        EXPECT_EQ(ElementFromXml(node, &element), 1);
+    };
+    uint32_t index = 0;
+    for (const TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row; row = row->Dalsi.get(), ++index) {
+        SCOPED_TRACE(testing::Message() << "row " << index << " " << std::hex << row->IDbits);
+        std::unique_ptr<TTOLKElement> element = TTOLKInitElement::CreateElementByInit(ectUnknown, row);
+        ASSERT_NE(element, nullptr);
+        element->ID = row->IDbits;
+        row->InitElement(element.get(), 1);
+        element->ArrayIdent = laReal;
+        project_builder::FillMemories(*element, index);
+        pugi::xml_document written;
+        ASSERT_TRUE(ElementToXml(written, *element));
+        // Parsed from its text the way a project file is.
+        const std::string text = Text(written.first_child());
+        pugi::xml_document parsed;
+        ASSERT_TRUE(parsed.load_string(text.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single |
+                                                         pugi::parse_embed_pcdata));
+        std::unique_ptr<TTOLKElement> copy =
+            TTOLKInitElement::NewElementFromXml(element->ID, parsed.first_child(), 4, reader);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->ElementClassType, element->ElementClassType);
+        pugi::xml_document again;
+        ASSERT_TRUE(ElementToXml(again, *copy));
+        EXPECT_EQ(Text(again.first_child()), text);
+    }
 }
 
 TEST_F(ElementXmlRead, LinkRecordsFollowTheImage) {

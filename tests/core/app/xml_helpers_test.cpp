@@ -95,6 +95,11 @@ TEST_F(XmlHelpers, RawDates) {
     EXPECT_EQ(XmlAttrDate(With("#7FF8000000000000"), "v", -1), -1);  // NaN
     EXPECT_EQ(XmlAttrDate(With("#12G4"), "v", -1), -1);
     EXPECT_EQ(XmlAttrDate(With("#"), "v", -1), -1);
+    // The digits are read as a 64-bit number: either case, leading zeros, nothing past 64 bits.
+    EXPECT_EQ(XmlAttrDate(With("#40e0000000000000"), "v", -1), 32768.0);
+    EXPECT_EQ(XmlAttrDate(With("#000040E0000000000000"), "v", -1), 32768.0);
+    EXPECT_EQ(XmlAttrDate(With("#140E0000000000000"), "v", -1), -1);
+    EXPECT_EQ(XmlAttrDate(With("#40E000000000000 "), "v", -1), -1);
 }
 
 TEST_F(XmlHelpers, WritersAndFinders) {
@@ -160,7 +165,8 @@ TEST_F(XmlHelpers, EmbeddedTextsReadAsSeparateOnes) {
 TEST_F(XmlHelpers, AttributesFoundInOnePass) {
     ASSERT_TRUE(doc.load_string("<N b=\"2\" a=\"1\" b=\"3\" Date=\"#40E0000000000000\"/>"));
     const pugi::xml_node n = doc.child("N");
-    const auto [a, b, c, date] = XmlFindAttributes<4>(n, {"a", "b", "c", "Date"});
+    const auto [a, b, c, date] = XmlFindAttributes<"a", "b", "c", "Date">(n);
+    EXPECT_EQ(XmlFindAttributes<4>(n, {"a", "b", "c", "Date"}), (std::array{a, b, c, date})) << "names given at run time";
     EXPECT_STREQ(a.value(), "1");
     EXPECT_STREQ(b.value(), "2") << "the first of a name, as node.attribute() finds it";
     EXPECT_FALSE(c);
@@ -172,6 +178,10 @@ TEST_F(XmlHelpers, AttributesFoundInOnePass) {
     EXPECT_FALSE(XmlNameIs("Mem0A", "Mem0"));
     EXPECT_FALSE(XmlNameIs("Mem0", "Mem0A"));
     EXPECT_TRUE(XmlNameIs("", ""));
+    EXPECT_TRUE(XmlNameIs<"Mem0A">("Mem0A"));
+    EXPECT_FALSE(XmlNameIs<"Mem0A">("Mem0"));
+    EXPECT_FALSE(XmlNameIs<"Mem0">("Mem0A"));
+    EXPECT_FALSE(XmlNameIs<"Mem0">(""));
 }
 
 // Plain decimals of up to nine digits are read directly; longer or other texts by the

@@ -98,6 +98,15 @@ TEST(HexTexts, PairsOfARowReadAsPairByPair) {
                 << text << " in " << room;
             EXPECT_EQ(terminated, viewed) << text << " in " << room;
         }
+    // Whole rows, the text a terminated row is read at once from, with room for less than a row.
+    for (const std::string& row : rows)
+        for (const size_t room : {size_t{0}, size_t{15}, size_t{16}}) {
+            std::array<uint8_t, 16> viewed{}, terminated{};
+            EXPECT_EQ(HexPairsToBytes(row.c_str(), std::span<uint8_t>(terminated).first(room)),
+                      HexPairsToBytes(std::string_view(row), std::span<uint8_t>(viewed).first(room)))
+                << row << " in " << room;
+            EXPECT_EQ(terminated, viewed) << row << " in " << room;
+        }
     for (const char* text : more) {
         std::array<uint8_t, 2> viewed{}, terminated{};
         EXPECT_EQ(HexPairsToBytes(text, std::span<uint8_t>(terminated)),

@@ -58,28 +58,6 @@ pugi::xml_node XmlNextSiblingText(pugi::xml_node node, std::string_view name, st
 
 // The attribute's text; the default when the node or the attribute is missing.
 std::string XmlAttrStr(pugi::xml_node node, std::string_view name, std::string_view defaultValue);
-// The first attribute of each of the names given at run time, found in one pass over the node's
-// attributes (what node.attribute() finds for each name); null attributes for names the node
-// lacks. Names fixed in the code are found faster by the form below that takes them as
-// template arguments.
-template <size_t N>
-std::array<pugi::xml_attribute, N> XmlFindAttributes(pugi::xml_node node, const std::array<const char*, N>& names) {
-    static_assert(N > 0 && N < 32);
-    std::array<pugi::xml_attribute, N> found{};
-    // One bit per name still looked for: testing a found attribute would cost a call each time.
-    uint32_t missing = (1u << N) - 1;
-    for (pugi::xml_attribute attr = node.first_attribute(); attr && missing != 0; attr = attr.next_attribute()) {
-        const char* name = attr.name();
-        for (size_t i = 0; i < N; ++i) {
-            if (!(missing >> i & 1u) || *name != *names[i] || !XmlNameIs(name, names[i])) continue;
-            found[i] = attr;
-            missing &= ~(1u << i);
-            break;
-        }
-    }
-    return found;
-}
-
 // A name fixed in the code, as a template argument: compared with the stored names character by
 // character against constants, with nothing to measure or to load.
 template <size_t L>

@@ -166,7 +166,6 @@ TEST_F(XmlHelpers, AttributesFoundInOnePass) {
     ASSERT_TRUE(doc.load_string("<N b=\"2\" a=\"1\" b=\"3\" Date=\"#40E0000000000000\"/>"));
     const pugi::xml_node n = doc.child("N");
     const auto [a, b, c, date] = XmlFindAttributes<"a", "b", "c", "Date">(n);
-    EXPECT_EQ(XmlFindAttributes<4>(n, {"a", "b", "c", "Date"}), (std::array{a, b, c, date})) << "names given at run time";
     EXPECT_STREQ(a.value(), "1");
     EXPECT_STREQ(b.value(), "2") << "the first of a name, as node.attribute() finds it";
     EXPECT_FALSE(c);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/app/init_element.h"
+#include "core/model/device_id.h"
 #include "core/model/element.h"
 #include "core/model/init_data.h"
 #include "core/model/link_record.h"
@@ -83,6 +86,39 @@ std::unique_ptr<TTOLKElement> MadeFromText(const TTOLKInitElement& row, int32_t 
     return e;
 }
 
+// The row a walk over the whole list gives for an ID and firmware word; null where none serves.
+const TTOLKInitElement* WholeListRow(int32_t id, uint32_t word) {
+    const int32_t full = ConvertVirtualIDtoFull(id);
+    const uint32_t wanted = word >> 24;
+    const uint32_t vvb = word & 0xFFFFFF;
+    const TTOLKInitElement* candidate[5] = {};
+    for (const TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row; row = row->Dalsi.get()) {
+        if ((full & row->IDMask) != row->IDbits) continue;
+        if (row->minVarVerBuild <= vvb && vvb <= row->maxVarVerBuild) {
+            if (row->Template == wanted) {
+                candidate[1] = row;
+                if (((row->VarVerBuild ^ vvb) & 0xFF0000) == 0) candidate[0] = row;
+            } else if (row->Template == 0) {
+                candidate[2] = row;
+            }
+        } else if (row->VarVerBuild < 0x10000 && row->minVarVerBuild <= (vvb & 0xFFFF) &&
+                   (vvb & 0xFFFF) <= row->maxVarVerBuild) {
+            if (row->Template == wanted) candidate[3] = row;
+            else if (row->Template == 0) candidate[4] = row;
+        }
+    }
+    for (const TTOLKInitElement* c : candidate)
+        if (c) return c;
+    return nullptr;
+}
+
+const TTOLKInitElement* Found(int32_t id, uint32_t word) {
+    TTOLKInitParam param;
+    param.ID = id;
+    param.TempVarVerBuild = word;
+    return TTOLKInitElement::SearchInit(param, false);
+}
+
 uint64_t Fnv1a(const std::string& text, uint64_t hash) {
     for (const char c : text) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3ull;
     return hash;
@@ -128,6 +164,51 @@ TEST_F(BuiltInDeviceMaking, EveryRowsDeviceIsWhatItsInitTextMakes) {
     EXPECT_EQ(index, 132);
     EXPECT_GT(made, 100);
     EXPECT_EQ(all, 0xEB5400455DE07251ull) << std::hex << all;
+}
+
+// The look-up walks only the rows of the ID's family; it must give what the whole list gives,
+// for every family, for full and virtual IDs, and stay right as rows are added and removed.
+TEST_F(BuiltInDeviceMaking, LookUpGivesTheRowTheWholeListGives) {
+    std::vector<uint32_t> words = {0, 0x010000, 0x020304, 0x01FFFFFF};
+    for (const TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row; row = row->Dalsi.get())
+        words.push_back(row->TempVarVerBuild());
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    const auto compareAll = [&words](const char* when) {
+        SCOPED_TRACE(when);
+        int served = 0;
+        for (int32_t family = 0; family < 256; ++family) {
+            for (const int32_t low : {0x0000, 0x1234, 0x9ABC}) {
+                const int32_t full = family << 16 | low;
+                for (const int32_t id : {full, ConvertIDtoVirtual(full)}) {
+                    for (const uint32_t word : words) {
+                        const TTOLKInitElement* expected = WholeListRow(id, word);
+                        if (!expected) continue;  // the look-up would add a fallback row
+                        ++served;
+                        ASSERT_EQ(Found(id, word), expected) << std::hex << id << " " << word;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(served, 10000);
+    };
+    compareAll("built-in rows");
+
+    // A row appended after the first look-up, serving two families under a partial family mask.
+    TTOLKInitElement* added = TTOLKInitElement::AddByStr(
+        "ectRelay8,$FE8000,$220000,$00000405,$000000,$00FFFF,$00010101,,*,\"\",,;DM0S3$2B=..2800;");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(Found(0x231234, 0x0405), added);
+    EXPECT_EQ(Found(0x221234, 0x0405), added);
+    compareAll("a row appended");
+
+    // The first row taken out: nothing finds it any more; listed again, it is last.
+    TTOLKInitElement* first = TTOLKInitElement::FirstInitElement();
+    std::unique_ptr<TTOLKInitElement> taken = TTOLKInitElement::RemoveFromArray(first);
+    ASSERT_EQ(taken.get(), first);
+    compareAll("the first row removed");
+    TTOLKInitElement::AddToArray(std::move(taken));
+    compareAll("the first row added again");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include <pugixml.hpp>
@@ -276,9 +277,14 @@ std::unique_ptr<TTOLKElement> TTOLKInitElement::NewElementFromXml(int32_t nID, c
     uint32_t word = 0;
     for (const pugi::xml_node node : ElementNode.child("Mem00").children("MemData")) {
         if (node.attribute("Block").as_int(-1) != 0) continue;
-        const std::string text = node.text().get();
-        // Characters 27 to 32 hold the hexadecimal of base bytes 13, 14 and 15.
-        if (text.size() >= 32) word = static_cast<uint32_t>(StrToIntDefHash("$00" + text.substr(26, 6), 0));
+        // Characters 27 to 32 hold the hexadecimal of base bytes 13, 14 and 15; only they are
+        // looked at, not the whole memory text.
+        const char* text = node.text().get();
+        if (strnlen(text, 32) == 32) {
+            std::array<char, 9> digits{'$', '0', '0'};
+            std::copy_n(text + 26, 6, digits.begin() + 3);
+            word = static_cast<uint32_t>(StrToIntDefHash(std::string_view(digits.data(), digits.size()), 0));
+        }
         break;
     }
     TTOLKInitParam param;

@@ -56,6 +56,10 @@ std::string_view NextField(std::string_view& text, int field) {
 
 }  // namespace
 
+struct TTOLKInitElement::TFamilyRows {
+    std::array<std::vector<TTOLKInitElement*>, 256> rows;
+};
+
 TTOLKInitParam::TTOLKInitParam() = default;
 TTOLKInitParam::~TTOLKInitParam() = default;
 TTOLKInitParam::TTOLKInitParam(TTOLKInitParam&&) noexcept = default;
@@ -96,9 +100,13 @@ int32_t TTOLKInitElement::InitElementCount() {
 
 TTOLKInitElement* TTOLKInitElement::AddToArray(std::unique_ptr<TTOLKInitElement> row) {
     if (!row) return nullptr;
+    row->familyRows_.reset();
     TTOLKInitElement* last = LastInitElement();
     std::unique_ptr<TTOLKInitElement>& slot = last ? last->Dalsi : Ctx().initElements;
     slot = std::move(row);
+    // Appended behind every listed row, it comes last in each family it can serve.
+    TTOLKInitElement* first = FirstInitElement();
+    if (first->familyRows_) slot->AddToFamilies(*first->familyRows_);
     return slot.get();
 }
 
@@ -108,7 +116,31 @@ std::unique_ptr<TTOLKInitElement> TTOLKInitElement::RemoveFromArray(TTOLKInitEle
     if (!*link || !row) return nullptr;
     std::unique_ptr<TTOLKInitElement> taken = std::move(*link);
     *link = std::move(taken->Dalsi);
+    taken->familyRows_.reset();
+    // The family index is made again on the next look-up.
+    if (TTOLKInitElement* first = FirstInitElement()) first->familyRows_.reset();
     return taken;
+}
+
+bool TTOLKInitElement::CanServeFamily(int32_t family) const {
+    // A row serves an ID when the ID's bits under IDMask are IDbits; this is that test on the family byte.
+    return ((family << 16) & IDMask) == (IDbits & 0xFF0000);
+}
+
+void TTOLKInitElement::AddToFamilies(TFamilyRows& families) {
+    for (int32_t family = 0; family < 256; ++family)
+        if (CanServeFamily(family)) families.rows[static_cast<size_t>(family)].push_back(this);
+}
+
+const std::vector<TTOLKInitElement*>& TTOLKInitElement::RowsOfFamily(int32_t family) {
+    static const std::vector<TTOLKInitElement*> kNoRows;
+    TTOLKInitElement* first = FirstInitElement();
+    if (!first) return kNoRows;
+    if (!first->familyRows_) {
+        first->familyRows_ = std::make_unique<TFamilyRows>();
+        for (TTOLKInitElement* row = first; row; row = row->Dalsi.get()) row->AddToFamilies(*first->familyRows_);
+    }
+    return first->familyRows_->rows[static_cast<size_t>(family & 0xFF)];
 }
 
 void TTOLKInitElement::ClearInitElements() { Ctx().initElements.reset(); }
@@ -355,7 +387,8 @@ TTOLKInitElement* TTOLKInitElement::SearchInit(TTOLKInitParam& InitParam, bool r
     const uint32_t wanted = word >> 24;
     const uint32_t vvb = word & 0xFFFFFF;
     std::array<TTOLKInitElement*, 5> candidate{};
-    for (TTOLKInitElement* row = FirstInitElement(); row; row = row->Dalsi.get()) {
+    // Only the rows of the ID's family are walked, in list order as the whole list would be.
+    for (TTOLKInitElement* row : RowsOfFamily((full >> 16) & 0xFF)) {
         if ((full & row->IDMask) != row->IDbits) continue;
         if (row->minVarVerBuild <= vvb && vvb <= row->maxVarVerBuild) {
             if (row->Template == wanted) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app/element_factory.h"
 #include "core/model/element.h"
@@ -105,6 +106,8 @@ public:
     static TTOLKInitElement* CreateByID(int32_t ID, uint32_t TempVarVerBuild, bool bAddToArray);
 
     // ---- fields, declaration order ----
+    // A listed row's IDMask and IDbits stay as they were listed (the list's family index is
+    // made from them): take the row out of the list, change them and add it again.
     std::unique_ptr<TTOLKInitElement> Dalsi;
     uint8_t ElementClassType = ectUnknown;
     bool ElementCreatedByID = false;
@@ -127,8 +130,18 @@ public:
     std::string InitDataStr;
 
 private:
+    struct TFamilyRows;
+
     // InitDataStr decoded on first use, for every device made of this row.
     mutable TDecodedInitData initRecords_;
+    // Kept by the list's first row: for each family byte of an ID, the rows that can serve an ID
+    // of that family, in list order. Made on the first look-up, kept right as rows are appended.
+    std::unique_ptr<TFamilyRows> familyRows_;
+
+    // The listed rows that can serve an ID of the family byte, in list order.
+    static const std::vector<TTOLKInitElement*>& RowsOfFamily(int32_t family);
+    bool CanServeFamily(int32_t family) const;
+    void AddToFamilies(TFamilyRows& families);
 
     TTOLKInitElement() = default;
     void ReadRowText(std::string_view text);

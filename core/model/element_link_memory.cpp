@@ -328,12 +328,17 @@ int32_t TTOLKElement::UpdateTxRecMem(int32_t AEndAddr, int32_t rRCM) {
     const bool wholeRead = recEnd == -1 && IsReadReply(rRCM);
     const int32_t size = static_cast<int32_t>(MemTx.Mem.size());
     for (int32_t addr = 0; addr < end;) {
-        // A free block where no record starts changes nothing: passed over without analysing
-        // the blocks behind it, as most of a device's link memory is free.
-        if (wholeRead && addr + kBlock <= size && IsFreeBlock(MemTx.Mem.data() + addr) &&
-            !GetTxRecByAddr(addr, false, prev)) {
-            addr += kBlock;
-            continue;
+        // A free block where no record starts changes nothing: runs of them are passed over
+        // without analysing the blocks behind them, as most of a device's link memory is free.
+        if (wholeRead) {
+            const TTOLKTxRec* next = GetTxRecByAddr(addr, true, prev);
+            const int32_t from = addr;
+            while (addr < end && addr + kBlock <= size && IsFreeBlock(MemTx.Mem.data() + addr) &&
+                   !(next && next->Adresa == addr)) {
+                addr += kBlock;
+                while (next && next->Adresa < addr) next = next->Next();
+            }
+            if (addr != from) continue;
         }
         TTOLKTxRec* rec = UpdateTxRec(addr, recEnd, false, rRCM, prev);
         if (rec) {

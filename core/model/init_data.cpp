@@ -3,6 +3,15 @@
 #include "core/model/element.h"
 #include "core/model/name_slot.h"
 
+namespace {
+
+// Records whose bytes only go into a memory or object image.
+bool IsImageRecord(uint16_t type) {
+    return type == irtDM || type == irtFM || type == irtVV || type == irtOC || type == irtFO || type == irtOS;
+}
+
+}  // namespace
+
 TTOLKInitData::TTOLKInitData(std::string nInitDataStr, TTOLKElement* nPrvek) {
     SetInitDataStr(std::move(nInitDataStr), nPrvek);
 }
@@ -80,7 +89,7 @@ void TTOLKInitData::WriteToElement(uint32_t nMode) {
     for (uint16_t type = DecodeNextRec(true); type != 0; type = DecodeNextRec(false)) {
         // A hand-edited size beyond any device memory ends the walk like a record that does not decode.
         if (!RecSizeFits()) break;
-        ApplyRecord(nMode);
+        ApplyRecord(nMode, RecBytes());
     }
 }
 
@@ -95,10 +104,19 @@ void TTOLKInitData::WriteToElement(const std::vector<TInitRecFields>& records, u
         recExtData = r.extData;
         recMemSize = r.memSize;
         recOffset = r.offset;
-        recDataMask = r.dataMask;
-        recData = r.data;
-        if (!RecSizeFits()) break;
-        ApplyRecord(nMode);
+        // Images are written from the decoded record's bytes: copying them for every device
+        // cost more than writing them.
+        TInitRecBytes bytes{r.data, r.dataMask};
+        if (IsImageRecord(r.type)) {
+            recDataMask.clear();
+            recData.clear();
+        } else {
+            recDataMask = r.dataMask;
+            recData = r.data;
+            bytes = RecBytes();
+        }
+        if (!RecSizeFits(bytes)) break;
+        ApplyRecord(nMode, bytes);
     }
 }
 
@@ -115,7 +133,7 @@ const std::vector<TInitRecFields>& TDecodedInitData::Records(const std::string& 
     return records_;
 }
 
-void TTOLKInitData::ApplyRecord(uint32_t /*nMode*/) {
+void TTOLKInitData::ApplyRecord(uint32_t /*nMode*/, TInitRecBytes bytes) {
     switch (recType) {
     case irtCM: iPrvek->CMDIMode = recIndex; break;
     case irtIN:
@@ -126,17 +144,17 @@ void TTOLKInitData::ApplyRecord(uint32_t /*nMode*/) {
         iPrvek->ObjNum = static_cast<uint8_t>(recIndex);
         iPrvek->CheckObjectCount(true, true, false);
         break;
-    case irtDM: WriteToElementMem(true); break;
-    case irtFM: WriteToElementMem(false); break;
+    case irtDM: WriteToElementMem(true, bytes); break;
+    case irtFM: WriteToElementMem(false, bytes); break;
     case irtVV:
         recIndex = kMemBase;
         recOffset = 13;
         recMemSize = -1;
-        WriteToElementMem(true);
+        WriteToElementMem(true, bytes);
         break;
     case irtOC:
     case irtFO:
-    case irtOS: WriteToElementObj(); break;
+    case irtOS: WriteToElementObj(bytes); break;
     case irtNA:
     case irtPL:
     case irtPN: WriteToElementPlaceName(); break;
@@ -148,9 +166,11 @@ void TTOLKInitData::ApplyRecord(uint32_t /*nMode*/) {
     }
 }
 
-void TTOLKInitData::WriteToElementMem(bool ResizeEnabled) {
+void TTOLKInitData::WriteToElementMem(bool ResizeEnabled) { WriteToElementMem(ResizeEnabled, RecBytes()); }
+
+void TTOLKInitData::WriteToElementMem(bool ResizeEnabled, TInitRecBytes bytes) {
     TTOLKMem* m = SearchMem();
-    if (!m || !RecDataToDynamicMem(m->Mem, ResizeEnabled) || !ResizeEnabled) return;
+    if (!m || !RecDataToDynamicMem(m->Mem, ResizeEnabled, bytes) || !ResizeEnabled) return;
     m->Length = m->ByteCount() & ~7;
     if (recMemSize >= 0) m->DataSize = recMemSize & 7;
     if (recExtData != 0) m->DataAllocType = recExtData;
@@ -164,17 +184,19 @@ void TTOLKInitData::WriteToElementMem(bool ResizeEnabled) {
     }
 }
 
-void TTOLKInitData::WriteToElementObj() {
+void TTOLKInitData::WriteToElementObj() { WriteToElementObj(RecBytes()); }
+
+void TTOLKInitData::WriteToElementObj(TInitRecBytes bytes) {
     TTOLKObject* o = SearchObject();
     if (!o) return;
     if (recType == irtFO) {
-        RecDataToDynamicMem(o->MemConfig, false);
+        RecDataToDynamicMem(o->MemConfig, false, bytes);
     } else if (recType == irtOC) {
-        if (!RecDataToDynamicMem(o->MemConfig, true)) return;
+        if (!RecDataToDynamicMem(o->MemConfig, true, bytes)) return;
         if (!o->MemConfig.empty()) o->ObjType = o->MemConfig[0];
         if (recState >= 0) o->MemConfigState = recState;
     } else if (recType == irtOS) {
-        if (!RecDataToDynamicMem(o->MemState, true)) return;
+        if (!RecDataToDynamicMem(o->MemState, true, bytes)) return;
         if (recState >= 0) o->MemStateState = recState;
     }
 }

@@ -77,7 +77,10 @@ public:
     int32_t decodeIndex = -1;
 
 private:
-    void ApplyRecord(uint32_t nMode);
+    // bytes: the record's data and mask, its own or the decoded record's it was set from.
+    void ApplyRecord(uint32_t nMode, TInitRecBytes bytes);
+    void WriteToElementMem(bool ResizeEnabled, TInitRecBytes bytes);
+    void WriteToElementObj(TInitRecBytes bytes);
     std::string SubChText() const;
     // Writes data bytes from firstData on to the name memory from address from, never beyond last.
     void DataToNames(size_t firstData, int32_t from, int32_t last);

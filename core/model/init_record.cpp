@@ -130,6 +130,13 @@ DataElement ReadPairElement(std::string_view s) {
     return {static_cast<uint8_t>(mask < 0 ? 0 : mask), static_cast<uint8_t>(value < 0 ? 0 : value)};
 }
 
+// Device address of the last data byte a mask lets through; -1 when it lets none through.
+int32_t LastWrOffset(std::span<const uint8_t> mask, uint16_t offset) {
+    for (size_t i = mask.size(); i > 0; --i)
+        if (mask[i - 1] != 0) return offset + static_cast<int32_t>(i - 1);
+    return -1;
+}
+
 }  // namespace
 
 TTOLKInitRec::TTOLKInitRec(std::string nRecStr) : InitDataStr(std::move(nRecStr)) { ClearRec(); }
@@ -373,11 +380,7 @@ uint32_t TTOLKInitRec::GetRecData(int32_t nAddr, int32_t nBESize, uint32_t nResu
     return v & nResultMask;
 }
 
-int32_t TTOLKInitRec::GetRecDataLastWrOffset() const {
-    for (size_t i = recDataMask.size(); i > 0; --i)
-        if (recDataMask[i - 1] != 0) return recOffset + static_cast<int32_t>(i - 1);
-    return -1;
-}
+int32_t TTOLKInitRec::GetRecDataLastWrOffset() const { return LastWrOffset(recDataMask, recOffset); }
 
 int32_t TTOLKInitRec::GetRecDataMaskMode() const {
     int32_t mode = 0;
@@ -446,37 +449,45 @@ bool TTOLKInitRec::SetRecDataByStr(std::string_view nDataStr, bool nClearBefore)
     return true;
 }
 
-bool TTOLKInitRec::RecSizeFits() const { return DynamicTargetSize(0) >= 0; }
+bool TTOLKInitRec::RecSizeFits() const { return RecSizeFits(RecBytes()); }
+
+bool TTOLKInitRec::RecSizeFits(TInitRecBytes bytes) const { return DynamicTargetSize(0, bytes.mask) >= 0; }
 
 // The byte count a memory of currentSize takes with resizing; -1 for a size no memory may have.
-int32_t TTOLKInitRec::DynamicTargetSize(int32_t currentSize) const {
+int32_t TTOLKInitRec::DynamicTargetSize(int32_t currentSize, std::span<const uint8_t> mask) const {
     if (recMemSize >= 0) {
         const int32_t size = recType == irtDM ? (recMemSize & 0xFFFF8) : recMemSize;
         return size <= kInitRecMaxBytes ? size : -1;
     }
-    const int32_t last = GetRecDataLastWrOffset();
+    const int32_t last = LastWrOffset(mask, recOffset);
     if (last >= kInitRecMaxBytes) return -1;
     return std::max(currentSize, last + 1);
 }
 
 bool TTOLKInitRec::RecDataToDynamicMem(std::vector<uint8_t>& pMem, bool ResizeEnabled) const {
+    return RecDataToDynamicMem(pMem, ResizeEnabled, RecBytes());
+}
+
+bool TTOLKInitRec::RecDataToDynamicMem(std::vector<uint8_t>& pMem, bool ResizeEnabled, TInitRecBytes bytes) const {
     if (ResizeEnabled) {
-        const int32_t size = DynamicTargetSize(static_cast<int32_t>(pMem.size()));
+        const int32_t size = DynamicTargetSize(static_cast<int32_t>(pMem.size()), bytes.mask);
         if (size < 0) return false;
         pMem.resize(static_cast<size_t>(size), 0);
     }
-    RecDataToStaticMem(pMem);
+    RecDataToStaticMem(pMem, bytes);
     return true;
 }
 
-void TTOLKInitRec::RecDataToStaticMem(std::span<uint8_t> pMem) const {
+void TTOLKInitRec::RecDataToStaticMem(std::span<uint8_t> pMem) const { RecDataToStaticMem(pMem, RecBytes()); }
+
+void TTOLKInitRec::RecDataToStaticMem(std::span<uint8_t> pMem, TInitRecBytes bytes) const {
     if (recOffset >= pMem.size()) return;
     // One expression for every mask (a full mask takes the data byte as it is), so that the
     // loop runs over whole memory images at vector speed.
-    const size_t n = std::min({recData.size(), recDataMask.size(), pMem.size() - recOffset});
+    const size_t n = std::min({bytes.data.size(), bytes.mask.size(), pMem.size() - recOffset});
     uint8_t* out = pMem.data() + recOffset;
-    const uint8_t* data = recData.data();
-    const uint8_t* mask = recDataMask.data();
+    const uint8_t* data = bytes.data.data();
+    const uint8_t* mask = bytes.mask.data();
     for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>((data[i] & mask[i]) | (out[i] & ~mask[i]));
 }
 

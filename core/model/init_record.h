@@ -33,6 +33,12 @@ inline constexpr uint16_t irtTR = InitRecType('T', 'R');  // link record
 // drive an allocation of any size; device addresses are 16 bits wide, so no real memory is larger.
 inline constexpr int32_t kInitRecMaxBytes = 0x10000;
 
+// The data bytes and their mask of a record, wherever they are held.
+struct TInitRecBytes {
+    std::span<const uint8_t> data;
+    std::span<const uint8_t> mask;
+};
+
 // One init record: a two-letter type with packed fields and masked data bytes, with its text
 // encoder and decoder. It also holds the whole init-data text it reads from and appends to.
 class TTOLKInitRec {
@@ -77,6 +83,11 @@ public:
     void RecDataToStaticMem(std::span<uint8_t> pMem) const;
     // False when resizing a memory to this record would take it beyond kInitRecMaxBytes.
     bool RecSizeFits() const;
+    // The same three with this record's fields and the data bytes given instead of its own.
+    bool RecDataToDynamicMem(std::vector<uint8_t>& pMem, bool ResizeEnabled, TInitRecBytes bytes) const;
+    void RecDataToStaticMem(std::span<uint8_t> pMem, TInitRecBytes bytes) const;
+    bool RecSizeFits(TInitRecBytes bytes) const;
+    TInitRecBytes RecBytes() const { return {recData, recDataMask}; }
 
     // ---- link records ----
     void SetRecDataTxRecID(int32_t nID);
@@ -107,5 +118,5 @@ protected:
     size_t RecPos(int32_t nIndex) const;
 
 private:
-    int32_t DynamicTargetSize(int32_t currentSize) const;
+    int32_t DynamicTargetSize(int32_t currentSize, std::span<const uint8_t> mask) const;
 };

@@ -289,6 +289,30 @@ TEST_F(ElementFactoryRows, ProjectFileNodeSelectsTheRowByItsStoredVersion) {
     EXPECT_EQ(TTOLKInitElement::NewElementFromXml(0x231234, pugi::xml_node(), 7), nullptr);
 }
 
+// Only characters 27 to 32 of block 0 count: a shorter text or one with a character that is no
+// hexadecimal digit there gives word 0 (the plain row), either letter case is read.
+TEST_F(ElementFactoryRows, StoredVersionIsReadFromItsSixDigitsOnly) {
+    const struct {
+        const char* text;
+        int idNum;
+    } cases[] = {
+        {"00112233445566778899AABBCC010410", 2},
+        {"00112233445566778899AABBCC0104a0", 2},
+        {"00112233445566778899AABBCC01041", 1},
+        {"00112233445566778899AABBCC01g410", 1},
+        {"00112233445566778899AABBCC-10410", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        pugi::xml_document doc;
+        doc.append_child("Element").append_child("Mem00").append_child("MemData").text().set(c.text);
+        doc.child("Element").child("Mem00").child("MemData").append_attribute("Block").set_value(0);
+        const auto element = TTOLKInitElement::NewElementFromXml(0x231234, doc.child("Element"), 7);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->IDNum, c.idNum);
+    }
+}
+
 class ElementFactoryVirtual : public ElementFactory {
 protected:
     void SetUp() override {

@@ -106,6 +106,20 @@ TEST(LinkMemory, ReadImageBecomesRecords) {
     EXPECT_EQ(Records(*e), "0/16/3 64/16/1");
 }
 
+// Runs of free blocks are passed over, but never a free block where a listed record starts:
+// a read drops such records wherever they lie behind the run, and keeps the others.
+TEST(LinkMemory, ReadDropsRecordsOnFreeBlocksBehindFreeRuns) {
+    auto e = Receiver(128);
+    auto& m = e->MemTx.Mem;
+    PutBlock(m, 96, {0x55, 0x00, 0x01, 0xB0}, 0);
+    ASSERT_NE(e->AddTxRec(48, 16, trsREAD, nullptr), nullptr);
+    ASSERT_NE(e->AddTxRec(72, 16, trsREAD, nullptr), nullptr);
+    ASSERT_NE(e->AddTxRec(96, 16, trsREAD, nullptr), nullptr);
+    EXPECT_EQ(Records(*e), "48/16/3 72/16/3 96/16/3");
+    e->UpdateTxRecMem(-2, 0);
+    EXPECT_EQ(Records(*e), "72/16/3 96/16/3") << "the record inside a free block is not at a block start";
+}
+
 TEST(LinkMemory, OrphanContinuationJoinsTheRecordBefore) {
     auto e = Receiver(64);
     PutBlock(e->MemTx.Mem, 0, {0x55, 0, 1, 0x80}, 0);

@@ -48,7 +48,7 @@ int32_t TRF868SnifferKernel::DecodeRAWData(TTOLKMessage* AMsg, bool OnlyDecode) 
     TTOLKMessage& msg = *AMsg;
     msg.DecodeState = 0;
     msg.MsgData.fill(0);
-    const std::string& raw = msg.RAWData;
+    const std::string_view raw = msg.RAWData;
     if (raw.size() < kRawMinChars || raw.size() > kRawMaxChars)
         return DecodeFail(msg, -1, [&] { return "DecodeRaw: neplatna delka RAW (" + Num(static_cast<int>(raw.size())) + ")"; });
 

@@ -146,18 +146,22 @@ int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
 
 TLogLineTexts TTOLKMessageLogger::CopyLogLines(pugi::xml_node log) {
     // Measured first: a copy grown as it goes would hold up to three times the lines at the
-    // moment it moves, beside the document.
+    // moment it moves, beside the document. The children are walked plainly, their names
+    // compared here: a walk by name costs a search per step.
+    const auto isLine = [](pugi::xml_node node) { return std::strcmp(node.name(), "LogLine") == 0; };
     TLogLineTexts lines;
     size_t count = 0;
     size_t size = 0;
-    for (const pugi::xml_node line : log.children("LogLine")) {
+    for (pugi::xml_node node = log.first_child(); node; node = node.next_sibling()) {
+        if (!isLine(node)) continue;
         ++count;
-        size += std::strlen(line.child_value());
+        size += std::strlen(node.child_value());
     }
     lines.text.reserve(size);
     lines.ends.reserve(count);
-    for (const pugi::xml_node line : log.children("LogLine")) {
-        lines.text += line.child_value();
+    for (pugi::xml_node node = log.first_child(); node; node = node.next_sibling()) {
+        if (!isLine(node)) continue;
+        lines.text += node.child_value();
         lines.ends.push_back(lines.text.size());
     }
     return lines;

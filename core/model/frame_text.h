@@ -21,8 +21,11 @@ public:
         if (this != &other) assign(other.view());
         return *this;
     }
-    TFrameText(TFrameText&& other) noexcept = default;
-    TFrameText& operator=(TFrameText&& other) noexcept = default;
+    TFrameText(TFrameText&& other) noexcept { take(other); }
+    TFrameText& operator=(TFrameText&& other) noexcept {
+        if (this != &other) take(other);
+        return *this;
+    }
     ~TFrameText() = default;
     TFrameText& operator=(std::string_view text) {
         assign(text);
@@ -53,7 +56,17 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const TFrameText& text);
 
 private:
-    std::array<char, kInlineChars> inline_{};
+    // Moves the text out of `other`, which is left empty.
+    void take(TFrameText& other) noexcept {
+        std::char_traits<char>::copy(inline_.data(), other.inline_.data(), other.size_);
+        size_ = other.size_;
+        long_ = std::move(other.long_);
+        other.size_ = 0;
+    }
+
+    // Only the first size_ characters are ever written or read: a record whose frame is short
+    // does not touch the rest.
+    std::array<char, kInlineChars> inline_;
     uint8_t size_ = 0;
     std::unique_ptr<std::string> long_;
 };

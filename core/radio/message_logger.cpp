@@ -147,20 +147,24 @@ int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
 TLogLineTexts TTOLKMessageLogger::CopyLogLines(pugi::xml_node log) {
     // Measured first: a copy grown as it goes would hold up to three times the lines at the
     // moment it moves, beside the document. The children are walked plainly, their names
-    // compared here: a walk by name costs a search per step.
+    // compared here (a walk by name costs a search per step), and only in the first walk when
+    // every child is a line, as in every log the program writes.
     const auto isLine = [](pugi::xml_node node) { return std::strcmp(node.name(), "LogLine") == 0; };
     TLogLineTexts lines;
+    size_t children = 0;
     size_t count = 0;
     size_t size = 0;
     for (pugi::xml_node node = log.first_child(); node; node = node.next_sibling()) {
+        ++children;
         if (!isLine(node)) continue;
         ++count;
         size += std::strlen(node.child_value());
     }
     lines.text.reserve(size);
     lines.ends.reserve(count);
+    const bool onlyLines = count == children;
     for (pugi::xml_node node = log.first_child(); node; node = node.next_sibling()) {
-        if (!isLine(node)) continue;
+        if (!onlyLines && !isLine(node)) continue;
         lines.text += node.child_value();
         lines.ends.push_back(lines.text.size());
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "core/model/hex_texts.h"
 #include "core/radio/message_logger.h"
 #include "core/radio/sniffer_kernel.h"
@@ -291,6 +293,36 @@ TEST(MessageRestoreFields, EveryFieldOfEveryKindOfFrameAndLine) {
         EXPECT_EQ(CommonFields(*log.iFirstMessage()), common);
     }
     Ctx().snifferKernel = nullptr;
+}
+
+TEST(MessageRestoreFields, OnlyTheLinesOfALogAreCopiedOut) {
+    struct CopyCase {
+        const char* log;
+        std::vector<std::string> lines;
+    };
+    const CopyCase cases[] = {
+        {"<Log/>", {}},
+        {"<Log><LogLine>1:Ref_0:C5:30:0B</LogLine><LogLine/><LogLine>2:Ref_1:C5:30:0C</LogLine></Log>",
+         {"1:Ref_0:C5:30:0B", "", "2:Ref_1:C5:30:0C"}},
+        {"<Log>text<LogLine>1:Ref_0:C5:30:0B</LogLine><!-- note --><Other>x</Other><LogLineX>y</LogLineX>"
+         "<LogLine>2:Ref_0:C5:30:0C</LogLine></Log>",
+         {"1:Ref_0:C5:30:0B", "2:Ref_0:C5:30:0C"}},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.log);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(c.log, pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata));
+        const TLogLineTexts copied = TTOLKMessageLogger::CopyLogLines(doc.child("Log"));
+        std::vector<std::string> lines;
+        size_t from = 0;
+        for (const size_t end : copied.ends) {
+            lines.push_back(copied.text.substr(from, end - from));
+            from = end;
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(from, copied.text.size());
+    }
+    EXPECT_TRUE(TTOLKMessageLogger::CopyLogLines(pugi::xml_node()).ends.empty()) << "no log: no lines";
 }
 
 }  // namespace

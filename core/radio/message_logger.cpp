@@ -145,29 +145,13 @@ int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
 }
 
 TLogLineTexts TTOLKMessageLogger::CopyLogLines(pugi::xml_node log) {
-    // Measured first: a copy grown as it goes would hold up to three times the lines at the
-    // moment it moves, beside the document. The children are walked plainly, their names
-    // compared here (a walk by name costs a search per step), and only in the first walk when
-    // every child is a line, as in every log the program writes.
-    const auto isLine = [](pugi::xml_node node) { return std::strcmp(node.name(), "LogLine") == 0; };
+    // The children are walked plainly, their names compared here: a walk by name costs a
+    // search per step.
     TLogLineTexts lines;
-    size_t children = 0;
-    size_t count = 0;
-    size_t size = 0;
     for (pugi::xml_node node = log.first_child(); node; node = node.next_sibling()) {
-        ++children;
-        if (!isLine(node)) continue;
-        ++count;
-        size += std::strlen(node.child_value());
+        if (std::strcmp(node.name(), "LogLine") == 0) lines.Add(node.child_value());
     }
-    lines.text.reserve(size);
-    lines.ends.reserve(count);
-    const bool onlyLines = count == children;
-    for (pugi::xml_node node = log.first_child(); node; node = node.next_sibling()) {
-        if (!onlyLines && !isLine(node)) continue;
-        lines.text += node.child_value();
-        lines.ends.push_back(lines.text.size());
-    }
+    lines.Trim();
     return lines;
 }
 
@@ -175,13 +159,8 @@ int32_t TTOLKMessageLogger::LoadFromLines(const TLogLineTexts& lines) {
     ArrayClear();
     // The messages restored together are made at one moment: one reading of the wall clock.
     const TDateTime now = HasCtx() ? Ctx().clock().Now() : 0;
-    list_.Reserve(lines.ends.size());
-    const std::string_view text = lines.text;
-    size_t from = 0;
-    for (const size_t end : lines.ends) {
-        AddMessage(RestoreMessage(text.substr(from, end - from), true, now));
-        from = end;
-    }
+    list_.Reserve(lines.Count());
+    lines.ForEach([&](std::string_view line) { AddMessage(RestoreMessage(line, true, now)); });
     return iMessageCount();
 }
 

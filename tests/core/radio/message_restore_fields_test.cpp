@@ -275,7 +275,8 @@ TEST(MessageRestoreFields, EveryFieldOfEveryKindOfFrameAndLine) {
     Ctx().snifferKernel = &layer;
     for (const RestoreCase& c : cases) {
         SCOPED_TRACE(c.line);
-        TLogLineTexts lines{c.line, {std::string_view(c.line).size()}};
+        TLogLineTexts lines;
+        lines.Add(c.line);
         TTOLKMessageLogger log;
         log.LoadFromLines(lines);
         if (!c.fields) {
@@ -314,15 +315,11 @@ TEST(MessageRestoreFields, OnlyTheLinesOfALogAreCopiedOut) {
         ASSERT_TRUE(doc.load_string(c.log, pugi::parse_default | pugi::parse_comments | pugi::parse_embed_pcdata));
         const TLogLineTexts copied = TTOLKMessageLogger::CopyLogLines(doc.child("Log"));
         std::vector<std::string> lines;
-        size_t from = 0;
-        for (const size_t end : copied.ends) {
-            lines.push_back(copied.text.substr(from, end - from));
-            from = end;
-        }
+        copied.ForEach([&lines](std::string_view line) { lines.emplace_back(line); });
         EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(from, copied.text.size());
+        EXPECT_EQ(copied.Count(), c.lines.size());
     }
-    EXPECT_TRUE(TTOLKMessageLogger::CopyLogLines(pugi::xml_node()).ends.empty()) << "no log: no lines";
+    EXPECT_EQ(TTOLKMessageLogger::CopyLogLines(pugi::xml_node()).Count(), 0u) << "no log: no lines";
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ int TTOLKMessage::RxCPP_MaxRowRxIndex() const {
 std::unique_ptr<TTOLKMessage> NewTolkMessage(uint32_t tick) { return NewTolkMessage(tick, NowOrZero()); }
 
 std::unique_ptr<TTOLKMessage> NewTolkMessage(uint32_t tick, TDateTime now) {
-    std::unique_ptr<TTOLKMessage> message(new (std::nothrow) TTOLKMessage());
+    // Every member has its initial value; ResetTolkMessage sets those a new record starts with.
+    std::unique_ptr<TTOLKMessage> message(new (std::nothrow) TTOLKMessage);
     if (!message) return nullptr;
     ResetTolkMessage(*message, now);
     message->Time = tick;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/frame_text.h"
 #include "core/model/route_ids.h"
 #include "core/platform/date_time.h"
 
@@ -59,7 +60,7 @@ struct TTOLKMessage {
     TTOLKMessage* Predchozi = nullptr;
     int32_t Tag = 0;
     // The transceiver frame as hexadecimal text.
-    std::string RAWData;
+    TFrameText RAWData;
     int8_t RSSI = 0;
     uint8_t LQI = 0;
     uint32_t Time = 0;

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 
 #include "core/app/brand_values.h"
 #include "core/app/main_window_caption.h"
@@ -25,38 +24,28 @@ constexpr const char* kLogProgramName = "KORVALEN 868MHz - Testovaci aplikace ";
 constexpr const char* kLogXmlDataVersion = "02";
 constexpr const char* kTextLogHeader = "TOLK Sniffer log file";
 
-// The first `count` colon-separated fields of a log line (the last one ends at a further colon);
-// false when the line has fewer.
-template <size_t count>
-bool SplitFields(std::string_view s, std::array<std::string_view, count>& fields) {
-    size_t start = 0;
-    for (size_t field = 0; field < count; ++field) {
-        const size_t colon = s.find(':', start);
-        if (colon == std::string_view::npos) {
-            if (field + 1 < count) return false;
-            fields[field] = s.substr(start);
-            break;
-        }
-        fields[field] = s.substr(start, colon - start);
-        start = colon + 1;
+// Reads a number field of a log line at `p`: one to sixteen digits of the base (so the value
+// always fits) followed by a colon, which is passed. False when the field is not such a number.
+template <unsigned base>
+bool ReadNumberField(const char*& p, const char* end, uint64_t& value) {
+    const char* const start = p;
+    uint64_t v = 0;
+    for (; p != end && *p != ':'; ++p) {
+        const int digit = HexDigitValue(*p);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base) return false;
+        v = v * base + static_cast<unsigned>(digit);
     }
+    const auto digits = p - start;
+    if (p == end || digits == 0 || digits > 16) return false;
+    ++p;
+    value = v;
     return true;
 }
 
-// Sixteen digits at most, so the value always fits; every character a digit of the base.
-std::optional<uint64_t> ParseNumber(std::string_view s, int base) {
-    if (s.empty() || s.size() > 16) return std::nullopt;
-    uint64_t value = 0;
-    for (const char c : s) {
-        int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else return std::nullopt;
-        if (digit >= base) return std::nullopt;
-        value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-    }
-    return value;
+// The text from `p` up to the next colon or the end.
+std::string_view FieldAt(const char* p, const char* end) {
+    const void* colon = std::memchr(p, ':', static_cast<size_t>(end - p));
+    return {p, colon ? static_cast<const char*>(colon) : end};
 }
 
 bool IsRflName(const std::string& name) {
@@ -124,23 +113,29 @@ std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_vie
 
 std::unique_ptr<TTOLKMessage> TTOLKMessageLogger::RestoreMessage(std::string_view SaveString, bool DecodeRAWData,
                                                                  TDateTime now) {
-    std::array<std::string_view, 5> fields;
-    if (!SplitFields(SaveString, fields)) return nullptr;
-    const std::optional<uint64_t> tick = ParseNumber(fields[0], 10);
-    if (!tick || *tick > UINT32_MAX) return nullptr;
+    // The line read in one pass: tick, reference, RSSI, LQI, each ended by a colon, then the frame
+    // (up to a further colon).
+    const char* p = SaveString.data();
+    const char* const end = p + SaveString.size();
+    uint64_t tick = 0;
+    if (!ReadNumberField<10>(p, end, tick) || tick > UINT32_MAX) return nullptr;
+    const std::string_view ref = FieldAt(p, end);
+    p = ref.data() + ref.size();
+    if (p == end) return nullptr;
+    ++p;
     // 7F is the transceiver's mark for "no signal strength": such a line carries no reception.
-    const std::optional<uint64_t> rssi = ParseNumber(fields[2], 16);
-    if (!rssi || *rssi > 0xFF || *rssi == 0x7F) return nullptr;
-    const std::optional<uint64_t> lqi = ParseNumber(fields[3], 16);
-    if (!lqi || *lqi > 0xFF) return nullptr;
+    uint64_t rssi = 0;
+    if (!ReadNumberField<16>(p, end, rssi) || rssi > 0xFF || rssi == 0x7F) return nullptr;
+    uint64_t lqi = 0;
+    if (!ReadNumberField<16>(p, end, lqi) || lqi > 0xFF) return nullptr;
 
-    std::unique_ptr<TTOLKMessage> msg = NewTolkMessage(static_cast<uint32_t>(*tick), now);
+    std::unique_ptr<TTOLKMessage> msg = NewTolkMessage(static_cast<uint32_t>(tick), now);
     if (!msg) return nullptr;
-    msg->Time = static_cast<uint32_t>(*tick);
-    msg->TimeRef = fields[1].find("Ref_1") != std::string_view::npos;
-    msg->RSSI = static_cast<int8_t>(static_cast<uint8_t>(*rssi));
-    msg->LQI = static_cast<uint8_t>(*lqi);
-    msg->RAWData.assign(fields[4]);
+    msg->Time = static_cast<uint32_t>(tick);
+    msg->TimeRef = ref.find("Ref_1") != std::string_view::npos;
+    msg->RSSI = static_cast<int8_t>(static_cast<uint8_t>(rssi));
+    msg->LQI = static_cast<uint8_t>(lqi);
+    msg->RAWData.assign(FieldAt(p, end));
     if (DecodeRAWData && HasCtx() && Ctx().snifferKernel) Ctx().snifferKernel->DecodeRAWData(msg.get(), true);
     return msg;
 }
@@ -150,21 +145,13 @@ int32_t TTOLKMessageLogger::LoadFromXML(const pugi::xml_document& xmlsoubor) {
 }
 
 TLogLineTexts TTOLKMessageLogger::CopyLogLines(pugi::xml_node log) {
-    // Measured first: a copy grown as it goes would hold up to three times the lines at the
-    // moment it moves, beside the document.
+    // The children are walked plainly, their names compared here: a walk by name costs a
+    // search per step.
     TLogLineTexts lines;
-    size_t count = 0;
-    size_t size = 0;
-    for (const pugi::xml_node line : log.children("LogLine")) {
-        ++count;
-        size += std::strlen(line.child_value());
+    for (pugi::xml_node node = log.first_child(); node; node = node.next_sibling()) {
+        if (std::strcmp(node.name(), "LogLine") == 0) lines.Add(node.child_value());
     }
-    lines.text.reserve(size);
-    lines.ends.reserve(count);
-    for (const pugi::xml_node line : log.children("LogLine")) {
-        lines.text += line.child_value();
-        lines.ends.push_back(lines.text.size());
-    }
+    lines.Trim();
     return lines;
 }
 
@@ -172,13 +159,8 @@ int32_t TTOLKMessageLogger::LoadFromLines(const TLogLineTexts& lines) {
     ArrayClear();
     // The messages restored together are made at one moment: one reading of the wall clock.
     const TDateTime now = HasCtx() ? Ctx().clock().Now() : 0;
-    list_.Reserve(lines.ends.size());
-    const std::string_view text = lines.text;
-    size_t from = 0;
-    for (const size_t end : lines.ends) {
-        AddMessage(RestoreMessage(text.substr(from, end - from), true, now));
-        from = end;
-    }
+    list_.Reserve(lines.Count());
+    lines.ForEach([&](std::string_view line) { AddMessage(RestoreMessage(line, true, now)); });
     return iMessageCount();
 }
 

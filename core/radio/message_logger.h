@@ -9,13 +9,7 @@
 #include <pugixml.hpp>
 
 #include "core/model/radio_message.h"
-
-// The texts of a log's lines, copied out of a document so that the document can be freed
-// before the messages are made of them: line i is text[ends[i-1] .. ends[i]).
-struct TLogLineTexts {
-    std::string text;
-    std::vector<size_t> ends;
-};
+#include "core/radio/log_line_texts.h"
 
 // Filter hook of the log: a result above 0 lets the message pass.
 using TTOLKMessageEvent = std::function<int32_t(TTOLKMessage* AMsg)>;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <functional>
 #include <span>
 #include <string>
 
@@ -36,7 +35,8 @@ std::string Num(int value) { return std::to_string(value); }
 
 }  // namespace
 
-int32_t TRF868SnifferKernel::DecodeFail(TTOLKMessage& msg, int32_t state, const std::function<std::string()>& text) {
+template <typename MakeText>
+int32_t TRF868SnifferKernel::DecodeFail(TTOLKMessage& msg, int32_t state, const MakeText& text) {
     msg.DecodeState = state;
     // The text is made only for a listener: a restored log of undecodable lines makes none.
     if (OnBug) Bug(&msg, text());
@@ -48,7 +48,7 @@ int32_t TRF868SnifferKernel::DecodeRAWData(TTOLKMessage* AMsg, bool OnlyDecode) 
     TTOLKMessage& msg = *AMsg;
     msg.DecodeState = 0;
     msg.MsgData.fill(0);
-    const std::string& raw = msg.RAWData;
+    const std::string_view raw = msg.RAWData;
     if (raw.size() < kRawMinChars || raw.size() > kRawMaxChars)
         return DecodeFail(msg, -1, [&] { return "DecodeRaw: neplatna delka RAW (" + Num(static_cast<int>(raw.size())) + ")"; });
 
@@ -58,16 +58,17 @@ int32_t TRF868SnifferKernel::DecodeRAWData(TTOLKMessage* AMsg, bool OnlyDecode) 
     if (length < 2 || length > kMaxMsgLen)
         return DecodeFail(msg, -2, [&] { return "DecodeRaw: neplatna hodnota B0 (0x" + ByteToHex2(static_cast<uint8_t>(length)) + ")"; });
 
-    for (int i = 0; i <= length && static_cast<size_t>(2 * i + 1) < raw.size(); ++i) {
-        const char c1 = raw[static_cast<size_t>(2 * i)];
-        const char c2 = raw[static_cast<size_t>(2 * i + 1)];
-        const int h = HexDigitValue(c1);
-        const int l = HexDigitValue(c2);
-        if (h < 0 || l < 0) {
-            msg.MsgData[static_cast<size_t>(i)] = 255;
-            return DecodeFail(msg, -3, [&] { return std::string("DecodeRaw: neplatny obsah RAW (") + c1 + c2 + ")"; });
+    // The pairs the length byte announces, as far as the text has them.
+    const size_t pairs = std::min(static_cast<size_t>(length) + 1, raw.size() / 2);
+    const char* pair = raw.data();
+    for (size_t i = 0; i < pairs; ++i, pair += 2) {
+        const int h = HexDigitValue(pair[0]);
+        const int l = HexDigitValue(pair[1]);
+        if ((h | l) < 0) {
+            msg.MsgData[i] = 255;
+            return DecodeFail(msg, -3, [pair] { return std::string("DecodeRaw: neplatny obsah RAW (") + pair[0] + pair[1] + ")"; });
         }
-        msg.MsgData[static_cast<size_t>(i)] = static_cast<uint8_t>(h << 4 | l);
+        msg.MsgData[i] = static_cast<uint8_t>(h << 4 | l);
     }
 
     msg.MsgType = msg.MsgData[1];

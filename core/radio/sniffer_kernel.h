@@ -141,7 +141,9 @@ private:
     void WatchPendingCommand();
     void RaiseRMMessage(TTOLKMessage* AMsg);
     void Bug(TTOLKMessage* AMsg, const std::string& text);
-    int32_t DecodeFail(TTOLKMessage& msg, int32_t state, const std::function<std::string()>& text);
+    // Sets the state and reports text() to a listener; the state.
+    template <typename MakeText>
+    int32_t DecodeFail(TTOLKMessage& msg, int32_t state, const MakeText& text);
     int32_t DecodeRoute(TTOLKMessage& msg, int& length);
     int32_t DecodeCommand(TTOLKMessage& msg, bool OnlyDecode);
     int32_t DecodeStatus(TTOLKMessage& msg, int length);

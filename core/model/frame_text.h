@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
-// The hexadecimal text of a radio frame as a message keeps it. Every text the decoder takes
-// (100 characters at most) is held in the record itself, so that a log of many messages makes
-// no separate allocation per message; a longer text (a damaged log line) is held apart.
+// The hexadecimal text of a radio frame as a message keeps it. A frame of up to 27 bytes (most
+// frames) is held in the record itself, so that a log of many messages makes no separate
+// allocation per message; a longer text is held apart. The room is sized so that the whole
+// text record takes 64 bytes: a larger one made the messages of a restored log slower to make
+// and to free than the allocation it saves.
 class TFrameText {
 public:
-    static constexpr size_t kInlineChars = 103;
+    static constexpr size_t kInlineChars = 55;
 
     TFrameText() = default;
     TFrameText(std::string_view text) { assign(text); }  // NOLINT: a text converts, as a std::string would

@@ -381,15 +381,12 @@ void TTOLKInitElement::GetTemplateFromElement(TTOLKElement* Prvek) {
 
 // ---------------------------------------------------------------- look-up
 
-TTOLKInitElement* TTOLKInitElement::SearchInit(TTOLKInitParam& InitParam, bool rewriteParam) {
-    const int32_t full = ConvertVirtualIDtoFull(InitParam.ID);
-    const uint32_t word = InitParam.TempVarVerBuild;
+TTOLKInitElement* TTOLKInitElement::PickRow(std::span<TTOLKInitElement* const> rows, int32_t fullID, uint32_t word) {
     const uint32_t wanted = word >> 24;
     const uint32_t vvb = word & 0xFFFFFF;
     std::array<TTOLKInitElement*, 5> candidate{};
-    // Only the rows of the ID's family are walked, in list order as the whole list would be.
-    for (TTOLKInitElement* row : RowsOfFamily((full >> 16) & 0xFF)) {
-        if ((full & row->IDMask) != row->IDbits) continue;
+    for (TTOLKInitElement* row : rows) {
+        if ((fullID & row->IDMask) != row->IDbits) continue;
         if (row->minVarVerBuild <= vvb && vvb <= row->maxVarVerBuild) {
             if (row->Template == wanted) {
                 candidate[1] = row;
@@ -403,13 +400,16 @@ TTOLKInitElement* TTOLKInitElement::SearchInit(TTOLKInitParam& InitParam, bool r
             else if (row->Template == 0) candidate[4] = row;
         }
     }
-    TTOLKInitElement* result = nullptr;
-    for (TTOLKInitElement* c : candidate) {
-        if (c) {
-            result = c;
-            break;
-        }
-    }
+    for (TTOLKInitElement* c : candidate)
+        if (c) return c;
+    return nullptr;
+}
+
+TTOLKInitElement* TTOLKInitElement::SearchInit(TTOLKInitParam& InitParam, bool rewriteParam) {
+    const int32_t full = ConvertVirtualIDtoFull(InitParam.ID);
+    const uint32_t word = InitParam.TempVarVerBuild;
+    // Only the rows of the ID's family are walked, in list order as the whole list would be.
+    TTOLKInitElement* result = PickRow(RowsOfFamily((full >> 16) & 0xFF), full, word);
     if (!result) result = CreateByID(InitParam.ID, word, true);
     if (rewriteParam && result) {
         InitParam.InitClass = result;

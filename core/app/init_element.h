@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,9 @@ public:
 
     // ---- look-up and names ----
     static TTOLKInitElement* SearchInit(TTOLKInitParam& InitParam, bool rewriteParam);
+    // The row the look-up rule picks among `rows` (in list order) for a full ID and firmware
+    // word; null when none serves.
+    static TTOLKInitElement* PickRow(std::span<TTOLKInitElement* const> rows, int32_t fullID, uint32_t word);
     static bool IdIsRFSysCompatible(int32_t testID);
     std::string GetTypeNameStr() const;
     static int32_t GetTypeNameGroup(int32_t nElementClassType);

@@ -86,30 +86,12 @@ std::unique_ptr<TTOLKElement> MadeFromText(const TTOLKInitElement& row, int32_t 
     return e;
 }
 
-// The row a walk over the whole list gives for an ID and firmware word; null where none serves.
+// The row the look-up rule gives for an ID and firmware word over the whole list, not only the
+// rows of the ID's family; null where none serves.
 const TTOLKInitElement* WholeListRow(int32_t id, uint32_t word) {
-    const int32_t full = ConvertVirtualIDtoFull(id);
-    const uint32_t wanted = word >> 24;
-    const uint32_t vvb = word & 0xFFFFFF;
-    const TTOLKInitElement* candidate[5] = {};
-    for (const TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row; row = row->Dalsi.get()) {
-        if ((full & row->IDMask) != row->IDbits) continue;
-        if (row->minVarVerBuild <= vvb && vvb <= row->maxVarVerBuild) {
-            if (row->Template == wanted) {
-                candidate[1] = row;
-                if (((row->VarVerBuild ^ vvb) & 0xFF0000) == 0) candidate[0] = row;
-            } else if (row->Template == 0) {
-                candidate[2] = row;
-            }
-        } else if (row->VarVerBuild < 0x10000 && row->minVarVerBuild <= (vvb & 0xFFFF) &&
-                   (vvb & 0xFFFF) <= row->maxVarVerBuild) {
-            if (row->Template == wanted) candidate[3] = row;
-            else if (row->Template == 0) candidate[4] = row;
-        }
-    }
-    for (const TTOLKInitElement* c : candidate)
-        if (c) return c;
-    return nullptr;
+    std::vector<TTOLKInitElement*> rows;
+    for (TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row; row = row->Dalsi.get()) rows.push_back(row);
+    return TTOLKInitElement::PickRow(rows, ConvertVirtualIDtoFull(id), word);
 }
 
 const TTOLKInitElement* Found(int32_t id, uint32_t word) {

@@ -18,6 +18,7 @@
 #include "core/model/language_document.h"
 #include "core/model/program_context.h"
 #include "tests/core/model/registry_row_ids.h"
+#include "tests/support/english_language.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -91,13 +92,11 @@ TEST_F(DeviceTypeNames, EveryFamilyTheFactoryFallsBackOnIsNamed) {
 
 TEST(DeviceTypeNameKeys, AreWellFormed) {
     std::string error;
-    const auto english = LanguageDocument::FromFile(std::string(VORNA_SOURCE_DIR) + "/lang/EN.lng", &error);
+    const auto english = EnglishLanguageFile(error);
     ASSERT_NE(english, nullptr) << error;
     const pugi::xml_node root = english->DocumentElement();
     // A second section would be one the look-up never reads.
-    int sections = 0;
-    for (const pugi::xml_node section : root.children("FCS")) sections += section ? 1 : 0;
-    ASSERT_EQ(sections, 1);
+    ASSERT_EQ(TopSectionCount(*english, "FCS"), 1);
 
     // Family, "8" for ID bit 15, a sub-type digit, a firmware variant, "info" for the info text.
     const std::regex key(R"(FC[0-9A-F]{2}8?[0-7]?(V[0-9A-F]{2})?(info)?)");

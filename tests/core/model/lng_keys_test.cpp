@@ -26,6 +26,7 @@
 
 #include "core/model/language_document.h"
 #include "core/model/xml_node.h"
+#include "tests/support/english_language.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ bool HasKey(const LanguageDocument& doc, const std::string& key) {
 
 TEST(LanguageKeys, EveryLiteralKeyIsInTheEnglishFile) {
     std::string error;
-    const auto english = LanguageDocument::FromFile(std::string(VORNA_SOURCE_DIR) + "/lang/EN.lng", &error);
+    const auto english = EnglishLanguageFile(error);
     ASSERT_NE(english, nullptr) << "lang/EN.lng: " << error;
 
     const std::vector<KeyUse> uses = KeysOfTheProgram();

@@ -22,6 +22,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "tests/core/model/registry_row_ids.h"
+#include "tests/support/english_language.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -152,12 +153,10 @@ TEST_F(ObjectTypeNames, TypesReadFromDevicesAreNamed) {
 
 TEST(ObjectTypeNameKeys, AreWellFormedAndComeInPairs) {
     std::string error;
-    const auto english = LanguageDocument::FromFile(std::string(VORNA_SOURCE_DIR) + "/lang/EN.lng", &error);
+    const auto english = EnglishLanguageFile(error);
     ASSERT_NE(english, nullptr) << error;
     const pugi::xml_node root = english->DocumentElement();
-    int sections = 0;
-    for (const pugi::xml_node section : root.children("OBJTypes")) sections += section ? 1 : 0;
-    ASSERT_EQ(sections, 1) << "a second section is one the look-up never reads";
+    ASSERT_EQ(TopSectionCount(*english, "OBJTypes"), 1) << "a second section is one the look-up never reads";
 
     // Two hex digits of the message type; "name" for the controller's channel name, "p" for the
     // pulse relay's output, "info" for the info text.

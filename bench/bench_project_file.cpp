@@ -1,12 +1,14 @@
 // Saves and opens a generated project of 1,000 devices with full memories and 10,000 logged
-// messages, and prints each time next to what pugixml alone needs for the same document:
-// saving against pugixml's write plus the safe write of the same bytes to disk, opening
-// against pugixml's parse of the file. Each figure is the best of several runs, measured side
-// by side. The memory an open holds at its peak is measured in a fresh process, so that what
-// the save left behind does not hide it, after one open that is thrown away: the first run of
-// a fresh process pages in the program's own code (shared file pages, not memory the open
-// holds), which the idle program has already done. "--write FILE" only writes the project and
-// "--open FILE" only opens a file, for a profiler.
+// messages, and prints each time next to what pugixml alone needs for the same document: saving
+// against pugixml's write plus the safe write of the same bytes to disk, opening against
+// pugixml's parse of the file. Beside the open it prints the least any open of the document
+// through pugixml takes: its parse followed by one pass that visits every node and reads every
+// value (each memory row and log line is data the project needs). Each figure is the best of
+// several runs, measured side by side. The memory an open holds at its peak is measured in a
+// fresh process, so that what the save left behind does not hide it, after one open that is
+// thrown away: the first run of a fresh process pages in the program's own code (shared file
+// pages, not memory the open holds), which the idle program has already done. "--write FILE"
+// only writes the project and "--open FILE" only opens a file, for a profiler.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -31,6 +33,9 @@
 namespace {
 
 constexpr int kRuns = 5;
+// The options the project reader parses with.
+constexpr unsigned kProjectParseFlags =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
 template <typename Work>
 double Seconds(Work work) {
@@ -114,8 +119,7 @@ int MeasureOpenMemory(const std::string& file) {
 int MeasureParseMemory(const std::string& file) {
     return MeasurePeakMemory("pugixml parse", file, [&] {
         pugi::xml_document doc;
-        return static_cast<bool>(doc.load_file(
-            file.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata));
+        return static_cast<bool>(doc.load_file(file.c_str(), kProjectParseFlags));
     });
 }
 
@@ -125,6 +129,15 @@ void FillProject(TTOLKProjectFile& project) {
         project_builder::AddDevice(project, id, static_cast<uint32_t>(i));
     }
     project_builder::AddLog(project, 10000);
+}
+
+// One pass over a document that reads each name and value once, as any reader of it must.
+size_t ReadEveryValue(pugi::xml_node node) {
+    size_t chars = std::strlen(node.name()) + std::strlen(node.value());
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        chars += std::strlen(a.name()) + std::strlen(a.value());
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) chars += ReadEveryValue(child);
+    return chars;
 }
 
 // For a profiler: the generated project written to a file, or one open of a file.
@@ -160,7 +173,8 @@ int main(int argc, char** argv) {
         FillProject(project);
 
         double save = 1e9, build = 1e9, write = 1e9, serialize = 1e9, safeWrite = 1e9, open = 1e9, parse = 1e9;
-        size_t bytes = 0;
+        double readAll = 1e9;
+        size_t bytes = 0, valueChars = 0;
         int devices = 0, messages = 0;
         for (int run = 0; run < kRuns; ++run) {
             save = std::min(save, Seconds([&] { project.SaveToFile(file); }));
@@ -169,6 +183,13 @@ int main(int argc, char** argv) {
             bytes = text.size();
             pugi::xml_document doc;
             parse = std::min(parse, Seconds([&] { doc.load_buffer(text.data(), text.size()); }));
+            {
+                pugi::xml_document read;
+                readAll = std::min(readAll, Seconds([&] {
+                    read.load_buffer(text.data(), text.size(), kProjectParseFlags);
+                    valueChars = ReadEveryValue(read);
+                }));
+            }
             write = std::min(write, Seconds([&] {
                 std::string written;
                 serialize = std::min(serialize, Seconds([&] {
@@ -191,6 +212,11 @@ int main(int argc, char** argv) {
                     serialize * 1e3, safeWrite * 1e3);
         std::printf("open  %8.1f ms   pugixml parse              %8.1f ms   ratio %5.2f\n", open * 1e3, parse * 1e3,
                     open / parse);
+        // No open through pugixml's document can be quicker than this: it is the floor of the
+        // ratio above.
+        std::printf("      (pugixml parse and one pass reading every node and value, %zu characters: %.1f ms, "
+                    "ratio %.2f)\n",
+                    valueChars, readAll * 1e3, readAll / parse);
     }
     std::fflush(stdout);
     const std::string command = "'" + std::string(argv[0]) + "' --open-memory '" + file + "'";

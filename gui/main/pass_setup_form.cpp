@@ -15,6 +15,7 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "gui/common/bgr_color.h"
+#include "gui/common/caption_width.h"
 #include "gui/common/star_mask_style.h"
 
 namespace {
@@ -44,6 +45,9 @@ TPassSetupForm::TPassSetupForm(QWidget* owner, const QString& caption, const TPa
     setObjectName("PassSetupForm");
     setWindowTitle(caption);
     BuildControls();
+    // The layout fixes the dialog's size, so the caption's width goes into the layout: a caption
+    // naming the device is wider than the fields and would otherwise be cut.
+    static_cast<QBoxLayout*>(layout())->addStrut(CaptionFitWidth(*this));
     ApplyOptions(QString::fromStdString(view.prompt));
 }
 

@@ -10,6 +10,7 @@
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
 #include "core/workspace/tree_setup.h"
+#include "gui/common/caption_width.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ QCheckBox* AddBox(QVBoxLayout& layout, const QString& text, bool checked) {
 TTreeViewsetupForm::TTreeViewsetupForm(QWidget* owner, TTOLKTreeSetup& setup) : QDialog(owner), setup_(setup) {
     setObjectName("TreeViewsetupForm");
     setWindowTitle(L("TreeViewSetup/Title"));
-    // Wide enough for the title beside the frame's buttons.
-    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 120);
+    setMinimumWidth(CaptionFitWidth(*this));
     auto* root = new QVBoxLayout(this);
     const QString level = L("PlaceSetup/Level");
     auto* level1 = new QGroupBox(level + " 1");

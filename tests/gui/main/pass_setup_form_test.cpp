@@ -107,6 +107,18 @@ TEST_F(PassSetupFormTest, EnterPasswordShowsOneFieldAndReturnsWhatWasTyped) {
     EXPECT_EQ(pass, "h\xC4\x9B" "slo");
 }
 
+TEST_F(PassSetupFormTest, CaptionNamingTheDeviceShowsWhole) {
+    // The caption the main window gives: the dialog's title, the device's type and its ID.
+    const std::string caption = "Device password - Universal relay actuator with eight outputs > (ID:2A0201)";
+    std::string pass = "****";
+    WhenTheDialogOpens<TPassSetupForm>([&](TPassSetupForm& form) {
+        const int captionWidth = form.fontMetrics().horizontalAdvance(QString::fromStdString(caption));
+        EXPECT_GT(form.width(), captionWidth);
+        form.CancelButton->click();
+    });
+    EXPECT_EQ(PassSetupDialog(&owner, caption, "", pass, TPassOptions(64)), mrCancel);
+}
+
 TEST_F(PassSetupFormTest, CurrentCheckStaysOpenOnOneWrongCharacter) {
     std::string pass = "secret";
     WhenTheDialogOpens<TPassSetupForm>([](TPassSetupForm& form) {

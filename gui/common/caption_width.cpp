@@ -1,5 +1,6 @@
 #include "gui/common/caption_width.h"
 
+#include <QBoxLayout>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -12,4 +13,13 @@ constexpr int kFrameButtonsWidth = 120;
 
 int CaptionFitWidth(const QWidget& window) {
     return window.fontMetrics().horizontalAdvance(window.windowTitle()) + kFrameButtonsWidth;
+}
+
+void KeepCaptionWhole(QWidget& window) {
+    const int width = CaptionFitWidth(window);
+    if (auto* box = qobject_cast<QBoxLayout*>(window.layout());
+        box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop))
+        box->addStrut(width);
+    else
+        window.setMinimumWidth(width);
 }

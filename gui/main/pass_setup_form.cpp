@@ -45,9 +45,8 @@ TPassSetupForm::TPassSetupForm(QWidget* owner, const QString& caption, const TPa
     setObjectName("PassSetupForm");
     setWindowTitle(caption);
     BuildControls();
-    // The layout fixes the dialog's size, so the caption's width goes into the layout: a caption
-    // naming the device is wider than the fields and would otherwise be cut.
-    static_cast<QBoxLayout*>(layout())->addStrut(CaptionFitWidth(*this));
+    // A caption naming the device is wider than the fields.
+    KeepCaptionWhole(*this);
     ApplyOptions(QString::fromStdString(view.prompt));
 }
 

@@ -28,7 +28,7 @@ QCheckBox* AddBox(QVBoxLayout& layout, const QString& text, bool checked) {
 TTreeViewsetupForm::TTreeViewsetupForm(QWidget* owner, TTOLKTreeSetup& setup) : QDialog(owner), setup_(setup) {
     setObjectName("TreeViewsetupForm");
     setWindowTitle(L("TreeViewSetup/Title"));
-    setMinimumWidth(CaptionFitWidth(*this));
+    KeepCaptionWhole(*this);
     auto* root = new QVBoxLayout(this);
     const QString level = L("PlaceSetup/Level");
     auto* level1 = new QGroupBox(level + " 1");

@@ -15,6 +15,7 @@
 #include "core/model/language.h"
 #include "core/model/object.h"
 #include "gui/common/bitmap_file.h"
+#include "gui/common/caption_width.h"
 #include "gui/common/glyph_buttons.h"
 
 namespace {
@@ -106,6 +107,8 @@ void TTxLabelSetupForm::FormShow() {
     for (const TChannelField& field : channelFields_)
         if (Prvek->ObjectOfIndex(field.Index)) field.Edit->setText(Q(Prvek->Nazev(field.Index, false, false, false)));
     setWindowTitle(Q(WindowCaption()));
+    // A device's full type name can be wider than its fields.
+    KeepCaptionWhole(*this);
     LoadPicture();
     ShowMore();
     ChangeLabels = false;

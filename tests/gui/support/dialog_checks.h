@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "gui/common/caption_width.h"
+
 // Works a dialog of the given class once it is shown modally, then closes it either way.
 template <class Dialog>
 void WhenTheDialogOpens(std::function<void(Dialog&)> work) {
@@ -25,8 +27,9 @@ void WhenTheDialogOpens(std::function<void(Dialog&)> work) {
     });
 }
 
-// Grabs the shown window, checks that every visible control lies whole inside it, and saves the
-// picture into $VORNA_PICTURES when that is set.
+// Grabs the shown window, checks that every visible control lies whole inside it and that a
+// window is wide enough for its caption, and saves the picture into $VORNA_PICTURES when that
+// is set.
 inline void CheckPicture(QWidget& form, const std::string& fileName) {
     const QPixmap picture = form.grab();
     ASSERT_FALSE(picture.isNull());
@@ -34,6 +37,10 @@ inline void CheckPicture(QWidget& form, const std::string& fileName) {
         if (!child->isVisible() || child->isWindow()) continue;
         EXPECT_TRUE(form.rect().contains(QRect(child->mapTo(&form, QPoint(0, 0)), child->size())))
             << child->objectName().toStdString() << " is cut off";
+    }
+    if (form.isWindow()) {
+        EXPECT_GE(form.width(), CaptionFitWidth(form))
+            << "the caption \"" << form.windowTitle().toStdString() << "\" is cut";
     }
     if (const char* folder = std::getenv("VORNA_PICTURES"))
         picture.save(QString(folder) + "/" + QString::fromStdString(fileName));

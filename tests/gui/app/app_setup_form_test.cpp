@@ -25,6 +25,7 @@ namespace {
 // Types an entry into the service box as a user does, then presses its OK or Cancel.
 void AnswerServiceBox(const QString& typed, bool ok) {
     WhenTheDialogOpens<TPassForm>([typed, ok](TPassForm& box) {
+        CheckPicture(box, "service_password.png");
         QTest::keyClicks(box.PassEdit, typed);
         (ok ? box.OKButton : box.CancelButton)->click();
     });

@@ -8,7 +8,7 @@
 // fresh process, so that what the save left behind does not hide it, after one open that is
 // thrown away: the first run of a fresh process pages in the program's own code (shared file
 // pages, not memory the open holds), which the idle program has already done. "--write FILE"
-// only writes the project and "--open FILE" only opens a file, for a profiler.
+// only writes the project and "--open FILE [N]" only opens a file (N times), for a profiler.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -148,10 +148,13 @@ int WriteOnly(const std::string& file) {
     return project.SaveToFile(file) == 0 ? 0 : 1;
 }
 
-int OpenOnly(const std::string& file) {
+int OpenOnly(const std::string& file, int times) {
     Program program(std::filesystem::path(file).parent_path().string());
-    TTOLKProjectFile opened;
-    return opened.LoadFromFile(file) == kPFLoadOk ? 0 : 1;
+    for (int i = 0; i < times; ++i) {
+        TTOLKProjectFile opened;
+        if (opened.LoadFromFile(file) != kPFLoadOk) return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -160,7 +163,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--open-memory") == 0) return MeasureOpenMemory(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--parse-memory") == 0) return MeasureParseMemory(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--write") == 0) return WriteOnly(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--open") == 0) return OpenOnly(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "--open") == 0) return OpenOnly(argv[2], argc > 3 ? std::atoi(argv[3]) : 1);
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vorna_bench_project_" + std::to_string(::getpid()));

@@ -1,6 +1,20 @@
 #include "core/model/settings_dialog_registry.h"
 
 #include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/program_context.h"
+
+namespace {
+
+// A device family whose dialog this build lacks: the user hears why the command did nothing.
+int32_t NoDialog() {
+    Ctx().messagePort().ShowMessage(
+        MessageRequestFromFlags(LngText(nullptr, "Messages/NoDeviceDialog"), "", MB_OK | MB_ICONINFORMATION));
+    return -1;
+}
+
+}  // namespace
 
 int32_t TSettingsDialogRegistry::Open(TTOLKElement& element, bool Online, int32_t ObjIndex) const {
     return Open(element.ElementClassType, element, Online, ObjIndex);
@@ -8,17 +22,17 @@ int32_t TSettingsDialogRegistry::Open(TTOLKElement& element, bool Online, int32_
 
 int32_t TSettingsDialogRegistry::Open(int32_t classType, TTOLKElement& element, bool Online, int32_t ObjIndex) const {
     const auto it = openers_.find(classType);
-    return it == openers_.end() ? -1 : it->second(element, Online, ObjIndex);
+    return it == openers_.end() ? NoDialog() : it->second(element, Online, ObjIndex);
 }
 
 int32_t TSettingsDialogRegistry::Open(TTOLKElement& element, bool Online, int32_t ObjIndex,
                                       const TSetupDialogKind& kind) const {
     const auto it = kindOpeners_.find({element.ElementClassType, kind.name});
-    return it == kindOpeners_.end() ? -1 : it->second(element, Online, ObjIndex, kind);
+    return it == kindOpeners_.end() ? NoDialog() : it->second(element, Online, ObjIndex, kind);
 }
 
 int32_t TSettingsDialogRegistry::OpenLinkEditor(const std::string& kind, TTOLKElement& Prvek, TTOLKTxRec& TxRec,
                                                 TTOLKObject& SensObj) const {
     const auto it = linkEditors_.find(kind);
-    return it == linkEditors_.end() ? -1 : it->second(Prvek, TxRec, SensObj);
+    return it == linkEditors_.end() ? NoDialog() : it->second(Prvek, TxRec, SensObj);
 }

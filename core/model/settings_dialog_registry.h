@@ -36,7 +36,8 @@ class TSettingsDialogRegistry {
 public:
     void Register(int32_t classType, TSettingsDialogOpener opener) { openers_[classType] = std::move(opener); }
     bool Has(int32_t classType) const { return openers_.count(classType) != 0; }
-    // Opens the dialog of the element's class type; its result, -1 when none is registered.
+    // Opens the dialog of the element's class type; its result, -1 when none is registered (the
+    // user is told so).
     int32_t Open(TTOLKElement& element, bool Online, int32_t ObjIndex) const;
     // Opens the dialog of another class type for the element (a family that hands its setup on).
     int32_t Open(int32_t classType, TTOLKElement& element, bool Online, int32_t ObjIndex) const;

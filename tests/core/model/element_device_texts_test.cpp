@@ -266,6 +266,10 @@ TEST_F(DeviceTexts, SettingsDialogRegistry) {
     auto e = Device(1);
     e->ElementClassType = ectRelay8;
     EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 0), -1);
+    // A command that finds no dialog says so instead of doing nothing.
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, LngText(nullptr, "Messages/NoDeviceDialog"));
+    EXPECT_NE(TestCtx().messages->shown[0].text, "Messages/NoDeviceDialog") << "the key is in the language file";
     bool seenOnline = false;
     Ctx().settingsDialogs.Register(ectRelay8, [&](TTOLKElement& el, bool online, int32_t) {
         seenOnline = online && &el == e.get();
@@ -276,6 +280,7 @@ TEST_F(DeviceTexts, SettingsDialogRegistry) {
     EXPECT_TRUE(Ctx().settingsDialogs.Has(ectRelay8));
     e->ElementClassType = ectUnknown;
     EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 0), -1) << "keyed by the element's class type";
+    EXPECT_EQ(TestCtx().messages->shown.size(), 2u) << "one message per command that found no dialog";
 }
 
 TEST_F(DeviceTexts, SetupDialogKinds) {
@@ -301,6 +306,7 @@ TEST_F(DeviceTexts, SetupDialogKinds) {
     e->ElementClassType = ectRelay8;
     EXPECT_EQ(Ctx().settingsDialogs.Open(*e, true, 3, second), -1) << "keyed by class type and kind";
     EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(TestCtx().messages->shown.size(), 3u) << "each open that found no dialog told the user";
 }
 
 TEST_F(DeviceTexts, LinkEditorRegistry) {
@@ -317,6 +323,7 @@ TEST_F(DeviceTexts, LinkEditorRegistry) {
     EXPECT_EQ(Ctx().settingsDialogs.OpenLinkEditor("PairEditor", *e, record, channel), 1);
     EXPECT_TRUE(seenAll);
     EXPECT_EQ(Ctx().settingsDialogs.OpenLinkEditor("OtherEditor", *e, record, channel), -1) << "keyed by kind";
+    EXPECT_EQ(TestCtx().messages->shown.size(), 2u) << "each editor not found told the user";
 }
 
 // Text of a diagnostic word as the base-memory text shows it.

@@ -16,6 +16,7 @@
 #include "core/model/app_mode_flags.h"
 #include "core/model/element_class_type.h"
 #include "core/model/firmware_flags.h"
+#include "core/model/language.h"
 #include "core/model/link_record.h"
 #include "core/model/link_record_state.h"
 #include "core/model/list_membership.h"
@@ -221,12 +222,15 @@ TEST_F(Dimm1Dialogs, ColourLinksOpenTheColourEditor) {
     EXPECT_EQ(editors.size(), 1u);
 }
 
-TEST_F(Dimm1Test, WithoutRegisteredDialogsNothingOpens) {
+TEST_F(Dimm1Test, WithoutRegisteredDialogsNothingOpensAndTheUserIsTold) {
     auto dimmer = Dimmer(0x390000, 0x0500);
     EXPECT_EQ(dimmer->Nastaveni(true, 0), -1);
     TTOLKTxRec* rec = dimmer->NewSens(dimmer->ObjectOfIndex(0), button);
     EXPECT_EQ(dimmer->SensEdit(rec, button), -1);
-    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    // The base checks passed (no "cannot open" box); each command found no dialog and said so.
+    ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
+    for (const auto& shown : TestCtx().messages->shown)
+        EXPECT_EQ(shown.text, LngText(nullptr, "Messages/NoDeviceDialog"));
 }
 
 TEST_F(Dimm1Dialogs, SetupRefusedByTheChecksOpensNothing) {

@@ -102,8 +102,7 @@ TVirtualDeviceForm::TVirtualDeviceForm(QWidget* owner, TDeviceImageBitmaps* bitm
     DeviceListView = new QListWidget(this);
     DeviceListView->setObjectName("DeviceListView");
     DeviceListView->setViewMode(QListView::IconMode);
-    DeviceListView->setIconSize(QSize(TDeviceImageBitmaps::kIconSize, TDeviceImageBitmaps::kIconSize));
-    DeviceListView->setGridSize(QSize(TDeviceImageBitmaps::kIconSize + 48, TDeviceImageBitmaps::kIconSize + 64));
+    ShowPictureRoom(true);
     DeviceListView->setResizeMode(QListView::Adjust);
     DeviceListView->setMovement(QListView::Static);
     DeviceListView->setWordWrap(true);
@@ -264,6 +263,7 @@ void TVirtualDeviceForm::BuildList() {
     offer.typeFilter = filter.deviceTypeFilterStr;
     const bool debugID = DebugShown();
     const std::vector<QPixmap>& icons = bitmaps_->GetImgList128();
+    bool anyPicture = false;
     for (TTOLKInitElement* row : OfferedVirtualRows(offer)) {
         const QString text = EntryText(*row, debugID);
         const QVariant data = QVariant::fromValue(reinterpret_cast<quintptr>(row));
@@ -274,9 +274,13 @@ void TVirtualDeviceForm::BuildList() {
         const int32_t index = picture ? bitmaps_->GetImg128index(*picture, false) : -1;
         auto* icon = new QListWidgetItem(text);
         icon->setData(Qt::UserRole, data);
-        if (index >= 0 && index < static_cast<int32_t>(icons.size())) icon->setIcon(QIcon(icons[static_cast<size_t>(index)]));
+        if (index >= 0 && index < static_cast<int32_t>(icons.size())) {
+            icon->setIcon(QIcon(icons[static_cast<size_t>(index)]));
+            anyPicture = true;
+        }
         DeviceListView->addItem(icon);
     }
+    ShowPictureRoom(anyPicture);
     RunUpdate = false;
     if (DeviceListbox->count() > 0) {
         DeviceListbox->setCurrentRow(0);
@@ -285,6 +289,13 @@ void TVirtualDeviceForm::BuildList() {
         DeviceCountCombo->setEnabled(false);
         InfoMemo->clear();
     }
+}
+
+void TVirtualDeviceForm::ShowPictureRoom(bool pictures) {
+    // Without any device picture the tiles are their names alone, with no empty square above.
+    const int side = pictures ? TDeviceImageBitmaps::kIconSize : 0;
+    DeviceListView->setIconSize(QSize(side, side));
+    DeviceListView->setGridSize(QSize(TDeviceImageBitmaps::kIconSize + 48, side + 64));
 }
 
 void TVirtualDeviceForm::DeviceListboxClick() {

@@ -74,6 +74,8 @@ private:
     void Select(TTOLKInitElement* row);
     void ReadFilter();
     bool DebugShown() const;
+    // The icon list's tiles with room for a device picture or, when no type has one, without.
+    void ShowPictureRoom(bool pictures);
 
     std::unique_ptr<TDeviceImageBitmaps> ownBitmaps_;
     TDeviceImageBitmaps* bitmaps_ = nullptr;

@@ -110,6 +110,8 @@ void TTxLabelSetupForm::FormShow() {
     // A device's full type name can be wider than its fields.
     KeepCaptionWhole(*this);
     LoadPicture();
+    // Without a picture file the dialog keeps no empty square for it.
+    Image1->setVisible(!Image1->pixmap().isNull());
     ShowMore();
     ChangeLabels = false;
 }

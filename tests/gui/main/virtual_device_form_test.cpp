@@ -79,6 +79,8 @@ TEST_F(VirtualDeviceFormTest, GroupsFilterAndSelectionsStayInStep) {
     QApplication::processEvents();
     EXPECT_EQ(form.DeviceListbox->count(), 3);
     EXPECT_EQ(form.DeviceListView->count(), 3);
+    // No type has a picture here: a tile is its name, with no empty square kept above it.
+    EXPECT_LT(form.DeviceListView->visualItemRect(form.DeviceListView->item(0)).height(), 100);
     EXPECT_TRUE(form.groupButtons->button(255)->isChecked());
     EXPECT_EQ(form.DeviceCountCombo->count(), 10);
     EXPECT_EQ(form.DeviceCountCombo->itemText(9), "10 x");

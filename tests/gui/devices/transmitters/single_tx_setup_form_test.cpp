@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,25 @@ TEST_F(SingleTxSetupFormTest, OkAfterAnEditStoresTheLabelInTheProject) {
     EXPECT_EQ(e->Nazev(-1, false, false, false), "Staircase light by the front do");
     EXPECT_EQ(e->MemOBJName.State, msRead) << "kept in the project, never queued for the device";
     EXPECT_TRUE(e->ZmenaZobrazeni);
+}
+
+TEST_F(SingleTxSetupFormTest, WithoutAPictureFileTheDialogKeepsNoRoomForIt) {
+    int heightWith = 0;
+    WhenTheDialogOpens<TSingleTxSetupForm>([&](TSingleTxSetupForm& form) {
+        EXPECT_TRUE(form.Image1->isVisible());
+        heightWith = form.height();
+    });
+    EXPECT_EQ(e->Nastaveni(false, 0), mrCancel);
+
+    ASSERT_TRUE(std::filesystem::remove(Picture("Z9_41.bmp")));
+    int heightWithout = 0;
+    WhenTheDialogOpens<TSingleTxSetupForm>([&](TSingleTxSetupForm& form) {
+        EXPECT_FALSE(form.Image1->isVisible());
+        heightWithout = form.height();
+        CheckPicture(form, "single_tx_setup_form_no_picture.png");
+    });
+    EXPECT_EQ(e->Nastaveni(false, 0), mrCancel);
+    EXPECT_LT(heightWithout, heightWith) << "no empty square where the picture would be";
 }
 
 TEST_F(SingleTxSetupFormTest, OkWithoutAnEditOnlyRedraws) {

@@ -11,6 +11,7 @@
 #include "gui/app/qt_message_port.h"
 #include "gui/app/qt_pump_port.h"
 #include "gui/app/start_sequence.h"
+#include "gui/common/caption_width.h"
 #include "gui/devices/actors/relay_design_setup_form.h"
 #include "gui/devices/actors/dimm_setup_form.h"
 #include "gui/devices/actors/dimm_sens_form.h"
@@ -33,6 +34,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    TCaptionKeeper captionKeeper;
+    app.installEventFilter(&captionKeeper);
 
     ProgramContext context;
     ProgramContextScope scope(context);

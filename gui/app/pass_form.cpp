@@ -8,7 +8,6 @@
 
 #include "core/model/language.h"
 #include "core/workspace/service_box.h"
-#include "gui/common/caption_width.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/common/star_mask_style.h"
 
@@ -33,7 +32,6 @@ TPassForm::TPassForm(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Servisní heslo"));
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    KeepCaptionWhole(*this);
     PassEdit = new QLineEdit(this);
     PassEdit->setObjectName("PassEdit");
     PassEdit->setMinimumWidth(kEditWidth);

@@ -15,7 +15,6 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "gui/common/bgr_color.h"
-#include "gui/common/caption_width.h"
 #include "gui/common/star_mask_style.h"
 
 namespace {
@@ -45,8 +44,6 @@ TPassSetupForm::TPassSetupForm(QWidget* owner, const QString& caption, const TPa
     setObjectName("PassSetupForm");
     setWindowTitle(caption);
     BuildControls();
-    // A caption naming the device is wider than the fields.
-    KeepCaptionWhole(*this);
     ApplyOptions(QString::fromStdString(view.prompt));
 }
 

@@ -10,7 +10,6 @@
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
 #include "core/workspace/tree_setup.h"
-#include "gui/common/caption_width.h"
 
 namespace {
 
@@ -28,7 +27,6 @@ QCheckBox* AddBox(QVBoxLayout& layout, const QString& text, bool checked) {
 TTreeViewsetupForm::TTreeViewsetupForm(QWidget* owner, TTOLKTreeSetup& setup) : QDialog(owner), setup_(setup) {
     setObjectName("TreeViewsetupForm");
     setWindowTitle(L("TreeViewSetup/Title"));
-    KeepCaptionWhole(*this);
     auto* root = new QVBoxLayout(this);
     const QString level = L("PlaceSetup/Level");
     auto* level1 = new QGroupBox(level + " 1");

@@ -24,7 +24,6 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
-#include "gui/common/caption_width.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/ok_cancel_buttons.h"
@@ -219,8 +218,6 @@ void TRollSetupForm::FillTexts() {
     const LanguageDocument* lng = Lng();
     setWindowTitle(Q(Prvek->Nazev(255, false, false, false) + " (ID: " +
                      IntToHexStrAnsi(static_cast<uint32_t>(Prvek->ID) & 0xFFFFFF, 6) + ")"));
-    // Without a channel in use the dialog is narrower than the drive's full name.
-    KeepCaptionWhole(*this);
     SetBitBtnGlyph(OKButton, QStringLiteral("BTN_OK"), 1, {});
     OKButton->setText(Q(LngText(lng, "Buttons/OK")));
     SetBitBtnGlyph(CancelButton, QStringLiteral("BTN_CANCEL"), 1, {});

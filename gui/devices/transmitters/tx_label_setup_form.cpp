@@ -15,7 +15,6 @@
 #include "core/model/language.h"
 #include "core/model/object.h"
 #include "gui/common/bitmap_file.h"
-#include "gui/common/caption_width.h"
 #include "gui/common/glyph_buttons.h"
 
 namespace {
@@ -107,8 +106,6 @@ void TTxLabelSetupForm::FormShow() {
     for (const TChannelField& field : channelFields_)
         if (Prvek->ObjectOfIndex(field.Index)) field.Edit->setText(Q(Prvek->Nazev(field.Index, false, false, false)));
     setWindowTitle(Q(WindowCaption()));
-    // A device's full type name can be wider than its fields.
-    KeepCaptionWhole(*this);
     LoadPicture();
     // Without a picture file the dialog keeps no empty square for it.
     Image1->setVisible(!Image1->pixmap().isNull());

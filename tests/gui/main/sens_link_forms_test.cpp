@@ -208,6 +208,17 @@ TEST_F(SensLinkForms, DestAcknowledgeOnlyOn) {
     EXPECT_FALSE(again.SensSetupBox->ACKBox->isEnabled());
 }
 
+// The retransmission dialog is narrow outside the debug mode, while its caption names the device.
+TEST_F(SensLinkForms, RetrCaptionShowsWhole) {
+    LinkOwner owner(32, 0x40);
+    TSensRetrForm form(nullptr);
+    form.Prvek = &owner.device;
+    form.TxRec = owner.record;
+    form.show();
+    ASSERT_TRUE(form.windowTitle().endsWith("9A1233")) << form.windowTitle().toStdString();
+    CheckPicture(form, "sens_retr_form_caption.png");
+}
+
 TEST_F(SensLinkForms, RetrFormPicture) {
     Ctx().appModeFlags.DbgMode = true;
     LinkOwner owner(32, 0x40);

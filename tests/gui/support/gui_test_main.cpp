@@ -2,12 +2,17 @@
 
 #include <QApplication>
 
+#include "gui/common/caption_width.h"
+
 void InstallFreshContextPerTest();
 
 int main(int argc, char** argv) {
     // Gui tests run without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program does: every dialog keeps its caption whole.
+    TCaptionKeeper captionKeeper;
+    app.installEventFilter(&captionKeeper);
     testing::InitGoogleTest(&argc, argv);
     InstallFreshContextPerTest();
     return RUN_ALL_TESTS();

@@ -167,6 +167,9 @@ size_t ThreadCount() {
 TEST(ComPortScan, TheTemporaryKernelsThreadIsJoinedWhenTheScanEnds) {
     RealTimeContext realTime;
     Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    // A sanitizer's runtime starts a helper thread of its own with the process's first thread:
+    // one thread made and joined first keeps it out of the count.
+    std::thread([] {}).join();
     const size_t before = ThreadCount();
     TComPortScan scan;
     size_t during = 0;

@@ -22,6 +22,10 @@ int CaptionFitWidth(const QWidget& window) {
     return window.fontMetrics().horizontalAdvance(window.windowTitle()) + kFrameButtonsWidth;
 }
 
+namespace {
+
+// Keeps the window at least as wide as its present caption needs. A box layout takes the width
+// itself, since a layout that fixes the window's size would override a minimum set on it.
 void KeepCaptionWhole(QWidget& window) {
     const int width = CaptionFitWidth(window);
     QLayout* layout = window.layout();
@@ -38,6 +42,8 @@ void KeepCaptionWhole(QWidget& window) {
     if (layout && layout->totalMinimumSize().width() >= width) return;
     if (window.minimumWidth() < width) window.setMinimumWidth(width);
 }
+
+}  // namespace
 
 bool TCaptionKeeper::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();

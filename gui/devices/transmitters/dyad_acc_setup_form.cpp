@@ -15,6 +15,4 @@ TDyadAccSetupForm::TDyadAccSetupForm(QWidget* owner, TTOLKElement& element)
     LabelBEdit->setObjectName("LabelBEdit");
 }
 
-void TDyadAccSetupForm::LoadPicture() {
-    Image1->setVisible(LoadImage(TUniSensGrafika::GetDefImgFile(Prvek->ID, false, 0)));
-}
+void TDyadAccSetupForm::LoadPicture() { LoadImage(TUniSensGrafika::GetDefImgFile(Prvek->ID, false, 0)); }

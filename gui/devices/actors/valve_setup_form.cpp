@@ -63,6 +63,20 @@ QCheckBox* Box(QWidget* parent, const QString& name) {
     return box;
 }
 
+// A limit's group: its bar with the level text, and the two boxes of what a level beyond it does.
+QGroupBox* LimitGroup(QWidget* parent, const QString& name, TRangeSlider*& bar, QLabel*& label, QCheckBox*& first,
+                      const QString& firstName, QCheckBox*& second, const QString& secondName) {
+    auto* group = new QGroupBox(parent);
+    group->setObjectName(name + "Group");
+    auto* grid = new QGridLayout(group);
+    bar = LevelRow(grid, 0, group, label, name);
+    first = Box(group, firstName);
+    second = Box(group, secondName);
+    grid->addWidget(first, 1, 0, 1, 2);
+    grid->addWidget(second, 2, 0, 1, 2);
+    return group;
+}
+
 void ShowBar(TRangeSlider* bar, QLabel* label, int value, const std::string& text, bool enabled) {
     bar->setValue(value);
     bar->setEnabled(enabled);
@@ -117,23 +131,11 @@ TValveSetupForm::TValveSetupForm(QWidget* owner, TTOLKElement& element, bool onl
 
     // Left: the limits and the power-on behaviour.
     auto* limits = new QVBoxLayout;
-    MinLevelGroup = new QGroupBox(ChannelGroup);
-    MinLevelGroup->setObjectName("MinLevelGroup");
-    auto* min = new QGridLayout(MinLevelGroup);
-    MinLevelBar = LevelRow(min, 0, MinLevelGroup, MinLevelLabel, "MinLevel");
-    MinLevelUsedZeroCheckBox = Box(MinLevelGroup, "MinLevelUsedZeroCheckBox");
-    MinLevelZeroEnabledCheckBox = Box(MinLevelGroup, "MinLevelZeroEnabledCheckBox");
-    min->addWidget(MinLevelUsedZeroCheckBox, 1, 0, 1, 2);
-    min->addWidget(MinLevelZeroEnabledCheckBox, 2, 0, 1, 2);
+    MinLevelGroup = LimitGroup(ChannelGroup, "MinLevel", MinLevelBar, MinLevelLabel, MinLevelUsedZeroCheckBox,
+                               "MinLevelUsedZeroCheckBox", MinLevelZeroEnabledCheckBox, "MinLevelZeroEnabledCheckBox");
     limits->addWidget(MinLevelGroup);
-    MaxLevelGroup = new QGroupBox(ChannelGroup);
-    MaxLevelGroup->setObjectName("MaxLevelGroup");
-    auto* max = new QGridLayout(MaxLevelGroup);
-    MaxLevelBar = LevelRow(max, 0, MaxLevelGroup, MaxLevelLabel, "MaxLevel");
-    MaxLevelUsedFullCheckBox = Box(MaxLevelGroup, "MaxLevelUsedFullCheckBox");
-    MaxLevel100EnabledCheckBox = Box(MaxLevelGroup, "MaxLevel100EnabledCheckBox");
-    max->addWidget(MaxLevelUsedFullCheckBox, 1, 0, 1, 2);
-    max->addWidget(MaxLevel100EnabledCheckBox, 2, 0, 1, 2);
+    MaxLevelGroup = LimitGroup(ChannelGroup, "MaxLevel", MaxLevelBar, MaxLevelLabel, MaxLevelUsedFullCheckBox,
+                               "MaxLevelUsedFullCheckBox", MaxLevel100EnabledCheckBox, "MaxLevel100EnabledCheckBox");
     limits->addWidget(MaxLevelGroup);
     PwrOnBox = Box(ChannelGroup, "PwrOnBox");
     limits->addWidget(PwrOnBox);

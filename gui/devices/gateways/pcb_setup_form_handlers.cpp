@@ -219,6 +219,8 @@ void TPCBSetupForm::ShowRTCView() {
     RTCLabel->setText(Q(view.labelText));
     RTCResetButton->setText(Q(view.setButtonText));
     RTCResetButton->setToolTip(Q(view.setButtonHint));
+    // Without a gateway time the picker stands at its minimum, which shows the view's text.
+    if (view.gatewayTime <= 0) RTCPicker->setSpecialValueText(Q(view.pickerText));
     RTCPicker->setDateTime(view.gatewayTime > 0 ? ToQDateTime(view.gatewayTime) : RTCPicker->minimumDateTime());
     RTCDeltaLabel->setText(Q(view.deltaText));
     SetTextColour(RTCDeltaLabel, RTCColour(view.deltaColour));

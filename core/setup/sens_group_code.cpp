@@ -27,6 +27,23 @@ int32_t DigitsValue(const std::string& digits, int base) {
     return value;
 }
 
+// Whether the text is the code as a decimal number or, after "#" or "$", in upper-case hexadecimal
+// digits, and nothing else: a text read leniently or cut to the largest code does not say it.
+bool GroupCodeTextSays(const std::string& text, int32_t code) {
+    const bool hex = !text.empty() && (text[0] == '#' || text[0] == '$');
+    const std::string digits = hex ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 5) return false;
+    int32_t value = 0;
+    for (char ch : digits) {
+        int digit = -1;
+        if (ch >= '0' && ch <= '9') digit = ch - '0';
+        else if (hex && ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+        if (digit < 0) return false;
+        value = value * (hex ? 16 : 10) + digit;
+    }
+    return value == code;
+}
+
 // Items a combo code's selector (value bits 16-23) leaves to the condition.
 int32_t SelectorItems(int32_t selector) {
     switch (selector) {
@@ -56,6 +73,12 @@ std::optional<int32_t> TUniSensGrafika::ParseGroupCode(const std::string& text) 
     // A plain decimal number and the digits of anything else come to the same value.
     if (digits.empty()) return std::nullopt;
     return DigitsValue(digits, hex ? 16 : 10);
+}
+
+void TUniSensGrafika::LeaveGroupCodeEdit() {
+    TSensControlView& edit = Control(C::BSCodeEdit);
+    const int32_t stored = ActTxRecData[5] * 256 + ActTxRecData[6];
+    if (!GroupCodeTextSays(edit.Caption, stored)) edit.Caption = std::to_string(stored);
 }
 
 bool TUniSensGrafika::TakeGroupCode(TSensControl Sender) {

@@ -97,15 +97,8 @@ std::string TUniSensGrafika::ThresholdText() const {
     return FloatToAutoStr(RealThresholdValue(AVHodnota));
 }
 
-void TUniSensGrafika::ControlLeft(TSensControl Sender) {
-    if (Init) return;
-    TSensControlView& edit = Control(Sender);
-    if (Sender == C::AVValEdit && Handlers[static_cast<size_t>(Sender)] == &TUniSensGrafika::ValuePanelChange) {
-        if ((ActTxRecData[4] & 0xF0) >= kKindThreshold) edit.Caption = ThresholdText();
-    } else if (Sender == C::BSCodeEdit) {
-        const int32_t stored = ActTxRecData[5] * 256 + ActTxRecData[6];
-        if (ParseGroupCode(edit.Caption) != stored) edit.Caption = std::to_string(stored);
-    }
+void TUniSensGrafika::LeaveValueEdit() {
+    if ((ActTxRecData[4] & 0xF0) >= kKindThreshold) Control(C::AVValEdit).Caption = ThresholdText();
 }
 
 int32_t TUniSensGrafika::BuildValuePanel() {

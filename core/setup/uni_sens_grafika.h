@@ -221,6 +221,8 @@ protected:
     std::optional<int32_t> EncodeFloatValue(const std::string& text);
     // The stored threshold as the edit shows it.
     std::string ThresholdText() const;
+    // The threshold edit shows the stored value once the user leaves it.
+    void LeaveValueEdit();
     // True while the typed text may still become a number ("", "-", "0,", "-0." ...).
     static bool IsPartialNumber(const std::string& text);
 
@@ -238,6 +240,8 @@ private:
     void ShowGroupCodeControls(int32_t mode, TSensChangeHandler handler);
     // The working copy's group code into the group code controls.
     void ShowGroupCode(int32_t mode);
+    // The code edit shows the stored code once the user leaves it, unless its text says that code.
+    void LeaveGroupCodeEdit();
     // The controls of Create, hidden, at their first places.
     void CreateControls(const TSensHost& host);
     // Picture in the frame's right end while it fits there.

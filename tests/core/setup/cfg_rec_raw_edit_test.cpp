@@ -140,7 +140,9 @@ TEST(CfgRecRawEdit, EditsThatOutgrowTheMemoryAreRefused) {
         EXPECT_EQ(CfgRecApplyRawEditInRoom(fresh, kMem, *rec, c.tag, c.text, false, kCodePage), c.result);
         EXPECT_EQ(rec->iRecLen, c.length);
         EXPECT_EQ(rec->Change, c.result == TCfgRawEditResult::Applied);
-        if (c.result == TCfgRawEditResult::NoRoom) EXPECT_EQ(rec->iData, (Bytes{1, 2, 3})) << "left as it was";
+        if (c.result == TCfgRawEditResult::NoRoom) {
+            EXPECT_EQ(rec->iData, (Bytes{1, 2, 3})) << "left as it was";
+        }
     }
     EXPECT_EQ(r->iRecLen, 5);
 

@@ -216,8 +216,14 @@ TEST_F(ValueEditor, PartialNumbersStayWhileTyping) {
     }
     // A real below its range while its digits are still typed: stored clamped, the text stays.
     auto panel = Open(kReal | 0x10000, {0x80, 0x00, 0x01});
-    panel->Type(C::AVValEdit, "0,");
+    panel->Type(C::AVValEdit, "0.");
     EXPECT_EQ(panel->AVHodnota, 125 * 2048) << "0.25";
+    EXPECT_EQ(panel->Control(C::AVValEdit).Caption, "0.");
+    // The other locale's "0," is no number here: it stays while typed but stores nothing.
+    panel->Type(C::AVValEdit, "1");
+    panel->Type(C::AVValEdit, "0,");
+    EXPECT_EQ(panel->AVHodnota, RealThresholdCode(1));
+    EXPECT_EQ(panel->Control(C::AVValEdit).Caption, "0,");
 }
 
 TEST_F(ValueEditor, TypingUsesTheContextSeparator) {

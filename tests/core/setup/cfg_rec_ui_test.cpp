@@ -275,10 +275,10 @@ public:
 
 class GetOrAdd : public CfgRecUI {
 protected:
-    // 100 bytes holding 90 in two records of type 3.
+    // 100 bytes: 11 for encoding, 79 in two records of type 3, 10 free.
     void FillMemory() {
         AddRecord(list, 3, 50);
-        AddRecord(list, 3, 40);
+        AddRecord(list, 3, 29);
     }
     FakeEditor editor;
 };

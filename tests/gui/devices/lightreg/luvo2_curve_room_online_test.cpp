@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <memory>
 #include <string>

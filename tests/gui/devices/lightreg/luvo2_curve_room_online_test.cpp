@@ -46,14 +46,9 @@ protected:
         device = MakeLuvo2Device(kLuvoId, {20, 20});
         device->ArrayIdent = 2;
         device->CMDIMode = cmdiNormal;
-        for (int32_t i = 2; i <= 3; ++i) {
-            TTOLKObject* o = device->ObjectOfIndex(i);
-            o->MemConfig.assign(22, 0);
-            o->MemConfig[0] = 20;
-            o->MemConfig[1] = 0x90;
-            o->MemConfig[3] = 0x50;  // both set-points on curves
-            o->MemConfig[6] = 0;     // the normal one on curve 1 of the first regulator
-        }
+        GiveRegulatorConfigs(*device, 0x90);
+        // Both set-points on curves; byte 6 (0) puts the normal one on curve 1.
+        for (int32_t i = 2; i <= 3; ++i) device->ObjectOfIndex(i)->MemConfig[3] = 0x50;
         // The configuration memory as the device holds it: curve record 1 with one point.
         device->MemConfig.Mem.assign(kConfigBytes, 0);
         device->MemConfig.Length = static_cast<int32_t>(kConfigBytes);

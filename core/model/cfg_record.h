@@ -70,10 +70,18 @@ public:
     static TTOLKCfgRecord* GetRecOfIndex(const Head& nFirstRec, int32_t nRecType, int32_t nRecIndex);
     static void DeleteRec(Head& nFirstRec, TTOLKCfgRecord*& nDelRec);
     static void Clear(Head& nFirstRec);
-    static int32_t GetUnusedBytes(const Head& nFirstRec, int32_t aCfgMemSize);
+    // The bytes still free for records in a memory of aCfgMemSize bytes holding the list from
+    // nBaseAddr, counted as encoding counts them: the records it writes, its two markers and the
+    // byte that must stay free behind them. Negative when the list does not fit: encoding refuses
+    // exactly then, and every editor asks this before it lets a record grow.
+    static int32_t GetUnusedBytes(const Head& nFirstRec, int32_t aCfgMemSize, int32_t nBaseAddr = 0);
     static int32_t Analyse(Head& nFirstRec, const TTOLKElement* nPrvek, int32_t nBaseAddr, int32_t nResultType);
     static int32_t DeCodeCfgMem(Head& nFirstRec, const TTOLKElement* nPrvek, int32_t nBaseAddr);
+    // The address behind the end marker; -1, with the memory and its state left as they were,
+    // when the list does not fit (GetUnusedBytes negative): no record is ever left out.
     static int32_t EnCodeCfgMem(Head& nFirstRec, TTOLKElement* nPrvek, int32_t nBaseAddr);
+    // The bytes a record takes in the memory: its length, or nothing for one that encoding skips.
+    static int32_t StoredLength(const TTOLKCfgRecord& rec);
     static Head SearchCfgRec(const TTOLKElement* nPrvek, int32_t nBaseAddr, int32_t nRecType, int32_t nRecIndex);
     static int32_t SearchCfgRecAndReadHeaderByte(const TTOLKElement* nPrvek, int32_t nBaseAddr, int32_t nRecType,
                                                  int32_t nRecIndex, int32_t nByteIndex, int32_t nDefault);

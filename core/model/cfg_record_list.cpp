@@ -16,6 +16,8 @@ constexpr uint8_t kEndHeader = 0x71;     // type 7, header length 1
 constexpr int32_t kMarkerLen = 6;
 constexpr int32_t kEndLen = 4;
 constexpr int32_t kRecordTypes = 8;
+// The chain must end before the memory's last byte, or reading it back stops short.
+constexpr int32_t kSpareBytes = 1;
 
 // A record found in the memory: where it starts and its number within its type.
 struct StoredRecord {
@@ -79,22 +81,16 @@ Head RecordFromMemory(const std::vector<uint8_t>& mem, int32_t addr, int32_t ind
     return rec;
 }
 
-// Renumbers the records that go to the memory and answers their bytes per type.
-std::array<int32_t, kRecordTypes> CountStored(const Head& first) {
+// Renumbers the records that go to the memory within their types.
+void RenumberStored(const Head& first) {
     std::array<int32_t, kRecordTypes> counts{};
-    std::array<int32_t, kRecordTypes> bytes{};
-    for (TTOLKCfgRecord* r = first.get(); r; r = r->Next()) {
-        const auto type = static_cast<size_t>(r->GetRecType());
-        if (r->iRecLen <= 1 || type == TTOLKCfgRecord::kMarkerType) continue;
-        r->Index = ++counts[type];
-        bytes[type] += r->iRecLen;
-    }
-    return bytes;
+    for (TTOLKCfgRecord* r = first.get(); r; r = r->Next())
+        if (TTOLKCfgRecord::StoredLength(*r) > 0) r->Index = ++counts[static_cast<size_t>(r->GetRecType())];
 }
 
-int32_t TotalOf(const std::array<int32_t, kRecordTypes>& bytes) {
+int32_t StoredTotal(const Head& first) {
     int32_t total = 0;
-    for (int32_t b : bytes) total += b;
+    for (TTOLKCfgRecord* r = first.get(); r; r = r->Next()) total += TTOLKCfgRecord::StoredLength(*r);
     return total;
 }
 
@@ -147,7 +143,10 @@ TTOLKCfgRecord* TTOLKCfgRecord::TryAddRec(Head& nFirstRec, uint32_t nRecTypeInde
         recData = size;
     }
     if (std::min(recHeader, kMaxHeaderLen) + 1 + recData > kMaxRecLen) return nullptr;
-    if (GetUnusedBytes(nFirstRec, aCfgMemSize) < needed) return nullptr;
+    // A missing record comes after disabled two-byte records for the indexes before it.
+    int32_t room = needed;
+    if (!GetRecOfIndex(nFirstRec, type, index)) room += 2 * std::max(0, index - 1 - CountOfType(nFirstRec, type & 7));
+    if (GetUnusedBytes(nFirstRec, aCfgMemSize) < room) return nullptr;
     TTOLKCfgRecord* rec = AddRecIndex(nFirstRec, type, index, 100);
     if (rec && needed > 2) rec->SetRecType(type, false, recHeader, recData);
     return rec;
@@ -178,17 +177,19 @@ void TTOLKCfgRecord::DeleteRec(Head& nFirstRec, TTOLKCfgRecord*& nDelRec) {
 
 void TTOLKCfgRecord::Clear(Head& nFirstRec) { nFirstRec.reset(); }
 
-int32_t TTOLKCfgRecord::GetUnusedBytes(const Head& nFirstRec, int32_t aCfgMemSize) {
-    int32_t used = 0;
-    for (TTOLKCfgRecord* r = nFirstRec.get(); r; r = r->Next()) used += r->iRecLen;
-    return aCfgMemSize - used;
+int32_t TTOLKCfgRecord::StoredLength(const TTOLKCfgRecord& rec) {
+    return rec.iRecLen <= 1 || rec.GetRecType() == kMarkerType ? 0 : rec.iRecLen;
+}
+
+int32_t TTOLKCfgRecord::GetUnusedBytes(const Head& nFirstRec, int32_t aCfgMemSize, int32_t nBaseAddr) {
+    return aCfgMemSize - nBaseAddr - (kMarkerLen + kEndLen + StoredTotal(nFirstRec)) - kSpareBytes;
 }
 
 int32_t TTOLKCfgRecord::Analyse(Head& nFirstRec, const TTOLKElement* nPrvek, int32_t nBaseAddr,
                                 int32_t /*nResultType*/) {
     if (!nPrvek) return -1;
-    const int32_t used = kMarkerLen + kEndLen + TotalOf(CountStored(nFirstRec));
-    return nPrvek->MemConfig.ByteCount() - nBaseAddr - used;
+    RenumberStored(nFirstRec);
+    return GetUnusedBytes(nFirstRec, nPrvek->MemConfig.ByteCount(), nBaseAddr) + kSpareBytes;
 }
 
 int32_t TTOLKCfgRecord::DeCodeCfgMem(Head& nFirstRec, const TTOLKElement* nPrvek, int32_t nBaseAddr) {
@@ -209,24 +210,20 @@ int32_t TTOLKCfgRecord::DeCodeCfgMem(Head& nFirstRec, const TTOLKElement* nPrvek
 int32_t TTOLKCfgRecord::EnCodeCfgMem(Head& nFirstRec, TTOLKElement* nPrvek, int32_t nBaseAddr) {
     if (!nPrvek || nBaseAddr < 0) return -1;
     const auto stamp = static_cast<uint16_t>(Ctx().Random(0xFFFF));
-    const std::array<int32_t, kRecordTypes> bytes = CountStored(nFirstRec);
+    RenumberStored(nFirstRec);
     std::vector<uint8_t>& mem = nPrvek->MemConfig.Mem;
     const auto memLen = static_cast<int32_t>(mem.size());
-    const int32_t endAddr = nBaseAddr + TotalOf(bytes) + kMarkerLen + kEndLen;
-    if (endAddr > memLen - 1) return -1;
+    // Refused whole rather than written without the records that do not fit.
+    if (GetUnusedBytes(nFirstRec, memLen, nBaseAddr) < 0) return -1;
+    const int32_t endAddr = nBaseAddr + StoredTotal(nFirstRec) + kMarkerLen + kEndLen;
 
     const auto lo = [](int32_t v) { return static_cast<uint8_t>(v & 0xFF); };
     const auto hi = [](int32_t v) { return static_cast<uint8_t>((v >> 8) & 0xFF); };
     int32_t addr = nBaseAddr;
-    int32_t reserve = kMarkerLen + kEndLen;  // what must still fit behind the records
     for (int32_t type = 0; type < kMarkerType; ++type) {
-        if (type == 1) {
-            Put(mem, addr, {kMarkerLen, kMarkerHeader, lo(endAddr), hi(endAddr), lo(stamp), hi(stamp)});
-            reserve = kEndLen;
-        }
+        if (type == 1) Put(mem, addr, {kMarkerLen, kMarkerHeader, lo(endAddr), hi(endAddr), lo(stamp), hi(stamp)});
         for (TTOLKCfgRecord* r = nFirstRec.get(); r; r = r->Next()) {
-            if (r->GetRecType() != type || r->iRecLen <= 1) continue;
-            if (addr + r->iRecLen + reserve > memLen) break;
+            if (r->GetRecType() != type || StoredLength(*r) == 0) continue;
             const std::vector<uint8_t> stored = r->StoredBytes();
             std::copy(stored.begin(), stored.end(), mem.begin() + addr);
             addr += r->iRecLen;

@@ -1,5 +1,6 @@
 #include "core/setup/analog_threshold.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -42,6 +43,10 @@ bool ReadDecimal(std::string_view text, int64_t& value) {
     if (saturated) v = limit;
     value = negative ? -v : v;
     return true;
+}
+
+bool HasDigit(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -136,19 +141,21 @@ bool IsPartialThreshold(std::string_view text) {
     return false;
 }
 
-int64_t ReadIntThreshold(std::string_view text) {
+std::optional<int64_t> ReadIntThreshold(std::string_view text) {
+    if (!HasDigit(text)) return std::nullopt;
     int64_t v = 0;
     if (ReadDecimal(text, v)) return v;
     const std::string retry = !text.empty() && text.front() == '-'
                                   ? "-0" + std::string(text.substr(1, 20))
                                   : "0" + std::string(text);
     if (ReadDecimal(retry, v)) return v;
-    return 0;
+    return std::nullopt;
 }
 
-double ReadRealThreshold(std::string_view text) {
+std::optional<double> ReadRealThreshold(std::string_view text) {
+    if (!HasDigit(text)) return std::nullopt;
     double x = 0.0;
     if (TryStrToFloat(text, x)) return x;
     if (TryStrToFloat("0" + std::string(text) + "0", x)) return x;
-    return 0.0;
+    return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // The threshold of an analog-value link condition: a 20-bit code kept in the low nibble of
@@ -37,9 +38,10 @@ bool ClampRealThreshold(double& x, int32_t R);
 // "-", "-0", "-0." and "-0,".
 bool IsPartialThreshold(std::string_view text);
 // The typed integer; a text that does not read is read again with "0" before its digits
-// ("-0" after a leading "-"), then taken as 0. A decimal number beyond 64 bits reads as the
-// largest of its sign.
-int64_t ReadIntThreshold(std::string_view text);
+// ("-0" after a leading "-"). A decimal number beyond 64 bits reads as the largest of its sign.
+// Nothing for a text without a digit or one that does not read either way: no number is made up.
+std::optional<int64_t> ReadIntThreshold(std::string_view text);
 // The typed real (the context's decimal separator); a text that does not read is read again
-// as "0" + text + "0", then taken as 0.0.
-double ReadRealThreshold(std::string_view text);
+// as "0" + text + "0". Nothing for a text without a digit, one that does not read either way,
+// or a number beyond a double.
+std::optional<double> ReadRealThreshold(std::string_view text);

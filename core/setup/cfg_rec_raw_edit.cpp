@@ -98,6 +98,26 @@ bool CfgRecApplyRawEdit(TTOLKCfgRecord& rec, int32_t tag, std::string_view text,
     return true;
 }
 
+TCfgRawEditResult CfgRecApplyRawEditInRoom(const TTOLKCfgRecord::Head& list, int32_t memSize, TTOLKCfgRecord& rec,
+                                           int32_t tag, std::string_view text, bool checked,
+                                           std::string_view codePage) {
+    TTOLKCfgRecord edited;
+    edited.CloneFrom(&rec);
+    if (!CfgRecApplyRawEdit(edited, tag, text, checked, codePage)) return TCfgRawEditResult::UnknownTag;
+    const int32_t growth = TTOLKCfgRecord::StoredLength(edited) - TTOLKCfgRecord::StoredLength(rec);
+    if (growth > 0 && growth > TTOLKCfgRecord::GetUnusedBytes(list, memSize)) return TCfgRawEditResult::NoRoom;
+    rec.CloneFrom(&edited);
+    rec.Change = true;
+    return TCfgRawEditResult::Applied;
+}
+
+bool CfgRecRoomForNewRecord(const TTOLKCfgRecord::Head& list, int32_t memSize, int32_t type) {
+    TTOLKCfgRecord added;
+    added.SetRecType(type, false, 1, 0);
+    const int32_t length = TTOLKCfgRecord::StoredLength(added);
+    return length == 0 || length <= TTOLKCfgRecord::GetUnusedBytes(list, memSize);
+}
+
 void CfgRecRawClear(TTOLKCfgRecord& rec) {
     rec.SetDataLen(0);
     rec.SetHeaderLen(1);

@@ -33,5 +33,16 @@ enum : int32_t { crtDisable = 1, crtHeader = 2, crtData = 3, crtText = 4 };
 bool CfgRecApplyRawEdit(TTOLKCfgRecord& rec, int32_t tag, std::string_view text, bool checked,
                         std::string_view codePage);
 
+enum class TCfgRawEditResult { Applied, UnknownTag, NoRoom };
+
+// CfgRecApplyRawEdit on a record of the list in a configuration memory of memSize bytes: an edit
+// that would lengthen the record beyond the room the memory has left is refused and the record
+// stays as it was.
+TCfgRawEditResult CfgRecApplyRawEditInRoom(const TTOLKCfgRecord::Head& list, int32_t memSize, TTOLKCfgRecord& rec,
+                                           int32_t tag, std::string_view text, bool checked,
+                                           std::string_view codePage);
+// Whether the memory has room for a new (two-byte) record of the type.
+bool CfgRecRoomForNewRecord(const TTOLKCfgRecord::Head& list, int32_t memSize, int32_t type);
+
 // Clears a record: header length 1, no data, disabled.
 void CfgRecRawClear(TTOLKCfgRecord& rec);

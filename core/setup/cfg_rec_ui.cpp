@@ -35,6 +35,8 @@ int32_t TTOLKCfgRecUI::CfgRecInfoUpdate(int32_t /*aMode*/) {
     // The 6-byte and the 4-byte consistency markers that encoding writes.
     CfgMemUserSize = CfgMemSize - 6 - 4;
     CfgMemUserUsed = 0;
+    const TTOLKCfgRecord::Head noList;
+    CfgMemUserFree = TTOLKCfgRecord::GetUnusedBytes(CfgRec ? *CfgRec : noList, CfgMemSize);
     if (!CfgRec || !*CfgRec) {
         iCRI.clear();
         return 0;
@@ -197,7 +199,8 @@ std::string TTOLKCfgRecUI::UsageLabelText() const {
     if (CfgMemUserSize > 0 && free > 0)
         text += "\r" + Replaced(LngText(nullptr, "Base/Config/CfgRec/FreeMemSize"), "%p",
                                 std::to_string(100 - used) + " %");
-    ReplaceAll(text, "%r", getDataLenStr(-1, free - 2, " "));
+    // The room a new record's data still has, as the curve editor and encoding count it.
+    ReplaceAll(text, "%r", getDataLenStr(-1, CfgMemUserFree - 2, " "));
     return text;
 }
 

@@ -17,6 +17,7 @@ using Head = TTOLKCfgRecord::Head;
 
 constexpr int32_t kBytesPerPoint = 4;
 constexpr int32_t kNewRecordBytes = 2;  // length byte and header byte of a record to be added
+constexpr int32_t kFlagHeaderLen = 2;   // the header byte and the flag byte
 constexpr int32_t kCfgBaseAddr = 0;
 constexpr uint16_t kLuxMax = 0x3000;
 constexpr uint16_t kWordFloatMax = 0xFFFF;
@@ -50,9 +51,8 @@ int32_t TCurveEditModel::SetAndLoadCrv(const TTOLKElement* nPrvek, const Head* n
         fromMemory = TTOLKCfgRecord::SearchCfgRec(Prvek, kCfgBaseAddr, CrvRecType, RecIndex());
         rec = fromMemory.get();
     }
-    const int32_t memSize = Prvek ? Prvek->MemConfig.ByteCount() : 0;
-    const Head noList;
-    const int32_t unused = std::max(0, TTOLKCfgRecord::GetUnusedBytes(nCfgRec ? *nCfgRec : noList, memSize));
+    NoteRecordRoom(nCfgRec, rec);
+    ValuesCountMax = kMaxPoints;
 
     XValues.fill(0);
     Y1Values.fill(0);
@@ -61,12 +61,10 @@ int32_t TCurveEditModel::SetAndLoadCrv(const TTOLKElement* nPrvek, const Head* n
     bool xAbove255 = false;
     if (rec) {
         LoadPoints(*rec);
-        ValuesCountMax = std::min(ValuesCount + unused / kBytesPerPoint, kMaxPoints);
         for (int32_t i = 0; i < ValuesCount; ++i) xAbove255 = xAbove255 || XValues[static_cast<size_t>(i)] > 255;
     } else {
         if (EditMode & cemOnlyExist) return -1;
         ValuesCount = 0;
-        ValuesCountMax = std::clamp((unused - kNewRecordBytes) / kBytesPerPoint, 0, kMaxPoints);
     }
     ChooseValuesType(xAbove255);
     UpdateXRange();
@@ -75,6 +73,33 @@ int32_t TCurveEditModel::SetAndLoadCrv(const TTOLKElement* nPrvek, const Head* n
     SetLabels({}, {});
     SetInputLabels({}, {}, {});
     return ValuesCount;
+}
+
+void TCurveEditModel::NoteRecordRoom(const Head* nCfgRec, const TTOLKCfgRecord* rec) {
+    const int32_t memSize = Prvek ? Prvek->MemConfig.ByteCount() : 0;
+    const Head noList;
+    const Head& list = nCfgRec ? *nCfgRec : noList;
+    RecordRoom = TTOLKCfgRecord::GetUnusedBytes(list, memSize);
+    if (rec) {
+        recHeaderLen_ = rec->GetHeaderLen();
+        recFlags_ = static_cast<uint8_t>(rec->GetHeaderData(0, 0));
+        // A record read straight from the memory is in no list: it is counted as a new one.
+        if (nCfgRec) RecordRoom += TTOLKCfgRecord::StoredLength(*rec);
+    } else {
+        recHeaderLen_ = 1;
+        recFlags_ = 0;
+        int32_t ofType = 0;
+        for (const TTOLKCfgRecord* r = list.get(); r; r = r->Next())
+            if (r->GetRecType() == CrvRecType) ++ofType;
+        RecordRoom -= kNewRecordBytes * std::max(0, RecIndex() - 1 - ofType);
+    }
+    RecordRoom = std::max(RecordRoom, 0);
+}
+
+bool TCurveEditModel::Fits(int32_t count, uint8_t flags) const {
+    if (RecordRoom < 0) return true;
+    const int32_t headerLen = flags != recFlags_ ? std::max(recHeaderLen_, kFlagHeaderLen) : recHeaderLen_;
+    return 1 + headerLen + count * kBytesPerPoint <= RecordRoom;
 }
 
 void TCurveEditModel::LoadPoints(const TTOLKCfgRecord& rec) {
@@ -134,6 +159,11 @@ bool TCurveEditModel::WriteCrv(Head* nCfgRec) const {
     rec->SetRecDisable(0);
     rec->Change = true;
     return true;
+}
+
+void TellNoRoomForCurve(const TCurveEditModel& curve) {
+    LngMsgBox(curve.EditLow ? curve.Crv2Name : curve.Crv1Name, "Regli/Config/CurveEditor/NoRoom",
+              "Regli/Config/CurveEditor/Title", MB_OK | MB_ICONWARNING);
 }
 
 bool WriteCrvOrTell(const TCurveEditModel& curve, Head* nCfgRec) {
@@ -268,8 +298,8 @@ uint16_t TCurveEditModel::OutputOf(int32_t index) const {
 
 // ---- editing ----
 
-void TCurveEditModel::ApplyX(double number) {
-    if (!ValidSelection()) return;
+bool TCurveEditModel::ApplyX(double number) {
+    if (!ValidSelection()) return true;
     uint16_t x = 0;
     switch (InputKind()) {
         case TCurveInput::Percent:
@@ -279,12 +309,15 @@ void TCurveEditModel::ApplyX(double number) {
             x = static_cast<uint16_t>(std::clamp<int64_t>(DelphiRound(number), 0, kWordFloatMax));
             break;
         case TCurveInput::Light:
-            if (number / LightMultiplier() > kLightMax && (EditMode & cemInLight16DIV) && LightMultiplier() == 1)
+            if (number / LightMultiplier() > kLightMax && (EditMode & cemInLight16DIV) && LightMultiplier() == 1) {
+                if (!Fits(ValuesCount, WithMultiplierNibble(CrvH0, kDoubledRangeNibble))) return false;
                 HalveLightRange();
+            }
             x = FloatToWordFloat(number / LightMultiplier());
             break;
     }
     ApplyRawX(x);
+    return true;
 }
 
 // Doubles the light range: every stored level halves (one exponent step down), so the
@@ -331,7 +364,7 @@ void TCurveEditModel::SortValues() {
 }
 
 bool TCurveEditModel::AddValue() {
-    if (ValuesCount >= std::min(ValuesCountMax, kMaxPoints)) return false;
+    if (ValuesCount >= std::min(ValuesCountMax, kMaxPoints) || !RoomForPoint()) return false;
     UpdateXRange();
     if (ValuesCount <= 0) {
         ValuesCount = 1;

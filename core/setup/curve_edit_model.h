@@ -39,7 +39,8 @@ public:
     TCurveEditModel();
 
     // Loads curve nCrvIndex (bits 0-3: curve, bits 4-7: record type, 0 meaning 1) from the
-    // record list, or without a list straight from the device's configuration memory.
+    // record list, or without a list straight from the device's configuration memory, and notes
+    // the room its record has in the memory (RecordRoom); ValuesCountMax becomes kMaxPoints.
     // The number of points; -1 when the record is missing and nMode has cemOnlyExist.
     int32_t SetAndLoadCrv(const TTOLKElement* nPrvek, const TTOLKCfgRecord::Head* nCfgRec, int32_t nCrvIndex,
                           TCurveEditMode nMode);
@@ -77,13 +78,19 @@ public:
     uint16_t OutputOf(int32_t index) const;
 
     // ---- editing the selected point (`SelIndex`); each keeps the points sorted ----
-    void ApplyX(double number);
+    // False, with nothing changed, when the number would double the light range and the flag
+    // byte that marks it has no room in the memory.
+    bool ApplyX(double number);
     void ApplyRawX(uint16_t x);
     void ApplyY(double number);
     // Selection sort by the raw X; the selected point follows its values.
     void SortValues();
-    // False when the curve is full.
+    // False when the curve has ValuesCountMax points or its record no room for another.
     bool AddValue();
+    // Whether the curve's record, written with count points and the flag byte flags, stays
+    // within RecordRoom.
+    bool Fits(int32_t count, uint8_t flags) const;
+    bool RoomForPoint() const { return Fits(ValuesCount + 1, CrvH0); }
     void DeleteValue();
     void ClearValues();
     // Switches X between percentage (true) and light, converting every point.
@@ -99,6 +106,10 @@ public:
     int32_t ValuesCountMin = 2;
     int32_t ValuesCountMax = kMaxPoints;
     int32_t ValuesCount = 0;
+    // The bytes the curve's record may take in the configuration memory: its own and the free
+    // room as encoding counts it, less the disabled records that adding it brings before it.
+    // -1: no limit, for a host that fills the points itself.
+    int32_t RecordRoom = -1;
     TCurveEditMode ValuesType = cemInLight16 | cemOutPercentNormalLow;
     uint8_t CrvH0 = 0;
     std::array<uint16_t, kMaxPoints> XValues{};
@@ -125,9 +136,17 @@ private:
     void SwapPoints(int32_t a, int32_t b);
     void HalveLightRange();
     bool ValidSelection() const { return SelIndex >= 0 && SelIndex < ValuesCount; }
+    void NoteRecordRoom(const TTOLKCfgRecord::Head* nCfgRec, const TTOLKCfgRecord* rec);
+
+    // The record as loaded (a missing one is added with header length 1 and no flag byte):
+    // writing a flag byte it lacks lengthens its header.
+    int32_t recHeaderLen_ = 1;
+    uint8_t recFlags_ = 0;
 };
 
 // WriteCrv for a host that has just closed the editor with OK: true when the curve was
 // written (the host marks its configuration changed); otherwise the user is told that the
 // edits were not kept.
 bool WriteCrvOrTell(const TCurveEditModel& curve, TTOLKCfgRecord::Head* nCfgRec);
+// Tells the user that the change of the curve was refused: the memory has no room for it.
+void TellNoRoomForCurve(const TCurveEditModel& curve);

@@ -113,13 +113,17 @@ void TTOLKElementSetup::CreateShadowObj(int32_t aObjIndex, TTOLKObject* aObj) {
     if (obj->MemConfigState != kStateRead) DifferentCfgInDevice = true;
 }
 
-void TTOLKElementSetup::ApplyShadow(int32_t /*aMode*/) {
-    if (Element == nullptr) return;
+bool TTOLKElementSetup::ApplyShadow(int32_t /*aMode*/) {
+    if (Element == nullptr) return true;
+    if (CfgIsRecordKind() && ChangeCfgRec &&
+        TTOLKCfgRecord::GetUnusedBytes(CfgRec, Element->MemConfig.ByteCount()) < 0)
+        return false;
     ApplyBasemMem();
     ApplyCfgMem();
     ApplyNames();
     for (int32_t i = 0; i <= Element->ObjNum; ++i) ApplyObjConfig(i, nullptr);
     Element->ZmenaZobrazeni = true;
+    return true;
 }
 
 void TTOLKElementSetup::ApplyBasemMem() {
@@ -139,18 +143,20 @@ bool TTOLKElementSetup::CfgIsRecordKind() const {
     return Element != nullptr && IsRecordAllocType(Element->MemConfig.DataAllocType);
 }
 
-void TTOLKElementSetup::ApplyCfgMem() {
-    if (Element == nullptr || Element->MemConfig.Mem.empty()) return;
+bool TTOLKElementSetup::ApplyCfgMem() {
+    if (Element == nullptr || Element->MemConfig.Mem.empty()) return true;
     if (CfgIsRecordKind()) {
-        if (!ChangeCfgRec) return;
-        TTOLKCfgRecord::EnCodeCfgMem(CfgRec, Element, 0);
+        if (!ChangeCfgRec) return true;
+        // Marking the old image for writing would report the records as stored.
+        if (TTOLKCfgRecord::EnCodeCfgMem(CfgRec, Element, 0) < 0) return false;
     } else {
-        if (!ChangeCfgMem) return;
+        if (!ChangeCfgMem) return true;
         auto& mem = Element->MemConfig.Mem;
         const size_t m = std::min(mem.size(), ShadowCfgMem.size());
         std::copy_n(ShadowCfgMem.begin(), m, mem.begin());
     }
     Element->MemConfig.State = kStateToWrite;
+    return true;
 }
 
 void TTOLKElementSetup::ApplyNames() {

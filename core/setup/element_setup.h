@@ -38,9 +38,12 @@ public:
     void CreateCfgMemShadow();
     void CreateNamesShadow();
     void CreateShadowObj(int32_t aObjIndex, TTOLKObject* aObj);
-    void ApplyShadow(int32_t aMode);
+    // False, with nothing applied, when the changed record list does not fit the configuration
+    // memory: the host tells the user, who may shorten it.
+    bool ApplyShadow(int32_t aMode);
     void ApplyBasemMem();
-    void ApplyCfgMem();
+    // False when the record list does not fit: the memory and its state stay as they were.
+    bool ApplyCfgMem();
     void ApplyNames();
     void ApplyObjConfig(int32_t aObjIndex, TTOLKObject* aObj);
     bool CheckDifferentCfgInDevice();

@@ -1,6 +1,7 @@
 // Group codes: the 16-bit code (bytes 5 and 6) a link of a device with group codes listens to,
 // chosen from the family's combo of codes, typed as a number, or by four radio buttons.
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "core/model/hex_texts.h"
@@ -26,6 +27,23 @@ int32_t DigitsValue(const std::string& digits, int base) {
     return value;
 }
 
+// Whether the text is the code as a decimal number or, after "#" or "$", in upper-case hexadecimal
+// digits, and nothing else: a text read leniently or cut to the largest code does not say it.
+bool GroupCodeTextSays(const std::string& text, int32_t code) {
+    const bool hex = !text.empty() && (text[0] == '#' || text[0] == '$');
+    const std::string digits = hex ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 5) return false;
+    int32_t value = 0;
+    for (char ch : digits) {
+        int digit = -1;
+        if (ch >= '0' && ch <= '9') digit = ch - '0';
+        else if (hex && ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+        if (digit < 0) return false;
+        value = value * (hex ? 16 : 10) + digit;
+    }
+    return value == code;
+}
+
 // Items a combo code's selector (value bits 16-23) leaves to the condition.
 int32_t SelectorItems(int32_t selector) {
     switch (selector) {
@@ -45,8 +63,7 @@ std::string GroupCodeHint(int32_t code) {
 
 }  // namespace
 
-int32_t TUniSensGrafika::ParseGroupCode(const std::string& text) {
-    if (text.empty()) return 0;
+std::optional<int32_t> TUniSensGrafika::ParseGroupCode(const std::string& text) {
     const bool hex = text[0] == '#' || text[0] == '$';
     std::string digits;
     for (size_t i = hex ? 1 : 0; i < text.size(); ++i) {
@@ -54,14 +71,22 @@ int32_t TUniSensGrafika::ParseGroupCode(const std::string& text) {
         if (std::isdigit(static_cast<unsigned char>(ch)) || (hex && ch >= 'A' && ch <= 'F')) digits += ch;
     }
     // A plain decimal number and the digits of anything else come to the same value.
-    return digits.empty() ? 0 : DigitsValue(digits, hex ? 16 : 10);
+    if (digits.empty()) return std::nullopt;
+    return DigitsValue(digits, hex ? 16 : 10);
+}
+
+void TUniSensGrafika::LeaveGroupCodeEdit() {
+    TSensControlView& edit = Control(C::BSCodeEdit);
+    const int32_t stored = ActTxRecData[5] * 256 + ActTxRecData[6];
+    if (!GroupCodeTextSays(edit.Caption, stored)) edit.Caption = std::to_string(stored);
 }
 
 bool TUniSensGrafika::TakeGroupCode(TSensControl Sender) {
     const TSensControlView& sender = Control(Sender);
     int32_t code = -1;
     if (Sender == C::BSCodeEdit) {
-        code = ParseGroupCode(sender.Caption);
+        // A text without digits stores nothing; the refill shows the stored code.
+        code = ParseGroupCode(sender.Caption).value_or(-1);
     } else if (Sender == C::BSCodeCombo) {
         if (sender.SelectedValue() >= 0) code = sender.SelectedValue() & 0xFFFF;
     } else if (IsGroupCodeRadio(Sender)) {
@@ -118,7 +143,10 @@ void TUniSensGrafika::ShowGroupCode(int32_t mode) {
         }
     } else if (mode == 2) {
         TSensControlView& edit = Control(C::BSCodeEdit);
-        if (ParseGroupCode(edit.Caption) != G) edit.Caption = std::to_string(G);
+        const std::optional<int32_t> typed = ParseGroupCode(edit.Caption);
+        // Left alone while it may still become a number: empty, or the hexadecimal prefix alone.
+        const bool partial = edit.Caption.empty() || edit.Caption == "#" || edit.Caption == "$";
+        if (typed ? *typed != G : !partial) edit.Caption = std::to_string(G);
     } else if (mode == 3) {
         for (C radio : kCodeRadios) Control(radio).Checked = Control(radio).Tag == G;
     }

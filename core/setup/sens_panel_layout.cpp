@@ -180,6 +180,12 @@ void TUniSensGrafika::ControlChanged(TSensControl Sender) {
     if (handler) (this->*handler)(Sender);
 }
 
+void TUniSensGrafika::ControlLeft(TSensControl Sender) {
+    if (Init || !Handlers[static_cast<size_t>(Sender)]) return;
+    if (Sender == TSensControl::AVValEdit) LeaveValueEdit();
+    else if (Sender == TSensControl::BSCodeEdit) LeaveGroupCodeEdit();
+}
+
 void TUniSensGrafika::SetGroupHeight(int32_t height, bool addTen) {
     Frame.Height = height + (addTen ? 10 : 0);
     Frame.HostHeight = Frame.Height + 4;

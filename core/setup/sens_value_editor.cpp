@@ -1,6 +1,7 @@
 // The condition editor of measured-value transmitters (groups 5 and 6: temperature, humidity,
 // light, CO2, analog inputs): any change of the value, a threshold, or the contact states; and
 // the check that the receiving device takes links of the group at all.
+#include <optional>
 #include <string>
 
 #include "core/app/main_window_caption.h"
@@ -70,23 +71,34 @@ bool TUniSensGrafika::CheckFloatRange(double& x) const {
     return kept;
 }
 
-int32_t TUniSensGrafika::EncodeIntValue(const std::string& text) {
-    int64_t v = ReadIntThreshold(text);
-    if (!CheckIntRange(v) && !Init) {
+std::optional<int32_t> TUniSensGrafika::EncodeIntValue(const std::string& text) {
+    std::optional<int64_t> v = ReadIntThreshold(text);
+    if (!v) return std::nullopt;
+    if (!CheckIntRange(*v) && !Init) {
         Control(C::AVValEdit).Caption.clear();
         refillValueEdit_ = true;
     }
-    return IntThresholdCode(v);
+    return IntThresholdCode(*v);
 }
 
-int32_t TUniSensGrafika::EncodeFloatValue(const std::string& text) {
-    const bool partial = IsPartialNumber(text);
-    double x = partial ? 0.0 : ReadRealThreshold(text);
-    if (!CheckFloatRange(x) && !Init && !partial) {
+std::optional<int32_t> TUniSensGrafika::EncodeFloatValue(const std::string& text) {
+    std::optional<double> x = ReadRealThreshold(text);
+    if (!x) return std::nullopt;
+    if (!CheckFloatRange(*x) && !Init && !IsPartialNumber(text)) {
         Control(C::AVValEdit).Caption.clear();
         refillValueEdit_ = true;
     }
-    return RealThresholdCode(x);
+    return RealThresholdCode(*x);
+}
+
+std::string TUniSensGrafika::ThresholdText() const {
+    if (SensGroupNibble(static_cast<int32_t>(SensType)) == kIntegerGroup)
+        return std::to_string(IntThresholdValue(AVHodnota));
+    return FloatToAutoStr(RealThresholdValue(AVHodnota));
+}
+
+void TUniSensGrafika::LeaveValueEdit() {
+    if ((ActTxRecData[4] & 0xF0) >= kKindThreshold) Control(C::AVValEdit).Caption = ThresholdText();
 }
 
 int32_t TUniSensGrafika::BuildValuePanel() {
@@ -174,18 +186,19 @@ void TUniSensGrafika::ShowValuePanel() {
         kind.Enabled = kind.Visible = true;
         AVHodnota = ThresholdCodeOf(d[4], d[5], d[6]);
         // The stored value is written into the edit unless its text already stands for it (a
-        // real's number still being typed stays as it is); always into the first "?" and into
-        // an edit emptied for a value its range changed, which may read as the stored value.
+        // number still being typed stays as it is); always into the first "?", into an edit
+        // emptied for a value its range changed, which may read as the stored value, and over a
+        // text that is no number, which stored nothing.
         const bool refill = edit.Caption == "?" || refillValueEdit_;
         refillValueEdit_ = false;
-        std::string T;
+        const std::string T = ThresholdText();
+        const bool partial = IsPartialNumber(edit.Caption);
         if (G == kIntegerGroup) {
-            T = std::to_string(IntThresholdValue(AVHodnota));
-            if (refill || EncodeIntValue(edit.Caption) != AVHodnota) edit.Caption = T;
+            const std::optional<int32_t> typed = EncodeIntValue(edit.Caption);
+            if (refill || (typed ? *typed != AVHodnota : !partial)) edit.Caption = T;
         } else {
-            T = FloatToAutoStr(RealThresholdValue(AVHodnota));
-            if (refill || (EncodeFloatValue(edit.Caption) != AVHodnota && !IsPartialNumber(edit.Caption)))
-                edit.Caption = T;
+            const std::optional<int32_t> typed = EncodeFloatValue(edit.Caption);
+            if (refill || (!partial && typed != AVHodnota)) edit.Caption = T;
         }
         const std::string tail = " " + T + " " + Control(C::AVValUnitLabel).Caption;
         Control(C::BSOn1Box).Caption = SensText(LngPath, kComparisons[comparison][0]) + tail;
@@ -241,11 +254,16 @@ void TUniSensGrafika::ValuePanelChange(TSensControl Sender) {
         d[4] = static_cast<uint8_t>(L + (item == 0 ? kKindAnyChange : kKindThreshold + (item - 1) * 0x10));
         break;
     }
-    case C::AVValEdit:
-        AVHodnota = SensGroupNibble(static_cast<int32_t>(SensType)) == kIntegerGroup ? EncodeIntValue(sender.Caption)
-                                                                                     : EncodeFloatValue(sender.Caption);
+    case C::AVValEdit: {
+        const std::optional<int32_t> code = SensGroupNibble(static_cast<int32_t>(SensType)) == kIntegerGroup
+                                                 ? EncodeIntValue(sender.Caption)
+                                                 : EncodeFloatValue(sender.Caption);
+        // A text that is no number stores nothing; the refill shows what is stored.
+        if (!code) break;
+        AVHodnota = *code;
         writeThreshold(A);
         break;
+    }
     case C::BSOn1Box:
     case C::BSOff1Box:
     case C::BSOn2Box:

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -54,6 +55,8 @@ public:
     // The user changed the control (its view already holds the new check, text or
     // selection): the working copy follows, the editor refills and the change is raised.
     void ControlChanged(TSensControl Sender);
+    // The user left the control: a number edit shows what is stored, whatever text was left in it.
+    void ControlLeft(TSensControl Sender);
     // The host panel got a new client size: the frame and the picture follow.
     void HostResized(int32_t clientWidth, int32_t clientHeight);
 
@@ -79,8 +82,8 @@ public:
     const TSensControlView& Control(TSensControl c) const { return Controls[static_cast<size_t>(c)]; }
 
     // The group code typed by the user: a number 0..65535, else its digits ("#" or "$" first:
-    // hexadecimal), at most 65535; 0 for nothing.
-    static int32_t ParseGroupCode(const std::string& text);
+    // hexadecimal), at most 65535; nothing for a text without such digits, which stores nothing.
+    static std::optional<int32_t> ParseGroupCode(const std::string& text);
 
     // ---- class functions ----
     // The transmitter half of a new link for aSensObj: the object's group; -2 without object,
@@ -211,10 +214,15 @@ protected:
     // the receiving device takes negative thresholds. False when the value was changed.
     bool CheckIntRange(int64_t& v) const;
     bool CheckFloatRange(double& x) const;
-    // The typed threshold as its code. A value the range changed empties the edit (outside
+    // The typed threshold as its code; nothing for a text that is no number (it stores nothing,
+    // and the refill shows what is stored). A value the range changed empties the edit (outside
     // Init; a real's partial number stays), so that the refill shows what is stored.
-    int32_t EncodeIntValue(const std::string& text);
-    int32_t EncodeFloatValue(const std::string& text);
+    std::optional<int32_t> EncodeIntValue(const std::string& text);
+    std::optional<int32_t> EncodeFloatValue(const std::string& text);
+    // The stored threshold as the edit shows it.
+    std::string ThresholdText() const;
+    // The threshold edit shows the stored value once the user leaves it.
+    void LeaveValueEdit();
     // True while the typed text may still become a number ("", "-", "0,", "-0." ...).
     static bool IsPartialNumber(const std::string& text);
 
@@ -232,6 +240,8 @@ private:
     void ShowGroupCodeControls(int32_t mode, TSensChangeHandler handler);
     // The working copy's group code into the group code controls.
     void ShowGroupCode(int32_t mode);
+    // The code edit shows the stored code once the user leaves it, unless its text says that code.
+    void LeaveGroupCodeEdit();
     // The controls of Create, hidden, at their first places.
     void CreateControls(const TSensHost& host);
     // Picture in the frame's right end while it fits there.

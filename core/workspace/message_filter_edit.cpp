@@ -30,6 +30,21 @@ std::string JoinHex(const std::vector<T>& values, int digits, uint32_t mask) {
     return out;
 }
 
+// The values and masks that pair up at their places; false when a value read has no mask read.
+template <typename T>
+bool PairUp(const THexListRead& values, const THexListRead& masks, std::vector<T>& pairedValues,
+            std::vector<T>& pairedMasks) {
+    pairedValues.clear();
+    pairedMasks.clear();
+    for (size_t i = 0; i < values.Items.size(); ++i) {
+        if (!values.Items[i]) continue;
+        if (i >= masks.Items.size() || !masks.Items[i]) return false;
+        pairedValues.push_back(static_cast<T>(*values.Items[i]));
+        pairedMasks.push_back(static_cast<T>(*masks.Items[i]));
+    }
+    return true;
+}
+
 }  // namespace
 
 THexListRead ReadHexList(std::string_view text, uint32_t valueMask) {
@@ -47,8 +62,13 @@ THexListRead ReadHexList(std::string_view text, uint32_t valueMask) {
     }
     for (std::string_view item : items) {
         uint32_t v = 0;
-        if (ReadHexItem(item, v)) result.Values.push_back(v & valueMask);
-        else result.Bad.emplace_back(item);
+        if (ReadHexItem(item, v)) {
+            result.Values.push_back(v & valueMask);
+            result.Items.emplace_back(v & valueMask);
+        } else {
+            result.Bad.emplace_back(item);
+            result.Items.emplace_back();
+        }
     }
     return result;
 }
@@ -80,27 +100,28 @@ std::string ApplyMessageFilterFields(const TMessageFilterFields& fields, TTOLKFi
     filter.CFGI_Enabled = fields.CFGI_Enabled;
     filter.RefreshFilter = fields.RefreshFilter;
 
-    static const char* const kIdLength = "Rozdilna delka ID a Masky.";
-    if (fields.DevID.size() != fields.DevIDMask.size()) return kIdLength;
+    // The log filter and the settings file walk the values and their masks in step: a value
+    // without a mask would be dropped from the filter unseen.
     const THexListRead ids = ReadHexList(fields.DevID, 0xFFFFFF);
     const THexListRead idMasks = ReadHexList(fields.DevIDMask, 0xFFFFFF);
     for (const std::string& bad : ids.Bad) messages.push_back("Neplatne ID : " + bad);
     for (const std::string& bad : idMasks.Bad) messages.push_back("Neplatna maska ID : " + bad);
-    // The log filter and the settings file walk both lists in parallel.
-    if (ids.Values.size() != idMasks.Values.size()) return kIdLength;
-    filter.DevID.assign(ids.Values.begin(), ids.Values.end());
-    filter.DevIDMask.assign(idMasks.Values.begin(), idMasks.Values.end());
+    std::vector<int32_t> devIds;
+    std::vector<int32_t> devIdMasks;
+    if (!PairUp(ids, idMasks, devIds, devIdMasks)) return "Rozdilna delka ID a Masky.";
+    filter.DevID = std::move(devIds);
+    filter.DevIDMask = std::move(devIdMasks);
     filter.DevID_Enabled = fields.DevID_Enabled && !filter.DevID.empty();
 
-    static const char* const kTypeLength = "Rozdilna delka MsgType a Masky.";
-    if (fields.MsgType.size() != fields.MsgTypeMask.size()) return kTypeLength;
     const THexListRead types = ReadHexList(fields.MsgType, 0xFF);
     const THexListRead typeMasks = ReadHexList(fields.MsgTypeMask, 0xFF);
     for (const std::string& bad : types.Bad) messages.push_back("Neplatny MsgType : " + bad);
     for (const std::string& bad : typeMasks.Bad) messages.push_back("Neplatny MsgType Mask : " + bad);
-    if (types.Values.size() != typeMasks.Values.size()) return kTypeLength;
-    filter.MsgType.assign(types.Values.begin(), types.Values.end());
-    filter.MsgTypeMask.assign(typeMasks.Values.begin(), typeMasks.Values.end());
+    std::vector<uint8_t> msgTypes;
+    std::vector<uint8_t> msgTypeMasks;
+    if (!PairUp(types, typeMasks, msgTypes, msgTypeMasks)) return "Rozdilna delka MsgType a Masky.";
+    filter.MsgType = std::move(msgTypes);
+    filter.MsgTypeMask = std::move(msgTypeMasks);
     filter.MsgType_Enabled = fields.MsgType_Enabled && !filter.MsgType.empty();
 
     filter.WhiteBlack_Enabled = fields.WhiteBlack_Enabled;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,12 @@ struct TMessageFilterFields {
     std::string BlackList;
 };
 
-// A ";"-separated list of hexadecimal items: the readable values and the unreadable items.
+// A ";"-separated list of hexadecimal items: the readable values and the unreadable items, and
+// each item's value by its place in the list (none for an unreadable one).
 struct THexListRead {
     std::vector<uint32_t> Values;
     std::vector<std::string> Bad;
+    std::vector<std::optional<uint32_t>> Items;
 };
 
 // Splits at ";" (a trailing ";" adds nothing; a leading ";" leaves the whole text one item, which
@@ -39,8 +42,9 @@ TMessageFilterFields MessageFilterFieldsFrom(const TTOLKFilter& filter);
 std::string CfgiHexLabel(int32_t value);
 
 // Writes the fields into the filter in the dialog's order. Every unreadable item adds a message to
-// messages. Returns an empty text on success, else the refusal (the dialog stays open): the ID and
-// mask fields, or the type and mask fields, differ in length or in their number of readable items;
-// what was written before the refused step stays, the refused lists keep their old values.
+// messages; an unreadable value is left out with the mask at its place, so that the rest still pair
+// up as typed. Returns an empty text on success, else the refusal (the dialog stays open): a value
+// read has no mask read at its place (the filter walks both lists in step); what was written before
+// the refused step stays, the refused lists keep their old values.
 std::string ApplyMessageFilterFields(const TMessageFilterFields& fields, TTOLKFilter& filter,
                                      std::vector<std::string>& messages);

@@ -24,6 +24,8 @@
 #include <algorithm>
 
 #include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/setup/cfg_rec_raw_edit.h"
@@ -365,8 +367,6 @@ void TTolkCfgRecSetupForm::grRefresh() {
         panel->deleteLater();
         rows_.pop_back();
     }
-    const TTOLKCfgRecord::Head noList;
-    crUI.CfgMemUserFree = TTOLKCfgRecord::GetUnusedBytes(crUI.CfgRec ? *crUI.CfgRec : noList, crUI.CfgMemSize);
     crUI.WarningUpdate();
     WarningRefresh();
     RecUsedGauge->setValue(std::clamp(crUI.UsedPercent(), 0, 100));
@@ -537,30 +537,36 @@ void TTolkCfgRecSetupForm::RawEditApply(int32_t tag) {
     CfgRecTimer->stop();
     TTOLKCfgRecord* rec = InList(editedRec_) ? editedRec_ : nullptr;
     if (rec && CfgRecRawEditable(*crUI.CfgRec, rec)) {
-        const std::string codePage = Ctx().ansiCodePage;
+        std::string text;
         switch (tag) {
-            case crtDisable: CfgRecApplyRawEdit(*rec, tag, "", CfgRecDisableBox->isChecked(), codePage); break;
-            case crtHeader:
-                CfgRecApplyRawEdit(*rec, tag, CfgRecHeaderHEXEdit->text().toStdString(), false, codePage);
-                break;
-            case crtData:
-                CfgRecApplyRawEdit(*rec, tag, CfgRecDataHEXEdit->text().toStdString(), false, codePage);
-                break;
-            case crtText:
-                CfgRecApplyRawEdit(*rec, tag, CfgRecDataTXTEdit->text().toStdString(), false, codePage);
-                break;
+            case crtHeader: text = CfgRecHeaderHEXEdit->text().toStdString(); break;
+            case crtData: text = CfgRecDataHEXEdit->text().toStdString(); break;
+            case crtText: text = CfgRecDataTXTEdit->text().toStdString(); break;
             default: break;
         }
+        const TCfgRawEditResult result = CfgRecApplyRawEditInRoom(*crUI.CfgRec, crUI.CfgMemSize, *rec, tag, text,
+                                                                  CfgRecDisableBox->isChecked(), Ctx().ansiCodePage);
+        // The refill below shows the record as it stays.
+        if (result == TCfgRawEditResult::NoRoom) TellNoRoom();
     }
     crUI.ChangeCfgMem = true;
     RawListRefresh(rec);
     grRefresh();
 }
 
+void TTolkCfgRecSetupForm::TellNoRoom() {
+    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(LngText(nullptr, "Base/Config/CfgRec/NoRoom"),
+                                                            windowTitle().toStdString(), MB_OK | MB_ICONWARNING));
+}
+
 void TTolkCfgRecSetupForm::AddComboChanged(int index) {
     if (index <= 0 || !crUI.CfgRec) return;
     CfgRecToolAddCombo->setCurrentIndex(0);
     CfgRecGrid->setFocus();
+    if (!CfgRecRoomForNewRecord(*crUI.CfgRec, crUI.CfgMemSize, index - 1)) {
+        TellNoRoom();
+        return;
+    }
     TTOLKCfgRecord* added = TTOLKCfgRecord::AddRec(*crUI.CfgRec, index - 1, TTOLKCfgRecord::kMaxRecordsOfType);
     crUI.ChangeCfgMem = true;
     RawListRefresh(added);

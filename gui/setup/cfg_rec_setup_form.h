@@ -106,6 +106,8 @@ private:
     void RawEditChanged(int32_t tag);
     void RawEditApply(int32_t tag);
     void AddComboChanged(int index);
+    // A raw addition was refused: the memory has no room for it.
+    void TellNoRoom();
     void ClearClicked();
     void CutClicked();
 

@@ -355,7 +355,10 @@ bool TLuvoCurveEditForm::ApplyPendingEdit() {
     if (what == Pending::None) return false;
     if (what == Pending::Y) curve_.ApplyY(NewEditXYValue);
     else if (hexX_) curve_.ApplyRawX(static_cast<uint16_t>(NewEditXYValue));
-    else curve_.ApplyX(NewEditXYValue);
+    else if (!curve_.ApplyX(NewEditXYValue)) {
+        applyRefused_ = true;
+        TellNoRoomForCurve(curve_);
+    }
     RefreshView();
     return true;
 }
@@ -386,6 +389,11 @@ void TLuvoCurveEditForm::NextClicked() {
 
 void TLuvoCurveEditForm::AddClicked() {
     ApplyPendingEdit();
+    // Add stays offered while the curve takes more points, so that a full memory is said.
+    if (!curve_.RoomForPoint()) {
+        TellNoRoomForCurve(curve_);
+        return;
+    }
     if (!curve_.AddValue()) return;
     RefreshView();
     XEdit->setFocus();
@@ -430,7 +438,10 @@ void TLuvoCurveEditForm::AdvanceClicked() {
 }
 
 void TLuvoCurveEditForm::OkClicked() {
+    applyRefused_ = false;
     ApplyPendingEdit();
+    // The user was told the number was not taken: the dialog stays on what is kept.
+    if (applyRefused_) return;
     accept();
 }
 

@@ -104,6 +104,7 @@ private:
     bool filling_ = false;  // the view is setting controls: their signals are no edits
     bool hexX_ = false;
     bool prepared_ = false;
+    bool applyRefused_ = false;  // the last number applied had no room in the memory
     QGroupBox* pointGroup_ = nullptr;
     QGroupBox* chartGroup_ = nullptr;
     QWidget* inputKindPanel_ = nullptr;

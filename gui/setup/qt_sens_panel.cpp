@@ -147,7 +147,11 @@ TQtSensPanel::TQtSensPanel(TPanelHost* host, TTOLKObject* ASensObj, TTOLKTxRec* 
     ApplyView();
 }
 
-TQtSensPanel::~TQtSensPanel() { delete group_.data(); }
+TQtSensPanel::~TQtSensPanel() {
+    // An edit losing the focus while the group goes reaches no editor.
+    Init = true;
+    delete group_.data();
+}
 
 void TQtSensPanel::CreateWidgets() {
     for (size_t i = 0; i < kSensControlCount; ++i) {
@@ -193,7 +197,14 @@ void TQtSensPanel::Connect(TSensControl c) {
         QObject::connect(combo, &QComboBox::activated, group_, [this, c] { UserChanged(c); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         QObject::connect(edit, &QLineEdit::textEdited, group_, [this, c] { UserChanged(c); });
+        QObject::connect(edit, &QLineEdit::editingFinished, group_, [this, c] { UserLeft(c); });
     }
+}
+
+void TQtSensPanel::UserLeft(TSensControl c) {
+    if (Init || applying_) return;
+    ControlLeft(c);
+    ApplyView();
 }
 
 void TQtSensPanel::UserChanged(TSensControl c) {

@@ -46,6 +46,8 @@ private:
     void ApplyFrame();
     // The widget's check, selection or text into the view, then the editor's change.
     void UserChanged(TSensControl c);
+    // The user left an edit: it shows what the editor stored.
+    void UserLeft(TSensControl c);
     void HostSizeChanged();
 
     QPointer<TPanelHost> host_;

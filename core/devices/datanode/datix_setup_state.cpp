@@ -123,8 +123,7 @@ int32_t TDatixSetupState::DataBlockOf(int32_t objIndex) const {
 }
 
 bool TDatixSetupState::CfgRecFits(const TTOLKElement& element) {
-    // The encoder needs one byte to spare behind the records and their markers.
-    return TTOLKCfgRecord::Analyse(CfgRec, &element, kDatixCfgBaseAddr, 0) >= 1;
+    return TTOLKCfgRecord::GetUnusedBytes(CfgRec, element.MemConfig.ByteCount(), kDatixCfgBaseAddr) >= 0;
 }
 
 TDatixSetupState::ApplyResult TDatixSetupState::Apply(TTOLKElement& element) {

@@ -253,8 +253,7 @@ void TLuvo2SetupModel::ApplyTemplate(const std::string& text, const std::functio
 }
 
 bool TLuvo2SetupModel::CfgRecFits() {
-    // The encoder needs one byte to spare behind the records and their markers.
-    return TTOLKCfgRecord::Analyse(CfgRec, Prvek, 0, 0) >= 1;
+    return Prvek && TTOLKCfgRecord::GetUnusedBytes(CfgRec, Prvek->MemConfig.ByteCount()) >= 0;
 }
 
 bool TLuvo2SetupModel::Write() {

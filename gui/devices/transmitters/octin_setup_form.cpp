@@ -467,7 +467,11 @@ void TOctinSetupForm::StateTimerTimer() {
 void TOctinSetupForm::OKButtonClick() {
     // Ends an edit still running in a name field.
     OKButton->setFocus();
-    ESetup->ApplyShadow(0xFFFF);
+    if (!ESetup->ApplyShadow(0xFFFF)) {
+        Ctx().messagePort().ShowMessage(MessageRequestFromFlags(LngText(nullptr, "Base/Config/CfgRec/ListTooLong"),
+                                                                windowTitle().toStdString(), MB_OK | MB_ICONWARNING));
+        return;
+    }
     accept();
 }
 

@@ -174,7 +174,7 @@ TEST(CfgRecordList, AddAndIndexRecords) {
     EXPECT_TRUE(TTOLKCfgRecord::GetRecOfIndex(list, 5, 2)->IsDisabled());
     EXPECT_EQ(TTOLKCfgRecord::AddRecIndex(list, 5, 2, 100), TTOLKCfgRecord::GetRecOfIndex(list, 5, 2));
     EXPECT_EQ(TTOLKCfgRecord::AddRecIndex(list, 6, 4, 2), nullptr);
-    EXPECT_EQ(TTOLKCfgRecord::GetUnusedBytes(list, 100), 100 - 7 * 2);
+    EXPECT_EQ(TTOLKCfgRecord::GetUnusedBytes(list, 100), 100 - 10 - 1 - 7 * 2) << "markers and the byte behind them";
 }
 
 TEST(CfgRecordList, DeleteRenumbersTheFollowingRecordsOfItsType) {
@@ -201,11 +201,13 @@ TEST(CfgRecordList, DeleteRenumbersTheFollowingRecordsOfItsType) {
 }
 
 TEST(CfgRecordList, TryAddRecNeedsRoom) {
+    // Memory sizes count 11 bytes for encoding: the two markers and the byte behind them.
     Head list;
-    TTOLKCfgRecord* small = TTOLKCfgRecord::TryAddRec(list, 0x0001, 2);
+    EXPECT_EQ(TTOLKCfgRecord::TryAddRec(list, 0x0001, 12), nullptr);
+    TTOLKCfgRecord* small = TTOLKCfgRecord::TryAddRec(list, 0x0001, 13);
     ASSERT_NE(small, nullptr) << "size 0, header 0: two bytes";
     EXPECT_EQ(small->iRecLen, 2);
-    EXPECT_EQ(TTOLKCfgRecord::TryAddRec(list, 0x0001, 3), nullptr);
+    EXPECT_EQ(TTOLKCfgRecord::TryAddRec(list, 0x0001, 14), nullptr);
 
     // Whole record length 6 in the size field; header length 0 means one header byte.
     TTOLKCfgRecord* sized = TTOLKCfgRecord::TryAddRec(list, 0x060201, 100);
@@ -213,13 +215,21 @@ TEST(CfgRecordList, TryAddRecNeedsRoom) {
     EXPECT_EQ(sized->Index, 2);
     EXPECT_EQ(sized->iRecLen, 6);
     EXPECT_EQ(sized->GetDataLen(), 4);
-    // Header length 3 and 5 data bytes need 9 bytes.
     // Header length 3 and 5 data bytes need 9 bytes; 8 are in use.
-    EXPECT_EQ(TTOLKCfgRecord::TryAddRec(list, 0x03050102u, 16), nullptr);
-    TTOLKCfgRecord* headed = TTOLKCfgRecord::TryAddRec(list, 0x03050102u, 17);
+    EXPECT_EQ(TTOLKCfgRecord::TryAddRec(list, 0x03050102u, 27), nullptr);
+    TTOLKCfgRecord* headed = TTOLKCfgRecord::TryAddRec(list, 0x03050102u, 28);
     ASSERT_NE(headed, nullptr);
     EXPECT_EQ(headed->iRecLen, 9);
     EXPECT_EQ(headed->GetHeaderLen(), 3);
+
+    // Index 3 of a type without records brings two disabled ones before it: 6 bytes, 17 in use.
+    const std::vector<int> before = Types(list);
+    EXPECT_EQ(TTOLKCfgRecord::TryAddRec(list, 0x0303, 11 + 17 + 5), nullptr);
+    EXPECT_EQ(Types(list), before);
+    TTOLKCfgRecord* third = TTOLKCfgRecord::TryAddRec(list, 0x0303, 11 + 17 + 6);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->Index, 3);
+    EXPECT_EQ(TTOLKCfgRecord::GetUnusedBytes(list, 11 + 17 + 6), 0);
 }
 
 TEST(CfgRecordMemory, DecodesTheChainUpToItsEnd) {
@@ -321,6 +331,31 @@ TEST(CfgRecordMemory, TooSmallMemoryIsLeftUntouched) {
     EXPECT_EQ(TTOLKCfgRecord::Analyse(list, e.get(), 0, 0), 0);
     EXPECT_EQ(TTOLKCfgRecord::Analyse(list, nullptr, 0, 0), -1);
     EXPECT_EQ(TTOLKCfgRecord::EnCodeCfgMem(list, nullptr, 0), -1);
+}
+
+TEST(CfgRecordMemory, EncodingRefusesExactlyWhatTheRoomCountRefuses) {
+    // Records of 5 and 4 bytes behind base 2; the memory from one byte short to one spare.
+    for (const int32_t memLen : {2 + 9 + 10, 2 + 9 + 11, 2 + 9 + 12}) {
+        SCOPED_TRACE(memLen);
+        auto e = DeviceWithConfig(Bytes(static_cast<size_t>(memLen), 0xEE));
+        Head list;
+        Append(list, 1, 1, {1, 2, 3});
+        Append(list, 3, 2, {4});
+        Append(list, 7, 1, {});  // a marker read earlier takes no room
+        const int32_t unused = TTOLKCfgRecord::GetUnusedBytes(list, memLen, 2);
+        EXPECT_EQ(unused, memLen - 2 - 9 - 11);
+        const int32_t end = TTOLKCfgRecord::EnCodeCfgMem(list, e.get(), 2);
+        if (unused < 0) {
+            EXPECT_EQ(end, -1);
+            EXPECT_EQ(e->MemConfig.Mem, Bytes(static_cast<size_t>(memLen), 0xEE)) << "refused whole";
+            EXPECT_EQ(e->MemConfig.State, 8);
+            continue;
+        }
+        EXPECT_EQ(end, 2 + 9 + 10);
+        Head back;
+        EXPECT_EQ(TTOLKCfgRecord::DeCodeCfgMem(back, e.get(), 2), 4) << "both records and both markers";
+        EXPECT_EQ(Types(back), (std::vector<int>{7, 1, 3, 7}));
+    }
 }
 
 TEST(CfgRecordMemory, InconsistentRecordIsWrittenAtItsStatedLength) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/model/program_context.h"
@@ -115,26 +116,27 @@ TEST(AnalogThreshold, TypedIntegers) {
     const std::string thousandDigits(1000, '7');
     const struct {
         std::string text;
-        int64_t value;
+        std::optional<int64_t> value;  // nothing: the text is no number and stores nothing
     } cases[] = {
         {"123", 123},
         {"+7", 7},
         {"-250", -250},
-        // Texts that do not read are tried again with a leading zero, then are 0.
-        {"", 0},
-        {"-", 0},
-        {"abc", 0},
-        {"-5x", 0},
-        {"12.5", 0},
-        {"1e300", 0},
-        {" 5", 0},
-        {"--3", 0},
+        // Texts that do not read are tried again with a leading zero.
+        {"-0", 0},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"abc", std::nullopt},
+        {"-5x", std::nullopt},
+        {"12.5", std::nullopt},
+        {"1e300", std::nullopt},
+        {" 5", std::nullopt},
+        {"--3", std::nullopt},
         // A number beyond 64 bits is the largest of its sign.
         {thousandDigits, kInt64Max},
         {"-" + thousandDigits, -kInt64Max},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadIntThreshold(c.text), c.value) << c.text.substr(0, 20);
-    EXPECT_EQ(IntThresholdCode(ReadIntThreshold(thousandDigits)), kIntThresholdMax);
+    EXPECT_EQ(IntThresholdCode(*ReadIntThreshold(thousandDigits)), kIntThresholdMax);
 }
 
 TEST(AnalogThreshold, TypedRealsUseTheContextSeparator) {
@@ -142,7 +144,7 @@ TEST(AnalogThreshold, TypedRealsUseTheContextSeparator) {
     const std::string thousandDigits(1000, '7');
     const struct {
         std::string text;
-        double value;
+        std::optional<double> value;  // nothing: the text is no number and stores nothing
     } cases[] = {
         {"25,5", 25.5},
         {",5", 0.5},
@@ -150,15 +152,17 @@ TEST(AnalogThreshold, TypedRealsUseTheContextSeparator) {
         {"-3,25", -3.25},
         {"1e300", 1e300},
         {"1e", 1.0},  // read again as "01e0"
-        {"25.5", 0.0},  // not this locale's separator
-        {"abc", 0.0},
-        {"", 0.0},
-        {"-", 0.0},
-        {"1e400", 0.0},       // beyond a double: does not read
-        {thousandDigits, 0.0},
+        {"0,", 0.0},
+        {"25.5", std::nullopt},  // not this locale's separator
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {",", std::nullopt},
+        {"1e400", std::nullopt},  // beyond a double
+        {thousandDigits, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadRealThreshold(c.text), c.value) << c.text.substr(0, 20);
-    EXPECT_EQ(RealThresholdCode(ReadRealThreshold("1e300")), kRealThresholdMax);
+    EXPECT_EQ(RealThresholdCode(*ReadRealThreshold("1e300")), kRealThresholdMax);
 }
 
 }  // namespace

@@ -110,4 +110,46 @@ TEST(CfgRecRawEdit, DisableClearAndTheProtectedDefinition) {
     EXPECT_FALSE(CfgRecApplyRawEdit(*other, 9, "", false, kCodePage));
 }
 
+TEST(CfgRecRawEdit, EditsThatOutgrowTheMemoryAreRefused) {
+    // 30 bytes: 11 for encoding, 5 + 6 in the records, 8 free.
+    constexpr int32_t kMem = 30;
+    Head list;
+    TTOLKCfgRecord* r = AddRecord(list, 2, {1, 2, 3});
+    AddRecord(list, 3, {4, 5, 6, 7});
+    ASSERT_EQ(TTOLKCfgRecord::GetUnusedBytes(list, kMem), 8);
+    const struct {
+        int32_t tag;
+        const char* text;
+        TCfgRawEditResult result;
+        int32_t length;  // of the record afterwards
+    } cases[] = {
+        {crtData, "01 02 03 04 05 06 07 08 09 0A 0B", TCfgRawEditResult::Applied, 13},
+        {crtData, "01 02 03 04 05 06 07 08 09 0A 0B 0C", TCfgRawEditResult::NoRoom, 5},
+        {crtText, "abcdefghijkl", TCfgRawEditResult::NoRoom, 5},
+        {crtHeader, "01 02 03 04 05 06 07 08 09", TCfgRawEditResult::NoRoom, 5},
+        {crtHeader, "01 02 03 04 05 06 07 08", TCfgRawEditResult::Applied, 13},
+        {crtData, "01", TCfgRawEditResult::Applied, 3},  // shrinking always fits
+        {9, "", TCfgRawEditResult::UnknownTag, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tag) + " " + c.text);
+        TTOLKCfgRecord::Head fresh;
+        TTOLKCfgRecord* rec = AddRecord(fresh, 2, {1, 2, 3});
+        AddRecord(fresh, 3, {4, 5, 6, 7});
+        rec->Change = false;
+        EXPECT_EQ(CfgRecApplyRawEditInRoom(fresh, kMem, *rec, c.tag, c.text, false, kCodePage), c.result);
+        EXPECT_EQ(rec->iRecLen, c.length);
+        EXPECT_EQ(rec->Change, c.result == TCfgRawEditResult::Applied);
+        if (c.result == TCfgRawEditResult::NoRoom) {
+            EXPECT_EQ(rec->iData, (Bytes{1, 2, 3})) << "left as it was";
+        }
+    }
+    EXPECT_EQ(r->iRecLen, 5);
+
+    // A new record takes two bytes; a marker none.
+    EXPECT_FALSE(CfgRecRoomForNewRecord(list, 11 + 11 + 1, 1));
+    EXPECT_TRUE(CfgRecRoomForNewRecord(list, 11 + 11 + 2, 1));
+    EXPECT_TRUE(CfgRecRoomForNewRecord(list, 0, 7));
+}
+
 }  // namespace

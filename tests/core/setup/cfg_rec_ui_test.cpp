@@ -78,8 +78,10 @@ TEST_F(CfgRecUI, UsageOfTheUserPartIsRoundedUp) {
     EXPECT_EQ(ui.iCRI[0].UsagePerc, -1);
     EXPECT_EQ(ui.iCRI[1].UsagePerc, 26);
     EXPECT_EQ(ui.iCRI[2].UsagePerc, 26);
-    // Free: 78 - 40 - 2 = 36 bytes on a device that counts in bytes.
-    EXPECT_EQ(ui.UsageLabelText(), "Used 52 %\rFree 48 % (36 bytes)");
+    // Free for a new record's data: 100 - 10 markers - 1 byte behind them - 52 - 2 = 35 bytes on a
+    // device that counts in bytes.
+    EXPECT_EQ(ui.CfgMemUserFree, 37);
+    EXPECT_EQ(ui.UsageLabelText(), "Used 52 %\rFree 48 % (35 bytes)");
     EXPECT_EQ(ui.iCRI[1].Caption[0], "1-1");
 }
 
@@ -273,10 +275,10 @@ public:
 
 class GetOrAdd : public CfgRecUI {
 protected:
-    // 100 bytes holding 90 in two records of type 3.
+    // 100 bytes: 11 for encoding, 79 in two records of type 3, 10 free.
     void FillMemory() {
         AddRecord(list, 3, 50);
-        AddRecord(list, 3, 40);
+        AddRecord(list, 3, 29);
     }
     FakeEditor editor;
 };

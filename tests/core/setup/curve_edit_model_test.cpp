@@ -85,21 +85,77 @@ TEST_F(CurveEditModel, LoadsThePointsAndTheRoomLeftForMore) {
         size_t dataBytes;
         size_t memory;
         int points;
-        int maxPoints;
+        int fit;  // the most points the record takes in the memory
     };
-    // A record of n data bytes takes n + 3 bytes (length, header, flag byte).
-    for (const Case c : {Case{20, 200, 5, 16}, Case{70, 200, 16, 16}, Case{20, 35, 5, 8}, Case{20, 20, 5, 5}}) {
-        SCOPED_TRACE(c.dataBytes);
+    // A record of n data bytes takes n + 3 bytes (length, header, flag byte); encoding keeps
+    // 10 bytes of markers and one behind them.
+    const Case cases[] = {{20, 200, 5, 16}, {70, 200, 16, 16}, {20, 38, 5, 6},
+                          {20, 37, 5, 5},   {20, 35, 5, 5},    {20, 20, 5, 5}};
+    for (const Case c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dataBytes << " in " << c.memory);
         list.reset();
         device.MemConfig.Mem.assign(c.memory, 0);
         AddCurveRecord(0x05, Repeat({0x00, 0x80, 100, 50}, static_cast<int>(c.dataBytes / 4)));
         EXPECT_EQ(curve.SetAndLoadCrv(&device, &list, 0, kDimmerMode), c.points);
         EXPECT_EQ(curve.ValuesCount, c.points);
-        EXPECT_EQ(curve.ValuesCountMax, c.maxPoints);
+        EXPECT_EQ(curve.ValuesCountMax, TCurveEditModel::kMaxPoints);
         EXPECT_EQ(curve.CrvH0, 0x05);
         EXPECT_EQ(curve.XValues[c.points - 1], 0x8000);
         EXPECT_EQ(curve.SelIndex, 0);
+        curve.SelIndex = curve.ValuesCount - 1;
+        while (curve.AddValue()) {
+        }
+        EXPECT_EQ(curve.ValuesCount, c.fit);
+        EXPECT_FALSE(curve.RoomForPoint() && curve.ValuesCount < TCurveEditModel::kMaxPoints);
     }
+}
+
+TEST_F(CurveEditModel, APointBeyondTheRoomIsRefusedAndEveryAcceptedOneIsStored) {
+    // One point in a record without flag byte (6 bytes); room for three points with three
+    // bytes to spare: 2 + 3 * 4 + 3 = 28 - 10 markers - 1.
+    device.MemConfig.Mem.assign(28, 0);
+    TTOLKCfgRecord* r = TTOLKCfgRecord::AddRec(list, 1, 100);
+    ASSERT_TRUE(r->WriteData(Bytes{0x00, 0x80, 200, 100}, 4));
+    ASSERT_EQ(curve.SetAndLoadCrv(&device, &list, 0, kRegulatorDivMode), 1);
+    curve.SelIndex = 0;
+    EXPECT_TRUE(curve.AddValue());
+    EXPECT_TRUE(curve.AddValue());
+    EXPECT_EQ(curve.ValuesCount, 3);
+    EXPECT_FALSE(curve.RoomForPoint());
+    EXPECT_FALSE(curve.AddValue()) << "one byte short of a point";
+    EXPECT_EQ(curve.ValuesCount, 3);
+
+    // The spare bytes take the flag byte that a doubled light range needs.
+    curve.SelIndex = 2;
+    EXPECT_TRUE(curve.ApplyX(20000));
+    EXPECT_EQ(curve.CrvH0 & 0x0F, 9);
+    ASSERT_TRUE(curve.WriteCrv(&list));
+    ASSERT_EQ(TTOLKCfgRecord::GetUnusedBytes(list, 28), 2);
+    ASSERT_GT(TTOLKCfgRecord::EnCodeCfgMem(list, &device, 0), 0);
+    Head back;
+    TTOLKCfgRecord::DeCodeCfgMem(back, &device, 0);
+    TCurveEditModel stored;
+    ASSERT_EQ(stored.SetAndLoadCrv(&device, &back, 0, kRegulatorDivMode), 3);
+    EXPECT_EQ(Words(stored.XValues.begin(), stored.XValues.begin() + 3), Xs());
+    EXPECT_EQ(stored.CrvH0, curve.CrvH0);
+}
+
+TEST_F(CurveEditModel, ADoubledRangeWithoutRoomForItsFlagByteIsRefused) {
+    // Three points and no byte to spare: 2 + 3 * 4 = 25 - 10 markers - 1.
+    device.MemConfig.Mem.assign(25, 0);
+    TTOLKCfgRecord* r = TTOLKCfgRecord::AddRec(list, 1, 100);
+    ASSERT_TRUE(r->WriteData(Bytes{0x00, 0x80, 200, 100, 0x00, 0xC0, 100, 50, 0x00, 0xE0, 0, 0}, 12));
+    ASSERT_EQ(curve.SetAndLoadCrv(&device, &list, 0, kRegulatorDivMode), 3);
+    const Words before = Xs();
+    curve.SelIndex = 2;
+    EXPECT_FALSE(curve.ApplyX(20000));
+    EXPECT_EQ(Xs(), before);
+    EXPECT_EQ(curve.CrvH0, 0);
+    EXPECT_TRUE(curve.ApplyX(1000)) << "a number within the range needs no flag byte";
+    EXPECT_NE(Xs(), before);
+    TellNoRoomForCurve(curve);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].caption, "Curves");
 }
 
 TEST_F(CurveEditModel, IndexSelectsTypeRecordCurveAndNames) {
@@ -362,13 +418,19 @@ TEST_F(CurveEditModel, MissingRecord) {
 
     EXPECT_EQ(curve.SetAndLoadCrv(&device, &list, 2, kRegulatorMode | cemOnlyExist), -1);
 
-    ASSERT_EQ(curve.SetAndLoadCrv(&device, &list, 2, kRegulatorMode), 0);
-    EXPECT_EQ(curve.ValuesCountMax, 7) << "(33 unused - 2 for the new record) div 4";
-    EXPECT_EQ(curve.SelIndex, -1);
-
+    const auto pointsThatFit = [this](int32_t crvIndex) {
+        EXPECT_EQ(curve.SetAndLoadCrv(&device, &list, crvIndex, kRegulatorMode), 0);
+        EXPECT_EQ(curve.SelIndex, -1);
+        while (curve.AddValue()) {
+        }
+        return curve.ValuesCount;
+    };
+    // 40 - 11 for encoding - 7 = 22 bytes: the new record's 2 and five points.
+    EXPECT_EQ(pointsThatFit(2), 5);
+    // Record 4 comes after two disabled records of 2 bytes each.
+    EXPECT_EQ(pointsThatFit(6), 4);
     device.MemConfig.Mem.assign(8, 0);
-    ASSERT_EQ(curve.SetAndLoadCrv(&device, &list, 2, kRegulatorMode), 0);
-    EXPECT_EQ(curve.ValuesCountMax, 0);
+    EXPECT_EQ(pointsThatFit(2), 0);
 }
 
 TEST_F(CurveEditModel, WithoutAListTheCurveIsReadFromTheMemory) {

@@ -131,6 +131,29 @@ TEST(ElementSetup, ConfigurationIsWrittenOnlyByTheFlagOfItsKind) {
     }
 }
 
+TEST(ElementSetup, RecordListThatDoesNotFitAppliesNothing) {
+    // 16 bytes: 10 for the markers, 1 behind them, 5 for records.
+    for (const int32_t recordData : {3, 4}) {
+        SCOPED_TRACE(recordData);
+        auto e = Device();
+        e->MemConfig.Mem.assign(16, 0xEE);
+        e->MemConfig.DataAllocType = 300;
+        TTOLKElementSetup s;
+        s.SetElement(e.get());
+        TTOLKCfgRecord* r = TTOLKCfgRecord::AddRec(s.CfgRec, 1, 100);
+        ASSERT_TRUE(r->SetDataLen(recordData));
+        s.ChangeCfgRec = true;
+        s.BMSetByte(30, 0x99);
+        const bool fits = recordData == 3;
+        EXPECT_EQ(s.ApplyShadow(0xFFFF), fits);
+        EXPECT_EQ(e->MemConfig.State, fits ? 16 : 8);
+        EXPECT_EQ(e->MemConfig.Mem[0], fits ? 6 : 0xEE) << "the marker, then the record";
+        EXPECT_EQ(e->MemBase.Mem[30], fits ? 0x99 : 30) << "a refused OK applies nothing";
+        EXPECT_EQ(s.ApplyCfgMem(), fits) << "the step alone leaves the memory unmarked too";
+        EXPECT_EQ(e->MemConfig.State, fits ? 16 : 8);
+    }
+}
+
 TEST(ElementSetup, NameSlotsFollowTheNameMemoryLength) {
     struct Case {
         int32_t nameLen;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,9 +219,11 @@ TEST_F(SensEditor, ConverterCodeOfTheSelection) {
 TEST_F(SensEditor, ParseGroupCode) {
     const struct {
         const char* text;
-        int32_t code;
-    } cases[] = {{"#1F", 31}, {"70000", 65535}, {"abc", 0},  {"", 0},      {"$FF", 255},     {"12345", 12345},
-                 {"$ff", 0},  {"1a2", 12},      {"#FFFFF", 65535}, {"x#1F", 1}, {"99999999999", 65535}};
+        std::optional<int32_t> code;  // nothing: no digits, nothing is stored
+    } cases[] = {{"#1F", 31},          {"70000", 65535},   {"abc", std::nullopt}, {"", std::nullopt},
+                 {"$FF", 255},         {"12345", 12345},   {"$ff", std::nullopt}, {"1a2", 12},
+                 {"#FFFFF", 65535},    {"x#1F", 1},        {"99999999999", 65535}, {"#", std::nullopt},
+                 {"0", 0}};
     for (const auto& c : cases) EXPECT_EQ(TUniSensGrafika::ParseGroupCode(c.text), c.code) << c.text;
 }
 
@@ -255,11 +258,22 @@ TEST_F(SensEditor, TypedAndRadioGroupCodes) {
     const struct {
         const char* text;
         uint8_t b5, b6;
-    } typing[] = {{"#1F", 0, 0x1F}, {"70000", 0xFF, 0xFF}, {"abc", 0, 0}};
+        const char* shown;  // while typing
+        const char* left;   // once the user leaves the edit: the code stored
+    } typing[] = {{"#1F", 0, 0x1F, "#1F", "#1F"},
+                  {"70000", 0xFF, 0xFF, "70000", "65535"},
+                  // Without digits nothing is stored: the edit shows the stored code at once,
+                  // or when left while it may still become a number.
+                  {"abc", 0xFF, 0xFF, "65535", "65535"},
+                  {"", 0xFF, 0xFF, "", "65535"},
+                  {"$", 0xFF, 0xFF, "$", "65535"},
+                  {"0", 0, 0, "0", "0"}};
     for (const auto& t : typing) {
         typed->Type(C::BSCodeEdit, t.text);
         EXPECT_EQ(typed->Condition(), (std::array<uint8_t, 3>{0x0F, t.b5, t.b6})) << t.text;
-        EXPECT_EQ(typed->Control(C::BSCodeEdit).Caption, t.text) << "what the user typed stays";
+        EXPECT_EQ(typed->Control(C::BSCodeEdit).Caption, t.shown) << t.text;
+        typed->Leave(C::BSCodeEdit);
+        EXPECT_EQ(typed->Control(C::BSCodeEdit).Caption, t.left) << t.text;
     }
 
     auto radios = Open(0xC04F01, {0x0F, 0, 3}, "Base/Sens/", false);

@@ -48,6 +48,7 @@ public:
         Control(edit).Caption = text;
         ControlChanged(edit);
     }
+    void Leave(TSensControl edit) { ControlLeft(edit); }
     std::array<uint8_t, 3> Condition() const { return {ActTxRecData[4], ActTxRecData[5], ActTxRecData[6]}; }
     std::vector<int32_t> Values(TSensControl combo) const {
         std::vector<int32_t> values;

@@ -133,7 +133,6 @@ TEST_F(ValueEditor, TypedThresholdsAreEncoded) {
         // The largest code of the sign, not a cut mantissa (the edit keeps what reads as it).
         {kInteger, kTakesAnalog, "2000000000", {0x8F, 0x7F, 0xFF}, "2000000000"},
         {kInteger, kTakesAnalog, std::string(1000, '9'), {0x8F, 0x7F, 0xFF}, std::string(1000, '9')},
-        {kInteger, kTakesAnalog, "abc", {0x8F, 0, 0}, "abc"},
         {kReal, kTakesAnalog, "25.5", {0x84, 0x1C, 0xC0}, "25.5"},
         {kReal | 0x20000, kTakesAnalog, "-5", {0x80, 0, 0}, "0"},
         {kReal | 0x20000, kTakesNegative, "-5", {0x8C, 0x0A, 0x00}, "-5"},
@@ -141,9 +140,6 @@ TEST_F(ValueEditor, TypedThresholdsAreEncoded) {
         {kReal | 0x10000, kTakesAnalog, "20000", {0x84, 0x64, 0xB2}, "13000"},
         {kReal, kTakesAnalog, "1e300", {0x87, 0xFF, 0xFF}, "1e300"},
         {kReal, kTakesNegative, "-1e300", {0x8F, 0xFF, 0xFF}, "-1e300"},
-        // A text that does not read is 0 and stays as typed (the boxes show what is stored).
-        {kReal, kTakesAnalog, "letters", {0x80, 0, 0}, "letters"},
-        {kReal, kTakesAnalog, std::string(1000, '9'), {0x80, 0, 0}, std::string(1000, '9')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.sensType << " " << c.typed.substr(0, 12));
@@ -153,6 +149,60 @@ TEST_F(ValueEditor, TypedThresholdsAreEncoded) {
         EXPECT_EQ(panel->Condition(), c.condition);
         EXPECT_EQ(panel->Control(C::AVValEdit).Caption, c.shown);
         EXPECT_EQ(panel->AVHodnota, (c.condition[0] & 0xF) * 65536 + c.condition[1] * 256 + c.condition[2]);
+    }
+}
+
+TEST_F(ValueEditor, TextsThatAreNoNumberStoreNothing) {
+    const Bytes integer100000{0x82, 0x61, 0xA8};
+    const Bytes real25{0x84, 0x1C, 0xC0};
+    const struct {
+        int32_t sensType;
+        Bytes stored;
+        std::string typed;
+        std::string shown;  // while the edit has the focus
+        std::string left;   // once the user leaves it
+    } cases[] = {
+        {kReal, real25, "1e400", "25.5", "25.5"},
+        {kReal, real25, std::string(1000, '9'), "25.5", "25.5"},
+        {kReal, real25, "abc", "25.5", "25.5"},
+        {kReal, real25, "12x", "25.5", "25.5"},
+        {kReal, real25, "", "", "25.5"},
+        {kReal, real25, "-", "-", "25.5"},
+        {kInteger, integer100000, "1e400", "100000", "100000"},
+        {kInteger, integer100000, "abc", "100000", "100000"},
+        {kInteger, integer100000, "", "", "100000"},
+        {kInteger, integer100000, "-", "-", "100000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.sensType << " " << c.typed.substr(0, 12));
+        auto panel = Open(c.sensType, c.stored);
+        const int32_t code = panel->AVHodnota;
+        panel->Type(C::AVValEdit, c.typed);
+        EXPECT_EQ(panel->Condition(), c.stored);
+        EXPECT_EQ(panel->AVHodnota, code);
+        EXPECT_EQ(panel->Control(C::AVValEdit).Caption, c.shown);
+        panel->Leave(C::AVValEdit);
+        EXPECT_EQ(panel->Control(C::AVValEdit).Caption, c.left);
+        EXPECT_EQ(panel->Condition(), c.stored);
+    }
+}
+
+TEST_F(ValueEditor, LeavingTheEditShowsTheValueStored) {
+    // Beyond the largest code the largest is stored; a real keeps its 11-bit mantissa.
+    const struct {
+        int32_t sensType;
+        std::string typed;
+        std::string left;
+    } cases[] = {{kInteger, "2000000000", std::to_string(32767LL << 15)},
+                 {kReal, "25.501", "25.5"},
+                 {kReal, "25.50", "25.5"},
+                 {kInteger, "-0", "0"}};
+    for (const auto& c : cases) {
+        auto panel = Open(c.sensType, {0x80, 0x00, 0x01});
+        panel->Type(C::AVValEdit, c.typed);
+        EXPECT_EQ(panel->Control(C::AVValEdit).Caption, c.typed) << "kept while typing";
+        panel->Leave(C::AVValEdit);
+        EXPECT_EQ(panel->Control(C::AVValEdit).Caption, c.left) << c.typed;
     }
 }
 
@@ -166,8 +216,14 @@ TEST_F(ValueEditor, PartialNumbersStayWhileTyping) {
     }
     // A real below its range while its digits are still typed: stored clamped, the text stays.
     auto panel = Open(kReal | 0x10000, {0x80, 0x00, 0x01});
-    panel->Type(C::AVValEdit, "0,");
+    panel->Type(C::AVValEdit, "0.");
     EXPECT_EQ(panel->AVHodnota, 125 * 2048) << "0.25";
+    EXPECT_EQ(panel->Control(C::AVValEdit).Caption, "0.");
+    // The other locale's "0," is no number here: it stays while typed but stores nothing.
+    panel->Type(C::AVValEdit, "1");
+    panel->Type(C::AVValEdit, "0,");
+    EXPECT_EQ(panel->AVHodnota, RealThresholdCode(1));
+    EXPECT_EQ(panel->Control(C::AVValEdit).Caption, "0,");
 }
 
 TEST_F(ValueEditor, TypingUsesTheContextSeparator) {

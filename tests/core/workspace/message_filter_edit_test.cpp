@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/model/view_filter.h"
 #include "core/platform/ini_file.h"
 #include "core/workspace/message_filter_edit.h"
@@ -62,31 +65,62 @@ TEST(MessageFilterEdit, UnreadableOrEmptyListsSwitchTheIdFilterOff) {
     }
 }
 
-TEST(MessageFilterEdit, DifferentCountsAreRefusedAndTheOldListsKept) {
-    TTOLKFilter filter;
-    filter.DevID = {0x100000};
-    filter.DevIDMask = {0xFF0000};
-    std::vector<std::string> messages;
-    // Same length, one item unreadable: the lists would no longer pair up.
-    EXPECT_EQ(ApplyMessageFilterFields(Ids("400000;5X0000", "FF0000;FF0000"), filter, messages),
-              "Rozdilna delka ID a Masky.");
-    EXPECT_EQ(messages, std::vector<std::string>{"Neplatne ID : 5X0000"});
-    EXPECT_EQ(filter.DevID, std::vector<int32_t>{0x100000});
-    EXPECT_EQ(ApplyMessageFilterFields(Ids("400000", "FF00"), filter, messages), "Rozdilna delka ID a Masky.");
+TEST(MessageFilterEdit, UnreadableItemsAreLeftOutAndTheRestPairedByPlace) {
+    struct Case {
+        const char* ids;
+        const char* masks;
+        const char* refusal;
+        std::vector<int32_t> devIds;  // what the filter then holds (the old list when refused)
+        std::vector<int32_t> devMasks;
+        std::vector<std::string> messages;
+    };
+    const std::vector<int32_t> oldIds{0x100000};
+    const std::vector<int32_t> oldMasks{0xFF0000};
+    const Case cases[] = {
+        {"400000;5X0000", "FF0000;FF0000", "", {0x400000}, {0xFF0000}, {"Neplatne ID : 5X0000"}},
+        // The mask of a left-out ID goes with it: the next ID keeps its own.
+        {"5X0000;510000", "FF0000;FFFF00", "", {0x510000}, {0xFFFF00}, {"Neplatne ID : 5X0000"}},
+        {"400000;60000", "FF0000;FF0000", "", {0x400000, 0x060000}, {0xFF0000, 0xFF0000}, {}},
+        {"400000", "FF0000;FFFF00", "", {0x400000}, {0xFF0000}, {}},
+        // An ID without a mask would drop out of the filter unseen.
+        {"400000;510000", "FF0000;FX0000", "Rozdilna delka ID a Masky.", oldIds, oldMasks,
+         {"Neplatna maska ID : FX0000"}},
+        {"400000;510000", "FF0000", "Rozdilna delka ID a Masky.", oldIds, oldMasks, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ids) + " / " + c.masks);
+        TTOLKFilter filter;
+        filter.DevID = oldIds;
+        filter.DevIDMask = oldMasks;
+        std::vector<std::string> messages;
+        EXPECT_EQ(ApplyMessageFilterFields(Ids(c.ids, c.masks), filter, messages), c.refusal);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(filter.DevID, c.devIds);
+        EXPECT_EQ(filter.DevIDMask, c.devMasks);
+        EXPECT_EQ(filter.DevID_Enabled, *c.refusal == '\0');
+    }
+}
 
-    TMessageFilterFields types;
-    types.MsgType = "84;9G";
-    types.MsgTypeMask = "FF;F0";
-    types.MsgType_Enabled = true;
+TEST(MessageFilterEdit, MessageTypesPairLikeIds) {
+    TTOLKFilter filter;
     filter.MsgType = {7};
     filter.MsgTypeMask = {0xFF};
+    std::vector<std::string> messages;
+    TMessageFilterFields types;
+    types.MsgType = "84;90";
+    types.MsgTypeMask = "FF";
+    types.MsgType_Enabled = true;
     EXPECT_EQ(ApplyMessageFilterFields(types, filter, messages), "Rozdilna delka MsgType a Masky.");
     EXPECT_EQ(filter.MsgType, std::vector<uint8_t>{7});
-    types.MsgType = "84;90";
+
+    types.MsgType = "84;9G;90";
+    types.MsgTypeMask = "FF;F0;F8";
     EXPECT_EQ(ApplyMessageFilterFields(types, filter, messages), "");
+    EXPECT_EQ(messages, std::vector<std::string>{"Neplatny MsgType : 9G"});
     EXPECT_EQ(filter.MsgType, (std::vector<uint8_t>{0x84, 0x90}));
+    EXPECT_EQ(filter.MsgTypeMask, (std::vector<uint8_t>{0xFF, 0xF8}));
     EXPECT_TRUE(filter.MsgType_Enabled);
-    EXPECT_EQ(MessageFilterFieldsFrom(filter).MsgTypeMask, "FF;F0");
+    EXPECT_EQ(MessageFilterFieldsFrom(filter).MsgTypeMask, "FF;F8");
     EXPECT_EQ(CfgiHexLabel(171), "0xAB");
 }
 

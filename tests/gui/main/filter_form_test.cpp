@@ -26,19 +26,26 @@ TEST(FilterForm, ShowsTheFilterAndWritesItOnlyOnAcceptedOk) {
     EXPECT_EQ(form.CFGIHexLabel->text(), "0xAB");
     EXPECT_EQ(filter.CFGI, 0x1F) << "nothing before OK";
 
-    form.IDEdit->setText("400000;5X0000");
-    form.IDMaskEdit->setText("FF0000;FF0000");
+    // A mask that does not read leaves its ID without one: refused, the dialog stays.
+    form.IDEdit->setText("400000;510000");
+    form.IDMaskEdit->setText("FF0000;FX0000");
     const size_t before = TestCtx().messages->shown.size();
     form.OKButtonClick();
     ASSERT_EQ(TestCtx().messages->shown.size(), before + 2);
+    EXPECT_EQ(TestCtx().messages->shown[before].text, "Neplatna maska ID : FX0000");
     EXPECT_EQ(TestCtx().messages->shown.back().text, "Rozdilna delka ID a Masky.");
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(filter.DevID, std::vector<int32_t>{0x400000}) << "refused lists stay";
 
-    form.IDEdit->setText("400000;510000");
+    // An ID that does not read is said and left out; the rest is taken.
+    form.IDEdit->setText("5X0000;510000");
+    form.IDMaskEdit->setText("FF0000;FFFF00");
     form.OKButtonClick();
+    ASSERT_EQ(TestCtx().messages->shown.size(), before + 3);
+    EXPECT_EQ(TestCtx().messages->shown.back().text, "Neplatne ID : 5X0000");
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(filter.DevID, (std::vector<int32_t>{0x400000, 0x510000}));
+    EXPECT_EQ(filter.DevID, std::vector<int32_t>{0x510000});
+    EXPECT_EQ(filter.DevIDMask, std::vector<int32_t>{0xFFFF00});
     EXPECT_EQ(filter.CFGI, 171);
 }
 

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <string>
+
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/setup/cfg_rec_editor.h"
@@ -166,6 +168,39 @@ TEST_F(CfgRecRawEditor, AddListAppendsARecordOfTheChosenType) {
     EXPECT_EQ(list->Next()->Next()->Next()->GetRecType(), 3);
     EXPECT_EQ(form.CfgRecGrid->currentRow(), 3);
     EXPECT_EQ(form.CfgRecTypeEdit->text(), QStringLiteral("Typ 3 = Definice vnitřních proměnných"));
+}
+
+TEST_F(CfgRecRawEditor, AnAdditionWithoutRoomIsRefusedAtOnceWithAMessage) {
+    // The records take 34 bytes, encoding 11: one byte is left.
+    device.MemConfig.Mem.assign(34 + 11 + 1, 0);
+    OpenRaw();
+    const auto& shown = TestCtx().messages->shown;
+    const size_t before = shown.size();
+    const std::string noRoom = LngText(nullptr, "Base/Config/CfgRec/NoRoom");
+    form.CfgRecToolAddCombo->setCurrentIndex(4);
+    emit form.CfgRecToolAddCombo->activated(4);
+    ASSERT_EQ(shown.size(), before + 1) << "a new record takes two bytes";
+    EXPECT_EQ(shown.back().text, noRoom);
+    EXPECT_EQ(Count(list), 3);
+    EXPECT_EQ(form.CfgRecGrid->rowCount(), 3);
+
+    // Data for the empty curve: two bytes are refused and the edit shows the record as it stays.
+    Select(2);
+    TTOLKCfgRecord* empty = list->Next()->Next();
+    form.CfgRecDataHEXEdit->setFocus();
+    QTest::keyClicks(form.CfgRecDataHEXEdit, "01 02");
+    form.ApplyPendingRawEdit();
+    ASSERT_EQ(shown.size(), before + 2);
+    EXPECT_EQ(shown.back().text, noRoom);
+    EXPECT_EQ(empty->GetDataLen(), 0);
+    EXPECT_EQ(form.CfgRecDataHEXEdit->text(), "");
+    // One byte fits.
+    form.CfgRecDataHEXEdit->selectAll();
+    QTest::keyClicks(form.CfgRecDataHEXEdit, "01");
+    form.ApplyPendingRawEdit();
+    EXPECT_EQ(shown.size(), before + 2);
+    EXPECT_EQ(empty->GetDataLen(), 1);
+    EXPECT_EQ(TTOLKCfgRecord::GetUnusedBytes(list, device.MemConfig.ByteCount()), 0);
 }
 
 TEST(CfgRecEditorPort, EmptyListOpensNothingAndTheEditorFreesRoomForANewRecord) {

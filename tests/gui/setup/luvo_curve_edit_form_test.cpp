@@ -25,6 +25,7 @@
 #include "core/model/language_document.h"
 #include "core/model/program_context.h"
 #include "gui/setup/curve_chart.h"
+#include "tests/support/test_context.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ protected:
 
 TEST_F(CurveEditForm, EditingAnOutputAndPressingOkWritesTheRecord) {
     AddCurveRecord(0x00, {0x00, 0xEC, 0x80, 0x40, 0x00, 0xF0, 0x20, 0x10});
-    device.MemConfig.Mem.assign(14, 0);  // 3 bytes beside the 11 of the record: no room for a point
+    device.MemConfig.Mem.assign(25, 0);  // the 11 bytes of the record, 3 beside them and 11 for encoding
     const Bytes before = list->StoredBytes();
     TLuvoCurveEditForm form;
     ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 1, kRegulatorMode), 2);
@@ -130,7 +131,6 @@ TEST_F(CurveEditForm, EditingAnOutputAndPressingOkWritesTheRecord) {
     EXPECT_EQ(form.XEdit->text(), "3072");
     EXPECT_EQ(form.YEdit->text(), "32");
     EXPECT_TRUE(form.NextBtn->isEnabled());
-    EXPECT_FALSE(form.AddBtn->isEnabled()) << "the memory has no room for more points";
 
     Type(form.YEdit, "40.25");
     EXPECT_TRUE(form.ValueEditTimer->isActive());
@@ -141,6 +141,33 @@ TEST_F(CurveEditForm, EditingAnOutputAndPressingOkWritesTheRecord) {
 
     ASSERT_TRUE(form.WriteCrv(&list));
     EXPECT_EQ(list->StoredBytes(), (Bytes{11, 0x12, 0x00, 0x00, 0xEC, 0x80, 80, 0x00, 0xF0, 0x20, 0x10}));
+}
+
+TEST_F(CurveEditForm, APointWithoutRoomInTheMemoryIsRefusedAtOnceWithAMessage) {
+    AddCurveRecord(0x00, {0x00, 0xEC, 0x80, 0x40, 0x00, 0xF0, 0x20, 0x10});
+    device.MemConfig.Mem.assign(25, 0);  // one byte short of a third point
+    TLuvoCurveEditForm form;
+    ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 0, kRegulatorMode), 2);
+    form.SetLabels("", "");
+    Show(form);
+    ASSERT_TRUE(form.AddBtn->isEnabled()) << "the curve takes more points: Add says why it cannot";
+    const size_t before = TestCtx().messages->shown.size();
+    form.AddBtn->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), before + 1);
+    const std::string text = TestCtx().messages->shown.back().text;
+    EXPECT_NE(text.find("no room"), std::string::npos) << text;
+    EXPECT_NE(text.find("Curve 1 - normal"), std::string::npos) << text;
+    EXPECT_EQ(form.Curve().ValuesCount, 2);
+    EXPECT_EQ(form.ValueGrid->rowCount(), 2);
+
+    // A point fewer makes room again.
+    form.DelBtn->click();
+    form.AddBtn->click();
+    EXPECT_EQ(form.Curve().ValuesCount, 2);
+    EXPECT_EQ(TestCtx().messages->shown.size(), before + 1);
+    form.OKBtn->click();
+    ASSERT_TRUE(form.WriteCrv(&list));
+    EXPECT_GE(TTOLKCfgRecord::GetUnusedBytes(list, 25), 0);
 }
 
 TEST_F(CurveEditForm, TypedNumbersApplyAfterThePauseOrWhenLeavingTheEdit) {

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTest>
 
 #include <cstdlib>
 #include <memory>
@@ -300,6 +301,33 @@ TEST_F(QtSensPanelTest, TypedRealThresholdWithTheLocaleSeparator) {
     TypeInto(rangedEdit, "20000");
     EXPECT_EQ(rangedEdit->text(), "13000");
     SavePicture("sens_panel_analog_typed.png");
+}
+
+TEST_F(QtSensPanelTest, AThresholdThatIsNoNumberStoresNothingAndTheEditShowsWhatIsStored) {
+    Ctx().decimalSeparator = ',';
+    device->FWAbleFnc = kTakesEveryGroup;
+    const std::vector<uint8_t> stored{0x84, 0x1C, 0xC0};  // 25,5
+    auto panel = Open(0x0F06, {stored[0], stored[1], stored[2]});
+    auto* edit = As<QLineEdit>(*panel, C::AVValEdit);
+    const auto condition = [&] {
+        return std::vector<uint8_t>(panel->ActTxRecData.begin() + 4, panel->ActTxRecData.begin() + 7);
+    };
+    ASSERT_EQ(edit->text(), "25,5");
+    edit->setFocus();
+    // Pasted whole: beyond a double, it reads as no number.
+    edit->selectAll();
+    edit->insert("1e400");
+    EXPECT_EQ(condition(), stored);
+    EXPECT_EQ(edit->text(), "25,5") << "the edit shows the value stored, not 0";
+    // Emptied, it may still become a number; leaving it shows the value stored.
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(condition(), stored);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), "25,5");
+    EXPECT_EQ(condition(), stored);
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
 }
 
 TEST_F(QtSensPanelTest, WarningsOfTheValueEditors) {

@@ -57,12 +57,7 @@ protected:
         device->MemConfig.State = msRead;  // the device holds what the program holds
         device->ArrayIdent = 2;
         device->CMDIMode = cmdiNormal;
-        for (int32_t i = 2; i <= 3; ++i) {
-            TTOLKObject* o = device->ObjectOfIndex(i);
-            o->MemConfig.assign(22, 0);
-            o->MemConfig[0] = 20;
-            o->MemConfig[1] = 0x80;
-        }
+        GiveRegulatorConfigs(*device, 0x80);
         sim = std::make_unique<SimLuvo2Device>(*device);
         sim->SetState(0, {0x08, 0x08, 10, 169, 0, 42});
         Bytes light{0x70};

@@ -84,7 +84,7 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
     EXPECT_TRUE(remove->isVisible());
     EXPECT_TRUE(remove->isEnabled());
     // Items whose dialogs come with later work stay disabled; the others can be used.
-    for (const char* later : {"TreePopupPriority", "TreePopupIdent", "TreePopupDaliACConfig", "TreePopupDaliLampConfig"})
+    for (const char* later : {"TreePopupPriority", "TreePopupIdent", "TreePopupDaliACConfig"})
         EXPECT_FALSE(menu->findChild<QAction*>(later)->isEnabled()) << later;
     if (menu->findChild<QAction*>("TreePopupDaliMenu")->isVisible()) {
         EXPECT_FALSE(menu->findChild<QAction*>("TreePopupDaliMenu")->isEnabled()) << "none of its items usable";

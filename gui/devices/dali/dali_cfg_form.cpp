@@ -222,9 +222,13 @@ void TDaliCfgForm::FormShow() {
     DaliACObject = DaliSearch_->DaliACObject;
     DrawAddressPanel(TDaliPanelMode::LampState);
     UpdateControls();
-    // As wide as the search panel, online or not. Offline nothing is sent: no search panel, and
-    // the dialog is shorter by its height.
+    // As wide as the search panel with its reconnect banner, online or not, so that the banner
+    // finds its room. Offline nothing is sent: no search panel, and the dialog is shorter by its
+    // height.
+    const bool banner = DrvReopenPanel->isVisibleTo(SearchGroup);
+    DrvReopenPanel->show();
     StredPanel->setMinimumWidth(SensPanel->sizeHint().width());
+    DrvReopenPanel->setVisible(banner);
     SensPanel->setVisible(Online);
     // Without a DALI object the engine has nothing to step.
     if (DaliACObject) {

@@ -343,6 +343,7 @@ TEST_F(DaliCfgFormTest, ALostDeviceTurnsThePanelRedAndItsButtonTriesAgain) {
     form.AutomatTimer->stop();
     EXPECT_EQ(form.SensPanel->palette().color(QPalette::Window), kSkyBlue);
     EXPECT_FALSE(form.DrvReopenPanel->isVisibleTo(&form));
+    const int width = form.width();
     rig.device->CMDIState = stCMDILost;
     form.DaliSearch()->AttemptsToCon = 100;
     form.UpdateControls();
@@ -352,6 +353,7 @@ TEST_F(DaliCfgFormTest, ALostDeviceTurnsThePanelRedAndItsButtonTriesAgain) {
     EXPECT_EQ(Text(form.DrvReopenBtn), En("Base/State/ComTryConnectToDevice"));
     EXPECT_TRUE(UsableButtons(form).empty());
     QApplication::processEvents();
+    EXPECT_EQ(form.width(), width) << "the banner has its room from the start";
     CheckPicture(form, "dali_cfg_form_lost.png");
     form.DrvReopenBtn->click();
     EXPECT_EQ(form.DaliSearch()->AttemptsToCon, 0);

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -130,6 +131,12 @@ void TDaliCfgForm::BuildSearchPanel() {
     SearchProgressLAbel->setObjectName("SearchProgressLAbel");
     SearchProgressLAbel->setMinimumWidth(kProgressLabelWidth);
     progress->addWidget(SearchProgressLAbel);
+    // A hidden progress keeps its room: the marks below stay where the installer saw them.
+    for (QWidget* w : {static_cast<QWidget*>(SearchProgress), static_cast<QWidget*>(SearchProgressLAbel)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     body->addLayout(progress);
 
     auto* marks = new QHBoxLayout;
@@ -187,6 +194,15 @@ void TDaliCfgForm::BuildPages() {
     AddPage(tsDbgRCache, "tsDbgRCache");
     AddPage(tsDbgLamps, "tsDbgLamps");
     AddPage(tsDaliDiag, "tsDaliDiag");
+    // Until a page gets its controls, it says so instead of standing empty.
+    for (QWidget* page : {tsGroups, tsSvetlo, tsDbgRCache, tsDbgLamps, tsDaliDiag}) {
+        auto* column = new QVBoxLayout(page);
+        auto* note = new QLabel(page);
+        note->setObjectName("PageNotBuiltLabel");
+        note->setAlignment(Qt::AlignCenter);
+        note->setWordWrap(true);
+        column->addWidget(note);
+    }
     // The engine's log of commands and replies, a developer's view on the command page.
     auto* cmd = new QVBoxLayout(tsDaliCmd);
     logMemo = new QPlainTextEdit(tsDaliCmd);
@@ -250,6 +266,8 @@ void TDaliCfgForm::FillTexts() {
     PageControl->setTabText(PageControl->indexOf(tsDbgRCache), Q(LngText(lng, "DALIConfig/tsDbgRCache")));
     PageControl->setTabText(PageControl->indexOf(tsDbgLamps), Q(LngText(lng, "DALIConfig/tsDbgLamps")));
     PageControl->setTabText(PageControl->indexOf(tsDaliDiag), Q(LngText(lng, "DALIConfig/tsDaliDiag")));
+    for (QLabel* note : PageControl->findChildren<QLabel*>("PageNotBuiltLabel"))
+        note->setText(Q(LngText(lng, "DALIConfig/PageNotBuilt")));
 }
 
 void TDaliCfgForm::ShowProgress(const TDaliProgressView& view) {

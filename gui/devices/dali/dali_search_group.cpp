@@ -30,8 +30,13 @@ const char* HintKey(int32_t tag) {
 TDaliSearchGroup::TDaliSearchGroup(QWidget* parent) : QGroupBox(parent) {
     setObjectName("SearchGroup");
     body_ = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    body_->addLayout(row);
+    // With every button hidden (the gateway out of reach) their row keeps its height, so the
+    // panel below does not jump.
+    auto* buttonRow = new QWidget(this);
+    buttonRow->setObjectName("SearchButtonRow");
+    auto* row = new QHBoxLayout(buttonRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    body_->addWidget(buttonRow);
     // The write button stands where the first re-addressing button stands, the discard button
     // where the second does; repair, erase lost, unlock and lock share one place. Buttons of one
     // place are never shown together, so a hidden one leaves no gap.
@@ -49,6 +54,7 @@ TDaliSearchGroup::TDaliSearchGroup(QWidget* parent) : QGroupBox(parent) {
     SearchAdvanceBtn->setText(QStringLiteral("..."));
     for (QPushButton* b : buttons_) row->addWidget(b);
     row->addStretch(1);
+    buttonRow->setMinimumHeight(SearchStopBtn->sizeHint().height());
 
     SearchAdvancePopupMenu = new QMenu(this);
     SearchAdvancePopupMenu->setObjectName("SearchAdvancePopupMenu");

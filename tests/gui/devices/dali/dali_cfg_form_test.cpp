@@ -109,6 +109,12 @@ TEST_F(DaliCfgFormTest, OfflineThereIsNoSearchPanelAndNothingIsSent) {
     EXPECT_FALSE(offline.SensPanel->isVisible());
     EXPECT_LE(offline.height(), online.height() - online.SensPanel->height())
         << "the dialog is shorter by the search panel";
+    // The pages still to come say so instead of standing empty.
+    for (QWidget* page : {offline.tsGroups, offline.tsSvetlo}) {
+        const auto* note = page->findChild<QLabel*>("PageNotBuiltLabel");
+        ASSERT_NE(note, nullptr) << page->objectName().toStdString();
+        EXPECT_EQ(note->text().toStdString(), En("DALIConfig/PageNotBuilt"));
+    }
     CheckPicture(offline, "dali_cfg_form_offline.png");
     online.AutomatTimer->stop();
     online.reject();
@@ -343,7 +349,9 @@ TEST_F(DaliCfgFormTest, ALostDeviceTurnsThePanelRedAndItsButtonTriesAgain) {
     form.AutomatTimer->stop();
     EXPECT_EQ(form.SensPanel->palette().color(QPalette::Window), kSkyBlue);
     EXPECT_FALSE(form.DrvReopenPanel->isVisibleTo(&form));
+    QApplication::processEvents();
     const int width = form.width();
+    const QPoint marksAt = form.SearchAddrUsedPanel->mapTo(&form, QPoint());
     rig.device->CMDIState = stCMDILost;
     form.DaliSearch()->AttemptsToCon = 100;
     form.UpdateControls();
@@ -354,6 +362,12 @@ TEST_F(DaliCfgFormTest, ALostDeviceTurnsThePanelRedAndItsButtonTriesAgain) {
     EXPECT_TRUE(UsableButtons(form).empty());
     QApplication::processEvents();
     EXPECT_EQ(form.width(), width) << "the banner has its room from the start";
+    EXPECT_EQ(form.SearchAddrUsedPanel->mapTo(&form, QPoint()).y(), marksAt.y())
+        << "the row of hidden buttons keeps its height: the marks stay where they were";
+    form.ShowProgress(TDaliProgressView{});
+    QApplication::processEvents();
+    EXPECT_FALSE(form.SearchProgress->isVisible());
+    EXPECT_EQ(form.SearchAddrUsedPanel->mapTo(&form, QPoint()).y(), marksAt.y()) << "nor does a hidden progress move them";
     CheckPicture(form, "dali_cfg_form_lost.png");
     form.DrvReopenBtn->click();
     EXPECT_EQ(form.DaliSearch()->AttemptsToCon, 0);

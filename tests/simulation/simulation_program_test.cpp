@@ -65,6 +65,15 @@ struct Simulation {
         return !setup.empty() && program.Connect(setup, kSimTransceiverId);
     }
 
+    // Connects the program, searches and gives the device `id` it found; null (the test fails)
+    // when any of it does not happen.
+    TTOLKElement* Find(RealTimeProgram& program, int32_t id) {
+        if (!Connect(program) || !program.Search()) return nullptr;
+        const auto found = program.found.find(id);
+        if (found == program.found.end() || !found->second) ADD_FAILURE() << SimIdText(id) << " was not found";
+        return found == program.found.end() ? nullptr : found->second.get();
+    }
+
     SimulatorProcess process;
     std::string setup;
 };
@@ -355,10 +364,9 @@ TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations
     const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
     Simulation sim(building);
     RealTimeProgram program;
-    ASSERT_TRUE(sim.Connect(program));
-    ASSERT_TRUE(program.Search());
-    ASSERT_EQ(program.found.count(0x240101), 1u);
-    TTOLKElement& drive = *program.found[0x240101];
+    TTOLKElement* found = sim.Find(program, 0x240101);
+    ASSERT_NE(found, nullptr);
+    TTOLKElement& drive = *found;
     ASSERT_EQ(program.Session().ReadMem(&drive, 2), 1);
     ASSERT_TRUE(program.SessionIdle());
     TTOLKObject* channel = drive.Objects.get();
@@ -391,10 +399,9 @@ TEST(SimulationBuilding, ADimmerChannelTakesTheLevelItIsSetTo) {
     const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
     Simulation sim(building);
     RealTimeProgram program;
-    ASSERT_TRUE(sim.Connect(program));
-    ASSERT_TRUE(program.Search());
-    ASSERT_EQ(program.found.count(0x3A0101), 1u);
-    TTOLKElement& dimmer = *program.found[0x3A0101];
+    TTOLKElement* found = sim.Find(program, 0x3A0101);
+    ASSERT_NE(found, nullptr);
+    TTOLKElement& dimmer = *found;
     TTOLKObject* channel = dimmer.Objects.get();
     ASSERT_NE(channel, nullptr);
     const auto settled = [&] {
@@ -427,10 +434,9 @@ TEST(SimulationBuilding, ADaliGatewaysBusAnswersTheCommissioningEngine) {
     const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
     Simulation sim(building);
     RealTimeProgram program;
-    ASSERT_TRUE(sim.Connect(program));
-    ASSERT_TRUE(program.Search());
-    ASSERT_EQ(program.found.count(0x3A0101), 1u);
-    TTOLKElement& gateway = *program.found[0x3A0101];
+    TTOLKElement* found = sim.Find(program, 0x3A0101);
+    ASSERT_NE(found, nullptr);
+    TTOLKElement& gateway = *found;
     ASSERT_TRUE(program.ReadObjectStates(gateway));
     TDALISEARCH engine(&gateway, true);
     ASSERT_NE(engine.DaliACObject, nullptr);

@@ -16,12 +16,24 @@ constexpr size_t kMaxRepeaters = 4;
 constexpr size_t kMaxPassword = 6;
 constexpr int kWeakest = -120;
 constexpr int kStrongest = -20;
+constexpr int kMostDaliGear = 64;
 
 std::vector<std::string> Words(std::string_view line) {
     std::vector<std::string> words;
     std::istringstream in{std::string(line)};
     for (std::string word; in >> word;) words.push_back(word);
     return words;
+}
+
+// A whole number from `low` to `high` and nothing else.
+bool ParseWhole(const std::string& text, int low, int high, int& value) {
+    size_t used = 0;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    return used != 0 && used == text.size() && value >= low && value <= high;
 }
 
 std::string Lower(std::string text) {
@@ -98,16 +110,15 @@ private:
         }
         if (name == "rssi" && eq != std::string::npos) {
             int rssi = 0;
-            size_t used = 0;
-            try {
-                rssi = std::stoi(value, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used == 0 || used != value.size() || rssi < kWeakest || rssi > kStrongest)
+            if (!ParseWhole(value, kWeakest, kStrongest, rssi))
                 return "rssi \"" + value + "\" is not a whole number from " + std::to_string(kWeakest) + " to " +
                        std::to_string(kStrongest);
             device_.rssi = static_cast<int8_t>(rssi);
+            return {};
+        }
+        if (name == "dali" && eq != std::string::npos) {
+            if (!ParseWhole(value, 0, kMostDaliGear, device_.daliGear))
+                return "dali \"" + value + "\" is not a number of DALI gear from 0 to " + std::to_string(kMostDaliGear);
             return {};
         }
         static const std::map<std::string, bool InstallationDevice::*> kFlags = {
@@ -118,15 +129,15 @@ private:
             device_.*(flag->second) = true;
             return {};
         }
-        return "unknown option \"" + word + "\" (options: password=TEXT, rssi=-NN, locked, short, silent)";
+        return "unknown option \"" + word + "\" (options: password=TEXT, rssi=-NN, dali=N, locked, short, silent)";
     }
 
     std::string CheckButton() const {
         if (!device_.IsPushButton()) return {};
         if (device_.reach == InstallationDevice::Reach::Route)
             return "a push button is heard directly or not at all (route direct or none)";
-        if (!device_.password.empty() || device_.locked || device_.shortAnswers)
-            return "a push button takes no password, locked or short: it only sends";
+        if (!device_.password.empty() || device_.locked || device_.shortAnswers || device_.daliGear >= 0)
+            return "a push button takes no password, dali, locked or short: it only sends";
         return {};
     }
 

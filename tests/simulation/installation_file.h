@@ -27,6 +27,8 @@ struct InstallationDevice {
     bool locked = false;
     bool shortAnswers = false;
     bool silent = false;
+    // How many DALI gear the bus behind the device's DALI object has; -1 when not given.
+    int daliGear = -1;
 
     // Whether the device is a push button (it only sends, when pressed).
     bool IsPushButton() const;

@@ -16,7 +16,7 @@ TEST(InstallationFile, ReadsDevicesRoutesAndOptions) {
         "\n"
         "2F0101 Relay8 direct rssi=-50   # repeater\r\n"
         "2f0102 ectRelay8 2F0101 password=abc locked\n"
-        "3A0001 dimm1 2F0101>2F0102 short silent rssi=-90\n"
+        "3A0001 dimm1 2F0101>2F0102 short silent rssi=-90 dali=7\n"
         "400001 Button4 none\n";
     InstallationPlan plan;
     std::string error;
@@ -42,6 +42,8 @@ TEST(InstallationFile, ReadsDevicesRoutesAndOptions) {
     EXPECT_TRUE(dimmer.shortAnswers);
     EXPECT_TRUE(dimmer.silent);
     EXPECT_FALSE(dimmer.locked);
+    EXPECT_EQ(dimmer.daliGear, 7);
+    EXPECT_EQ(second.daliGear, -1) << "not given: the simulation's own count";
     const InstallationDevice& button = plan.devices[3];
     EXPECT_TRUE(button.IsPushButton());
     EXPECT_FALSE(dimmer.IsPushButton());
@@ -87,12 +89,16 @@ TEST(InstallationFile, ABadLineIsNamedWithItsFault) {
         {"2F0012 Relay8 direct password=\n", "line 1: a password has 1 to 6 letters, digits or signs"},
         {"2F0012 Relay8 direct locked locked\n", "line 1: option locked is given twice"},
         {"2F0012 Relay8 direct fast\n",
-         "line 1: unknown option \"fast\" (options: password=TEXT, rssi=-NN, locked, short, silent)"},
+         "line 1: unknown option \"fast\" (options: password=TEXT, rssi=-NN, dali=N, locked, short, silent)"},
         {"2F0012 Relay8 direct locked=yes\n",
-         "line 1: unknown option \"locked=yes\" (options: password=TEXT, rssi=-NN, locked, short, silent)"},
+         "line 1: unknown option \"locked=yes\" (options: password=TEXT, rssi=-NN, dali=N, locked, short, silent)"},
         {"400001 Button4 2F0012\n2F0012 Relay8 direct\n",
          "line 1: a push button is heard directly or not at all (route direct or none)"},
-        {"400001 Button4 direct password=1\n", "line 1: a push button takes no password, locked or short: it only sends"},
+        {"3A0012 Dimm1 direct dali=65\n", "line 1: dali \"65\" is not a number of DALI gear from 0 to 64"},
+        {"3A0012 Dimm1 direct dali=some\n", "line 1: dali \"some\" is not a number of DALI gear from 0 to 64"},
+        {"400001 Button4 direct password=1\n",
+         "line 1: a push button takes no password, dali, locked or short: it only sends"},
+        {"400001 Button4 direct dali=2\n", "line 1: a push button takes no password, dali, locked or short: it only sends"},
         {"2F0012 Relay8 direct\n\n2F0012 Dimm1 direct\n", "line 3: ID 2F0012 is already on line 1"},
         {"# nothing\n\n", "the installation has no devices"},
         {"2F0012 Relay8 2F0011\n", "line 1: repeater 2F0011 is no device of the installation"},

@@ -13,6 +13,7 @@
 #include "core/model/element_class_type.h"
 #include "core/model/object.h"
 #include "tests/sim/lightreg/sim_luvo2_light.h"
+#include "tests/sim/sim_dali_gateway.h"
 #include "tests/sim/sim_device_objects.h"
 #include "tests/sim/sim_shutter_drive.h"
 #include "tests/sim/sim_push_button.h"
@@ -29,6 +30,8 @@ constexpr uint32_t kTrimPeriodMs = 10000;
 constexpr uint32_t kLongestDelayMs = 5000;
 // The control byte's announce bit: a transmitter pressed in learning mode makes itself known.
 constexpr uint8_t kLearnControl = 0x80;
+// DALI gear behind a device with a DALI object when its line does not say.
+constexpr int kDefaultDaliGear = 4;
 
 std::string ClassName(uint8_t classType) {
     const std::string name = TTOLKInitElement::ElementClassTypeToStr(classType, false);
@@ -117,6 +120,30 @@ void GiveLightRegulatorStates(std::vector<SimDeviceObjects::Object>& objects) {
     }
 }
 
+// A device's DALI object: the first object whose configuration types it as the controller.
+std::optional<uint8_t> DaliObjectIndex(const std::vector<SimDeviceObjects::Object>& objects) {
+    constexpr uint8_t kDaliController = 8;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (!objects[i].config.empty() && (objects[i].config[0] & 0x7F) == kDaliController) return static_cast<uint8_t>(i);
+    return std::nullopt;
+}
+
+// The driver and bus behind a DALI object: `count` gear, all but the last at A0, A1, ... and the
+// last without a short address, each with a random address of its own, so that a search finds
+// them all. The driver keeps an address cache and runs macro commands (the simulator's choice).
+std::unique_ptr<SimDaliGateway> MakeDaliGateway(uint8_t objectIndex, int count) {
+    constexpr uint8_t kDriverFeatures = 0x03;
+    constexpr uint8_t kNoAddress = 0xFF;
+    auto gateway = std::make_unique<SimDaliGateway>();
+    gateway->objectIndex = objectIndex;
+    gateway->features = kDriverFeatures;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t sa = i + 1 < count ? static_cast<uint8_t>(i) : kNoAddress;
+        gateway->bus.gear.push_back(SimDaliGear::At(sa, 0x2A0000u + static_cast<uint32_t>(i) * 0x010203u));
+    }
+    return gateway;
+}
+
 // The element the registry makes for a device of the file: of the rows that cover its ID,
 // the first of the class the file names whose element comes out of that class.
 std::unique_ptr<TTOLKElement> ElementFor(const InstallationDevice& d, std::string& error) {
@@ -159,6 +186,8 @@ struct SimInstallation::Device {
     std::unique_ptr<SimPushButton> button;
     // The shutter channels of a shutter drive move by themselves on the simulation's clock.
     std::vector<std::unique_ptr<SimShutterDrive>> drives;
+    // The DALI driver and bus of a device with a DALI object.
+    std::unique_ptr<SimDaliGateway> dali;
     bool silent = false;
     bool repeater = false;
 };
@@ -263,6 +292,14 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             syncObjectMemory();
             device->objects->configWritten = syncObjectMemory;
             radio->session.requestHandlers.push_back(device->objects->Handler());
+            if (const std::optional<uint8_t> dali = DaliObjectIndex(device->objects->objects)) {
+                device->dali = MakeDaliGateway(*dali, d.daliGear >= 0 ? d.daliGear : kDefaultDaliGear);
+                device->dali->Attach(*radio);
+            } else if (d.daliGear >= 0) {
+                error = "line " + std::to_string(d.line) + ": " + SimIdText(d.id) + " has no DALI object for dali=" +
+                        std::to_string(d.daliGear);
+                return false;
+            }
             if (d.locked) radio->session.refusal = SimDeviceSession::Refusal::Locked;
             if (d.shortAnswers) radio->memory.shortAnswers = kAlwaysShort;
             device->repeater = repeaters.count(d.id) > 0;
@@ -337,6 +374,9 @@ void SimInstallation::Step(uint32_t nowMs) {
 }
 
 void SimInstallation::StepLocked(uint32_t nowMs) {
+    // A DALI driver's own lamp flashing runs on the simulation's clock.
+    for (const auto& device : devices_)
+        if (device->dali) device->dali->Elapse(nowMs - now_);
     now_ = nowMs;
     for (const auto& port : ports_) port->link->Pump(0);
     air_.Poll(nowMs);
@@ -411,6 +451,7 @@ std::vector<std::string> SimInstallation::List() const {
         if (!d.password.empty()) line += " password=" + d.password;
         if (device->button) line += " push-button";
         if (device->repeater) line += " repeater";
+        if (device->dali) line += " dali=" + std::to_string(device->dali->bus.gear.size());
         if (d.locked) line += " locked";
         if (d.shortAnswers) line += " short";
         if (device->silent) line += " silent";

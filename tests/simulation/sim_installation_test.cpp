@@ -51,6 +51,7 @@ TEST(SimInstallation, ATypeTheRegistryDoesNotGiveTheIdIsNamedByItsLine) {
          "line 2: ID 3A0001 is a Dimm1 in the device-type registry, not a Relay8"},
         {"050001 Relay8 direct\n", "line 1: no built-in device type covers ID 050001"},
         {"2F8012 Relay8 direct\n", "line 1: the device-type registry makes no Relay8 with ID 2F8012"},
+        {"2F0012 Relay8 direct dali=2\n", "line 1: 2F0012 has no DALI object for dali=2"},
     };
     for (const Case& c : cases) {
         InstallationPlan plan;
@@ -119,7 +120,7 @@ TEST(SimInstallation, HelpAndListShowOneIndentedLineEach) {
                         "  400001 Button4 direct rssi=-52 push-button",
                         "  2F0012 Relay8 direct rssi=-48 repeater silent",
                         "  230005 Relay8 2F0012 rssi=-60 password=ab",
-                        "  3A0001 Dimm1 none locked",
+                        "  3A0001 Dimm1 none dali=4 locked",
                     }));
 }
 

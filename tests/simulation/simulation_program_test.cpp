@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/devices/dali/dali_search.h"
 #include "tests/sim/loopback_listener.h"
 #include "tests/simulation/installation_file.h"
 #include "tests/simulation/real_time_program.h"
@@ -62,6 +63,15 @@ struct Simulation {
     bool Connect(RealTimeProgram& program) {
         if (setup.empty()) ADD_FAILURE() << "the simulation did not start: " << process.Errors(500);
         return !setup.empty() && program.Connect(setup, kSimTransceiverId);
+    }
+
+    // Connects the program, searches and gives the device `id` it found; null (the test fails)
+    // when any of it does not happen.
+    TTOLKElement* Find(RealTimeProgram& program, int32_t id) {
+        if (!Connect(program) || !program.Search()) return nullptr;
+        const auto found = program.found.find(id);
+        if (found == program.found.end() || !found->second) ADD_FAILURE() << SimIdText(id) << " was not found";
+        return found == program.found.end() ? nullptr : found->second.get();
     }
 
     SimulatorProcess process;
@@ -354,10 +364,9 @@ TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations
     const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
     Simulation sim(building);
     RealTimeProgram program;
-    ASSERT_TRUE(sim.Connect(program));
-    ASSERT_TRUE(program.Search());
-    ASSERT_EQ(program.found.count(0x240101), 1u);
-    TTOLKElement& drive = *program.found[0x240101];
+    TTOLKElement* found = sim.Find(program, 0x240101);
+    ASSERT_NE(found, nullptr);
+    TTOLKElement& drive = *found;
     ASSERT_EQ(program.Session().ReadMem(&drive, 2), 1);
     ASSERT_TRUE(program.SessionIdle());
     TTOLKObject* channel = drive.Objects.get();
@@ -390,10 +399,9 @@ TEST(SimulationBuilding, ADimmerChannelTakesTheLevelItIsSetTo) {
     const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
     Simulation sim(building);
     RealTimeProgram program;
-    ASSERT_TRUE(sim.Connect(program));
-    ASSERT_TRUE(program.Search());
-    ASSERT_EQ(program.found.count(0x3A0101), 1u);
-    TTOLKElement& dimmer = *program.found[0x3A0101];
+    TTOLKElement* found = sim.Find(program, 0x3A0101);
+    ASSERT_NE(found, nullptr);
+    TTOLKElement& dimmer = *found;
     TTOLKObject* channel = dimmer.Objects.get();
     ASSERT_NE(channel, nullptr);
     const auto settled = [&] {
@@ -417,4 +425,57 @@ TEST(SimulationBuilding, ADimmerChannelTakesTheLevelItIsSetTo) {
     ASSERT_TRUE(settled());
     ASSERT_GE(channel->MemState.size(), 5u);
     EXPECT_EQ(channel->MemState[1], 150);
+}
+
+// A DALI gateway of the building has its bus behind its DALI object: the commissioning engine
+// locks the driver, analyses the gear through the driver's address cache, reports three gear with
+// an address and one without, and "@Next" gives that one an address, all over the air.
+TEST(SimulationBuilding, ADaliGatewaysBusAnswersTheCommissioningEngine) {
+    const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
+    Simulation sim(building);
+    RealTimeProgram program;
+    TTOLKElement* found = sim.Find(program, 0x3A0101);
+    ASSERT_NE(found, nullptr);
+    TTOLKElement& gateway = *found;
+    ASSERT_TRUE(program.ReadObjectStates(gateway));
+    TDALISEARCH engine(&gateway, true);
+    ASSERT_NE(engine.DaliACObject, nullptr);
+    EXPECT_TRUE(engine.isDaliDrvWithRCache());
+    engine.SetSearchState(0);
+    struct Report : IDaliSearchView {
+        std::string text;
+        void ShowProgress(const TDaliProgressView&) override {}
+        void Log(const std::string&) override {}
+        void DrawAddressPanel(TDaliPanelMode) override {}
+        void ShowReport(bool, const std::string& t, const std::string&, const std::string&, const std::string&,
+                        const std::string&) override {
+            if (!t.empty()) text = t;
+        }
+    } report;
+    engine.View = &report;
+    // The dialog's 200 ms timer, with the session kernel sending what the engine queued.
+    const auto runUntil = [&](auto done, int limitMs) {
+        uint32_t last = 0;
+        return program.RunUntil(
+            [&] {
+                const uint32_t now = Ctx().clock().TickMs();
+                if (now - last >= 200) {
+                    last = now;
+                    program.Session().GetElementState(&gateway, true);
+                    engine.TimeProcess(200);
+                }
+                return done();
+            },
+            limitMs);
+    };
+    const auto locked = [&] { return engine.AState == 1 && engine.SearchAState == 0xC1; };
+    engine.ControlAction(0);
+    ASSERT_TRUE(runUntil(locked, 20000));
+    engine.ControlAction(7);
+    ASSERT_TRUE(runUntil([&] { return engine.AState == 18; }, 60000)) << "state " << engine.AState;
+    EXPECT_NE(report.text.find("Celkem nalezeno: 4"), std::string::npos) << report.text;
+    EXPECT_NE(report.text.find("Bez nastavené adresy: 1"), std::string::npos) << report.text;
+    engine.ShowReportOnClick(1);
+    ASSERT_TRUE(runUntil(locked, 60000)) << "state " << engine.AState;
+    for (int n = 0; n < 4; ++n) EXPECT_EQ(engine.Lamp(n)->ConfigState, 3) << n;
 }

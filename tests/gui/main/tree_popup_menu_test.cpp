@@ -1,4 +1,5 @@
-// Right-clicking a device in the project tree opens the popup menu set from the core's state.
+// Right-clicking a device in the project tree opens the popup menu set from the core's state; a
+// gateway's DALI submenu opens the DALI configuration dialog.
 #include "gui/main/tree_popup_menu.h"
 
 #include <gtest/gtest.h>
@@ -16,36 +17,41 @@
 #include "core/app/device_services.h"
 #include "core/app/project_file.h"
 #include "core/model/element.h"
+#include "core/model/element_list.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_popup_context.h"
 #include "core/workspace/tree_popup_state.h"
+#include "gui/devices/dali/dali_cfg_form.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/main_form.h"
 #include "gui/main/tree_panels.h"
 #include "gui/main/tree_popup_general_menu.h"
 #include "gui/main/tree_tool_panel.h"
 #include "core/model/language.h"
+#include "tests/core/devices/dali/dali_ac_fixture.h"
+#include "tests/gui/support/dialog_checks.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
 namespace {
 
-TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
+std::unique_ptr<TMainForm> ShownMainForm() {
     Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
     auto form = std::make_unique<TMainForm>();
-    ASSERT_TRUE(form->IsBuilt());
     form->resize(1000, 640);
     form->show();
     QApplication::processEvents();
-    TMainWindowCore* core = form->Core();
-    TTOLKElement* device = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0001, 1);
-    ASSERT_NE(device, nullptr);
-    device->CMDIState = stCMDIBadPass;
+    return form;
+}
+
+// Right-clicks the device's node in the project tree, as a user opens its popup menu.
+void RightClickInProjectTree(TMainForm& form, TTOLKElement* device) {
+    TMainWindowCore* core = form.Core();
     core->RefreshTrees();
     core->ProjectTreeSetup.NodeCmd(50, nullptr);
-    TDeviceTreeView* view = form->LeftTreesPanel()->Tree("ProjectTreeView");
+    TDeviceTreeView* view = form.LeftTreesPanel()->Tree("ProjectTreeView");
     QPoint at;
     for (TTreeNode* n = view->Tree()->GetFirstNode(); n; n = n->GetNext())
         if (n->Data() == device) {
@@ -54,6 +60,16 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
         }
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
     QApplication::processEvents();
+}
+
+TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
+    auto form = ShownMainForm();
+    ASSERT_TRUE(form->IsBuilt());
+    TMainWindowCore* core = form->Core();
+    TTOLKElement* device = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0001, 1);
+    ASSERT_NE(device, nullptr);
+    device->CMDIState = stCMDIBadPass;
+    RightClickInProjectTree(*form, device);
     ASSERT_EQ(core->PopupElement, device);
 
     auto* menu = form->findChild<QMenu*>("TreePopupMenu");
@@ -84,7 +100,7 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
     EXPECT_TRUE(remove->isVisible());
     EXPECT_TRUE(remove->isEnabled());
     // Items whose dialogs come with later work stay disabled; the others can be used.
-    for (const char* later : {"TreePopupPriority", "TreePopupIdent", "TreePopupDaliACConfig", "TreePopupDaliLampConfig"})
+    for (const char* later : {"TreePopupPriority", "TreePopupIdent", "TreePopupDaliACConfig"})
         EXPECT_FALSE(menu->findChild<QAction*>(later)->isEnabled()) << later;
     if (menu->findChild<QAction*>("TreePopupDaliMenu")->isVisible()) {
         EXPECT_FALSE(menu->findChild<QAction*>("TreePopupDaliMenu")->isEnabled()) << "none of its items usable";
@@ -134,6 +150,37 @@ TEST(TreePopupMenu, GeneralMenuOfTheTreeSetupButtonCollapsesTheTree) {
     collapse->trigger();
     EXPECT_FALSE(view->Tree()->GetFirstNode()->Expanded());
     menu.hide();
+    form->close();
+}
+
+TEST(TreePopupMenu, TheLampsItemOfAGatewayOpensTheDaliDialog) {
+    auto form = ShownMainForm();
+    ASSERT_TRUE(form->IsBuilt());
+    std::unique_ptr<TTOLKElement> made = MakeDaliDevice(DaliDeviceSpec{}.Id(0x3A0101));
+    made->ArrayIdent = 2;  // a real device of the project
+    TTOLKElement* gateway = TTOLKProjectFile::GetMainProject()->Elements->Add(std::move(made));
+    RightClickInProjectTree(*form, gateway);
+    ASSERT_EQ(form->Core()->PopupElement, gateway);
+    auto* menu = form->findChild<QMenu*>("TreePopupMenu");
+    ASSERT_NE(menu, nullptr);
+    QAction* dali = menu->findChild<QAction*>("TreePopupDaliMenu");
+    QAction* lamps = menu->findChild<QAction*>("TreePopupDaliLampConfig");
+    ASSERT_NE(lamps, nullptr);
+    EXPECT_TRUE(dali->isVisible());
+    EXPECT_TRUE(dali->isEnabled());
+    EXPECT_TRUE(lamps->isVisible());
+    EXPECT_TRUE(lamps->isEnabled());
+    EXPECT_EQ(lamps->text().toStdString(), LngText(nullptr, "Dimm/Config/D2SearchBtn"));
+    bool opened = false;
+    WhenTheDialogOpens<TDaliCfgForm>([&](TDaliCfgForm& dialog) {
+        opened = true;
+        EXPECT_EQ(dialog.Prvek, gateway);
+        EXPECT_FALSE(dialog.Online) << "no transceiver is connected";
+        EXPECT_NE(dialog.DaliSearch(), nullptr);
+    });
+    menu->hide();
+    lamps->trigger();
+    EXPECT_TRUE(opened);
     form->close();
 }
 

@@ -1,0 +1,455 @@
+// The DALI configuration dialog as an installer works it, against the simulated gateway driver
+// and DALI bus on the manual clock: the search panel's buttons for the engine's state, the
+// address marks, a search with its report, OK, the close, the reconnect banner.
+#include "gui/devices/dali/dali_cfg_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/devices/dali/dali_search.h"
+#include "core/devices/dali/dali_search_controls.h"
+#include "core/model/cmdi_state.h"
+#include "core/model/language.h"
+#include "core/model/program_context.h"
+#include "gui/common/bgr_color.h"
+#include "gui/common/control_tags.h"
+#include "gui/common/shape_widget.h"
+#include "gui/devices/dali/dali_address_panel.h"
+#include "gui/devices/dali/dali_report_panel.h"
+#include "gui/devices/dali/dali_search_group.h"
+#include "tests/core/devices/dali/dali_engine_rig.h"
+#include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+constexpr uint8_t kRCache = 0x01;
+const QColor kSkyBlue(166, 202, 240);
+const QColor kLime(0, 255, 0);
+const QColor kSilver(192, 192, 192);
+
+class DaliCfgFormTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish); }
+};
+
+std::string En(const char* key) { return LngText(nullptr, key); }
+std::string Text(const QPushButton* b) { return b->text().toStdString(); }
+
+// One tick of the dialog's timer, with the session kernel's stand-in carrying the command before.
+void Tick(TDaliCfgForm& form, DaliEngineRig& rig, int n = 1) {
+    for (int i = 0; i < n; ++i) {
+        TestCtx().clock->Advance(kDaliTick);
+        rig.gateway.Elapse(kDaliTick);
+        rig.Kernel();
+        form.AutomatTimerTimer();
+    }
+}
+
+template <class Done>
+bool TickUntil(TDaliCfgForm& form, DaliEngineRig& rig, Done done, int limit = 1000) {
+    for (int i = 0; i < limit && !done(); ++i) Tick(form, rig);
+    return done();
+}
+
+// While the close waits, the program's message loop keeps the dialog's timer and the session
+// kernel running; here the pump does so on the manual clock (`silent`: the gateway answers nothing).
+struct PumpedClose {
+    PumpedClose(TDaliCfgForm& form, DaliEngineRig& rig, bool silent) {
+        TestCtx().pump->onPump = [&form, &rig, silent, since = uint32_t{0}](uint32_t ms) mutable {
+            TestCtx().clock->Advance(ms);
+            if ((since += ms) < kDaliTick) return;
+            since = 0;
+            if (!silent) rig.Kernel();
+            if (form.AutomatTimer->isActive()) form.AutomatTimerTimer();
+        };
+    }
+    ~PumpedClose() { TestCtx().pump->onPump = nullptr; }
+};
+
+// The search buttons an installer sees and can press, by Tag.
+std::set<int32_t> UsableButtons(const TDaliCfgForm& form) {
+    std::set<int32_t> tags;
+    for (const QPushButton* b : form.SearchGroup->findChildren<QPushButton*>())
+        if (b != form.DrvReopenBtn && b->isVisibleTo(form.SearchGroup) && b->isEnabled()) tags.insert(ControlTag(b));
+    return tags;
+}
+
+bool EngineLocked(const TDaliCfgForm& form) {
+    const TDALISEARCH* e = form.DaliSearch();
+    return e && e->AState == 1 && e->SearchAState == 0xC1 && e->Volny();
+}
+
+TEST_F(DaliCfgFormTest, OfflineThereIsNoSearchPanelAndNothingIsSent) {
+    DaliEngineRig rig({}, kRCache);
+    TDaliCfgForm online(nullptr, *rig.device, true);
+    online.show();
+    TDaliCfgForm offline(nullptr, *rig.device, false);
+    offline.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(online.SensPanel->isVisible());
+    EXPECT_FALSE(offline.SensPanel->isVisible());
+    EXPECT_LE(offline.height(), online.height() - online.SensPanel->height())
+        << "the dialog is shorter by the search panel";
+    // The pages still to come say so instead of standing empty.
+    for (QWidget* page : {offline.tsGroups, offline.tsSvetlo}) {
+        const auto* note = page->findChild<QLabel*>("PageNotBuiltLabel");
+        ASSERT_NE(note, nullptr) << page->objectName().toStdString();
+        EXPECT_EQ(note->text().toStdString(), En("DALIConfig/PageNotBuilt"));
+    }
+    CheckPicture(offline, "dali_cfg_form_offline.png");
+    online.AutomatTimer->stop();
+    online.reject();
+    rig.obj->CMD.clear();
+    for (int i = 0; i < 5; ++i) offline.AutomatTimerTimer();
+    const uint64_t pumped = TestCtx().pump->pumped;
+    offline.reject();
+    EXPECT_EQ(TestCtx().pump->pumped, pumped) << "offline the close waits for nothing";
+    EXPECT_EQ(offline.DaliSearch(), nullptr);
+    EXPECT_TRUE(rig.obj->CMD.empty());
+    rig.Kernel();
+    EXPECT_TRUE(rig.gateway.commands.empty());
+}
+
+TEST_F(DaliCfgFormTest, TheReAddressingButtonsAndTheirTwinsFollowTheDriver) {
+    struct Case {
+        uint8_t features;
+        std::vector<std::pair<int32_t, const char*>> buttons;  // SA, New, All
+    };
+    const Case cases[] = {
+        {0x00, {{3, "DALIConfig/SShort"}, {4, "DALIConfig/SNew"}, {5, "DALIConfig/SReAddress"}}},
+        {kRCache, {{6, "DALIConfig/SShortRead"}, {7, "DALIConfig/SScan"}, {8, "DALIConfig/SClearAllAddr"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.features);
+        DaliEngineRig rig({}, c.features);
+        TDaliCfgForm form(nullptr, *rig.device, true);
+        form.show();
+        TDaliSearchGroup& g = *form.SearchGroup;
+        const std::pair<QPushButton*, QAction*> variable[] = {
+            {g.SearchSABtn, g.searchSAmenu}, {g.SearchNewBtn, g.searchNewMenu}, {g.SearchAllBtn, g.SearchAllMenu}};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(ControlTag(variable[i].first), c.buttons[i].first);
+            EXPECT_EQ(Text(variable[i].first), En(c.buttons[i].second));
+            EXPECT_EQ(ControlTag(variable[i].second), c.buttons[i].first);
+            EXPECT_EQ(variable[i].second->text(), variable[i].first->text());
+        }
+        if (c.features) {
+            EXPECT_EQ(form.windowTitle().toStdString(), En("DALIConfig/Title") + " " + rig.device->Nazev(63, false, false, false));
+            CheckPicture(form, "dali_cfg_form.png");
+        }
+        form.AutomatTimer->stop();
+    }
+}
+
+TEST_F(DaliCfgFormTest, TheSearchPanelShowsWhatTheEngineAllows) {
+    struct Case {
+        const char* name;
+        void (*prepare)(DaliEngineRig&, TDALISEARCH&);
+        std::set<int32_t> usable;
+        std::vector<const char*> inAdvanceMenu;
+    };
+    const Case cases[] = {
+        {"idle", [](DaliEngineRig&, TDALISEARCH&) {}, {dscLock, dscShortRead, dscScan, dscAdvance},
+         {"searchSAmenu", "searchNewMenu", "SearchAllMenu", "SearchLockMenu"}},
+        {"a pending lamp change only",
+         [](DaliEngineRig&, TDALISEARCH& e) {
+             TDaliLamp& lamp = *e.Lamp(4);
+             lamp.ShortAddr = 9;
+             lamp.ConfigState = 3;
+             lamp.GroupsRead = 0x0100;
+             lamp.Groups = 0x0300;
+         },
+         {dscWrite, dscDiscard},
+         {}},
+        {"lost lamps and a group collision",
+         [](DaliEngineRig& rig, TDALISEARCH& e) {
+             SetMem6(*rig.device, Mem6Image(40, {{10, {16, 2}}, {16, {0x00, 0, 0x83, 0}}}));
+             e.DaliACMB2->AnalyseMem6();
+             TDaliLamp& collides = *e.Lamp(1);
+             collides.ShortAddr = 3;
+             collides.ConfigState = 3;
+             collides.Groups = collides.GroupsRead = 0x0400;
+             e.Lamp(6)->ShortAddr = 13;
+             e.Lamp(6)->ConfigState = 1;
+         },
+         {dscRepair, dscShortRead, dscScan, dscAdvance},
+         {"searchSAmenu", "searchNewMenu", "SearchAllMenu", "SearchLockMenu", "SearchEraseLostMenu",
+          "searchRepareGroupMenu"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DaliEngineRig rig({}, kRCache);
+        TDaliCfgForm form(nullptr, *rig.device, true);
+        form.show();
+        form.AutomatTimer->stop();
+        c.prepare(rig, *form.DaliSearch());
+        form.UpdateControls();
+        EXPECT_EQ(UsableButtons(form), c.usable);
+        std::vector<std::string> items;
+        for (QAction* a : form.SearchGroup->SearchAdvancePopupMenu->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator() && !a->menu()) items.push_back(a->objectName().toStdString());
+        EXPECT_EQ(items, std::vector<std::string>(c.inAdvanceMenu.begin(), c.inAdvanceMenu.end()));
+    }
+}
+
+TEST_F(DaliCfgFormTest, ErasingLostLampsThroughTheAdvanceMenu) {
+    DaliEngineRig rig({}, kRCache);
+    TDaliCfgForm form(nullptr, *rig.device, true);
+    form.show();
+    form.AutomatTimer->stop();
+    TDALISEARCH& e = *form.DaliSearch();
+    e.Lamp(6)->ShortAddr = 13;
+    e.Lamp(6)->ConfigState = 1;
+    e.Lamp(7)->ShortAddr = 15;
+    e.Lamp(7)->ConfigState = 3;
+    form.UpdateControls();
+    ASSERT_TRUE(form.SearchGroup->SearchAdvanceBtn->isVisibleTo(&form));
+    form.SearchGroup->SearchAdvanceBtn->click();
+    EXPECT_TRUE(form.SearchGroup->SearchAdvancePopupMenu->isVisible());
+    EXPECT_FALSE(form.SearchGroup->SearchBetaSubMenu->menuAction()->isVisible()) << "developer items only in debug";
+    form.SearchGroup->SearchEraseLostMenu->trigger();
+    form.SearchGroup->SearchAdvancePopupMenu->hide();
+    EXPECT_EQ(e.LampsLost, 0);
+    EXPECT_EQ(e.Lamp(6)->ConfigState, 0);
+    EXPECT_EQ(e.Lamp(7)->ConfigState, 3);
+    EXPECT_FALSE(form.SearchGroup->SearchEraseLostMenu->isVisible());
+}
+
+TEST_F(DaliCfgFormTest, ThePanelHoldingItsMarksCreatesNoneAndOnlyUpdatesThem) {
+    DaliEngineRig rig({}, kRCache);
+    TDaliCfgForm form(nullptr, *rig.device, true);
+    form.show();
+    form.AutomatTimer->stop();
+    TDaliAddressPanel& panel = *form.SearchAddrUsedPanel;
+    const QList<ShapeWidget*> marks = panel.findChildren<ShapeWidget*>();
+    ASSERT_EQ(marks.size(), 64);
+    TDALISEARCH& e = *form.DaliSearch();
+    e.Lamp(33)->ShortAddr = 67;
+    e.Lamp(33)->ConfigState = 3;
+    panel.UpdateAddrPanel(e, 16, TDaliPanelMode::LampState);
+    EXPECT_EQ(panel.findChildren<ShapeWidget*>(), marks);
+    EXPECT_EQ(panel.Mark(33)->brush().color(), kLime);
+    EXPECT_EQ(panel.Mark(32)->brush().color(), kSilver);
+    EXPECT_TRUE(panel.Mark(33)->toolTip().startsWith("A33 "));
+    EXPECT_EQ(panel.Mark(33)->pos().y(), panel.Mark(1)->pos().y() + 2 * (panel.Mark(1)->height() + panel.Mark(0)->y()))
+        << "16 marks a row";
+    EXPECT_EQ(panel.Mark(33)->pos().x(), panel.Mark(1)->pos().x());
+    int reported = -1;
+    panel.OnMarkClick = [&](int32_t lamp, ShapeWidget&) { reported = lamp; };
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), panel.Mark(33)->mapToGlobal(QPointF(2, 2)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(panel.Mark(33), &release);
+    EXPECT_EQ(reported, 33);
+}
+
+// A search through the driver's address cache, "@Read" on its report, the gear in the marks,
+// OK: the lamps are in the device and the dialog opened again shows them at once.
+TEST_F(DaliCfgFormTest, SearchReadAndOKKeepTheGearInTheDevice) {
+    DaliEngineRig rig({}, kRCache);
+    rig.gateway.bus.gear = {DaliGear(0, 0x0001), DaliGear(1), DaliGear(0xFF, 0, 0x345678)};
+    {
+        TDaliCfgForm form(nullptr, *rig.device, true);
+        form.show();
+        Tick(form, rig, 3);
+        ASSERT_TRUE(form.SearchGroup->SearchNewBtn->isVisibleTo(&form));
+        EXPECT_EQ(ControlTag(form.SearchGroup->SearchNewBtn), 7);
+        form.SearchGroup->SearchNewBtn->click();
+        EXPECT_EQ(UsableButtons(form), std::set<int32_t>{dscStop});
+        ASSERT_TRUE(TickUntil(form, rig, [&] { return form.SearchMsgPanel->isVisible(); }));
+        TDaliReportPanel& report = *form.SearchMsgPanel;
+        EXPECT_TRUE(report.SearchMsgMemo->toPlainText().contains("Celkem nalezeno: 3"));
+        EXPECT_EQ(Text(report.SearchMsgBtn[0]), "@Next");
+        EXPECT_EQ(Text(report.SearchMsgBtn[1]), "@Read");
+        EXPECT_EQ(Text(report.SearchMsgBtn[2]), "@Cancel");
+        EXPECT_FALSE(form.SensPanel->isEnabled()) << "the report waits for an answer";
+        EXPECT_FALSE(form.BtnsPanel->isEnabled());
+        EXPECT_TRUE(form.rect().contains(report.geometry()));
+        CheckPicture(form, "dali_cfg_form_report.png");
+        report.SearchMsgBtn[1]->click();
+        EXPECT_FALSE(report.isVisible());
+        EXPECT_TRUE(form.SensPanel->isEnabled());
+        ASSERT_TRUE(TickUntil(form, rig, [&] { return EngineLocked(form); }));
+        for (int lamp : {0, 1}) EXPECT_EQ(form.SearchAddrUsedPanel->Mark(lamp)->brush().color(), kLime) << lamp;
+        EXPECT_EQ(form.SearchAddrUsedPanel->Mark(2)->brush().color(), kSilver);
+        EXPECT_EQ(form.SearchProgressLAbel->text().toStdString(), En("DALIConfig/Ready"));
+        CheckPicture(form, "dali_cfg_form_found.png");
+
+        PumpedClose pump(form, rig, false);
+        form.OKButton->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.DaliSearch(), nullptr);
+        EXPECT_EQ(rig.Commands("40").back(), "40 00 00") << "the driver left in normal mode";
+    }
+    TDaliCfgForm again(nullptr, *rig.device, false);
+    again.show();
+    EXPECT_EQ(again.SearchAddrUsedPanel->Mark(0)->brush().color(), kLime);
+    EXPECT_EQ(again.SearchAddrUsedPanel->Mark(1)->brush().color(), kLime);
+    EXPECT_EQ(again.DaliSearch()->Lamp(0)->GroupsRead, 0x0100u);
+    again.reject();
+
+    // Closing without OK keeps the device's lamps as they were.
+    TDaliCfgForm cancelled(nullptr, *rig.device, false);
+    cancelled.show();
+    cancelled.DaliSearch()->Lamp(1)->clear();
+    cancelled.reject();
+    TDaliCfgForm third(nullptr, *rig.device, false);
+    third.show();
+    EXPECT_EQ(third.DaliSearch()->Lamp(1)->ConfigState, 3);
+    third.reject();
+}
+
+TEST_F(DaliCfgFormTest, ClosingDuringASearchFromASilentGatewayStopsTheDriverWithinItsWaits) {
+    std::vector<uint8_t> config(16, 0);
+    config[2] = 0x01;
+    config[3] = 0x07;
+    DaliEngineRig rig(DaliDeviceSpec{}.ElementCfg(config), 0x00);
+    rig.gateway.bus.gear = {DaliGear(0xFF, 0, 0x111111), DaliGear(0xFF, 0, 0x222222)};
+    TDaliCfgForm form(nullptr, *rig.device, true);
+    form.show();
+    Tick(form, rig, 2);
+    form.SearchGroup->SearchAllMenu->trigger();
+    ASSERT_TRUE(TickUntil(form, rig, [&] { return form.DaliSearch()->AState == 48; }, 100));
+    Tick(form, rig, 2);
+    PumpedClose pump(form, rig, true);
+    const uint64_t pumped = TestCtx().pump->pumped;
+    form.reject();
+    const uint64_t waited = TestCtx().pump->pumped - pumped;
+    EXPECT_GE(waited, 13000u);
+    EXPECT_LE(waited, 13100u) << "5 + 4 + 4 x 1 s and no more";
+    EXPECT_EQ(rig.obj->CMD, (std::vector<uint8_t>{4, 0xFE, 0x40, 0, 0})) << "the driver's stop command";
+    EXPECT_FALSE(form.AutomatTimer->isActive());
+    EXPECT_EQ(form.DaliSearch(), nullptr);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.SearchProgressLAbel->text().toStdString(), "......");
+}
+
+TEST_F(DaliCfgFormTest, ALostDeviceTurnsThePanelRedAndItsButtonTriesAgain) {
+    DaliEngineRig rig({}, kRCache);
+    TDaliCfgForm form(nullptr, *rig.device, true);
+    form.show();
+    form.AutomatTimer->stop();
+    EXPECT_EQ(form.SensPanel->palette().color(QPalette::Window), kSkyBlue);
+    EXPECT_FALSE(form.DrvReopenPanel->isVisibleTo(&form));
+    QApplication::processEvents();
+    const int width = form.width();
+    const QPoint marksAt = form.SearchAddrUsedPanel->mapTo(&form, QPoint());
+    rig.device->CMDIState = stCMDILost;
+    form.DaliSearch()->AttemptsToCon = 100;
+    form.UpdateControls();
+    EXPECT_EQ(form.SensPanel->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_TRUE(form.DrvReopenPanel->isVisibleTo(&form));
+    EXPECT_EQ(form.DrvReopenLabel->text().toStdString(), En("Base/State/ComDeviceLost"));
+    EXPECT_EQ(Text(form.DrvReopenBtn), En("Base/State/ComTryConnectToDevice"));
+    EXPECT_TRUE(UsableButtons(form).empty());
+    QApplication::processEvents();
+    EXPECT_EQ(form.width(), width) << "the banner has its room from the start";
+    EXPECT_EQ(form.SearchAddrUsedPanel->mapTo(&form, QPoint()).y(), marksAt.y())
+        << "the row of hidden buttons keeps its height: the marks stay where they were";
+    form.ShowProgress(TDaliProgressView{});
+    QApplication::processEvents();
+    EXPECT_FALSE(form.SearchProgress->isVisible());
+    EXPECT_EQ(form.SearchAddrUsedPanel->mapTo(&form, QPoint()).y(), marksAt.y()) << "nor does a hidden progress move them";
+    CheckPicture(form, "dali_cfg_form_lost.png");
+    form.DrvReopenBtn->click();
+    EXPECT_EQ(form.DaliSearch()->AttemptsToCon, 0);
+    EXPECT_EQ(rig.device->CMDIState, stCMDIOff);
+    EXPECT_FALSE(form.DrvReopenPanel->isVisibleTo(&form));
+    EXPECT_EQ(form.SensPanel->palette().color(QPalette::Window), kSkyBlue);
+    EXPECT_FALSE(UsableButtons(form).empty());
+}
+
+TEST_F(DaliCfgFormTest, AReportButtonPressedAfterTheEngineMovedOnDoesNothing) {
+    DaliEngineRig rig({}, kRCache);
+    TDaliCfgForm form(nullptr, *rig.device, true);
+    form.show();
+    form.AutomatTimer->stop();
+    TDALISEARCH& e = *form.DaliSearch();
+    e.AState = 18;
+    e.ShowScanReport();
+    ASSERT_TRUE(form.SearchMsgPanel->isVisible());
+    EXPECT_EQ(Text(form.SearchMsgPanel->SearchMsgBtn[2]), "@Cancel");
+    EXPECT_FALSE(form.SearchMsgPanel->SearchMsgBtn[0]->isVisibleTo(form.SearchMsgPanel)) << "nothing found: no @Next";
+    e.AState = 7;  // a scan started meanwhile
+    form.SearchMsgPanel->SearchMsgBtn[2]->click();
+    EXPECT_EQ(e.AState, 7);
+    e.AState = 18;
+    form.SearchMsgPanel->SearchMsgBtn[2]->click();
+    EXPECT_EQ(e.AState, 1);
+    EXPECT_FALSE(form.SearchMsgPanel->isVisible());
+}
+
+TEST_F(DaliCfgFormTest, ADeviceWithoutDaliObjectSaysSoAndRunsNoEngine) {
+    DaliEngineRig rig(DaliDeviceSpec{}.Apps(0).WithAC(false));
+    TDaliCfgForm form(nullptr, *rig.device, true);
+    form.show();
+    EXPECT_FALSE(form.AutomatTimer->isActive());
+    EXPECT_TRUE(form.DrvReopenPanel->isVisibleTo(&form));
+    EXPECT_EQ(form.DrvReopenLabel->text().toStdString(), En("DALIConfig/NoDaliObject"));
+    EXPECT_FALSE(form.DrvReopenBtn->isVisibleTo(&form));
+    EXPECT_TRUE(UsableButtons(form).empty());
+    const uint64_t pumped = TestCtx().pump->pumped;
+    form.reject();
+    EXPECT_EQ(TestCtx().pump->pumped, pumped);
+    for (TTOLKObject* o = rig.device->Objects.get(); o; o = o->Next()) EXPECT_TRUE(o->CMD.empty());
+}
+
+// Counts the paints of the marks.
+class PaintCounter : public QObject {
+public:
+    std::map<QObject*, int> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+};
+
+TEST_F(DaliCfgFormTest, ATickRepaintsOnlyTheMarksWhoseLookChangedAndStaysFarBelowItsPeriod) {
+    DaliEngineRig rig({}, kRCache);
+    rig.gateway.bus.gear = {DaliGear(0), DaliGear(1)};
+    TDaliCfgForm form(nullptr, *rig.device, true);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.AutomatTimer->stop();
+    Tick(form, rig, 3);
+    QApplication::processEvents();
+    PaintCounter counter;
+    for (ShapeWidget* mark : form.SearchAddrUsedPanel->findChildren<ShapeWidget*>()) mark->installEventFilter(&counter);
+    TDALISEARCH& e = *form.DaliSearch();
+    e.Lamp(7)->ShortAddr = 15;
+    e.Lamp(7)->ConfigState = 3;
+    QElapsedTimer clock;
+    clock.start();
+    Tick(form, rig);
+    const qint64 tickMs = clock.elapsed();
+    QApplication::processEvents();
+    EXPECT_LT(tickMs, 40) << "a tick must leave the 200 ms period to the rest of the program";
+    EXPECT_EQ(counter.paints.size(), 1u);
+    EXPECT_EQ(counter.paints.count(form.SearchAddrUsedPanel->Mark(7)), 1u);
+    counter.paints.clear();
+    Tick(form, rig, 5);
+    QApplication::processEvents();
+    EXPECT_TRUE(counter.paints.empty()) << "ticks that change nothing repaint no mark";
+}
+
+}  // namespace

@@ -4,6 +4,9 @@
 #include <array>
 #include <utility>
 
+#include "core/model/language.h"
+#include "core/model/level_texts.h"
+
 namespace {
 
 constexpr uint32_t kLastStepSeconds = TGatixTwoDayPlan::kLastTime * TGatixTwoDayPlan::kTimeStep;
@@ -53,6 +56,18 @@ uint32_t DayPlanSnapSeconds(uint32_t seconds, bool secondsShown) {
     }
     // 23:59:56 would go up to midnight of the next day, which no plan can hold.
     return std::min(seconds, kLastStepSeconds);
+}
+
+std::vector<TDayPlanComboItem> TwoDayPlanLevelItems(const std::function<std::string(int32_t curve)>& curveName) {
+    std::vector<TDayPlanComboItem> items;
+    for (int32_t n = 255; n >= 0; --n) {
+        std::string text;
+        if (n >= 210 && n <= 230) text = curveName ? curveName(n - 210) : std::string();
+        else if (n == TGatixTwoDayPlan::kLevelAuto) text = LngText(nullptr, "Gatix/Config/ZoneLRSheet/DayPlanAuto");
+        else if (n <= 200) text = LevelToPercentText(n);
+        if (!text.empty()) items.push_back({std::move(text), static_cast<uint32_t>(n)});
+    }
+    return items;
 }
 
 int32_t TGatixTwoDayPlan::ImportData(int32_t mode, std::span<const uint16_t> pData, int32_t nDayCount,

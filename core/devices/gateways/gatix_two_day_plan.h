@@ -1,13 +1,23 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <vector>
+
+#include "core/devices/gateways/gatix_day_plan.h"
 
 // Seconds of a picked time of day as a day plan stores them. With seconds shown they go to a
 // multiple of 5 (remainders 1 and 2 up, 3 and 4 down); with seconds hidden to a whole minute
 // (31..59 down, 1..30 up, but down to the whole hour within an hour's last minute). Never
 // beyond the day's last 5-second step.
 uint32_t DayPlanSnapSeconds(uint32_t seconds, bool secondsShown);
+
+// The levels a two-day plan's stamp can take, as its value lists offer them: n from 255 down to
+// 0 whose text is not empty: the light curves 210..230 by the description `curveName` gives
+// for the curve's index (empty for a curve the gateway lacks), 201 automatic and 200..0 in
+// half percent.
+std::vector<TDayPlanComboItem> TwoDayPlanLevelItems(const std::function<std::string(int32_t curve)>& curveName);
 
 // What the two-day editor shows in the row of one stamp.
 struct TTwoDayStampView {

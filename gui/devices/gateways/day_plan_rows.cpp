@@ -13,6 +13,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/model/language.h"
+#include "core/model/mode_flags.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"
 
@@ -45,6 +47,8 @@ TDayPlanRow CreateRow(QWidget* group, int32_t stamp, const TDayPlanRow* templ,
         button->setAutoDefault(false);
         button->setFixedWidth(button->sizeHint().height() + 4);
     }
+    // Rows built while the dialog shows would only show with the next pass of the event loop.
+    ShowDayPlanRow(row, true);
     if (templ) {
         row.Toggle->setVisible(!templ->Toggle->isHidden());
         row.Delete->setVisible(!templ->Delete->isHidden());
@@ -101,6 +105,13 @@ void ShowDayPlanRow(const TDayPlanRow& row, bool visible) {
                              static_cast<QWidget*>(row.Value), static_cast<QWidget*>(row.Toggle),
                              static_cast<QWidget*>(row.Delete)})
         control->setVisible(visible);
+}
+
+void ShowDayPlanButtons(QPushButton* ok, QPushButton* cancel, QPushButton* advance) {
+    SetBitBtnGlyph(ok, QStringLiteral("BTN_OK"), 1, QStringLiteral("Buttons/OK"));
+    SetBitBtnGlyph(cancel, QStringLiteral("BTN_CANCEL"), 1, QStringLiteral("Buttons/Cancel"));
+    advance->setText(QString::fromStdString(LngText(nullptr, "Buttons/Advance")));
+    advance->setVisible(GetDbgMode() != 0);
 }
 
 void FitDayPlanScroll(QScrollArea* area, int reservedHeight) {

@@ -52,6 +52,10 @@ void BuildDayPlanRows(QWidget* group, QGridLayout* grid, int firstGridRow, std::
 // Shows or hides every control of the row.
 void ShowDayPlanRow(const TDayPlanRow& row, bool visible);
 
+// The button panel both editors share: OK and Cancel with their glyphs, "Advance" shown only
+// in the developer mode.
+void ShowDayPlanButtons(QPushButton* ok, QPushButton* cancel, QPushButton* advance);
+
 // Sizes the scroll area around the day groups: tall enough for every row while the screen has
 // room for them beside `reservedHeight` pixels of the rest of the dialog, scrolling beyond.
 void FitDayPlanScroll(QScrollArea* area, int reservedHeight);

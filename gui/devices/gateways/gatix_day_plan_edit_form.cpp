@@ -15,10 +15,8 @@
 #include <algorithm>
 
 #include "core/model/language.h"
-#include "core/model/mode_flags.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/control_tags.h"
-#include "gui/common/glyph_buttons.h"
 #include "gui/common/ok_cancel_buttons.h"
 
 namespace {
@@ -98,10 +96,8 @@ TGatixDayPlanEditForm::TGatixDayPlanEditForm(QWidget* owner) : QDialog(owner) {
     layout->addLayout(buttons);
 
     // The template row: the first stamp of the first day.
-    guard_ = -2;
     BuildDayPlanRows(DayPlanEditDay1Group, static_cast<QGridLayout*>(DayPlanEditDay1Group->layout()), 0, rows_[0], 1,
                      nullptr, [this](QWidget* control) { DayPlanEditXChange(control); });
-    guard_ = 0;
     DayPlanEditDay1Time1Combo = rows_[0][0].Value;
     rows_[0][0].Toggle->setToolTip(Lng("Gatix/Config/DayPlanSheet/OffAutoHint"));
     rows_[0][0].Delete->setToolTip(Lng("Gatix/Config/DayPlanSheet/DeleteStampHint"));
@@ -139,10 +135,7 @@ void TGatixDayPlanEditForm::showEvent(QShowEvent* event) {
 
 void TGatixDayPlanEditForm::FormShow() {
     setWindowTitle(Lng("Gatix/Config/DayPlanSheet/EditTitle"));
-    SetBitBtnGlyph(OKButton, QStringLiteral("BTN_OK"), 1, QStringLiteral("Buttons/OK"));
-    SetBitBtnGlyph(CancelButton, QStringLiteral("BTN_CANCEL"), 1, QStringLiteral("Buttons/Cancel"));
-    AdvanceBitBtn->setText(Lng("Buttons/Advance"));
-    AdvanceBitBtn->setVisible(GetDbgMode() != 0);
+    ShowDayPlanButtons(OKButton, CancelButton, AdvanceBitBtn);
     DayPlanEditDay1Group->setTitle(Lng("Gatix/Config/DayPlanSheet/FirstDay"));
     DayPlanEditDay2Group->setTitle(Lng("Gatix/Config/DayPlanSheet/NextDays"));
     DayPlanEditCopyTo2Btn->setText(Lng("Gatix/Config/DayPlanSheet/CopyToR"));

@@ -65,8 +65,8 @@ private:
     std::array<std::vector<TDayPlanRow>, 2> rows_;
     std::array<QGroupBox*, 2> groups_{};
     QScrollArea* scroll_ = nullptr;
-    // Change events are ignored while it is not 0: -2 while the rows are built, -1 while a
-    // change or a refresh is handled.
-    int32_t guard_ = 0;
+    // Change events are ignored while it is not 0: -2 until the rows are built on showing (the
+    // caller fills the template's level list before), -1 while a change or a refresh is handled.
+    int32_t guard_ = -2;
     bool shown_ = false;
 };

@@ -21,13 +21,11 @@
 #include "core/devices/gateways/gatix_cfg_reg_map.h"
 #include "core/devices/gateways/gatix_two_day_plan.h"
 #include "core/model/language.h"
-#include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"
 #include "core/platform/date_time.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/control_tags.h"
-#include "gui/common/glyph_buttons.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/common/popup_menus.h"
 #include "gui/devices/gateways/day_plan_chart_view.h"
@@ -132,10 +130,8 @@ TWexaHCLDayPlanEditForm::TWexaHCLDayPlanEditForm(const TZ9GatixCfgRegMap& map, c
     DayPlanEditMenu->setObjectName("DayPlanEditMenu");
 
     // The template row: the first stamp of the first group.
-    guard_ = -2;
     QGroupBox* first = DayPlanEditDayGroups[0];
     BuildDayPlanRows(first, static_cast<QGridLayout*>(first->layout()), 1, rows_[0], 1, nullptr, onChange);
-    guard_ = 0;
     rows_[0][0].Toggle->setToolTip(Lng("Gatix/Config/DayPlanSheet/NextValueHint"));
     rows_[0][0].Delete->setToolTip(Lng("Gatix/Config/DayPlanSheet/DeleteStampHint"));
 
@@ -160,14 +156,9 @@ void TWexaHCLDayPlanEditForm::showEvent(QShowEvent* event) {
 
 void TWexaHCLDayPlanEditForm::FormShow() {
     setWindowTitle(Q(LngGetTextJoin(nullptr, "Gatix/Config/DayPlanSheet/EditTitle", " -", callerCaption_)));
-    SetBitBtnGlyph(OKButton, QStringLiteral("BTN_OK"), 1, QStringLiteral("Buttons/OK"));
-    SetBitBtnGlyph(CancelButton, QStringLiteral("BTN_CANCEL"), 1, QStringLiteral("Buttons/Cancel"));
-    AdvanceBitBtn->setText(Lng("Buttons/Advance"));
-    AdvanceBitBtn->setVisible(GetDbgMode() != 0);
-    guard_ = -2;
+    ShowDayPlanButtons(OKButton, CancelButton, AdvanceBitBtn);
     while (DayPlanChangeTab->count() > 0) DayPlanChangeTab->removeTab(0);
     for (int32_t d = 0; d < DayPlan->DayCount; ++d) DayPlanChangeTab->addTab(Q(DayName(d)));
-    guard_ = 0;
     DayPlanEditGroup->setTitle(Q(DayPlan->DPRegNamePrefix));
     for (QPushButton* button : DayPlanEditDayBtns) button->setText(Lng("Gatix/Config/DayPlanSheet/CopyOrPreset"));
     QComboBox* templ = rows_[0][0].Value;

@@ -77,7 +77,8 @@ private:
     std::string callerCaption_;
     std::array<std::vector<TDayPlanRow>, kGroups> rows_;
     QScrollArea* scroll_ = nullptr;
-    // Change events are ignored while it is not 0: -2 while the rows are built, -1 during a refresh.
-    int32_t guard_ = 0;
+    // Change events are ignored while it is not 0: -2 until the rows are built on showing (the
+    // template's list and the tabs fill before), -1 during a refresh.
+    int32_t guard_ = -2;
     bool shown_ = false;
 };

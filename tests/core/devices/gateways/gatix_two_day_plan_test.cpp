@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "core/model/language.h"
+#include "core/model/level_texts.h"
 
 namespace {
 
@@ -263,6 +267,23 @@ TEST(TwoDayPlan, DeveloperPresetsFillTheFirstDayUpToItsStamps) {
     EXPECT_EQ(DayOf(plan, 0), day1);
     ASSERT_EQ(TGatixTwoDayPlan::DevPresets().size(), 3u);
     EXPECT_STREQ(TGatixTwoDayPlan::DevPresets()[1].Text, "Ranni a odpoledni smena");
+}
+
+TEST(TwoDayPlan, TheLevelListRunsFromTheGatewaysCurvesDownToOff) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    // The gateway has curves 0 and 2; index 1 is missing.
+    const std::vector<TDayPlanComboItem> items =
+        TwoDayPlanLevelItems([](int32_t curve) { return curve == 1 || curve > 2 ? std::string() : "Curve " + std::to_string(curve); });
+    ASSERT_EQ(items.size(), 2u + 1u + 201u);
+    EXPECT_EQ(items[0].value, 212u);
+    EXPECT_EQ(items[0].text, "Curve 2");
+    EXPECT_EQ(items[1].value, 210u);
+    EXPECT_EQ(items[2].value, TGatixTwoDayPlan::kLevelAuto);
+    EXPECT_EQ(items[2].text, LngText(nullptr, "Gatix/Config/ZoneLRSheet/DayPlanAuto"));
+    EXPECT_EQ(items[3].value, 200u);
+    EXPECT_EQ(items[3].text, LevelToPercentText(200));
+    EXPECT_EQ(items.back().value, 0u);
+    EXPECT_EQ(TwoDayPlanLevelItems({}).size(), 202u) << "without curves: automatic and the levels";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "core/devices/gateways/gatix_variant_files.h"
 #include "core/model/language.h"
 #include "core/model/level_texts.h"
+#include "core/model/app_mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/platform/date_time.h"
 #include "core/platform/safe_file.h"

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -117,6 +118,9 @@ void ShowDayPlanButtons(QPushButton* ok, QPushButton* cancel, QPushButton* advan
 void FitDayPlanScroll(QScrollArea* area, int reservedHeight) {
     QWidget* content = area->widget();
     if (content == nullptr) return;
+    // The layouts keep the sizes their controls had before the rows were built: measure anew.
+    for (QWidget* control : content->findChildren<QWidget*>()) control->updateGeometry();
+    for (QLayout* layout : content->findChildren<QLayout*>()) layout->invalidate();
     const QSize wanted = content->sizeHint();
     const int frame = 2 * area->frameWidth();
     const QScreen* screen = area->screen();

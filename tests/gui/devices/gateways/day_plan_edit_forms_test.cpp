@@ -12,6 +12,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTime>
 #include <QTimeEdit>
@@ -382,6 +383,10 @@ TEST_F(TwoDayEditorTest, ShowsBothDaysAndWritesTheWordsBack) {
     EXPECT_FALSE(day1[3].Delete->isEnabled());
     EXPECT_EQ(day1[3].Time->time(), QTime(18, 0));
     EXPECT_FALSE(day2[3].Value->isEnabled()) << "the second empty row waits";
+    const auto* scroll = form->findChild<QScrollArea*>("DayPlanEditScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GE(scroll->minimumHeight(), form->DayPlanEditMiddlePanel->minimumSizeHint().height())
+        << "every row shows without scrolling";
     EXPECT_FALSE(form->AdvanceBitBtn->isVisible());
     CheckPicture(*form, "day_plan_two_days.png");
     form->OKButton->click();

@@ -102,6 +102,14 @@ CalendarTime DateTimeToCalendar(TDateTime t) {
     return c;
 }
 
+int WeekDayFromMonday(TDateTime t) {
+    // Through the calendar date, so that the day is the one the time is shown with; the
+    // epoch 1899-12-30 was a Saturday.
+    const CalendarTime c = DateTimeToCalendar(t);
+    const int64_t day = EncodeDate(c.year, c.month, c.day).value_or(0);
+    return static_cast<int>(((day + 5) % 7 + 7) % 7);
+}
+
 TDateTime UnixSecondsToDateTime(double unixSeconds) {
     // 1970-01-01 is day 25569.
     return 25569.0 + unixSeconds / 86400.0;

@@ -35,6 +35,8 @@ std::optional<TDateTime> TryCalendarToDateTime(const CalendarTime& c);
 TDateTime CalendarToDateTime(const CalendarTime& c);
 // TDateTime to calendar time, rounded to the nearest millisecond.
 CalendarTime DateTimeToCalendar(TDateTime t);
+// The day of the week, counted from Monday: 0 = Monday .. 6 = Sunday.
+int WeekDayFromMonday(TDateTime t);
 
 // Seconds since 1970-01-01 00:00 UTC treated as a plain calendar clock (no zone applied).
 TDateTime UnixSecondsToDateTime(double unixSeconds);

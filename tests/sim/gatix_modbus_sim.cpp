@@ -81,6 +81,61 @@ std::string GatixModbusSim::HostText() const { return "127.0.0.1:" + std::to_str
 
 uint16_t GatixModbusSim::BlockWord(int32_t addr) { return static_cast<uint16_t>(addr * 3 + 7); }
 
+void GatixModbusSim::FillDayPlans() {
+    struct Stamp {
+        uint32_t seconds;
+        uint32_t value;
+    };
+    const auto hours = [](uint32_t h) { return h * 3600; };
+    const auto kelvin = [](float k) { return std::bit_cast<uint32_t>(k); };
+    // Days of S stamps from the day's own ones: the last one repeated, or the day cut at S.
+    const auto fitted = [](std::vector<Stamp> day, int32_t stamps) {
+        day.resize(static_cast<size_t>(stamps), day.back());
+        return day;
+    };
+    // Blocks that would run past the registers stay as they are.
+    const auto fits = [](const TZ9GatixMBECfg& obj) {
+        return obj.ConfigOffset >= 0 && int64_t{obj.ConfigOffset} + int64_t{obj.Count} * obj.ConfigStep <= kRegisterCount;
+    };
+    std::lock_guard<std::mutex> lock(mutex_);
+    uint16_t* regs = mapping_->tab_registers;
+    const TZ9GatixMBECfg& two = layout_.MBObj[13];
+    for (int32_t n = 0, s = two.ConfigStep / 4; fits(two) && s > 0 && n < two.Count; ++n) {
+        const std::vector<Stamp> days[2] = {fitted({{0, 0}, {hours(6), 200}, {hours(18), 201}}, s), fitted({{0, 100}}, s)};
+        uint16_t* words = regs + two.ConfigOffset + n * two.ConfigStep;
+        for (int32_t d = 0; d < 2; ++d) {
+            for (int32_t k = 0; k < s; ++k) {
+                const Stamp& stamp = days[d][static_cast<size_t>(k)];
+                words[d * s + k] = static_cast<uint16_t>(stamp.seconds / 5);
+                words[(d + 2) * s + k] = static_cast<uint16_t>(stamp.value);
+            }
+        }
+    }
+    const TZ9GatixMBECfg& seven = layout_.MBObj[14];
+    for (int32_t n = 0, s = seven.ConfigStep / 28; fits(seven) && s > 0 && n < seven.Count; ++n) {
+        uint16_t* words = regs + seven.ConfigOffset + n * seven.ConfigStep;
+        const int32_t all = 7 * s;
+        for (int32_t d = 0; d < 7; ++d) {
+            const std::vector<Stamp> day = fitted(
+                {{0, kelvin(2700)}, {hours(6 + static_cast<uint32_t>(d)), kelvin(6500)}, {hours(20), kelvin(4500)}}, s);
+            for (int32_t k = 0; k < s; ++k) {
+                const int32_t i = d * s + k;
+                const Stamp& stamp = day[static_cast<size_t>(k)];
+                words[2 * i] = static_cast<uint16_t>(stamp.seconds >> 16);
+                words[2 * i + 1] = static_cast<uint16_t>(stamp.seconds);
+                words[2 * (all + i)] = static_cast<uint16_t>(stamp.value >> 16);
+                words[2 * (all + i) + 1] = static_cast<uint16_t>(stamp.value);
+            }
+        }
+    }
+    const TZ9GatixMBECfg& send = layout_.MBObj[15];
+    for (int32_t n = 0; fits(send) && send.ConfigStep > 0 && n < send.Count; ++n) {
+        const uint16_t settings[] = {0, 60000, 0, 0};
+        for (int32_t w = 0; w < std::min<int32_t>(send.ConfigStep, 4); ++w)
+            regs[send.ConfigOffset + n * send.ConfigStep + w] = settings[w];
+    }
+}
+
 void GatixModbusSim::Fill(const GatixSimIdentity& identity) {
     const auto set = [this](int32_t kind, uint16_t value) {
         const int32_t addr = GetMBCfgRegAddr(layout_, kind);

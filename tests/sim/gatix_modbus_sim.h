@@ -105,6 +105,15 @@ public:
     // Data and configuration blocks start filled with this word per address.
     static uint16_t BlockWord(int32_t addr);
 
+    // Puts plans in use into the day-plan blocks the layout has, as a gateway keeps them (a
+    // day of fewer stamps repeats its last one, with no marker): a two-day plan (type 13) off
+    // from 0:00, 100 % from 6:00 and automatic from 18:00 on its first day, 50 % all day on
+    // the following days; a seven-day plan (type 14) 2700 K from 0:00 and on day d (0 =
+    // Monday) 6500 K from (6 + d):00 and 4500 K from 20:00; their send settings (type 15) a
+    // minute's period, off, colour temperature between stamps interpolated. Plans of more
+    // stamps a day than these keep the rest empty, plans of fewer cut them.
+    void FillDayPlans();
+
 private:
     struct Armed {
         GatixSimFault fault = GatixSimFault::None;

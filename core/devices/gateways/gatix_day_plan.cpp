@@ -381,8 +381,11 @@ int32_t TTOLKWexaDayPlan::StampSetNewTime(int32_t aIndex, uint32_t nTime, bool b
         while (pos > start + 1 && time(pos - 1) > time(pos)) swapWith(pos - 1);
     } else {
         while (pos < last && time(pos + 1) < time(pos)) swapWith(pos + 1);
-        for (int32_t i = pos + 1; i <= last && time(i) >= kDPUnusedTime; ++i) value(i) = value(pos);
     }
+    // Empty stamps carry the value that holds at their place, also when the day's last set
+    // stamp has just moved before another: else the chart and the rows show a stale value.
+    for (int32_t i = start + 1; i <= last; ++i)
+        if (time(i) >= kDPUnusedTime) value(i) = value(i - 1);
     return pos - start;
 }
 

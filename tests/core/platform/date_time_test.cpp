@@ -57,3 +57,23 @@ TEST(DateTime, FractionsRoundToMilliseconds) {
 }
 
 }  // namespace
+
+TEST(DateTime, WeekDayCountsFromMonday) {
+    struct Case {
+        CalendarTime calendar;
+        int weekDay;
+    };
+    const Case cases[] = {
+        {{1899, 12, 30, 0, 0, 0, 0}, 5},       // the epoch: a Saturday
+        {{1899, 12, 29, 6, 0, 0, 0}, 4},       // before the epoch the fraction still counts forward
+        {{1900, 1, 1, 0, 0, 0, 0}, 0},
+        {{2024, 2, 29, 23, 59, 59, 999}, 3},   // a Thursday to its last millisecond
+        {{2024, 3, 3, 12, 0, 0, 0}, 6},        // a Sunday
+        {{2024, 3, 4, 0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weekDay);
+        EXPECT_EQ(WeekDayFromMonday(CalendarToDateTime(c.calendar)), c.weekDay);
+    }
+    EXPECT_EQ(WeekDayFromMonday(1e300), 5) << "a damaged time counts as the epoch, never as an overflow";
+}

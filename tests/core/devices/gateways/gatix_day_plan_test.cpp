@@ -365,4 +365,19 @@ TEST_F(DayPlanTest, ChartDrawsEdgesForStepPlansAndLinesOtherwise) {
     EXPECT_FALSE(plan.DPChartUpdate(nullptr, 0));
 }
 
+TEST_F(DayPlanTest, EmptyStampsTakeTheValueThatHoldsAfterAMove) {
+    TTOLKWexaDayPlan plan(SevenDayMap(4), nullptr);
+    plan.StampSetByHMF(0, 0, 0, 10);
+    plan.StampSetByHMF(1, 6, 0, 20);
+    plan.StampSetByHMF(2, 9, 0, 30);
+    plan.StampSetUnused(3);
+    // The day's last set stamp moved before another: 6:00's value now holds until midnight.
+    EXPECT_EQ(plan.StampSetNewTime(2, 5 * 3600, true), 1);
+    EXPECT_EQ(plan.DPEditTime[3], kEmpty);
+    EXPECT_EQ(F(plan.DPEditValue[3]), 20.0f);
+    RecordingChart chart;
+    ASSERT_TRUE(plan.DPChartUpdate(&chart, 0));
+    EXPECT_EQ(chart.points[0].back(), (std::pair<double, double>{24, 20})) << "the chart ends on what the gateway holds";
+}
+
 }  // namespace

@@ -109,7 +109,7 @@ int32_t TTOLKKernel::SetElementState(TTOLKElement* APrvek, int32_t NewState, boo
         dev.LastElementState = result;
         dev.ZmenaZobrazeni = true;
     }
-    if (AutoLogin && dev.CMDIMode != cmdiTxOnly && !LastPrvek && RqMsgType == 0 && dev.CMDIState < stCMDILost &&
+    if (AutoLogin && dev.CMDIMode != cmdiTxOnly && !LastPrvek && RqMsgType == 0 && !SessionRefused(dev.CMDIState) &&
         (result & kWorkToLogIn) != 0)
         Login(&dev, true);
     return result;

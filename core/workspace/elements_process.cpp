@@ -1,5 +1,6 @@
 #include "core/workspace/elements_process.h"
 
+#include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/list_membership.h"
 #include "core/radio/com_kernel.h"
@@ -9,6 +10,9 @@ namespace {
 
 // Ticks a running walk lets pass before another may start (about ten seconds).
 constexpr int32_t kReentryGuardTicks = 100;
+// Bits of a device's state that make the kernel log into it: read requested, to read, to
+// write, write all.
+constexpr int32_t kWorkToLogIn = 0x63;
 
 }  // namespace
 
@@ -33,4 +37,14 @@ void ElementsProcessTick(TWindowTimer& timer, IElementsProcessKernel& kernel) {
         if (device->CMDIMode == cmdiTxOnly) continue;
         kernel.GetElementState(device, device->IsInArray(laReal) && kernel.Opened());
     }
+}
+
+bool ElementsWorkPending(IElementsProcessKernel& kernel) {
+    if (kernel.GetLastPrvek()) return true;
+    if (!kernel.Opened()) return false;
+    for (TTOLKElement* device = kernel.PrvniPrvek(); device; device = device->Dalsi.get()) {
+        if (device->CMDIMode == cmdiTxOnly || !device->IsInArray(laReal) || SessionRefused(device->CMDIState)) continue;
+        if ((kernel.GetElementState(device, false) & kWorkToLogIn) != 0) return true;
+    }
+    return false;
 }

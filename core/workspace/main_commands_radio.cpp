@@ -1,6 +1,8 @@
 // The communication commands: marking devices for the session kernel, connecting the
 // transceiver and its setup.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/app/project_file.h"
 #include "core/model/element.h"
@@ -46,7 +48,9 @@ int TMainCommands::Ask(const std::string& text) const {
 
 void TMainCommands::MenuKomDownloadClick() {
     if (Ask(LngText(nullptr, "Messages/ReadAllSure")) != mrYes) return;
-    ForEachRemoteDevice([this](TTOLKElement& device) {
+    std::vector<TTOLKElement*> marked;
+    ForEachRemoteDevice([this, &marked](TTOLKElement& device) {
+        marked.push_back(&device);
         SetElementState(&device, kReadAll, true);
         // Objects never read stay so; read or changed ones are read again.
         for (TTOLKObject* object = device.Objects.get(); object; object = object->Next()) {
@@ -54,6 +58,9 @@ void TMainCommands::MenuKomDownloadClick() {
             if (object->MemStateState > kObjReadRequested) object->MemStateState = kObjReadRequested;
         }
     });
+    // The end of the reading is told; until then the line of an earlier run goes.
+    shell_.SetStatusText(kStatusPanelLog, "");
+    core_.ReadAllRun.Start(std::move(marked));
 }
 
 void TMainCommands::MenuKomUploadClick() {

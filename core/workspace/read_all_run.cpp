@@ -1,0 +1,68 @@
+#include "core/workspace/read_all_run.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/model/cmdi_state.h"
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/text_helpers.h"
+#include "core/workspace/elements_process.h"
+
+namespace {
+
+// Bits of a device's state that are still read or write work for the session kernel.
+constexpr int32_t kWorkLeft = 0x63;
+// The service state text that says what went wrong, with its detail.
+constexpr int32_t kFailureTextMode = 0x101;
+constexpr int32_t kLabelDeviceType = 63;
+
+bool InList(const TTOLKElement* device, TTOLKElement* first) {
+    for (TTOLKElement* e = first; e; e = e->Dalsi.get())
+        if (e == device) return true;
+    return false;
+}
+
+std::string FailureLine(TTOLKElement& device) {
+    std::string reason = device.GetCMDIStateString(kFailureTextMode);
+    // A device the session never reached has no failed session to tell of.
+    if (reason.empty()) reason = LngText(nullptr, "ReadAll/NotReached");
+    const size_t start = reason.find_first_not_of(' ');
+    std::string name = device.IDhexStr(1) + " " + device.Nazev(kLabelDeviceType, false, false, false);
+    if (const std::string label = device.Nazev(-1, true, false, false); !label.empty()) name += " " + label;
+    return name + ": " + (start == std::string::npos ? reason : reason.substr(start));
+}
+
+}  // namespace
+
+std::string TReadAllResult::Summary() const {
+    const std::string text = LngGetTextRepl(nullptr, "ReadAll/Summary", "%r", std::to_string(read));
+    return StrReplace(text, "%f", std::to_string(failed), true);
+}
+
+void TReadAllRun::Start(std::vector<TTOLKElement*> devices) { devices_ = std::move(devices); }
+
+std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) {
+    if (devices_.empty()) return std::nullopt;
+    TTOLKElement* first = kernel.PrvniPrvek();
+    std::erase_if(devices_, [first](const TTOLKElement* d) { return !InList(d, first); });
+    if (devices_.empty()) return std::nullopt;
+    const bool open = kernel.Opened();
+    for (TTOLKElement* d : devices_) {
+        if (kernel.GetLastPrvek() == d) return std::nullopt;
+        const bool workLeft = (kernel.GetElementState(d, false) & kWorkLeft) != 0;
+        if (open && workLeft && !SessionRefused(d->CMDIState)) return std::nullopt;
+    }
+    TReadAllResult result;
+    for (TTOLKElement* d : devices_) {
+        const bool workLeft = (kernel.GetElementState(d, false) & kWorkLeft) != 0;
+        if (d->CMDIState >= stCMDILost || workLeft) {
+            ++result.failed;
+            result.failures.push_back(FailureLine(*d));
+        } else {
+            ++result.read;
+        }
+    }
+    devices_.clear();
+    return result;
+}

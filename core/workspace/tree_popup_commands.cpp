@@ -89,7 +89,7 @@ void TTreePopupCommands::ReconnectClick() {
     if (e->CMDIState == stCMDINotRead) RequestFailedMemories(*e);
     SetElementState(e, kMarkResume, false);
     const TCMDIState s = e->CMDIState;
-    if (s == stCMDILost || s == stCMDIDeviceLock || s == stCMDIActiveMenu || s == stCMDIBadPass)
+    if (s == stCMDILost || s == stCMDIDeviceLock || s == stCMDIActiveMenu || s == stCMDIBadPass || s == stCMDINotRead)
         e->CMDIState = stCMDIOff;
     ChangeNotice(e);
 }

@@ -28,8 +28,11 @@ std::string FailureLine(TTOLKElement& device) {
     // A device the session never reached has no failed session to tell of.
     if (reason.empty()) reason = LngText(nullptr, "ReadAll/NotReached");
     const size_t start = reason.find_first_not_of(' ');
-    std::string name = device.IDhexStr(1) + " " + device.Nazev(kLabelDeviceType, false, false, false);
-    if (const std::string label = device.Nazev(-1, true, false, false); !label.empty()) name += " " + label;
+    const std::string id = device.IDhexStr(1);
+    std::string name = id + " " + device.Nazev(kLabelDeviceType, false, false, false);
+    // A device without a name of its own is named by its ID, which the line begins with.
+    if (const std::string label = device.Nazev(-1, true, false, false); !label.empty() && label != id)
+        name += " " + label;
     return name + ": " + (start == std::string::npos ? reason : reason.substr(start));
 }
 

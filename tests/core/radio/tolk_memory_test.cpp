@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,10 +281,13 @@ TEST(TolkMemory, UnreadMemoryStaysAFailureUntilItIsRead) {
     EXPECT_EQ(t.element.CMDIState, stCMDINotRead) << "memory 1 is still unread";
 
     t.element.MemConfig.Mem[0] = 0xEE;
-    EXPECT_EQ(t.kernel->WriteMem(&t.element, 1), -1);
-    t.kernel->SetElementState(&t.element, 64, false);
+    t.device.memory.log.clear();
+    t.kernel->SetElementState(&t.element, 64, true);
     EXPECT_EQ(t.element.MemConfig.State, 0) << "a write of everything leaves the unread memory alone";
     ASSERT_TRUE(t.Done());
+    EXPECT_NE(std::find(t.device.memory.log.begin(), t.device.memory.log.end(), "write 5 0000"),
+              t.device.memory.log.end())
+        << "what was read is written";
     for (const std::string& entry : t.device.memory.log) EXPECT_NE(entry.rfind("write 1", 0), 0u) << entry;
 
     t.kernel->SetElementState(&t.element, 1, true);

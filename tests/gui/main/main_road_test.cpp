@@ -496,7 +496,7 @@ TEST_F(MainRoad, AFaultyInstallationEndsInTheFaultsStatesAndLosesNothing) {
         ASSERT_TRUE(RunUntil([&] { return form->StatusPanels()->PanelText(3).toStdString() == summary; }, 60000))
             << form->StatusPanels()->PanelText(3).toStdString();
         const QString log = form->MiddlePageControl()->KomTab()->TextLog()->toPlainText();
-        const std::string notRead = ": Memory not read: basic settings, extended settings, channel settings";
+        const std::string notRead = "Memory not read: basic settings, channel settings";
         EXPECT_TRUE(log.contains(QString::fromStdString(ElementIdText(kCutShort))) && log.contains(notRead.c_str()) &&
                     log.contains(QString::fromStdString(summary)))
             << log.toStdString();

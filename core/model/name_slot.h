@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class TTOLKElement;
+
 // Layout of the 32-byte label slots of a device's name memory: byte 0 flags, with a
 // placement bytes 1-7 the placement and the text area from byte 8, else the text area
 // from byte 1; with the code-page flag the text area starts with the code-page byte.
@@ -37,3 +39,15 @@ size_t LabelCutLength(std::span<const uint8_t> bytes, size_t maxLen, bool utf8);
 
 // The iconv name of a code-page byte; the system code page for 0 and unknown values.
 std::string CodePageOfByte(uint8_t codePageByte);
+
+// The bytes of the text area of the element's slot for LabelID (-1 the device, 0.. an
+// object): 31 without a placement, 24 with one; -1 when the element has no usable slot.
+int32_t LabelRoom(const TTOLKElement& element, int32_t LabelID);
+
+// The longest start of a label, in whole characters, that a text area of `room` bytes keeps
+// as the label is stored (encoded as EncodeLabel chooses, its code-page byte counted).
+std::string LabelKeptPart(std::string_view utf8, int32_t room);
+
+// Why the label cannot be stored whole as the element's label LabelID (a text for the user);
+// empty when it can.
+std::string LabelRefusal(const TTOLKElement& element, int32_t LabelID, std::string_view utf8);

@@ -29,8 +29,10 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
+#include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/radio/tolk_kernel.h"
+#include "gui/common/label_slot_edit.h"
 
 namespace {
 
@@ -144,6 +146,7 @@ void TSbcgateSetupForm::BuildLeftPanel() {
     ElementGroup = Named(new QGroupBox, "ElementGroup");
     ElementLabel = Named(new QLabel, "ElementLabel");
     LabelEdit0 = Named(new QLineEdit, "LabelEdit0");
+    LimitLabelEdit(*LabelEdit0, *Prvek, -1);
     auto* element = new QHBoxLayout(ElementGroup);
     element->addWidget(ElementLabel);
     element->addWidget(LabelEdit0, 1);
@@ -647,8 +650,17 @@ bool TSbcgateSetupForm::ExportConfig(const std::string& FileName) {
 }
 
 void TSbcgateSetupForm::OKButtonClick() {
-    if (ChangeLabels) {
-        const std::string label = S(LabelEdit0->text());
+    const std::string label = S(LabelEdit0->text());
+    if (ChangeLabels && label != Prvek->Nazev(-1, false, false, false)) {
+        // A label that cannot be stored whole keeps the dialog open with what was typed.
+        if (const std::string refusal = LabelRefusal(*Prvek, -1, label); !refusal.empty()) {
+            MessageRequest request;
+            request.text = refusal;
+            request.icon = MessageIcon::Warning;
+            Ctx().messagePort().ShowMessage(request);
+            LabelEdit0->setFocus();
+            return;
+        }
         Prvek->NastavNazev(-1, label);
         Prvek->NastavNazev(0, label);
     }

@@ -281,6 +281,61 @@ TEST(ElementNames, LabelsAreCutAtCharacterBoundaries) {
     }
 }
 
+// An edit holds no more of a label than its slot keeps: what LabelKeptPart keeps is stored
+// whole and reads back unchanged; a longer label is refused with the part the slot would keep.
+TEST(ElementNames, ALabelEditKeepsWhatItsSlotKeeps) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    Ctx().ansiCodePage = "windows-1250";
+    const auto times = [](const std::string& s, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i) r += s;
+        return r;
+    };
+    const std::string az = "Abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string cz = "Kuchyň přízemí a schodiště do sklepa";  // windows-1250: a byte each, no code-page byte
+    const std::string ru = times("К", 40);                        // windows-1251: a code-page byte first
+    const std::string zh = times("厨", 12);                        // UTF-8: three bytes each
+    const struct {
+        std::string label;
+        bool placed;
+        std::string kept;
+    } cases[] = {
+        {az.substr(0, 31), false, az.substr(0, 31)},
+        {az.substr(0, 32), false, az.substr(0, 31)},
+        {az.substr(0, 32), true, az.substr(0, 24)},
+        {cz, false, "Kuchyň přízemí a schodiště do s"},
+        {ru, false, times("К", 30)},
+        {ru, true, times("К", 23)},
+        {zh, false, times("厨", 10)},
+        {zh, true, times("厨", 7)},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label + (c.placed ? " / placed" : ""));
+        auto e = Device();
+        if (c.placed) {
+            ASSERT_GT(e->NastavUmisteni(-1, Place()), 0);
+        }
+        const int32_t room = LabelRoom(*e, -1);
+        EXPECT_EQ(room, c.placed ? 24 : 31);
+        EXPECT_EQ(LabelKeptPart(c.label, room), c.kept);
+        ASSERT_GT(e->NastavNazev(-1, c.kept), 0);
+        EXPECT_EQ(e->Nazev(-1, false, false, false), c.kept) << "stored whole";
+        const std::string refusal = LabelRefusal(*e, -1, c.label);
+        if (c.kept == c.label) {
+            EXPECT_EQ(refusal, "");
+        } else {
+            EXPECT_NE(refusal.find("\"" + c.kept + "\""), std::string::npos) << refusal;
+        }
+    }
+
+    // A device whose name memory was never read has no slot: nothing can be kept.
+    auto unread = Device(0);
+    EXPECT_EQ(LabelRoom(*unread, -1), -1);
+    EXPECT_EQ(LabelRefusal(*unread, -1, "Hall"), LngText(nullptr, "Config/LabelNoNameMemory"));
+    EXPECT_EQ(LabelRoom(*Device(), kObjects), -1) << "no slot beyond the objects";
+}
+
 TEST(ElementNames, SlotMaintenanceForTheTextLoader) {
     auto e = Device();
     ASSERT_GT(e->NastavNazev(1, "Кабинет"), 0);

@@ -1,0 +1,30 @@
+#include "gui/common/label_slot_edit.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+#include "core/model/name_slot.h"
+
+namespace {
+
+class LabelSlotValidator final : public QValidator {
+public:
+    LabelSlotValidator(int32_t room, QObject* parent) : QValidator(parent), room_(room) {}
+    State validate(QString& input, int&) const override {
+        const std::string text = input.toStdString();
+        return LabelKeptPart(text, room_).size() == text.size() ? Acceptable : Invalid;
+    }
+
+private:
+    int32_t room_;
+};
+
+}  // namespace
+
+void LimitLabelEdit(QLineEdit& edit, const TTOLKElement& element, int32_t LabelID) {
+    const int32_t room = LabelRoom(element, LabelID);
+    if (room < 0) return;
+    // Every character takes a byte at least; the validator counts the bytes of the code page.
+    edit.setMaxLength(room);
+    edit.setValidator(new LabelSlotValidator(room, &edit));
+}

@@ -8,32 +8,17 @@
 #include "core/model/language.h"
 #include "core/model/text_helpers.h"
 #include "core/workspace/elements_process.h"
+#include "core/workspace/session_failure_line.h"
 
 namespace {
 
 // Bits of a device's state that are still read or write work for the session kernel.
 constexpr int32_t kWorkLeft = 0x63;
-// The service state text that says what went wrong, with its detail.
-constexpr int32_t kFailureTextMode = 0x101;
-constexpr int32_t kLabelDeviceType = 63;
 
 bool InList(const TTOLKElement* device, TTOLKElement* first) {
     for (TTOLKElement* e = first; e; e = e->Dalsi.get())
         if (e == device) return true;
     return false;
-}
-
-std::string FailureLine(TTOLKElement& device) {
-    std::string reason = device.GetCMDIStateString(kFailureTextMode);
-    // A device the session never reached has no failed session to tell of.
-    if (reason.empty()) reason = LngText(nullptr, "ReadAll/NotReached");
-    const size_t start = reason.find_first_not_of(' ');
-    const std::string id = device.IDhexStr(1);
-    std::string name = id + " " + device.Nazev(kLabelDeviceType, false, false, false);
-    // A device without a name of its own is named by its ID, which the line begins with.
-    if (const std::string label = device.Nazev(-1, true, false, false); !label.empty() && label != id)
-        name += " " + label;
-    return name + ": " + (start == std::string::npos ? reason : reason.substr(start));
 }
 
 }  // namespace
@@ -61,7 +46,7 @@ std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) 
         const bool workLeft = (kernel.GetElementState(d, false) & kWorkLeft) != 0;
         if (d->CMDIState >= stCMDILost || workLeft) {
             ++result.failed;
-            result.failures.push_back(FailureLine(*d));
+            result.failures.push_back(SessionFailureLine(*d));
         } else {
             ++result.read;
         }

@@ -16,6 +16,7 @@
 #include "core/radio/sniffer_kernel.h"
 #include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/read_all_run.h"
 
 namespace {
 
@@ -58,6 +59,13 @@ void TMainCommands::MenuKomDownloadClick() {
             if (object->MemStateState > kObjReadRequested) object->MemStateState = kObjReadRequested;
         }
     });
+    if (marked.empty()) {
+        // Nothing to read: the run ends at once, and says so.
+        const std::string summary = TReadAllResult{}.Summary();
+        shell_.AddTrafficLine(summary);
+        shell_.SetStatusText(kStatusPanelLog, summary);
+        return;
+    }
     // The end of the reading is told; until then the line of an earlier run goes.
     shell_.SetStatusText(kStatusPanelLog, "");
     core_.ReadAllRun.Start(std::move(marked));

@@ -4,15 +4,13 @@
 #include "core/model/element.h"
 #include "core/model/list_membership.h"
 #include "core/radio/com_kernel.h"
+#include "core/radio/element_work.h"
 #include "core/radio/tolk_kernel.h"
 
 namespace {
 
 // Ticks a running walk lets pass before another may start (about ten seconds).
 constexpr int32_t kReentryGuardTicks = 100;
-// Bits of a device's state that make the kernel log into it: read requested, to read, to
-// write, write all.
-constexpr int32_t kWorkToLogIn = 0x63;
 
 }  // namespace
 

@@ -7,13 +7,12 @@
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/text_helpers.h"
+#include "core/radio/element_work.h"
 #include "core/workspace/elements_process.h"
 #include "core/workspace/session_failure_line.h"
 
 namespace {
 
-// Bits of a device's state that are still read or write work for the session kernel.
-constexpr int32_t kWorkLeft = 0x63;
 
 bool InList(const TTOLKElement* device, TTOLKElement* first) {
     for (TTOLKElement* e = first; e; e = e->Dalsi.get())
@@ -38,12 +37,12 @@ std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) 
     const bool open = kernel.Opened();
     for (TTOLKElement* d : devices_) {
         if (kernel.GetLastPrvek() == d) return std::nullopt;
-        const bool workLeft = (kernel.GetElementState(d, false) & kWorkLeft) != 0;
+        const bool workLeft = (kernel.GetElementState(d, false) & kWorkToLogIn) != 0;
         if (open && workLeft && !SessionRefused(d->CMDIState)) return std::nullopt;
     }
     TReadAllResult result;
     for (TTOLKElement* d : devices_) {
-        const bool workLeft = (kernel.GetElementState(d, false) & kWorkLeft) != 0;
+        const bool workLeft = (kernel.GetElementState(d, false) & kWorkToLogIn) != 0;
         if (d->CMDIState >= stCMDILost || workLeft) {
             ++result.failed;
             result.failures.push_back(SessionFailureLine(*d));

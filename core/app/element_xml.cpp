@@ -14,6 +14,7 @@
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/link_record.h"
+#include "core/model/mem_read_faults.h"
 #include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
@@ -96,11 +97,13 @@ bool RowIsFree(const std::vector<uint8_t>& bytes, int32_t offset, int32_t n) {
 }
 
 void WriteMemory(pugi::xml_node node, int32_t memId, const TTOLKMem& m) {
-    if (m.Length <= 0 && m.DataSize <= 0 && m.State == 0) return;
+    if (m.Length <= 0 && m.DataSize <= 0 && m.State == 0 && m.ReadFault == 0) return;
     const pugi::xml_node mem = Child(node, kMemNames[static_cast<size_t>(memId)]);
     AttrInt(mem, "Length", m.Length);
     AttrInt(mem, "DataSize", m.DataSize);
     AttrInt(mem, "State", m.State);
+    // Only a failed read is written: a memory without one reads as it always did.
+    if (m.ReadFault != 0) AttrInt(mem, "ReadFault", m.ReadFault);
     if (m.DataAllocType != 0) AttrInt(mem, "Dynamic", m.DataAllocType);
     if (m.State >= msRead && m.ReadDate > 0)
         if (!XmlAddAttributeDate(mem, "ReadDate", false, m.ReadDate)) throw WriteFailed{};
@@ -180,7 +183,8 @@ void WriteElement(pugi::xml_node node, TTOLKElement& e) {
     AttrInt(node, "ArrayIdent", e.ArrayIdent);
     AttrInt(node, "PassState", e.HesloState);
     AttrInt(node, "CMDIMode", e.CMDIMode);
-    AttrInt(node, "CMDIState", e.CMDIState);
+    // A memory left unread is kept with the memory; the state it gives comes back from it.
+    AttrInt(node, "CMDIState", e.CMDIState == stCMDINotRead ? stCMDIOff : e.CMDIState);
     Child(node, "ID", HexMin("", e.ID, 6));
     if (!e.Heslo.empty()) Child(node, "Pass", ScramblePassText(e.Heslo, false));
     if (!e.HesloNew.empty() || e.HesloRqSet) {
@@ -296,14 +300,16 @@ void ReadIdentity(pugi::xml_node node, const ElementParts& parts, TTOLKElement& 
 
 // False when the stored header cannot be a memory image.
 bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
-    const auto [lengthAttr, dataSize, state, dynamicAttr, readDate] =
-        XmlFindAttributes<"Length", "DataSize", "State", "Dynamic", "ReadDate">(memNode);
+    const auto [lengthAttr, dataSize, state, dynamicAttr, readDate, readFault] =
+        XmlFindAttributes<"Length", "DataSize", "State", "Dynamic", "ReadDate", "ReadFault">(memNode);
     const int32_t length = XmlAttrInt(lengthAttr, 0);
     if (length < 0 || length > kMaxStoredLength) return false;
     m.Length = length;
     m.DataSize = XmlAttrInt(dataSize, 0);
     m.State = XmlAttrInt(state, 0);
     m.ReadDate = XmlAttrDate(readDate, 0);
+    const int32_t fault = XmlAttrInt(readFault, 0);
+    m.ReadFault = fault == kReadFaultShort || (fault >= 0x80 && fault <= 0xFF) ? fault : 0;
     const int32_t dynamic = XmlAttrInt(dynamicAttr, 0);
     if (dynamic != 0) m.DataAllocType = dynamic;
     uint8_t fill = 0;
@@ -427,6 +433,7 @@ void ReadElement(pugi::xml_node node, TTOLKElement& e, int32_t& stage) {
     ReadIdentity(node, parts, e);
     stage = -3;
     if (!ReadMemories(parts, e)) return;
+    if (e.CMDIState == stCMDIOff && HasMemReadFault(e)) e.CMDIState = stCMDINotRead;
     stage = -4;
     ReadTxRecs(parts, e);
     stage = -5;

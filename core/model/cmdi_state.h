@@ -12,7 +12,15 @@ enum TCMDIState : int32_t {
     stCMDIDeviceLock = 6,
     stCMDIActiveMenu = 7,
     stCMDIBadPass = 8,
+    // The session ended with a memory it was to read not read: the device refused it or its
+    // answers kept coming back short. Which memories and why: TTOLKMem::ReadFault.
+    stCMDINotRead = 9,
 };
+
+// A session with the device failed in a way that no session starts by itself again until
+// the user asks for one (a read, a write, reconnecting). A device that only left a memory
+// unread still takes sessions for further work.
+inline bool SessionRefused(TCMDIState state) { return state >= stCMDILost && state != stCMDINotRead; }
 
 // Values of an element's CMDIMode: how the device is reached.
 inline constexpr int32_t cmdiUndetermined = -1;

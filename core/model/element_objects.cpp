@@ -150,7 +150,9 @@ int32_t TTOLKElement::PriorityAble(int32_t ObjIndex) {
         if ((ObjIndex < 0 || o->Index == ObjIndex) && o->IsObjConfigSet(0xC0, 0x80)) any = true;
     if (!any) return -1;
     if (MemTx.ByteCount() < 16 || CMDIMode != 0) return 0;
-    if (CMDIState == stCMDIOff || CMDIState == stCMDILost || CMDIState == stCMDIActiveMenu) return 3;
+    if (CMDIState == stCMDIOff || CMDIState == stCMDILost || CMDIState == stCMDIActiveMenu ||
+        CMDIState == stCMDINotRead)
+        return 3;
     return 2;
 }
 

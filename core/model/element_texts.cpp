@@ -8,6 +8,7 @@
 #include "core/model/diag_words.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
+#include "core/model/mem_read_faults.h"
 #include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
@@ -84,9 +85,16 @@ std::string TTOLKElement::GetCMDIStateString(int32_t mode) {
     case stCMDIDeviceLock: row = {0x1, " Device is locked now", true, stCMDIDeviceLock}; break;
     case stCMDIActiveMenu: row = {0x1, " Menu is active now", true, -1}; break;
     case stCMDIBadPass: row = {0x1, " Invalid password", true, -1}; break;
+    case stCMDINotRead: row = {0x1, "MemRead/NotRead", true, -1}; break;
     }
     if (!row.key || !(mode & row.bit)) return {};
     std::string text = LngText(nullptr, row.key);
+    if (CMDIState == stCMDINotRead) {
+        // Which memories and why come from the memories themselves.
+        text = " " + text;
+        if (mode & 0x100)
+            if (const std::string faults = MemReadFaultsText(*this); !faults.empty()) text += ": " + faults;
+    }
     if (row.detail >= 0 && (mode & 0x100)) text += " (#" + CMDIErrDataGet(row.detail) + ")";
     if (text.empty()) return text;
     if (row.error && (mode & 0x1000)) text = "!!" + text + "!!";

@@ -48,7 +48,8 @@ int32_t DeviceStateIndex(const TTOLKElement& e) {
     int32_t state = s <= 0 ? 0 : s == 8 ? 2 : (s & 0xF0) ? 5 : (s & 7) ? 3 : 6;
     switch (e.CMDIState) {
     case stCMDILost:
-    case stCMDINoBaseID: state = 6; break;
+    case stCMDINoBaseID:
+    case stCMDINotRead: state = 6; break;
     case stCMDIDeviceLock: state = 11; break;
     case stCMDIActiveMenu: state = 10; break;
     case stCMDIBadPass: state = 9; break;

@@ -130,6 +130,7 @@ void TOLKMEM::Init(int32_t nMemType, int32_t nMemSize, int32_t nDataAllocType, i
     else m.DataAllocType = nMemType == 7 ? 1 : nMemType == 6 ? 6 : nMemType == 9 ? 9 : 0;
     m.AAddr = 0;
     m.AEndAddr = 0;
+    m.ReadFault = 0;
     m.Mem.assign(static_cast<size_t>(m.Length), 0);
     FillData(0, -1, nState);
 }
@@ -147,6 +148,7 @@ void TOLKMEM::CopyFrom(const TTOLKMem* nMem, bool copyAll, bool copyLenght) {
         m.AAddr = nMem->AAddr;
         m.AEndAddr = nMem->AEndAddr;
         m.ReadDate = nMem->ReadDate;
+        m.ReadFault = nMem->ReadFault;
     }
     if (copyAll || copyLenght) m.Mem.resize(nMem->Mem.size());
     m.Length = m.ByteCount();

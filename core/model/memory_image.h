@@ -17,6 +17,9 @@ inline constexpr int32_t kMemTx = 7;
 inline constexpr int32_t kMemServis = 8;
 inline constexpr int32_t kMemDiagLog = 9;
 
+// A memory read given up because the device's answers kept coming back short.
+inline constexpr int32_t kReadFaultShort = 1;
+
 // State bits of a memory image (several may be set).
 inline constexpr int32_t msPresent = 0x1;
 inline constexpr int32_t msKnown = 0x2;
@@ -40,6 +43,9 @@ struct TTOLKMem {
     int32_t AAddr = 0;          // transfer under way
     int32_t AEndAddr = 0;
     TDateTime ReadDate = 0;
+    // Why the last read of the memory failed: 0 it did not, kReadFaultShort, or the status byte
+    // with which the device refused it ($80-$FF). Kept until the memory is read.
+    int32_t ReadFault = 0;
 
     // Number of bytes held (not Length).
     int32_t ByteCount() const { return static_cast<int32_t>(Mem.size()); }

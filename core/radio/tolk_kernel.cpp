@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/model/element.h"
+#include "core/model/mem_read_faults.h"
 #include "core/model/program_context.h"
 #include "core/radio/diag_log_manager.h"
 
@@ -83,6 +84,8 @@ int32_t TTOLKKernel::ClearLastPrvek(TCMDIState ACMDIState) {
     LoginState = lsDisconnect;
     AutoLogout = true;
     if (former) {
+        // A session that ends well but left a memory unread has not done its work.
+        if (ACMDIState == stCMDIOff && HasMemReadFault(*former)) ACMDIState = stCMDINotRead;
         former->CMDIState = ACMDIState;
         former->Unlock();
         RaiseChange(1, former);

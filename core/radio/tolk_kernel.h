@@ -204,7 +204,7 @@ private:
     TTOLKMem* GetMemForRequest(TTOLKElement* APrvek, int32_t MemID);
     void QueueMemRequest(std::initializer_list<uint8_t> head, int32_t length);
     int32_t SegmentCode(const TTOLKElement& dev, const TTOLKMem& mem, int32_t SAddr, int32_t DataSize) const;
-    void MemStateReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length, bool error);
+    void MemStateReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length, uint8_t status);
     void MemSegmentReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length,
                          int32_t rcm, bool linkRead);
     void MemWriteReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length, int32_t rcm);
@@ -212,6 +212,8 @@ private:
     void TxRecEraseReply(TTOLKElement& dev, int32_t addr, int32_t rcm);
     void MemReadEnd(TTOLKElement& dev, TTOLKMem& mem);
     bool ShortReplyRetry(TTOLKElement& dev, TTOLKMem& mem, int32_t addr, int32_t code);
+    // The memory is left unread (state 0) for `fault` (TTOLKMem::ReadFault; 0: it does not exist).
+    void MemReadFailed(TTOLKMem& mem, int32_t fault);
     void MemTransferDone(TTOLKElement& dev, TTOLKMem& mem);
 
     // Objects (tolk_kernel_objects.cpp, tolk_kernel_obj_replies.cpp).

@@ -20,6 +20,8 @@ constexpr uint8_t kClassErase = 0xA0;
 constexpr uint8_t kClassWrite = 0xE0;
 constexpr uint8_t kStatusError = 0x80;
 constexpr uint8_t kStatusNoMoreData = 0x8F;
+// A state request answered "not implemented": the device has no such memory, which is no failure.
+constexpr uint8_t kStatusNotImplemented = 0x90;
 constexpr int32_t kMemStateRead = 1;
 constexpr int32_t kMemStateKnown = 2;
 constexpr int32_t kMemStateReading = 4;
@@ -265,13 +267,12 @@ void TTOLKKernel::ProcessMemReply(TTOLKElement& dev, uint8_t /*replyType*/, cons
     const int32_t rcm = payload[0] << 8 | status;
     const bool error = (status & kStatusError) != 0;
     switch (payload[0] >> 5) {
-    case 0: MemStateReply(dev, *mem, data, length, error); break;
+    case 0: MemStateReply(dev, *mem, data, length, status); break;
     case 2:
     case 3:
         if (error && !(payload[0] >> 5 == 3 && status == kStatusNoMoreData)) {
-            mem->State = 0;
-            LastMemActive = -1;
-            shortReplies_ = 0;
+            // The memory exists (its length is known): a refused segment leaves it unread.
+            MemReadFailed(*mem, status);
         } else {
             MemSegmentReply(dev, *mem, data, length, rcm, payload[0] >> 5 == 3);
         }
@@ -286,11 +287,16 @@ void TTOLKKernel::ProcessMemReply(TTOLKElement& dev, uint8_t /*replyType*/, cons
     }
 }
 
+void TTOLKKernel::MemReadFailed(TTOLKMem& mem, int32_t fault) {
+    shortReplies_ = 0;
+    mem.State = 0;
+    mem.ReadFault = fault;
+    LastMemActive = -1;
+}
+
 bool TTOLKKernel::ShortReplyRetry(TTOLKElement& dev, TTOLKMem& mem, int32_t addr, int32_t code) {
     if (++shortReplies_ > kShortRepliesAllowed) {
-        shortReplies_ = 0;
-        mem.State = 0;
-        LastMemActive = -1;
+        MemReadFailed(mem, kReadFaultShort);
         return false;
     }
     if (addr < 0) return ReadMemState(&dev, mem.MemType) > 0;
@@ -298,11 +304,9 @@ bool TTOLKKernel::ShortReplyRetry(TTOLKElement& dev, TTOLKMem& mem, int32_t addr
 }
 
 void TTOLKKernel::MemStateReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length,
-                                bool error) {
-    if (error) {
-        shortReplies_ = 0;
-        mem.State = 0;
-        LastMemActive = -1;
+                                uint8_t status) {
+    if (status & kStatusError) {
+        MemReadFailed(mem, status == kStatusNotImplemented ? 0 : status);
         return;
     }
     // Without its change counter and free size the answer says nothing reliable: ask again.
@@ -323,11 +327,16 @@ void TTOLKKernel::MemStateReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqD
         if (mem.State != kMemStateWriting) mem.State = kMemStateKnown;
     }
     mem.FreeSize = payload[5] << 8 | payload[6];
-    if (mem.State == kMemStateWriting) mem.State = kMemStateDone;
+    if (mem.State == kMemStateWriting) {
+        // A verified write: the image is what the device holds.
+        mem.State = kMemStateDone;
+        mem.ReadFault = 0;
+    }
     if (mem.State == kMemStateRead) mem.State = kMemStateKnown;
     if (mem.State == kMemStateKnown && mem.Length == 0) {
         // An empty memory is read as soon as its length is known.
         mem.State = kMemStateDone;
+        mem.ReadFault = 0;
         LastMemActive = -1;
         MemTransferDone(dev, mem);
         RaiseChange(2, &dev);
@@ -391,6 +400,7 @@ void TTOLKKernel::MemReadEnd(TTOLKElement& dev, TTOLKMem& mem) {
     mem.AAddr = mem.Length;
     mem.AEndAddr = 0;
     mem.State = kMemStateDone;
+    mem.ReadFault = 0;
     LastMemActive = -1;
     MemTransferDone(dev, mem);
     RaiseChange(2, &dev);

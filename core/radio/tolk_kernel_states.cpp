@@ -2,6 +2,7 @@
 #include "core/model/firmware_flags.h"
 #include "core/model/program_context.h"
 #include "core/radio/diag_log_manager.h"
+#include "core/radio/element_work.h"
 #include "core/radio/tolk_kernel.h"
 
 // The element state rule: what is to be read or written is marked in the device's memories,
@@ -17,7 +18,6 @@ constexpr int32_t kErase = 288;
 constexpr int32_t kLastMemory = 9;
 constexpr int32_t kDiagMemory = 9;
 constexpr int32_t kPassChangePending = 0x20;
-constexpr int32_t kWorkToLogIn = 0x63;
 
 // Memories a "write everything" leaves alone: object configurations, scenes, service values
 // and the diagnostic log are never written whole.
@@ -109,7 +109,7 @@ int32_t TTOLKKernel::SetElementState(TTOLKElement* APrvek, int32_t NewState, boo
         dev.LastElementState = result;
         dev.ZmenaZobrazeni = true;
     }
-    if (AutoLogin && dev.CMDIMode != cmdiTxOnly && !LastPrvek && RqMsgType == 0 && dev.CMDIState < stCMDILost &&
+    if (AutoLogin && dev.CMDIMode != cmdiTxOnly && !LastPrvek && RqMsgType == 0 && !SessionRefused(dev.CMDIState) &&
         (result & kWorkToLogIn) != 0)
         Login(&dev, true);
     return result;

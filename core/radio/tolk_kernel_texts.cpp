@@ -13,7 +13,8 @@ namespace {
 std::string Hex(int64_t value, int digits) { return IntToHexStrAnsi(static_cast<uint32_t>(value), digits); }
 
 const char* const kCSText[] = {",CS: Off",  ",CS: Login",      ",CS: Logout",     ",CS: Connect", ",CS: Lost",
-                               ",CS: NoBaseID", ",CS: DeviceLock", ",CS: ActiveMenu", ",CS: BadPass"};
+                               ",CS: NoBaseID", ",CS: DeviceLock", ",CS: ActiveMenu", ",CS: BadPass",
+                               ",CS: NotRead"};
 const char* const kHSText[] = {",HS: None", ",HS: Pass", ",HS: Clear", ",HS: Set", ",HS: Change", ",HS: Unknown"};
 const char* const kLSText[] = {",LS: Disconnect", ",LS: Error",         ",LS: LoginHeslo", ",LS: LoginHesloNew",
                                ",LS: Login3",     ",LS: LoginDefHeslo", ",LS: Connect",    ",LS: Logout"};

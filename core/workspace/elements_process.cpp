@@ -1,8 +1,10 @@
 #include "core/workspace/elements_process.h"
 
+#include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/list_membership.h"
 #include "core/radio/com_kernel.h"
+#include "core/radio/element_work.h"
 #include "core/radio/tolk_kernel.h"
 
 namespace {
@@ -33,4 +35,14 @@ void ElementsProcessTick(TWindowTimer& timer, IElementsProcessKernel& kernel) {
         if (device->CMDIMode == cmdiTxOnly) continue;
         kernel.GetElementState(device, device->IsInArray(laReal) && kernel.Opened());
     }
+}
+
+bool ElementsWorkPending(IElementsProcessKernel& kernel) {
+    if (kernel.GetLastPrvek()) return true;
+    if (!kernel.Opened()) return false;
+    for (TTOLKElement* device = kernel.PrvniPrvek(); device; device = device->Dalsi.get()) {
+        if (device->CMDIMode == cmdiTxOnly || !device->IsInArray(laReal) || SessionRefused(device->CMDIState)) continue;
+        if ((kernel.GetElementState(device, false) & kWorkToLogIn) != 0) return true;
+    }
+    return false;
 }

@@ -43,3 +43,8 @@ private:
 // nested event loop) only counts the timer's Tag down, so a second walk starts only after 100
 // such ticks.
 void ElementsProcessTick(TWindowTimer& timer, IElementsProcessKernel& kernel);
+
+// Whether the session kernel works with a device now, or the tick would still hand it one: a
+// project device (not transmit-only, its sessions not refused) with read or write work left.
+// False while the transceiver is closed and the kernel idle.
+bool ElementsWorkPending(IElementsProcessKernel& kernel);

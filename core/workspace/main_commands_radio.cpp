@@ -1,6 +1,8 @@
 // The communication commands: marking devices for the session kernel, connecting the
 // transceiver and its setup.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/app/project_file.h"
 #include "core/model/element.h"
@@ -14,6 +16,7 @@
 #include "core/radio/sniffer_kernel.h"
 #include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/read_all_run.h"
 
 namespace {
 
@@ -46,7 +49,9 @@ int TMainCommands::Ask(const std::string& text) const {
 
 void TMainCommands::MenuKomDownloadClick() {
     if (Ask(LngText(nullptr, "Messages/ReadAllSure")) != mrYes) return;
-    ForEachRemoteDevice([this](TTOLKElement& device) {
+    std::vector<TTOLKElement*> marked;
+    ForEachRemoteDevice([this, &marked](TTOLKElement& device) {
+        marked.push_back(&device);
         SetElementState(&device, kReadAll, true);
         // Objects never read stay so; read or changed ones are read again.
         for (TTOLKObject* object = device.Objects.get(); object; object = object->Next()) {
@@ -54,6 +59,16 @@ void TMainCommands::MenuKomDownloadClick() {
             if (object->MemStateState > kObjReadRequested) object->MemStateState = kObjReadRequested;
         }
     });
+    if (marked.empty()) {
+        // Nothing to read: the run ends at once, and says so.
+        const std::string summary = TReadAllResult{}.Summary();
+        shell_.AddTrafficLine(summary);
+        shell_.SetStatusText(kStatusPanelLog, summary);
+        return;
+    }
+    // The end of the reading is told; until then the line of an earlier run goes.
+    shell_.SetStatusText(kStatusPanelLog, "");
+    core_.ReadAllRun.Start(std::move(marked));
 }
 
 void TMainCommands::MenuKomUploadClick() {

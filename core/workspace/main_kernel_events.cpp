@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app/project_file.h"
+#include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
@@ -11,7 +12,9 @@
 #include "core/radio/com_kernel.h"
 #include "core/radio/message_logger.h"
 #include "core/radio/sniffer_kernel.h"
+#include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/session_failure_line.h"
 
 namespace {
 
@@ -21,6 +24,8 @@ constexpr int32_t kDisconnectImage = 8;
 constexpr uint8_t kIdentMessageTypesBelow = 15;
 // Bit of the debug functions that lets the toolbar open the driver's status window.
 constexpr uint32_t kDbgFcnDriverStatus = 4;
+// The session kernel's change of a device's session (login, end).
+constexpr int32_t kSessionChange = 1;
 
 }  // namespace
 
@@ -86,8 +91,12 @@ void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::un
 }
 
 // A device the session kernel changed is redrawn on the next step; without a device the
-// current view's trees are rebuilt now.
-void TMainWindowCore::RFKernelChange(TTOLKKernel& /*sender*/, int32_t /*changeType*/, TTOLKElement* device) {
+// current view's trees are rebuilt now. A session that just ended with a memory left unread
+// is told in the text log; those of a read-all run are told together at its end.
+void TMainWindowCore::RFKernelChange(TTOLKKernel& sender, int32_t changeType, TTOLKElement* device) {
+    if (device && changeType == kSessionChange && device->CMDIState == stCMDINotRead &&
+        sender.GetLastPrvek() != device && !ReadAllRun.Running())
+        shell_.AddTrafficLine(SessionFailureLine(*device));
     if (device) device->ZmenaZobrazeni = true;
     else RefreshTrees();
     if (RefreshTimer.Enabled) RefreshTimerTimer();

@@ -1,5 +1,6 @@
 // The main window's refresh step, every 100 ms: duty by duty, in the order the window runs
 // them, each control written only when what it shows changes.
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -105,6 +106,7 @@ void TMainWindowCore::RefreshTimerTimer() {
     RunViewStep(TickSteps.TreeSearchPanelTick);
     TreeToolbarsDuty(accepted);
     WorkPanelDuty();
+    ReadAllDuty();
     TcpButtonDuty();
     DeveloperFiguresDuty();
     shell_.ShowControls(Controls);
@@ -168,6 +170,7 @@ void TMainWindowCore::TreeEventLockedDuty() {
 // The search view's own step, the trees' deferred changes, the links view's tools and the
 // radio range display.
 void TMainWindowCore::ViewDuties(bool accepted) {
+    RunViewStep(TickSteps.SearchFindWait, accepted);
     if (ViewMode == kViewSearch) RunViewStep(TickSteps.SearchViewRefresh, accepted);
     for (TTOLKTreeSetup* setup : {&SearchTreeSetup, &ProjectTreeSetup, &RightTreeSetup, &LeftTreeSetup})
         TreeChangeProcess(setup, false);
@@ -280,6 +283,17 @@ void TMainWindowCore::WorkPanelDuty() {
     c.WorkProgressVisible = true;
     c.WorkLabelVisible = true;
     c.TcpButtonTag = 0;
+}
+
+// The end of a read-all run: one line on the status bar, and in the text log each device
+// that failed and why, then that line.
+void TMainWindowCore::ReadAllDuty() {
+    const std::optional<TReadAllResult> result = ReadAllRun.Step(*elementsKernel_);
+    if (!result) return;
+    const std::string summary = result->Summary();
+    for (const std::string& failure : result->failures) shell_.AddTrafficLine(failure);
+    shell_.AddTrafficLine(summary);
+    shell_.SetStatusText(kStatusPanelLog, summary);
 }
 
 // A transceiver reached through a gateway's TCP pipe suspends the gateway's radio part: the

@@ -282,3 +282,5 @@ TMainActionState TMainWindowCore::ActionState() const {
 // ---- timers --------------------------------------------------------------------------------
 
 void TMainWindowCore::ElementsProcessTimerTimer() { ElementsProcessTick(ElementsProcessTimer, *elementsKernel_); }
+
+bool TMainWindowCore::SessionWorkPending() { return ElementsWorkPending(*elementsKernel_); }

@@ -23,6 +23,7 @@
 #include "core/workspace/main_window_shell.h"
 #include "core/workspace/pass_setup_port.h"
 #include "core/workspace/project_view_steps.h"
+#include "core/workspace/read_all_run.h"
 #include "core/workspace/refresh_tick_steps.h"
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_popup_dialogs.h"
@@ -103,6 +104,11 @@ public:
     // panel and developer line; then re-enabled. Also called for an immediate refresh.
     void RefreshTimerTimer();
     void ElementsProcessTimerTimer();
+    // The session kernel works with a device, or a project device still waits for it with
+    // read or write work.
+    bool SessionWorkPending();
+    // The read-all run under way; its end is told on the status bar and in the text log.
+    TReadAllRun ReadAllRun;
 
     // ---- handlers of the kernels' events (main_kernel_events.cpp; wired at creation) ----
     void KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newState, int32_t errCode);
@@ -339,6 +345,7 @@ private:
     void ChangedDevicesDuty();
     void TreeToolbarsDuty(bool accepted);
     void WorkPanelDuty();
+    void ReadAllDuty();
     void TcpButtonDuty();
     void DeveloperFiguresDuty();
     void ApplySavedViewIDs();

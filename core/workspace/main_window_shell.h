@@ -12,7 +12,8 @@ public:
     virtual ~IMainWindowShell() = default;
     virtual std::string Caption() const { return {}; }
     virtual void SetCaption(const std::string& /*text*/) {}
-    // Panels of the status bar: 0 setup string, 1 connection time, 2 last message, 3 log view, 4 project.
+    // Panels of the status bar: 0 setup string, 1 connection time, 2 last message, 3 log view and
+    // the end of a read-all run, 4 project.
     virtual void SetStatusText(int /*panel*/, const std::string& /*text*/) {}
     // Whether a key (Windows virtual-key code: 16 Shift, 17 Ctrl, 18 Alt) is held now.
     virtual bool IsKeyDown(int /*virtualKey*/) const { return false; }
@@ -24,7 +25,8 @@ public:
     // ---- refresh step and transceiver status ----
     // The toolbar, work panel and developer line as the core wants them.
     virtual void ShowControls(const TMainControls& /*controls*/) {}
-    // A line of the raw transceiver traffic on the communication page.
+    // A line of the text log on the communication page: raw transceiver traffic, and the devices
+    // a read-all run could not read.
     virtual void AddTrafficLine(const std::string& /*line*/) {}
 
     // ---- project files: loads and saves, the recent files, the trees around a project change ----

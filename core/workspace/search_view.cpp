@@ -57,7 +57,15 @@ void TSearchView::RefreshSearchState(bool accepted) {
     }
     const TSearchParams& search = core_.SnifferKernel->SearchSetup;
     c.RouteBtnEnabled = true;
-    if (search.State != 0) {
+    c.ProgressText.clear();
+    if (findWaiting_) {
+        // Find waits for the session kernel; Stop drops it.
+        c.FindEnabled = c.FindVisible = false;
+        c.ProgressVisible = true;
+        c.Progress = 0;
+        c.ProgressText = LngText(nullptr, "SearchTab/FindWaits");
+        c.StopVisible = c.StopEnabled = true;
+    } else if (search.State != 0) {
         c.FindEnabled = c.FindVisible = false;
         c.ProgressVisible = true;
         c.Progress = SearchProgressPercent(search);
@@ -87,13 +95,40 @@ void TSearchView::RefreshListen(bool accepted) {
 }
 
 void TSearchView::SearchFindStart() {
+    if (core_.SessionWorkPending()) {
+        findWaiting_ = true;
+        RefreshSearchState(true);
+        return;
+    }
+    StartSearch();
+}
+
+void TSearchView::StartSearch() {
     TRF868SnifferKernel& kernel = *core_.SnifferKernel;
     kernel.SearchInit(-1, -1, 1, -1);
     kernel.SearchSetRoute(core_.SearchRoute);
     kernel.SearchStart();
 }
 
-void TSearchView::SearchStopButtonClick() { core_.SearchStopButtonClick(); }
+void TSearchView::FindWaitStep(bool accepted) {
+    if (!findWaiting_) return;
+    if (!accepted) {
+        findWaiting_ = false;
+        return;
+    }
+    if (core_.SessionWorkPending()) return;
+    findWaiting_ = false;
+    StartSearch();
+}
+
+void TSearchView::SearchStopButtonClick() {
+    if (findWaiting_) {
+        findWaiting_ = false;
+        RefreshSearchState(true);
+        return;
+    }
+    core_.SearchStopButtonClick();
+}
 
 void TSearchView::SearchListenButtonClick(bool listenAllChecked, bool listenAllVisible) {
     if (IdentListens()) return;

@@ -17,6 +17,8 @@ struct TSearchViewControls {
     bool FindEnabled = false;
     bool ProgressVisible = false;
     int32_t Progress = 0;
+    // What the progress bar says in place of its percentage; empty: the percentage.
+    std::string ProgressText;
     bool StopVisible = false;
     bool StopEnabled = false;
     bool CleanEnabled = false;
@@ -41,8 +43,15 @@ public:
     void Refresh(bool accepted);
     const TSearchViewControls& Controls() const { return controls_; }
 
-    // Find: mode 1 with its default mask, bits and rounds, through the search route.
+    // Find: mode 1 with its default mask, bits and rounds, through the search route. While the
+    // session kernel reads or writes devices the search would go unheard: Find then waits,
+    // says so, and starts when the work is done.
     void SearchFindStart();
+    bool FindWaiting() const { return findWaiting_; }
+    // The refresh step whichever view is shown: a waiting Find starts once the session kernel
+    // is done; with the transceiver gone it is dropped.
+    void FindWaitStep(bool accepted);
+    // Stop: a waiting Find is dropped; a running search ends after the round under way.
     void SearchStopButtonClick();
     // Listen: on with listen-all as the check box says (when it is shown), or both off.
     void SearchListenButtonClick(bool listenAllChecked, bool listenAllVisible);
@@ -73,7 +82,9 @@ private:
     void RefreshSearchState(bool accepted);
     void RefreshListen(bool accepted);
     bool IdentListens() const { return IdentListening && IdentListening(); }
+    void StartSearch();
 
     TMainWindowCore& core_;
     TSearchViewControls controls_;
+    bool findWaiting_ = false;
 };

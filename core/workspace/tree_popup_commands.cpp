@@ -7,6 +7,7 @@
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/list_membership.h"
+#include "core/model/mem_read_faults.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/workspace_port.h"
@@ -84,9 +85,11 @@ void TTreePopupCommands::RemoveClick(bool noConfirm) {
 void TTreePopupCommands::ReconnectClick() {
     TTOLKElement* e = core_.PopupElement;
     if (!e) return;
+    // A session that left memories unread: those are asked for again.
+    if (e->CMDIState == stCMDINotRead) RequestFailedMemories(*e);
     SetElementState(e, kMarkResume, false);
     const TCMDIState s = e->CMDIState;
-    if (s == stCMDILost || s == stCMDIDeviceLock || s == stCMDIActiveMenu || s == stCMDIBadPass)
+    if (s == stCMDILost || s == stCMDIDeviceLock || s == stCMDIActiveMenu || s == stCMDIBadPass || s == stCMDINotRead)
         e->CMDIState = stCMDIOff;
     ChangeNotice(e);
 }

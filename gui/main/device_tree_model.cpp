@@ -87,6 +87,8 @@ QVariant TDeviceTreeModel::data(const QModelIndex& index, int role) const {
         const auto cell = static_cast<size_t>(index.column() - 1);
         if (cell >= row.size()) return {};
         if (role == Qt::DisplayRole) return QString::fromStdString(row[cell].Text);
+        // A text cut by its column (a failed session's note names what failed) reads whole here.
+        if (role == Qt::ToolTipRole && !row[cell].Text.empty()) return QString::fromStdString(row[cell].Text).trimmed();
         if (role == kGridValueRole) return row[cell].Value;
         return {};
     }

@@ -95,8 +95,14 @@ TSearchPanel::TSearchPanel(TMainWindowCore& core, QWidget* parent)
         search->addWidget(w);
     rows->addLayout(search);
 
-    connect(find_, &QPushButton::clicked, this, [this] { view_->SearchFindStart(); });
-    connect(stop_, &QPushButton::clicked, this, [this] { view_->SearchStopButtonClick(); });
+    connect(find_, &QPushButton::clicked, this, [this] {
+        view_->SearchFindStart();
+        ApplyControls();
+    });
+    connect(stop_, &QPushButton::clicked, this, [this] {
+        view_->SearchStopButtonClick();
+        ApplyControls();
+    });
     connect(listen_, &QPushButton::clicked, this,
             [this] { view_->SearchListenButtonClick(listenAll_->isChecked(), listenAll_->isVisible()); });
     connect(add_, &QToolButton::clicked, this, [this] { view_->SearchTreeToolAddBtnClick(); });
@@ -108,10 +114,14 @@ TSearchPanel::TSearchPanel(TMainWindowCore& core, QWidget* parent)
     routeEdit_->setAcceptDrops(true);
     routeEdit_->installEventFilter(this);
     core_.TickSteps.SearchViewRefresh = [this](bool accepted) { Refresh(accepted); };
+    core_.TickSteps.SearchFindWait = [this](bool accepted) { view_->FindWaitStep(accepted); };
     Refresh(false);
 }
 
-TSearchPanel::~TSearchPanel() { core_.TickSteps.SearchViewRefresh = nullptr; }
+TSearchPanel::~TSearchPanel() {
+    core_.TickSteps.SearchViewRefresh = nullptr;
+    core_.TickSteps.SearchFindWait = nullptr;
+}
 
 void TSearchPanel::Refresh(bool accepted) {
     view_->Refresh(accepted);
@@ -128,6 +138,8 @@ void TSearchPanel::ApplyControls() {
     find_->setEnabled(c.FindEnabled);
     progress_->setVisible(c.ProgressVisible);
     progress_->setValue(c.Progress);
+    const QString progressText = c.ProgressText.empty() ? QStringLiteral("%p%") : QString::fromStdString(c.ProgressText);
+    if (progress_->format() != progressText) progress_->setFormat(progressText);
     stop_->setVisible(c.StopVisible);
     stop_->setEnabled(c.StopEnabled);
     clean_->setEnabled(c.CleanEnabled);

@@ -29,6 +29,7 @@ public:
     QPushButton* StopButton() const { return stop_; }
     QPushButton* ListenButton() const { return listen_; }
     QToolButton* AddButton() const { return add_; }
+    QToolButton* CleanButton() const { return clean_; }
     QProgressBar* Progress() const { return progress_; }
     QLineEdit* RouteEdit() const { return routeEdit_; }
     // The selected node of a tree dragged onto the search area (Shift held or not): whether it is

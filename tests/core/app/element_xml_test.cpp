@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/app/app_setup_record.h"
 #include "core/app/init_element.h"
@@ -10,6 +13,7 @@
 #include "core/model/element.h"
 #include "core/model/link_record.h"
 #include "core/model/list_membership.h"
+#include "core/model/memory_image.h"
 #include "core/model/program_context.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/temp_folder.h"
@@ -183,6 +187,44 @@ TEST(ElementXml, ValueStoreEntriesOfOtherStatesAreLeftOut) {
     e->CfgPlus.Clear();
     Write(*e, doc);
     EXPECT_FALSE(doc.child("Element").child("CfgPlus"));
+}
+
+// A memory whose read failed is kept with the memory, and the device's state comes back from it;
+// the state in the file stays one of the values a reader of the older form knows (0, no session).
+TEST(ElementXml, UnreadMemoriesComeBackWithTheirState) {
+    auto e = Device(0);
+    e->CMDIState = stCMDINotRead;
+    e->MemOBJ.ReadFault = kReadFaultShort;  // its length was never known
+    SetMem(e->MemConfig, std::vector<uint8_t>(8, 1), 0);
+    e->MemConfig.ReadFault = 0xA0;
+    SetMem(e->MemScene, std::vector<uint8_t>(8, 2), 8);
+    pugi::xml_document doc;
+    Write(*e, doc);
+    const pugi::xml_node el = doc.child("Element");
+    EXPECT_STREQ(el.attribute("CMDIState").value(), "0");
+    EXPECT_STREQ(el.child("Mem02").attribute("ReadFault").value(), "1");
+    EXPECT_STREQ(el.child("Mem01").attribute("ReadFault").value(), "160");
+    EXPECT_FALSE(el.child("Mem04").attribute("ReadFault")) << "a memory read is written as before";
+
+    auto back = Device(0);
+    ASSERT_EQ(ElementFromXml(el, back.get()), 1);
+    EXPECT_EQ(back->CMDIState, stCMDINotRead);
+    EXPECT_EQ(back->MemOBJ.ReadFault, kReadFaultShort);
+    EXPECT_EQ(back->MemConfig.ReadFault, 0xA0);
+    EXPECT_EQ(back->MemScene.ReadFault, 0);
+
+    // A failed session of another kind stays what it was; a fault of no known kind reads as none.
+    for (const auto& [xml, state, fault] : std::vector<std::tuple<std::string, TCMDIState, int32_t>>{
+             {"<Element CMDIState=\"8\"><Mem01 ReadFault=\"1\"/></Element>", stCMDIBadPass, 1},
+             {"<Element CMDIState=\"0\"><Mem01 ReadFault=\"7\"/></Element>", stCMDIOff, 0},
+             {"<Element CMDIState=\"0\"><Mem01 ReadFault=\"256\"/></Element>", stCMDIOff, 0}}) {
+        pugi::xml_document read;
+        ASSERT_TRUE(read.load_string(xml.c_str()));
+        auto device = Device(0);
+        ASSERT_EQ(ElementFromXml(read.child("Element"), device.get()), 1) << xml;
+        EXPECT_EQ(device->CMDIState, state) << xml;
+        EXPECT_EQ(device->MemConfig.ReadFault, fault) << xml;
+    }
 }
 
 class ElementXmlRead : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "core/model/object.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/memory_image.h"
 #include "core/model/firmware_flags.h"
 #include "core/model/retranslator_value.h"
 #include "core/model/rssi_texts.h"
@@ -90,6 +91,24 @@ TEST_F(DeviceTexts, CMDIStateString) {
     e->CMDIMode = cmdiTxOnly;
     e->CMDIState = stCMDINoBaseID;
     EXPECT_EQ(e->GetCMDIStateString(-1), "");
+}
+
+// A session that left memories unread names them, those that failed alike together, and why.
+TEST_F(DeviceTexts, CMDIStateStringNamesTheMemoriesNotRead) {
+    auto e = Device(1);
+    e->CMDIState = stCMDINotRead;
+    e->MemBase.ReadFault = kReadFaultShort;
+    e->MemTx.ReadFault = 0xA0;
+    e->MemOBJ.ReadFault = kReadFaultShort;
+    const std::string detail =
+        "Memory not read: basic settings, channel settings (its answers came back short); links (refused by the "
+        "device, code A0)";
+    EXPECT_EQ(e->GetCMDIStateString(0x1101), "!! " + detail + "!!");
+    EXPECT_EQ(e->GetCMDIStateString(0x9301), " !! " + detail + "!!") << "as the info view asks";
+    EXPECT_EQ(e->GetCMDIStateString(-1), "!! Memory not read!!") << "without the detail";
+    EXPECT_EQ(e->GetCMDIStateString(0x8006), "") << "not asked for errors";
+    for (TTOLKMem* m : {&e->MemBase, &e->MemTx, &e->MemOBJ}) m->ReadFault = 0;
+    EXPECT_EQ(e->GetCMDIStateString(0x0101), " Memory not read");
 }
 
 TEST_F(DeviceTexts, DejSnimacDescribesFunctions) {

@@ -111,6 +111,8 @@ TEST(TreeTexts, DeviceStateImages) {
         {laReal, 0, 0x100, stCMDIOff, 6},   {laReal, 0, 8, stCMDILost, 6},
         {laReal, 0, 8, stCMDIDeviceLock, 11}, {laReal, 0, 8, stCMDIActiveMenu, 10},
         {laReal, 0, 8, stCMDIBadPass, 9},   {laReal, 2, 0x12, stCMDILost, 2},
+        // A session that left a memory unread: the failure mark, though what was read is read.
+        {laReal, 0, 8, stCMDINotRead, 6},
         {laReal, 1, 8, stCMDIOff, 0},       {laVirtual, 0, 8, stCMDIOff, 1},
         {laProject4, 0, 8, stCMDIOff, 4},   {laProject8, 0, 8, stCMDIOff, -1},
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,105 @@ INSTANTIATE_TEST_SUITE_P(
                               {"state 1", "read 1 0000", "read 1 0000", "read 1 0000", "read 1 0000"},
                               0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// How a device refuses one memory request: the class of request (0 state, 2 read) and the status.
+SimDeviceSession::RequestHandler Refuse(int32_t memId, int requestClass, uint8_t refusal) {
+    return [=](SimRadioDevice&, const AirMessage& plain, uint8_t& status, std::vector<uint8_t>& payload) {
+        if ((plain[1] & 0xFC) != 0x98 || (plain[9] & 0x0F) != memId || plain[9] >> 5 != requestClass) return false;
+        status = refusal;
+        payload = {plain[9], plain[10], plain[11]};
+        return true;
+    };
+}
+
+struct EndCase {
+    const char* name;
+    bool present;
+    int shortAnswers;
+    int refusedClass;
+    uint8_t refusal;
+    TCMDIState endState;
+    int32_t memState;
+    int32_t fault;
+};
+
+class TolkMemoryReadEnd : public testing::TestWithParam<EndCase> {};
+
+// A session whose memory was not read does not end as done: its end state is a failure, and the
+// memory keeps why, empty of anything the device answered.
+TEST_P(TolkMemoryReadEnd, SessionEndsAsTheReadWent) {
+    const EndCase& c = GetParam();
+    MemoryRig t;
+    if (c.present) t.device.memory.Set(1, Counting(40, 0x10));
+    t.device.memory.shortAnswers = c.shortAnswers;
+    if (c.refusal != 0)
+        t.device.session.requestHandlers.insert(t.device.session.requestHandlers.begin(),
+                                                Refuse(1, c.refusedClass, c.refusal));
+    ASSERT_TRUE(t.Open());
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 1), 1);
+    ASSERT_TRUE(t.Done());
+    ASSERT_FALSE(t.changes.empty());
+    EXPECT_EQ(t.changes.back(), c.endState);
+    EXPECT_EQ(t.element.CMDIState, c.endState);
+    EXPECT_EQ(t.element.MemConfig.State, c.memState);
+    EXPECT_EQ(t.element.MemConfig.ReadFault, c.fault);
+    if (c.memState == 8) {
+        EXPECT_EQ(t.element.MemConfig.Mem, t.Device(1));
+    } else {
+        EXPECT_EQ(t.element.MemConfig.Mem, std::vector<uint8_t>(t.element.MemConfig.Mem.size(), 0))
+            << "nothing of the device's answers";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TolkMemoryReadEnd,
+    testing::Values(EndCase{"Read", true, 0, 0, 0, stCMDIOff, 8, 0},
+                    EndCase{"AnswersAlwaysShort", true, 1000, 0, 0, stCMDINotRead, 0, kReadFaultShort},
+                    EndCase{"SegmentRefused", true, 0, 2, 0xA0, stCMDINotRead, 0, 0xA0},
+                    EndCase{"SegmentNotImplemented", true, 0, 2, 0x90, stCMDINotRead, 0, 0x90},
+                    EndCase{"StateRefused", true, 0, 0, 0x8D, stCMDINotRead, 0, 0x8D},
+                    // The device has no such memory: nothing is missing.
+                    EndCase{"NoSuchMemory", false, 0, 0, 0, stCMDIOff, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A memory left unread stays so through sessions for other work, which the device still takes,
+// is never written, and is no longer a failure once it is read.
+TEST(TolkMemory, UnreadMemoryStaysAFailureUntilItIsRead) {
+    MemoryRig t;
+    t.device.memory.Set(1, Counting(40, 0x10));
+    t.device.memory.Set(5, Counting(16, 0x40));
+    t.device.memory.shortAnswers = 1000;
+    ASSERT_TRUE(t.Open());
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 1), 1);
+    ASSERT_TRUE(t.Done());
+    ASSERT_EQ(t.element.CMDIState, stCMDINotRead);
+
+    t.device.memory.shortAnswers = 0;
+    t.device.memory.log.clear();
+    t.element.MemLowBat.State = 1;
+    EXPECT_NE(t.kernel->GetElementState(&t.element, true) & 1, 0);
+    EXPECT_EQ(t.kernel->GetLastPrvek(), &t.element) << "new work starts a session by itself";
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.element.MemLowBat.State, 8);
+    EXPECT_EQ(t.element.CMDIState, stCMDINotRead) << "memory 1 is still unread";
+
+    t.element.MemConfig.Mem[0] = 0xEE;
+    t.device.memory.log.clear();
+    t.kernel->SetElementState(&t.element, 64, true);
+    EXPECT_EQ(t.element.MemConfig.State, 0) << "a write of everything leaves the unread memory alone";
+    ASSERT_TRUE(t.Done());
+    EXPECT_NE(std::find(t.device.memory.log.begin(), t.device.memory.log.end(), "write 5 0000"),
+              t.device.memory.log.end())
+        << "what was read is written";
+    for (const std::string& entry : t.device.memory.log) EXPECT_NE(entry.rfind("write 1", 0), 0u) << entry;
+
+    t.kernel->SetElementState(&t.element, 1, true);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.element.CMDIState, stCMDIOff);
+    EXPECT_EQ(t.element.MemConfig.State, 8);
+    EXPECT_EQ(t.element.MemConfig.ReadFault, 0);
+    EXPECT_EQ(t.element.MemConfig.Mem, t.Device(1));
+}
 
 TEST(TolkMemory, ShortWriteAnswerStoresOnlyItsBytes) {
     MemoryRig t;

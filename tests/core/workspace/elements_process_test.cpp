@@ -2,54 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
+#include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/list_membership.h"
+#include "tests/core/workspace/fake_elements_kernel.h"
 
 namespace {
-
-// A session kernel over a chain of devices that records what the tick asked and becomes busy
-// with the first device it is asked to log into (or the one the test names).
-class FakeSessionKernel final : public IElementsProcessKernel {
-public:
-    TTOLKElement* PrvniPrvek() const override { return first; }
-    TTOLKElement* GetLastPrvek() const override { return current; }
-    int32_t GetElementState(TTOLKElement* device, bool autoLogin) override {
-        asked.emplace_back(device, autoLogin);
-        if (onAsk) onAsk();
-        if (device == busyWith) current = device;
-        return 0;
-    }
-    bool Opened() override { return opened; }
-
-    TTOLKElement* first = nullptr;
-    TTOLKElement* current = nullptr;
-    TTOLKElement* busyWith = nullptr;
-    bool opened = true;
-    std::vector<std::pair<TTOLKElement*, bool>> asked;
-    std::function<void()> onAsk;
-};
-
-// Devices linked in a list: each given as (CMDIMode, ArrayIdent).
-struct DeviceChain {
-    explicit DeviceChain(const std::vector<std::pair<int32_t, int32_t>>& devices) {
-        std::unique_ptr<TTOLKElement>* slot = &head;
-        for (const auto& [mode, lists] : devices) {
-            *slot = std::make_unique<TTOLKElement>();
-            (*slot)->Platny = true;
-            (*slot)->CMDIMode = mode;
-            (*slot)->ArrayIdent = lists;
-            all.push_back(slot->get());
-            slot = &(*slot)->Dalsi;
-        }
-    }
-    std::unique_ptr<TTOLKElement> head;
-    std::vector<TTOLKElement*> all;
-};
 
 TEST(ElementsProcess, AsksEveryDeviceButTransmitOnlyOnesAutoLoginOnlyForProjectDevicesWhileOpen) {
     DeviceChain chain({{cmdiNormal, laReal}, {cmdiTxOnly, laReal}, {cmdiNormal, laVirtual}, {cmdiNormal, laSearch200}});
@@ -106,6 +67,48 @@ TEST(ElementsProcess, AReenteredTickCountsDownAndAWalkStartsOnlyAfterAHundred) {
     EXPECT_EQ(tags.back(), 0);
     EXPECT_EQ(walks, 2) << "the 101st re-entered tick walks again";
     EXPECT_EQ(timer.Tag, 0) << "every run ends with the countdown at 0";
+}
+
+// Work is pending while the kernel has a device or a device it would be handed has read or
+// write work; devices the tick never hands over, and failed sessions waiting for the user, are
+// no work.
+TEST(ElementsProcess, WorkPendingFollowsWhatTheTickWouldHandOver) {
+    const struct {
+        const char* name;
+        int32_t mode;
+        int32_t lists;
+        TCMDIState cmdi;
+        int32_t state;
+        bool busy;
+        bool opened;
+        bool pending;
+    } cases[] = {
+        {"nothing to do", cmdiNormal, laReal, stCMDIOff, 8, false, true, false},
+        {"kernel busy", cmdiNormal, laReal, stCMDIConnect, 8, true, true, true},
+        {"kernel busy, transceiver closed", cmdiNormal, laReal, stCMDIConnect, 8, true, false, true},
+        {"read requested", cmdiNormal, laReal, stCMDIOff, 1, false, true, true},
+        {"to read", cmdiNormal, laReal, stCMDIOff, 2 | 8, false, true, true},
+        {"to write", cmdiNormal, laReal, stCMDIOff, 32, false, true, true},
+        {"changed only", cmdiNormal, laReal, stCMDIOff, 16, false, true, false},
+        {"transceiver closed", cmdiNormal, laReal, stCMDIOff, 1, false, false, false},
+        {"bad password", cmdiNormal, laReal, stCMDIBadPass, 1, false, true, false},
+        {"lost", cmdiNormal, laReal, stCMDILost, 1, false, true, false},
+        {"memory not read, new work", cmdiNormal, laReal, stCMDINotRead, 1, false, true, true},
+        {"memory not read, nothing to do", cmdiNormal, laReal, stCMDINotRead, 8, false, true, false},
+        {"transmit-only", cmdiTxOnly, laReal, stCMDIOff, 1, false, true, false},
+        {"search list", cmdiNormal, laSearch200, stCMDIOff, 1, false, true, false},
+    };
+    for (const auto& c : cases) {
+        DeviceChain chain({{cmdiNormal, laReal}, {c.mode, c.lists}});
+        chain.all[1]->CMDIState = c.cmdi;
+        FakeSessionKernel kernel;
+        kernel.first = chain.all[0];
+        kernel.opened = c.opened;
+        kernel.states[chain.all[1]] = c.state;
+        if (c.busy) kernel.current = chain.all[1];
+        EXPECT_EQ(ElementsWorkPending(kernel), c.pending) << c.name;
+        for (const auto& [device, autoLogin] : kernel.asked) EXPECT_FALSE(autoLogin) << c.name << ": only asked";
+    }
 }
 
 }  // namespace

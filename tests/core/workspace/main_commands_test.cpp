@@ -97,6 +97,21 @@ TEST_F(MainCommandsTest, ReadAllMarksRemoteDevicesAndRereadsObjectsThatWereRead)
         EXPECT_EQ(untouched->Objects->MemConfigState, 8);
         EXPECT_EQ(untouched->Objects->MemStateState, 8);
     }
+    EXPECT_TRUE(core->ReadAllRun.Running()) << "the run is followed to its end";
+    EXPECT_EQ(shell.status[kStatusPanelLog], "") << "the line of an earlier run goes";
+}
+
+// A project with nothing to read over the radio: Read all ends at once and says so.
+TEST_F(MainCommandsTest, ReadAllWithNoDeviceToReadEndsWithItsLineAtOnce) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    AddRemote(0x2B0020, 8, 8)->ArrayIdent = laVirtual;
+    shell.status[kStatusPanelLog] = "Read all: devices read 3, failed 1";
+    TestCtx().messages->answers = {mrYes};
+    commands->MenuKomDownloadClick();
+    EXPECT_TRUE(marked.empty());
+    EXPECT_FALSE(core->ReadAllRun.Running());
+    EXPECT_EQ(shell.status[kStatusPanelLog], "Read all: devices read 0, failed 0");
+    EXPECT_EQ(shell.traffic, std::vector<std::string>{"Read all: devices read 0, failed 0"});
 }
 
 TEST_F(MainCommandsTest, ReadAllAndWriteAllDoNothingUnlessYes) {

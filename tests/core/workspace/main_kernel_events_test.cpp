@@ -7,8 +7,10 @@
 #include "core/app/device_services.h"
 #include "core/app/project_file.h"
 #include "core/model/app_mode_flags.h"
+#include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/radio_message.h"
@@ -157,6 +159,39 @@ TEST_F(KernelEventsTest, TrafficLinesSessionChangesAndData) {
     core->RFKernelChange(*core->RFKernel, 0, nullptr);
     EXPECT_FALSE(device->ZmenaZobrazeni);
     EXPECT_FALSE(core->RefreshTimer.Enabled);
+}
+
+// A session that ends with a memory left unread is told in the text log, once, when it ends:
+// not while the session runs, not for other changes, and not for a device of a read-all run,
+// whose end tells them all.
+TEST_F(KernelEventsTest, ASessionEndingWithAMemoryNotReadIsLogged) {
+    TTOLKElement* device = project_builder::AddDevice(*project, 0x230201, 1);
+    ASSERT_NE(device, nullptr);
+    device->MemBase.ReadFault = kReadFaultShort;
+    device->CMDIState = stCMDINotRead;
+    constexpr int32_t kSession = 1;
+    constexpr int32_t kMemory = 2;
+    // The refresh step would end the read-all run below at once.
+    core->RefreshTimer.Enabled = false;
+
+    core->RFKernelChange(*core->RFKernel, kSession, device);
+    ASSERT_EQ(shell.traffic.size(), 1u);
+    EXPECT_EQ(shell.traffic[0].rfind("230201 ", 0), 0u) << shell.traffic[0];
+    EXPECT_NE(shell.traffic[0].find(": Memory not read: basic settings (its answers came back short)"),
+              std::string::npos)
+        << shell.traffic[0];
+
+    core->RFKernelChange(*core->RFKernel, kMemory, device);
+    core->ReadAllRun.Start({device});
+    core->RFKernelChange(*core->RFKernel, kSession, device);
+    core->ReadAllRun.Start({});
+    device->CMDIState = stCMDIOff;
+    core->RFKernelChange(*core->RFKernel, kSession, device);
+    device->CMDIState = stCMDINotRead;
+    core->RFKernel->Login(device, true);
+    ASSERT_EQ(core->RFKernel->GetLastPrvek(), device);
+    core->RFKernelChange(*core->RFKernel, kSession, device);
+    EXPECT_EQ(shell.traffic.size(), 1u) << shell.traffic.back();
 }
 
 TEST_F(KernelEventsTest, ToolbarDoubleClickShowsTheDriverStatusOnlyForDevelopers) {

@@ -11,6 +11,7 @@
 
 #include "core/app/project_file.h"
 #include "core/model/element.h"
+#include "core/model/memory_image.h"
 #include "core/model/element_list.h"
 #include "core/model/object.h"
 #include "core/model/firmware_flags.h"
@@ -102,6 +103,19 @@ TEST_F(TreePopupCommandsTest, MarkingAndSessionStates) {
         EXPECT_EQ(marks, c.marks) << c.name;
         EXPECT_EQ(device->CMDIState, c.after) << c.name;
     }
+}
+
+// Reconnecting a device whose session left memories unread asks for those memories again.
+TEST_F(TreePopupCommandsTest, ReconnectAfterAMemoryNotReadReadsItAgain) {
+    device->CMDIState = stCMDINotRead;
+    device->MemOBJ.ReadFault = kReadFaultShort;
+    device->MemOBJ.State = 0;
+    device->MemConfig.State = 8;
+    commands->ReconnectClick();
+    EXPECT_EQ(marks, (std::vector<Mark>{{0xFFFF, false}}));
+    EXPECT_EQ(device->CMDIState, stCMDIOff);
+    EXPECT_EQ(device->MemOBJ.State, 1) << "the memory not read is asked for";
+    EXPECT_EQ(device->MemConfig.State, 8) << "what was read stays read";
 }
 
 TEST_F(TreePopupCommandsTest, ReadOnAChannelLowersItsStatesFirst) {

@@ -114,6 +114,12 @@ TEST_F(TreePopupStateTest, ShownAndEnabledItemsFollowTheClickedNodeAndTheDevice)
          {{"TreePopupReconnect", "TreePopupSetPass", "TreePopupPassSet"},
           {"TreePopupCMDIState"},
           {"TreePopupPassCreate", "TreePopupInit"}}},
+        {"memory not read",
+         [](TreePopupStateTest& t) {
+             t.device->CMDIState = stCMDINotRead;
+             return t.OnDevice();
+         },
+         {{"TreePopupReconnect"}, {"TreePopupCMDIState"}, {"TreePopupSetPass"}}},
         {"device locked",
          [](TreePopupStateTest& t) {
              t.device->CMDIState = stCMDIDeviceLock;

@@ -10,11 +10,13 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,17 +47,22 @@
 #include "core/model/program_context.h"
 #include "core/platform/clock.h"
 #include "core/radio/com_kernel.h"
+#include "core/radio/search_params.h"
+#include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
 #include "gui/app/qt_file_dialog_port.h"
 #include "gui/app/qt_message_port.h"
 #include "gui/app/qt_pump_port.h"
+#include "gui/main/comm_page.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
+#include "gui/main/main_status_bar.h"
 #include "gui/main/main_trees.h"
 #include "gui/main/middle_pages.h"
 #include "gui/main/search_panel.h"
+#include "gui/main/tree_panels.h"
 #include "gui/radio/com_drv_serial_setup_form.h"
 #include "tests/gui/support/event_loop.h"
 #include "tests/simulation/installation_file.h"
@@ -227,6 +235,12 @@ std::vector<uint8_t> Kept(const TTOLKMem& mem) {
     TTOLKMem copy = mem;
     TolkMemCleanUnusedData(&copy);
     return copy.Mem;
+}
+
+// A picture of the window for a reviewer, in $VORNA_PICTURES or the temporary folder.
+void SavePicture(QWidget& window, const char* name) {
+    const char* folder = std::getenv("VORNA_PICTURES");
+    window.grab().save((folder ? QString(folder) : QDir::tempPath()) + "/" + name);
 }
 
 // A program as a person starts it: the real ports, a fresh work folder, the real clock.
@@ -473,6 +487,30 @@ TEST_F(MainRoad, AFaultyInstallationEndsInTheFaultsStatesAndLosesNothing) {
                 EXPECT_EQ(Kept(*mem), Kept(simulated)) << "memory " << m << " taken as read holds what the device holds";
             }
         }
+        // The one that cuts its answers short ends as a failed session, not as read: the tree
+        // marks it so, the info view names the memories not read and why, and read all ends with
+        // a line that counts it with the others.
+        EXPECT_EQ(cutShort->CMDIState, stCMDINotRead);
+        EXPECT_EQ(cutShort->MemBase.ReadFault, kReadFaultShort);
+        const std::string summary = "Read all: devices read 1, failed 4";
+        ASSERT_TRUE(RunUntil([&] { return form->StatusPanels()->PanelText(3).toStdString() == summary; }, 60000))
+            << form->StatusPanels()->PanelText(3).toStdString();
+        const QString log = form->MiddlePageControl()->KomTab()->TextLog()->toPlainText();
+        const std::string notRead = "Memory not read: basic settings, channel settings";
+        EXPECT_TRUE(log.contains(QString::fromStdString(ElementIdText(kCutShort))) && log.contains(notRead.c_str()) &&
+                    log.contains(QString::fromStdString(summary)))
+            << log.toStdString();
+        ASSERT_TRUE(RunUntil([&] { return cutShort->TreeCacheStateIndex == 6; })) << "the failure mark";
+        form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->InfoTab());
+        QAbstractItemModel* info = nullptr;
+        QModelIndex row;
+        ASSERT_TRUE(RunUntil([&] {
+            info = form->LeftTreesPanel()->Tree("ProjectTreeView")->model();
+            row = FindRow(*info, QString::fromStdString(cutShort->IDhexStr(15)));
+            return row.isValid() && row.siblingAtColumn(6).data().toString().contains(notRead.c_str());
+        })) << (row.isValid() ? row.siblingAtColumn(6).data().toString().toStdString() : "no row");
+        EXPECT_TRUE(row.siblingAtColumn(6).data().toString().contains("(its answers came back short)"));
+        SavePicture(*form, "read_all_faults_info.png");
         EXPECT_EQ(answers.messages, std::vector<std::string>{LngText(nullptr, "Messages/ReadAllSure")})
             << "the faults show in the devices' states, not in message boxes";
         for (int32_t id : taken)
@@ -488,6 +526,56 @@ TEST_F(MainRoad, AFaultyInstallationEndsInTheFaultsStatesAndLosesNothing) {
     for (const auto& [id, memories] : readMemories)
         for (const auto& [m, bytes] : memories)
             EXPECT_EQ(Kept(*ProjectDevice(id)->GetMemP(m)), bytes) << ElementIdText(id) << " memory " << m;
+    EXPECT_EQ(ProjectDevice(kCutShort)->CMDIState, stCMDINotRead) << "the project keeps what was not read";
+}
+
+// Find pressed while the devices just taken are read would go unheard: it waits and says so on
+// its progress bar, Stop drops it, and pressed again it searches as soon as the reads are done.
+TEST_F(MainRoad, FindWaitsForTheDevicesBeingRead) {
+    StartInstallation(SimInstallationsDir() + "/small_flat.txt", false);
+    constexpr int32_t kLeftInTheSearch = 0x3A0001;
+    std::unique_ptr<TMainForm> form = OpenWindow();
+    Action(*form, "MenuFileNew")->trigger();
+    Connect(*form);
+    form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->SearchTab());
+    Find(*form);
+    TakeIntoProject(*form, {0x2F0012, 0x230005});
+    TSearchPanel& panel = *form->Trees()->SearchPanel();
+    TDeviceTreeView* search = form->MiddlePageControl()->SearchTreeView();
+    const QString leftText = QString::fromStdString(ElementIdText(kLeftInTheSearch));
+    ASSERT_TRUE(RunUntil([&] { return panel.CleanButton()->isEnabled(); }));
+    panel.CleanButton()->click();
+    ASSERT_TRUE(RunUntil([&] { return !FindRow(*search->model(), leftText).isValid(); })) << "the search list emptied";
+
+    ASSERT_TRUE(form->Core()->SessionWorkPending()) << "the devices taken are still being read";
+    const TSearchParams& searching = form->Core()->SnifferKernel->SearchSetup;
+    QTest::mouseClick(panel.FindButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel.FindButton()->isVisible());
+    EXPECT_TRUE(panel.Progress()->isVisible());
+    EXPECT_EQ(panel.Progress()->format().toStdString(), LngText(nullptr, "SearchTab/FindWaits"));
+    EXPECT_TRUE(panel.StopButton()->isVisible() && panel.StopButton()->isEnabled());
+    EXPECT_EQ(searching.State, 0) << "nothing sent yet";
+    SavePicture(*form, "find_waits_for_reads.png");
+    QTest::mouseClick(panel.StopButton(), Qt::LeftButton);
+    EXPECT_TRUE(panel.FindButton()->isVisible()) << "Stop drops the waiting Find";
+    EXPECT_FALSE(panel.Progress()->isVisible());
+
+    QTest::mouseClick(panel.FindButton(), Qt::LeftButton);
+    bool readsDoneAtStart = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (searching.State == 0) return false;
+            readsDoneAtStart = !form->Core()->SessionWorkPending();
+            return true;
+        },
+        90000))
+        << "the search starts once the reads are done";
+    EXPECT_TRUE(readsDoneAtStart);
+    EXPECT_EQ(panel.Progress()->format().toStdString(), "%p%") << "the bar shows the search again";
+    ASSERT_TRUE(RunUntil([&] { return panel.FindButton()->isVisible(); }, 30000)) << "the search ends";
+    EXPECT_TRUE(RunUntil([&] { return FindRow(*search->model(), leftText).isValid(); }))
+        << "the search was heard: the device left out is found again";
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }
 
 }  // namespace

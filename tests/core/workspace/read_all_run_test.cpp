@@ -1,0 +1,106 @@
+#include "core/workspace/read_all_run.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model/cmdi_state.h"
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/list_membership.h"
+#include "core/model/memory_image.h"
+#include "tests/core/workspace/fake_elements_kernel.h"
+
+// A read-all run is followed to its end, and the end says how many devices were read and
+// which failed and why: a session that left a memory unread counts as failed, as every other
+// failed session does.
+
+namespace {
+
+class ReadAllRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+        const int32_t ids[] = {0x2F0201, 0x230201, 0x2A0201, 0x200201};
+        for (size_t i = 0; i < chain.all.size(); ++i) chain.all[i]->ID = ids[i];
+        kernel.first = chain.all[0];
+        run.Start(chain.all);
+    }
+    // The device's state as the kernel answers it: read, or still to read.
+    void Work(int i, int32_t state) { kernel.states[chain.all[static_cast<size_t>(i)]] = state; }
+    TTOLKElement& Device(int i) { return *chain.all[static_cast<size_t>(i)]; }
+
+    DeviceChain chain{{{cmdiNormal, laReal}, {cmdiNormal, laReal}, {cmdiNormal, laReal}, {cmdiNormal, laReal}}};
+    FakeSessionKernel kernel;
+    TReadAllRun run;
+};
+
+TEST_F(ReadAllRunTest, EndsWhenEveryDeviceIsDoneAndCountsTheFailures) {
+    for (int i = 0; i < 4; ++i) Work(i, 1);
+    kernel.current = &Device(0);
+    EXPECT_EQ(run.Step(kernel), std::nullopt) << "a device in its session";
+    kernel.current = nullptr;
+
+    // The short device's session left its channel settings unread; the third refused the
+    // password; the fourth did not answer.
+    Work(1, 8);
+    Device(1).MemOBJ.ReadFault = kReadFaultShort;
+    Device(1).CMDIState = stCMDINotRead;
+    Device(2).CMDIState = stCMDIBadPass;
+    Device(3).CMDIState = stCMDILost;
+    EXPECT_EQ(run.Step(kernel), std::nullopt) << "the first device has work left while the transceiver is open";
+    EXPECT_TRUE(run.Running());
+
+    Work(0, 8);
+    const std::optional<TReadAllResult> result = run.Step(kernel);
+    ASSERT_TRUE(result.has_value()) << "a refused session waits for the user, not for the run";
+    EXPECT_FALSE(run.Running());
+    EXPECT_EQ(result->read, 1);
+    EXPECT_EQ(result->failed, 3);
+    EXPECT_EQ(result->Summary(), "Read all: devices read 1, failed 3");
+    ASSERT_EQ(result->failures.size(), 3u);
+    EXPECT_EQ(result->failures[0].rfind("230201 ", 0), 0u) << result->failures[0];
+    EXPECT_NE(result->failures[0].find(": Memory not read: channel settings (its answers came back short)"),
+              std::string::npos)
+        << result->failures[0];
+    EXPECT_NE(result->failures[1].find("Invalid password"), std::string::npos) << result->failures[1];
+    EXPECT_NE(result->failures[2].find("Not responding"), std::string::npos) << result->failures[2];
+    EXPECT_EQ(run.Step(kernel), std::nullopt) << "a run ends once";
+}
+
+// The transceiver went: what was not read yet is not coming, and counts as failed.
+TEST_F(ReadAllRunTest, TransceiverClosedEndsTheRunWithTheDevicesNotReached) {
+    Work(0, 8);
+    Work(1, 8);
+    Work(2, 1);
+    Work(3, 2 | 8);
+    EXPECT_EQ(run.Step(kernel), std::nullopt);
+    kernel.opened = false;
+    const std::optional<TReadAllResult> result = run.Step(kernel);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->read, 2);
+    EXPECT_EQ(result->failed, 2);
+    ASSERT_EQ(result->failures.size(), 2u);
+    EXPECT_NE(result->failures[0].find("2A0201 "), std::string::npos);
+    EXPECT_NE(result->failures[0].find("not read, the transceiver was disconnected"), std::string::npos)
+        << result->failures[0];
+}
+
+// Devices removed from the project during the run are left out; a run none of whose devices
+// is left ends without a line.
+TEST_F(ReadAllRunTest, DevicesGoneFromTheListAreLeftOut) {
+    for (int i = 0; i < 4; ++i) Work(i, 8);
+    kernel.first = &Device(2);
+    std::optional<TReadAllResult> result = run.Step(kernel);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->read + result->failed, 2);
+
+    run.Start(chain.all);
+    kernel.first = nullptr;
+    EXPECT_EQ(run.Step(kernel), std::nullopt);
+    EXPECT_FALSE(run.Running());
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
+#include "core/model/element.h"
 #include "core/model/program_context.h"
 #include "core/platform/code_page.h"
 
@@ -75,6 +77,31 @@ EncodedLabel EncodeLabel(std::string_view utf8) {
     out.codePageByte = kCodePageByteUtf8;
     out.bytes = std::string(utf8);
     return out;
+}
+
+size_t LabelStoredSize(std::string_view utf8) {
+    const EncodedLabel label = EncodeLabel(utf8);
+    return label.bytes.size() + (label.codePageByte != 0 ? 1 : 0);
+}
+
+std::string FitLabelToRoom(std::string_view utf8, int room) {
+    if (room <= 0) return {};
+    const std::u16string wide = Utf8ToUtf16(utf8);
+    // No character takes less than a byte per UTF-16 unit in any code page a label is stored in.
+    size_t n = std::min(wide.size(), static_cast<size_t>(room));
+    for (;;) {
+        if (n > 0 && wide[n - 1] >= 0xD800 && wide[n - 1] <= 0xDBFF) --n;  // never half a pair
+        std::string prefix = Utf16ToUtf8(std::u16string_view(wide).substr(0, n));
+        if (n == 0 || LabelStoredSize(prefix) <= static_cast<size_t>(room)) return prefix;
+        --n;
+    }
+}
+
+int LabelRoom(const TTOLKElement& element, int32_t LabelID) {
+    int32_t start = 0;
+    if (element.ObjNameAnalyse(LabelID, start) < 0) return kLabelRoom;
+    // The text area starts one byte into the slot, or eight behind a placement.
+    return kNameSlotSize - start % kNameSlotSize;
 }
 
 std::string DecodeLabel(std::span<const uint8_t> textArea, bool hasCodePageByte) {

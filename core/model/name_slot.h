@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class TTOLKElement;
+
 // Layout of the 32-byte label slots of a device's name memory: byte 0 flags, with a
 // placement bytes 1-7 the placement and the text area from byte 8, else the text area
 // from byte 1; with the code-page flag the text area starts with the code-page byte.
@@ -14,6 +16,9 @@ inline constexpr uint8_t kNameFlagCodePage = 0x02;
 // Code-page byte values: 1 UTF-8, 226..234 the Windows code pages 1250..1258.
 inline constexpr uint8_t kCodePageByteUtf8 = 1;
 inline constexpr int kCodePageByteOffset = 1024;
+// Bytes a slot's text area holds (code-page byte included): without and behind a placement.
+inline constexpr int kLabelRoom = kNameSlotSize - 1;
+inline constexpr int kLabelRoomWithPlace = kNameSlotSize - 8;
 
 // A label in the form stored in a slot.
 struct EncodedLabel {
@@ -26,6 +31,17 @@ struct EncodedLabel {
 // end the label), else UTF-8. Windows-1250 on a system whose code page it is, and an
 // empty text, get no code-page byte.
 EncodedLabel EncodeLabel(std::string_view utf8);
+
+// Bytes a label takes in a text area as it is stored: its code-page byte and its text.
+size_t LabelStoredSize(std::string_view utf8);
+
+// The longest beginning of a label, in whole characters, that a text area of `room` bytes
+// keeps whole. Broken UTF-8 comes back with '?' for each bad byte.
+std::string FitLabelToRoom(std::string_view utf8, int room);
+
+// Bytes the label of LabelID (-1 the device) can take in the element's slot: fewer behind a
+// placement; the room of a slot without one when the slot is not usable (name memory not read).
+int LabelRoom(const TTOLKElement& element, int32_t LabelID);
 
 // The label of a text area (from the code-page byte when hasCodePageByte, else from the
 // first label byte up to the slot end) as UTF-8. The label ends at a 0 or $FF byte.

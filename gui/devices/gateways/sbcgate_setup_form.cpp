@@ -29,8 +29,10 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
+#include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/radio/tolk_kernel.h"
+#include "gui/common/label_edits.h"
 
 namespace {
 
@@ -144,6 +146,7 @@ void TSbcgateSetupForm::BuildLeftPanel() {
     ElementGroup = Named(new QGroupBox, "ElementGroup");
     ElementLabel = Named(new QLabel, "ElementLabel");
     LabelEdit0 = Named(new QLineEdit, "LabelEdit0");
+    LimitLabelEdit(LabelEdit0, kLabelRoom);
     auto* element = new QHBoxLayout(ElementGroup);
     element->addWidget(ElementLabel);
     element->addWidget(LabelEdit0, 1);
@@ -364,6 +367,7 @@ void TSbcgateSetupForm::FormShow() {
     CancelButton->setText(Q(LngText(Prvek->lngSoubor, "Buttons/Cancel")));
     AdvanceBitBtn->setText(Lng("Buttons/Advance"));
     ElementLabel->setText(Q(LngText(Prvek->lngSoubor, "Config/Label")));
+    LimitLabelEdit(LabelEdit0, *Prvek, -1);
     LabelEdit0->setText(Q(Prvek->Nazev(-1, false, false, false)));
     setWindowTitle(Q(Prvek->Nazev(63, false, false, false) + " ( ID: " +
                      IntToHexStrAnsi(static_cast<uint32_t>(Prvek->ID) & 0xFFFFFF, 6) + " )"));

@@ -42,6 +42,7 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
+#include "tests/gui/support/label_edit_checks.h"
 
 namespace {
 
@@ -377,6 +378,14 @@ TEST_F(SbcgateSetupFormTest, OkStoresTheLabelOnlyAndEveryOpeningStartsEmpty) {
         form.OKButton->click();  // the label unchanged
     }), mrOk);
     EXPECT_EQ(gate->Nazev(-1, false, false, false), "Attic gateway");
+}
+
+TEST_F(SbcgateSetupFormTest, TheLabelHoldsWhatItsSlotKeeps) {
+    EXPECT_EQ(Open([&](TSbcgateSetupForm& form) {
+        EXPECT_EQ(TypeTooLongLabel(form.LabelEdit0), SlotLabel());
+        form.OKButton->click();
+    }), mrOk);
+    EXPECT_EQ(QString::fromStdString(gate->Nazev(-1, false, false, false)), SlotLabel());
 }
 
 TEST_F(SbcgateSetupFormTest, AnExportThatCannotWriteIsReportedAndLeavesNoHalfFile) {

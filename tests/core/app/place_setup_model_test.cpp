@@ -2,6 +2,7 @@
 // stores in the device.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/platform/code_page.h"
+#include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -252,8 +254,10 @@ TEST_F(PlaceSetupModelTest, LabelsOfAnyContentAreCutOnACharacterBoundary) {
         std::string expected;
     };
     const Case cases[] = {
+        // A character only UTF-8 holds takes a code-page byte and four bytes: it does not fit.
         {std::string(23, 'a') + smile + "b", std::string(23, 'a')},
-        {std::string(22, 'a') + smile + "b", std::string(22, 'a') + smile},
+        {std::string(22, 'a') + smile + "b", std::string(22, 'a')},
+        {std::string(19, 'a') + smile + "b", std::string(19, 'a') + smile},
         {"\xC4\x8D" + std::string(30, 'x'), "\xC4\x8D" + std::string(23, 'x')},
         {std::string(40, '\xFF'), std::string(24, '?')},
         {"", ""},
@@ -307,6 +311,68 @@ TEST_F(PlaceSetupModelTest, OkStoresOnlyWhatChanged) {
     EXPECT_TRUE(device.placesStored.empty());
     EXPECT_EQ(device.GetDeviceGroup(), 7);
     EXPECT_EQ(device.Nazev(-1, false, false, false), "New");
+}
+
+// A device whose name memory was never read has no slot to store a label or a placement in:
+// OK then stores nothing at all and says why, and the dialog keeps what the user entered.
+// Changes that need no slot are stored as usual.
+TEST_F(PlaceSetupModelTest, OkOnANameMemoryNotReadRefusesAndKeepsTheEntries) {
+    struct Case {
+        const char* what;
+        std::function<void(TPlaceSetupModel&)> work;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"label typed", [](TPlaceSetupModel& m) { m.LabelEditChange("Boiler"); }, true},
+        {"placement set", [](TPlaceSetupModel& m) { m.SetButtonClick(); m.SectionComboChange(1); }, true},
+        {"label and device group",
+         [](TPlaceSetupModel& m) {
+             m.LabelEditChange("Boiler");
+             m.DeviceGroupComboChange(7);
+         },
+         true},
+        {"device group only", [](TPlaceSetupModel& m) { m.DeviceGroupComboChange(7); }, false},
+        {"label typed and taken back", [](TPlaceSetupModel& m) { m.LabelEditChange("x"); m.LabelEditChange(""); }, false},
+        {"placement set and taken back", [](TPlaceSetupModel& m) { m.SetButtonClick(); m.NoneButtonClick(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingDevice unread(0);
+        unread.MemBase.Mem.assign(32, 0);
+        unread.MemBase.Length = 32;
+        unread.SetDeviceGroup(2);
+        TPlaceSetupModel model = Open(unread);
+        c.work(model);
+        const TPlaceSetupView shown = model.View();
+        const TTOLKPlace edited = model.EditPlace;
+        const std::string refusal = model.OKButtonClick();
+        EXPECT_EQ(refusal.empty(), !c.refused) << refusal;
+        if (!c.refused) continue;
+        EXPECT_EQ(refusal, LngText(nullptr, "PlaceSetup/NameMemNotRead"));
+        EXPECT_TRUE(unread.labelsStored.empty());
+        EXPECT_TRUE(unread.placesStored.empty());
+        EXPECT_EQ(unread.GetDeviceGroup(), 2) << "nothing at all is stored";
+        EXPECT_EQ(model.View().label, shown.label) << "the typed label stays in the dialog";
+        ExpectSamePlace(model.EditPlace, edited);
+        EXPECT_TRUE(model.LabelChange || model.PlaceChange) << "a later OK would still store them";
+    }
+}
+
+// The label macro is saved with the project: choosing another one marks the project changed.
+TEST_F(PlaceSetupModelTest, AnotherLabelMacroMarksTheProjectChanged) {
+    Ctx().appModeFlags.DbgMode = true;
+    RecordingWorkspacePort& workspace = InstallRecordingWorkspacePort();
+    TPlaceSetupModel model = Open(device);
+    using Item = TGenLabMenuItem;
+    model.GenLabMenuDefaultClick(Item::GenLabMenuDefault);
+    EXPECT_TRUE(workspace.sent.empty()) << "the macro was already the default one";
+    model.GenLabMenuDefaultClick(Item::Place1);
+    EXPECT_EQ(workspace.sent, std::vector<int32_t>{0});
+    model.GenLabMenuDefaultClick(Item::Place1);
+    model.GenLabMenuDefaultClick(Item::GenLabMenuUser, "%p");
+    EXPECT_EQ(workspace.sent.size(), 1u) << "the same macro again changes nothing";
+    model.GenLabMenuDefaultClick(Item::GenLabMenuUser, "%T in %r");
+    EXPECT_EQ(workspace.sent, (std::vector<int32_t>{0, 0}));
 }
 
 TEST_F(PlaceSetupModelTest, AnObjectWithASlotEditsItsOwnPlacement) {

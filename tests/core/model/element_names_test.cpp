@@ -313,7 +313,9 @@ TEST(ElementNames, LabelsFittedToTheSlotRoomAreStoredWhole) {
         SCOPED_TRACE(c.typed);
         for (const bool placed : {false, true}) {
             auto e = Device();
-            if (placed) ASSERT_GT(e->NastavUmisteni(-1, Place()), 0);
+            if (placed) {
+                ASSERT_GT(e->NastavUmisteni(-1, Place()), 0);
+            }
             const int room = LabelRoom(*e, -1);
             EXPECT_EQ(room, placed ? 24 : 31);
             const std::string& expected = placed ? c.withPlace : c.withoutPlace;

@@ -31,6 +31,7 @@
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/app/qt_project_places_port.h"
+#include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
@@ -178,9 +179,7 @@ TEST_F(PlaceSetupFormTest, TheLabelEditHoldsWhatTheSlotKeeps) {
         device->NastavUmisteni(-1, place);
         device->NastavNazev(-1, "");
         TPlaceSetupForm form(*device);
-        form.LabelEdit->setFocus();
-        QTest::keyClicks(form.LabelEdit, c.typed);
-        EXPECT_EQ(form.LabelEdit->text(), c.held);
+        EXPECT_EQ(TypeLabel(form.LabelEdit, c.typed), c.held);
         form.OKButton->click();
         EXPECT_EQ(QString::fromStdString(device->Nazev(-1, false, false, false)), c.held) << "stored whole";
     }

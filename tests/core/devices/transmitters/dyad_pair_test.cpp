@@ -254,8 +254,12 @@ TEST_F(DyadPairTest, ARecordThatCannotBeMadeWritesNothingAndSaysWhy) {
         EXPECT_EQ(WriteDyadPair(pair, TDyadPairSetting{}), c.refusal);
         EXPECT_EQ(in->MemTx.Mem, inBefore);
         EXPECT_EQ(out->MemTx.Mem, outBefore);
-        if (opened) EXPECT_EQ(opened->State, openedState) << "the opened record is not marked changed";
-        if (c.opened == Opened::None) EXPECT_EQ(pair.SourceTxRec, nullptr) << "the source record made first is gone";
+        if (opened) {
+            EXPECT_EQ(opened->State, openedState) << "the opened record is not marked changed";
+        }
+        if (c.opened == Opened::None) {
+            EXPECT_EQ(pair.SourceTxRec, nullptr) << "the source record made first is gone";
+        }
         const std::string text = DyadPairRefusalText(c.refusal, pair, nullptr);
         EXPECT_NE(text.find(c.named), std::string::npos) << text;
         EXPECT_EQ(text.find('%'), std::string::npos) << text;

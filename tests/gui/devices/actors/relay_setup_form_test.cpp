@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTest>
 #include <QTimer>
 
 #include "core/devices/transmitters/object_state_follow.h"
@@ -200,11 +199,7 @@ TEST_F(RelaySetupFormTest, NamesHoldWhatTheirSlotsKeep) {
         auto e = Device({{1, 0x80}, {1, 0x80}});
         TRelaySetupForm form(nullptr, *e, false, 0);
         Show(form);
-        for (QLineEdit* edit : {form.DevicePage->LabelEdit0, form.LabelEdit[1]}) {
-            edit->selectAll();
-            QTest::keyClicks(edit, c.typed);
-            EXPECT_EQ(edit->text(), c.held);
-        }
+        for (QLineEdit* edit : {form.DevicePage->LabelEdit0, form.LabelEdit[1]}) EXPECT_EQ(TypeLabel(edit, c.typed), c.held);
         form.OKButton->click();
         EXPECT_EQ(QString::fromStdString(e->Nazev(-1, false, false, false)), c.held);
         EXPECT_EQ(QString::fromStdString(e->Nazev(1, false, false, false)), c.held);

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/app/project_file.h"
+#include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
 #include "core/model/name_slot.h"
 #include "core/model/program_context.h"
@@ -46,6 +48,16 @@ int SelectOrAdd(TPlaceComboItems& items, int32_t value) {
 }
 
 int ItemIndex(int index, int count) { return index >= 0 && index < count ? index : 0; }
+
+// Whether the name memory holds the slot as the device keeps it: read from the device (a read
+// under way or requested would overwrite what is stored now), or, for a transmit-only device,
+// the project's own names.
+bool NameMemoryHeld(const TTOLKElement& device, int32_t labelID) {
+    int32_t start = 0;
+    if (device.ObjNameAnalyse(labelID, start) < 0) return false;
+    if (device.CMDIMode == cmdiTxOnly) return true;
+    return (device.MemOBJName.State & (msRead | msChange | msToWrite | msWrite | msWriting)) != 0;
+}
 
 bool SameLocation(const TTOLKPlace& a, const TTOLKPlace& b) {
     return a.Enabled == b.Enabled && a.Section == b.Section && a.Floor == b.Floor && a.Room == b.Room &&
@@ -340,9 +352,7 @@ void TPlaceSetupModel::PasteBtnClick() {
 std::string TPlaceSetupModel::OKButtonClick() {
     if (!Valid()) return {};
     const int32_t labelID = LabelID();
-    int32_t start = 0;
-    if (NameSlotChanged() && AElement->ObjNameAnalyse(labelID, start) < 0)
-        return LngText(nullptr, "PlaceSetup/NameMemNotRead");
+    if (NameSlotChanged() && !NameMemoryHeld(*AElement, labelID)) return LngText(nullptr, "PlaceSetup/NameMemNotRead");
     // The placement goes first: taking one away frees the label room the new label may need.
     if (PlaceChange) AElement->NastavUmisteni(labelID, EditPlace);
     if (LabelChange) AElement->NastavNazev(labelID, label_);

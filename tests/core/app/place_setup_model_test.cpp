@@ -39,6 +39,7 @@ public:
         CheckObjectCount(true, true, false);
         MemOBJName.Mem.assign(static_cast<size_t>(slots) * kNameSlotSize, 0);
         MemOBJName.Length = slots * kNameSlotSize;
+        MemOBJName.State = msRead;
         MemBase.State = msRead;
     }
     std::string Nazev(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto) override {
@@ -313,16 +314,30 @@ TEST_F(PlaceSetupModelTest, OkStoresOnlyWhatChanged) {
     EXPECT_EQ(device.Nazev(-1, false, false, false), "New");
 }
 
-// A device whose name memory was never read has no slot to store a label or a placement in:
-// OK then stores nothing at all and says why, and the dialog keeps what the user entered.
-// Changes that need no slot are stored as usual.
+// A name memory not read from the device (no slot yet, or a read requested or under way that
+// would overwrite it) takes no label or placement: OK then stores nothing at all and says why,
+// and the dialog keeps what the user entered. Changes that need no slot are stored as usual, and
+// a transmit-only device keeps its names in the project without any read.
 TEST_F(PlaceSetupModelTest, OkOnANameMemoryNotReadRefusesAndKeepsTheEntries) {
-    struct Case {
+    struct Memory {
+        const char* what;
+        int slots;
+        int32_t state;
+        int32_t cmdiMode;
+        bool held;
+    };
+    const Memory memories[] = {
+        {"never read, no slot", 0, 0, cmdiNormal, false},
+        {"read requested", kObjects + 1, msPresent, cmdiNormal, false},
+        {"being read", kObjects + 1, msReading, cmdiNormal, false},
+        {"transmit-only, kept in the project", kObjects + 1, 0, cmdiTxOnly, true},
+    };
+    struct Edit {
         const char* what;
         std::function<void(TPlaceSetupModel&)> work;
-        bool refused;
+        bool needsSlot;
     };
-    const Case cases[] = {
+    const Edit edits[] = {
         {"label typed", [](TPlaceSetupModel& m) { m.LabelEditChange("Boiler"); }, true},
         {"placement set", [](TPlaceSetupModel& m) { m.SetButtonClick(); m.SectionComboChange(1); }, true},
         {"label and device group",
@@ -335,26 +350,36 @@ TEST_F(PlaceSetupModelTest, OkOnANameMemoryNotReadRefusesAndKeepsTheEntries) {
         {"label typed and taken back", [](TPlaceSetupModel& m) { m.LabelEditChange("x"); m.LabelEditChange(""); }, false},
         {"placement set and taken back", [](TPlaceSetupModel& m) { m.SetButtonClick(); m.NoneButtonClick(); }, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RecordingDevice unread(0);
-        unread.MemBase.Mem.assign(32, 0);
-        unread.MemBase.Length = 32;
-        unread.SetDeviceGroup(2);
-        TPlaceSetupModel model = Open(unread);
-        c.work(model);
-        const TPlaceSetupView shown = model.View();
-        const TTOLKPlace edited = model.EditPlace;
-        const std::string refusal = model.OKButtonClick();
-        EXPECT_EQ(refusal.empty(), !c.refused) << refusal;
-        if (!c.refused) continue;
-        EXPECT_EQ(refusal, LngText(nullptr, "PlaceSetup/NameMemNotRead"));
-        EXPECT_TRUE(unread.labelsStored.empty());
-        EXPECT_TRUE(unread.placesStored.empty());
-        EXPECT_EQ(unread.GetDeviceGroup(), 2) << "nothing at all is stored";
-        EXPECT_EQ(model.View().label, shown.label) << "the typed label stays in the dialog";
-        ExpectSamePlace(model.EditPlace, edited);
-        EXPECT_TRUE(model.LabelChange || model.PlaceChange) << "a later OK would still store them";
+    for (const Memory& memory : memories) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(memory.what) + ", " + edit.what);
+            RecordingDevice unread(memory.slots);
+            unread.MemOBJName.State = memory.state;
+            unread.CMDIMode = memory.cmdiMode;
+            unread.MemBase.Mem.assign(32, 0);
+            unread.MemBase.Length = 32;
+            unread.SetDeviceGroup(2);
+            TPlaceSetupModel model = Open(unread);
+            edit.work(model);
+            const TPlaceSetupView shown = model.View();
+            const TTOLKPlace edited = model.EditPlace;
+            const std::string refusal = model.OKButtonClick();
+            const bool refused = edit.needsSlot && !memory.held;
+            EXPECT_EQ(refusal.empty(), !refused) << refusal;
+            if (!refused) {
+                if (edit.needsSlot) {
+                    EXPECT_FALSE(unread.labelsStored.empty() && unread.placesStored.empty()) << "stored";
+                }
+                continue;
+            }
+            EXPECT_EQ(refusal, LngText(nullptr, "PlaceSetup/NameMemNotRead"));
+            EXPECT_TRUE(unread.labelsStored.empty());
+            EXPECT_TRUE(unread.placesStored.empty());
+            EXPECT_EQ(unread.GetDeviceGroup(), 2) << "nothing at all is stored";
+            EXPECT_EQ(model.View().label, shown.label) << "the typed label stays in the dialog";
+            ExpectSamePlace(model.EditPlace, edited);
+            EXPECT_TRUE(model.LabelChange || model.PlaceChange) << "a later OK would still store them";
+        }
     }
 }
 

@@ -28,6 +28,7 @@
 #include "core/model/app_mode_flags.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/memory_image.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/app/qt_project_places_port.h"
@@ -88,6 +89,7 @@ protected:
         // The name memory as read from the device: a slot for the device and one per object.
         device->MemOBJName.Mem.assign(static_cast<size_t>(32 * (device->ObjNum + 1)), 0);
         device->MemOBJName.Length = 32 * (device->ObjNum + 1);
+        device->MemOBJName.State = msRead;
         device->NastavNazev(-1, "Pump");
         device->UpdateUmisteni();
         workspace = &InstallRecordingWorkspacePort();

@@ -21,6 +21,7 @@
 #include "gui/devices/actors/rpulse_setup_form.h"
 #include "gui/devices/actors/shutter_sens_form.h"
 #include "gui/devices/actors/valve_sens_form.h"
+#include "gui/devices/actors/valve_setup_form.h"
 #include "gui/devices/actors/shutter_setup_form.h"
 #include "gui/devices/datanode/datix_sens_form.h"
 #include "gui/devices/datanode/datix_setup_form.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     RegisterRelayDesignSetupForm(context.settingsDialogs);
     RegisterRollSensForm(context.settingsDialogs);
     RegisterValveSensForm(context.settingsDialogs);
+    RegisterValveSetupForm(context.settingsDialogs);
     RegisterLuvo2RegliSensForm(context.settingsDialogs);
     RegisterLuvo2SensForm(context.settingsDialogs);
     RegisterDimmSetup2Form(context.settingsDialogs);

@@ -207,7 +207,7 @@ void TPlaceSetupModel::UpdateControls() {
     view_.labelMaxLength = LabelMaxLength();
     view_.labelCut = LabelStoredSize(label_) > static_cast<size_t>(view_.labelMaxLength);
     if (view_.labelCut) {
-        label_ = FitLabelToRoom(label_, view_.labelMaxLength);
+        label_ = LabelKeptPart(label_, view_.labelMaxLength);
         LabelChange = true;
     }
     view_.label = label_;
@@ -241,7 +241,7 @@ void TPlaceSetupModel::PlaceChanged() {
 // ---- handlers ----
 
 void TPlaceSetupModel::LabelEditChange(const std::string& text) {
-    label_ = FitLabelToRoom(text, LabelMaxLength());
+    label_ = LabelKeptPart(text, LabelMaxLength());
     view_.label = label_;
     LabelChange = true;
 }

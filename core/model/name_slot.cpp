@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "core/model/element.h"
+#include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "core/platform/code_page.h"
 
 namespace {
@@ -84,26 +87,6 @@ size_t LabelStoredSize(std::string_view utf8) {
     return label.bytes.size() + (label.codePageByte != 0 ? 1 : 0);
 }
 
-std::string FitLabelToRoom(std::string_view utf8, int room) {
-    if (room <= 0) return {};
-    const std::u16string wide = Utf8ToUtf16(utf8);
-    // No character takes less than a byte per UTF-16 unit in any code page a label is stored in.
-    size_t n = std::min(wide.size(), static_cast<size_t>(room));
-    for (;;) {
-        if (n > 0 && wide[n - 1] >= 0xD800 && wide[n - 1] <= 0xDBFF) --n;  // never half a pair
-        std::string prefix = Utf16ToUtf8(std::u16string_view(wide).substr(0, n));
-        if (n == 0 || LabelStoredSize(prefix) <= static_cast<size_t>(room)) return prefix;
-        --n;
-    }
-}
-
-int LabelRoom(const TTOLKElement& element, int32_t LabelID) {
-    int32_t start = 0;
-    if (element.ObjNameAnalyse(LabelID, start) < 0) return kLabelRoom;
-    // The text area starts one byte into the slot, or eight behind a placement.
-    return kNameSlotSize - start % kNameSlotSize;
-}
-
 std::string DecodeLabel(std::span<const uint8_t> textArea, bool hasCodePageByte) {
     uint8_t cpByte = 0;
     if (hasCodePageByte) {
@@ -122,4 +105,35 @@ std::string DecodeLabel(std::span<const uint8_t> textArea, bool hasCodePageByte)
     // Most labels are plain ASCII: no converter needed (every device's names are decoded on load).
     if (IsAscii(raw) && KeepsAscii(codePage)) return std::string(raw);
     return CodePageToUtf8(raw, codePage);
+}
+
+int32_t LabelRoom(const TTOLKElement& element, int32_t LabelID) {
+    int32_t start = 0;
+    if (element.ObjNameAnalyse(LabelID, start) < 0) return -1;
+    // Slots are aligned to their size: the text starts 1 or 8 bytes into its slot.
+    return kNameSlotSize - start % kNameSlotSize;
+}
+
+std::string LabelKeptPart(std::string_view utf8, int32_t room) {
+    // Where each character ends, so that the label is only ever cut between characters.
+    std::vector<size_t> ends;
+    for (size_t at = 0; at < utf8.size();) {
+        at += std::max<size_t>(1, Utf8SequenceLength(static_cast<uint8_t>(utf8[at])));
+        ends.push_back(std::min(at, utf8.size()));
+    }
+    // Every character takes a byte at least; a longer start never takes fewer bytes, so the
+    // longest start that fits is the answer.
+    for (size_t n = std::min(ends.size(), static_cast<size_t>(std::max(room, 0))); n > 0; --n) {
+        const std::string_view start = utf8.substr(0, ends[n - 1]);
+        if (LabelStoredSize(start) <= static_cast<size_t>(room)) return std::string(start);
+    }
+    return {};
+}
+
+std::string LabelRefusal(const TTOLKElement& element, int32_t LabelID, std::string_view utf8) {
+    const int32_t room = LabelRoom(element, LabelID);
+    if (room < 0) return LngText(element.lngSoubor, "Config/LabelNoNameMemory");
+    const std::string kept = LabelKeptPart(utf8, room);
+    if (kept.size() == utf8.size()) return {};
+    return StrReplace(LngText(element.lngSoubor, "Config/LabelTooLong"), "%k", kept, true);
 }

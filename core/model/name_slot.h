@@ -35,14 +35,6 @@ EncodedLabel EncodeLabel(std::string_view utf8);
 // Bytes a label takes in a text area as it is stored: its code-page byte and its text.
 size_t LabelStoredSize(std::string_view utf8);
 
-// The longest beginning of a label, in whole characters, that a text area of `room` bytes
-// keeps whole. Broken UTF-8 comes back with '?' for each bad byte.
-std::string FitLabelToRoom(std::string_view utf8, int room);
-
-// Bytes the label of LabelID (-1 the device) can take in the element's slot: fewer behind a
-// placement; the room of a slot without one when the slot is not usable (name memory not read).
-int LabelRoom(const TTOLKElement& element, int32_t LabelID);
-
 // The label of a text area (from the code-page byte when hasCodePageByte, else from the
 // first label byte up to the slot end) as UTF-8. The label ends at a 0 or $FF byte.
 std::string DecodeLabel(std::span<const uint8_t> textArea, bool hasCodePageByte);
@@ -53,3 +45,16 @@ size_t LabelCutLength(std::span<const uint8_t> bytes, size_t maxLen, bool utf8);
 
 // The iconv name of a code-page byte; the system code page for 0 and unknown values.
 std::string CodePageOfByte(uint8_t codePageByte);
+
+// The bytes of the text area of the element's slot for LabelID (-1 the device, 0.. an
+// object): kLabelRoom without a placement, kLabelRoomWithPlace with one; -1 when the element has
+// no usable slot (its name memory not read).
+int32_t LabelRoom(const TTOLKElement& element, int32_t LabelID);
+
+// The longest start of a label, in whole characters, that a text area of `room` bytes keeps
+// as the label is stored (encoded as EncodeLabel chooses, its code-page byte counted).
+std::string LabelKeptPart(std::string_view utf8, int32_t room);
+
+// Why the label cannot be stored whole as the element's label LabelID (a text for the user);
+// empty when it can.
+std::string LabelRefusal(const TTOLKElement& element, int32_t LabelID, std::string_view utf8);

@@ -20,7 +20,7 @@
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
-#include "gui/common/label_edits.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/multi_line.h"
 
 namespace {
@@ -368,7 +368,7 @@ void TPlaceSetupForm::UpdateControls() {
     DeviceGroupLabel->setEnabled(v.deviceGroupEnabled);
     DeviceGroupCombo->setCurrentIndex(v.deviceGroupIndex);
     if (LabelEdit->text() != Q(v.label)) LabelEdit->setText(Q(v.label));
-    LimitLabelEdit(LabelEdit, v.labelMaxLength);
+    LimitLabelEdit(*LabelEdit, v.labelMaxLength);
     if (v.labelCut) {
         LabelEdit->selectAll();
         LabelEdit->setFocus();

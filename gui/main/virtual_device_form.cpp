@@ -24,7 +24,7 @@
 #include "core/model/program_context.h"
 #include "core/workspace/virtual_device_create.h"
 #include "gui/app/device_image_bitmaps.h"
-#include "gui/common/label_edits.h"
+#include "gui/common/label_slot_edit.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ TVirtualDeviceForm::TVirtualDeviceForm(QWidget* owner, TDeviceImageBitmaps* bitm
     DeviceNameEdit = new QLineEdit(this);
     DeviceNameEdit->setObjectName("DeviceNameEdit");
     // The name becomes the label of every device made; a new device's slot has no placement.
-    LimitLabelEdit(DeviceNameEdit, kLabelRoom);
+    LimitLabelEdit(*DeviceNameEdit, kLabelRoom);
     DeviceNameEdit->setToolTip(Lng("VirtualDevice/PresetDeviceNameHint"));
     nameLabel->setBuddy(DeviceNameEdit);
     DeviceCountCombo = new QComboBox(this);

@@ -61,9 +61,9 @@ GatixModbusSim::~GatixModbusSim() {
     modbus_free(ctx_);
 }
 
-bool GatixModbusSim::Start() {
+bool GatixModbusSim::Start(uint16_t port) {
     if (server_.joinable()) return true;
-    listener_ = std::make_unique<LoopbackListener>();
+    listener_ = std::make_unique<LoopbackListener>(port);
     if (!listener_->Valid()) return false;
     port_ = listener_->Port();
     stop_ = false;

@@ -48,7 +48,7 @@ struct GatixSimRequest {
     std::vector<uint16_t> words;  // the written values (functions 6 and 16)
 };
 
-// An IP gateway on a libmodbus TCP server at 127.0.0.1 and a port the system picks:
+// An IP gateway on a libmodbus TCP server at 127.0.0.1 and a port the system picks (or one given):
 // 65,536 holding registers laid out by a register map, with the application's identity,
 // counts, clock, battery, lock registers and every object's blocks. libmodbus parses the
 // requests and builds the replies on the accepted socket; the server runs on its own
@@ -73,8 +73,9 @@ public:
     GatixModbusSim(const GatixModbusSim&) = delete;
     GatixModbusSim& operator=(const GatixModbusSim&) = delete;
 
-    // Listens and starts serving; false when no port could be had.
-    bool Start();
+    // Listens at the port given, or at one the system picks (0), and starts serving; false when
+    // the port could not be had.
+    bool Start(uint16_t port = 0);
     // Closes the sockets and joins the server thread; later connects are refused.
     void Stop();
     uint16_t Port() const { return port_; }

@@ -169,6 +169,23 @@ TEST(SimInstallation, PressesLossAndDelayShowInTheFrames) {
     EXPECT_EQ(e.First("frames 60"), "ok: 0 transmissions in the last 60 s (at 71.645 s)");
 }
 
+TEST(SimInstallation, AValveDrivesChannelsAreValveOutputsInUse) {
+    Engine e("3D0103 Valve direct\n");
+    // The object memory: a size byte per object, then per object its length byte and bytes.
+    const std::vector<uint8_t> memory = e.sim->Memory(0x3D0103, 2);
+    ASSERT_FALSE(memory.empty());
+    // Every object takes 8 bytes: its length byte and seven configuration bytes.
+    size_t objects = 0;
+    while (objects < memory.size() && memory[objects] == 8) ++objects;
+    ASSERT_GT(objects, 0u);
+    for (size_t i = 0, pos = objects; i < objects; pos += memory[i], ++i) {
+        ASSERT_LE(pos + 8, memory.size());
+        EXPECT_EQ(memory[pos], 7);
+        EXPECT_EQ(memory[pos + 1] & 0x7F, 7) << "valve output";
+        EXPECT_NE(memory[pos + 2] & 0x80, 0) << "in use";
+    }
+}
+
 TEST(SimInstallation, ThePortsAreThoseTheProgramTakes) {
     InstallationPlan plan;
     std::string error;

@@ -57,7 +57,7 @@ public:
 
     // Control values.
     std::string DeviceName;
-    int32_t NameRoom = 0;  // bytes the device's label slot holds (the name edit's limit)
+    int32_t NameRoom = 0;  // bytes the device's label slot holds (the name edit's limit); -1 not read
     bool ManProg = false;
     bool ManControl = false;
     int32_t SearchItem = -1;  // -1: no choice stored

@@ -67,8 +67,15 @@ void GatixEmulatorChannels::BuildFromMap(const TZ9GatixCfgRegMap& map) {
 void GatixEmulatorChannels::StoreToElement(TTOLKElement& element, const TZ9GatixCfgRegMap& map, bool keepByte1) const {
     TTOLKObject* object = element.ObjectOfType(kind_.ObjType);
     if (!object) return;
-    if (object->MemConfig.size() < 2) object->MemConfig = {static_cast<uint8_t>(kind_.ObjType), 0};
-    if (!keepByte1) object->MemConfig[1] = map.MBObj[static_cast<size_t>(kind_.MBType)].Count > 0 ? kind_.ChannelsByte : 0;
+    // A configuration the device never gave is the program's own stub: nothing to write.
+    const bool stub = object->MemConfig.size() < 2;
+    if (stub) object->MemConfig = {static_cast<uint8_t>(kind_.ObjType), 0};
+    if (!keepByte1) {
+        const uint8_t byte1 = map.MBObj[static_cast<size_t>(kind_.MBType)].Count > 0 ? kind_.ChannelsByte : 0;
+        // Through SetCfgByte, so that a changed byte is marked for writing like any other.
+        if (stub) object->MemConfig[1] = byte1;
+        else object->SetCfgByte(1, byte1, 0xFF);
+    }
     object->ClearSubChannel();
     for (const TGatixElement* node : Rows()) object->SetSubChannel(Code(*node), node->MBConfigDef(), node->Popis);
 }
@@ -98,6 +105,4 @@ void GatixEmulatorChannels::Edit(TGatixElement& node, const std::string& desc, i
     if (type >= 0) node.SetMBConfigDef((node.MBConfigDef() & ~0xFF) | (type & 0xFF));
 }
 
-bool GatixMapUnknown(const GatixModbusSession& session) {
-    return session.ModbusAppVariant > 0 && session.MBConfigMap.GetDSZ9OTUsedMask(0) == 0;
-}
+bool GatixMapUnknown(const GatixModbusSession& session) { return session.MBConfigMap.GetDSZ9OTUsedMask(0) == 0; }

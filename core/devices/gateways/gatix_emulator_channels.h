@@ -42,7 +42,8 @@ public:
     // (code + 1)); nodes of other codes follow; every node takes its addresses from the map.
     void BuildFromMap(const TZ9GatixCfgRegMap& map);
     // The nodes into the object's sub-channels in row order; configuration byte 1 := the kind's
-    // byte when the map has channels of the type, else 0, or unchanged with keepByte1.
+    // byte when the map has channels of the type, else 0, or unchanged with keepByte1; a change
+    // of the byte marks the object's configuration for writing.
     void StoreToElement(TTOLKElement& element, const TZ9GatixCfgRegMap& map, bool keepByte1) const;
 
     // The kind's nodes in row order.
@@ -68,6 +69,8 @@ private:
     GatixChannelKind kind_;
 };
 
-// The stored variant's map could not be loaded (a variant is known, but the map holds no
-// object types): what the element keeps of the map must then stay as it is.
+// No map describes the gateway (none was stored or read, or the stored variant's map could
+// not be loaded: the map holds no object types): what the element keeps of the map must then
+// stay as it is. A byte 1 cleared for want of a map would be written to the gateway and switch
+// its emulators off.
 bool GatixMapUnknown(const GatixModbusSession& session);

@@ -98,7 +98,9 @@ private:
         s_.View().ShowMessage(LngText(nullptr, ok ? "Gatix/Config/ModbusSheet/ReadDone" : "Gatix/Config/ModbusSheet/ReadError"));
         s_.View().ModbusTempToGrids();
         s_.SetProgress(kProgressMax, kProgressMax, s_.ProgressState);
-        s_.View().SetModbusChangeMark(0);
+        // Only a whole read makes the dialog match the gateway; after a failed one the mark
+        // still says that the dialog holds what the gateway has not.
+        if (ok) s_.View().SetModbusChangeMark(0);
         s_.Finish(ok ? 1 : 0, ok);
     }
 

@@ -107,7 +107,8 @@ private:
         const bool ok = !failed_;
         s_.View().ShowMessage(LngText(nullptr, ok ? "Gatix/Config/ModbusSheet/WriteDone" : "Gatix/Config/ModbusSheet/WriteError"));
         s_.SetProgress(kProgressMax, kProgressMax, s_.ProgressState);
-        s_.View().SetModbusChangeMark(0);
+        // A failed write leaves the changes unwritten: the mark stays for the next write.
+        if (ok) s_.View().SetModbusChangeMark(0);
         s_.Finish(ok ? 1 : 0, ok);
     }
 

@@ -86,7 +86,7 @@ public:
     virtual bool GridsToModbusTemp() { return true; }
     // The register image into the grids after a full read.
     virtual void ModbusTempToGrids() {}
-    // The pending-change mark (a full read or write clears it with 0).
+    // The pending-change mark (a full read or write that went through clears it with 0).
     virtual void SetModbusChangeMark(int32_t /*Bits*/) {}
     // The full read selects this item of the visibility combo (register 94 - 1).
     virtual void SelectSearchMode(int32_t /*itemIndex*/) {}

@@ -74,10 +74,8 @@ private:
 bool GatixModbusSession::StartRTCRead() {
     return StartOperation(GatixModbusOp::RTCRead, [this] {
         ModbusConnectRead(true, true, [this](int32_t result) {
-            if (result != 1) {
-                view_->ShowMessage(LngText(nullptr, "Gatix/Config/ModbusSheet/ReadError"));
-                return Finish(-1, false);
-            }
+            // The failed check has said ReadError already; once is enough.
+            if (result != 1) return Finish(-1, false);
             SetProgress(kProgressMax, kProgressMax, ProgressState);
             Finish(1, true);
         });

@@ -31,6 +31,9 @@ std::string PickerText(TDateTime t) {
     return TimeText(c) + date;
 }
 
+// "    (PC: HH:mm:ss)", what follows the difference text.
+std::string PcTimeText(TDateTime now) { return "    (PC: " + TimeText(DateTimeToCalendar(now)) + ")"; }
+
 // "- " when negative, hours " h " from an hour on, minutes " min ", seconds "s".
 std::string DifferenceText(int64_t seconds) {
     const int64_t size = std::llabs(seconds);
@@ -60,7 +63,14 @@ GatixRTCView MakeRTCView(const TZ9GatixCfgRegMap& map, TDateTime deviceTime, TDa
     if (!view.available) deviceTime = localTime = 0;
     view.deviceTimeKnown = deviceTime > 0;
     view.pickerText = "--:--:-- --.--.----";
-    if (deviceTime > 0 || localTime > 0) {
+    // The clock answered, but its registers held no date: say so, rather than run a zero
+    // date on to some moment of 1899; such a clock is one to set.
+    const bool readWithoutDate = deviceTime <= 0 && localTime > 0;
+    if (readWithoutDate) {
+        view.pickerText = LngText(nullptr, "Gatix/Config/ModbusSheet/ModbusRTCUnknown");
+        view.deltaText = LngText(nullptr, "Gatix/Config/ModbusSheet/ModbusRTCInvalid") + PcTimeText(now);
+        view.deltaColour = GatixRTCColour::Red;
+    } else if (deviceTime > 0 || localTime > 0) {
         view.gatewayTime = now - localTime + deviceTime;
         view.pickerText = PickerText(view.gatewayTime);
         // The gateway time run on minus now is what the gateway was off at the read.
@@ -75,10 +85,11 @@ GatixRTCView MakeRTCView(const TZ9GatixCfgRegMap& map, TDateTime deviceTime, TDa
                                : size > kBlueAboveSeconds ? GatixRTCColour::Blue
                                                           : GatixRTCColour::WindowText;
         }
-        view.deltaText += "    (PC: " + TimeText(DateTimeToCalendar(now)) + ")";
+        view.deltaText += PcTimeText(now);
     }
     view.labelVisible = view.pickerVisible = view.readButtonVisible = view.available;
-    view.deltaVisible = view.settable && view.deviceTimeKnown;
-    view.setButtonVisible = view.deltaVisible && std::llabs(view.differenceSeconds) > kNegligibleBelowSeconds;
+    view.deltaVisible = view.settable && (view.deviceTimeKnown || readWithoutDate);
+    view.setButtonVisible =
+        view.deltaVisible && (readWithoutDate || std::llabs(view.differenceSeconds) > kNegligibleBelowSeconds);
     return view;
 }

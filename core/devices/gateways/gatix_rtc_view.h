@@ -23,7 +23,8 @@ struct GatixRTCView {
     std::string setButtonHint;
     // The gateway time run on to now; 0 when neither clock value is set.
     TDateTime gatewayTime = 0;
-    // "HH:mm:ss d.M.yyyy" of gatewayTime, or "--:--:-- --.--.----".
+    // "HH:mm:ss d.M.yyyy" of gatewayTime; "--:--:-- --.--.----" before a read; the unknown-date
+    // text when the gateway's clock registers held no valid date.
     std::string pickerText;
     // Gateway minus PC in whole seconds (0 when unknown).
     int64_t differenceSeconds = 0;

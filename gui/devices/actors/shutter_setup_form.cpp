@@ -27,7 +27,7 @@
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"
-#include "gui/common/label_edits.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/shutter_control_box.h"
@@ -93,7 +93,7 @@ TRollSetupForm::TRollSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     ChannelLabel->setObjectName("ChannelLabel");
     ChannelLabelEdit = new QLineEdit(ChannelGroup);
     ChannelLabelEdit->setObjectName("ChannelLabelEdit");
-    LimitLabelEdit(ChannelLabelEdit, kLabelRoom);
+    LimitLabelEdit(*ChannelLabelEdit, kLabelRoom);
     ChannelLabel->setBuddy(ChannelLabelEdit);
     connect(ChannelLabelEdit, &QLineEdit::textEdited, this, &TRollSetupForm::ChannelLabelEditChange);
     grid->addWidget(ChannelLabel, 0, 0);
@@ -276,7 +276,7 @@ void TRollSetupForm::ShowChannel() {
         const LanguageDocument* lng = Lng();
         ChannelGroup->setTitle(Q(LngText(lng, "Config/Setting")));
         ChannelLabel->setText(Q(LngText(lng, "Config/Label")));
-        if (slot->Z9Object) LimitLabelEdit(ChannelLabelEdit, *Prvek, slot->Z9Object->Index);
+        if (slot->Z9Object) LimitLabelEdit(*ChannelLabelEdit, *Prvek, slot->Z9Object->Index);
         ChannelLabelEdit->setText(Q(slot->JmenoKanalu));
         for (size_t i = 0; i < kRows.size(); ++i) {
             TChannelEdit& c = Edits[i];

@@ -27,13 +27,13 @@
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
 #include "gui/common/glyph_buttons.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/devices/gateways/pcb_debug_panel.h"
 #include "gui/devices/gateways/pcb_ip_from_transceiver.h"
 #include "gui/devices/gateways/pcb_setup_page.h"
 
 namespace {
 
-constexpr int kLabelLength = 32;
 constexpr int kTickMs = 2;
 constexpr int kIconSide = 24;
 constexpr int kSearchModes = 3;
@@ -65,7 +65,7 @@ TPCBSetupForm::TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element,
     auto* nameRow = new QHBoxLayout;
     ElementLabel = Named(new QLabel(this), "ElementLabel");
     LabelEdit0 = Named(new QLineEdit(this), "LabelEdit0");
-    LabelEdit0->setMaxLength(kLabelLength);
+    LimitLabelEdit(*LabelEdit0, element, -1);
     ElementLabel->setBuddy(LabelEdit0);
     nameRow->addWidget(ElementLabel);
     nameRow->addWidget(LabelEdit0, 1);

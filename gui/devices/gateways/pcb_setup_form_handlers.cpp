@@ -27,6 +27,7 @@
 #include "core/devices/gateways/gatix_stored_config.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"
 #include "gui/devices/gateways/gatix_state_icons.h"
@@ -67,14 +68,23 @@ QDateTime ToQDateTime(TDateTime time) {
 // --- handlers ---
 
 void TPCBSetupForm::OKButtonClick() {
+    const std::string label = LabelEdit0->text().toStdString();
+    const bool storeLabel = ChangeLabels && label != Prvek->Nazev(-1, false, false, false);
+    if (storeLabel) {
+        // A label that cannot be stored whole keeps the dialog open with what was typed.
+        if (const std::string refusal = LabelRefusal(*Prvek, -1, label); !refusal.empty()) {
+            ShowMessage(refusal);
+            LabelEdit0->setFocus();
+            return;
+        }
+    }
     for (TPCBSetupPage* page : pages_) page->OKButtonClick(*this);
     TakeEdits();
     // A page that cannot put its settings into the image leaves the stored copy as it was.
     if (GridsToModbusTemp()) {
         StoreModbusConfigToElement(Session, {SearchCombo->currentIndex(), ModbusChangeMark.Tag(), std::nullopt}, *Prvek);
     }
-    if (ChangeLabels) {
-        const std::string label = LabelEdit0->text().toStdString();
+    if (storeLabel) {
         Prvek->NastavNazev(-1, label);
         Prvek->NastavNazev(0, label);
     }
@@ -219,6 +229,8 @@ void TPCBSetupForm::ShowRTCView() {
     RTCLabel->setText(Q(view.labelText));
     RTCResetButton->setText(Q(view.setButtonText));
     RTCResetButton->setToolTip(Q(view.setButtonHint));
+    // Without a gateway time the picker stands at its minimum, which shows the view's text.
+    if (view.gatewayTime <= 0) RTCPicker->setSpecialValueText(Q(view.pickerText));
     RTCPicker->setDateTime(view.gatewayTime > 0 ? ToQDateTime(view.gatewayTime) : RTCPicker->minimumDateTime());
     RTCDeltaLabel->setText(Q(view.deltaText));
     SetTextColour(RTCDeltaLabel, RTCColour(view.deltaColour));

@@ -32,7 +32,7 @@
 #include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/radio/tolk_kernel.h"
-#include "gui/common/label_edits.h"
+#include "gui/common/label_slot_edit.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ void TSbcgateSetupForm::BuildLeftPanel() {
     ElementGroup = Named(new QGroupBox, "ElementGroup");
     ElementLabel = Named(new QLabel, "ElementLabel");
     LabelEdit0 = Named(new QLineEdit, "LabelEdit0");
-    LimitLabelEdit(LabelEdit0, kLabelRoom);
+    LimitLabelEdit(*LabelEdit0, *Prvek, -1);
     auto* element = new QHBoxLayout(ElementGroup);
     element->addWidget(ElementLabel);
     element->addWidget(LabelEdit0, 1);
@@ -367,7 +367,6 @@ void TSbcgateSetupForm::FormShow() {
     CancelButton->setText(Q(LngText(Prvek->lngSoubor, "Buttons/Cancel")));
     AdvanceBitBtn->setText(Lng("Buttons/Advance"));
     ElementLabel->setText(Q(LngText(Prvek->lngSoubor, "Config/Label")));
-    LimitLabelEdit(LabelEdit0, *Prvek, -1);
     LabelEdit0->setText(Q(Prvek->Nazev(-1, false, false, false)));
     setWindowTitle(Q(Prvek->Nazev(63, false, false, false) + " ( ID: " +
                      IntToHexStrAnsi(static_cast<uint32_t>(Prvek->ID) & 0xFFFFFF, 6) + " )"));
@@ -651,8 +650,17 @@ bool TSbcgateSetupForm::ExportConfig(const std::string& FileName) {
 }
 
 void TSbcgateSetupForm::OKButtonClick() {
-    if (ChangeLabels) {
-        const std::string label = S(LabelEdit0->text());
+    const std::string label = S(LabelEdit0->text());
+    if (ChangeLabels && label != Prvek->Nazev(-1, false, false, false)) {
+        // A label that cannot be stored whole keeps the dialog open with what was typed.
+        if (const std::string refusal = LabelRefusal(*Prvek, -1, label); !refusal.empty()) {
+            MessageRequest request;
+            request.text = refusal;
+            request.icon = MessageIcon::Warning;
+            Ctx().messagePort().ShowMessage(request);
+            LabelEdit0->setFocus();
+            return;
+        }
         Prvek->NastavNazev(-1, label);
         Prvek->NastavNazev(0, label);
     }

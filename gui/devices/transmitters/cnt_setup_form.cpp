@@ -38,7 +38,7 @@
 #include "gui/common/bgr_color.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"
-#include "gui/common/label_edits.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/common/shape_widget.h"
 
@@ -155,7 +155,7 @@ void TTCntSetupForm::BuildTop(QVBoxLayout& main) {
     ElementLabel = new QLabel(LabelsBox);
     LabelEdit0 = new QLineEdit(LabelsBox);
     LabelEdit0->setObjectName(QStringLiteral("LabelEdit0"));
-    LimitLabelEdit(LabelEdit0, kLabelRoom);
+    LimitLabelEdit(*LabelEdit0, kLabelRoom);
     ElementLabel->setBuddy(LabelEdit0);
     labels->addWidget(ElementLabel);
     labels->addWidget(LabelEdit0, 1);
@@ -235,7 +235,7 @@ TTCntSetupForm::TObjCfgControls TTCntSetupForm::BuildObjCfg(int32_t obj, QWidget
     auto* grid = new QVBoxLayout(c.Group);
     c.NameEdit = new QLineEdit(c.Group);
     c.NameEdit->setObjectName("Obj" + n + "NameEdit");
-    LimitLabelEdit(c.NameEdit, kLabelRoom);
+    LimitLabelEdit(*c.NameEdit, kLabelRoom);
     SetControlTag(c.NameEdit, ccName);
     connect(c.NameEdit, &QLineEdit::textChanged, this, [this, obj] { LabelEditChange(obj); });
     grid->addWidget(c.NameEdit);
@@ -463,10 +463,10 @@ void TTCntSetupForm::FormShow() {
 
     setWindowTitle(L("Config/Setting") + " - " + Q(Prvek->Nazev(63, true, false, false)) + " (ID:" +
                    Q(IntToHexStrAnsi(static_cast<uint32_t>(Prvek->ID) & 0xFFFFFF, 6)) + ")");
-    LimitLabelEdit(LabelEdit0, *Prvek, -1);
+    LimitLabelEdit(*LabelEdit0, *Prvek, -1);
     LabelEdit0->setText(Q(Prvek->Nazev(-1, false, false, false)));
     for (int32_t i = 0; i < 2; ++i) {
-        LimitLabelEdit(ObjCfg[static_cast<size_t>(i)].NameEdit, *Prvek, i);
+        LimitLabelEdit(*ObjCfg[static_cast<size_t>(i)].NameEdit, *Prvek, i);
         ObjCfg[static_cast<size_t>(i)].NameEdit->setText(Q(Prvek->Nazev(i, false, false, false)));
     }
 

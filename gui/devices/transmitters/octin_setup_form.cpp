@@ -26,7 +26,7 @@
 #include "core/model/program_context.h"
 #include "gui/common/bgr_color.h"
 #include "gui/common/control_tags.h"
-#include "gui/common/label_edits.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/shape_widget.h"
 #include "gui/devices/transmitters/inp_analyse_cfg_form.h"
 #include "gui/devices/transmitters/obj_contact_cfg_form.h"
@@ -97,7 +97,7 @@ void TOctinSetupForm::BuildControls() {
     ElementLabel = new QLabel(ElementBox);
     LabelEdit0 = new QLineEdit(ElementBox);
     LabelEdit0->setObjectName(QStringLiteral("LabelEdit0"));
-    LimitLabelEdit(LabelEdit0, kLabelRoom);
+    LimitLabelEdit(*LabelEdit0, kLabelRoom);
     top->addWidget(ElementLabel);
     top->addWidget(LabelEdit0, 1);
     main->addWidget(ElementBox);
@@ -272,7 +272,7 @@ void TOctinSetupForm::BuildCfgRow(int32_t i) {
         connect(button, &QToolButton::clicked, this, [this, i] { ObjXCfgClick(i); });
     row.NameEdit = new QLineEdit(InpCfgChPanel);
     row.NameEdit->setGeometry(kNameX, y + 8, kNameWidth, 24);
-    LimitLabelEdit(row.NameEdit, kLabelRoom);
+    LimitLabelEdit(*row.NameEdit, kLabelRoom);
     connect(row.NameEdit, &QLineEdit::textChanged, this, [this, edit = row.NameEdit] { GrNameChange(*ESetup, edit); });
 }
 

@@ -281,60 +281,69 @@ TEST(ElementNames, LabelsAreCutAtCharacterBoundaries) {
     }
 }
 
-// What a label edit lets through fits the slot: the slot's room follows its placement, and a
-// label fitted to that room is stored whole, whatever code page it needs; one more character
-// would not fit.
-TEST(ElementNames, LabelsFittedToTheSlotRoomAreStoredWhole) {
-    auto times = [](const std::string& s, int n) {
+// An edit holds no more of a label than its slot keeps: what LabelKeptPart keeps is stored
+// whole and reads back unchanged; a longer label is refused with the part the slot would keep.
+TEST(ElementNames, ALabelEditKeepsWhatItsSlotKeeps) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    Ctx().ansiCodePage = "windows-1250";
+    const auto times = [](const std::string& s, int n) {
         std::string r;
         for (int i = 0; i < n; ++i) r += s;
         return r;
     };
-    const std::string cz = "\u010D";       // windows-1250, the system page: no code-page byte
-    const std::string ru = "\u0436";       // windows-1251: a code-page byte
-    const std::string hy = "\u0531";       // UTF-8, two bytes
-    const std::string smile = "\U0001F600";  // UTF-8, four bytes, two UTF-16 units
-    struct Case {
-        std::string typed;
-        std::string withoutPlace;  // 31 bytes of room
-        std::string withPlace;     // 24 bytes
+    const std::string az = "Abcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string cz = "Kuchyň přízemí a schodiště do sklepa";  // windows-1250: a byte each, no code-page byte
+    const std::string ru = times("К", 40);                        // windows-1251: a code-page byte first
+    const std::string zh = times("厨", 12);                        // UTF-8: three bytes each
+    const std::string hy = times("\u0531", 40);                   // UTF-8: two bytes each
+    const std::string smile = times("\U0001F600", 10);            // UTF-8: four bytes, two UTF-16 units
+    const struct {
+        std::string label;
+        bool placed;
+        std::string kept;
+    } cases[] = {
+        {az.substr(0, 31), false, az.substr(0, 31)},
+        {az.substr(0, 32), false, az.substr(0, 31)},
+        {az.substr(0, 32), true, az.substr(0, 24)},
+        {cz, false, "Kuchyň přízemí a schodiště do s"},
+        {ru, false, times("К", 30)},
+        {ru, true, times("К", 23)},
+        {zh, false, times("厨", 10)},
+        {zh, true, times("厨", 7)},
+        {hy, false, times("\u0531", 15)},
+        {hy, true, times("\u0531", 11)},
+        {smile, false, times("\U0001F600", 7)},
+        {smile, true, times("\U0001F600", 5)},
+        // A code-page byte is needed only once a character of that page is kept.
+        {std::string(29, 'a') + "К", false, std::string(29, 'a') + "К"},
+        {std::string(30, 'a') + "К", false, std::string(30, 'a')},
+        {std::string(29, 'a') + "К", true, std::string(24, 'a')},
+        {"", false, ""},
     };
-    const Case cases[] = {
-        {std::string(40, 'x'), std::string(31, 'x'), std::string(24, 'x')},
-        {times(cz, 40), times(cz, 31), times(cz, 24)},
-        {times(ru, 40), times(ru, 30), times(ru, 23)},
-        {times(hy, 40), times(hy, 15), times(hy, 11)},
-        {times(smile, 10), times(smile, 7), times(smile, 5)},
-        {std::string(29, 'a') + ru, std::string(29, 'a') + ru, std::string(24, 'a')},
-        {std::string(30, 'a') + ru, std::string(30, 'a'), std::string(24, 'a')},
-        {"", "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        for (const bool placed : {false, true}) {
-            auto e = Device();
-            if (placed) {
-                ASSERT_GT(e->NastavUmisteni(-1, Place()), 0);
-            }
-            const int room = LabelRoom(*e, -1);
-            EXPECT_EQ(room, placed ? 24 : 31);
-            const std::string& expected = placed ? c.withPlace : c.withoutPlace;
-            const std::string fitted = FitLabelToRoom(c.typed, room);
-            EXPECT_EQ(fitted, expected);
-            EXPECT_LE(LabelStoredSize(fitted), static_cast<size_t>(room));
-            ASSERT_GT(e->NastavNazev(-1, fitted), 0);
-            EXPECT_EQ(e->Nazev(-1, false, false, false), fitted) << "stored whole";
-            if (fitted != c.typed) {
-                const std::u16string typed = Utf8ToUtf16(c.typed);
-                size_t next = Utf8ToUtf16(fitted).size();
-                next += typed[next] >= 0xD800 && typed[next] <= 0xDBFF ? 2 : 1;  // one whole character more
-                const std::string longer = Utf16ToUtf8(std::u16string_view(typed).substr(0, next));
-                EXPECT_GT(LabelStoredSize(longer), static_cast<size_t>(room)) << "the longest that fits";
-            }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label + (c.placed ? " / placed" : ""));
+        auto e = Device();
+        if (c.placed) {
+            ASSERT_GT(e->NastavUmisteni(-1, Place()), 0);
+        }
+        const int32_t room = LabelRoom(*e, -1);
+        EXPECT_EQ(room, c.placed ? 24 : 31);
+        EXPECT_EQ(LabelKeptPart(c.label, room), c.kept);
+        ASSERT_GT(e->NastavNazev(-1, c.kept), 0);
+        EXPECT_EQ(e->Nazev(-1, false, false, false), c.kept) << "stored whole";
+        const std::string refusal = LabelRefusal(*e, -1, c.label);
+        if (c.kept == c.label) {
+            EXPECT_EQ(refusal, "");
+        } else {
+            EXPECT_NE(refusal.find("\"" + c.kept + "\""), std::string::npos) << refusal;
         }
     }
+
+    // A device whose name memory was never read has no slot: nothing can be kept.
     auto unread = Device(0);
-    EXPECT_EQ(LabelRoom(*unread, -1), 31) << "a slot not read counts as one without a placement";
+    EXPECT_EQ(LabelRoom(*unread, -1), -1);
+    EXPECT_EQ(LabelRefusal(*unread, -1, "Hall"), LngText(nullptr, "Config/LabelNoNameMemory"));
+    EXPECT_EQ(LabelRoom(*Device(), kObjects), -1) << "no slot beyond the objects";
 }
 
 TEST(ElementNames, SlotMaintenanceForTheTextLoader) {

@@ -12,6 +12,7 @@
 #include "core/devices/gateways/gatix_element.h"
 #include "core/devices/gateways/gatix_emulator_writes.h"
 #include "core/devices/gateways/gatix_modbus_session.h"
+#include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/sub_channel.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
@@ -107,11 +108,41 @@ TEST_F(GatixEmulatorChannelsTest, AnObjectWithoutConfigurationGetsItsTypeAndEdit
     EXPECT_EQ(SubsOf(data), (std::vector<Sub>{{0, 25, "?_1"}, {1, 0x0119, "Meter 2"}}));
 }
 
-TEST(GatixMapUnknown, OnlyAKnownVariantWithoutObjectTypes) {
+// Byte 1 tells the device whether the emulator has channels: a change of it is written to the
+// device like a change of any other configuration byte; the same byte, a kept byte or a stub
+// the device never gave is not.
+TEST_F(GatixEmulatorChannelsTest, AChangedByte1IsMarkedForWriting) {
+    const TZ9GatixCfgRegMap withChannels = MapWithType(9, 2, 0, 0, 3100, 3);
+    const TZ9GatixCfgRegMap withoutChannels = MapWithType(19, 2, 0, 0, 3200, 11);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> config;
+        const TZ9GatixCfgRegMap& map;
+        bool keepByte1;
+        std::vector<uint8_t> stored;
+        int32_t state;
+    } cases[] = {
+        {"channels come", {92, 0xD0, 7, 0}, withChannels, false, {92, 0xD8, 7, 0}, msChange},
+        {"channels go", {92, 0xD8, 7, 0}, withoutChannels, false, {92, 0, 7, 0}, msChange},
+        {"the same byte", {92, 0xD8, 7, 0}, withChannels, false, {92, 0xD8, 7, 0}, msRead},
+        {"kept while no map describes the gateway", {92, 0xD0, 7, 0}, withoutChannels, true, {92, 0xD0, 7, 0}, msRead},
+        {"a stub of the program's own", {}, withChannels, false, {92, 0xD8}, msRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        percent.MemConfig = c.config;
+        percent.MemConfigState = msRead;
+        channels.StoreToElement(*gate, c.map, c.keepByte1);
+        EXPECT_EQ(percent.MemConfig, c.stored);
+        EXPECT_EQ(percent.MemConfigState, c.state);
+    }
+}
+
+TEST(GatixMapUnknown, WhileTheMapHoldsNoObjectTypes) {
     GatixModbusSession session;
-    EXPECT_FALSE(GatixMapUnknown(session)) << "nothing stored";
+    EXPECT_TRUE(GatixMapUnknown(session)) << "nothing stored or read";
     session.ModbusAppVariant = 12;
-    EXPECT_TRUE(GatixMapUnknown(session));
+    EXPECT_TRUE(GatixMapUnknown(session)) << "a stored variant without its map";
     session.MBConfigMap = MapWithType(9, 1, 0, 0, 3100, 3);
     EXPECT_FALSE(GatixMapUnknown(session));
 }

@@ -93,7 +93,8 @@ TEST_F(GatixTransferTest, AFullReadTakesEveryAreaInItsBlocksAfterItsPause) {
 }
 
 // A request that fails three times ends the read there: nothing after it is read, the
-// message is ReadError, and the grids still take what was read.
+// message is ReadError, and the grids still take what was read; the pending-change mark is
+// cleared only by a read that went through (the dialog does not match the gateway otherwise).
 TEST_F(GatixTransferTest, AFullReadEndsAtTheFirstRequestThatFailsThreeTimes) {
     const struct {
         const char* what;
@@ -137,9 +138,12 @@ TEST_F(GatixTransferTest, AFullReadEndsAtTheFirstRequestThatFailsThreeTimes) {
         EXPECT_EQ(errors, c.errorLines);
         EXPECT_EQ(view.messages, std::vector<std::string>{LngText(nullptr, c.done ? "Gatix/Config/ModbusSheet/ReadDone"
                                                                                  : "Gatix/Config/ModbusSheet/ReadError")});
-        ASSERT_GE(view.hooks.size(), 2u);
-        EXPECT_EQ(view.hooks[view.hooks.size() - 2], "ModbusTempToGrids");
-        EXPECT_EQ(view.hooks.back(), "SetModbusChangeMark 0");
+        ASSERT_GE(view.hooks.size(), c.done ? 2u : 1u);
+        const std::vector<std::string> ending(view.hooks.end() - (c.done ? 2 : 1), view.hooks.end());
+        const std::vector<std::string> expected =
+            c.done ? std::vector<std::string>{"ModbusTempToGrids", "SetModbusChangeMark 0"} : std::vector<std::string>{"ModbusTempToGrids"};
+        EXPECT_EQ(ending, expected);
+        EXPECT_EQ(std::count(view.hooks.begin(), view.hooks.end(), "SetModbusChangeMark 0"), c.done ? 1 : 0);
         sim->ClearFault();
     }
 }

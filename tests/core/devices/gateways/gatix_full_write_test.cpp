@@ -197,6 +197,37 @@ TEST_F(GatixFullWriteTest, AStepFailedThreeTimesStopsTheRestWhateverLockStepsFol
         EXPECT_EQ(session.ModbusAppRunState, c.runState);
         EXPECT_EQ(view.messages, std::vector<std::string>{Message("WriteError")});
         for (const std::string& line : StepLines()) EXPECT_EQ(line.find(" - Lock "), std::string::npos) << line;
+        EXPECT_EQ(view.hooks, std::vector<std::string>{"GridsToModbusTemp"}) << "the changes stay marked as unwritten";
+    }
+}
+
+// A gateway that goes away in the middle of the write: the write ends there and the dialog's
+// changes stay marked as unwritten, as after a refused step.
+TEST_F(GatixFullWriteTest, AGatewayLostMidWriteLeavesTheChangesMarked) {
+    const struct {
+        const char* what;
+        GatixSimFault fault;
+    } cases[] = {
+        {"the connection closed before the reply", GatixSimFault::DropBeforeReply},
+        {"the connection closed in the middle of the reply", GatixSimFault::DropMidReply},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartChecked(15);
+        PatternFromGrids();
+        // From the first block of type 2 on, the gateway answers nothing whole any more.
+        sim->ArmFaultOn(c.fault, 1000, 0, [gone = false](const GatixSimRequest& request) mutable {
+            gone = gone || (request.function == 16 && request.start == 200);
+            return gone;
+        });
+
+        const GatixModbusResult result = Run(session.StartModbusWrite());
+
+        EXPECT_NE(result.value, 1);
+        EXPECT_NE(result.outcome, ModbusOutcome::Ok);
+        EXPECT_EQ(sim->Reg(98), kGatixUnlockCode) << "never resumed: the run code was not sent";
+        EXPECT_EQ(view.hooks, std::vector<std::string>{"GridsToModbusTemp"});
+        for (const std::string& message : view.messages) EXPECT_NE(message, Message("WriteDone"));
     }
 }
 
@@ -230,6 +261,7 @@ TEST_F(GatixFullWriteTest, GridsThatCannotBeTakenSendNothing) {
     EXPECT_TRUE(Writes().empty());
     EXPECT_EQ(view.messages, std::vector<std::string>{Message("WriteError")});
     EXPECT_EQ(sim->Reg(98), kGatixRunCode);
+    EXPECT_EQ(view.hooks, std::vector<std::string>{"GridsToModbusTemp"}) << "nothing written, the mark stays";
 }
 
 }  // namespace

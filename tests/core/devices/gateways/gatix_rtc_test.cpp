@@ -94,7 +94,7 @@ TEST_F(GatixClockTest, TheClockSetStartsOnlyWithAClockAndItsLock) {
     EXPECT_TRUE(Writes().empty());
 }
 
-TEST_F(GatixClockTest, TheClockReadTakesTheGatewayTimeAndAFailedOneSaysSoTwice) {
+TEST_F(GatixClockTest, TheClockReadTakesTheGatewayTimeAndAFailedOneSaysSoOnce) {
     StartChecked(12);
     sim->SetClock({2023, 1, 2, 3, 4, 5, 0});
     GatixModbusResult result = Run(session.StartRTCRead());
@@ -108,7 +108,29 @@ TEST_F(GatixClockTest, TheClockReadTakesTheGatewayTimeAndAFailedOneSaysSoTwice) 
     session.ModbusUnitIDText = "7";  // a unit the gateway does not answer
     result = Run(session.StartRTCRead());
     EXPECT_EQ(result.value, -1);
-    EXPECT_EQ(view.messages, std::vector<std::string>(2, Message("ReadError")));
+    EXPECT_EQ(view.messages, std::vector<std::string>{Message("ReadError")});
+    EXPECT_EQ(session.RTCView().pickerText, "--:--:-- --.--.----") << "what was read before is forgotten";
+}
+
+// Clock registers that hold no date (a gateway whose clock was never set, or lost it) are read
+// without an error; the date is unknown, never a moment of 1899, and the clock may be set.
+TEST_F(GatixClockTest, AClockWithoutAValidDateIsShownAsUnknown) {
+    const CalendarTime noDates[] = {{0, 0, 0, 0, 0, 0, 0}, {2024, 13, 1, 0, 0, 0, 0}, {2024, 2, 30, 25, 0, 0, 0}};
+    StartChecked(12);
+    for (const CalendarTime& registers : noDates) {
+        SCOPED_TRACE(registers.month);
+        sim->SetClock(registers);
+        view.messages.clear();
+        EXPECT_EQ(Run(session.StartRTCRead()).value, 1);
+        EXPECT_TRUE(view.messages.empty());
+        EXPECT_EQ(session.RTC_DeviceTime, 0);
+        const GatixRTCView shown = session.RTCView();
+        EXPECT_EQ(shown.pickerText, LngText(nullptr, "Gatix/Config/ModbusSheet/ModbusRTCUnknown"));
+        EXPECT_EQ(shown.gatewayTime, 0);
+        EXPECT_TRUE(shown.deltaText.starts_with(Message("ModbusRTCInvalid") + "    (PC: ")) << shown.deltaText;
+        EXPECT_EQ(shown.deltaColour, GatixRTCColour::Red);
+        EXPECT_TRUE(shown.setButtonVisible);
+    }
 }
 
 // --- the clock controls' model ---
@@ -166,15 +188,18 @@ TEST_F(GatixRTCViewTest, WhatIsShownFollowsTheMapAndWhatWasRead) {
     apart.MBCfg[85] = {};
     SetMBCfgReg(apart, 87, 1, rkSecond, "Second", false);
     const TDateTime device = local + 100 * kSecond;
+    const std::string unknown = LngText(nullptr, "Gatix/Config/ModbusSheet/ModbusRTCUnknown");
     const struct {
         const char* what;
         TZ9GatixCfgRegMap map;
         TDateTime device, local;
         bool available, settable, delta, setButton;
-        const char* picker;
+        std::string picker;
     } cases[] = {
         {"read", clockMap, device, local, true, true, true, true, "12:02:10 4.3.2025"},
         {"not read", clockMap, 0, 0, true, true, false, false, "--:--:-- --.--.----"},
+        {"read, but no date", clockMap, 0, local, true, true, true, true, unknown},
+        {"read, but no date, no clock lock", withoutLock, 0, local, true, false, false, false, unknown},
         {"no clock lock", withoutLock, device, local, true, false, false, false, "12:02:10 4.3.2025"},
         {"no clock", TZ9GatixCfgRegMap{}, device, local, false, false, false, false, "--:--:-- --.--.----"},
         {"second not 5 above the year", apart, device, local, false, false, false, false, "--:--:-- --.--.----"},

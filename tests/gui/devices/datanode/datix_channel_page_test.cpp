@@ -275,7 +275,7 @@ TEST_F(DatixChannelPageTest, TransmitGroupsSwitchEditAndName) {
     CheckPicture(form, "datix_tx_setup.png");
 
     name->click();
-    const QString copied = QString::fromStdString(FitLabelToRoom(name->toolTip().toStdString(), kLabelRoom));
+    const QString copied = QString::fromStdString(LabelKeptPart(name->toolTip().toStdString(), kLabelRoom));
     EXPECT_EQ(edit->text(), copied);
     EXPECT_EQ(form.State.ChannelLabels[1], copied.toStdString());
     EXPECT_TRUE(form.State.ChangeLabels);

@@ -28,6 +28,7 @@
 #include "core/devices/gateways/gatix_variant_files.h"
 #include "core/model/language.h"
 #include "core/model/level_texts.h"
+#include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/sub_channel.h"
@@ -303,6 +304,7 @@ TEST_F(PCBEmulatorPagesTest, PercentEmulatorRowsPanelAndTwoWordWrite) {
     EXPECT_EQ(grid->rowCount(), 4);
     form->OKButton->click();
     EXPECT_EQ(percent.MemConfig[1], 0xD8);
+    EXPECT_EQ(percent.MemConfigState, msChange) << "the channels' byte changed from $D0: it is to be written";
     EXPECT_EQ(SubsOf(percent), (std::vector<Sub>{{0, 92, "Hall"}, {1, 92, "Stairs"}, {2, 92, "Terrace"}, {3, 92, "Z9EPerc_4"}}));
 }
 
@@ -387,13 +389,15 @@ TEST_F(PCBEmulatorPagesTest, ValueSetEditsStoreAsTypedAndBadTextGivesWayOnLeavin
     EXPECT_FALSE(c[9].Value->isHidden());
 }
 
-TEST_F(PCBEmulatorPagesTest, OkWithoutAConnectionKeepsTheChannelsAndByte1WhileTheStoredMapIsUnknown) {
+// Without a map of the gateway the dialog knows nothing of its emulators: byte 1 stays as the
+// device gave it and nothing is marked for writing (a cleared byte would switch them off).
+TEST_F(PCBEmulatorPagesTest, OkWithoutAConnectionKeepsTheChannelsAndByte1WhileNoMapDescribesTheGateway) {
     struct Case {
         bool storedVariant;
         uint8_t percentByte1;
         uint8_t dataByte1;
     };
-    for (const Case& c : {Case{false, 0, 0}, Case{true, 0xD0, 0x90}}) {
+    for (const Case& c : {Case{false, 0xD0, 0x90}, Case{true, 0xD0, 0x90}}) {
         gate = MakeGateway<TTOLKElementPCB>(0xE01230, 4);
         if (c.storedVariant) {
             // A variant that no variant file describes.
@@ -415,6 +419,8 @@ TEST_F(PCBEmulatorPagesTest, OkWithoutAConnectionKeepsTheChannelsAndByte1WhileTh
         EXPECT_EQ(SubsOf(*gate->ObjectOfIndex(1)), (std::vector<Sub>{{3, 105, "Door"}}));
         EXPECT_EQ(percent.MemConfig[1], c.percentByte1) << c.storedVariant;
         EXPECT_EQ(data.MemConfig[1], c.dataByte1) << c.storedVariant;
+        EXPECT_EQ(percent.MemConfigState, msRead) << c.storedVariant;
+        EXPECT_EQ(data.MemConfigState, msRead) << c.storedVariant;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,7 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/number_format.h"
+#include "core/model/place.h"
 #include "core/model/program_context.h"
 #include "core/platform/safe_file.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
@@ -303,7 +305,75 @@ TEST_F(PCBSetupFormTest, ARefusedWriteEndsInWriteErrorWithEveryControlEnabled) {
             EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
         for (QWidget* unwired : {static_cast<QWidget*>(form.ModbusUIDSetButton), static_cast<QWidget*>(form.ModbusIPSetupButton)})
             EXPECT_FALSE(unwired->isEnabled()) << unwired->objectName().toStdString() << " has no command yet";
-        EXPECT_FALSE(form.ModbusChangePanel->isVisible()) << "cleared whether the write went through or not";
+        EXPECT_TRUE(form.ModbusChangePanel->isVisible()) << "the changes were not written";
+        EXPECT_EQ(form.ModbusChangeMark.Tag(), 1);
+    });
+}
+
+// A write that does not go through, refused or cut off by a gateway that stops in the middle,
+// leaves the changes marked as unwritten: in the dialog, in what OK stores with the element, and
+// in the dialog opened again.
+TEST_F(PCBSetupFormTest, AFailedWriteKeepsThePendingMarkThroughOkAndReopening) {
+    const struct {
+        const char* what;
+        bool stopMidWrite;  // else the gateway refuses every write
+    } cases[] = {{"refused", false}, {"the gateway stopped in the middle", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gate = MakeGateway<TTOLKElementPCB>(0xE01230, 4);
+        gate->ElementClassType = ectPCB;
+        TestCtx().messages->shown.clear();
+        StartGateway(Identity());
+        EXPECT_EQ(Open([&](TPCBSetupForm& form) {
+                      Click(form, form.ModbusCheckReadButton);
+                      TestCtx().messages->shown.clear();
+                      form.SetModbusChangeMark(1);
+                      if (!c.stopMidWrite) {
+                          sim->ArmFaultOn(GatixSimFault::Exception, 1000, 4, [](const GatixSimRequest& r) { return r.function != 3; });
+                          Click(form, form.ModbusWriteButton);
+                      } else {
+                          form.ModbusWriteButton->click();
+                          // Past the unlock and the visibility, inside the configuration blocks.
+                          EXPECT_TRUE(RunUntil([&] {
+                              if (const std::optional<uint32_t> deadline = form.Session.PauseDeadline())
+                                  TestCtx().clock->Advance(*deadline - TestCtx().clock->TickMs());
+                              for (const GatixSimRequest& r : sim->Requests())
+                                  if (r.function != 3 && r.start > 98) return true;
+                              return false;
+                          }));
+                          sim->Stop();
+                          Settle(form);
+                      }
+                      for (const std::string& message : Messages())
+                          EXPECT_NE(message, Text("Gatix/Config/ModbusSheet/WriteDone"));
+                      EXPECT_FALSE(Messages().empty()) << "the failure is said";
+                      EXPECT_TRUE(form.ModbusChangePanel->isVisible());
+                      EXPECT_EQ(form.ModbusChangeMark.Tag(), 1);
+                      form.OKButton->click();
+                  }),
+                  mrOk);
+        const uint32_t summary = static_cast<uint32_t>(gate->CfgPlus.GetValueDefNC(kGatixCfgPlusSummary, 0));
+        EXPECT_EQ(summary >> 24 & 0x3F, 1u) << "the element keeps the mark";
+        Open([](TPCBSetupForm& form) {
+            EXPECT_TRUE(form.ModbusChangePanel->isVisibleTo(&form)) << "and the dialog shows it again";
+            EXPECT_EQ(form.ModbusChangeMark.Tag(), 1);
+            form.CancelButton->click();
+        });
+    }
+}
+
+// A failed read leaves the mark too: the dialog does not match the gateway.
+TEST_F(PCBSetupFormTest, AFailedReadKeepsThePendingMark) {
+    StartGateway(Identity());
+    Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        TestCtx().messages->shown.clear();
+        form.SetModbusChangeMark(4);
+        sim->ArmFaultOn(GatixSimFault::Exception, 3, 4, [](const GatixSimRequest& r) { return r.start == 94; });
+        Click(form, form.ModbusReadButton);
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/ReadError")});
+        EXPECT_TRUE(form.ModbusChangePanel->isVisible());
+        EXPECT_EQ(form.ModbusChangeMark.Tag(), 4);
     });
 }
 
@@ -330,6 +400,38 @@ TEST_F(PCBSetupFormTest, TheClockSetButtonShowsOnlyWhenTheGatewayClockIsOffByMor
         EXPECT_FALSE(form.RTCResetButton->isVisible()) << "set to the PC's time";
         EXPECT_EQ(form.RTCPicker->dateTime().toString("HH:mm:ss d.M.yyyy").toStdString(),
                   form.RTCPicker->text().toStdString());
+    });
+}
+
+// A gateway clock whose registers hold no date shows the date as unknown, never a day of 1899,
+// and offers to set it; a clock read that fails says ReadError once and forgets the clock.
+TEST_F(PCBSetupFormTest, AClockWithoutADateIsUnknownAndAFailedClockReadSaysSoOnce) {
+    StartGateway(Identity());
+    sim->SetClock({0, 0, 0, 0, 0, 0, 0});
+    Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_TRUE(Messages().size() <= 1u) << "at most the radio ID's message";
+        TestCtx().messages->shown.clear();
+        Click(form, form.RTCReadButton);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(form.RTCPicker->text().toStdString(), Text("Gatix/Config/ModbusSheet/ModbusRTCUnknown"));
+        EXPECT_FALSE(form.RTCPicker->text().contains("1899"));
+        EXPECT_TRUE(form.RTCDeltaLabel->isVisible());
+        EXPECT_TRUE(form.RTCDeltaLabel->text().startsWith(QString::fromStdString(Text("Gatix/Config/ModbusSheet/ModbusRTCInvalid"))))
+            << form.RTCDeltaLabel->text().toStdString();
+        EXPECT_TRUE(form.RTCResetButton->isVisible()) << "a clock without a date is one to set";
+        CheckPicture(form, "pcb_setup_form_clock_unknown.png");
+
+        // The set writes the PC's time; the next read shows it.
+        Click(form, form.RTCResetButton);
+        EXPECT_FALSE(form.RTCPicker->text().contains(QString::fromStdString(Text("Gatix/Config/ModbusSheet/ModbusRTCUnknown"))));
+        EXPECT_EQ(form.RTCPicker->dateTime().toString("HH:mm:ss d.M.yyyy").toStdString(), form.RTCPicker->text().toStdString());
+
+        TestCtx().messages->shown.clear();
+        sim->ArmFaultOn(GatixSimFault::Exception, 1000, 4, {});
+        Click(form, form.RTCReadButton);
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/ReadError")});
+        EXPECT_EQ(form.RTCPicker->text(), "--:--:-- --.--.----");
     });
 }
 
@@ -442,6 +544,67 @@ TEST_F(PCBSetupFormTest, OkStoresANewNameAndCancelLeavesTheElementAlone) {
               mrOk);
     EXPECT_EQ(gate->Nazev(-1, false, false, false), "Cellar gateway");
     EXPECT_TRUE(gate->ZmenaZobrazeni);
+}
+
+
+// The label edit holds what the gateway's name slot keeps (31 bytes, 24 beside a placement, a
+// code-page byte first for a text the system code page lacks), and OK stores it whole.
+TEST_F(PCBSetupFormTest, TheLabelEditHoldsWhatTheNameSlotKeepsAndOkStoresIt) {
+    const std::string az = "Abcdefghijklmnopqrstuvwxyz012345";  // 32 characters
+    const std::string ru = "Зал на верхнем этаже "
+                           "дома блока";  // 31 characters, windows-1251
+    const struct {
+        const char* what;
+        std::string typed;
+        bool placed;
+        std::string kept;
+    } cases[] = {
+        {"32 characters", az, false, az.substr(0, 31)},
+        {"with a code-page byte", ru, false, QString::fromStdString(ru).left(30).toStdString()},
+        {"beside a placement", az, true, az.substr(0, 24)},  // the placement stays from here on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.placed) {
+            TTOLKPlace place;
+            place.Enabled = true;
+            place.Room = 5;
+            ASSERT_GT(gate->NastavUmisteni(-1, place), 0);
+        }
+        EXPECT_EQ(Open([&](TPCBSetupForm& form) {
+                      form.LabelEdit0->clear();
+                      // Key by key, as typed (the test keyboard knows no letters beyond ASCII).
+                      for (const QChar ch : QString::fromStdString(c.typed)) {
+                          QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                          QApplication::sendEvent(form.LabelEdit0, &press);
+                      }
+                      EXPECT_EQ(form.LabelEdit0->text().toStdString(), c.kept);
+                      form.OKButton->click();
+                  }),
+                  mrOk);
+        EXPECT_EQ(gate->Nazev(-1, false, false, false), c.kept);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A gateway whose name memory was never read has no slot for a label: OK says why and keeps the
+// dialog open with what was typed; the old label can still be confirmed.
+TEST_F(PCBSetupFormTest, OkSaysWhyALabelCannotBeStoredAndKeepsTheDialogOpen) {
+    gate->MemOBJName.Mem.clear();
+    gate->MemOBJName.Length = 0;
+    gate->ZmenaZobrazeni = false;
+    EXPECT_EQ(Open([&](TPCBSetupForm& form) {
+                  QTest::keyClicks(form.LabelEdit0, "Cellar gateway");
+                  form.OKButton->click();
+                  EXPECT_EQ(Messages(), std::vector<std::string>{Text("Config/LabelNoNameMemory")});
+                  EXPECT_TRUE(form.isVisible()) << "the dialog stays";
+                  EXPECT_EQ(form.LabelEdit0->text(), "Cellar gateway");
+                  form.LabelEdit0->clear();
+                  form.OKButton->click();
+                  EXPECT_FALSE(form.isVisible());
+              }),
+              mrOk);
+    EXPECT_EQ(Messages().size(), 1u);
 }
 
 

@@ -42,7 +42,6 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
-#include "tests/gui/support/label_edit_checks.h"
 
 namespace {
 
@@ -380,12 +379,28 @@ TEST_F(SbcgateSetupFormTest, OkStoresTheLabelOnlyAndEveryOpeningStartsEmpty) {
     EXPECT_EQ(gate->Nazev(-1, false, false, false), "Attic gateway");
 }
 
-TEST_F(SbcgateSetupFormTest, TheLabelHoldsWhatItsSlotKeeps) {
+// The label edit holds what the name slot keeps, and OK stores it whole; without a slot OK says
+// why and keeps the dialog open with what was typed.
+TEST_F(SbcgateSetupFormTest, TheLabelIsStoredWholeOrOkSaysWhyNot) {
     EXPECT_EQ(Open([&](TSbcgateSetupForm& form) {
-        EXPECT_EQ(TypeTooLongLabel(form.LabelEdit0), SlotLabel());
+        form.LabelEdit0->clear();
+        QTest::keyClicks(form.LabelEdit0, "Roof gateway above the west wing");  // 32 characters
+        EXPECT_EQ(form.LabelEdit0->text(), "Roof gateway above the west win");
         form.OKButton->click();
     }), mrOk);
-    EXPECT_EQ(QString::fromStdString(gate->Nazev(-1, false, false, false)), SlotLabel());
+    EXPECT_EQ(gate->Nazev(-1, false, false, false), "Roof gateway above the west win");
+
+    gate->MemOBJName.Mem.clear();
+    gate->MemOBJName.Length = 0;
+    EXPECT_EQ(Open([&](TSbcgateSetupForm& form) {
+        QTest::keyClicks(form.LabelEdit0, "Attic gateway");
+        form.OKButton->click();
+        ASSERT_EQ(MessageCount(), 1u);
+        EXPECT_EQ(TestCtx().messages->shown[0].text, LngText(nullptr, "Config/LabelNoNameMemory"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.LabelEdit0->text(), "Attic gateway");
+        form.CancelButton->click();
+    }), mrCancel);
 }
 
 TEST_F(SbcgateSetupFormTest, AnExportThatCannotWriteIsReportedAndLeavesNoHalfFile) {

@@ -114,7 +114,10 @@ int32_t LabelRoom(const TTOLKElement& element, int32_t LabelID) {
     return kNameSlotSize - start % kNameSlotSize;
 }
 
-std::string LabelKeptPart(std::string_view utf8, int32_t room) {
+std::string LabelKeptPart(std::string_view typed, int32_t room) {
+    // Broken UTF-8 is kept with '?' for each bad byte: a slot never gets half a character.
+    const std::string text = Utf16ToUtf8(Utf8ToUtf16(typed));
+    const std::string_view utf8 = text;
     // Where each character ends, so that the label is only ever cut between characters.
     std::vector<size_t> ends;
     for (size_t at = 0; at < utf8.size();) {
@@ -134,6 +137,6 @@ std::string LabelRefusal(const TTOLKElement& element, int32_t LabelID, std::stri
     const int32_t room = LabelRoom(element, LabelID);
     if (room < 0) return LngText(element.lngSoubor, "Config/LabelNoNameMemory");
     const std::string kept = LabelKeptPart(utf8, room);
-    if (kept.size() == utf8.size()) return {};
+    if (kept == utf8) return {};
     return StrReplace(LngText(element.lngSoubor, "Config/LabelTooLong"), "%k", kept, true);
 }

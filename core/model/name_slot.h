@@ -52,7 +52,8 @@ std::string CodePageOfByte(uint8_t codePageByte);
 int32_t LabelRoom(const TTOLKElement& element, int32_t LabelID);
 
 // The longest start of a label, in whole characters, that a text area of `room` bytes keeps
-// as the label is stored (encoded as EncodeLabel chooses, its code-page byte counted).
+// as the label is stored (encoded as EncodeLabel chooses, its code-page byte counted). Broken
+// UTF-8 comes back with '?' for each bad byte.
 std::string LabelKeptPart(std::string_view utf8, int32_t room);
 
 // Why the label cannot be stored whole as the element's label LabelID (a text for the user);

@@ -318,6 +318,7 @@ TEST(ElementNames, ALabelEditKeepsWhatItsSlotKeeps) {
         {std::string(29, 'a') + "К", false, std::string(29, 'a') + "К"},
         {std::string(30, 'a') + "К", false, std::string(30, 'a')},
         {std::string(29, 'a') + "К", true, std::string(24, 'a')},
+        {"Hall \xFF\xC4", false, "Hall ??"},  // broken UTF-8: a '?' for each bad byte
         {"", false, ""},
     };
     for (const auto& c : cases) {

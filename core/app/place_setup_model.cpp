@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "core/app/project_file.h"
-#include "core/app/utf16_text_cut.h"
+#include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
+#include "core/model/name_slot.h"
 #include "core/model/program_context.h"
+#include "core/model/workspace_port.h"
 
 namespace {
 
@@ -45,6 +48,22 @@ int SelectOrAdd(TPlaceComboItems& items, int32_t value) {
 }
 
 int ItemIndex(int index, int count) { return index >= 0 && index < count ? index : 0; }
+
+// Whether the name memory holds the slot as the device keeps it: read from the device (a read
+// under way or requested would overwrite what is stored now), or, for a transmit-only device,
+// the project's own names.
+bool NameMemoryHeld(const TTOLKElement& device, int32_t labelID) {
+    int32_t start = 0;
+    if (device.ObjNameAnalyse(labelID, start) < 0) return false;
+    if (device.CMDIMode == cmdiTxOnly) return true;
+    return (device.MemOBJName.State & (msRead | msChange | msToWrite | msWrite | msWriting)) != 0;
+}
+
+bool SameLocation(const TTOLKPlace& a, const TTOLKPlace& b) {
+    return a.Enabled == b.Enabled && a.Section == b.Section && a.Floor == b.Floor && a.Room == b.Room &&
+           a.Cabinet == b.Cabinet && a.Col == b.Col && a.Row == b.Row && a.DefGroup == b.DefGroup &&
+           a.UserGroup == b.UserGroup;
+}
 
 }  // namespace
 
@@ -111,6 +130,13 @@ TPlaceSetupModel::TPlaceSetupModel(TEIOClass& eio, TTOLKProject* project) {
 TPlaceSetupModel::~TPlaceSetupModel() = default;
 
 int32_t TPlaceSetupModel::LabelID() const { return AObject ? AObject->Index : -1; }
+
+// The room the label will have: OK stores the placement first, which takes seven bytes of it.
+int TPlaceSetupModel::LabelMaxLength() const { return EditPlace.Enabled ? kLabelRoomWithPlace : kLabelRoom; }
+
+bool TPlaceSetupModel::NameSlotChanged() const {
+    return (LabelChange && label_ != ALabel) || (PlaceChange && !SameLocation(EditPlace, APlace));
+}
 
 const std::vector<std::string>& TPlaceSetupModel::RowColItems() {
     static const std::vector<std::string> items = [] {
@@ -179,9 +205,9 @@ void TPlaceSetupModel::UpdateControls() {
     view_.placeSet = set;
     view_.deviceGroupIndex = deviceGroup_;
     view_.labelMaxLength = LabelMaxLength();
-    view_.labelCut = Utf16Length(label_) > static_cast<size_t>(view_.labelMaxLength);
+    view_.labelCut = LabelStoredSize(label_) > static_cast<size_t>(view_.labelMaxLength);
     if (view_.labelCut) {
-        label_ = CutToChars(label_, view_.labelMaxLength);
+        label_ = LabelKeptPart(label_, view_.labelMaxLength);
         LabelChange = true;
     }
     view_.label = label_;
@@ -215,7 +241,7 @@ void TPlaceSetupModel::PlaceChanged() {
 // ---- handlers ----
 
 void TPlaceSetupModel::LabelEditChange(const std::string& text) {
-    label_ = CutToChars(text, LabelMaxLength());
+    label_ = LabelKeptPart(text, LabelMaxLength());
     view_.label = label_;
     LabelChange = true;
 }
@@ -323,13 +349,15 @@ void TPlaceSetupModel::PasteBtnClick() {
     PlaceChanged();
 }
 
-void TPlaceSetupModel::OKButtonClick() {
-    if (!Valid()) return;
+std::string TPlaceSetupModel::OKButtonClick() {
+    if (!Valid()) return {};
     const int32_t labelID = LabelID();
+    if (NameSlotChanged() && !NameMemoryHeld(*AElement, labelID)) return LngText(nullptr, "PlaceSetup/NameMemNotRead");
     // The placement goes first: taking one away frees the label room the new label may need.
     if (PlaceChange) AElement->NastavUmisteni(labelID, EditPlace);
     if (LabelChange) AElement->NastavNazev(labelID, label_);
     if (DeviceGroupChange) AElement->SetDeviceGroup(static_cast<uint8_t>(deviceGroup_));
+    return {};
 }
 
 // ---- label generator menu ----
@@ -368,7 +396,10 @@ TGenLabMenuState TPlaceSetupModel::GenLabPopupMenuPopup() const {
 }
 
 void TPlaceSetupModel::GenLabMenuDefaultClick(TGenLabMenuItem item, const std::string& userMacro) {
-    AProject->DevNameGenerator = item == TGenLabMenuItem::GenLabMenuUser ? userMacro : GenLabMenuHint(item);
+    const std::string macro = item == TGenLabMenuItem::GenLabMenuUser ? userMacro : GenLabMenuHint(item);
+    if (macro == AProject->DevNameGenerator) return;
+    AProject->DevNameGenerator = macro;
+    Ctx().workspacePort().NotifyProjectChanged(0);
 }
 
 std::string TPlaceSetupModel::UserMacroTitle() { return LngText(nullptr, " Name wizard"); }

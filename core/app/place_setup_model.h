@@ -34,7 +34,7 @@ struct TPlaceSetupView {
     int32_t deviceGroupIndex = 0;
 
     std::string label;
-    int labelMaxLength = 31;  // UTF-16 units
+    int labelMaxLength = 31;  // bytes the label takes in its slot (its code-page byte included)
     bool labelCut = false;    // the label was just cut: select it and give it the focus
     bool placeSet = false;    // SetButton checked, else NoneButton
 
@@ -112,13 +112,16 @@ public:
     void GroupListClick(uint8_t defGroup, uint16_t userGroup);
     void CopyBtnClick();
     void PasteBtnClick();
-    // Stores what changed in the device: label, device group, placement.
-    void OKButtonClick();
+    // Stores what changed in the device: label, device group, placement. A label or placement
+    // that the device's name memory cannot take yet (never read) stores nothing at all: the
+    // reason comes back, and the dialog stays as it is. Empty when everything was stored.
+    std::string OKButtonClick();
 
     // ---- label generator menu ----
     bool GeneratorEnabled() const { return generatorEnabled_; }
     TGenLabMenuState GenLabPopupMenuPopup() const;
     // The fixed items set the project's macro; the user item sets the macro the user entered.
+    // A new macro marks the project changed (it is saved with the project).
     void GenLabMenuDefaultClick(TGenLabMenuItem item, const std::string& userMacro = {});
     static const char* GenLabMenuCaption(TGenLabMenuItem item);
     static const char* GenLabMenuHint(TGenLabMenuItem item);
@@ -144,7 +147,9 @@ public:
 
 private:
     int32_t LabelID() const;
-    int LabelMaxLength() const { return EditPlace.Enabled ? 24 : 31; }
+    int LabelMaxLength() const;
+    // The label or the placement differs from what the device holds.
+    bool NameSlotChanged() const;
     void FillFixedItems();
     void FillSections();
     void FillFloors();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <vector>
 
 #include "core/model/element.h"
@@ -81,6 +82,11 @@ EncodedLabel EncodeLabel(std::string_view utf8) {
     return out;
 }
 
+size_t LabelStoredSize(std::string_view utf8) {
+    const EncodedLabel label = EncodeLabel(utf8);
+    return label.bytes.size() + (label.codePageByte != 0 ? 1 : 0);
+}
+
 std::string DecodeLabel(std::span<const uint8_t> textArea, bool hasCodePageByte) {
     uint8_t cpByte = 0;
     if (hasCodePageByte) {
@@ -108,11 +114,10 @@ int32_t LabelRoom(const TTOLKElement& element, int32_t LabelID) {
     return kNameSlotSize - start % kNameSlotSize;
 }
 
-std::string LabelKeptPart(std::string_view utf8, int32_t room) {
-    const auto storedSize = [](std::string_view text) {
-        const EncodedLabel label = EncodeLabel(text);
-        return label.bytes.size() + (label.codePageByte != 0 ? 1 : 0);
-    };
+std::string LabelKeptPart(std::string_view typed, int32_t room) {
+    // Broken UTF-8 is kept with '?' for each bad byte: a slot never gets half a character.
+    const std::string text = Utf16ToUtf8(Utf8ToUtf16(typed));
+    const std::string_view utf8 = text;
     // Where each character ends, so that the label is only ever cut between characters.
     std::vector<size_t> ends;
     for (size_t at = 0; at < utf8.size();) {
@@ -123,7 +128,7 @@ std::string LabelKeptPart(std::string_view utf8, int32_t room) {
     // longest start that fits is the answer.
     for (size_t n = std::min(ends.size(), static_cast<size_t>(std::max(room, 0))); n > 0; --n) {
         const std::string_view start = utf8.substr(0, ends[n - 1]);
-        if (storedSize(start) <= static_cast<size_t>(room)) return std::string(start);
+        if (LabelStoredSize(start) <= static_cast<size_t>(room)) return std::string(start);
     }
     return {};
 }
@@ -132,6 +137,6 @@ std::string LabelRefusal(const TTOLKElement& element, int32_t LabelID, std::stri
     const int32_t room = LabelRoom(element, LabelID);
     if (room < 0) return LngText(element.lngSoubor, "Config/LabelNoNameMemory");
     const std::string kept = LabelKeptPart(utf8, room);
-    if (kept.size() == utf8.size()) return {};
+    if (kept == utf8) return {};
     return StrReplace(LngText(element.lngSoubor, "Config/LabelTooLong"), "%k", kept, true);
 }

@@ -16,6 +16,9 @@ inline constexpr uint8_t kNameFlagCodePage = 0x02;
 // Code-page byte values: 1 UTF-8, 226..234 the Windows code pages 1250..1258.
 inline constexpr uint8_t kCodePageByteUtf8 = 1;
 inline constexpr int kCodePageByteOffset = 1024;
+// Bytes a slot's text area holds (code-page byte included): without and behind a placement.
+inline constexpr int kLabelRoom = kNameSlotSize - 1;
+inline constexpr int kLabelRoomWithPlace = kNameSlotSize - 8;
 
 // A label in the form stored in a slot.
 struct EncodedLabel {
@@ -29,6 +32,9 @@ struct EncodedLabel {
 // empty text, get no code-page byte.
 EncodedLabel EncodeLabel(std::string_view utf8);
 
+// Bytes a label takes in a text area as it is stored: its code-page byte and its text.
+size_t LabelStoredSize(std::string_view utf8);
+
 // The label of a text area (from the code-page byte when hasCodePageByte, else from the
 // first label byte up to the slot end) as UTF-8. The label ends at a 0 or $FF byte.
 std::string DecodeLabel(std::span<const uint8_t> textArea, bool hasCodePageByte);
@@ -41,11 +47,13 @@ size_t LabelCutLength(std::span<const uint8_t> bytes, size_t maxLen, bool utf8);
 std::string CodePageOfByte(uint8_t codePageByte);
 
 // The bytes of the text area of the element's slot for LabelID (-1 the device, 0.. an
-// object): 31 without a placement, 24 with one; -1 when the element has no usable slot.
+// object): kLabelRoom without a placement, kLabelRoomWithPlace with one; -1 when the element has
+// no usable slot (its name memory not read).
 int32_t LabelRoom(const TTOLKElement& element, int32_t LabelID);
 
 // The longest start of a label, in whole characters, that a text area of `room` bytes keeps
-// as the label is stored (encoded as EncodeLabel chooses, its code-page byte counted).
+// as the label is stored (encoded as EncodeLabel chooses, its code-page byte counted). Broken
+// UTF-8 comes back with '?' for each bad byte.
 std::string LabelKeptPart(std::string_view utf8, int32_t room);
 
 // Why the label cannot be stored whole as the element's label LabelID (a text for the user);

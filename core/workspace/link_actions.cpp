@@ -5,10 +5,12 @@
 #include <exception>
 
 #include "core/model/element.h"
+#include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/link_action_rules.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
+#include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/tree_group_children.h"
 #include "core/radio/tolk_kernel.h"
@@ -35,6 +37,18 @@ uint8_t ChannelBit(const TTOLKObject& o) { return o.Index >= 0 && o.Index < 8 ? 
 const ITreeGroupChildren* GroupNodeOf(TEIOClass* eio) {
     if (!eio || (eio->EIOValue & eioGroupMask) == 0) return nullptr;
     return dynamic_cast<const ITreeGroupChildren*>(eio);
+}
+
+// A new record whose transmitter did not write its half names no transmitter: such a link to
+// nobody is taken out again at once and the user told why no link was made.
+bool TransmitterHalfWritten(TTOLKTxRec& made, const TTOLKObject* transmitter) {
+    if (made.GetID() != 0) return true;
+    if (made.Prvek) made.Prvek->DeleteSens(&made, true, false, false);
+    TTOLKElement* device = transmitter ? transmitter->Parent : nullptr;
+    const std::string name = device ? device->Nazev(-1, true, false, false)
+                                    : IntToHexStrAnsi(static_cast<uint32_t>(transmitter ? transmitter->ID : 0), 6);
+    LinkActionMessage(LngGetTextRepl(nullptr, "Messages/TxHalfRefused", "%n", name), "", MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 // Runs one step; a step that fails with an exception is abandoned and the next one runs.
@@ -152,6 +166,10 @@ void TLinkActions::NewTxStep(TCall& call) const {
         made = call.outObj->Parent->NewSens(call.outObj, call.inObj);
     }
     if (!made) return;
+    if (!TransmitterHalfWritten(*made, call.inObj)) {
+        call.failed = false;
+        return;
+    }
     call.current = made;
     call.created = true;
     Reanalyse(call, true);
@@ -161,6 +179,10 @@ void TLinkActions::RetrStep(TCall& call) const {
     if (!call.inObj || !call.outDev || !call.outDev->IsFWParam(kFwRetr, kFwRetr)) return;
     TTOLKTxRec* made = call.outDev->NewRetr(call.inObj);
     if (!made) return;
+    if (!TransmitterHalfWritten(*made, call.inObj)) {
+        call.failed = false;
+        return;
+    }
     if (uint8_t* d = made->Data(); d && call.inType == kDestMsgType) {
         d[3] = 0x8D;
         std::fill(d + 4, d + 7, 0);
@@ -174,6 +196,10 @@ void TLinkActions::PRStep(TCall& call) const {
     if (!call.inObj || !call.outDev || !call.outDev->IsFWParam(kFwPriority, kFwPriority)) return;
     TTOLKTxRec* made = call.outDev->NewPri(call.inObj);
     if (!made) return;
+    if (!TransmitterHalfWritten(*made, call.inObj)) {
+        call.failed = false;
+        return;
+    }
     if (uint8_t* d = made->Data(); d && call.inType == kDestMsgType) {
         d[3] = 0x8D;
         std::fill(d + 4, d + 7, 0);

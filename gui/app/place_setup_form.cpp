@@ -17,7 +17,10 @@
 #include <QVBoxLayout>
 
 #include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/multi_line.h"
 
 namespace {
@@ -299,8 +302,11 @@ void TPlaceSetupForm::ConnectHandlers() {
     connect(CopyBtn, &QPushButton::clicked, this, [this] { Handle([this] { model_->CopyBtnClick(); }); });
     connect(PasteBtn, &QPushButton::clicked, this, [this] { Handle([this] { model_->PasteBtnClick(); }); });
     connect(OKButton, &QPushButton::clicked, this, [this] {
-        model_->OKButtonClick();
-        accept();
+        // A refusal keeps the dialog open with everything the user typed and chose.
+        const std::string refusal = model_->OKButtonClick();
+        if (refusal.empty()) return accept();
+        Ctx().messagePort().ShowMessage(
+            MessageRequestFromFlags(refusal, windowTitle().toStdString(), MB_OK | MB_ICONWARNING));
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -362,7 +368,7 @@ void TPlaceSetupForm::UpdateControls() {
     DeviceGroupLabel->setEnabled(v.deviceGroupEnabled);
     DeviceGroupCombo->setCurrentIndex(v.deviceGroupIndex);
     if (LabelEdit->text() != Q(v.label)) LabelEdit->setText(Q(v.label));
-    LabelEdit->setMaxLength(v.labelMaxLength);
+    LimitLabelEdit(*LabelEdit, v.labelMaxLength);
     if (v.labelCut) {
         LabelEdit->selectAll();
         LabelEdit->setFocus();

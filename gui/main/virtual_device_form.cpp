@@ -20,9 +20,11 @@
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
+#include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/workspace/virtual_device_create.h"
 #include "gui/app/device_image_bitmaps.h"
+#include "gui/common/label_slot_edit.h"
 
 namespace {
 
@@ -155,6 +157,8 @@ TVirtualDeviceForm::TVirtualDeviceForm(QWidget* owner, TDeviceImageBitmaps* bitm
     auto* nameLabel = new QLabel(Lng("VirtualDevice/PresetDeviceName"), this);
     DeviceNameEdit = new QLineEdit(this);
     DeviceNameEdit->setObjectName("DeviceNameEdit");
+    // The name becomes the label of every device made; a new device's slot has no placement.
+    LimitLabelEdit(*DeviceNameEdit, kLabelRoom);
     DeviceNameEdit->setToolTip(Lng("VirtualDevice/PresetDeviceNameHint"));
     nameLabel->setBuddy(DeviceNameEdit);
     DeviceCountCombo = new QComboBox(this);

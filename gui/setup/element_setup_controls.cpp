@@ -21,6 +21,7 @@
 #include "core/setup/retr_choice.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"
+#include "gui/common/label_slot_edit.h"
 
 namespace {
 
@@ -171,6 +172,7 @@ void GrNameInit(TTOLKElementSetup& setup, int32_t nameIndex, QLabel* nameLabel, 
     if (nameIndex < -1 || nameIndex > 7) return;
     if (nameEdit != nullptr) {
         SetControlTag(nameEdit, 1000 + nameIndex);
+        if (const TTOLKElement* element = setup.Prvek()) LimitLabelEdit(*nameEdit, *element, nameIndex);
         nameEdit->setText(QString::fromStdString(setup.ShadowNameAt(nameIndex)));
     }
     if (nameLabel == nullptr) return;

@@ -4,6 +4,7 @@
 
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
+#include "core/model/name_slot.h"
 #include "core/model/retranslator_value.h"
 
 namespace {
@@ -33,6 +34,7 @@ int32_t TActorDevicePage::AutoRepeater(int32_t deviceId) { return std::min((devi
 void TActorDevicePage::Load(TTOLKElement& Prvek) {
     DeviceID = Prvek.ID;
     DeviceName = Prvek.Nazev(-1, false, false, false);
+    NameRoom = LabelRoom(Prvek, -1);
     const TTOLKMem& base = Prvek.MemBase;
     ModeEnabled = Holds(base, kModeByte);
     RetrActiveEnabled = Holds(base, kRetrActiveByte);
@@ -86,7 +88,7 @@ void TActorDevicePage::RetrChange() {
 }
 
 void TActorDevicePage::Write(TTOLKElement& Prvek) const {
-    if (ChangeLabels) Prvek.NastavNazev(-1, DeviceName.substr(0, kNameMax));
+    if (ChangeLabels) Prvek.NastavNazev(-1, DeviceName);
     if (!ChangeConfig) return;
     TTOLKMem& base = Prvek.MemBase;
     bool written = false;

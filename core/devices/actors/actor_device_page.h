@@ -27,7 +27,6 @@ public:
     static constexpr int32_t kRetrActiveByte = 29;
     static constexpr int32_t kRetrGroupByte = 30;
     static constexpr int32_t kRetrSlotByte = 31;
-    static constexpr int32_t kNameMax = 32;
     static constexpr int32_t kSearchItems = 3;
     // RetrID of the first, second and third repeater.
     static int32_t RetrIdOf(int32_t repeater);
@@ -58,6 +57,7 @@ public:
 
     // Control values.
     std::string DeviceName;
+    int32_t NameRoom = 0;  // bytes the device's label slot holds (the name edit's limit); -1 not read
     bool ManProg = false;
     bool ManControl = false;
     int32_t SearchItem = -1;  // -1: no choice stored

@@ -202,7 +202,7 @@ void TDimmSetup2Model::Changed() { ChangeObjConfig[static_cast<size_t>(ShownChan
 void TDimmSetup2Model::ChannelLabelEditChange(const std::string& text) {
     const int32_t c = ShownChannel();
     if (c == kNoChannel || JmenoKanalu[static_cast<size_t>(c)] == text) return;
-    JmenoKanalu[static_cast<size_t>(c)] = text.substr(0, TActorDevicePage::kNameMax);
+    JmenoKanalu[static_cast<size_t>(c)] = text;
     Page.ChangeLabels = true;
 }
 

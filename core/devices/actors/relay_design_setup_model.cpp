@@ -71,8 +71,7 @@ bool TRelayDesignSetupModel::Write(TTOLKElement& Prvek) {
     if (Page.ChangeLabels)
         for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next())
             if (ChannelIndex(*o))
-                Prvek.NastavNazev(o->Index,
-                                  Channels[static_cast<size_t>(o->Index)].Name.substr(0, TActorDevicePage::kNameMax));
+                Prvek.NastavNazev(o->Index, Channels[static_cast<size_t>(o->Index)].Name);
     if (ChangeObjConfig) {
         for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) {
             if (!ChannelIndex(*o) || o->MemConfig.size() < 2) continue;

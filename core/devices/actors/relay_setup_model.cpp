@@ -107,8 +107,7 @@ void TRelaySetupModel::Write(TTOLKElement& Prvek) const {
     if (Page.ChangeLabels)
         for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next())
             if (ChannelIndex(*o))
-                Prvek.NastavNazev(o->Index,
-                                  Channels[static_cast<size_t>(o->Index)].Name.substr(0, TActorDevicePage::kNameMax));
+                Prvek.NastavNazev(o->Index, Channels[static_cast<size_t>(o->Index)].Name);
     if (!ChangeObjConfig) return;
     for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) {
         if (!ChannelIndex(*o) || o->MemConfig.size() < 2) continue;

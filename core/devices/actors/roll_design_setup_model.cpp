@@ -348,7 +348,7 @@ bool TRollDesignSetupModel::Write(TTOLKElement& Prvek) {
     const bool changeConfig = ChangeConfig || Buttons.ChangeConfig || Page.ChangeConfig;
     Page.ChangeConfig = changeConfig;
     Page.Write(Prvek);
-    if (Page.ChangeLabels) Prvek.NastavNazev(0, ChannelName.substr(0, TActorDevicePage::kNameMax));
+    if (Page.ChangeLabels) Prvek.NastavNazev(0, ChannelName);
     if (ChangeObjConfig) {
         for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) {
             bool any = false;

@@ -223,7 +223,7 @@ void TRPulseSetupModel::Write(TTOLKElement& Prvek) const {
     if (Page.ChangeLabels)
         for (int ch = 0; ch < kChannels; ++ch)
             if (Channel(Prvek, ch))
-                Prvek.NastavNazev(ch, Channels[static_cast<size_t>(ch)].Name.substr(0, TActorDevicePage::kNameMax));
+                Prvek.NastavNazev(ch, Channels[static_cast<size_t>(ch)].Name);
     for (int ch = 0; ch < kChannels; ++ch) {
         TTOLKObject* o = Channel(Prvek, ch);
         const TRPulseSetupChannel& c = Channels[static_cast<size_t>(ch)];

@@ -247,7 +247,7 @@ void TRollSetupModel::Write(TTOLKElement& Prvek) {
         if (o->Index < 0 || o->Index >= kSlots) continue;
         const TRollObj& slot = RollObj[static_cast<size_t>(o->Index)];
         if (slot.Z9Object != o) continue;
-        if (slot.ChangeLabel) Prvek.NastavNazev(o->Index, slot.JmenoKanalu.substr(0, TActorDevicePage::kNameMax));
+        if (slot.ChangeLabel) Prvek.NastavNazev(o->Index, slot.JmenoKanalu);
         if (!slot.ChangeObjConfig) continue;
         const size_t count = std::min<size_t>(o->MemConfig.size(), TRollObj::kConfigBytes);
         std::copy_n(slot.Config.begin(), count, o->MemConfig.begin());

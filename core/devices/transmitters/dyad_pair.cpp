@@ -113,21 +113,56 @@ TDyadPairSetting PairSettingOf(const TTOLKTxRec& record, const TDyadPair& pair) 
     return setting;
 }
 
-bool WriteDyadPair(TDyadPair& pair, const TDyadPairSetting& setting) {
-    if (!pair.SourceObj || !pair.DestObj || !pair.SourceObj->Parent || !pair.DestObj->Parent) return false;
+TDyadPairRefusal WriteDyadPair(TDyadPair& pair, const TDyadPairSetting& setting) {
+    if (!pair.SourceObj || !pair.DestObj || !pair.SourceObj->Parent || !pair.DestObj->Parent)
+        return TDyadPairRefusal::EndUnknown;
     TTOLKElement& sourceDevice = *pair.SourceObj->Parent;
     TTOLKElement& destDevice = *pair.DestObj->Parent;
-    if (!pair.SourceTxRec) pair.SourceTxRec = sourceDevice.NewSens(pair.SourceObj, pair.DestObj);
-    if (!pair.SourceTxRec) return false;
+    TTOLKTxRec* madeSource = nullptr;
+    if (!pair.SourceTxRec) pair.SourceTxRec = madeSource = sourceDevice.NewSens(pair.SourceObj, pair.DestObj);
+    if (!pair.SourceTxRec) return TDyadPairRefusal::SourceNotMade;
+    // Either both records stand or neither does: a source record made for nothing goes again.
+    const auto dropMadeSource = [&] {
+        if (!madeSource) return;
+        sourceDevice.DeleteSens(madeSource, true, false, false);
+        pair.SourceTxRec = nullptr;
+    };
     if (!pair.DestTxRec) pair.DestTxRec = destDevice.NewSens(pair.DestObj, pair.SourceObj);
-    if (!pair.DestTxRec) return false;
-    if (!WritePairRecords(*pair.SourceTxRec, *pair.DestTxRec, EndOf(*pair.SourceObj), EndOf(*pair.DestObj), setting))
-        return false;
+    if (!pair.DestTxRec) {
+        dropMadeSource();
+        return TDyadPairRefusal::DestNotMade;
+    }
+    if (!WritePairRecords(*pair.SourceTxRec, *pair.DestTxRec, EndOf(*pair.SourceObj), EndOf(*pair.DestObj), setting)) {
+        dropMadeSource();
+        return TDyadPairRefusal::RecordTooShort;
+    }
     pair.SourceTxRec->State = trsEDIT;
     pair.DestTxRec->State = trsEDIT;
     sourceDevice.ZmenaZobrazeni = true;
     destDevice.ZmenaZobrazeni = true;
-    return true;
+    return TDyadPairRefusal::None;
+}
+
+std::string DyadPairRefusalText(TDyadPairRefusal refusal, const TDyadPair& pair, const LanguageDocument* lng) {
+    switch (refusal) {
+        case TDyadPairRefusal::None: return {};
+        case TDyadPairRefusal::EndUnknown: {
+            // The record at hand names the device that is missing.
+            const TTOLKTxRec* known = pair.SourceObj ? pair.SourceTxRec : pair.DestTxRec;
+            if (!known) known = pair.SourceTxRec ? pair.SourceTxRec : pair.DestTxRec;
+            const uint32_t id = known ? static_cast<uint32_t>(known->GetID()) : 0;
+            return LngGetTextRepl(lng, "Dyad/Control/PartnerUnknown", "%i", IntToHexStrAnsi(id, 6));
+        }
+        case TDyadPairRefusal::SourceNotMade:
+        case TDyadPairRefusal::DestNotMade: {
+            TTOLKElement* device =
+                refusal == TDyadPairRefusal::SourceNotMade ? pair.SourceDevice() : pair.DestDevice();
+            return LngGetTextRepl(lng, "Dyad/Control/RecordNotMade", "%d",
+                                  device ? device->Nazev(-1, true, false, false) : std::string());
+        }
+        case TDyadPairRefusal::RecordTooShort: return LngTextDef(lng, "Messages/NoCoupl", "Nelze!");
+    }
+    return {};
 }
 
 std::vector<TRepeaterItem> DyadRepeaterItems(const TTOLKElements* elements, const TDyadPair& pair,

@@ -46,10 +46,21 @@ bool PairLossOnAvailable(const TDyadPair& pair);
 // The setting the records of the pair hold now (from the record a dialog was opened for).
 TDyadPairSetting PairSettingOf(const TTOLKTxRec& record, const TDyadPair& pair);
 
+// Why the records of a pair could not be written.
+enum class TDyadPairRefusal {
+    None,            // written
+    EndUnknown,      // an end's device or object is not in the project
+    SourceNotMade,   // the source device's NewSens made no record
+    DestNotMade,     // the destination device's NewSens made no record
+    RecordTooShort,  // a record has no 16 bytes
+};
+
 // Writes the setting into both records, first creating a missing one by the NewSens of its
-// device; both are then changed (state 4) and their devices redrawn. False, and nothing
-// written, when an end's object is missing or a record cannot be created.
-bool WriteDyadPair(TDyadPair& pair, const TDyadPairSetting& setting);
+// device; both are then changed (state 4) and their devices redrawn. When it cannot, nothing
+// is written and no record made on the way is kept; the reason comes back.
+TDyadPairRefusal WriteDyadPair(TDyadPair& pair, const TDyadPairSetting& setting);
+// What the user is told for a refusal (empty for None).
+std::string DyadPairRefusalText(TDyadPairRefusal refusal, const TDyadPair& pair, const LanguageDocument* lng);
 
 // The repeaters a route may take: every device of the list that takes remote control, except
 // the two ends, as label and ID, sorted by text, after the item of the direct way (ID 0).

@@ -16,7 +16,9 @@
 
 #include "core/devices/actors/actor_device_page.h"
 #include "core/model/language.h"
+#include "core/model/name_slot.h"
 #include "core/model/retranslator_value.h"
+#include "gui/common/label_slot_edit.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ TActorDevicePageBox::TActorDevicePageBox(TActorDevicePage& page, QWidget* parent
     ElementLabel->setObjectName("Label0");
     LabelEdit0 = new QLineEdit(ElementBox);
     LabelEdit0->setObjectName("LabelEdit0");
-    LabelEdit0->setMaxLength(TActorDevicePage::kNameMax);
+    LimitLabelEdit(*LabelEdit0, kLabelRoom);
     ElementLabel->setBuddy(LabelEdit0);
     connect(LabelEdit0, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (showing_) return;
@@ -131,6 +133,7 @@ void TActorDevicePageBox::FillTexts(const LanguageDocument* lng) {
 void TActorDevicePageBox::ShowPage() {
     showing_ = true;
     const QSignalBlocker blockGroup(RetrGroupEdit);
+    LimitLabelEdit(*LabelEdit0, page_.NameRoom);
     LabelEdit0->setText(Q(page_.DeviceName));
     ManProgBox->setChecked(page_.ManProg);
     ManControlBox->setChecked(page_.ManControl);

@@ -20,9 +20,11 @@
 #include "core/devices/actors/dimm_setup_model.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/name_slot.h"
 #include "core/setup/curve_edit_model.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/device_combos.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/devices/actors/dimm_color_convert_form.h"
 #include "gui/devices/actors/dimm_time_combos.h"
 #include "gui/setup/luvo_curve_edit_form.h"
@@ -87,7 +89,7 @@ TDimmChannelPageBox::TDimmChannelPageBox(TDimmSetup2Model& model, QWidget* paren
     NameLabel = NewLabel(this, "NameLabel");
     ChannelLabelEdit = new QLineEdit(this);
     ChannelLabelEdit->setObjectName("ChannelLabelEdit");
-    ChannelLabelEdit->setMaxLength(32);
+    LimitLabelEdit(*ChannelLabelEdit, kLabelRoom);
     ChannelLabelEdit->installEventFilter(this);
     NameLabel->setBuddy(ChannelLabelEdit);
     connect(ChannelLabelEdit, &QLineEdit::textEdited, this,
@@ -286,6 +288,7 @@ void TDimmChannelPageBox::ShowChannel() {
 
 void TDimmChannelPageBox::ShowName(const TDimmChannelView& view) {
     ChannelLabelEdit->setEnabled(view.Enabled);
+    if (model_.Prvek) LimitLabelEdit(*ChannelLabelEdit, *model_.Prvek, view.Channel);
     const bool derived = !view.DerivedName.empty() && !ChannelLabelEdit->hasFocus();
     const QString text = Q(derived ? view.DerivedName : view.Name);
     if (ChannelLabelEdit->text() != text) ChannelLabelEdit->setText(text);

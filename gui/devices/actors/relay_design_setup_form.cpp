@@ -27,11 +27,13 @@
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "gui/common/bitmap_file.h"
 #include "gui/common/glyph_buttons.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/setup/link_editor_form.h"
@@ -90,7 +92,7 @@ TRelayDesignSetupForm::TRelayDesignSetupForm(QWidget* owner, TTOLKElement& eleme
         ChannelLabel[n] = new QLabel(NamesGroup);
         LabelEdit[n] = new QLineEdit(NamesGroup);
         LabelEdit[n]->setObjectName("LabelEdit" + number);
-        LabelEdit[n]->setMaxLength(TActorDevicePage::kNameMax);
+        LimitLabelEdit(*LabelEdit[n], kLabelRoom);
         LabelEdit[n]->setMinimumWidth(LabelEdit[n]->fontMetrics().averageCharWidth() * kNameEditChars);
         ChannelLabel[n]->setBuddy(LabelEdit[n]);
         connect(LabelEdit[n], &QLineEdit::textChanged, this, [this, n](const QString& text) {
@@ -257,6 +259,7 @@ void TRelayDesignSetupForm::FormShow() {
         for (QWidget* w : std::initializer_list<QWidget*>{ChannelLabel[n], LabelEdit[n], CurReleBox[n], PwrOnBox[n],
                                                           TxBox[n], OutReleBox[n]})
             w->setVisible(c.Exists);
+        LimitLabelEdit(*LabelEdit[n], *Prvek, i);
         LabelEdit[n]->setText(Q(c.Name));
         PwrOnBox[n]->setChecked(c.PwrOn);
         TxBox[n]->setChecked(c.Tx);

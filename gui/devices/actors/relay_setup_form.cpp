@@ -22,10 +22,12 @@
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "gui/common/bitmap_file.h"
 #include "gui/common/glyph_buttons.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
 
@@ -67,7 +69,7 @@ TRelaySetupForm::TRelaySetupForm(QWidget* owner, TTOLKElement& element, bool onl
         ChannelLabel[n]->setObjectName("Label" + number);
         LabelEdit[n] = new QLineEdit(NamesGroup);
         LabelEdit[n]->setObjectName("LabelEdit" + number);
-        LabelEdit[n]->setMaxLength(TActorDevicePage::kNameMax);
+        LimitLabelEdit(*LabelEdit[n], kLabelRoom);
         LabelEdit[n]->setMinimumWidth(LabelEdit[n]->fontMetrics().averageCharWidth() * kNameEditChars);
         LabelEdit[n]->setProperty("tag", i);
         ChannelLabel[n]->setBuddy(LabelEdit[n]);
@@ -172,6 +174,7 @@ void TRelaySetupForm::FormShow() {
                            static_cast<QWidget*>(CurReleBox[n]), static_cast<QWidget*>(PwrOnBox[n]),
                            static_cast<QWidget*>(ObjWDTBox[n])})
             w->setVisible(c.Exists);
+        LimitLabelEdit(*LabelEdit[n], *Prvek, i);
         LabelEdit[n]->setText(Q(c.Name));
         PwrOnBox[n]->setChecked(c.PwrOn);
         PwrOnBox[n]->setEnabled(c.OptionsEnabled);

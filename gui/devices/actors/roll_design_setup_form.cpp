@@ -18,9 +18,11 @@
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/glyph_buttons.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/roll_design_button_page.h"
@@ -77,7 +79,7 @@ TRollDesignSetupForm::TRollDesignSetupForm(QWidget* owner, TTOLKElement& element
     ChannelLabel = new QLabel(ChannelGroup);
     LabelEdit1 = new QLineEdit(ChannelGroup);
     LabelEdit1->setObjectName("LabelEdit1");
-    LabelEdit1->setMaxLength(TActorDevicePage::kNameMax);
+    LimitLabelEdit(*LabelEdit1, kLabelRoom);
     ChannelLabel->setBuddy(LabelEdit1);
     connect(LabelEdit1, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!filling_) model_.LabelEditChange(text.toStdString());
@@ -184,6 +186,7 @@ void TRollDesignSetupForm::FormShow() {
     model_.FormShow(*Prvek, Online);
     FillTexts();
     DevicePage->ShowPage();
+    LimitLabelEdit(*LabelEdit1, *Prvek, 0);
     LabelEdit1->setText(Q(model_.ChannelName));
     filling_ = false;
     ButtonPage->setVisible(model_.Buttons.Visible);

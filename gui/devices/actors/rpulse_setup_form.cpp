@@ -23,10 +23,12 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
+#include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "gui/common/bitmap_file.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/setup/link_editor_form.h"
@@ -78,7 +80,7 @@ TRPulseSetupForm::TRPulseSetupForm(QWidget* owner, TTOLKElement& element, bool o
         ChLabel[n] = new QLabel(ChGroup[n]);
         LabelEdit[n] = new QLineEdit(ChGroup[n]);
         LabelEdit[n]->setObjectName("LabelEdit" + number);
-        LabelEdit[n]->setMaxLength(TActorDevicePage::kNameMax);
+        LimitLabelEdit(*LabelEdit[n], kLabelRoom);
         ChLabel[n]->setBuddy(LabelEdit[n]);
         grid->addWidget(ChLabel[n], 0, 0);
         grid->addWidget(LabelEdit[n], 0, 1, 1, 2);
@@ -173,6 +175,7 @@ void TRPulseSetupForm::FormShow() {
     FillTexts();
     LoadPicture();
     for (size_t n = 0; n < LabelEdit.size(); ++n) {
+        LimitLabelEdit(*LabelEdit[n], *Prvek, static_cast<int>(n));
         LabelEdit[n]->setText(Q(model_.Channels[n].Name));
         ChGroup[n]->setEnabled(model_.Channels[n].Exists);
     }

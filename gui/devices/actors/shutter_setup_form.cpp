@@ -23,9 +23,11 @@
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/shutter_control_box.h"
@@ -91,7 +93,7 @@ TRollSetupForm::TRollSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     ChannelLabel->setObjectName("ChannelLabel");
     ChannelLabelEdit = new QLineEdit(ChannelGroup);
     ChannelLabelEdit->setObjectName("ChannelLabelEdit");
-    ChannelLabelEdit->setMaxLength(TActorDevicePage::kNameMax);
+    LimitLabelEdit(*ChannelLabelEdit, kLabelRoom);
     ChannelLabel->setBuddy(ChannelLabelEdit);
     connect(ChannelLabelEdit, &QLineEdit::textEdited, this, &TRollSetupForm::ChannelLabelEditChange);
     grid->addWidget(ChannelLabel, 0, 0);
@@ -274,6 +276,7 @@ void TRollSetupForm::ShowChannel() {
         const LanguageDocument* lng = Lng();
         ChannelGroup->setTitle(Q(LngText(lng, "Config/Setting")));
         ChannelLabel->setText(Q(LngText(lng, "Config/Label")));
+        if (slot->Z9Object) LimitLabelEdit(*ChannelLabelEdit, *Prvek, slot->Z9Object->Index);
         ChannelLabelEdit->setText(Q(slot->JmenoKanalu));
         for (size_t i = 0; i < kRows.size(); ++i) {
             TChannelEdit& c = Edits[i];

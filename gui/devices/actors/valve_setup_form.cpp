@@ -20,9 +20,11 @@
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/glyph_buttons.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/actor_device_page.h"
@@ -119,7 +121,7 @@ TValveSetupForm::TValveSetupForm(QWidget* owner, TTOLKElement& element, bool onl
     ChannelLabel->setObjectName("ChannelLabel");
     ChannelLabelEdit = new QLineEdit(ChannelGroup);
     ChannelLabelEdit->setObjectName("ChannelLabelEdit");
-    ChannelLabelEdit->setMaxLength(TActorDevicePage::kNameMax);
+    LimitLabelEdit(*ChannelLabelEdit, kLabelRoom);
     ChannelLabel->setBuddy(ChannelLabelEdit);
     connect(ChannelLabelEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!filling_) model_.ChannelLabelEditChange(text.toStdString());
@@ -343,6 +345,7 @@ void TValveSetupForm::ShowTab() {
     if (v.Channel >= 0) {
         const LanguageDocument* lng = Lng();
         ChannelGroup->setTitle(Q(LngText(lng, v.Changed ? "Config/SettingChange" : "Config/Setting")));
+        LimitLabelEdit(*ChannelLabelEdit, *Prvek, v.Channel);
         if (ChannelLabelEdit->text() != Q(v.Name)) ChannelLabelEdit->setText(Q(v.Name));
         ShowLevels(v);
         PwrOnBox->setChecked(v.PwrOn);

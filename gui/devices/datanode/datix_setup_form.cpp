@@ -27,10 +27,12 @@
 #include "core/model/memory_image.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
+#include "core/model/name_slot.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
 #include "core/model/settings_dialog_registry.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/devices/datanode/datix_channel_page.h"
 #include "gui/devices/datanode/datix_tx_setup_page.h"
 #include "gui/setup/pamet_edit_form.h"
@@ -85,6 +87,7 @@ void TDatixSetupForm::BuildControls() {
     auto* element = new QGridLayout(ElementBox);
     ElementLabel = new QLabel(ElementBox);
     LabelEdit0 = new QLineEdit(ElementBox);
+    LimitLabelEdit(*LabelEdit0, kLabelRoom);
     element->addWidget(ElementLabel, 0, 0);
     element->addWidget(LabelEdit0, 0, 1);
     SearchBox = new QGroupBox(ElementBox);
@@ -238,6 +241,7 @@ void TDatixSetupForm::Load() {
 
 void TDatixSetupForm::ShowDeviceBox() {
     filling_ = true;
+    LimitLabelEdit(*LabelEdit0, *Prvek, -1);
     LabelEdit0->setText(Q(State.DeviceLabel));
     ManProgBox->setChecked(State.ManProg);
     ManControlBox->setChecked(State.ManControl);

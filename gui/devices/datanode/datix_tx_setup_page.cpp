@@ -13,7 +13,9 @@
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
 #include "gui/common/control_tags.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/devices/datanode/datix_setup_form.h"
 #include "gui/devices/datanode/datix_tx_cfg_form.h"
 #include "gui/devices/datanode/datix_tx_cfg_group.h"
@@ -41,7 +43,7 @@ QGroupBox* TDatixTxSetupPage::BuildGroup(int32_t index) {
     auto* caption = static_cast<QLabel*>(tagged(new QLabel(group), kTagLabelCaption));
     caption->setText(QString::fromStdString(LngText(lng, "Config/Label")));
     auto* edit = static_cast<QLineEdit*>(tagged(new QLineEdit(group), kTagLabelEdit));
-    edit->setMaxLength(kMaxLabel);
+    LimitLabelEdit(*edit, *form_.Prvek, index);
     auto* name = static_cast<QPushButton*>(tagged(new QPushButton("<<", group), kTagNameButton));
     auto* onOff = static_cast<QPushButton*>(tagged(new QPushButton(group), kTagSwitch));
     auto* summary = static_cast<QLabel*>(tagged(new QLabel(group), kTagSummary));
@@ -106,8 +108,10 @@ void TDatixTxSetupPage::DataCfgTxChange(QWidget* sender) {
     if (index < 0 || index >= static_cast<int32_t>(Groups.size())) return;
     if (tag == kTagNameButton) {
         if (auto* edit = qobject_cast<QLineEdit*>(TxGroupControl(index, kTagLabelEdit))) {
-            edit->setText(sender->toolTip());
-            // The edit keeps what fits its length.
+            // The edit takes what the label slot keeps of the name (no slot keeps more than kLabelRoom).
+            const int32_t room = LabelRoom(*form_.Prvek, index);
+            edit->setText(QString::fromStdString(
+                LabelKeptPart(sender->toolTip().toStdString(), room < 0 ? kLabelRoom : room)));
             form_.State.ChannelLabels[static_cast<size_t>(index)] = edit->text().toStdString();
             form_.State.ChangeLabels = true;
         }

@@ -21,7 +21,6 @@ public:
     static constexpr int32_t kTagSummary = 22;
     static constexpr int32_t kTagSourceCaption = 30;
     static constexpr int32_t kTagSourceButton = 32;
-    static constexpr int32_t kMaxLabel = 32;
 
     explicit TDatixTxSetupPage(TDatixSetupForm& form);
 

@@ -26,8 +26,10 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
+#include "core/model/name_slot.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/app/debug_log_list.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/devices/lightreg/luvo2_regli_page.h"
 #include "gui/devices/lightreg/luvo2_light_page.h"
 #include "gui/devices/lightreg/luvo2_pir_page.h"
@@ -145,6 +147,8 @@ void TLuvo2SetupForm::BuildControls() {
     LabelEdit0 = new QLineEdit(ElementBox);
     RegChNameLabel = new QLabel(ElementBox);
     RegChNameEdit = new QLineEdit(ElementBox);
+    LimitLabelEdit(*LabelEdit0, kLabelRoom);
+    LimitLabelEdit(*RegChNameEdit, kLabelRoom);
     elementBox->addWidget(ElementLabel, 0, 0);
     elementBox->addWidget(LabelEdit0, 0, 1);
     elementBox->addWidget(RegChNameLabel, 0, 2);
@@ -271,6 +275,7 @@ void TLuvo2SetupForm::Open() {
 
 void TLuvo2SetupForm::ShowDeviceBox() {
     filling_ = true;
+    if (model.Prvek) LimitLabelEdit(*LabelEdit0, *model.Prvek, -1);
     LabelEdit0->setText(Q(model.DeviceName));
     ManProgBox->setChecked(model.ManProg);
     ManProgBox->setEnabled(model.ManProgEnabled);
@@ -363,6 +368,7 @@ void TLuvo2SetupForm::ShowRegChName(int r) {
     const int32_t objIndex = r + 2;
     RegChNameEdit->setProperty("objIndex", objIndex);
     const QSignalBlocker block(RegChNameEdit);
+    if (model.Prvek) LimitLabelEdit(*RegChNameEdit, *model.Prvek, objIndex);
     RegChNameEdit->setText(Q(model.JmenoKanalu[static_cast<size_t>(objIndex)]));
 }
 

@@ -29,6 +29,7 @@
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
 #include "core/model/number_format.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
@@ -37,6 +38,7 @@
 #include "gui/common/bgr_color.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/common/shape_widget.h"
 
@@ -44,7 +46,6 @@ namespace {
 
 constexpr int kObjReadMs = 100;
 constexpr int kEditPauseMs = 3000;
-constexpr int kLabelLength = 32;
 constexpr int kObjGroupWidth = 360;
 constexpr int32_t kObjConfirmed = 8;
 constexpr int32_t kObjCmdPending = 64;
@@ -154,7 +155,7 @@ void TTCntSetupForm::BuildTop(QVBoxLayout& main) {
     ElementLabel = new QLabel(LabelsBox);
     LabelEdit0 = new QLineEdit(LabelsBox);
     LabelEdit0->setObjectName(QStringLiteral("LabelEdit0"));
-    LabelEdit0->setMaxLength(kLabelLength);
+    LimitLabelEdit(*LabelEdit0, kLabelRoom);
     ElementLabel->setBuddy(LabelEdit0);
     labels->addWidget(ElementLabel);
     labels->addWidget(LabelEdit0, 1);
@@ -234,7 +235,7 @@ TTCntSetupForm::TObjCfgControls TTCntSetupForm::BuildObjCfg(int32_t obj, QWidget
     auto* grid = new QVBoxLayout(c.Group);
     c.NameEdit = new QLineEdit(c.Group);
     c.NameEdit->setObjectName("Obj" + n + "NameEdit");
-    c.NameEdit->setMaxLength(kLabelLength);
+    LimitLabelEdit(*c.NameEdit, kLabelRoom);
     SetControlTag(c.NameEdit, ccName);
     connect(c.NameEdit, &QLineEdit::textChanged, this, [this, obj] { LabelEditChange(obj); });
     grid->addWidget(c.NameEdit);
@@ -462,9 +463,12 @@ void TTCntSetupForm::FormShow() {
 
     setWindowTitle(L("Config/Setting") + " - " + Q(Prvek->Nazev(63, true, false, false)) + " (ID:" +
                    Q(IntToHexStrAnsi(static_cast<uint32_t>(Prvek->ID) & 0xFFFFFF, 6)) + ")");
+    LimitLabelEdit(*LabelEdit0, *Prvek, -1);
     LabelEdit0->setText(Q(Prvek->Nazev(-1, false, false, false)));
-    for (int32_t i = 0; i < 2; ++i)
+    for (int32_t i = 0; i < 2; ++i) {
+        LimitLabelEdit(*ObjCfg[static_cast<size_t>(i)].NameEdit, *Prvek, i);
         ObjCfg[static_cast<size_t>(i)].NameEdit->setText(Q(Prvek->Nazev(i, false, false, false)));
+    }
 
     NastaveniObjCNT = {};
     for (TTOLKObject* o = Prvek->Objects.get(); o; o = o->Next())

@@ -24,6 +24,7 @@
 #include "core/model/link_record.h"
 #include "core/model/message_port.h"
 #include "core/model/number_format.h"
+#include "core/model/program_context.h"
 #include "gui/common/bitmap_file.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/shape_widget.h"
@@ -301,8 +302,11 @@ void TDyadSensPairForm::OKButtonClick() {
     setting.TimeIndex = TimeIndex;
     setting.Repeater1 = TraceID0Combo->currentIndex() > 0 ? TraceID0Combo->currentData().toInt() : 0;
     setting.Repeater2 = TraceID1Combo->currentIndex() > 0 ? TraceID1Combo->currentData().toInt() : 0;
-    if (!WriteDyadPair(Pair, setting)) return;
-    accept();
+    const TDyadPairRefusal refusal = WriteDyadPair(Pair, setting);
+    if (refusal == TDyadPairRefusal::None) return accept();
+    // The dialog stays open with what was chosen; the user hears why nothing was written.
+    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(DyadPairRefusalText(refusal, Pair, Lng()),
+                                                            windowTitle().toStdString(), MB_OK | MB_ICONWARNING));
 }
 
 void TDyadSensPairForm::EditChange() {

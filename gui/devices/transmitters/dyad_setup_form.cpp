@@ -28,14 +28,15 @@
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
 #include "core/model/object.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "gui/common/bitmap_file.h"
 #include "gui/common/glyph_buttons.h"
+#include "gui/common/label_slot_edit.h"
 
 namespace {
 
-constexpr int kLabelLength = 32;
 constexpr int kPictureSide = 128;
 constexpr int kObjReadMs = 100;
 constexpr const char* kGroupKeys[] = {"Config/Input1", "Config/Input2", "Config/Output1", "Config/Output2"};
@@ -102,7 +103,7 @@ TDyadSetupForm::TObjectControls TDyadSetupForm::BuildObject(int32_t index) {
     caption->setObjectName("Label" + n);
     c.LabelEdit = new QLineEdit(c.Group);
     c.LabelEdit->setObjectName("LabelEdit" + n);
-    c.LabelEdit->setMaxLength(kLabelLength);
+    LimitLabelEdit(*c.LabelEdit, kLabelRoom);
     caption->setBuddy(c.LabelEdit);
     connect(c.LabelEdit, &QLineEdit::textChanged, this, [this] { ChangeLabels = true; });
     grid->addWidget(caption, 0, 0);
@@ -144,7 +145,7 @@ QGroupBox* TDyadSetupForm::BuildElementBox() {
     ElementLabel->setObjectName("Label0");
     LabelEdit0 = new QLineEdit(ElementBox);
     LabelEdit0->setObjectName("LabelEdit0");
-    LabelEdit0->setMaxLength(kLabelLength);
+    LimitLabelEdit(*LabelEdit0, kLabelRoom);
     ElementLabel->setBuddy(LabelEdit0);
     connect(LabelEdit0, &QLineEdit::textChanged, this, [this] { ChangeLabels = true; });
     grid->addWidget(ElementLabel, 0, 0);
@@ -210,6 +211,7 @@ void TDyadSetupForm::setVisible(bool visible) {
 
 void TDyadSetupForm::FormShow() {
     FillTexts();
+    LimitLabelEdit(*LabelEdit0, *Prvek, -1);
     LabelEdit0->setText(Q(Prvek->Nazev(-1, false, false, false)));
     LoadPicture();
     ++StateInit;
@@ -272,6 +274,7 @@ void TDyadSetupForm::FillObject(int32_t index) {
         c.Group->setEnabled(false);
         return;
     }
+    LimitLabelEdit(*c.LabelEdit, *Prvek, index);
     c.LabelEdit->setText(Q(Prvek->Nazev(index, false, false, false)));
     ShowObjectState(*o);
     const auto bit = [o](uint8_t mask) { return o->GetCfgValue(1, 1, mask, 0) != 0; };

@@ -22,9 +22,11 @@
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "gui/common/bgr_color.h"
 #include "gui/common/control_tags.h"
+#include "gui/common/label_slot_edit.h"
 #include "gui/common/shape_widget.h"
 #include "gui/devices/transmitters/inp_analyse_cfg_form.h"
 #include "gui/devices/transmitters/obj_contact_cfg_form.h"
@@ -95,7 +97,7 @@ void TOctinSetupForm::BuildControls() {
     ElementLabel = new QLabel(ElementBox);
     LabelEdit0 = new QLineEdit(ElementBox);
     LabelEdit0->setObjectName(QStringLiteral("LabelEdit0"));
-    LabelEdit0->setMaxLength(32);
+    LimitLabelEdit(*LabelEdit0, kLabelRoom);
     top->addWidget(ElementLabel);
     top->addWidget(LabelEdit0, 1);
     main->addWidget(ElementBox);
@@ -270,7 +272,7 @@ void TOctinSetupForm::BuildCfgRow(int32_t i) {
         connect(button, &QToolButton::clicked, this, [this, i] { ObjXCfgClick(i); });
     row.NameEdit = new QLineEdit(InpCfgChPanel);
     row.NameEdit->setGeometry(kNameX, y + 8, kNameWidth, 24);
-    row.NameEdit->setMaxLength(32);
+    LimitLabelEdit(*row.NameEdit, kLabelRoom);
     connect(row.NameEdit, &QLineEdit::textChanged, this, [this, edit = row.NameEdit] { GrNameChange(*ESetup, edit); });
 }
 

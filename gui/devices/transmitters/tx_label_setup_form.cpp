@@ -13,13 +13,14 @@
 
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/name_slot.h"
 #include "core/model/object.h"
 #include "gui/common/bitmap_file.h"
 #include "gui/common/glyph_buttons.h"
+#include "gui/common/label_slot_edit.h"
 
 namespace {
 
-constexpr int kLabelLength = 32;
 constexpr int kEditWidth = 240;
 constexpr int kPictureSide = 128;
 
@@ -62,7 +63,7 @@ TTxLabelSetupForm::TTxLabelSetupForm(QWidget* owner, TTOLKElement& element, TOkR
 
 QLineEdit* TTxLabelSetupForm::NewLabelEdit() {
     auto* edit = new QLineEdit(this);
-    edit->setMaxLength(kLabelLength);
+    LimitLabelEdit(*edit, kLabelRoom);
     edit->setMinimumWidth(kEditWidth);
     connect(edit, &QLineEdit::textChanged, this, &TTxLabelSetupForm::LabelEditChange);
     return edit;
@@ -102,9 +103,12 @@ void TTxLabelSetupForm::FormShow() {
     OKButton->setText(Q(LngText(Lng(), "Buttons/OK")));
     SetBitBtnGlyph(CancelButton, QStringLiteral("BTN_CANCEL"), 1, {});
     CancelButton->setText(Q(LngText(Lng(), "Buttons/Cancel")));
+    LimitLabelEdit(*LabelEdit0, *Prvek, -1);
     LabelEdit0->setText(Q(Prvek->Nazev(-1, false, false, false)));
-    for (const TChannelField& field : channelFields_)
+    for (const TChannelField& field : channelFields_) {
+        LimitLabelEdit(*field.Edit, *Prvek, field.Index);
         if (Prvek->ObjectOfIndex(field.Index)) field.Edit->setText(Q(Prvek->Nazev(field.Index, false, false, false)));
+    }
     setWindowTitle(Q(WindowCaption()));
     LoadPicture();
     // Without a picture file the dialog keeps no empty square for it.

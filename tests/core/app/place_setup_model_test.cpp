@@ -2,6 +2,7 @@
 // stores in the device.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/platform/code_page.h"
+#include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -37,6 +39,7 @@ public:
         CheckObjectCount(true, true, false);
         MemOBJName.Mem.assign(static_cast<size_t>(slots) * kNameSlotSize, 0);
         MemOBJName.Length = slots * kNameSlotSize;
+        MemOBJName.State = msRead;
         MemBase.State = msRead;
     }
     std::string Nazev(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto) override {
@@ -252,8 +255,10 @@ TEST_F(PlaceSetupModelTest, LabelsOfAnyContentAreCutOnACharacterBoundary) {
         std::string expected;
     };
     const Case cases[] = {
+        // A character only UTF-8 holds takes a code-page byte and four bytes: it does not fit.
         {std::string(23, 'a') + smile + "b", std::string(23, 'a')},
-        {std::string(22, 'a') + smile + "b", std::string(22, 'a') + smile},
+        {std::string(22, 'a') + smile + "b", std::string(22, 'a')},
+        {std::string(19, 'a') + smile + "b", std::string(19, 'a') + smile},
         {"\xC4\x8D" + std::string(30, 'x'), "\xC4\x8D" + std::string(23, 'x')},
         {std::string(40, '\xFF'), std::string(24, '?')},
         {"", ""},
@@ -307,6 +312,92 @@ TEST_F(PlaceSetupModelTest, OkStoresOnlyWhatChanged) {
     EXPECT_TRUE(device.placesStored.empty());
     EXPECT_EQ(device.GetDeviceGroup(), 7);
     EXPECT_EQ(device.Nazev(-1, false, false, false), "New");
+}
+
+// A name memory not read from the device (no slot yet, or a read requested or under way that
+// would overwrite it) takes no label or placement: OK then stores nothing at all and says why,
+// and the dialog keeps what the user entered. Changes that need no slot are stored as usual, and
+// a transmit-only device keeps its names in the project without any read.
+TEST_F(PlaceSetupModelTest, OkOnANameMemoryNotReadRefusesAndKeepsTheEntries) {
+    struct Memory {
+        const char* what;
+        int slots;
+        int32_t state;
+        int32_t cmdiMode;
+        bool held;
+    };
+    const Memory memories[] = {
+        {"never read, no slot", 0, 0, cmdiNormal, false},
+        {"read requested", kObjects + 1, msPresent, cmdiNormal, false},
+        {"being read", kObjects + 1, msReading, cmdiNormal, false},
+        {"transmit-only, kept in the project", kObjects + 1, 0, cmdiTxOnly, true},
+    };
+    struct Edit {
+        const char* what;
+        std::function<void(TPlaceSetupModel&)> work;
+        bool needsSlot;
+    };
+    const Edit edits[] = {
+        {"label typed", [](TPlaceSetupModel& m) { m.LabelEditChange("Boiler"); }, true},
+        {"placement set", [](TPlaceSetupModel& m) { m.SetButtonClick(); m.SectionComboChange(1); }, true},
+        {"label and device group",
+         [](TPlaceSetupModel& m) {
+             m.LabelEditChange("Boiler");
+             m.DeviceGroupComboChange(7);
+         },
+         true},
+        {"device group only", [](TPlaceSetupModel& m) { m.DeviceGroupComboChange(7); }, false},
+        {"label typed and taken back", [](TPlaceSetupModel& m) { m.LabelEditChange("x"); m.LabelEditChange(""); }, false},
+        {"placement set and taken back", [](TPlaceSetupModel& m) { m.SetButtonClick(); m.NoneButtonClick(); }, false},
+    };
+    for (const Memory& memory : memories) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(memory.what) + ", " + edit.what);
+            RecordingDevice unread(memory.slots);
+            unread.MemOBJName.State = memory.state;
+            unread.CMDIMode = memory.cmdiMode;
+            unread.MemBase.Mem.assign(32, 0);
+            unread.MemBase.Length = 32;
+            unread.SetDeviceGroup(2);
+            TPlaceSetupModel model = Open(unread);
+            edit.work(model);
+            const TPlaceSetupView shown = model.View();
+            const TTOLKPlace edited = model.EditPlace;
+            const std::string refusal = model.OKButtonClick();
+            const bool refused = edit.needsSlot && !memory.held;
+            EXPECT_EQ(refusal.empty(), !refused) << refusal;
+            if (!refused) {
+                if (edit.needsSlot) {
+                    EXPECT_FALSE(unread.labelsStored.empty() && unread.placesStored.empty()) << "stored";
+                }
+                continue;
+            }
+            EXPECT_EQ(refusal, LngText(nullptr, "PlaceSetup/NameMemNotRead"));
+            EXPECT_TRUE(unread.labelsStored.empty());
+            EXPECT_TRUE(unread.placesStored.empty());
+            EXPECT_EQ(unread.GetDeviceGroup(), 2) << "nothing at all is stored";
+            EXPECT_EQ(model.View().label, shown.label) << "the typed label stays in the dialog";
+            ExpectSamePlace(model.EditPlace, edited);
+            EXPECT_TRUE(model.LabelChange || model.PlaceChange) << "a later OK would still store them";
+        }
+    }
+}
+
+// The label macro is saved with the project: choosing another one marks the project changed.
+TEST_F(PlaceSetupModelTest, AnotherLabelMacroMarksTheProjectChanged) {
+    Ctx().appModeFlags.DbgMode = true;
+    RecordingWorkspacePort& workspace = InstallRecordingWorkspacePort();
+    TPlaceSetupModel model = Open(device);
+    using Item = TGenLabMenuItem;
+    model.GenLabMenuDefaultClick(Item::GenLabMenuDefault);
+    EXPECT_TRUE(workspace.sent.empty()) << "the macro was already the default one";
+    model.GenLabMenuDefaultClick(Item::Place1);
+    EXPECT_EQ(workspace.sent, std::vector<int32_t>{0});
+    model.GenLabMenuDefaultClick(Item::Place1);
+    model.GenLabMenuDefaultClick(Item::GenLabMenuUser, "%p");
+    EXPECT_EQ(workspace.sent.size(), 1u) << "the same macro again changes nothing";
+    model.GenLabMenuDefaultClick(Item::GenLabMenuUser, "%T in %r");
+    EXPECT_EQ(workspace.sent, (std::vector<int32_t>{0, 0}));
 }
 
 TEST_F(PlaceSetupModelTest, AnObjectWithASlotEditsItsOwnPlacement) {

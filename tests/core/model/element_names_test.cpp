@@ -295,6 +295,8 @@ TEST(ElementNames, ALabelEditKeepsWhatItsSlotKeeps) {
     const std::string cz = "Kuchyň přízemí a schodiště do sklepa";  // windows-1250: a byte each, no code-page byte
     const std::string ru = times("К", 40);                        // windows-1251: a code-page byte first
     const std::string zh = times("厨", 12);                        // UTF-8: three bytes each
+    const std::string hy = times("\u0531", 40);                   // UTF-8: two bytes each
+    const std::string smile = times("\U0001F600", 10);            // UTF-8: four bytes, two UTF-16 units
     const struct {
         std::string label;
         bool placed;
@@ -308,6 +310,15 @@ TEST(ElementNames, ALabelEditKeepsWhatItsSlotKeeps) {
         {ru, true, times("К", 23)},
         {zh, false, times("厨", 10)},
         {zh, true, times("厨", 7)},
+        {hy, false, times("\u0531", 15)},
+        {hy, true, times("\u0531", 11)},
+        {smile, false, times("\U0001F600", 7)},
+        {smile, true, times("\U0001F600", 5)},
+        // A code-page byte is needed only once a character of that page is kept.
+        {std::string(29, 'a') + "К", false, std::string(29, 'a') + "К"},
+        {std::string(30, 'a') + "К", false, std::string(30, 'a')},
+        {std::string(29, 'a') + "К", true, std::string(24, 'a')},
+        {"Hall \xFF\xC4", false, "Hall ??"},  // broken UTF-8: a '?' for each bad byte
         {"", false, ""},
     };
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include "core/app/project_file.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
+#include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/link_action_rules.h"
 #include "core/model/list_membership.h"
@@ -34,11 +35,16 @@ public:
     TTOLKTxRec* NewSens(TTOLKObject* Vystup, TTOLKObject* Vstup) override {
         TTOLKTxRec* rec = NewTxRec(16, 0);
         if (!rec || !Vstup) return rec;
+        // The transmitter's half stays empty when the transmitter refuses to write it.
+        if (auto* tx = dynamic_cast<LinkDevice*>(Vstup->Parent); tx && tx->refusesTxHalf) return rec;
         rec->SetID(Vstup->ID);
         uint8_t* d = rec->Data();
         d[3] = static_cast<uint8_t>(0x80 | DejTyp(Vstup, false));
         d[7] = Vystup ? static_cast<uint8_t>(1 << Vystup->Index) : 0;
         return rec;
+    }
+    int32_t ZapisSnimacData(TTOLKObject* ASensObj, TTOLKTxRec* ATxRec) override {
+        return refusesTxHalf ? 0 : TTOLKElement::ZapisSnimacData(ASensObj, ATxRec);
     }
     int32_t SensEdit(TTOLKTxRec* TxRec, TTOLKObject* SensObj) override {
         edited.push_back(SensObj);
@@ -50,6 +56,7 @@ public:
     std::vector<uint8_t> seenBytes;
     int32_t editResult = mrOk;
     bool editThrows = false;
+    bool refusesTxHalf = false;
 };
 
 // A tree group node over a few objects.
@@ -230,6 +237,41 @@ TEST_F(LinkActionsTest, CancelledNewRecordsLeaveTheLinkMemory) {
         const std::vector<std::string> expected =
             c.throws ? std::vector<std::string>{"Failed to display the dialog!"} : std::vector<std::string>{};
         EXPECT_EQ(MessageTexts(), expected);
+    }
+}
+
+// A transmitter that refuses to write its half of a new record leaves a record that names no
+// transmitter: it is not kept, no dialog opens on it, and the user is told which transmitter.
+TEST_F(LinkActionsTest, ANewRecordTheTransmitterRefusedIsNotKept) {
+    struct Case {
+        const char* name;
+        int32_t action;
+        LinkDevice* transmitter;
+        TEIOClass* output;
+    };
+    const Case cases[] = {
+        {"new link", lafNewTx, tx2, Obj(receiver, 1)},
+        {"new link from a destination input", lafNewTx, dest, receiver},
+        {"retransmission", lafRetr, tx2, Obj(receiver)},
+        {"priority", lafPR, tx2, Obj(receiver)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.transmitter->refusesTxHalf = true;
+        TestCtx().messages->shown.clear();
+        dialogs.clear();
+        receiver->edited.clear();
+        const LinkSnapshot before = Snapshot(*receiver);
+        Act(c.action, Obj(c.transmitter), nullptr, c.output);
+        c.transmitter->refusesTxHalf = false;
+        EXPECT_EQ(Snapshot(*receiver), before) << "no record is kept";
+        EXPECT_TRUE(dialogs.empty());
+        EXPECT_TRUE(receiver->edited.empty());
+        const std::vector<std::string> texts = MessageTexts();
+        ASSERT_EQ(texts.size(), 1u) << "one message, not also the general refusal";
+        const std::string id = IntToHexStrAnsi(static_cast<uint32_t>(c.transmitter->ID), 6);
+        EXPECT_NE(texts[0].find(id), std::string::npos) << texts[0];
+        EXPECT_EQ(texts[0].find('%'), std::string::npos) << texts[0];
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -27,10 +28,14 @@
 #include "core/model/app_mode_flags.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/memory_image.h"
+#include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/app/qt_project_places_port.h"
+#include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/project_builder.h"
+#include "tests/support/test_context.h"
 
 namespace {
 
@@ -84,6 +89,7 @@ protected:
         // The name memory as read from the device: a slot for the device and one per object.
         device->MemOBJName.Mem.assign(static_cast<size_t>(32 * (device->ObjNum + 1)), 0);
         device->MemOBJName.Length = 32 * (device->ObjNum + 1);
+        device->MemOBJName.State = msRead;
         device->NastavNazev(-1, "Pump");
         device->UpdateUmisteni();
         workspace = &InstallRecordingWorkspacePort();
@@ -122,6 +128,63 @@ TEST_F(PlaceSetupFormTest, CancelStoresNothingAndSendsNothing) {
     EXPECT_EQ(device->EditPlace(0), 0);
     EXPECT_TRUE(workspace->sent.empty());
     EXPECT_EQ(device->MemOBJName.Mem, names);
+}
+
+// OK on a device whose name memory was never read: the user is told, nothing is stored or
+// reported to the project, and the dialog stays open with what was typed and chosen.
+TEST_F(PlaceSetupFormTest, OkOnANameMemoryNotReadSaysSoAndKeepsTheTypedLabel) {
+    device->MemOBJName.Mem.clear();
+    device->MemOBJName.Length = 0;
+    device->UpdateUmisteni();
+    TestCtx().messages->shown.clear();
+    bool stayedOpen = false;
+    QString kept;
+    WhenTheDialogOpens([&](TPlaceSetupForm& form) {
+        QTest::keyClicks(form.LabelEdit, "Boiler room pump");
+        form.SetButton->click();
+        Choose(form.SectionCombo, 1);
+        form.OKButton->click();
+        stayedOpen = form.isVisible();
+        kept = form.LabelEdit->text();
+        EXPECT_EQ(form.SectionCombo->currentData().toInt(), 1) << "the place chosen stays too";
+    });
+    EXPECT_EQ(device->EditPlace(0), 0) << "closed without OK in the end";
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(kept, "Boiler room pump");
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, LngText(nullptr, "PlaceSetup/NameMemNotRead"));
+    EXPECT_EQ(TestCtx().messages->shown[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(workspace->sent.empty()) << "nothing reported as changed";
+    EXPECT_TRUE(device->MemOBJName.Mem.empty());
+    EXPECT_FALSE(device->GetUmisteni(-1, true)->Enabled);
+}
+
+// The label edit holds what the slot keeps: 31 bytes, 24 behind a placement, fewer for a
+// label that needs a code page of its own.
+TEST_F(PlaceSetupFormTest, TheLabelEditHoldsWhatTheSlotKeeps) {
+    struct Case {
+        const char* what;
+        bool placed;
+        QString typed;
+        QString held;
+    };
+    const QString ru(QChar(0x0436));
+    const Case cases[] = {
+        {"plain text", false, QString(32, 'x'), QString(31, 'x')},
+        {"behind a placement", true, QString(32, 'x'), QString(24, 'x')},
+        {"with a code-page byte", false, ru.repeated(32), ru.repeated(30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTOLKPlace place = Kitchen();
+        place.Enabled = c.placed;
+        device->NastavUmisteni(-1, place);
+        device->NastavNazev(-1, "");
+        TPlaceSetupForm form(*device);
+        EXPECT_EQ(TypeLabel(form.LabelEdit, c.typed), c.held);
+        form.OKButton->click();
+        EXPECT_EQ(QString::fromStdString(device->Nazev(-1, false, false, false)), c.held) << "stored whole";
+    }
 }
 
 TEST_F(PlaceSetupFormTest, OnlyDevicesAndObjectsHaveADialog) {

@@ -34,6 +34,7 @@
 #include "gui/main/tree_panels.h"
 #include "gui/main/device_tree_view.h"
 #include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
@@ -138,6 +139,19 @@ TEST_F(VirtualDeviceFormTest, ThreeAtOnceThenTheButtonRestsOneSecond) {
     int withRealID = 0;
     for (TTOLKElement* e = project.FirstElement(); e; e = e->Dalsi.get()) withRealID += e->RealID() == 0xA40001;
     EXPECT_EQ(withRealID, 1);
+}
+
+// The name field gives the new devices their labels: it holds what a label slot keeps.
+TEST_F(VirtualDeviceFormTest, TheNameHoldsWhatALabelSlotKeeps) {
+    TVirtualDeviceForm form(nullptr);
+    form.show();
+    form.TypeNameFiltrEdit->setText("#A4");
+    form.TypeNameTimerTimer();
+    ASSERT_EQ(form.DeviceListbox->count(), 1);
+    EXPECT_EQ(TypeTooLongLabel(form.DeviceNameEdit), SlotLabel());
+    form.DeviceAddBtn->click();
+    ASSERT_NE(project.FirstElement(), nullptr);
+    EXPECT_EQ(QString::fromStdString(project.FirstElement()->Nazev(-1, false, false, false)), SlotLabel());
 }
 
 TEST_F(VirtualDeviceFormTest, FullBlockAddsNothingAndSaysSo) {

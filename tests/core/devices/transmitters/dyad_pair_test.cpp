@@ -150,7 +150,7 @@ TEST_F(DyadPairTest, OkWritesBothRecordsWithTheRouteReversed) {
     setting.TimeIndex = 7;
     setting.Repeater1 = 0x111111;
     setting.Repeater2 = 0x222222;
-    ASSERT_TRUE(WriteDyadPair(pair, setting));
+    ASSERT_EQ(WriteDyadPair(pair, setting), TDyadPairRefusal::None);
     ASSERT_NE(pair.DestTxRec, nullptr) << "the missing destination record is created";
     EXPECT_EQ(Bytes(source), (std::vector<uint8_t>{0x84, 0x02, 0x00, 0xDF, 0x03, 0x80, 0x01, 0x0A, 0x07, 0x15, 0x11,
                                                     0x11, 0x11, 0x22, 0x22, 0x22}));
@@ -179,7 +179,7 @@ TEST_F(DyadPairTest, OneRepeaterStandsFirstOnBothSides) {
         TDyadPairSetting setting;
         setting.Repeater1 = chosen.First;
         setting.Repeater2 = chosen.Second;
-        ASSERT_TRUE(WriteDyadPair(pair, setting));
+        ASSERT_EQ(WriteDyadPair(pair, setting), TDyadPairRefusal::None);
         const std::vector<uint8_t> expected = {0x33, 0x33, 0x33, 0, 0, 0};
         EXPECT_EQ(Route(source), expected);
         EXPECT_EQ(Route(dest), expected);
@@ -191,7 +191,9 @@ TEST_F(DyadPairTest, NothingIsWrittenWithoutBothObjects) {
     const std::vector<uint8_t> before = Bytes(dest);
     a->ArrayIdent = laSearch100;
     TDyadPair pair = FindDyadPair(dest);
-    EXPECT_FALSE(WriteDyadPair(pair, TDyadPairSetting{}));
+    EXPECT_EQ(WriteDyadPair(pair, TDyadPairSetting{}), TDyadPairRefusal::EndUnknown);
+    const std::string text = DyadPairRefusalText(TDyadPairRefusal::EndUnknown, pair, nullptr);
+    EXPECT_NE(text.find("840100"), std::string::npos) << "the missing device is named: " << text;
     EXPECT_EQ(Bytes(dest), before);
     EXPECT_EQ(dest->State, trsNEWx);
     EXPECT_EQ(a->FirstTxRec(), nullptr);
@@ -204,8 +206,64 @@ TEST_F(DyadPairTest, NothingIsWrittenWithoutBothObjects) {
     pair = FindDyadPair(dest);
     EXPECT_EQ(pair.SourceTxRec, source);
     EXPECT_EQ(pair.SourceObj, nullptr);
-    EXPECT_FALSE(WriteDyadPair(pair, TDyadPairSetting{}));
+    EXPECT_EQ(WriteDyadPair(pair, TDyadPairSetting{}), TDyadPairRefusal::EndUnknown);
     EXPECT_EQ(Bytes(dest), before);
+}
+
+// A record NewSens cannot make stops the write with its reason: nothing is written, no record
+// made on the way stays behind, and the text names the device that could not make it.
+TEST_F(DyadPairTest, ARecordThatCannotBeMadeWritesNothingAndSaysWhy) {
+    enum class Opened { Source, Dest, None };
+    struct Case {
+        const char* what;
+        Opened opened;     // the record the dialog was opened for
+        bool fullMemory;   // the refusing device's link memory is full, else its channel is paired
+        TDyadPairRefusal refusal;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"source memory full", Opened::Dest, true, TDyadPairRefusal::SourceNotMade, "Cellar"},
+        {"source input paired elsewhere", Opened::Dest, false, TDyadPairRefusal::SourceNotMade, "Cellar"},
+        {"destination memory full", Opened::Source, true, TDyadPairRefusal::DestNotMade, "Garden"},
+        {"both missing, destination full", Opened::None, true, TDyadPairRefusal::DestNotMade, "Garden"},
+    };
+    int32_t id = 0x840400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTOLKElementDyad* in = AddDyad(id += 0x100);
+        TTOLKElementDyad* out = AddDyad(id += 0x100);
+        TTOLKElementDyad* other = AddDyad(id += 0x100);
+        in->NastavNazev(-1, "Cellar");
+        out->NastavNazev(-1, "Garden");
+        TDyadPair pair;
+        pair.SourceObj = in->ObjectOfIndex(0);
+        pair.DestObj = out->ObjectOfIndex(2);
+        if (c.opened == Opened::Source) pair.SourceTxRec = in->NewSens(in->ObjectOfIndex(0), out->ObjectOfIndex(2));
+        if (c.opened == Opened::Dest) pair.DestTxRec = out->NewSens(out->ObjectOfIndex(2), in->ObjectOfIndex(0));
+        TTOLKElementDyad* refusing = c.refusal == TDyadPairRefusal::SourceNotMade ? in : out;
+        if (c.fullMemory)
+            while (refusing->NewTxRec(16, 0x123456)) {
+            }
+        else
+            in->NewSens(in->ObjectOfIndex(0), other->ObjectOfIndex(3));
+        const std::vector<uint8_t> inBefore = in->MemTx.Mem;
+        const std::vector<uint8_t> outBefore = out->MemTx.Mem;
+        const TTOLKTxRec* opened = pair.SourceTxRec ? pair.SourceTxRec : pair.DestTxRec;
+        const int32_t openedState = opened ? opened->State : 0;
+
+        EXPECT_EQ(WriteDyadPair(pair, TDyadPairSetting{}), c.refusal);
+        EXPECT_EQ(in->MemTx.Mem, inBefore);
+        EXPECT_EQ(out->MemTx.Mem, outBefore);
+        if (opened) {
+            EXPECT_EQ(opened->State, openedState) << "the opened record is not marked changed";
+        }
+        if (c.opened == Opened::None) {
+            EXPECT_EQ(pair.SourceTxRec, nullptr) << "the source record made first is gone";
+        }
+        const std::string text = DyadPairRefusalText(c.refusal, pair, nullptr);
+        EXPECT_NE(text.find(c.named), std::string::npos) << text;
+        EXPECT_EQ(text.find('%'), std::string::npos) << text;
+    }
 }
 
 TEST_F(DyadPairTest, RepeaterListsOfferOtherRemoteControlledDevices) {

@@ -28,6 +28,7 @@
 #include "gui/setup/luvo_curve_edit_form.h"
 #include "tests/core/devices/actors/dimm_setup_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -206,6 +207,15 @@ TEST_F(DimmSetupFormTest, OkNamesTheChannelsAndEmptiesTheControllersLabel) {
     form->OKButton->click();
     EXPECT_EQ(e->Nazev(1, false, false, false), "Stairs");
     EXPECT_EQ(e->TTOLKElement::Nazev(4, false, false, false), "");
+}
+
+TEST_F(DimmSetupFormTest, TheChannelNameHoldsWhatItsSlotKeeps) {
+    auto e = Gateway();
+    auto form = Open(*e, 1);
+    form->ChannelPage->ChannelLabelEdit->setFocus();
+    EXPECT_EQ(TypeTooLongLabel(form->ChannelPage->ChannelLabelEdit), SlotLabel());
+    form->OKButton->click();
+    EXPECT_EQ(QString::fromStdString(e->Nazev(1, false, false, false)), SlotLabel());
 }
 
 TEST_F(DimmSetupFormTest, ControllerChangeIsUndoneByCancelAndKeptByOk) {

@@ -22,6 +22,7 @@
 #include "gui/devices/actors/actor_device_page.h"
 #include "tests/core/devices/actors/relay8_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/label_edit_checks.h"
 
 namespace {
 
@@ -180,6 +181,29 @@ TEST_F(RelaySetupFormTest, DevicePageLoadsAndWritesTheBaseBytes) {
     EXPECT_EQ(e->MemBase.Mem[30], 0x00);
     EXPECT_EQ(e->MemBase.Mem[31], 0xB4);
     EXPECT_EQ(e->MemBase.State, msChange);
+}
+
+// The device and channel names hold what their slots keep, whatever their characters: a label
+// in the system's code page takes a byte a character, however long its UTF-8 form is.
+TEST_F(RelaySetupFormTest, NamesHoldWhatTheirSlotsKeep) {
+    const QString cz(QChar(0x010D));
+    const struct {
+        const char* what;
+        QString typed, held;
+    } cases[] = {
+        {"plain", TooLongLabel(), SlotLabel()},
+        {"Czech", cz.repeated(32), cz.repeated(31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto e = Device({{1, 0x80}, {1, 0x80}});
+        TRelaySetupForm form(nullptr, *e, false, 0);
+        Show(form);
+        for (QLineEdit* edit : {form.DevicePage->LabelEdit0, form.LabelEdit[1]}) EXPECT_EQ(TypeLabel(edit, c.typed), c.held);
+        form.OKButton->click();
+        EXPECT_EQ(QString::fromStdString(e->Nazev(-1, false, false, false)), c.held);
+        EXPECT_EQ(QString::fromStdString(e->Nazev(1, false, false, false)), c.held);
+    }
 }
 
 TEST_F(RelaySetupFormTest, ManualControlHiddenForItsFamilies) {

@@ -23,6 +23,7 @@
 #include "gui/devices/actors/actor_device_page.h"
 #include "tests/core/devices/actors/roll6_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/label_edit_checks.h"
 
 namespace {
 
@@ -71,6 +72,15 @@ TEST_F(ShutterSetupFormTest, AValueTypedOnOneChannelIsTakenOnTheTabChangeAndWrit
     EXPECT_EQ(e->ObjectOfIndex(1)->MemConfigState, msChange);
     EXPECT_EQ(e->ObjectOfIndex(0)->MemConfig, kNewChannel);
     EXPECT_EQ(e->ObjectOfIndex(0)->MemConfigState, msRead);
+}
+
+TEST_F(ShutterSetupFormTest, TheChannelNameHoldsWhatItsSlotKeeps) {
+    auto e = Roll({kNewChannel, kNewChannel, kNewChannel, kNewChannel});
+    TRollSetupForm form(nullptr, *e, false, 2);
+    form.show();
+    EXPECT_EQ(TypeTooLongLabel(form.ChannelLabelEdit), SlotLabel());
+    form.OKButton->click();
+    EXPECT_EQ(QString::fromStdString(e->Nazev(2, false, false, false)), SlotLabel());
 }
 
 TEST_F(ShutterSetupFormTest, TheTabKeepsItsChannelWhateverItsCaptionSays) {

@@ -26,12 +26,14 @@
 #include "core/model/memory_image.h"
 #include "core/model/message_port.h"
 #include "core/model/object.h"
+#include "core/model/place.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
@@ -139,6 +141,26 @@ TEST_F(ValveSetupFormTest, PeriodWatchdogAndPowerOnGoIntoTheirBitsAndAShortChann
 
     EXPECT_EQ(e->ObjectOfIndex(0)->MemConfig, (Bytes{0x07, 0xA1, 0x20, 133, 20, 180, 40}));
     EXPECT_EQ(e->ObjectOfIndex(1)->MemConfig, (Bytes{0x07, 0x80, 0x20, 133, 199}));
+}
+
+// Each channel's label edit holds what that channel's slot keeps: 24 bytes behind a placement,
+// 31 without; OK stores the labels whole.
+TEST_F(ValveSetupFormTest, EachChannelLabelHoldsWhatItsSlotKeeps) {
+    auto e = Device({kValve, kValve});
+    TTOLKPlace place;
+    place.Enabled = true;
+    place.Section = 1;
+    place.Room = 3;
+    ASSERT_GT(e->NastavUmisteni(0, place), 0);
+    TValveSetupForm form(nullptr, *e, false, 0);
+    form.show();
+    SelectTab(form, "Channel 1");
+    EXPECT_EQ(TypeTooLongLabel(form.ChannelLabelEdit), QString(24, 'L'));
+    SelectTab(form, "Channel 2");
+    EXPECT_EQ(TypeTooLongLabel(form.ChannelLabelEdit), SlotLabel());
+    form.OKButton->click();
+    EXPECT_EQ(QString::fromStdString(e->Nazev(0, false, false, false)), QString(24, 'L'));
+    EXPECT_EQ(QString::fromStdString(e->Nazev(1, false, false, false)), SlotLabel());
 }
 
 TEST_F(ValveSetupFormTest, CancelChangesNothing) {

@@ -22,6 +22,7 @@
 #include "core/devices/datanode/datix_tx_cfg.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/language.h"
+#include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
 #include "gui/devices/datanode/datix_setup_form.h"
@@ -30,6 +31,7 @@
 #include "tests/core/devices/datanode/datix_setup_fixture.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -266,14 +268,14 @@ TEST_F(DatixChannelPageTest, TransmitGroupsSwitchEditAndName) {
     EXPECT_EQ(edit->text(), "Meter out");
     auto* unnamed = qobject_cast<QLineEdit*>(page.TxGroupControl(2, TDatixTxSetupPage::kTagLabelEdit));
     EXPECT_EQ(unnamed->text(), "") << "a channel without a label";
-    EXPECT_EQ(edit->maxLength(), 32);
+    EXPECT_EQ(TypeTooLongLabel(edit), SlotLabel()) << "what the channel's name slot keeps";
     EXPECT_TRUE(source->isVisible());
     EXPECT_TRUE(name->isVisible()) << "developer mode while transmitting";
     EXPECT_FALSE(qobject_cast<QPushButton*>(page.TxGroupControl(2, TDatixTxSetupPage::kTagSourceButton))->isVisible());
     CheckPicture(form, "datix_tx_setup.png");
 
     name->click();
-    const QString copied = name->toolTip().left(TDatixTxSetupPage::kMaxLabel);
+    const QString copied = QString::fromStdString(LabelKeptPart(name->toolTip().toStdString(), kLabelRoom));
     EXPECT_EQ(edit->text(), copied);
     EXPECT_EQ(form.State.ChannelLabels[1], copied.toStdString());
     EXPECT_TRUE(form.State.ChangeLabels);

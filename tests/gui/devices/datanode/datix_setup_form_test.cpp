@@ -23,6 +23,7 @@
 #include "tests/core/devices/datanode/datix_setup_fixture.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -115,6 +116,16 @@ TEST_F(DatixSetupFormTest, DeviceBoxAndRepeaterReachTheBaseMemory) {
     EXPECT_EQ((Bytes{node->MemBase.Mem.begin() + 29, node->MemBase.Mem.begin() + 32}), (Bytes{0x42, 0x00, 0x0A}));
     EXPECT_EQ(node->MemBase.State, msChange);
     EXPECT_EQ(node->Nazev(-1, false, false, false), "Boiler");
+}
+
+// The device's label typed one character too long for its slot stops at what the slot keeps.
+TEST_F(DatixSetupFormTest, TheDeviceLabelHoldsWhatItsSlotKeeps) {
+    auto node = DatixSetupNode();
+    TDatixSetupForm form(nullptr, *node, false, 0);
+    form.show();
+    EXPECT_EQ(TypeTooLongLabel(form.LabelEdit0), SlotLabel());
+    form.OKButton->click();
+    EXPECT_EQ(QString::fromStdString(node->Nazev(-1, false, false, false)), SlotLabel());
 }
 
 TEST_F(DatixSetupFormTest, TemplatesAreCreatedFirstAndAppliedByteForByte) {

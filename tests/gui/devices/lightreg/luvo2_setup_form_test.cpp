@@ -30,6 +30,7 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
+#include "tests/gui/support/label_edit_checks.h"
 
 namespace {
 
@@ -141,6 +142,17 @@ TEST_F(Luvo2SetupFormTest, RegulatorTabCarriesTheRegulatorPageAndItsName) {
     form.OKButton->click();
     EXPECT_EQ(device->Nazev(2, false, false, false), "Door row");
     EXPECT_EQ(device->Nazev(3, false, false, false), "Window row");
+}
+
+TEST_F(Luvo2SetupFormTest, DeviceAndRegulatorNamesHoldWhatTheirSlotsKeep) {
+    auto device = Device();
+    TLuvo2SetupForm form(nullptr, *device, false, 3);
+    form.show();
+    EXPECT_EQ(TypeTooLongLabel(form.LabelEdit0), SlotLabel());
+    EXPECT_EQ(TypeTooLongLabel(form.RegChNameEdit), SlotLabel());
+    form.OKButton->click();
+    EXPECT_EQ(QString::fromStdString(device->Nazev(-1, false, false, false)), SlotLabel());
+    EXPECT_EQ(QString::fromStdString(device->Nazev(3, false, false, false)), SlotLabel());
 }
 
 TEST_F(Luvo2SetupFormTest, RepeaterListGrowsWhenSwitchedOn) {

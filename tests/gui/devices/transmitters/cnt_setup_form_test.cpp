@@ -26,6 +26,7 @@
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/label_edit_checks.h"
 #include "tests/gui/devices/transmitters/cnt_text_answers.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/project_device.h"
@@ -129,6 +130,20 @@ TEST_F(CntSetupFormTest, OpensThroughTheSettingsAndShowsTheDevice) {
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(Obj(0)->MemConfigState, 8) << "nothing changed, nothing to write";
     EXPECT_EQ(e->MemBase.State, msRead);
+}
+
+// A label typed one character too long for its slot stops at what the slot keeps.
+TEST_F(CntSetupFormTest, LabelFieldsHoldWhatTheirSlotsKeep) {
+    std::vector<QString> held;
+    WhenTheDialogOpens<TTCntSetupForm>([&](TTCntSetupForm& form) {
+        for (QLineEdit* edit : {form.LabelEdit0, form.ObjCfg[0].NameEdit, form.ObjCfg[1].NameEdit})
+            held.push_back(TypeTooLongLabel(edit));
+        form.OKButton->click();
+    });
+    e->Nastaveni(false, 0);
+    EXPECT_EQ(held, std::vector<QString>(3, SlotLabel()));
+    for (const int32_t label : {-1, 0, 1})
+        EXPECT_EQ(QString::fromStdString(e->Nazev(label, false, false, false)), SlotLabel()) << "label " << label;
 }
 
 TEST_F(CntSetupFormTest, TemplatesLockTheirObjects) {

@@ -26,6 +26,7 @@
 #include "tests/core/devices/transmitters/dyad_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_context.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST_F(DyadSensPairFormTest, ASourceOutsideTheProjectIsUnknownAndNothingIsWritte
     TTOLKTxRec* dest = b->NewSens(B(2), A(1));
     dest->SetID(0x840500);
     const std::vector<uint8_t> before = Bytes(dest);
+    TestCtx().messages->shown.clear();
     bool stayedOpen = false;
     WhenTheDialogOpens<TDyadSensPairForm>([&](TDyadSensPairForm& form) {
         EXPECT_EQ(form.SourceGroup->title(), "  Unknown 840500  ");
@@ -126,6 +128,32 @@ TEST_F(DyadSensPairFormTest, ASourceOutsideTheProjectIsUnknownAndNothingIsWritte
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(Bytes(dest), before);
     EXPECT_EQ(dest->State, trsNEWx);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "OK says why it wrote nothing";
+    EXPECT_NE(TestCtx().messages->shown[0].text.find("840500"), std::string::npos);
+}
+
+// When the missing record cannot be made, OK says why; nothing is written and the dialog stays.
+TEST_F(DyadSensPairFormTest, AMissingRecordThatCannotBeMadeIsExplained) {
+    TTOLKTxRec* dest = b->NewSens(B(2), A(0));
+    while (a->NewTxRec(16, 0x123456)) {
+    }
+    const std::vector<uint8_t> links = a->MemTx.Mem;
+    const std::vector<uint8_t> before = Bytes(dest);
+    TestCtx().messages->shown.clear();
+    bool stayedOpen = false;
+    WhenTheDialogOpens<TDyadSensPairForm>([&](TDyadSensPairForm& form) {
+        form.OKButton->click();
+        stayedOpen = form.isVisible();
+    });
+    EXPECT_EQ(b->SensEdit(dest, A(0)), mrCancel);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(a->MemTx.Mem, links);
+    EXPECT_EQ(Bytes(dest), before);
+    EXPECT_EQ(dest->State, trsNEWx);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    const MessageRequest& said = TestCtx().messages->shown[0];
+    EXPECT_NE(said.text.find("Boiler room"), std::string::npos) << "names the device: " << said.text;
+    EXPECT_EQ(said.icon, MessageIcon::Warning);
 }
 
 TEST_F(DyadSensPairFormTest, RoutesAreWrittenInTravelOrderAndReversed) {

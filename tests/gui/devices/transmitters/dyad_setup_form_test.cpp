@@ -24,6 +24,7 @@
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "tests/core/devices/transmitters/dyad_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -240,6 +241,20 @@ TEST_F(DyadSetupFormTest, OkWritesLabelsAndObjectBitsOfAllFourObjects) {
     EXPECT_EQ(bits, (ByteList{0x08, 0x14, 0x20, 0x01}));
     EXPECT_EQ(ConfigStates(), (std::vector<int32_t>{16, 16, 16, 16}));
     EXPECT_EQ(d->MemBase.State, msRead) << "no device setting edited";
+}
+
+// A label typed one character too long for its slot stops at what the slot keeps.
+TEST_F(DyadSetupFormTest, LabelFieldsHoldWhatTheirSlotsKeep) {
+    std::vector<QString> held;
+    EXPECT_EQ(Open(false, [&](TDyadSetupForm& f) {
+                  held.push_back(TypeTooLongLabel(f.LabelEdit0));
+                  for (const auto& object : f.Obj) held.push_back(TypeTooLongLabel(object.LabelEdit));
+                  f.OKButton->click();
+              }),
+              mrOk);
+    EXPECT_EQ(held, std::vector<QString>(5, SlotLabel()));
+    for (const int32_t label : {-1, 0, 1, 2, 3})
+        EXPECT_EQ(QString::fromStdString(d->Nazev(label, false, false, false)), SlotLabel()) << "label " << label;
 }
 
 TEST_F(DyadSetupFormTest, CancelAfterEditsWritesNothing) {

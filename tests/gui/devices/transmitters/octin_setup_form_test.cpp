@@ -30,6 +30,7 @@
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
@@ -231,6 +232,17 @@ TEST_F(OctinSetupFormEdits, OkWritesTheInputTheAnalyserWordAndTheNames) {
               (std::vector<uint8_t>{0x85, 0x03, 0x05, 0x19}));
     EXPECT_EQ(device->Nazev(-1, false, false, false), "Hall");
     EXPECT_EQ(device->Nazev(0, false, false, false), "Door");
+}
+
+// A label typed one character too long for its slot stops at what the slot keeps.
+TEST_F(OctinSetupFormTest, NameFieldsHoldWhatTheirSlotsKeep) {
+    auto form = Open(false, 0);
+    form->PageControl->setCurrentWidget(form->ElementSheet);
+    EXPECT_EQ(TypeTooLongLabel(form->LabelEdit0), SlotLabel());
+    EXPECT_EQ(TypeTooLongLabel(form->CfgRows[0].NameEdit), SlotLabel());
+    form->OKButton->click();
+    EXPECT_EQ(QString::fromStdString(device->Nazev(-1, false, false, false)), SlotLabel());
+    EXPECT_EQ(QString::fromStdString(device->Nazev(0, false, false, false)), SlotLabel());
 }
 
 TEST_F(OctinSetupFormEdits, CancelLeavesTheElementAsItWas) {

@@ -56,7 +56,7 @@ TEST_F(Remo4x8SetupFormTest, RenamingAGroupKeepsItsLabelInTheProject) {
         EXPECT_EQ(form.LabelAEdit->text(), "Gate");
         EXPECT_EQ(form.LabelBEdit->text(), "");
         EXPECT_EQ(form.LabelCEdit->text(), "Garage");
-        EXPECT_EQ(form.LabelCEdit->maxLength(), 32);
+        EXPECT_EQ(form.LabelCEdit->maxLength(), 31);
         EXPECT_FALSE(form.ChangeLabels);
         EXPECT_FALSE(form.Image1->pixmap().isNull()) << "the drawn remote without a picture file";
         CheckPicture(form, "remo4x8_setup_form.png");

@@ -45,7 +45,7 @@ TEST_F(SingleTxSetupFormTest, OkAfterAnEditStoresTheLabelInTheProject) {
         EXPECT_EQ(form.windowTitle().toStdString(), "Settings - " + e->Nazev(63, true, false, false));
         EXPECT_EQ(form.ElementLabel->text(), "Label");
         EXPECT_EQ(form.LabelEdit0->text(), "Hall");
-        EXPECT_EQ(form.LabelEdit0->maxLength(), 32);
+        EXPECT_EQ(form.LabelEdit0->maxLength(), 31) << "what the device's name slot keeps";
         EXPECT_FALSE(form.ChangeLabels) << "filling the field is no edit";
         EXPECT_EQ(form.OKButton->text(), "OK");
         EXPECT_FALSE(form.OKButton->icon().isNull());
@@ -57,12 +57,11 @@ TEST_F(SingleTxSetupFormTest, OkAfterAnEditStoresTheLabelInTheProject) {
 
         form.LabelEdit0->selectAll();
         QTest::keyClicks(form.LabelEdit0, "Staircase light by the front door, west");
-        EXPECT_EQ(form.LabelEdit0->text(), "Staircase light by the front doo") << "at most 32 characters";
+        EXPECT_EQ(form.LabelEdit0->text(), "Staircase light by the front do") << "at most what the slot keeps";
         form.OKButton->click();
     });
     EXPECT_EQ(e->Nastaveni(false, 0), mrOk);
-    // The device's name slot keeps what it can hold of the label.
-    EXPECT_EQ(e->Nazev(-1, false, false, false), "Staircase light by the front do");
+    EXPECT_EQ(e->Nazev(-1, false, false, false), "Staircase light by the front do") << "stored as it was shown";
     EXPECT_EQ(e->MemOBJName.State, msRead) << "kept in the project, never queued for the device";
     EXPECT_TRUE(e->ZmenaZobrazeni);
 }

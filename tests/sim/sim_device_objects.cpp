@@ -115,7 +115,7 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
             if (c == 0x01 && !o.pollAnswer.empty()) return WithLength(0x00, o.pollAnswer);
             if (c == 0x02 && data.size() >= 2) {
                 const size_t slot = static_cast<size_t>((data[1] >> 6) << 3 | (data[1] & 0x07));
-                if (slot < o.slots.size()) return WithLength(0x00, o.slots[slot]);
+                if (slot < o.slotTable.size()) return WithLength(0x00, o.slotTable[slot]);
             }
             return {};
         }

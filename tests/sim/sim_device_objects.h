@@ -23,7 +23,7 @@ struct SimDeviceObjects {
         // Bus answers of object types 4 and 8: the state a poll (command 01, data FE) answers.
         std::vector<uint8_t> pollAnswer;
         // Slot table of object type 84: ten state bytes per slot, asked by command 02 with FE and the slot.
-        std::vector<std::vector<uint8_t>> slots;
+        std::vector<std::vector<uint8_t>> slotTable;
         // A switched object (the outputs of a two-in-two-out device, a relay channel): the
         // one-byte commands $1F and $0F switch it on and off, kept as bit 0 of its state byte 0,
         // instead of replacing the state; the rest of the state (a power-measuring relay's power

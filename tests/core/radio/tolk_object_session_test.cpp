@@ -144,10 +144,10 @@ TEST(TolkObjectSession, FailedObjectCommandsReadAgainOrSettle) {
 TEST(TolkObjectSession, SlotTableObjectAsksTheMarkedSlotsThenItsState) {
     ObjectRig t(1);
     auto& sim = t.sim.objects[0];
-    sim.slots.resize(32);
+    sim.slotTable.resize(32);
     for (size_t k = 0; k < 32; ++k) {
         const uint8_t slotByte = static_cast<uint8_t>((k >> 3) << 6 | (k & 7));
-        sim.slots[k] = {0x80, slotByte, static_cast<uint8_t>(k), 1, 2, 3, 4, 5, 6, 7};
+        sim.slotTable[k] = {0x80, slotByte, static_cast<uint8_t>(k), 1, 2, 3, 4, 5, 6, 7};
     }
     sim.state = {0x01, 0x02, 0x03};
     ASSERT_TRUE(t.Open());

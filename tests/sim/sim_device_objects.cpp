@@ -112,6 +112,8 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
         log.push_back((data.empty() ? "state " : "command ") + which);
         // Data starting with FE ask the bus behind the object: a poll, a slot or an address.
         if (!data.empty() && data[0] == 0xFE) {
+            if (o.service)
+                if (std::vector<uint8_t> r = o.service(o, c, data); !r.empty()) return r;
             if (c == 0x01 && !o.pollAnswer.empty()) return WithLength(0x00, o.pollAnswer);
             if (c == 0x02 && data.size() >= 2) {
                 const size_t slot = static_cast<size_t>((data[1] >> 6) << 3 | (data[1] & 0x07));

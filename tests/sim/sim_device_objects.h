@@ -24,6 +24,9 @@ struct SimDeviceObjects {
         std::vector<uint8_t> pollAnswer;
         // Slot table of object type 84: ten state bytes per slot, asked by command 02 with FE and the slot.
         std::vector<std::vector<uint8_t>> slotTable;
+        // Commands whose data start with FE go here first when set (an analog input's service
+        // memory): the reply command and its data, or empty to leave the command to the rest.
+        std::function<std::vector<uint8_t>(Object& self, uint8_t cmd, const std::vector<uint8_t>& data)> service;
         // A switched object (the outputs of a two-in-two-out device, a relay channel): the
         // one-byte commands $1F and $0F switch it on and off, kept as bit 0 of its state byte 0,
         // instead of replacing the state; the rest of the state (a power-measuring relay's power

@@ -13,6 +13,7 @@
 #include "core/model/element_class_type.h"
 #include "core/model/object.h"
 #include "tests/sim/lightreg/sim_luvo2_light.h"
+#include "tests/sim/sim_analog_input.h"
 #include "tests/sim/sim_dali_gateway.h"
 #include "tests/sim/sim_device_objects.h"
 #include "tests/sim/sim_shutter_drive.h"
@@ -186,6 +187,8 @@ struct SimInstallation::Device {
     std::unique_ptr<SimPushButton> button;
     // The shutter channels of a shutter drive move by themselves on the simulation's clock.
     std::vector<std::unique_ptr<SimShutterDrive>> drives;
+    // The service memories of an analog input transmitter's channels.
+    std::vector<std::unique_ptr<SimAnalogInput>> analogInputs;
     // The DALI driver and bus of a device with a DALI object.
     std::unique_ptr<SimDaliGateway> dali;
     bool silent = false;
@@ -265,6 +268,8 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                     device->drives.back()->Attach(object);
                 }
             }
+            if (d.classType == ectTAnalog)
+                device->analogInputs = AttachAnalogInputs(device->objects->objects, [this] { return now_; });
             // The registry row gives a valve drive's channels no valve output; each becomes a
             // thermo-electric valve output in use (type 7) with a PWM period of 5 min, the full
             // range of levels and the watchdog closing it (the simulator's choice).

@@ -1,0 +1,58 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/sim/sim_device_objects.h"
+
+// One channel of a simulated analog input transmitter: the 256-byte service memory behind
+// the channel's value object, in 32 blocks of 8 bytes. A command 02 FE aa reads block aa (bits
+// 6-7 the block div 8, bits 0-2 the block mod 8) and 0A FE aa+20 and 8 bytes write it; both
+// are answered with a state of ten bytes: the status byte with bit 7 set, the block address
+// and the block as stored. Bytes 128-135 (measurement control, setup, delays) read back as
+// written; a START (bit 7 of byte 128) ends MEASDELAY (word 130) tenths of a second later
+// with START cleared and DATAREADY (bit 4) set. The raw readings of block 0 are what the test
+// sets. How a real device measures, locks and times all this is not laid down anywhere; these
+// are the simulator's choices.
+class SimAnalogInput {
+public:
+    static constexpr size_t kMemorySize = 256;
+
+    // `now` gives the time in milliseconds (the test's clock).
+    explicit SimAnalogInput(std::function<uint32_t()> now) : now_(std::move(now)) {}
+
+    // Takes over the object's service commands.
+    void Attach(SimDeviceObjects::Object& object);
+
+    // The raw readings U_hi, U_lo, U_in and the reference reading (block 0).
+    void SetRaw(uint16_t uHi, uint16_t uLo, uint16_t uIn, uint16_t ref);
+    // Coefficients C0-C7 (blocks 8 and 9).
+    void SetCoefficients(const std::array<uint16_t, 8>& c);
+    uint16_t Word(size_t at) const;
+
+    std::array<uint8_t, kMemorySize> memory{};
+    // Measurement setups whose LOCK the device leaves unreported (kept 0 in byte 128).
+    int ignoreLocks = 0;
+    // Replies cut to this many data bytes; -1 whole.
+    int cutReplies = -1;
+    // What the device did: "read 16", "write 8".
+    std::vector<std::string> log;
+
+private:
+    std::vector<uint8_t> Service(const SimDeviceObjects::Object& object, uint8_t cmd, const std::vector<uint8_t>& data);
+    void Write(size_t block, const uint8_t* bytes);
+    void Advance();
+
+    std::function<uint32_t()> now_;
+    bool measuring_ = false;
+    uint32_t started_ = 0;
+};
+
+// The channels of an analog input transmitter in an installation: each value object (type 84)
+// gets a service memory holding the factory coefficients and the readings of about 5 V on the
+// input, with a 2.5 V reference (the simulator's choice).
+std::vector<std::unique_ptr<SimAnalogInput>> AttachAnalogInputs(std::vector<SimDeviceObjects::Object>& objects,
+                                                                const std::function<uint32_t()>& now);

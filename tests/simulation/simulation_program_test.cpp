@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "core/devices/dali/dali_search.h"
+#include "core/devices/transmitters/tanalog_calibration.h"
+#include "core/devices/transmitters/tanalog_calibration_data.h"
+#include "core/devices/transmitters/tanalog_service_protocol.h"
 #include "tests/sim/loopback_listener.h"
 #include "tests/simulation/installation_file.h"
 #include "tests/simulation/real_time_program.h"
@@ -478,4 +481,53 @@ TEST(SimulationBuilding, ADaliGatewaysBusAnswersTheCommissioningEngine) {
     engine.ShowReportOnClick(1);
     ASSERT_TRUE(runUntil(locked, 60000)) << "state " << engine.AState;
     for (int n = 0; n < 4; ++n) EXPECT_EQ(engine.Lamp(n)->ConfigState, 3) << n;
+}
+
+// The building's analog input transmitter: once its objects are read, the calibration's
+// service protocol reads a channel's service memory and finds the factory coefficients there,
+// takes a voltage reference locked, and closing releases the lock.
+TEST(SimulationBuilding, TheAnalogInputTransmitterAnswersTheCalibrationProtocol) {
+    Simulation sim(std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt");
+    RealTimeProgram program;
+    TTOLKElement* device = sim.Find(program, 0x8C0101);
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(program.Session().ReadMem(device, 2), 1);
+    ASSERT_TRUE(program.SessionIdle());
+    TTOLKObject* channel = device->ObjectOfIndex(0);
+    ASSERT_NE(channel, nullptr);
+    ASSERT_EQ(channel->ObjType, 84);
+    TTAnalogCalibration cal{device, channel};
+    TTAnalogServiceProtocol protocol{cal};
+    // The dialog's 100 ms timer, the main window asking the kernel to log in for the work.
+    const auto ticksUntil = [&](auto done, int limitMs) {
+        uint32_t last = 0;
+        return program.RunUntil(
+            [&] {
+                const uint32_t now = Ctx().clock().TickMs();
+                if (now - last >= 100) {
+                    last = now;
+                    protocol.Tick();
+                    program.Session().GetElementState(device, true);
+                }
+                return done();
+            },
+            limitMs);
+    };
+    protocol.Begin();
+    ASSERT_TRUE(ticksUntil([&] { return protocol.AState == apsIdle && protocol.Idle(); }, 20000));
+    protocol.Tick();
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(cal.CalibData.DeviceSet[i], kTAnalogFactoryCoefficients[i]) << "C" << i;
+    EXPECT_NEAR(cal.CalibData.ValuesDevice[avUIn] / 4096.0, 5.0, 0.01) << "about 5 V on the input";
+    protocol.ChooseReference(apkVoltage);
+    ASSERT_TRUE(ticksUntil([&] { return protocol.Panel.ValuesShown; }, 10000));
+    EXPECT_EQ(channel->MemSlaveData[128], 0x40);
+    // What closing sends; the device answers with the control block as it now holds it.
+    protocol.Release();
+    ASSERT_TRUE(program.RunUntil(
+        [&] {
+            program.Session().GetElementState(device, true);
+            return protocol.Idle();
+        },
+        5000));
+    EXPECT_EQ(channel->MemSlaveData[128], 0x00);
 }

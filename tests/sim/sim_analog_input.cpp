@@ -106,9 +106,23 @@ std::vector<std::unique_ptr<SimAnalogInput>> AttachAnalogInputs(std::vector<SimD
     constexpr uint16_t kULo = 0xFFFF;
     constexpr uint16_t kUIn = 24824;
     constexpr uint16_t kRef = 2005;
+    constexpr uint8_t kVolts = 14;
+    constexpr size_t kChannels = kTAnalogChannelCount;
+    const std::vector<uint8_t> valueConfig{kTAnalogValueObjType, 0x94, 0x21, 0x30, 0, 0, 0, 0, 0,
+                                           kVolts,               0,    0,    0,    0, 0, 0, 0};
+    // 0 % at 0 V, 100 % at 10 V (IEEE singles, low byte first).
+    const std::vector<uint8_t> percentConfig{kTAnalogPercentObjType, 0x94, 0x30, 0, 0, 0, 0, 0, 0,
+                                             0,                      0x20, 0x41, 0, 0, 0, 0, 0};
+    // Valid, comparator off, 5.0 V, the input on, 50 %.
+    const std::vector<uint8_t> valueState{0x14, 0x40, 0xA0, 0x00, 0x00, kVolts, 0x01, 100, 0, 0};
     std::vector<std::unique_ptr<SimAnalogInput>> inputs;
-    for (SimDeviceObjects::Object& object : objects) {
-        if (object.config.empty() || (object.config[0] & 0x7F) != kTAnalogValueObjType) continue;
+    for (size_t k = 0; k < objects.size() && k < 2 * kChannels; ++k) {
+        SimDeviceObjects::Object& object = objects[k];
+        const bool value = k < kChannels;
+        const uint8_t type = value ? kTAnalogValueObjType : kTAnalogPercentObjType;
+        if (object.config.empty() || (object.config[0] & 0x7F) != type) object.config = value ? valueConfig : percentConfig;
+        if (!value) continue;
+        object.state = valueState;
         auto input = std::make_unique<SimAnalogInput>(now);
         input->SetCoefficients(kTAnalogFactoryCoefficients);
         input->SetRaw(kUHi, kULo, kUIn, kRef);

@@ -51,8 +51,10 @@ private:
     uint32_t started_ = 0;
 };
 
-// The channels of an analog input transmitter in an installation: each value object (type 84)
-// gets a service memory holding the factory coefficients and the readings of about 5 V on the
-// input, with a 2.5 V reference (the simulator's choice).
+// The channels of an analog input transmitter in an installation (channel k: value object k,
+// percent object k + 2). The registry row gives its objects no such configurations; each
+// channel becomes a 0-10 V input sending its value in volts every 30 s and its percentage of
+// 0-10 V, and its value object gets a service memory holding the factory coefficients and the
+// readings of about 5 V on the input, with a 2.5 V reference (the simulator's choices).
 std::vector<std::unique_ptr<SimAnalogInput>> AttachAnalogInputs(std::vector<SimDeviceObjects::Object>& objects,
                                                                 const std::function<uint32_t()>& now);

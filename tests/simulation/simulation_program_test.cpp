@@ -489,7 +489,7 @@ TEST(SimulationBuilding, ADaliGatewaysBusAnswersTheCommissioningEngine) {
 TEST(SimulationBuilding, TheAnalogInputTransmitterAnswersTheCalibrationProtocol) {
     Simulation sim(std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt");
     RealTimeProgram program;
-    TTOLKElement* device = sim.Find(program, 0x8C0101);
+    TTOLKElement* device = sim.Find(program, 0x8C0100);
     ASSERT_NE(device, nullptr);
     ASSERT_EQ(program.Session().ReadMem(device, 2), 1);
     ASSERT_TRUE(program.SessionIdle());

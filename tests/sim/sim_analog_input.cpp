@@ -70,7 +70,8 @@ std::vector<uint8_t> SimAnalogInput::Service(const SimDeviceObjects::Object& obj
                                static_cast<uint8_t>(address & ~kWriteBit)};
     const auto at = memory.begin() + static_cast<std::ptrdiff_t>(block * kBlockSize);
     reply.insert(reply.end(), at, at + kBlockSize);
-    if (cutReplies >= 0 && static_cast<size_t>(cutReplies) < reply.size()) reply.resize(static_cast<size_t>(cutReplies));
+    const auto cut = static_cast<size_t>(cutReplies);
+    if (cutReplies >= 0 && cut < reply.size()) reply.resize(cut);
     reply.insert(reply.begin(), static_cast<uint8_t>(reply.size()));
     return reply;
 }
@@ -120,7 +121,8 @@ std::vector<std::unique_ptr<SimAnalogInput>> AttachAnalogInputs(std::vector<SimD
         SimDeviceObjects::Object& object = objects[k];
         const bool value = k < kChannels;
         const uint8_t type = value ? kTAnalogValueObjType : kTAnalogPercentObjType;
-        if (object.config.empty() || (object.config[0] & 0x7F) != type) object.config = value ? valueConfig : percentConfig;
+        if (object.config.empty() || (object.config[0] & 0x7F) != type)
+            object.config = value ? valueConfig : percentConfig;
         if (!value) continue;
         object.state = valueState;
         auto input = std::make_unique<SimAnalogInput>(now);

@@ -39,8 +39,8 @@ constexpr size_t kRawBytes = 8;
 }  // namespace
 
 void TTAnalogServiceProtocol::Begin() {
-    if (TTOLKObject* o = Cal.CalObject; o && o->MemSlaveData.size() < static_cast<size_t>(TTAnalogCalibration::kServiceMemSize))
-        o->MemSlaveData.resize(TTAnalogCalibration::kServiceMemSize, 0);
+    constexpr auto kSize = static_cast<size_t>(TTAnalogCalibration::kServiceMemSize);
+    if (TTOLKObject* o = Cal.CalObject; o && o->MemSlaveData.size() < kSize) o->MemSlaveData.resize(kSize, 0);
     Cal.LoadRefPoints();
     AState = apsReadAll;
     Tag = 0;

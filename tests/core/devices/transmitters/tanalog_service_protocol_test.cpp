@@ -87,7 +87,9 @@ struct AnalogRig : SessionRig {
             if (f.size() > 18 && f.substr(2, 2) == "94") payloads.push_back(f.substr(18));
         return payloads;
     }
-    int Count(const std::string& entry) const { return static_cast<int>(std::count(input.log.begin(), input.log.end(), entry)); }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(input.log.begin(), input.log.end(), entry));
+    }
     std::vector<uint8_t>& Image() { return cal.CalObject->MemSlaveData; }
     uint16_t ImageWord(size_t at) { return static_cast<uint16_t>(Image()[at] | Image()[at + 1] << 8); }
 };
@@ -96,7 +98,8 @@ TEST(TAnalogServiceProtocol, StartReadsTheServiceBlocksAndGivesTheDeviceSet) {
     AnalogRig t;
     ASSERT_TRUE(t.Open());
     ASSERT_TRUE(t.Started());
-    EXPECT_EQ(t.input.log, (Log{"read 0", "read 8", "read 9", "read 16", "read 17", "read 18", "read 19", "read 20", "read 24"}));
+    EXPECT_EQ(t.input.log,
+              (Log{"read 0", "read 8", "read 9", "read 16", "read 17", "read 18", "read 19", "read 20", "read 24"}));
     const std::vector<std::string> sent = t.ObjectCommands();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), "0002FE00");

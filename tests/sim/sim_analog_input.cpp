@@ -80,6 +80,7 @@ void SimAnalogInput::Write(size_t block, const uint8_t* bytes) {
     std::copy_n(bytes, kBlockSize, memory.begin() + static_cast<std::ptrdiff_t>(block * kBlockSize));
     if (block != kControlBlock) return;
     uint8_t& control = memory[kControl];
+    memory[kControl + 1] |= stuckSwitches;
     if ((control & kLock) && ignoreLocks > 0) {
         --ignoreLocks;
         control = static_cast<uint8_t>(control & ~kLock);

@@ -36,6 +36,8 @@ public:
     std::array<uint8_t, kMemorySize> memory{};
     // Measurement setups whose LOCK the device leaves unreported (kept 0 in byte 128).
     int ignoreLocks = 0;
+    // Switch bits of the setup byte (129) stuck on whatever a setup writes.
+    uint8_t stuckSwitches = 0;
     // Replies cut to this many data bytes; -1 whole.
     int cutReplies = -1;
     // What the device did: "read 16", "write 8".

@@ -159,6 +159,19 @@ TEST(TAnalogServiceProtocol, LockNotReportedWithinFiveSecondsConfiguresTheTypeAg
     EXPECT_EQ(t.input.memory[128], 0x40);
 }
 
+TEST(TAnalogServiceProtocol, LockWithASwitchTheTypeDoesNotWantIsNoLock) {
+    AnalogRig t;
+    ASSERT_TRUE(t.Open());
+    ASSERT_TRUE(t.Started());
+    t.input.stuckSwitches = 0x40;  // the pull-up stays in
+    t.protocol.ChooseReference(apkVoltage);
+    t.Ticks(11000);
+    EXPECT_EQ(t.input.memory[128], 0x40) << "the device reports LOCK";
+    EXPECT_FALSE(t.protocol.Panel.ValuesShown) << "but with the pull-up in: no voltage reference";
+    EXPECT_EQ(t.Count("write 16"), 3) << "configured again every 5 s";
+    EXPECT_EQ(t.protocol.InsertReference(), -1);
+}
+
 TEST(TAnalogServiceProtocol, InsertTakesAPointFromFreshReadingsOnlyWithValidReferences) {
     AnalogRig t;
     ASSERT_TRUE(t.Open());

@@ -1,5 +1,6 @@
 #include "core/devices/transmitters/tanalog_service_protocol.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 

@@ -28,6 +28,7 @@
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/common/grid_columns.h"
+#include "gui/common/named_widgets.h"
 #include "gui/devices/gateways/pcb_channel_page.h"
 #include "gui/devices/gateways/pcb_keyboard_page.h"
 #include "gui/devices/gateways/pcb_object_grid_page.h"
@@ -60,18 +61,6 @@ constexpr Entry kTypes[] = {
     {7, "Gatix/Config/ModbusSheet/AVTitle"},    {18, "Gatix/Config/ModbusSheet/RDataTitle"},
     {19, "Gatix/Config/TDataSheet/Title"},
 };
-
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton* Button(QWidget* parent, const char* name) {
-    auto* button = Named(new QPushButton(parent), name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 // The bits of the ticked entries (values 0 .. 30).
 int32_t TickedBits(const QListWidget* list) {
@@ -106,8 +95,8 @@ TPCBExportPage::TPCBExportPage(std::shared_ptr<TGatixElementList> objects)
     panel->addWidget(MBExportGroup);
     panel->addWidget(MBExportColGroup);
     auto* actions = new QHBoxLayout;
-    MBExportGenButton = Button(MBExportPanel, "MBExportGenButton");
-    MBExportSaveButton = Button(MBExportPanel, "MBExportSaveButton");
+    MBExportGenButton = NamedButton(MBExportPanel, "MBExportGenButton");
+    MBExportSaveButton = NamedButton(MBExportPanel, "MBExportSaveButton");
     actions->addWidget(MBExportGenButton);
     actions->addWidget(MBExportSaveButton);
     actions->addStretch(1);
@@ -145,7 +134,7 @@ void TPCBExportPage::BuildSettings() {
     MBExportTypeLabel = Named(new QLabel(MBExportGroup), "MBExportTypeLabel");
     MBExportTypeList = Named(new QListWidget(MBExportGroup), "MBExportTypeList");
     MBExportTypeLabel->setBuddy(MBExportTypeList);
-    MBExportExtendedButton = Button(MBExportGroup, "MBExportExtendedButton");
+    MBExportExtendedButton = NamedButton(MBExportGroup, "MBExportExtendedButton");
     MBExportExtendedButton->setText(QStringLiteral("^"));
     MBExportExtendedButton->setFixedWidth(32);
 
@@ -171,9 +160,9 @@ void TPCBExportPage::BuildColumns() {
     MBExportColList->setMinimumHeight(160);
     auto* side = new QVBoxLayout;
     MBExportColAddCombo = Named(new QComboBox(MBExportColGroup), "MBExportColAddCombo");
-    MBExportColUpButton = Button(MBExportColGroup, "MBExportColUpButton");
-    MBExportColDownButton = Button(MBExportColGroup, "MBExportColDownButton");
-    MBExportColDelButton = Button(MBExportColGroup, "MBExportColDelButton");
+    MBExportColUpButton = NamedButton(MBExportColGroup, "MBExportColUpButton");
+    MBExportColDownButton = NamedButton(MBExportColGroup, "MBExportColDownButton");
+    MBExportColDelButton = NamedButton(MBExportColGroup, "MBExportColDelButton");
     side->addWidget(MBExportColAddCombo);
     side->addWidget(MBExportColUpButton);
     side->addWidget(MBExportColDownButton);

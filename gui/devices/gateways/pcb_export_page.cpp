@@ -179,6 +179,8 @@ void TPCBExportPage::BuildOutput() {
     MBExportGrid = Named(new QTableWidget(tsMBExportGrid), "MBExportGrid");
     MBExportGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MBExportGrid->verticalHeader()->hide();
+    // Rows as high as a line of text: a register table is long.
+    MBExportGrid->verticalHeader()->setDefaultSectionSize(MBExportGrid->fontMetrics().height() + 6);
     gridPage->addWidget(MBExportGrid);
     MBExportPageControl->addTab(tsMBExportGrid, QString());
     tsMBExportMemo = Named(new QWidget, "tsMBExportMemo");

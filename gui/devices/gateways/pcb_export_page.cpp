@@ -287,6 +287,8 @@ void TPCBExportPage::InitMBExportPage() {
     const MBExportStart start = MBExportStoredStart(form_->Prvek->CfgPlus);
     MBExportConfig = start.Config;
     MBExportPresetCombo->setCurrentIndex(start.PresetIndex);
+    // The user's own entry changes nothing here: the page still starts without a table.
+    ClearMBExportOutput();
     MBExportPresetComboChange();
     MBExportExtendedButtonClick();
     busy_ = 0;

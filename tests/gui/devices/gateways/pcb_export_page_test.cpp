@@ -130,6 +130,8 @@ TEST_F(PCBExportPageTest, ThePageIsSetUpOnItsFirstShowingOnlyAndOkStoresItsSetti
         auto form = Show();
         TPCBExportPage& page = ShowPage(*form);
         EXPECT_EQ(page.MBExportPresetCombo->currentIndex(), 0) << "read back at the next opening";
+        EXPECT_FALSE(page.MBExportSaveButton->isEnabled()) << "no table to save yet";
+        EXPECT_EQ(page.MBExportGrid->columnCount(), 20);
         EXPECT_EQ(Columns(page).size(), 10);
         Choose(page.MBExportPresetCombo, 3);
         EXPECT_EQ(Columns(page).size(), 9);

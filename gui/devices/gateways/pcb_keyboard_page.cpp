@@ -23,6 +23,7 @@
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/text_helpers.h"
+#include "gui/common/named_widgets.h"
 #include "gui/devices/gateways/pcb_setup_form.h"
 
 namespace {
@@ -34,13 +35,6 @@ constexpr const char* kBoxTexts[] = {"8", "4", "2", "1"};
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Lng(const char* key) { return Q(LngText(nullptr, key)); }
-
-QPushButton* Button(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 
@@ -69,9 +63,9 @@ TPCBKeyboardPage::TPCBKeyboardPage() : TPCBSetupPage(GatixSetupPage::Keyboard, "
     editor->addWidget(SubChPopisEdit, 1, 1);
     SubChGroup->setMinimumWidth(260);
 
-    SubChAddButton = Button(this, "SubChAddButton");
-    SubChDelButton = Button(this, "SubChDelButton");
-    SubChApplyButton = Button(this, "SubChApplyButton");
+    SubChAddButton = NamedButton(this, "SubChAddButton");
+    SubChDelButton = NamedButton(this, "SubChDelButton");
+    SubChApplyButton = NamedButton(this, "SubChApplyButton");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SubChAddButton);
     buttons->addWidget(SubChDelButton);
@@ -102,7 +96,7 @@ TPCBKeyboardPage::TPCBKeyboardPage() : TPCBSetupPage(GatixSetupPage::Keyboard, "
     connect(InitBox, &QCheckBox::toggled, this, [this] { EkbdChMDChange(); });
     boxes->addWidget(InitBox);
     boxes->addStretch(1);
-    EkbdChMDWriteButton = Button(EkbdChMDGroup, "EkbdChMDWriteButton");
+    EkbdChMDWriteButton = NamedButton(EkbdChMDGroup, "EkbdChMDWriteButton");
     data->addWidget(StateLabel, 0, 0);
     data->addLayout(boxes, 0, 1);
     data->addWidget(EkbdChMDReg1Label, 1, 0);

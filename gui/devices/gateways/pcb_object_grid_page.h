@@ -25,6 +25,8 @@ public:
     GatixCopyMenu CopyMenu(const std::string& copyText) const override;
 
     QTableWidget* StringGrid() const { return grid_; }
+    // The rows of all eight grids.
+    const GatixObjectGrids& Grids() const { return state_->Grids; }
     TPCBDataPanel* DataPanel() const { return panel_; }
     // Refills the table from the rows.
     void ShowRows();

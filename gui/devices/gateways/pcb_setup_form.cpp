@@ -28,6 +28,7 @@
 #include "core/model/mode_flags.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/common/named_widgets.h"
 #include "gui/devices/gateways/pcb_debug_panel.h"
 #include "gui/devices/gateways/pcb_ip_from_transceiver.h"
 #include "gui/devices/gateways/pcb_setup_page.h"
@@ -40,18 +41,6 @@ constexpr int kSearchModes = 3;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Lng(const char* key) { return Q(LngText(nullptr, key)); }
-
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton* Button(QWidget* parent, const char* name) {
-    auto* button = Named(new QPushButton(parent), name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 
@@ -137,9 +126,9 @@ QWidget* TPCBSetupForm::BuildCommGroup() {
     ModbusProgress = Named(new QProgressBar(ModbusCommGroup), "ModbusProgress");
     ModbusProgress->setTextVisible(false);
     ModbusProgress->setMaximumHeight(12);
-    ModbusIPSetupButton = Button(ModbusCommGroup, "ModbusIPSetupButton");
-    ModbusUIDSetButton = Button(ModbusCommGroup, "ModbusUIDSetButton");
-    ModbusCheckReadButton = Button(ModbusCommGroup, "ModbusCheckReadButton");
+    ModbusIPSetupButton = NamedButton(ModbusCommGroup, "ModbusIPSetupButton");
+    ModbusUIDSetButton = NamedButton(ModbusCommGroup, "ModbusUIDSetButton");
+    ModbusCheckReadButton = NamedButton(ModbusCommGroup, "ModbusCheckReadButton");
     grid->addWidget(ModbusIPAddressLabel, 0, 0);
     grid->addWidget(ModbusIPAddressEdit, 0, 1, 1, 2);
     grid->addWidget(ModbusUnitIDLabel, 1, 0);
@@ -201,7 +190,7 @@ QWidget* TPCBSetupForm::BuildAppSetupGroup() {
     RTCPicker->setDateTime(RTCPicker->minimumDateTime());
     RTCReadButton = Named(new QToolButton(ModbusAppSetupGroup), "RTCReadButton");
     RTCReadButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    RTCResetButton = Button(ModbusAppSetupGroup, "RTCResetButton");
+    RTCResetButton = NamedButton(ModbusAppSetupGroup, "RTCResetButton");
     RTCDeltaLabel = Named(new QLabel(ModbusAppSetupGroup), "RTCDeltaLabel");
     grid->addWidget(RTCLabel, clockRow, 0);
     grid->addWidget(RTCPicker, clockRow, 1, 1, 2);
@@ -262,19 +251,19 @@ void TPCBSetupForm::BuildButtonBar() {
     ModbusUnlockImage->setFixedSize(kIconSide, kIconSide);
     unlock->addWidget(ModbusUnlockImage);
     ModbusUnlockPanel->hide();
-    AdvanceBitBtn = Button(ButtonBar, "AdvanceBitBtn");
+    AdvanceBitBtn = NamedButton(ButtonBar, "AdvanceBitBtn");
     AdvanceCombo = Named(new QComboBox(ButtonBar), "AdvanceCombo");
     AdvanceCombo->hide();
     DayPlanReadWriteCheck = Named(new QCheckBox(ButtonBar), "DayPlanReadWriteCheck");
     DayPlanReadWriteCheck->hide();
-    ModbusCheckReadButton2 = Button(ButtonBar, "ModbusCheckReadButton2");
-    ModbusReadButton = Button(ButtonBar, "ModbusReadButton");
-    ModbusWriteButton = Button(ButtonBar, "ModbusWriteButton");
+    ModbusCheckReadButton2 = NamedButton(ButtonBar, "ModbusCheckReadButton2");
+    ModbusReadButton = NamedButton(ButtonBar, "ModbusReadButton");
+    ModbusWriteButton = NamedButton(ButtonBar, "ModbusWriteButton");
     // Read and Write come after the first check that reached the gateway.
     ModbusReadButton->hide();
     ModbusWriteButton->hide();
-    OKButton = Button(ButtonBar, "OKButton");
-    CancelButton = Button(ButtonBar, "CancelButton");
+    OKButton = NamedButton(ButtonBar, "OKButton");
+    CancelButton = NamedButton(ButtonBar, "CancelButton");
     bar->addWidget(ModbusUnlockPanel);
     bar->addWidget(AdvanceBitBtn);
     bar->addWidget(AdvanceCombo);

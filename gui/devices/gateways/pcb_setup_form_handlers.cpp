@@ -82,7 +82,9 @@ void TPCBSetupForm::OKButtonClick() {
     TakeEdits();
     // A page that cannot put its settings into the image leaves the stored copy as it was.
     if (GridsToModbusTemp()) {
-        StoreModbusConfigToElement(Session, {SearchCombo->currentIndex(), ModbusChangeMark.Tag(), std::nullopt}, *Prvek);
+        GatixStoredFields fields{SearchCombo->currentIndex(), ModbusChangeMark.Tag(), std::nullopt};
+        for (const TPCBSetupPage* page : pages_) page->StoreFields(fields);
+        StoreModbusConfigToElement(Session, fields, *Prvek);
     }
     if (storeLabel) {
         Prvek->NastavNazev(-1, label);

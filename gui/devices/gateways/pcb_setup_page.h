@@ -11,6 +11,7 @@
 #include "core/devices/gateways/gatix_setup_frame.h"
 
 class TPCBSetupForm;
+struct GatixStoredFields;
 
 // A page of the IP gateway dialog's main page control (an object, curve, zone, day-plan,
 // emulator, data or export page). The dialog builds the pages from PCBSetupPageFactories()
@@ -29,6 +30,8 @@ public:
     virtual void FormShow(TPCBSetupForm&) {}
     // OK, before the device name is stored: what the page holds into the element.
     virtual void OKButtonClick(TPCBSetupForm&) {}
+    // OK: what the page keeps in the fields stored with the register image.
+    virtual void StoreFields(GatixStoredFields& /*fields*/) const {}
     // A new variant and version were taken: the page rebuilds its object lists from the map.
     virtual void AppVariantChanged(TPCBSetupForm&) {}
     // EnableModbusControls: the page's own buttons that talk to the gateway.

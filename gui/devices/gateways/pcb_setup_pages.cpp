@@ -1,4 +1,5 @@
 #include "gui/devices/gateways/pcb_setup_page.h"
+#include "gui/devices/gateways/pcb_export_page.h"
 #include "gui/devices/gateways/pcb_keyboard_page.h"
 #include "gui/devices/gateways/pcb_object_grid_page.h"
 #include "gui/devices/gateways/pcb_percent_emulator_page.h"
@@ -9,10 +10,11 @@
 std::vector<TPCBSetupPageFactory> PCBSetupPageFactories() {
     // Each object, curve, zone, day-plan, emulator, data and export page adds its factory here.
     std::vector<TPCBSetupPageFactory> factories = PCBObjectGridPageFactories();
-    // The emulator and data pages keep their channels in one object list.
+    // The emulator and data pages keep their channels in one object list; the export reads it.
     auto channels = std::make_shared<TGatixElementList>();
     factories.push_back([] { return std::make_unique<TPCBKeyboardPage>(); });
     factories.push_back([channels] { return std::make_unique<TPCBPercentEmulatorPage>(channels); });
     factories.push_back([channels] { return std::make_unique<TPCBTDataPage>(channels); });
+    factories.push_back([channels] { return std::make_unique<TPCBExportPage>(channels); });
     return factories;
 }

@@ -1,0 +1,122 @@
+#include "core/devices/gateways/gatix_mb_export_config.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include "core/devices/gateways/gatix_stored_config.h"
+#include "core/model/hex_texts.h"
+#include "core/model/sub_channel.h"
+#include "core/model/text_helpers.h"
+
+namespace {
+
+constexpr std::array<MBExportPreset, kMBExportPresetCount> kPresets = {{
+    {"All data (CSV)", R"(FF="CSV" DL=";" SC="#0E" OT="#C03FE" CT="010204050607080B0C090D")"},
+    {"Registers with configuration (CSV)", R"(FF="CSV" DL=";" SC="#04" OT="#C03FE" CT="01050607080B0C090D")"},
+    {"Registers with state (CSV)", R"(FF="CSV" DL=";" SC="#08" OT="#C03FE" CT="01040506070B0C090D")"},
+}};
+
+// At least two hex digits, as many more as the value needs.
+std::string Hex2(int32_t value) {
+    std::string text = IntToHexStrAnsi(static_cast<uint32_t>(value), 1);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+bool ValidColumn(const TMBExportConfig& config, int32_t i) { return i >= 0 && i < MBExportColCount(config); }
+
+}  // namespace
+
+int32_t MBExportConfigFromText(TMBExportConfig& Config, const std::string& Text) {
+    Config = TMBExportConfig{};
+    if (std::string format = GetAttrValueByName(Text, "FF"); !format.empty()) Config.FileFormat = std::move(format);
+    if (std::string delimiter = GetAttrValueByName(Text, "DL"); !delimiter.empty()) Config.Delimiter = std::move(delimiter);
+    Config.Sections = StrToIntDefHash(GetAttrValueByName(Text, "SC"), 0);
+    Config.OBJTypes = StrToIntDefHash(GetAttrValueByName(Text, "OT"), 0);
+    const std::string columns = GetAttrValueByName(Text, "CT");
+    for (size_t i = 0; i < Config.ColType.size() && 2 * i + 1 < columns.size(); ++i) {
+        const char* pair = columns.data() + 2 * i;
+        uint32_t value = 0;
+        const auto [end, ec] = std::from_chars(pair, pair + 2, value, 16);
+        Config.ColType[i] = ec == std::errc() && end == pair + 2 ? static_cast<int32_t>(value) : 0;
+    }
+    return 0;
+}
+
+std::string MBExportConfigToText(const TMBExportConfig& Config) {
+    std::string columns;
+    for (int32_t i = 0; i < MBExportColCount(Config); ++i) columns += Hex2(Config.ColType[static_cast<size_t>(i)]);
+    std::string text;
+    AddAttrText(text, "FF", Config.FileFormat);
+    AddAttrText(text, "DL", Config.Delimiter);
+    AddAttrText(text, "SC", "#" + Hex2(Config.Sections));
+    AddAttrText(text, "OT", "#" + Hex2(Config.OBJTypes));
+    AddAttrText(text, "CT", columns);
+    return text;
+}
+
+int32_t MBExportColCount(const TMBExportConfig& Config) {
+    const auto end = std::find_if(Config.ColType.begin(), Config.ColType.end(), [](int32_t type) { return type <= 0; });
+    return static_cast<int32_t>(end - Config.ColType.begin());
+}
+
+std::string MBExportDelimiterText(const TMBExportConfig& Config) { return StrReplace(Config.Delimiter, "\\t", "\t", true); }
+
+const std::array<MBExportPreset, kMBExportPresetCount>& MBExportPresets() { return kPresets; }
+
+int32_t MBExportPresetOf(const TMBExportConfig& Config) {
+    const std::string text = MBExportConfigToText(Config);
+    int32_t found = 0;
+    for (int32_t i = 0; i < kMBExportPresetCount; ++i) {
+        if (text == kPresets[static_cast<size_t>(i)].Text) found = i + 1;
+    }
+    return found;
+}
+
+MBExportStart MBExportStoredStart(const TTOLKSubChannelCache& CfgPlus) {
+    MBExportStart start;
+    const std::string stored = CfgPlus.GetTextNC(kGatixCfgPlusExport);
+    if (stored.empty()) {
+        MBExportConfigFromText(start.Config, kPresets[0].Text);
+        return start;
+    }
+    MBExportConfigFromText(start.Config, stored);
+    start.PresetIndex = MBExportPresetOf(start.Config);
+    return start;
+}
+
+int32_t MBExportColInsert(TMBExportConfig& Config, int32_t i, int32_t type) {
+    if (type < 1 || type > kMBExportColTypeMax) return -1;
+    const int32_t at = std::clamp(i + 1, 0, MBExportColCount(Config));
+    if (at >= kMBExportColSlots) return -1;
+    auto& cols = Config.ColType;
+    std::move_backward(cols.begin() + at, cols.end() - 1, cols.end());
+    cols[static_cast<size_t>(at)] = type;
+    return at;
+}
+
+int32_t MBExportColDelete(TMBExportConfig& Config, int32_t i) {
+    if (!ValidColumn(Config, i)) return -1;
+    auto& cols = Config.ColType;
+    std::move(cols.begin() + i + 1, cols.end(), cols.begin() + i);
+    cols.back() = 0;
+    return std::min(i, MBExportColCount(Config) - 1);
+}
+
+int32_t MBExportColUp(TMBExportConfig& Config, int32_t i) {
+    if (!ValidColumn(Config, i) || i < 1) return -1;
+    std::swap(Config.ColType[static_cast<size_t>(i)], Config.ColType[static_cast<size_t>(i - 1)]);
+    return i - 1;
+}
+
+int32_t MBExportColDown(TMBExportConfig& Config, int32_t i) {
+    // Only within the list: no type moves past its end (or the twentieth place).
+    if (!ValidColumn(Config, i) || !ValidColumn(Config, i + 1)) return -1;
+    std::swap(Config.ColType[static_cast<size_t>(i)], Config.ColType[static_cast<size_t>(i + 1)]);
+    return i + 1;
+}
+
+MBExportColButtons MBExportColButtonsFor(int32_t count, int32_t selected) {
+    const bool chosen = selected >= 0 && selected < count;
+    return {count < kMBExportColAddLimit, chosen && selected >= 1, chosen && selected < count - 1, chosen};
+}

@@ -85,8 +85,8 @@ TEST_F(DaliDebugPagesTest, DownloadingDiagnosticDataFillsTheDiagnosticsGrid) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.AutomatTimer->stop();
-    Tick(form, rig, 3);
     ShowPage(form, form.tsDaliDiag);
+    Tick(form, rig, 3);
     const TDaliTextGrid* grid = form.DebugPages->DDiagDataGrid;
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text().toStdString(), "RecID");
     EXPECT_EQ(grid->rowCount(), 1) << "nothing downloaded yet";

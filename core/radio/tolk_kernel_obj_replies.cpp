@@ -4,6 +4,7 @@
 #include "core/model/element.h"
 #include "core/model/firmware_flags.h"
 #include "core/model/program_context.h"
+#include "core/radio/driver_diag_records.h"
 #include "core/radio/tolk_kernel.h"
 
 // Replies to object commands: errors, single replies, the pieces of a multi-object reply and
@@ -226,7 +227,6 @@ void TTOLKKernel::DecodeObjState(TTOLKObject& obj, const std::vector<uint8_t>& q
 // Answer of a bus query (object types 4 and 8): polls again, asks the next address, or takes
 // the answer. Returns true when the answer was not taken as state data.
 bool TTOLKKernel::FollowBusQuery(TTOLKObject& obj, const std::vector<uint8_t>& q, const std::vector<uint8_t>& r) {
-    const size_t n = r.size() - 1;
     const bool pollRequest = Starts(q, {0x01, 0xFE});
     const uint8_t r3 = r[3];
     const bool known = obj.MemSlaveIndex >= 0;
@@ -254,17 +254,7 @@ bool TTOLKKernel::FollowBusQuery(TTOLKObject& obj, const std::vector<uint8_t>& q
         obj.MemSlaveRepeat = 0;
         obj.MemStateState = 8;
         obj.MemSlaveState.assign(r.begin() + 3, r.end());
-        if (n >= 14 && r[6] >= 0xD0) {
-            const int32_t slot = (r[6] - 0xD0) * 16;
-            if (slot + 16 <= static_cast<int32_t>(obj.MemSlaveData.size()) && obj.MemSlaveDataGetValue(slot, 16) > 0) {
-                const double now = Ctx().clock().Now();
-                uint8_t bytes[8];
-                std::memcpy(bytes, &now, sizeof bytes);  // the day count goes least significant byte first
-                auto at = obj.MemSlaveData.begin() + slot;
-                std::copy(std::begin(bytes), std::end(bytes), at);
-                std::copy(r.begin() + 7, r.begin() + 15, at + 8);
-            }
-        }
+        StoreDriverDiagRecord(obj, Ctx().clock().Now());
         return false;
     }
     if (q.size() >= 5 && q[0] == 0x04 && q[1] == 0xFE && (q[2] & 0xE0) == 0x20) {

@@ -94,6 +94,8 @@ std::vector<uint8_t> SimDaliGateway::Driver(const std::vector<uint8_t>& c) {
     const uint8_t c1 = c.size() > 1 ? c[1] : 0;
     const uint8_t c2 = c.size() > 2 ? c[2] : 0;
     bool handled = false;
+    std::vector<uint8_t> diag = DiagCommand(c, handled);
+    if (handled) return diag;
     std::vector<uint8_t> flashing = FlashCommand(c, handled);
     if (handled) return flashing;
     std::vector<uint8_t> cached = CacheCommand(c, handled);

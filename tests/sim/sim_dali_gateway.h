@@ -31,7 +31,8 @@ class SimRadioDevice;
 // for [70, i, sa], with 0 for [56, i, sa], reports 57 and waits for [70]; 7F when none is left.
 // Each report carries i (the count of gear found before) and the gear's address byte.
 // The record cache (features bit 0; macro commands with bit 1) is in sim_dali_record_cache.cpp,
-// the driver's own lamp flashing (features bit 4) in sim_dali_flash.cpp.
+// the driver's own lamp flashing (features bit 4) in sim_dali_flash.cpp, the diagnostic records
+// [1E, 0, 1, D0..DF] in sim_dali_diag.cpp.
 class SimDaliGateway {
 public:
     SimDaliBus bus;
@@ -76,6 +77,12 @@ public:
     uint32_t flashPattern = 0;
     // Lets `ms` of simulated time pass: the running flash pattern puts its frames on the bus.
     void Elapse(uint32_t ms);
+
+    // ---- diagnostic records (sim_dali_diag.cpp) ----
+    // The records the driver says it supports (record D0, bytes 4-5), and those it answers
+    // without a record although asked.
+    uint16_t diagMask = 0x00FF;
+    uint16_t diagUnanswered = 0;
 
     // The DALI object's answer to a command with the given data (empty: a state read): the
     // object's state bytes.
@@ -127,6 +134,7 @@ private:
     std::vector<uint8_t> CacheCommand(const std::vector<uint8_t>& c, bool& handled);
     std::vector<uint8_t> FlashCommand(const std::vector<uint8_t>& c, bool& handled);
     std::vector<uint8_t> FlashReply(uint8_t code) const;
+    std::vector<uint8_t> DiagCommand(const std::vector<uint8_t>& c, bool& handled) const;
     void FlashLevel(uint32_t arc);
     uint32_t flashBudget_ = 0;
     std::vector<uint8_t> StateReport() const;

@@ -14,6 +14,7 @@
 
 class TTOLKElement;
 class TTOLKObject;
+struct TDaliGridText;
 
 // Driver feature bits (state byte 3 of the controller object).
 inline constexpr uint32_t kDaliDrvRCache = 0x01;   // record cache
@@ -192,6 +193,14 @@ public:
     // One step of flashing by the engine itself.
     void FlashingTmsAction();
 
+    // ---- views of the engine and the driver's diagnostics ----
+    // The lamp table, the record-cache mirror and the diagnostic records as grid texts.
+    void LampsToGrid(TDaliGridText& aGrid, int32_t mode);
+    void RCShowInGrid(TDaliGridText& aGrid) const;
+    int32_t dDiagGridUpdate(TDaliGridText& aGrid) const;
+    // Starts reading the driver's diagnostic records (states 1280..1535).
+    void dDiagRead();
+
     // ---- the report after a search ----
     void ShowScanReport();
     void ContinueAfterReport(int32_t type);
@@ -297,6 +306,7 @@ private:
     void StepWriteBack();
     void StepLampValues();
     void StepFlashing();
+    void StepDiagRead();
     // Writes lamp n's entry of the gateway's gear table; an empty entry that is not there is not
     // written (that would grow the table by empty records).
     void SetGearEntry(int32_t n, uint32_t entry);

@@ -52,6 +52,7 @@ void TDALISEARCH::TimeProcess(uint32_t delta) {
     case 256: StepSingleCmd(); break;
     default:
         if (AState >= 1024 && AState <= 1279) StepFlashing();
+        else if (AState >= 1280 && AState <= 1535) StepDiagRead();
         else if (AState >= 8704 && AState <= 8959) StepSavePerVar();
         else if (AState >= 0x10000 && AState <= 0x1FFFF) StepWriteBack();
         else if (AState >= 0x20000 && AState <= 0x5FFFF) StepLampValues();
@@ -161,6 +162,9 @@ void TDALISEARCH::ControlAction(int32_t ControlTag) {
         for (int32_t n = 0; n < kDaliLampGroup0; ++n)
             if (Lamps[static_cast<size_t>(n)]->ConfigState == 5) LampConfigCmd(n, kLampGroupsFromGear);
         MB2ToLamps();
+        break;
+    case 50:  // read the driver's diagnostic records
+        dDiagRead();
         break;
     default: break;
     }

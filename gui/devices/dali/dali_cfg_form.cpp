@@ -28,6 +28,7 @@
 #include "core/model/mode_flags.h"
 #include "gui/common/bgr_color.h"
 #include "gui/devices/dali/dali_address_panel.h"
+#include "gui/devices/dali/dali_debug_pages.h"
 #include "gui/devices/dali/dali_report_panel.h"
 #include "gui/devices/dali/dali_search_group.h"
 #include "gui/devices/dali/qt_dali_lamp_dialogs.h"
@@ -195,7 +196,7 @@ void TDaliCfgForm::BuildPages() {
     AddPage(tsDbgLamps, "tsDbgLamps");
     AddPage(tsDaliDiag, "tsDaliDiag");
     // Until a page gets its controls, it says so instead of standing empty.
-    for (QWidget* page : {tsGroups, tsSvetlo, tsDbgRCache, tsDbgLamps, tsDaliDiag}) {
+    for (QWidget* page : {tsGroups, tsSvetlo}) {
         auto* column = new QVBoxLayout(page);
         auto* note = new QLabel(page);
         note->setObjectName("PageNotBuiltLabel");
@@ -203,6 +204,7 @@ void TDaliCfgForm::BuildPages() {
         note->setWordWrap(true);
         column->addWidget(note);
     }
+    DebugPages = std::make_unique<TDaliDebugPages>(tsDbgRCache, tsDbgLamps, tsDaliDiag);
     // The engine's log of commands and replies, a developer's view on the command page.
     auto* cmd = new QVBoxLayout(tsDaliCmd);
     logMemo = new QPlainTextEdit(tsDaliCmd);
@@ -356,6 +358,7 @@ void TDaliCfgForm::UpdateControls() {
         SetBackground(*SensPanel, lost ? kPanelLost : kPanelSkyBlue);
     }
     SearchGroup->Apply(DaliSearchLook(s.word));
+    DebugPages->Refresh(*DaliSearch_);
 }
 
 void TDaliCfgForm::SearchBtnClick(int32_t tag) {

@@ -17,6 +17,7 @@ class QTimer;
 class ShapeWidget;
 class TDALISEARCH;
 class TDaliAddressPanel;
+class TDaliDebugPages;
 class TDaliReportPanel;
 class TDaliSearchGroup;
 class TQtDaliLampDialogs;
@@ -79,6 +80,8 @@ public:
     QWidget* tsDbgLamps = nullptr;
     QWidget* tsDaliDiag = nullptr;
     QPlainTextEdit* logMemo = nullptr;
+    // The grids of the developer pages (record cache, lamp table, diagnostics).
+    std::unique_ptr<TDaliDebugPages> DebugPages;
     QLabel* ZkratkyLAbel = nullptr;
     QWidget* BtnsPanel = nullptr;
     QPushButton* OKButton = nullptr;

@@ -72,8 +72,9 @@ TDaliSearchGroup::TDaliSearchGroup(QWidget* parent) : QGroupBox(parent) {
     SearchReadDiagMenu = SearchBetaSubMenu->addAction(QStringLiteral("download diagnostic data"));
     SearchReadDiagMenu->setObjectName("SearchReadDiagMenu");
     SetControlTag(SearchReadDiagMenu, kDaliReadDiagTag);
-    // The engine reads the driver's diagnostics together with the diagnostics page that shows them.
-    SearchReadDiagMenu->setEnabled(false);
+    connect(SearchReadDiagMenu, &QAction::triggered, this, [this] {
+        if (OnAction) OnAction(kDaliReadDiagTag);
+    });
 }
 
 QPushButton* TDaliSearchGroup::AddButton(const char* name, int32_t tag) {

@@ -9,6 +9,7 @@
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
+#include "core/radio/driver_diag_records.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/sim/sim_dali_gateway.h"
 #include "tests/support/test_context.h"
@@ -62,7 +63,8 @@ struct DaliEngineRig {
         return *engine;
     }
     // What the session kernel does between two ticks: sends the object's command and takes the
-    // object's answer (a driver reply into the slave state, a state read into the state), and
+    // object's answer (a driver reply into the slave state, with a diagnostic record kept as the
+    // kernel keeps it, a state read into the state), and
     // moves memory type 6 to and from the device as asked.
     void Kernel() {
         TTOLKMem& m6 = device->MemType6;
@@ -80,6 +82,7 @@ struct DaliEngineRig {
         obj->CMD.clear();
         if (!data.empty()) {
             obj->MemSlaveState.assign(state.begin() + 2, state.end());
+            StoreDriverDiagRecord(*obj, TestCtx().clock->Now());
         } else {
             obj->MemState = state;
             obj->MemStateTime = TestCtx().clock->Now();

@@ -10,15 +10,9 @@ class TTOLKElement;
 class TTOLKObject;
 class TValveSetupModel;
 
-// Per channel: where a command or read stands.
-struct TValveChannelPoll {
-    // 0 = take the device's level into the bar at the next refresh, 1 = a command or read is
-    // under way, -1 = the bar belongs to the user.
-    int32_t StateInit = 0;
-    uint32_t ReadStateTime = 0;
-    // 0 after a command, 1 after a read request, 2 settled.
-    int32_t ReadStateStable = 2;
-};
+// Per channel, the dimmer's polling record: StateInit and ReadStateTime as there; ReadStateStable
+// is 0 after a command, 1 after a read request and 2 once settled (the valve compares no levels).
+using TValveChannelPoll = TDimmChannelPoll;
 
 // What channel 1's state group shows, drawn from its object's state image.
 struct TValveStateView {

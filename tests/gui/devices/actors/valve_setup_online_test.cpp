@@ -91,6 +91,8 @@ TEST_F(ValveSetupOnline, AnAppliedLevelReachesTheValveAndTheStateAndDiagnosticsC
     const std::vector<std::string> payloads = ObjectPayloads(t);
     EXPECT_NE(std::find(payloads.begin(), payloads.end(), "0003018200"), payloads.end()) << "03 01 82 00 to object 0";
     EXPECT_EQ(sim.objects[0].state[1], 130) << "the device took the level";
+    ASSERT_EQ(sim.objects[0].state.size(), 6u);
+    EXPECT_EQ((sim.objects[0].state[0] & 0x40) != 0, sim.objects[0].state[5] < 130) << "on for 65 % of the period";
     EXPECT_EQ(g.ValueLabel->text(), "65.0 %");
     EXPECT_EQ(g.LevelBar->SelEnd(), 130);
     EXPECT_EQ(g.LevelBar->value(), 130);

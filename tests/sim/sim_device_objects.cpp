@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/devices/actors/valve_state_control.h"
 #include "core/model/program_context.h"
 #include "core/platform/clock.h"
 #include "tests/sim/sim_radio_device.h"
@@ -11,6 +12,9 @@ namespace {
 constexpr uint8_t kObjFrame = 0x94;
 constexpr uint8_t kError = 0x80;
 constexpr uint8_t kPulseCommand = 0xC7;
+constexpr uint8_t kValveSetLevel = 0x01;
+constexpr size_t kValveStateBytes = 6;
+constexpr int32_t kFullLevel = 200;
 
 size_t DataLength(uint8_t cmd) { return cmd >= 0xC0 ? (cmd & 0x07) : (cmd & 0x3F); }
 
@@ -127,6 +131,8 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
             PulseState(o);
         } else if (o.drive) {
             o.drive(o, data);
+        } else if (o.valve) {
+            ValveState(o, data);
         } else if (o.dimmer && data.size() >= 2 && (data[0] == 0x21 || data[0] == 0x03)) {
             if (o.state.size() < 2) o.state.resize(2, 0);
             o.state[1] = data[1];
@@ -184,4 +190,18 @@ void SimDeviceObjects::PulseState(Object& o) {
     }
     o.state[0] = elapsed >= o.pulseDelayMs ? 1 : 0;
     o.state[1] = static_cast<uint8_t>(std::min<uint32_t>((total - elapsed + 99) / 100, 255));
+}
+
+void SimDeviceObjects::ValveState(Object& o, const std::vector<uint8_t>& data) {
+    o.state.resize(std::max(o.state.size(), kValveStateBytes), 0);
+    if (data.size() >= 3 && data[0] == kValveSetLevel) o.state[1] = std::min<uint8_t>(data[1], kFullLevel);
+    const int32_t level = o.state[1];
+    const std::vector<uint8_t>& cfg = o.config;
+    const bool slow = cfg.size() > 3 && (cfg[2] & 0x20) != 0;
+    const uint32_t periodMs = slow ? static_cast<uint32_t>(TValveStateControl::PwmPeriodSeconds(cfg[3])) * 1000 : 0;
+    int32_t position = 0;
+    if (periodMs > 0) position = static_cast<int32_t>(uint64_t{Ctx().clock().TickMs() % periodMs} * kFullLevel / periodMs);
+    const bool on = level > 0 && (level >= kFullLevel || position < level);
+    o.state[0] = on ? 0x40 : 0x00;
+    o.state[5] = static_cast<uint8_t>(position);
 }

@@ -56,6 +56,13 @@ struct SimDeviceObjects {
         // the level, state byte 1, at once; the state keeps its other bytes. How fast a real
         // channel ramps is not modelled; this is the simulator's choice.
         bool dimmer = false;
+        // A valve output: a state command with data $01 L $00 sets the level L at once. Its state
+        // has six bytes: status OK in byte 0 with bit 6 set while the output is on within its PWM
+        // period, the level in byte 1, the position within the period (0..200) in byte 5. The
+        // period is configuration byte 3 while byte 2 bit 5 is set; the fast PWM is on for any
+        // level but 0. How a drive times its period is not laid down anywhere; this is the
+        // simulator's choice, timed by the program context's clock.
+        bool valve = false;
         // An object that takes its commands without showing them in its state (a regulator's
         // PIR, light sensor and regulators): a state command with data is answered with the state
         // as it stands, until the test sets another. The simulator's choice; a real device reacts
@@ -79,6 +86,7 @@ private:
     std::vector<uint8_t> Command(uint8_t index, const std::vector<uint8_t>& cmd);
     static void PulseCommand(Object& o, const std::vector<uint8_t>& data);
     static void PulseState(Object& o);
+    static void ValveState(Object& o, const std::vector<uint8_t>& data);
     static std::vector<uint8_t> SetCounter(Object& o, const std::vector<uint8_t>& data);
     std::vector<uint8_t> MultiPiece(int offset, uint8_t& status);
     std::vector<uint8_t> multiReply_;

@@ -272,11 +272,17 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                 device->analogInputs = AttachAnalogInputs(device->objects->objects, [this] { return now_; });
             // The registry row gives a valve drive's channels no valve output; each becomes a
             // thermo-electric valve output in use (type 7) with a PWM period of 5 min, the full
-            // range of levels and the watchdog closing it (the simulator's choice).
-            if (d.classType == ectValve)
-                for (SimDeviceObjects::Object& object : device->objects->objects)
+            // range of levels and the watchdog closing it, that takes the level it is set to; the
+            // configuration memory holds the radio processor's four diagnostic words (VDD 3.3 V,
+            // output, CPU and transistor temperatures; the simulator's choice).
+            if (d.classType == ectValve) {
+                for (SimDeviceObjects::Object& object : device->objects->objects) {
                     if (object.config.size() < 7 || (object.config[0] & 0x7F) != 7)
                         object.config = {0x07, 0x82, 0x20, 133, 0, 200, 100};
+                    object.valve = true;
+                }
+                radio->memory.Set(1, {0x0E, 0x14, 0x40, 0x00, 0x08, 0x20, 0x7C, 0x00});
+            }
             // A read of the object memory gives the configurations the objects answer with, and
             // the ones the program writes from then on. Many registry rows' images are not laid out
             // as a device reads them out (a format byte, then length and bytes per object), so the

@@ -185,6 +185,7 @@ TEST(SimInstallation, AValveDrivesChannelsAreValveOutputsInUse) {
         EXPECT_EQ(memory[pos + 1] & 0x7F, 7) << "valve output";
         EXPECT_NE(memory[pos + 2] & 0x80, 0) << "in use";
     }
+    EXPECT_EQ(e.sim->Memory(0x3D0103, 1).size(), 8u) << "the radio processor's four diagnostic words";
 }
 
 TEST(SimInstallation, ThePortsAreThoseTheProgramTakes) {

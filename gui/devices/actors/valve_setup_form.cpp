@@ -28,6 +28,7 @@
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/actor_device_page.h"
+#include "gui/devices/actors/valve_state_panel.h"
 
 namespace {
 
@@ -190,11 +191,11 @@ TValveSetupForm::TValveSetupForm(QWidget* owner, TTOLKElement& element, bool onl
     channel->addLayout(valve, 1, 1);
     channelRow->addWidget(ChannelGroup, 1);
 
-    StatePlace = new QWidget(this);
-    StatePlace->setObjectName("StatePlace");
-    StatePlace->hide();
-    channelRow->addWidget(StatePlace);
     pages->addLayout(channelRow);
+    // Below the channel's settings, so that the dialog stays narrow.
+    StatePanel = new TValveStatePanel(model_, element, this);
+    StatePanel->hide();
+    pages->addWidget(StatePanel);
     pages->addStretch(1);
     top->addLayout(pages, 1);
 
@@ -262,6 +263,7 @@ void TValveSetupForm::FormShow() {
     AdvanceBitBtn->setVisible(model_.AdvanceVisible);
     BuildTabs();
     filling_ = false;
+    StatePanel->Load();
     ShowTab();
 }
 
@@ -392,11 +394,7 @@ void TValveSetupForm::ShowValveOutput(const TValveChannelView& v) {
     ShowBar(ActiveLevelBar, ActiveLevelLabel, v.Level, v.LevelText, v.LevelEnabled);
 }
 
-void TValveSetupForm::ShowStateSide() {
-    // Channel 1's state and manual level, the diagnostics and the read-all button are not built
-    // yet: their place stays hidden on every tab, the all-states tab too.
-    StatePlace->hide();
-}
+void TValveSetupForm::ShowStateSide() { StatePanel->ShowTab(); }
 
 void TValveSetupForm::AdvanceBitBtnClick() {
     model_.AdvanceBitBtnClick();

@@ -20,11 +20,12 @@ class TActorDevicePageBox;
 class TRangeSlider;
 class TSettingsDialogRegistry;
 class TTOLKElement;
+class TValveStatePanel;
 
 // The setup dialog of a valve drive: a tab per channel in use with the channel's name, minimum
 // and maximum level and what happens beyond them, power-on, and for valve outputs the output
-// mode, PWM period, output watchdog and its level; the device page. Only the channels changed
-// here reach the element, and only on OK.
+// mode, PWM period, output watchdog and its level; the device page; channel 1's state with a
+// manual level sent at once. Only the channels changed here reach the element, and only on OK.
 class TValveSetupForm : public QDialog {
     Q_OBJECT
 public:
@@ -70,8 +71,8 @@ public:
     QGroupBox* ActiveLevelGroup = nullptr;
     TRangeSlider* ActiveLevelBar = nullptr;
     QLabel* ActiveLevelLabel = nullptr;
-    // Where the state of channel 1, the diagnostics and the read-all button go.
-    QWidget* StatePlace = nullptr;
+    // Channel 1's state and manual level, the diagnostics and the read-all button.
+    TValveStatePanel* StatePanel = nullptr;
     TActorDevicePageBox* DevicePage = nullptr;
     QPushButton* AdvanceBitBtn = nullptr;
     QPushButton* OKButton = nullptr;

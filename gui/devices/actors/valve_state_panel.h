@@ -1,0 +1,61 @@
+#pragma once
+#include <QWidget>
+
+#include "core/devices/actors/valve_state_control.h"
+
+class QFrame;
+class QPushButton;
+class QTimer;
+class TDimmDiagGroupBox;
+class TDimmStateGroupBox;
+class TTOLKElement;
+class TValveSetupModel;
+
+// The state side of the valve setup dialog: channel 1's actual level with its PWM timing, status
+// and PWM indicator, a new level by bar, edit or spin buttons sent with the apply button, the
+// read buttons, and with the advanced functions the radio processor's diagnostic words. Levels
+// sent from here go to the device at once, independent of OK; a 200 ms timer redraws the group
+// and polls the channel after a command or read.
+class TValveStatePanel final : public QWidget {
+    Q_OBJECT
+public:
+    TValveStatePanel(TValveSetupModel& model, TTOLKElement& element, QWidget* parent = nullptr);
+
+    // After the settings side was loaded: texts, the first drawing, online the first read, and
+    // the timer.
+    void Load();
+    // Shows what the model's selected tab has of the state side.
+    void ShowTab();
+
+    // ---- handlers ----
+    void StateGrafikaTimerTimer();
+    void ActLevelBarChange();
+    void NewLevelEditChange();
+    void EditNewLevelTimerTimer();
+    void NewLevelSpinButtonClick(bool up);
+    void ActLevelBarKeyPress(bool inEdit);
+    void GoUpButtonClick();
+    void ReadStateButtonClick();
+    void ReadAllStateButtonClick();
+    void DimmReloadButtonClick();
+    // Redraws channel 1's group.
+    void ShowState();
+
+    TValveStateControl Control;
+    TDimmStateGroupBox* StateControl1Group = nullptr;
+    QFrame* Shape1 = nullptr;  // the PWM indicator
+    QPushButton* ReadAllStateButton = nullptr;
+    TDimmDiagGroupBox* DimmGroupBox = nullptr;
+    QTimer* StateGrafikaTimer = nullptr;
+    QTimer* EditNewLevelTimer = nullptr;
+
+private:
+    void SetTexts();
+    void ConvertEdit();
+    // Moves the bar by program: the edit follows, the user's move mark does not.
+    void SetBar(int level);
+    void FillDiag();
+
+    TTOLKElement& element_;
+    bool settingBar_ = false;
+};

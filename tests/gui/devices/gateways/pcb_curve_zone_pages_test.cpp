@@ -3,7 +3,9 @@
 // their percent emulators, 2 two-day plans kept in data registers only, 6 contacts).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -215,8 +217,9 @@ TEST_F(PCBCurveZonePagesTest, ZonesShowTheirCodingsAndTakeDetectorsAndLevels) {
         const QSignalBlocker quiet(grid);
         grid->setCurrentCell(1, 1);
     }
-    form->OKButton->setFocus();
-    grid->setFocus(Qt::TabFocusReason);
+    // The user tabs into the grid.
+    QFocusEvent tabIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(grid, &tabIn);
     EXPECT_EQ(page.ZoneNameLabel->text(), "Z9Zone_2");
     EXPECT_FALSE(page.ZoneDayPlanCombo->isVisibleTo(&page)) << "zone 2 is automatic";
 

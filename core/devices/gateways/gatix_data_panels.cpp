@@ -177,7 +177,10 @@ struct DataAccessChain : std::enable_shared_from_this<DataAccessChain> {
         if (steps.Written) steps.Written(*result);
         const bool allWritten =
             std::all_of(result->Written.begin(), result->Written.end(), [](bool ok) { return ok; });
-        if (!allWritten && !steps.ReadAfterFailedWrite) return session.Finish(0, false);
+        if (!allWritten && !steps.ReadAfterFailedWrite) {
+            result->Read = false;
+            return session.Finish(0, false);
+        }
         if (allWritten && !steps.Writes.empty() && steps.PauseMs > 0)
             return session.Pause(steps.PauseMs, [self = shared_from_this()] { self->Read(0); });
         Read(0);

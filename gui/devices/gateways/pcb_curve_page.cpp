@@ -16,7 +16,6 @@
 #include "core/model/level_texts.h"
 #include "core/setup/curve_edit_model.h"
 #include "gui/devices/gateways/pcb_data_panel.h"
-#include "gui/devices/gateways/pcb_grid_cells.h"
 #include "gui/devices/gateways/pcb_setup_form.h"
 #include "gui/setup/luvo_curve_edit_form.h"
 
@@ -30,7 +29,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TPCBCurvePage::TPCBCurvePage(std::shared_ptr<TGatixElementList> list)
-    : TPCBListGridPage(GatixSetupPage::Curves, "Gatix/Config/ModbusSheet/CurvesTitle", std::move(list),
+    : TPCBListGridPage(GatixSetupPage::Curves, "Gatix/Config/ModbusSheet/CurvesTitle", "Curves", std::move(list),
                        "CurveStringGrid"),
       curves_(*list_) {
     CaptionPanel->setObjectName("CurveCaptionPanel");
@@ -92,31 +91,27 @@ void TPCBCurvePage::Commit(int32_t value) {
     }
 }
 
-bool TPCBCurvePage::GridsToModbusTemp(TPCBSetupForm& form) {
-    curves_.WriteConfigs(form.Session.MBConfigMap, form.Session.ModbusTemp());
-    return true;
-}
-
-void TPCBCurvePage::ModbusTempToGrids(TPCBSetupForm& form) {
+void TPCBCurvePage::ReadConfigs(TPCBSetupForm& form) {
     curves_.ReadConfigs(form.Session.MBConfigMap, form.Session.ModbusTemp());
-    RedrawGrid();
 }
 
-void TPCBCurvePage::RedrawGrid() {
-    if (!titlesSet_) {
-        titlesSet_ = true;
-        CaptionPanel->setText(Q(LngTextDef(nullptr, "Gatix/Config/ModbusSheet/CurvesTitle", "Curves")));
-        SetPageGridTitles(Grid, GatixLightCurves::Titles());
-        if (form_) SetPageGridRowHeight(Grid, *form_);
-    }
+void TPCBCurvePage::WriteConfigs(TPCBSetupForm& form) {
+    curves_.WriteConfigs(form.Session.MBConfigMap, form.Session.ModbusTemp());
+}
+
+std::vector<std::string> TPCBCurvePage::Titles() const {
+    const auto titles = GatixLightCurves::Titles();
+    return {titles.begin(), titles.end()};
+}
+
+std::vector<std::vector<GatixGridCell>> TPCBCurvePage::Cells() const {
     std::vector<std::vector<GatixGridCell>> cells;
-    const std::vector<TGatixElement*> rows = form_ ? curves_.Rows() : std::vector<TGatixElement*>();
+    const std::vector<TGatixElement*> rows = curves_.Rows();
     for (size_t r = 0; r < rows.size(); ++r) {
         const auto row = curves_.Cells(*rows[r], static_cast<int32_t>(r + 1), form_->Session.MBConfigMap);
         cells.emplace_back(row.begin(), row.end());
     }
-    FillPageGrid(Grid, cells, {});
-    ShowData(Grid->currentRow() + 1);
+    return cells;
 }
 
 void TPCBCurvePage::GridDblClick() {

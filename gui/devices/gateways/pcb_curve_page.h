@@ -16,9 +16,6 @@ public:
     explicit TPCBCurvePage(std::shared_ptr<TGatixElementList> list);
 
     void FormShow(TPCBSetupForm& form) override;
-    bool GridsToModbusTemp(TPCBSetupForm& form) override;
-    void ModbusTempToGrids(TPCBSetupForm& form) override;
-    void RedrawGrid() override;
 
     GatixLightCurves& Curves() { return curves_; }
 
@@ -36,6 +33,10 @@ public:
 
 protected:
     void BuildRows(TPCBSetupForm& form) override;
+    void ReadConfigs(TPCBSetupForm& form) override;
+    void WriteConfigs(TPCBSetupForm& form) override;
+    std::vector<std::string> Titles() const override;
+    std::vector<std::vector<GatixGridCell>> Cells() const override;
     void ShowData(int32_t r) override;
     void GridDblClick() override;
     void Commit(int32_t value) override;
@@ -45,7 +46,6 @@ private:
     void CurveReadDataBtnClick();
 
     GatixLightCurves curves_;
-    bool titlesSet_ = false;
     // The index of the curve the panel showed last.
     int32_t shownIndex_ = -1;
 };

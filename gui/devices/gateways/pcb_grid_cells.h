@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,7 @@ class TPCBSetupForm;
 
 // A grid that selects single cells, edited only through the dialog's in-grid list.
 QTableWidget* NewPageGrid(QWidget* parent, const char* name);
-template <size_t N>
-void SetPageGridTitles(QTableWidget* grid, const std::array<std::string, N>& titles);
+void SetPageGridTitleTexts(QTableWidget* grid, const std::vector<std::string>& titles);
 // Rows as high as the dialog's in-grid list.
 void SetPageGridRowHeight(QTableWidget* grid, const TPCBSetupForm& form);
 // One table row per row of cells (at least one, cleared without cells); a cell's text is
@@ -25,9 +23,3 @@ void SetPageGridRowHeight(QTableWidget* grid, const TPCBSetupForm& form);
 // as wide as its widest text, the title and the sample of the column (if any).
 void FillPageGrid(QTableWidget* grid, const std::vector<std::vector<GatixGridCell>>& rows,
                   const std::vector<QString>& samples);
-
-void SetPageGridTitleTexts(QTableWidget* grid, const std::vector<std::string>& titles);
-template <size_t N>
-void SetPageGridTitles(QTableWidget* grid, const std::array<std::string, N>& titles) {
-    SetPageGridTitleTexts(grid, std::vector<std::string>(titles.begin(), titles.end()));
-}

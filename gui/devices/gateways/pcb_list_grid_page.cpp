@@ -10,9 +10,11 @@
 #include "gui/devices/gateways/pcb_grid_cells.h"
 #include "gui/devices/gateways/pcb_setup_form.h"
 
-TPCBListGridPage::TPCBListGridPage(GatixSetupPage kind, std::string titleKey, std::shared_ptr<TGatixElementList> list,
-                                   const char* gridName)
-    : TPCBSetupPage(kind, std::move(titleKey)), list_(std::move(list)) {
+TPCBListGridPage::TPCBListGridPage(GatixSetupPage kind, std::string titleKey, const char* captionDefault,
+                                   std::shared_ptr<TGatixElementList> list, const char* gridName,
+                                   std::vector<QString> samples)
+    : TPCBSetupPage(kind, std::move(titleKey)), list_(std::move(list)), captionDefault_(captionDefault),
+      samples_(std::move(samples)) {
     CaptionPanel = new QLabel(this);
     Grid = NewPageGrid(this, gridName);
     DataGroup = new QGroupBox(this);
@@ -56,4 +58,25 @@ void TPCBListGridPage::AppVariantChanged(TPCBSetupForm& form) {
 void TPCBListGridPage::PageShown(TPCBSetupForm&) {
     RedrawGrid();
     if (Grid->isEnabled()) Grid->setFocus();
+}
+
+bool TPCBListGridPage::GridsToModbusTemp(TPCBSetupForm& form) {
+    WriteConfigs(form);
+    return true;
+}
+
+void TPCBListGridPage::ModbusTempToGrids(TPCBSetupForm& form) {
+    ReadConfigs(form);
+    RedrawGrid();
+}
+
+void TPCBListGridPage::RedrawGrid() {
+    if (!titlesSet_ && form_) {
+        titlesSet_ = true;
+        CaptionPanel->setText(QString::fromStdString(LngTextDef(nullptr, TitleKey(), captionDefault_)));
+        SetPageGridTitleTexts(Grid, Titles());
+        SetPageGridRowHeight(Grid, *form_);
+    }
+    FillPageGrid(Grid, form_ ? Cells() : std::vector<std::vector<GatixGridCell>>(), samples_);
+    ShowData(Grid->currentRow() + 1);
 }

@@ -19,7 +19,6 @@
 #include "core/devices/gateways/gatix_level_texts.h"
 #include "core/model/language.h"
 #include "gui/devices/gateways/pcb_data_panel.h"
-#include "gui/devices/gateways/pcb_grid_cells.h"
 #include "gui/devices/gateways/pcb_object_grid_page.h"
 #include "gui/devices/gateways/pcb_setup_form.h"
 
@@ -57,7 +56,10 @@ std::vector<GatixContactRowText> ContactRows(const TPCBSetupForm& form) {
 }  // namespace
 
 TPCBZonePage::TPCBZonePage(std::shared_ptr<TGatixElementList> list)
-    : TPCBListGridPage(GatixSetupPage::Zones, "Gatix/Config/ZoneLRSheet/Title", std::move(list), "ZoneStringGrid"),
+    : TPCBListGridPage(GatixSetupPage::Zones, "Gatix/Config/ZoneLRSheet/Title", "Zones", std::move(list), "ZoneStringGrid",
+                       {QString(), QStringLiteral("Zone_99"), QStringLiteral("EPerc_99 ()"),
+                        QStringLiteral("DayPlan99 (1000)"), QStringLiteral("Curve_1__"), QStringLiteral("Curve_1__"),
+                        QStringLiteral("Curve_1__")}),
       zones_(*list_) {
     CaptionPanel->setObjectName("ZoneCaptionPanel");
     DataGroup->setObjectName("ZoneDataGroup");
@@ -137,34 +139,25 @@ void TPCBZonePage::BuildRows(TPCBSetupForm& form) { zones_.BuildFromMap(form.Ses
 
 void TPCBZonePage::Commit(int32_t value) { SetZoneValue(Grid->currentColumn(), static_cast<uint32_t>(value)); }
 
-bool TPCBZonePage::GridsToModbusTemp(TPCBSetupForm& form) {
+void TPCBZonePage::ReadConfigs(TPCBSetupForm& form) { zones_.ReadConfigs(form.Session.MBConfigMap, form.Session.ModbusTemp()); }
+
+void TPCBZonePage::WriteConfigs(TPCBSetupForm& form) {
     zones_.WriteConfigs(form.Session.MBConfigMap, form.Session.ModbusTemp());
-    return true;
 }
 
-void TPCBZonePage::ModbusTempToGrids(TPCBSetupForm& form) {
-    zones_.ReadConfigs(form.Session.MBConfigMap, form.Session.ModbusTemp());
-    RedrawGrid();
+std::vector<std::string> TPCBZonePage::Titles() const {
+    const auto titles = GatixZones::Titles();
+    return {titles.begin(), titles.end()};
 }
 
-void TPCBZonePage::RedrawGrid() {
-    if (!titlesSet_) {
-        titlesSet_ = true;
-        CaptionPanel->setText(Q(LngTextDef(nullptr, "Gatix/Config/ZoneLRSheet/Title", "Zones")));
-        SetPageGridTitles(Grid, GatixZones::Titles());
-        if (form_) SetPageGridRowHeight(Grid, *form_);
-    }
+std::vector<std::vector<GatixGridCell>> TPCBZonePage::Cells() const {
     std::vector<std::vector<GatixGridCell>> cells;
-    const std::vector<TGatixElement*> rows = form_ ? zones_.Rows() : std::vector<TGatixElement*>();
+    const std::vector<TGatixElement*> rows = zones_.Rows();
     for (size_t r = 0; r < rows.size(); ++r) {
         const auto row = zones_.Cells(*rows[r], static_cast<int32_t>(r + 1), form_->Session.MBConfigMap);
         cells.emplace_back(row.begin(), row.end());
     }
-    const QString curve = QStringLiteral("Curve_1__");
-    FillPageGrid(Grid, cells,
-                 {QString(), QStringLiteral("Zone_99"), QStringLiteral("EPerc_99 ()"), QStringLiteral("DayPlan99 (1000)"),
-                  curve, curve, curve});
-    ShowData(Grid->currentRow() + 1);
+    return cells;
 }
 
 void TPCBZonePage::SetZoneValue(int32_t column, uint32_t value) {

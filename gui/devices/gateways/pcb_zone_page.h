@@ -20,9 +20,6 @@ public:
     explicit TPCBZonePage(std::shared_ptr<TGatixElementList> list);
 
     void FormShow(TPCBSetupForm& form) override;
-    bool GridsToModbusTemp(TPCBSetupForm& form) override;
-    void ModbusTempToGrids(TPCBSetupForm& form) override;
-    void RedrawGrid() override;
 
     GatixZones& Zones() { return zones_; }
     // The value of column 3..8 for the current row's zone; the grid is redrawn and the change marked.
@@ -46,6 +43,10 @@ public:
 
 protected:
     void BuildRows(TPCBSetupForm& form) override;
+    void ReadConfigs(TPCBSetupForm& form) override;
+    void WriteConfigs(TPCBSetupForm& form) override;
+    std::vector<std::string> Titles() const override;
+    std::vector<std::vector<GatixGridCell>> Cells() const override;
     void ShowData(int32_t r) override;
     void GridDblClick() override;
     void Commit(int32_t value) override;
@@ -60,7 +61,6 @@ private:
     void ReadData(std::vector<std::pair<int32_t, uint16_t>> writes);
 
     GatixZones zones_;
-    bool titlesSet_ = false;
     // The index of the zone the panel showed last; the combo's item as shown or read.
     int32_t shownIndex_ = -1;
     int comboTag_ = -1;

@@ -74,6 +74,8 @@ TPCBZonePage::TPCBZonePage(std::shared_ptr<TGatixElementList> list)
     ZonePirSelOKBtn->setAutoDefault(false);
     pir->addWidget(ZonePirSelList, 1);
     pir->addWidget(ZonePirSelOKBtn, 0, Qt::AlignRight);
+    // Opaque: it covers the grid while it is open.
+    ZonePirSelGroup->setAutoFillBackground(true);
     ZonePirSelGroup->hide();
 
     auto* data = new QGridLayout(DataGroup);

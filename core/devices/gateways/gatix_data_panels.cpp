@@ -152,44 +152,71 @@ GatixRDataView GatixRDataState(const GatixModbusSession& session, int32_t A, int
 
 namespace {
 
-// Each write goes as its own request; the read follows whatever they did. Every pending
-// answer holds the chain, so it lives as long as the operation needs it.
+// Each write goes as its own request; the reads follow what they did. Every pending answer
+// holds the chain, so it lives as long as the operation needs it.
 struct DataAccessChain : std::enable_shared_from_this<DataAccessChain> {
     GatixModbusSession& session;
-    std::vector<std::pair<int32_t, uint16_t>> writes;
-    int32_t readStart;
-    int32_t count;
+    GatixDataSteps steps;
     std::shared_ptr<GatixDataAccess> result;
 
-    DataAccessChain(GatixModbusSession& s, std::vector<std::pair<int32_t, uint16_t>> w, int32_t start, int32_t n,
-                    std::shared_ptr<GatixDataAccess> r)
-        : session(s), writes(std::move(w)), readStart(start), count(n), result(std::move(r)) {}
+    DataAccessChain(GatixModbusSession& s, GatixDataSteps st, std::shared_ptr<GatixDataAccess> r)
+        : session(s), steps(std::move(st)), result(std::move(r)) {}
 
-    void Step(size_t i) {
-        if (i < writes.size()) {
-            const auto [reg, value] = writes[i];
-            if (reg < 0 || reg >= static_cast<int32_t>(session.ModbusTemp().size())) return Step(i + 1);
-            session.ModbusTemp()[static_cast<size_t>(reg)] = value;
-            session.ModbusWriteRegsLogged(reg, 1, [self = shared_from_this(), i](bool ok) {
-                self->result->Written[i] = ok;
-                self->Step(i + 1);
-            });
-            return;
+    void Write(size_t i) {
+        if (i >= steps.Writes.size()) return AfterWrites();
+        const auto [reg, value] = steps.Writes[i];
+        if (reg < 0 || reg >= static_cast<int32_t>(session.ModbusTemp().size())) return Write(i + 1);
+        session.ModbusTemp()[static_cast<size_t>(reg)] = value;
+        session.ModbusWriteRegsLogged(reg, 1, [self = shared_from_this(), i](bool ok) {
+            self->result->Written[i] = ok;
+            self->Write(i + 1);
+        });
+    }
+
+    void AfterWrites() {
+        if (steps.Written) steps.Written(*result);
+        const bool allWritten =
+            std::all_of(result->Written.begin(), result->Written.end(), [](bool ok) { return ok; });
+        if (!allWritten && !steps.ReadAfterFailedWrite) {
+            result->Read = false;
+            return session.Finish(0, false);
         }
-        session.ModbusReadRegsLogged(readStart, count, [self = shared_from_this()](bool ok) {
-            self->result->Read = ok;
-            self->session.Finish(ok ? 1 : 0, ok);
+        if (allWritten && !steps.Writes.empty() && steps.PauseMs > 0)
+            return session.Pause(steps.PauseMs, [self = shared_from_this()] { self->Read(0); });
+        Read(0);
+    }
+
+    void Read(size_t i) {
+        if (i >= steps.Reads.size()) {
+            const bool ok = steps.Reads.empty()
+                                ? std::all_of(result->Written.begin(), result->Written.end(), [](bool w) { return w; })
+                                : result->Read;
+            return session.Finish(ok ? 1 : 0, ok);
+        }
+        const auto [start, count] = steps.Reads[i];
+        session.ModbusReadRegsLogged(start, count, [self = shared_from_this(), i](bool ok) {
+            self->result->Reads[i] = ok;
+            self->result->Read = self->result->Read && ok;
+            self->Read(i + 1);
         });
     }
 };
 
 }  // namespace
 
+bool StartGatixDataSteps(GatixModbusSession& session, GatixDataSteps steps, std::shared_ptr<GatixDataAccess> result) {
+    result->Written.assign(steps.Writes.size(), false);
+    result->Reads.assign(steps.Reads.size(), false);
+    result->Read = !steps.Reads.empty();
+    const GatixModbusOp op = steps.Writes.empty() ? GatixModbusOp::ReadRegsLogged : GatixModbusOp::WriteRegsLogged;
+    auto chain = std::make_shared<DataAccessChain>(session, std::move(steps), std::move(result));
+    return session.StartOperation(op, [chain] { chain->Write(0); });
+}
+
 bool StartGatixDataAccess(GatixModbusSession& session, std::vector<std::pair<int32_t, uint16_t>> writes,
                           int32_t ReadStart, int32_t Count, std::shared_ptr<GatixDataAccess> result) {
-    result->Written.assign(writes.size(), false);
-    result->Read = false;
-    const GatixModbusOp op = writes.empty() ? GatixModbusOp::ReadRegsLogged : GatixModbusOp::WriteRegsLogged;
-    auto chain = std::make_shared<DataAccessChain>(session, std::move(writes), ReadStart, Count, std::move(result));
-    return session.StartOperation(op, [chain] { chain->Step(0); });
+    GatixDataSteps steps;
+    steps.Writes = std::move(writes);
+    steps.Reads = {{ReadStart, Count}};
+    return StartGatixDataSteps(session, std::move(steps), std::move(result));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -57,13 +58,30 @@ struct GatixRDataView {
 GatixRDataView GatixRDataState(const GatixModbusSession& session, int32_t A, int32_t ReadResult,
                                const std::string& idLabel);
 
-// The outcome of a panel's writes (one per register, in order) and the read that follows.
+// The outcome of a panel's writes (one per register, in order) and the reads that follow.
 struct GatixDataAccess {
     std::vector<bool> Written;
+    // Every read went through (and there was one).
     bool Read = false;
+    // Each read's outcome, in order.
+    std::vector<bool> Reads;
 };
 // Writes each (register, value), one register at a time, then reads Count registers from
 // ReadStart (also after a failed write); the outcome lands in `result`. False while another
 // operation runs.
 bool StartGatixDataAccess(GatixModbusSession& session, std::vector<std::pair<int32_t, uint16_t>> writes,
                           int32_t ReadStart, int32_t Count, std::shared_ptr<GatixDataAccess> result);
+
+// The steps of a panel's access that does more than one read or waits after its writes.
+struct GatixDataSteps {
+    std::vector<std::pair<int32_t, uint16_t>> Writes;
+    // Told after the writes, on the caller's thread (the operation is still under way).
+    std::function<void(const GatixDataAccess&)> Written;
+    // Without it the reads follow only writes that all went through.
+    bool ReadAfterFailedWrite = true;
+    // A pause on the program context's clock between writes that went through and the reads.
+    uint32_t PauseMs = 0;
+    // (start, count) of each read.
+    std::vector<std::pair<int32_t, int32_t>> Reads;
+};
+bool StartGatixDataSteps(GatixModbusSession& session, GatixDataSteps steps, std::shared_ptr<GatixDataAccess> result);

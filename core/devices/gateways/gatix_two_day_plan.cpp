@@ -4,8 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "core/model/language.h"
-#include "core/model/level_texts.h"
+#include "core/devices/gateways/gatix_level_texts.h"
 
 namespace {
 
@@ -61,11 +60,8 @@ uint32_t DayPlanSnapSeconds(uint32_t seconds, bool secondsShown) {
 std::vector<TDayPlanComboItem> TwoDayPlanLevelItems(const std::function<std::string(int32_t curve)>& curveName) {
     std::vector<TDayPlanComboItem> items;
     for (int32_t n = 255; n >= 0; --n) {
-        std::string text;
-        if (n >= 210 && n <= 230) text = curveName ? curveName(n - 210) : std::string();
-        else if (n == TGatixTwoDayPlan::kLevelAuto) text = LngText(nullptr, "Gatix/Config/ZoneLRSheet/DayPlanAuto");
-        else if (n <= 200) text = LevelToPercentText(n);
-        if (!text.empty()) items.push_back({std::move(text), static_cast<uint32_t>(n)});
+        if (std::string text = GatixPlanLevelText(n, curveName); !text.empty())
+            items.push_back({std::move(text), static_cast<uint32_t>(n)});
     }
     return items;
 }

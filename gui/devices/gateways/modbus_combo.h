@@ -1,4 +1,6 @@
 #pragma once
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 
@@ -22,6 +24,9 @@ public:
 protected:
     void focusOutEvent(QFocusEvent* event) override {
         QComboBox::focusOutEvent(event);
-        if (event->reason() != Qt::PopupFocusReason && OnExit) OnExit();
+        // Opening the list may hand the focus to the list's view with another reason than a popup's.
+        const QWidget* to = QApplication::focusWidget();
+        const bool toOwnList = to && view() && to->window() == view()->window();
+        if (event->reason() != Qt::PopupFocusReason && !toOwnList && OnExit) OnExit();
     }
 };

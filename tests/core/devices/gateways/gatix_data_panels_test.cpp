@@ -115,4 +115,37 @@ TEST_F(GatixDataPanelSession, EachWriteIsItsOwnRequestAndTheReadFollowsEvenARefu
     EXPECT_EQ(sim->Requests().back().function, 3);
 }
 
+TEST_F(GatixDataPanelSession, StepsWaitOnTheClockAfterTheirWritesAndReadEachBlock) {
+    StartGateway();
+    ASSERT_EQ(Check().value, 1);
+    session.MBConfigMap = Layout(12, 10);
+    sim->ClearRequests();
+    pauses.clear();
+    auto result = std::make_shared<GatixDataAccess>();
+    std::vector<bool> writtenWhenTold;
+    GatixDataSteps steps;
+    steps.Writes = {{2830, 0x00C9}};
+    steps.Written = [&writtenWhenTold](const GatixDataAccess& done) { writtenWhenTold = done.Written; };
+    steps.ReadAfterFailedWrite = false;
+    steps.PauseMs = 2000;
+    steps.Reads = {{2830, 1}, {3100, 3}};
+    EXPECT_EQ(Run(StartGatixDataSteps(session, steps, result)).outcome, ModbusOutcome::Ok);
+    EXPECT_EQ(writtenWhenTold, std::vector<bool>{true});
+    EXPECT_EQ(result->Reads, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(result->Read);
+    EXPECT_EQ(pauses, (std::vector<Pause>{{2000, 1}})) << "the pause follows the write, the reads follow the pause";
+    std::vector<std::pair<int, int>> requests;
+    for (const GatixSimRequest& r : sim->Requests()) requests.push_back({r.function, r.start});
+    EXPECT_EQ(requests, (std::vector<std::pair<int, int>>{{6, 2830}, {3, 2830}, {3, 3100}}));
+
+    sim->ClearRequests();
+    pauses.clear();
+    sim->ArmFault(GatixSimFault::Exception, 3, 4, 2830);
+    Run(StartGatixDataSteps(session, steps, result));
+    EXPECT_EQ(writtenWhenTold, std::vector<bool>{false});
+    EXPECT_FALSE(result->Read);
+    EXPECT_TRUE(pauses.empty());
+    for (const GatixSimRequest& r : sim->Requests()) EXPECT_EQ(r.function, 6) << "nothing read after the refusal";
+}
+
 }  // namespace

@@ -36,6 +36,7 @@
 
 #include "core/app/element_xml.h"
 #include "core/devices/gateways/element_pcb.h"
+#include "core/devices/gateways/gatix_element.h"
 #include "core/devices/gateways/gatix_lock_codes.h"
 #include "core/devices/gateways/gatix_stored_config.h"
 #include "core/model/element_list.h"
@@ -54,6 +55,7 @@
 #include "gui/devices/gateways/pcb_data_panel.h"
 #include "gui/devices/gateways/pcb_debug_panel.h"
 #include "gui/devices/gateways/pcb_setup_page.h"
+#include "gui/devices/gateways/pcb_zone_page.h"
 #include "tests/gui/devices/gateways/pcb_form_steps.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
@@ -279,8 +281,9 @@ TEST_F(PCBSetupFormTest, ReadAndWriteEndWithTheirMessagesAndClearTheMark) {
 
         form.SetModbusChangeMark(2);
         TestCtx().messages->shown.clear();
-        // A zone block: above the registers the object grids rebuild before a write.
-        form.Session.ModbusTemp()[1200] = 0x4321;
+        // A zone's block: the zone page puts it into the image before a write.
+        for (TPCBSetupPage* page : form.Pages())
+            if (auto* zones = dynamic_cast<TPCBZonePage*>(page)) zones->Zones().Row(1)->SetMBConfigReg(0, 2, 0x4321);
         Click(form, form.ModbusWriteButton);
         EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/WriteDone")});
         EXPECT_EQ(sim->Reg(1200), 0x4321);

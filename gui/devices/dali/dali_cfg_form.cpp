@@ -27,7 +27,9 @@
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "gui/common/bgr_color.h"
+#include "gui/common/shape_widget.h"
 #include "gui/devices/dali/dali_address_panel.h"
+#include "gui/devices/dali/dali_groups_page.h"
 #include "gui/devices/dali/dali_report_panel.h"
 #include "gui/devices/dali/dali_search_group.h"
 #include "gui/devices/dali/qt_dali_lamp_dialogs.h"
@@ -157,6 +159,9 @@ void TDaliCfgForm::BuildSearchPanel() {
     DrvReopenPanel->hide();
     marks->addWidget(DrvReopenPanel);
     SearchAddrUsedPanel = new TDaliAddressPanel(kMarkColumns, SearchGroup);
+    SearchAddrUsedPanel->OnMarkClick = [this](int32_t lamp, ShapeWidget& mark) {
+        GroupsPage->OpenLampMenu(lamp, mark.mapToGlobal(QPoint(0, mark.height())));
+    };
     marks->addWidget(SearchAddrUsedPanel);
     marks->addStretch(1);
     body->addLayout(marks);
@@ -194,8 +199,13 @@ void TDaliCfgForm::BuildPages() {
     AddPage(tsDbgRCache, "tsDbgRCache");
     AddPage(tsDbgLamps, "tsDbgLamps");
     AddPage(tsDaliDiag, "tsDaliDiag");
+    auto* groups = new QVBoxLayout(tsGroups);
+    groups->setContentsMargins(0, 0, 0, 0);
+    GroupsPage = new TDaliGroupsPage(tsGroups);
+    GroupsPage->OnAction = [this] { UpdateControls(); };
+    groups->addWidget(GroupsPage);
     // Until a page gets its controls, it says so instead of standing empty.
-    for (QWidget* page : {tsGroups, tsSvetlo, tsDbgRCache, tsDbgLamps, tsDaliDiag}) {
+    for (QWidget* page : {tsSvetlo, tsDbgRCache, tsDbgLamps, tsDaliDiag}) {
         auto* column = new QVBoxLayout(page);
         auto* note = new QLabel(page);
         note->setObjectName("PageNotBuiltLabel");
@@ -236,6 +246,9 @@ void TDaliCfgForm::FormShow() {
     DaliSearch_->LampDialogs = lampDialogs_.get();
     DaliSearch_->SetSearchState(0);
     DaliACObject = DaliSearch_->DaliACObject;
+    GroupsPage->Attach(DaliSearch_.get(), Online);
+    GroupsPage->RefreshChannelHeaders(true);
+    GroupsPage->RefreshGroupLists();
     DrawAddressPanel(TDaliPanelMode::LampState);
     UpdateControls();
     // As wide as the search panel with its reconnect banner, online or not, so that the banner
@@ -266,6 +279,7 @@ void TDaliCfgForm::FillTexts() {
     PageControl->setTabText(PageControl->indexOf(tsDbgRCache), Q(LngText(lng, "DALIConfig/tsDbgRCache")));
     PageControl->setTabText(PageControl->indexOf(tsDbgLamps), Q(LngText(lng, "DALIConfig/tsDbgLamps")));
     PageControl->setTabText(PageControl->indexOf(tsDaliDiag), Q(LngText(lng, "DALIConfig/tsDaliDiag")));
+    GroupsPage->SetTexts(lng);
     for (QLabel* note : PageControl->findChildren<QLabel*>("PageNotBuiltLabel"))
         note->setText(Q(LngText(lng, "DALIConfig/PageNotBuilt")));
 }
@@ -307,8 +321,10 @@ void TDaliCfgForm::AutomatTimerTimer() {
     AutomatTimer->stop();
     try {
         DaliSearch_->TimeProcess(static_cast<uint32_t>(AutomatTimer->interval()));
-        // The lamp lists of the groups and lamp pages follow this flag.
-        DaliSearch_->LampsChanged = false;
+        if (DaliSearch_->LampsChanged) {
+            DaliSearch_->LampsChanged = false;
+            GroupsPage->RefreshGroupLists();
+        }
         ShowDebugLines();
         UpdateControls();
     } catch (const std::exception& e) {
@@ -356,6 +372,7 @@ void TDaliCfgForm::UpdateControls() {
         SetBackground(*SensPanel, lost ? kPanelLost : kPanelSkyBlue);
     }
     SearchGroup->Apply(DaliSearchLook(s.word));
+    GroupsPage->UpdateShortPanel();
 }
 
 void TDaliCfgForm::SearchBtnClick(int32_t tag) {
@@ -365,6 +382,7 @@ void TDaliCfgForm::SearchBtnClick(int32_t tag) {
     } else {
         DaliSearch_->ControlAction(tag);
     }
+    GroupsPage->RefreshGroupLists();
     UpdateControls();
 }
 
@@ -411,6 +429,7 @@ void TDaliCfgForm::FormClose() {
     AutomatTimer->stop();
     DaliSearch_->View = nullptr;
     DaliSearch_->LampDialogs = nullptr;
+    GroupsPage->Attach(nullptr, Online);
     DaliSearch_.reset();
     busyCursor_ = false;
     unsetCursor();

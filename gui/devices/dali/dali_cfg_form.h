@@ -17,6 +17,7 @@ class QTimer;
 class ShapeWidget;
 class TDALISEARCH;
 class TDaliAddressPanel;
+class TDaliGroupsPage;
 class TDaliReportPanel;
 class TDaliSearchGroup;
 class TQtDaliLampDialogs;
@@ -73,6 +74,7 @@ public:
     QWidget* StredPanel = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget* tsGroups = nullptr;
+    TDaliGroupsPage* GroupsPage = nullptr;
     QWidget* tsSvetlo = nullptr;
     QWidget* tsDaliCmd = nullptr;
     QWidget* tsDbgRCache = nullptr;

@@ -300,6 +300,8 @@ void TDaliGroupsPage::UpdateShortPanel() {
     const bool idle = engine_ && engine_->AState <= 1;
     bool placed = false;
     if (idle && online_ && list && list->isVisible() && list->currentItem()) {
+        // Items just filled in are laid out later: the row has no place before that.
+        if (list->visualItemRect(list->currentItem()).isEmpty()) list->doItemsLayout();
         const QRect row = list->visualItemRect(list->currentItem());
         const TDaliLamp* lamp = engine_->Lamp(SelectedLamp(list));
         if (lamp && list->viewport()->rect().intersects(row)) {

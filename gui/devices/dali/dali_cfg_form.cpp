@@ -30,6 +30,7 @@
 #include "gui/common/shape_widget.h"
 #include "gui/devices/dali/dali_address_panel.h"
 #include "gui/devices/dali/dali_groups_page.h"
+#include "gui/devices/dali/dali_lamp_edit_form.h"
 #include "gui/devices/dali/dali_report_panel.h"
 #include "gui/devices/dali/dali_search_group.h"
 #include "gui/devices/dali/qt_dali_lamp_dialogs.h"
@@ -242,6 +243,9 @@ void TDaliCfgForm::FormShow() {
 
     DaliSearch_ = std::make_unique<TDALISEARCH>(Prvek, Online);
     lampDialogs_ = std::make_unique<TQtDaliLampDialogs>(this);
+    lampDialogs_->LampEditor = [this](TTOLKObject* acObject, TDALISEARCH& engine, int32_t lamp, uint32_t cmd) {
+        ShowDaliLampEditDialog(this, acObject, engine, lamp, cmd);
+    };
     DaliSearch_->View = this;
     DaliSearch_->LampDialogs = lampDialogs_.get();
     DaliSearch_->SetSearchState(0);

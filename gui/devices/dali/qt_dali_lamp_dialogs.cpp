@@ -2,13 +2,6 @@
 
 #include "gui/common/keyboard_helpers.h"
 #include "gui/devices/dali/dali_flash_cfg_form.h"
-#include "gui/devices/dali/dali_lamp_edit_form.h"
-
-TQtDaliLampDialogs::TQtDaliLampDialogs(QWidget* owner) : owner_(owner) {
-    LampEditor = [this](TTOLKObject* daliACObject, TDALISEARCH& engine, int32_t lampIndex, uint32_t cmd) {
-        ShowDaliLampEditDialog(owner_, daliACObject, engine, lampIndex, cmd);
-    };
-}
 
 bool TQtDaliLampDialogs::IsCtrlDown() const { return IsKeyDown(Qt::Key_Control); }
 

@@ -27,8 +27,11 @@
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "gui/common/bgr_color.h"
+#include "gui/common/shape_widget.h"
 #include "gui/devices/dali/dali_address_panel.h"
 #include "gui/devices/dali/dali_debug_pages.h"
+#include "gui/devices/dali/dali_groups_page.h"
+#include "gui/devices/dali/dali_lamp_edit_form.h"
 #include "gui/devices/dali/dali_report_panel.h"
 #include "gui/devices/dali/dali_search_group.h"
 #include "gui/devices/dali/qt_dali_lamp_dialogs.h"
@@ -158,6 +161,9 @@ void TDaliCfgForm::BuildSearchPanel() {
     DrvReopenPanel->hide();
     marks->addWidget(DrvReopenPanel);
     SearchAddrUsedPanel = new TDaliAddressPanel(kMarkColumns, SearchGroup);
+    SearchAddrUsedPanel->OnMarkClick = [this](int32_t lamp, ShapeWidget& mark) {
+        GroupsPage->OpenLampMenu(lamp, mark.mapToGlobal(QPoint(0, mark.height())));
+    };
     marks->addWidget(SearchAddrUsedPanel);
     marks->addStretch(1);
     body->addLayout(marks);
@@ -195,8 +201,13 @@ void TDaliCfgForm::BuildPages() {
     AddPage(tsDbgRCache, "tsDbgRCache");
     AddPage(tsDbgLamps, "tsDbgLamps");
     AddPage(tsDaliDiag, "tsDaliDiag");
+    auto* groups = new QVBoxLayout(tsGroups);
+    groups->setContentsMargins(0, 0, 0, 0);
+    GroupsPage = new TDaliGroupsPage(tsGroups);
+    GroupsPage->OnAction = [this] { UpdateControls(); };
+    groups->addWidget(GroupsPage);
     // Until a page gets its controls, it says so instead of standing empty.
-    for (QWidget* page : {tsGroups, tsSvetlo}) {
+    for (QWidget* page : {tsSvetlo}) {
         auto* column = new QVBoxLayout(page);
         auto* note = new QLabel(page);
         note->setObjectName("PageNotBuiltLabel");
@@ -234,10 +245,16 @@ void TDaliCfgForm::FormShow() {
 
     DaliSearch_ = std::make_unique<TDALISEARCH>(Prvek, Online);
     lampDialogs_ = std::make_unique<TQtDaliLampDialogs>(this);
+    lampDialogs_->LampEditor = [this](TTOLKObject* acObject, TDALISEARCH& engine, int32_t lamp, uint32_t cmd) {
+        ShowDaliLampEditDialog(this, acObject, engine, lamp, cmd);
+    };
     DaliSearch_->View = this;
     DaliSearch_->LampDialogs = lampDialogs_.get();
     DaliSearch_->SetSearchState(0);
     DaliACObject = DaliSearch_->DaliACObject;
+    GroupsPage->Attach(DaliSearch_.get(), Online);
+    GroupsPage->RefreshChannelHeaders(true);
+    GroupsPage->RefreshGroupLists();
     DrawAddressPanel(TDaliPanelMode::LampState);
     UpdateControls();
     // As wide as the search panel with its reconnect banner, online or not, so that the banner
@@ -268,6 +285,7 @@ void TDaliCfgForm::FillTexts() {
     PageControl->setTabText(PageControl->indexOf(tsDbgRCache), Q(LngText(lng, "DALIConfig/tsDbgRCache")));
     PageControl->setTabText(PageControl->indexOf(tsDbgLamps), Q(LngText(lng, "DALIConfig/tsDbgLamps")));
     PageControl->setTabText(PageControl->indexOf(tsDaliDiag), Q(LngText(lng, "DALIConfig/tsDaliDiag")));
+    GroupsPage->SetTexts(lng);
     for (QLabel* note : PageControl->findChildren<QLabel*>("PageNotBuiltLabel"))
         note->setText(Q(LngText(lng, "DALIConfig/PageNotBuilt")));
 }
@@ -309,8 +327,10 @@ void TDaliCfgForm::AutomatTimerTimer() {
     AutomatTimer->stop();
     try {
         DaliSearch_->TimeProcess(static_cast<uint32_t>(AutomatTimer->interval()));
-        // The lamp lists of the groups and lamp pages follow this flag.
-        DaliSearch_->LampsChanged = false;
+        if (DaliSearch_->LampsChanged) {
+            DaliSearch_->LampsChanged = false;
+            GroupsPage->RefreshGroupLists();
+        }
         ShowDebugLines();
         UpdateControls();
     } catch (const std::exception& e) {
@@ -359,6 +379,7 @@ void TDaliCfgForm::UpdateControls() {
     }
     SearchGroup->Apply(DaliSearchLook(s.word));
     DebugPages->Refresh(*DaliSearch_);
+    GroupsPage->UpdateShortPanel();
 }
 
 void TDaliCfgForm::SearchBtnClick(int32_t tag) {
@@ -368,6 +389,7 @@ void TDaliCfgForm::SearchBtnClick(int32_t tag) {
     } else {
         DaliSearch_->ControlAction(tag);
     }
+    GroupsPage->RefreshGroupLists();
     UpdateControls();
 }
 
@@ -414,6 +436,7 @@ void TDaliCfgForm::FormClose() {
     AutomatTimer->stop();
     DaliSearch_->View = nullptr;
     DaliSearch_->LampDialogs = nullptr;
+    GroupsPage->Attach(nullptr, Online);
     DaliSearch_.reset();
     busyCursor_ = false;
     unsetCursor();

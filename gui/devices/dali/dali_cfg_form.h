@@ -18,6 +18,7 @@ class ShapeWidget;
 class TDALISEARCH;
 class TDaliAddressPanel;
 class TDaliDebugPages;
+class TDaliGroupsPage;
 class TDaliReportPanel;
 class TDaliSearchGroup;
 class TQtDaliLampDialogs;
@@ -74,6 +75,7 @@ public:
     QWidget* StredPanel = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget* tsGroups = nullptr;
+    TDaliGroupsPage* GroupsPage = nullptr;
     QWidget* tsSvetlo = nullptr;
     QWidget* tsDaliCmd = nullptr;
     QWidget* tsDbgRCache = nullptr;

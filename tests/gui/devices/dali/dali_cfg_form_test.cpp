@@ -110,7 +110,7 @@ TEST_F(DaliCfgFormTest, OfflineThereIsNoSearchPanelAndNothingIsSent) {
     EXPECT_LE(offline.height(), online.height() - online.SensPanel->height())
         << "the dialog is shorter by the search panel";
     // The pages still to come say so instead of standing empty.
-    for (QWidget* page : {offline.tsGroups, offline.tsSvetlo}) {
+    for (QWidget* page : {offline.tsSvetlo}) {
         const auto* note = page->findChild<QLabel*>("PageNotBuiltLabel");
         ASSERT_NE(note, nullptr) << page->objectName().toStdString();
         EXPECT_EQ(note->text().toStdString(), En("DALIConfig/PageNotBuilt"));

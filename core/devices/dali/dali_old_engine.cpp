@@ -249,7 +249,7 @@ void TDaliOldEngine::ShowProgress(int32_t position, int32_t minimum, const std::
     const bool silent = Online && (Ctx().clock().Now() - LastRxTime) * kMsPerDay > kErrorStateMs;
     const int32_t shown = silent ? -bar_.position : position;
     bar_.label = !text.empty() ? text : std::to_string(maximum > 0 ? bar_.position * 100 / maximum : 0) + " %";
-    bar_.state = shown < 0 ? TDaliBarState::Error : shown == maximum ? TDaliBarState::Normal : TDaliBarState::Paused;
+    bar_.state = silent || shown < 0 ? TDaliBarState::Error : shown == maximum ? TDaliBarState::Normal : TDaliBarState::Paused;
     bar_.visible = true;
     if (OnProgress) OnProgress(bar_);
 }

@@ -172,7 +172,6 @@ private:
 
     TDaliProgressView bar_;
     int32_t idleSteps_ = 0;
-    TDateTime lastIdleWord_ = 0;
     bool askAgain_ = false;
     // The word chosen by this step: 0 none, 1 a driver command, 2 a frame.
     int32_t wordKind_ = 0;

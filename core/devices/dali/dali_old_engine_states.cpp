@@ -6,7 +6,6 @@
 #include "core/devices/dali/dali_old_engine.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
-#include "core/model/program_context.h"
 
 namespace {
 constexpr int32_t kCmdPoll = 0x1F;
@@ -22,7 +21,6 @@ constexpr int32_t kSavePersistent = 0x22;
 constexpr int32_t kAddrDTR0 = 0xA3;
 constexpr int32_t kAddrEnableDT = 0xC1;
 constexpr int32_t kKeepAliveSteps = 20;
-constexpr double kKeepAliveMs = 8000;
 constexpr int32_t kSaveLamp0 = 8832;
 constexpr int32_t kSaveLampLast = 8895;
 constexpr int32_t kSaveEnd = 8959;
@@ -37,16 +35,13 @@ int32_t GroupWriteState(int32_t lamp, int32_t step) { return TDaliOldEngine::kGr
 void TDaliOldEngine::StepIdle() {
     if (SearchAState == 0xC1) {
         ShowProgress(100, 0, LngText(nullptr, "DALIConfig/Ready"), 100);
-        const TDateTime now = Ctx().clock().Now();
-        if (++idleSteps_ >= kKeepAliveSteps && (now - lastIdleWord_) * kMsPerDay >= kKeepAliveMs) {
+        if (++idleSteps_ >= kKeepAliveSteps) {
             idleSteps_ = 0;
-            lastIdleWord_ = now;
             Word(kCmdIdle, 0, 0);
         }
         return;
     }
     idleSteps_ = 0;
-    lastIdleWord_ = Ctx().clock().Now();
     Word(kCmdIdle, SearchINDEX, SearchSHORT);
 }
 

@@ -73,6 +73,11 @@ struct OldRig {
         }
         return false;
     }
+    // A reply in the slave state while the command is still the kernel's, then one step.
+    void Slave(Bytes r) {
+        first->MemSlaveState = std::move(r);
+        engine->AutomatTimerTimer();
+    }
     // The driver's reply as the kernel leaves it, then one step.
     void Reply(Bytes r) {
         first->CMD.clear();
@@ -143,9 +148,9 @@ TEST(DaliOldEngine, FrameWordRepliesAndAskAgain) {
 
     // Replies that do not fit change nothing.
     const TDaliOldLamp before = *e.Lamp(5);
-    rig.Reply({0x03, 32, 0x7F});  // another sequence
-    rig.Reply({0x04, 32});        // short
-    rig.Reply({0x90, 32, 0x7F});  // unknown
+    rig.Slave({0x03, 32, 0x7F});  // another sequence
+    rig.Slave({0x04, 32});        // short
+    rig.Slave({0x90, 32, 0x7F});  // unknown
     EXPECT_EQ(e.Lamp(5)->GroupsRead, before.GroupsRead);
     EXPECT_EQ(e.Lamp(5)->Values, before.Values);
     EXPECT_EQ(e.DaliCmd.status, 0);

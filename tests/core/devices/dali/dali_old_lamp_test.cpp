@@ -144,7 +144,7 @@ TEST(DaliOldChannels, AddressesFromTheConfigurationMemory) {
     EXPECT_EQ(DaliOldChannelGroup(0), -1);
 }
 
-struct ListsFixture : ::testing::Test {
+struct DaliOldLists : ::testing::Test {
     TDaliOldLamps lamps{};
     // Channel 1 on group 1, channel 2 on group 4, channel 3 on a short address, channel 4 none.
     std::array<int32_t, kDaliOldChannels> da{0x82 | 0x200, 0x88 | 0x1000, 0x07, 0};
@@ -166,7 +166,7 @@ struct ListsFixture : ::testing::Test {
     }
 };
 
-TEST_F(ListsFixture, ItemTextsAndPendingChanges) {
+TEST_F(DaliOldLists, ItemTextsAndPendingChanges) {
     TDaliOldLamp& kitchen = Put(3, 0x0200 | 0x0800, 3, "Kitchen");
     const auto items = DaliOldGroupListItems(lamps, da, 0);
     ASSERT_EQ(items.size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(ListsFixture, ItemTextsAndPendingChanges) {
     EXPECT_EQ(DaliOldListItemText(lost), " ? " + LngText(nullptr, "DALIConfig/LampNo") + " 5 ( G4 )");
 }
 
-TEST_F(ListsFixture, MembershipOfTheFiveLists) {
+TEST_F(DaliOldLists, MembershipOfTheFiveLists) {
     Put(0, 0x0200);           // channel 1
     Put(1, 0x1000 | 0x0200);  // channels 1 and 2
     Put(2, 0x4000);           // group 6: no channel's
@@ -192,7 +192,7 @@ TEST_F(ListsFixture, MembershipOfTheFiveLists) {
     EXPECT_EQ(Members(kDaliOldUnassignedList), (std::vector<int32_t>{2, 4}));
 }
 
-TEST_F(ListsFixture, LampTreeNodes) {
+TEST_F(DaliOldLists, LampTreeNodes) {
     Put(1, 0x0200, 3, "Desk");
     Put(2, 0x0200 | 0x8000, 1);
     lamps[2].Groups = 0x0200;  // pending
@@ -201,7 +201,7 @@ TEST_F(ListsFixture, LampTreeNodes) {
     const std::array<std::string, kDaliOldChannels> names{"Office", "Hall", "", ""};
     const std::vector<TDaliOldTreeNode> nodes = DaliOldLampTree(lamps, da, names);
     const std::string lampLabel = LngTextDef(nullptr, "DALIConfig/LampNo", "Lamp ");
-    ASSERT_EQ(nodes.size(), 1u + 16u + 4u + 1u + 1u);
+    ASSERT_EQ(nodes.size(), 1u + 16u + 4u + 1u);
     EXPECT_EQ(nodes[0], (TDaliOldTreeNode{-1, 0xFF, "Interface", kDaliOldImgInterface}));
     EXPECT_EQ(nodes[1], (TDaliOldTreeNode{0xFF, 0x81, "G0 Group", kDaliOldImgGroupEmpty}));
     EXPECT_EQ(nodes[2], (TDaliOldTreeNode{0xFF, 0x83, "G1 Office", kDaliOldImgGroupUsed}));

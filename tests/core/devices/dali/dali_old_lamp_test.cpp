@@ -206,10 +206,10 @@ TEST_F(DaliOldLists, LampTreeNodes) {
     EXPECT_EQ(nodes[1], (TDaliOldTreeNode{0xFF, 0x81, "G0 Group", kDaliOldImgGroupEmpty}));
     EXPECT_EQ(nodes[2], (TDaliOldTreeNode{0xFF, 0x83, "G1 Office", kDaliOldImgGroupUsed}));
     EXPECT_EQ(nodes[5].text, "G4 Hall");
-    EXPECT_EQ(nodes[16].image, kDaliOldImgGroupUsed) << "group 15 read by lamp 2";
+    EXPECT_EQ(nodes[8].image, kDaliOldImgGroupUsed) << "group 7 read by lamp 2";
     EXPECT_EQ(nodes[17], (TDaliOldTreeNode{0x83, 3, "A1 Desk ( )", kDaliOldImgLamp}));
     EXPECT_EQ(nodes[18], (TDaliOldTreeNode{0x83, 5, "*A2 " + lampLabel + " 2 ( )", kDaliOldImgLamp}));
-    EXPECT_EQ(nodes[19].parent, 0x9F);
+    EXPECT_EQ(nodes[19].parent, 0x8F);
     EXPECT_EQ(nodes[20], (TDaliOldTreeNode{0xFF, 7, "A3 " + lampLabel + " 3 ( )", kDaliOldImgLamp}));
     EXPECT_EQ(nodes[21], (TDaliOldTreeNode{0xFF, 19, "(A9 Ballast)", kDaliOldImgUnknown}));
 }

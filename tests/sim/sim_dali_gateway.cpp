@@ -52,6 +52,7 @@ bool SimDaliGateway::Answer(const std::vector<uint8_t>& rq, uint8_t& status, std
     const size_t n = std::min(DataLength(rq[1]), rq.size() - 2);
     const std::vector<uint8_t> data(rq.begin() + 2, rq.begin() + 2 + static_cast<std::ptrdiff_t>(n));
     if (!data.empty() && data[0] != 0xFE) return false;
+    if (data.empty() && !answersStateReads) return false;
     const std::vector<uint8_t> state = ObjectCommand(data);
     status = 0;
     payload = {objectIndex, static_cast<uint8_t>(state.size())};

@@ -37,6 +37,9 @@ class SimDaliGateway {
 public:
     SimDaliBus bus;
     uint8_t objectIndex = 0;
+    // False for the first type-4 object of an older gateway: that object is a dimmer channel too,
+    // so a plain state read gets the channel's state; only driver commands (FE ...) come here.
+    bool answersStateReads = true;
     // Second firmware version of the gateway, as the program reads it (FW2Ver).
     int32_t fw2Ver = 0x0202;
     uint8_t flags = 0x0E;  // DaliOn, DaliReady, DaliPwr

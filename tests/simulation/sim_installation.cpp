@@ -11,6 +11,7 @@
 #include "core/app/init_element.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
+#include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "tests/sim/lightreg/sim_luvo2_light.h"
 #include "tests/sim/sim_analog_input.h"
@@ -141,6 +142,46 @@ std::unique_ptr<SimDaliGateway> MakeDaliGateway(uint8_t objectIndex, int count) 
     for (int i = 0; i < count; ++i) {
         const uint8_t sa = i + 1 < count ? static_cast<uint8_t>(i) : kNoAddress;
         gateway->bus.gear.push_back(SimDaliGear::At(sa, 0x2A0000u + static_cast<uint32_t>(i) * 0x010203u));
+    }
+    return gateway;
+}
+
+// An older DALI gateway (families 0x28 and 0x38) has no DALI object: its driver sits behind the
+// first channel (type 4), which stays a dimmer channel for state reads. Its configuration memory
+// gets what the older DALI dialog reads when the registry row leaves it empty: version 0x0107 and
+// each enabled channel on DALI group n (channel n + 1), and its gear are spread over those groups
+// (the simulator's choices). The driver is the older one: no address cache, no macro commands.
+bool IsOlderDaliGateway(const InstallationDevice& d, const std::vector<SimDeviceObjects::Object>& objects) {
+    const int32_t family = (d.id >> 16) & 0xFF;
+    return d.classType == ectDimm1 && (family == 0x28 || family == 0x38) && !objects.empty() &&
+           !objects[0].config.empty() && (objects[0].config[0] & 0x7F) == 4;
+}
+
+std::vector<uint8_t> OlderDaliConfigMemory(std::vector<uint8_t> cfg, const std::vector<SimDeviceObjects::Object>& objects) {
+    constexpr size_t kBytes = 16;
+    constexpr uint16_t kVersion = 0x0107;
+    if (cfg.size() < kBytes) cfg.resize(kBytes, 0);
+    if (cfg[2] == 0 && cfg[3] == 0) {
+        cfg[2] = kVersion >> 8;
+        cfg[3] = kVersion & 0xFF;
+    }
+    for (size_t n = 0; n < 4 && n < objects.size(); ++n) {
+        const std::vector<uint8_t>& oc = objects[n].config;
+        if (oc.size() < 2 || !(oc[1] & 0x80) || cfg[9 + 2 * n] != 0) continue;
+        cfg[8 + 2 * n] = 0xC0;
+        cfg[9 + 2 * n] = static_cast<uint8_t>(0x80 + 2 * n);
+    }
+    return cfg;
+}
+
+std::unique_ptr<SimDaliGateway> MakeOlderDaliGateway(int count, int32_t fw2Ver, size_t channels) {
+    auto gateway = MakeDaliGateway(0, count);
+    gateway->features = 0;
+    gateway->fw2Ver = fw2Ver;
+    gateway->answersStateReads = false;
+    for (size_t i = 0; i < gateway->bus.gear.size() && channels > 0; ++i) {
+        SimDaliGear& g = gateway->bus.gear[i];
+        g.live.groups = g.saved.groups = static_cast<uint16_t>(1u << (i % channels));
     }
     return gateway;
 }
@@ -305,6 +346,15 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             radio->session.requestHandlers.push_back(device->objects->Handler());
             if (const std::optional<uint8_t> dali = DaliObjectIndex(device->objects->objects)) {
                 device->dali = MakeDaliGateway(*dali, d.daliGear >= 0 ? d.daliGear : kDefaultDaliGear);
+                device->dali->Attach(*radio);
+            } else if (IsOlderDaliGateway(d, device->objects->objects)) {
+                const std::optional<SimMemory>& held = radio->memory.mems[kMemConfig];
+                radio->memory.Set(kMemConfig,
+                                  OlderDaliConfigMemory(held ? held->bytes : std::vector<uint8_t>{}, device->objects->objects),
+                                  held ? held->blockCode : uint8_t{3});
+                element->GetFWParams(false);
+                const size_t channels = std::min<size_t>(device->objects->objects.size(), 4);
+                device->dali = MakeOlderDaliGateway(d.daliGear >= 0 ? d.daliGear : kDefaultDaliGear, element->FW2Ver, channels);
                 device->dali->Attach(*radio);
             } else if (d.daliGear >= 0) {
                 error = "line " + std::to_string(d.line) + ": " + SimIdText(d.id) + " has no DALI object for dali=" +

@@ -200,3 +200,25 @@ TEST(SimInstallation, ThePortsAreThoseTheProgramTakes) {
 }
 
 }  // namespace
+
+namespace {
+
+// An older DALI gateway (family 0x38: two type-4 channels, no DALI object) gets the driver behind
+// its first channel, gear on the groups of its channels and a configuration memory the older DALI
+// dialog reads: version, channel flags and group addresses.
+TEST(SimInstallation, AnOlderDaliGatewayHasDriverGearAndChannelAddresses) {
+    Engine e("380103 Dimm1 direct dali=3\n");
+    const std::vector<std::string> list = e.Run("list");
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const std::string& l) {
+        return l.find("380103") != std::string::npos && l.find("dali=3") != std::string::npos;
+    }));
+    const std::vector<uint8_t> cfg = e.sim->Memory(0x380103, 1);
+    ASSERT_GE(cfg.size(), 16u);
+    EXPECT_EQ(cfg[2] << 8 | cfg[3], 0x0107);
+    EXPECT_EQ(cfg[8], 0xC0);
+    EXPECT_EQ(cfg[9], 0x80) << "channel 1 on group 0";
+    EXPECT_EQ(cfg[10], 0xC0);
+    EXPECT_EQ(cfg[11], 0x82) << "channel 2 on group 1";
+}
+
+}  // namespace

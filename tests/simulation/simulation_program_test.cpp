@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/devices/dali/dali_old_engine.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/devices/transmitters/tanalog_calibration.h"
 #include "core/devices/transmitters/tanalog_calibration_data.h"
@@ -481,6 +482,49 @@ TEST(SimulationBuilding, ADaliGatewaysBusAnswersTheCommissioningEngine) {
     engine.ShowReportOnClick(1);
     ASSERT_TRUE(runUntil(locked, 60000)) << "state " << engine.AState;
     for (int n = 0; n < 4; ++n) EXPECT_EQ(engine.Lamp(n)->ConfigState, 3) << n;
+}
+
+// The older gateway's driver behind its first channel answers the older dialog's step engine
+// through the session kernel: a scan then a search of new gear gives the gear without address
+// the first free one, and the groups read back are those the simulation gave the gear.
+TEST(SimulationBuilding, AnOlderDaliGatewayAnswersTheOlderStepEngine) {
+    TempFolder folder;
+    const std::string file = folder / "older.txt";
+    TempFolder::WriteFile(file, "380001 Dimm1 direct dali=3\n");
+    Simulation sim(file);
+    RealTimeProgram program;
+    TTOLKElement* found = sim.Find(program, 0x380001);
+    ASSERT_NE(found, nullptr);
+    TTOLKElement& gateway = *found;
+    ASSERT_TRUE(program.ReadObjectStates(gateway));
+    TDaliOldEngine engine(&gateway, true);
+    // The dialog's 400 ms timer, with the session kernel sending what the engine queued.
+    const auto runUntil = [&](auto done, int limitMs) {
+        uint32_t last = 0;
+        return program.RunUntil(
+            [&] {
+                const uint32_t now = Ctx().clock().TickMs();
+                if (now - last >= TDaliOldEngine::kStepMs) {
+                    last = now;
+                    program.Session().GetElementState(&gateway, true);
+                    engine.AutomatTimerTimer();
+                }
+                return done();
+            },
+            limitMs);
+    };
+    const auto idle = [&] { return engine.AState == TDaliOldEngine::kIdle && engine.SearchAState == 0xC1; };
+    ASSERT_TRUE(runUntil(idle, 20000));
+    engine.StartSearch(TDaliOldEngine::TSearchMode::New, false);
+    ASSERT_TRUE(runUntil([&] { return engine.AState != TDaliOldEngine::kScan; }, 5000));
+    ASSERT_TRUE(runUntil(idle, 90000)) << "state " << engine.AState;
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(engine.Lamp(n)->ShortAddr, 2 * n + 1) << n;
+        EXPECT_EQ(engine.Lamp(n)->State, TDaliOldLamp::kStateFound) << n;
+    }
+    EXPECT_EQ(engine.Lamp(0)->GroupsRead, 0x0100u) << "group 0";
+    EXPECT_EQ(engine.Lamp(1)->GroupsRead, 0x0200u) << "group 1";
+    EXPECT_FALSE(engine.IsPerVarChanged());
 }
 
 // The building's analog input transmitter: once its objects are read, the calibration's

@@ -3,16 +3,13 @@
 #include <array>
 
 #include "core/devices/dali/dali_address_texts.h"
+#include "core/devices/dali/dali_lamp_cache_text.h"
 #include "core/model/element.h"
-#include "core/model/hex_texts.h"
 
 namespace {
 
 constexpr uint32_t kGroupBits = 0xFFFF00;  // bits 8-23: groups 0..15
 constexpr int32_t kDeviceTypeQuery = 153;  // QUERY DEVICE TYPE
-// Separates the lamp's name from its stored answers in the cache text.
-constexpr std::string_view kStateMarker = "\t #STATE=";
-
 constexpr std::array<const char*, 8> kHintTexts{"Unused",  "Disconnected",      "Scanning ...",
                                                 "Present", "Present, changed.", "Present, group collision!",
                                                 "Reading groups ...", "Scanning ..."};
@@ -25,16 +22,6 @@ std::string GroupNames(uint32_t groups) {
     std::string text;
     DaliGroupMaskToText(GroupMask(groups), false, true, text);
     return text;
-}
-
-// Two hexadecimal digits at `pos` (0-based), strictly: no prefix characters.
-bool StrictHexPair(const std::string& s, size_t pos, uint8_t& b) {
-    uint8_t hi = 0;
-    uint8_t lo = 0;
-    const int p = static_cast<int>(pos) + 1;
-    if (!HexCharToNibble(s, hi, p) || !HexCharToNibble(s, lo, p + 1)) return false;
-    b = static_cast<uint8_t>(hi << 4 | lo);
-    return true;
 }
 
 }  // namespace
@@ -247,28 +234,9 @@ void TDaliLamp::GetHintString(int32_t aMode, const std::string& separator, std::
         line("Group in AC: " + GroupNames(MB2CGC2Groups() << 8) + "!");
 }
 
-std::string TDaliLamp::CacheText() const {
-    std::string values;
-    for (size_t op = 0; op < Values.size(); ++op) {
-        if (!(Values[op] & kDaliValValid)) continue;
-        values += ByteToHex2(static_cast<uint8_t>(op));
-        values += ByteToHex2(static_cast<uint8_t>(Values[op] & 0xFF));
-    }
-    return values.empty() ? Name : Name + std::string(kStateMarker) + values;
-}
+std::string TDaliLamp::CacheText() const { return DaliLampCacheText(Name, Values); }
 
-void TDaliLamp::ReadCacheText(const std::string& text) {
-    const size_t marker = text.find(kStateMarker);
-    Name = text.substr(0, marker);
-    if (marker == std::string::npos) return;
-    // Groups of opcode and value; a cut or broken group ends the values.
-    for (size_t pos = marker + kStateMarker.size(); pos + 4 <= text.size(); pos += 4) {
-        uint8_t op = 0;
-        uint8_t value = 0;
-        if (!StrictHexPair(text, pos, op) || !StrictHexPair(text, pos + 2, value)) break;
-        Values[op] = value | kDaliValValid;
-    }
-}
+void TDaliLamp::ReadCacheText(const std::string& text) { ReadDaliLampCacheText(text, Name, Values); }
 
 int32_t TDaliLamp::LoadDataFromElement(TTOLKElement* element) {
     if (!element) return -1;

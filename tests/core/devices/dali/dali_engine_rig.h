@@ -39,6 +39,25 @@ struct DaliRecordingView : IDaliSearchView {
     }
 };
 
+// What the session kernel does with the DALI object between two ticks: sends its command and
+// takes the answer (a driver reply into the slave state, with a diagnostic record kept as the
+// kernel keeps it, a state read into the state).
+inline void DaliObjectKernel(SimDaliGateway& gateway, TTOLKObject& obj) {
+    if (obj.CMD.empty() && obj.MemStateState == 1) obj.CMD = {0x00};  // a state read asked for
+    if (obj.CMD.empty()) return;
+    const std::vector<uint8_t> data(obj.CMD.begin() + 1, obj.CMD.end());
+    const std::vector<uint8_t> state = gateway.ObjectCommand(data);
+    obj.CMD.clear();
+    if (!data.empty()) {
+        obj.MemSlaveState.assign(state.begin() + 2, state.end());
+        StoreDriverDiagRecord(obj, TestCtx().clock->Now());
+    } else {
+        obj.MemState = state;
+        obj.MemStateTime = TestCtx().clock->Now();
+    }
+    obj.MemStateState = 8;
+}
+
 struct DaliEngineRig {
     std::unique_ptr<TTOLKElement> device;
     SimDaliGateway gateway;
@@ -62,10 +81,8 @@ struct DaliEngineRig {
         engine->SetSearchState(0);
         return *engine;
     }
-    // What the session kernel does between two ticks: sends the object's command and takes the
-    // object's answer (a driver reply into the slave state, with a diagnostic record kept as the
-    // kernel keeps it, a state read into the state), and
-    // moves memory type 6 to and from the device as asked.
+    // What the session kernel does between two ticks: the DALI object's command and answer, and
+    // memory type 6 moved to and from the device as asked.
     void Kernel() {
         TTOLKMem& m6 = device->MemType6;
         if (m6.State & msToWrite) {
@@ -75,19 +92,7 @@ struct DaliEngineRig {
             if (!deviceMem6.empty()) m6.Mem = deviceMem6;
             m6.State = msRead;
         }
-        if (obj && obj->CMD.empty() && obj->MemStateState == 1) obj->CMD = {0x00};  // a state read asked for
-        if (!obj || obj->CMD.empty()) return;
-        const std::vector<uint8_t> data(obj->CMD.begin() + 1, obj->CMD.end());
-        const std::vector<uint8_t> state = gateway.ObjectCommand(data);
-        obj->CMD.clear();
-        if (!data.empty()) {
-            obj->MemSlaveState.assign(state.begin() + 2, state.end());
-            StoreDriverDiagRecord(*obj, TestCtx().clock->Now());
-        } else {
-            obj->MemState = state;
-            obj->MemStateTime = TestCtx().clock->Now();
-        }
-        obj->MemStateState = 8;
+        if (obj) DaliObjectKernel(gateway, *obj);
     }
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) {

@@ -50,12 +50,14 @@ void SetCapacity(TTOLKElement& node, int i, uint8_t value) {
     ASSERT_GT(TTOLKCfgRecord::EnCodeCfgMem(list, &node, kDatixCfgBaseAddr), 0);
 }
 
-// Types, numbers and stored bytes of every record, in the order of the list.
+// Types, numbers and stored bytes of every record, in the order of the list; the markers,
+// which encoding writes anew, left out.
 std::vector<std::string> Numbered(const Head& list) {
     std::vector<std::string> out;
     std::array<int, 8> counts{};
     for (const TTOLKCfgRecord* r = list.get(); r; r = r->Next()) {
         const int type = r->GetRecType();
+        if (type == TTOLKCfgRecord::kMarkerType) continue;
         const Bytes bytes = r->StoredBytes();
         out.push_back(std::to_string(type) + "/" + std::to_string(++counts[static_cast<size_t>(type)]) + ":" +
                       std::string(bytes.begin(), bytes.end()));
@@ -320,7 +322,9 @@ TEST_F(DatixRecPages, RawEditorProtectsTheCapacityRecordAndKeepsHeadersInTheirBi
     form.SetAdvanced(true);
     form.PageControl->setCurrentWidget(form.CfgRecPage);
     TCfgRecRawPanel& raw = *form.CfgRecPage->Panel;
-    ASSERT_EQ(raw.CfgRecGrid->rowCount(), 4);
+    // As read: the capacity record, the start marker, a transmit and a receive template, a
+    // variable and the end marker.
+    ASSERT_EQ(raw.CfgRecGrid->rowCount(), 6);
     EXPECT_EQ(raw.CfgRecGrid->horizontalHeaderItem(1)->text(), "T/I");
 
     // The capacity record.
@@ -332,11 +336,11 @@ TEST_F(DatixRecPages, RawEditorProtectsTheCapacityRecordAndKeepsHeadersInTheirBi
     EXPECT_FALSE(raw.CfgRecHeaderHEXEdit->isEnabled());
     emit raw.CfgRecToolCutBtn->clicked();
     emit raw.CfgRecToolClearBtn->clicked();
-    EXPECT_EQ(raw.CfgRecGrid->rowCount(), 4);
+    EXPECT_EQ(raw.CfgRecGrid->rowCount(), 6);
     EXPECT_FALSE(form.State.ChangeCfgMem);
 
     // 15 header bytes typed: 14 are kept, so the header length is 15 and the type stays.
-    raw.CfgRecGrid->setCurrentCell(1, 0);
+    raw.CfgRecGrid->setCurrentCell(2, 0);
     TTOLKCfgRecord* tx = TTOLKCfgRecord::GetRecOfIndex(form.State.CfgRec, kDatixRecTxMsg, 1);
     ASSERT_EQ(raw.CfgRecIndexEdit->text(), "1");
     EditRaw(raw.CfgRecHeaderHEXEdit, "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F");
@@ -403,7 +407,7 @@ TEST_F(DatixRecPages, OkWritesWhatEncodingAndDecodingNumberAlike) {
     EXPECT_EQ(Tab(again, again.VarPage), "Variables (3)");
     EXPECT_EQ(Tab(again, again.TxMsgPage), "Transmit templates (3)");
     EXPECT_TRUE(again.TxMsgPage->MsgOfRow(1)->IsDisabled());
-    EXPECT_EQ(again.TxMsgPage->MsgGrid->item(2, 2)->text(), "#039400000097");
+    EXPECT_EQ(again.TxMsgPage->MsgGrid->item(2, 2)->text(), "03 94 00 00 00 97");
 }
 
 TEST_F(DatixRecPages, ListThatDoesNotFitShowsTheGaugeFullAndOkKeepsTheDialog) {

@@ -23,7 +23,6 @@
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "gui/common/combo_data.h"
-#include "gui/common/grid_columns.h"
 #include "gui/devices/datanode/datix_rec_grid.h"
 #include "gui/devices/datanode/datix_setup_form.h"
 #include "gui/devices/datanode/datix_var_setup_form.h"
@@ -130,10 +129,8 @@ void TDatixVarPage::ShowVarList() {
     for (int32_t n = 1; n <= count; ++n)
         PutDatixRecRow(VarGrid, n - 1, DatixVarRow(*VarOfRow(n - 1), n, types_));
     VarGrid->setVisible(count > 0);
-    for (int c = 0; c < 3; ++c) {
-        const QTableWidgetItem* title = VarGrid->horizontalHeaderItem(c);
-        AutoSizeGridColumn(VarGrid, c, 0, title ? title->text() : QString());
-    }
+    // Sized to their texts and titles, so nothing is cut off; the name takes the rest.
+    for (int c = 0; c < 3; ++c) VarGrid->resizeColumnToContents(c);
     const int nameWidth = VarGrid->viewport()->width() - VarGrid->columnWidth(0) - VarGrid->columnWidth(1) -
                           VarGrid->columnWidth(2) - kNameRoom;
     if (nameWidth > VarGrid->columnWidth(3)) VarGrid->setColumnWidth(3, nameWidth);

@@ -1,16 +1,11 @@
 #include "gui/setup/cfg_rec_setup_form.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
-#include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,20 +13,16 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/model/element.h"
 #include "core/model/language.h"
-#include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
-#include "core/model/program_context.h"
-#include "core/setup/cfg_rec_raw_edit.h"
 #include "core/setup/element_setup.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/devices/lightreg/edit_regli_curve.h"
+#include "gui/setup/cfg_rec_raw_panel.h"
 #include "gui/setup/element_setup_controls.h"
 
 namespace {
@@ -39,7 +30,6 @@ namespace {
 constexpr int kLeftPanelWidth = 395;
 constexpr int kRightPanelWidth = 592;
 constexpr int kRowHeight = 46;
-constexpr int kApplyDelayMs = 3000;
 constexpr int kDebugPanelHeight = 520;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -67,13 +57,6 @@ void SetRowButton(QPushButton* button, const std::string& glyph, const std::stri
     button->setToolTip(hint == " " ? QString() : Q(hint));
 }
 
-QLineEdit* LabelledEdit(QFormLayout* form, const QString& label, int tag) {
-    auto* edit = new QLineEdit;
-    edit->setProperty("tag", tag);
-    form->addRow(label, edit);
-    return edit;
-}
-
 }  // namespace
 
 TTolkCfgRecSetupForm::TTolkCfgRecSetupForm(QWidget* parent) : QDialog(parent) {
@@ -86,14 +69,7 @@ TTolkCfgRecSetupForm::TTolkCfgRecSetupForm(QWidget* parent) : QDialog(parent) {
     };
 }
 
-TTolkCfgRecSetupForm::~TTolkCfgRecSetupForm() {
-    // An edit losing the focus while the dialog goes must not apply into a
-    // half-destroyed form.
-    for (QObject* control : std::initializer_list<QObject*>{CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit,
-                                                            CfgRecGrid, CfgRecDisableBox})
-        control->disconnect(this);
-    CfgRecTimer->stop();
-}
+TTolkCfgRecSetupForm::~TTolkCfgRecSetupForm() = default;
 
 void TTolkCfgRecSetupForm::BuildControls() {
     auto* main = new QVBoxLayout(this);
@@ -127,11 +103,6 @@ void TTolkCfgRecSetupForm::BuildControls() {
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(AdvanceBitBtn, &QPushButton::clicked, this, [this] { ModeButtonClicked(AdvanceBitBtn); });
     connect(DevelopBtn, &QPushButton::clicked, this, [this] { ModeButtonClicked(DevelopBtn); });
-
-    CfgRecTimer = new QTimer(this);
-    CfgRecTimer->setSingleShot(true);
-    CfgRecTimer->setInterval(kApplyDelayMs);
-    connect(CfgRecTimer, &QTimer::timeout, this, [this] { RawEditApply(pendingTag_); });
 }
 
 QWidget* TTolkCfgRecSetupForm::BuildLeftPanel() {
@@ -206,81 +177,21 @@ QWidget* TTolkCfgRecSetupForm::BuildRightPanel() {
     auto* pageLayout = new QVBoxLayout(page);
     PageControl1->addTab(page, QStringLiteral("CfgRec Editor"));
 
-    CfgRecGroup = new QGroupBox(QStringLiteral("Editace vybraneho zaznamu"), page);
-    auto* fields = new QFormLayout(CfgRecGroup);
-    CfgRecTypeEdit = LabelledEdit(fields, QStringLiteral("Typ záznamu:"), 0);
-    CfgRecTypeEdit->setReadOnly(true);
-    CfgRecIndexEdit = LabelledEdit(fields, QStringLiteral("Index záznamu:"), 0);
-    CfgRecIndexEdit->setReadOnly(true);
-    CfgRecHeaderHEXEdit = LabelledEdit(fields, QStringLiteral("Header [HEX]:"), crtHeader);
-    CfgRecDataHEXEdit = LabelledEdit(fields, QStringLiteral("Data [HEX]:"), crtData);
-    CfgRecDataTXTEdit = LabelledEdit(fields, QStringLiteral("Data [ASCII]:"), crtText);
-    CfgRecDisableBox = new QCheckBox(QStringLiteral("Rec_Disable"), CfgRecGroup);
-    fields->addRow(QString(), CfgRecDisableBox);
-    pageLayout->addWidget(CfgRecGroup);
-
-    auto* tools = new QFrame(page);
-    tools->setObjectName(QStringLiteral("CfgRecToolPanel"));
-    auto* toolLayout = new QHBoxLayout(tools);
-    toolLayout->setContentsMargins(0, 0, 0, 0);
-    CfgRecToolAddCombo = new QComboBox(tools);
-    for (const char* entry : kCfgRecAddListEntries) CfgRecToolAddCombo->addItem(QString::fromUtf8(entry));
-    CfgRecToolClearBtn = new QPushButton(QStringLiteral("Vyčistit"), tools);
-    CfgRecToolCutBtn = new QPushButton(QStringLiteral("Vyjmout ze seznamu !!!"), tools);
-    toolLayout->addWidget(CfgRecToolAddCombo, 1);
-    toolLayout->addWidget(CfgRecToolClearBtn);
-    toolLayout->addWidget(CfgRecToolCutBtn);
-    pageLayout->addWidget(tools);
-
-    CfgRecGrid = new QTableWidget(page);
-    CfgRecGrid->setObjectName(QStringLiteral("CfgRecGrid"));
-    CfgRecGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    CfgRecGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    CfgRecGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    CfgRecGrid->verticalHeader()->hide();
-    pageLayout->addWidget(CfgRecGrid, 1);
+    RawPanel = new TCfgRecRawPanel(page);
+    RawPanel->OnChanged = [this] {
+        crUI.ChangeCfgMem = true;
+        grRefresh();
+    };
+    pageLayout->addWidget(RawPanel, 1);
     right->addWidget(PageControl1, 1);
-
-    auto* usage = new QFrame(RightDebugPanel);
-    usage->setObjectName(QStringLiteral("CfgRecUsagePanel"));
-    usage->setAutoFillBackground(true);
-    QPalette green = usage->palette();
-    green.setColor(QPalette::Window, QColor(0xC0, 0xDC, 0xC0));
-    usage->setPalette(green);
-    auto* usageLayout = new QHBoxLayout(usage);
-    CfgRecSizeGauge = new QProgressBar(usage);
-    CfgRecSizeGauge->setObjectName(QStringLiteral("CfgRecSizeGauge"));
-    CfgRecSizeGauge->setStyleSheet(
-        QStringLiteral("QProgressBar { background: #800000; color: white; } "
-                       "QProgressBar::chunk { background: #00FF00; }"));
-    CfgRecSizeGauge->setFormat(QStringLiteral("%v / %m"));
-    usageLayout->addWidget(CfgRecSizeGauge);
-    right->addWidget(usage);
     RightDebugPanel->hide();
 
-    for (QLineEdit* edit : {CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit}) {
-        const int32_t tag = edit->property("tag").toInt();
-        connect(edit, &QLineEdit::textEdited, this, [this, tag] { RawEditChanged(tag); });
-        connect(edit, &QLineEdit::editingFinished, this, [this] { ApplyPendingRawEdit(); });
-    }
-    connect(CfgRecDisableBox, &QCheckBox::clicked, this, [this] {
-        if (filling_) return;
-        RawEditChanged(crtDisable);
-        ApplyPendingRawEdit();
-    });
-    connect(CfgRecToolAddCombo, &QComboBox::activated, this, [this](int index) { AddComboChanged(index); });
-    connect(CfgRecToolClearBtn, &QPushButton::clicked, this, [this] { ClearClicked(); });
-    connect(CfgRecToolCutBtn, &QPushButton::clicked, this, [this] { CutClicked(); });
-    connect(CfgRecGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!filling_) ShowRecord(RecordOfGridRow(row));
-    });
-    connect(CfgRecGrid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
-            [this](int column) { CfgRecGrid->resizeColumnToContents(column); });
     return RightDebugPanel;
 }
 
 void TTolkCfgRecSetupForm::Bind(TTOLKElement* nPrvek, TTOLKCfgRecord::Head& CfgRec, int32_t Mode, int32_t RqFreeSize) {
     crUI.SetCfgRec(&CfgRec, nPrvek);
+    RawPanel->Bind(&CfgRec, nPrvek);
     crUI.ChangeCfgMem = false;
     crUI.iMode = Mode;
     crUI.iRqFreeSize = RqFreeSize;
@@ -390,7 +301,7 @@ void TTolkCfgRecSetupForm::RowButtonClicked(int32_t tagIndex, int32_t button) {
 void TTolkCfgRecSetupForm::RecUsedLabelClick() {
     grRefresh();
     RawListRefresh(nullptr);
-    ShowRecord(nullptr);
+    RawPanel->ShowRecord(nullptr);
 }
 
 bool TTolkCfgRecSetupForm::eventFilter(QObject* watched, QEvent* event) {
@@ -428,169 +339,9 @@ void TTolkCfgRecSetupForm::ModeButtonClicked(QObject* sender) {
 
 // ---- the raw editor ----
 
-TTOLKCfgRecord* TTolkCfgRecSetupForm::RecordOfGridRow(int row) const {
-    if (row < 0 || row >= CfgRecGrid->rowCount()) return nullptr;
-    const QTableWidgetItem* item = CfgRecGrid->item(row, 0);
-    if (!item) return nullptr;
-    auto* rec = static_cast<TTOLKCfgRecord*>(item->data(Qt::UserRole).value<void*>());
-    return InList(rec) ? rec : nullptr;
-}
+void TTolkCfgRecSetupForm::RawListRefresh(TTOLKCfgRecord* select) { RawPanel->RawListRefresh(select); }
 
-bool TTolkCfgRecSetupForm::InList(const TTOLKCfgRecord* rec) const {
-    if (!rec || !crUI.CfgRec) return false;
-    for (const TTOLKCfgRecord* r = crUI.CfgRec->get(); r; r = r->Next())
-        if (r == rec) return true;
-    return false;
-}
-
-void TTolkCfgRecSetupForm::RawListRefresh(TTOLKCfgRecord* select) {
-    static const QStringList titles = {QStringLiteral("No."), QStringLiteral("T/I"), QStringLiteral("Size"),
-                                       QStringLiteral("Header"), QStringLiteral("Data")};
-    filling_ = true;
-    if (CfgRecGrid->columnCount() != 5) {
-        CfgRecGrid->setColumnCount(5);
-        CfgRecGrid->setHorizontalHeaderLabels(titles);
-        const int widths[] = {32, 64, 90, 200, 600};
-        for (int c = 0; c < 5; ++c) CfgRecGrid->setColumnWidth(c, widths[c]);
-    }
-    const int32_t memSize = crUI.Prvek ? crUI.Prvek->MemConfig.ByteCount() : 0;
-    TTOLKCfgRecord::Head noList;
-    const int32_t free = std::max(0, TTOLKCfgRecord::Analyse(crUI.CfgRec ? *crUI.CfgRec : noList, crUI.Prvek, 0, 0));
-    CfgRecSizeGauge->setRange(0, std::max(memSize, 1));
-    CfgRecSizeGauge->setValue(std::clamp(memSize - free, 0, std::max(memSize, 1)));
-    CfgRecSizeGauge->setProperty("tag", free);
-
-    const int keepRow = CfgRecGrid->currentRow();
-    int rows = 0;
-    int selectRow = -1;
-    for (TTOLKCfgRecord* r = crUI.CfgRec ? crUI.CfgRec->get() : nullptr; r; r = r->Next()) ++rows;
-    CfgRecGrid->setRowCount(std::max(rows, 1));
-    if (rows == 0)
-        for (int c = 0; c < 5; ++c) CfgRecGrid->setItem(0, c, new QTableWidgetItem);
-    int row = 0;
-    for (TTOLKCfgRecord* r = crUI.CfgRec ? crUI.CfgRec->get() : nullptr; r; r = r->Next(), ++row) {
-        const auto texts = CfgRecRawRow(*r, row + 1);
-        for (int c = 0; c < 5; ++c) {
-            auto* item = new QTableWidgetItem(Q(texts[static_cast<size_t>(c)]));
-            if (c == 0) item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(r)));
-            CfgRecGrid->setItem(row, c, item);
-        }
-        if (r == select) selectRow = row;
-    }
-    CfgRecGrid->resizeColumnsToContents();
-    if (selectRow < 0) selectRow = std::clamp(keepRow, 0, std::max(rows - 1, 0));
-    CfgRecGrid->setCurrentCell(selectRow, 0);
-    filling_ = false;
-    ShowRecord(RecordOfGridRow(selectRow));
-}
-
-void TTolkCfgRecSetupForm::ShowRecord(TTOLKCfgRecord* rec) {
-    if (filling_ && rec != nullptr) return;
-    const bool wasFilling = filling_;
-    filling_ = true;
-    editedRec_ = rec;
-    const bool editable = rec && crUI.CfgRec && CfgRecRawEditable(*crUI.CfgRec, rec);
-    const std::string codePage = Ctx().ansiCodePage;
-    if (rec) {
-        const auto type = static_cast<size_t>(rec->GetRecType() + 1);
-        CfgRecTypeEdit->setText(QString::fromUtf8(kCfgRecAddListEntries[type]));
-        CfgRecIndexEdit->setText(QString::number(rec->Index));
-        CfgRecDisableBox->setChecked(rec->IsDisabled());
-        CfgRecHeaderHEXEdit->setText(Q(CfgRecHeaderHexText(*rec)));
-        CfgRecDataHEXEdit->setText(Q(CfgRecDataHexText(*rec)));
-        CfgRecDataTXTEdit->setText(Q(CfgRecDataEscText(*rec, codePage)));
-        for (QLineEdit* edit : {CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit}) edit->setCursorPosition(0);
-    } else {
-        for (QLineEdit* edit :
-             {CfgRecTypeEdit, CfgRecIndexEdit, CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit})
-            edit->clear();
-        CfgRecDisableBox->setChecked(true);
-    }
-    const bool zero = rec && CfgRecDataHasZero(*rec);
-    CfgRecDisableBox->setEnabled(editable);
-    CfgRecHeaderHEXEdit->setEnabled(editable);
-    CfgRecDataHEXEdit->setEnabled(editable);
-    CfgRecDataTXTEdit->setReadOnly(zero || !editable);
-    CfgRecDataTXTEdit->setEnabled(editable && !zero);
-    QPalette palette = CfgRecDataTXTEdit->palette();
-    palette.setColor(QPalette::Base, zero ? QApplication::palette().color(QPalette::ToolTipBase)
-                                          : QApplication::palette().color(QPalette::Base));
-    CfgRecDataTXTEdit->setPalette(palette);
-    CfgRecToolClearBtn->setEnabled(editable);
-    CfgRecToolCutBtn->setEnabled(editable);
-    filling_ = wasFilling;
-}
-
-void TTolkCfgRecSetupForm::RawEditChanged(int32_t tag) {
-    if (filling_) return;
-    pendingTag_ = tag;
-    CfgRecTimer->start();
-}
-
-void TTolkCfgRecSetupForm::ApplyPendingRawEdit() {
-    if (!CfgRecTimer->isActive()) return;
-    CfgRecTimer->stop();
-    RawEditApply(pendingTag_);
-}
-
-void TTolkCfgRecSetupForm::RawEditApply(int32_t tag) {
-    CfgRecTimer->stop();
-    TTOLKCfgRecord* rec = InList(editedRec_) ? editedRec_ : nullptr;
-    if (rec && CfgRecRawEditable(*crUI.CfgRec, rec)) {
-        std::string text;
-        switch (tag) {
-            case crtHeader: text = CfgRecHeaderHEXEdit->text().toStdString(); break;
-            case crtData: text = CfgRecDataHEXEdit->text().toStdString(); break;
-            case crtText: text = CfgRecDataTXTEdit->text().toStdString(); break;
-            default: break;
-        }
-        const TCfgRawEditResult result = CfgRecApplyRawEditInRoom(*crUI.CfgRec, crUI.CfgMemSize, *rec, tag, text,
-                                                                  CfgRecDisableBox->isChecked(), Ctx().ansiCodePage);
-        // The refill below shows the record as it stays.
-        if (result == TCfgRawEditResult::NoRoom) TellNoRoom();
-    }
-    crUI.ChangeCfgMem = true;
-    RawListRefresh(rec);
-    grRefresh();
-}
-
-void TTolkCfgRecSetupForm::TellNoRoom() {
-    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(LngText(nullptr, "Base/Config/CfgRec/NoRoom"),
-                                                            windowTitle().toStdString(), MB_OK | MB_ICONWARNING));
-}
-
-void TTolkCfgRecSetupForm::AddComboChanged(int index) {
-    if (index <= 0 || !crUI.CfgRec) return;
-    CfgRecToolAddCombo->setCurrentIndex(0);
-    CfgRecGrid->setFocus();
-    if (!CfgRecRoomForNewRecord(*crUI.CfgRec, crUI.CfgMemSize, index - 1)) {
-        TellNoRoom();
-        return;
-    }
-    TTOLKCfgRecord* added = TTOLKCfgRecord::AddRec(*crUI.CfgRec, index - 1, TTOLKCfgRecord::kMaxRecordsOfType);
-    crUI.ChangeCfgMem = true;
-    RawListRefresh(added);
-    grRefresh();
-}
-
-void TTolkCfgRecSetupForm::ClearClicked() {
-    TTOLKCfgRecord* rec = RecordOfGridRow(CfgRecGrid->currentRow());
-    if (!rec || !CfgRecRawEditable(*crUI.CfgRec, rec)) return;
-    CfgRecRawClear(*rec);
-    crUI.ChangeCfgMem = true;
-    RawListRefresh(rec);
-    grRefresh();
-}
-
-void TTolkCfgRecSetupForm::CutClicked() {
-    TTOLKCfgRecord* rec = RecordOfGridRow(CfgRecGrid->currentRow());
-    if (!rec || !CfgRecRawEditable(*crUI.CfgRec, rec)) return;
-    TTOLKCfgRecord::DeleteRec(*crUI.CfgRec, rec);
-    editedRec_ = nullptr;
-    crUI.ChangeCfgMem = true;
-    RawListRefresh(nullptr);
-    grRefresh();
-}
+void TTolkCfgRecSetupForm::ApplyPendingRawEdit() { RawPanel->ApplyPendingRawEdit(); }
 
 bool TQtCfgRecEditorPort::ShowCfgRecEditor(TTOLKElement* nPrvek, TTOLKCfgRecord::Head& CfgRec, int32_t Mode,
                                            int32_t RqFreeSize) {

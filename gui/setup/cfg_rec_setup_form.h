@@ -8,19 +8,15 @@
 #include "core/setup/cfg_rec_editor.h"
 #include "core/setup/cfg_rec_ui.h"
 
-class QCheckBox;
-class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
-class QTableWidget;
-class QTimer;
 class QVBoxLayout;
+class TCfgRecRawPanel;
 class TTOLKElementSetup;
 
 // The configuration-record editor: on the left the record list of a device (one
@@ -72,19 +68,7 @@ public:
     QLabel* RequestLabel = nullptr;
     QFrame* RightDebugPanel = nullptr;
     QTabWidget* PageControl1 = nullptr;
-    QGroupBox* CfgRecGroup = nullptr;
-    QLineEdit* CfgRecTypeEdit = nullptr;
-    QLineEdit* CfgRecIndexEdit = nullptr;
-    QLineEdit* CfgRecDataHEXEdit = nullptr;
-    QLineEdit* CfgRecHeaderHEXEdit = nullptr;
-    QLineEdit* CfgRecDataTXTEdit = nullptr;
-    QCheckBox* CfgRecDisableBox = nullptr;
-    QComboBox* CfgRecToolAddCombo = nullptr;
-    QPushButton* CfgRecToolClearBtn = nullptr;
-    QPushButton* CfgRecToolCutBtn = nullptr;
-    QTableWidget* CfgRecGrid = nullptr;
-    QProgressBar* CfgRecSizeGauge = nullptr;
-    QTimer* CfgRecTimer = nullptr;
+    TCfgRecRawPanel* RawPanel = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -100,22 +84,9 @@ private:
     void WarningRefresh();
     void ModeButtonClicked(QObject* sender);
     void RecUsedLabelClick();
-    TTOLKCfgRecord* RecordOfGridRow(int row) const;
-    bool InList(const TTOLKCfgRecord* rec) const;
-    void ShowRecord(TTOLKCfgRecord* rec);
-    void RawEditChanged(int32_t tag);
-    void RawEditApply(int32_t tag);
-    void AddComboChanged(int index);
-    // A raw addition was refused: the memory has no room for it.
-    void TellNoRoom();
-    void ClearClicked();
-    void CutClicked();
 
     std::vector<TRowControls> rows_;
     QVBoxLayout* rowsLayout_ = nullptr;
-    TTOLKCfgRecord* editedRec_ = nullptr;
-    bool filling_ = false;
-    int32_t pendingTag_ = 0;
     int32_t debugPanelWidthSeen_ = -1;
     bool shown_ = false;
 };

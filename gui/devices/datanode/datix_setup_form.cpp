@@ -19,6 +19,7 @@
 
 #include <string>
 
+#include "core/devices/datanode/datix_cfg_mem.h"
 #include "core/devices/datanode/datix_setup_templates.h"
 #include "core/devices/device_template_list.h"
 #include "core/model/element.h"
@@ -33,8 +34,11 @@
 #include "core/model/retranslator_value.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/devices/datanode/datix_cfg_rec_page.h"
 #include "gui/devices/datanode/datix_channel_page.h"
+#include "gui/devices/datanode/datix_msg_page.h"
 #include "gui/devices/datanode/datix_tx_setup_page.h"
+#include "gui/devices/datanode/datix_var_page.h"
 #include "gui/setup/pamet_edit_form.h"
 #include "gui/setup/retr_choice_model.h"
 
@@ -49,7 +53,8 @@ constexpr char kTemplatePrompt[] = "Put description of teplate";
 constexpr char kTemplateDefault[] = "My setting";
 constexpr char kTemplateCreated[] = "New template created.";
 constexpr char kTemplateUsed[] = "Template used.";
-constexpr int kDebugRows = 7;
+constexpr int kDebugRows = 8;
+constexpr int kCfgMemUsedRow = 7;
 
 }  // namespace
 
@@ -116,7 +121,7 @@ void TDatixSetupForm::BuildControls() {
     settings->addWidget(RetrGroup);
     settings->addStretch(1);
     PageControl->addTab(SettingsPage, QString());
-    pages_.push_back({SettingsPage, PageRole::Normal, {}});
+    pages_.push_back({SettingsPage, PageRole::Normal, {}, {}});
 
     DebugPanel = new QWidget(this);
     auto* debug = new QVBoxLayout(DebugPanel);
@@ -179,6 +184,34 @@ void TDatixSetupForm::AttachPages() {
     TxSetupPage = new TDatixTxSetupPage(*this);
     AddPage(TxSetupPage, Q(LngText(Lng(), "Base/Config/TxSetup")), PageRole::Transmit,
             [this] { TxSetupPage->ShowTxConfig(); });
+    // The list pages caption their tabs themselves: the captions carry the counts.
+    CfgRecPage = new TDatixCfgRecPage(*this);
+    VarPage = new TDatixVarPage(*this);
+    TxMsgPage = new TDatixMsgPage(*this, kDatixRecTxMsg);
+    RxMsgPage = new TDatixMsgPage(*this, kDatixRecRxMsg);
+    AddPage(VarPage, QString(), PageRole::Normal, [this] { VarPage->ShowVarList(); },
+            [this] { return State.Caps.MaxVar > 0 && State.Caps.MaxVarLen > 0; });
+    AddPage(TxMsgPage, QString(), PageRole::Normal, [this] { TxMsgPage->ShowMsgList(); },
+            [this] { return State.Caps.MaxTxMsg > 0; });
+    AddPage(RxMsgPage, QString(), PageRole::Normal, [this] { RxMsgPage->ShowMsgList(); },
+            [this] { return State.Caps.MaxRxMsg > 0; });
+    AddPage(CfgRecPage, QStringLiteral("DbgConfigRec"), PageRole::Advanced,
+            [this] { CfgRecPage->ShowCfgRecList(nullptr); });
+}
+
+void TDatixSetupForm::SetPageTitle(QWidget* page, const QString& title) {
+    const int tab = PageControl->indexOf(page);
+    if (tab >= 0) PageControl->setTabText(tab, title);
+}
+
+void TDatixSetupForm::ShowRecordCounts() {
+    if (VarPage) VarPage->ShowCaption();
+    if (TxMsgPage) TxMsgPage->ShowCaption();
+    if (RxMsgPage) RxMsgPage->ShowCaption();
+}
+
+void TDatixSetupForm::ShowCfgMemUsed(int32_t usedBytes) {
+    if (QTableWidgetItem* item = DebugGrid->item(kCfgMemUsedRow, 1)) item->setText(QString::number(usedBytes) + " B");
 }
 
 void TDatixSetupForm::FillTexts() {
@@ -231,6 +264,7 @@ void TDatixSetupForm::Load() {
             TemplateCombo->addItem(Q(TDeviceTemplateList::DisplayText(entry)));
         TemplateCombo->setCurrentIndex(-1);
     }
+    if (VarPage) VarPage->ForgetDefaultType();
     RefreshPages();
     State.ChangeLabels = State.ChangeConfig = State.ChangeObjDATA = State.ChangeObjRELAY = State.ChangeCfgMem = false;
     AdvanceBitBtn->setVisible(GetDbgMode() != 0);
@@ -254,7 +288,7 @@ void TDatixSetupForm::FillDebugGrid() {
     const std::pair<const char*, int32_t> rows[kDebugRows] = {
         {"MaxTxMsg", c.MaxTxMsg},       {"MaxRxMsg", c.MaxRxMsg}, {"MaxVar", c.MaxVar},
         {"MaxFrameLen", c.MaxFrameLen}, {"MaxParam", c.MaxParam}, {"MaxVarLen", c.MaxVarLen},
-        {"CfgMemSize", State.CfgMemSize},
+        {"CfgMemSize", State.CfgMemSize}, {"CfgMemUsed", 0},
     };
     for (int r = 0; r < kDebugRows; ++r) {
         DebugGrid->setItem(r, 0, new QTableWidgetItem(QString::fromLatin1(rows[r].first)));
@@ -262,9 +296,10 @@ void TDatixSetupForm::FillDebugGrid() {
     }
 }
 
-int TDatixSetupForm::AddPage(QWidget* page, const QString& title, PageRole role, std::function<void()> refresh) {
+int TDatixSetupForm::AddPage(QWidget* page, const QString& title, PageRole role, std::function<void()> refresh,
+                             std::function<bool()> shown) {
     const int index = PageControl->addTab(page, title);
-    pages_.push_back({page, role, std::move(refresh)});
+    pages_.push_back({page, role, std::move(refresh), std::move(shown)});
     if (pages_.back().refresh) pages_.back().refresh();
     UpdateTabs();
     return index;
@@ -277,6 +312,7 @@ void TDatixSetupForm::UpdateTabs() {
         bool visible = true;
         if (p.role == PageRole::Test) visible = Online || advanced_;
         if (p.role == PageRole::Advanced) visible = advanced_;
+        if (p.shown) visible = visible && p.shown();
         PageControl->setTabVisible(tab, visible);
     }
 }

@@ -22,7 +22,10 @@ class QTimer;
 class QWidget;
 class LanguageDocument;
 class TRetrChoiceModel;
+class TDatixCfgRecPage;
 class TDatixChannelPage;
+class TDatixMsgPage;
+class TDatixVarPage;
 class TDatixTxSetupPage;
 class TSettingsDialogRegistry;
 class TTOLKElement;
@@ -42,8 +45,16 @@ public:
     ~TDatixSetupForm() override;
 
     // Adds a page as a tab; `refresh` fills it from State (when it becomes active, after a
-    // template was applied). Returns its tab index.
-    int AddPage(QWidget* page, const QString& title, PageRole role, std::function<void()> refresh);
+    // template was applied); `shown`, when given, says whether the node has use for the page.
+    // Returns its tab index.
+    int AddPage(QWidget* page, const QString& title, PageRole role, std::function<void()> refresh,
+                std::function<bool()> shown = {});
+    // The tab caption of a page.
+    void SetPageTitle(QWidget* page, const QString& title);
+    // The list pages show their record counts in their captions again (after a raw edit).
+    void ShowRecordCounts();
+    // The used bytes of the configuration memory in the debug grid.
+    void ShowCfgMemUsed(int32_t usedBytes);
     // Chooses the start page (call after the pages are added; the constructor calls it first).
     void ShowStartPage();
     // Puts a panel on the settings page beside the device box; `refresh` fills it with that page.
@@ -100,12 +111,17 @@ public:
     QTimer* StateTimer = nullptr;
     TDatixChannelPage* ChannelPage = nullptr;
     TDatixTxSetupPage* TxSetupPage = nullptr;
+    TDatixVarPage* VarPage = nullptr;
+    TDatixMsgPage* TxMsgPage = nullptr;
+    TDatixMsgPage* RxMsgPage = nullptr;
+    TDatixCfgRecPage* CfgRecPage = nullptr;
 
 private:
     struct Page {
         QWidget* widget = nullptr;
         PageRole role = PageRole::Normal;
         std::function<void()> refresh;
+        std::function<bool()> shown;
     };
 
     void BuildControls();

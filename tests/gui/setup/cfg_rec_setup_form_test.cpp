@@ -1,4 +1,5 @@
 #include "gui/setup/cfg_rec_setup_form.h"
+#include "gui/setup/cfg_rec_raw_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -100,26 +101,26 @@ protected:
         QTest::mouseClick(form.DevelopBtn, Qt::LeftButton);
         ASSERT_TRUE(form.RightDebugPanel->isVisible());
     }
-    void Select(int row) { form.CfgRecGrid->setCurrentCell(row, 0); }
+    void Select(int row) { form.RawPanel->CfgRecGrid->setCurrentCell(row, 0); }
 };
 
 TEST_F(CfgRecRawEditor, ListsEveryRecordAndProtectsTheDefinition) {
     OpenRaw();
-    EXPECT_EQ(form.CfgRecGrid->rowCount(), 3);
-    EXPECT_EQ(form.CfgRecGrid->item(1, 2)->text(), QStringLiteral("20 (1;18)"));
+    EXPECT_EQ(form.RawPanel->CfgRecGrid->rowCount(), 3);
+    EXPECT_EQ(form.RawPanel->CfgRecGrid->item(1, 2)->text(), QStringLiteral("20 (1;18)"));
     // Rows of type 0 now show in the list too.
     EXPECT_EQ(form.Rows().size(), 3u);
     Select(0);
-    EXPECT_FALSE(form.CfgRecHeaderHEXEdit->isEnabled());
-    EXPECT_FALSE(form.CfgRecToolClearBtn->isEnabled());
-    EXPECT_FALSE(form.CfgRecToolCutBtn->isEnabled());
-    QTest::mouseClick(form.CfgRecToolCutBtn, Qt::LeftButton);
+    EXPECT_FALSE(form.RawPanel->CfgRecHeaderHEXEdit->isEnabled());
+    EXPECT_FALSE(form.RawPanel->CfgRecToolClearBtn->isEnabled());
+    EXPECT_FALSE(form.RawPanel->CfgRecToolCutBtn->isEnabled());
+    QTest::mouseClick(form.RawPanel->CfgRecToolCutBtn, Qt::LeftButton);
     EXPECT_EQ(Count(list), 3);
     Select(2);
-    EXPECT_TRUE(form.CfgRecToolCutBtn->isEnabled());
-    QTest::mouseClick(form.CfgRecToolCutBtn, Qt::LeftButton);
+    EXPECT_TRUE(form.RawPanel->CfgRecToolCutBtn->isEnabled());
+    QTest::mouseClick(form.RawPanel->CfgRecToolCutBtn, Qt::LeftButton);
     EXPECT_EQ(Count(list), 2);
-    EXPECT_EQ(form.CfgRecGrid->rowCount(), 2);
+    EXPECT_EQ(form.RawPanel->CfgRecGrid->rowCount(), 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CheckPicture(form, "cfg_rec_raw_editor.png");
 }
@@ -138,13 +139,13 @@ TEST_F(CfgRecRawEditor, TurningDevelopmentOffHidesTheEditorAndKeepsTheWidth) {
 TEST_F(CfgRecRawEditor, HeaderEditKeepsFourteenPairsAndZeroBytesLockTheText) {
     OpenRaw();
     Select(1);
-    EXPECT_EQ(form.CfgRecDataTXTEdit->text(), QStringLiteral("\\x02").repeated(18));
-    EXPECT_FALSE(form.CfgRecDataTXTEdit->isReadOnly());
+    EXPECT_EQ(form.RawPanel->CfgRecDataTXTEdit->text(), QStringLiteral("\\x02").repeated(18));
+    EXPECT_FALSE(form.RawPanel->CfgRecDataTXTEdit->isReadOnly());
     QString twenty;
     for (int i = 0; i < 20; ++i) twenty += QStringLiteral("1%1 ").arg(i % 10);
-    form.CfgRecHeaderHEXEdit->setFocus();
-    form.CfgRecHeaderHEXEdit->selectAll();
-    QTest::keyClicks(form.CfgRecHeaderHEXEdit, twenty);
+    form.RawPanel->CfgRecHeaderHEXEdit->setFocus();
+    form.RawPanel->CfgRecHeaderHEXEdit->selectAll();
+    QTest::keyClicks(form.RawPanel->CfgRecHeaderHEXEdit, twenty);
     form.ApplyPendingRawEdit();  // as leaving the edit does
     TTOLKCfgRecord* curve = list->Next();
     EXPECT_EQ(curve->GetHeaderLen(), 15);
@@ -154,20 +155,20 @@ TEST_F(CfgRecRawEditor, HeaderEditKeepsFourteenPairsAndZeroBytesLockTheText) {
     curve->SetData(3, 0);
     Select(2);
     Select(1);
-    EXPECT_TRUE(form.CfgRecDataTXTEdit->text().contains(QLatin1Char('_')));
-    EXPECT_TRUE(form.CfgRecDataTXTEdit->isReadOnly());
-    EXPECT_TRUE(form.CfgRecDataHEXEdit->isEnabled());
+    EXPECT_TRUE(form.RawPanel->CfgRecDataTXTEdit->text().contains(QLatin1Char('_')));
+    EXPECT_TRUE(form.RawPanel->CfgRecDataTXTEdit->isReadOnly());
+    EXPECT_TRUE(form.RawPanel->CfgRecDataHEXEdit->isEnabled());
 }
 
 TEST_F(CfgRecRawEditor, AddListAppendsARecordOfTheChosenType) {
     OpenRaw();
-    form.CfgRecToolAddCombo->setCurrentIndex(4);
-    emit form.CfgRecToolAddCombo->activated(4);
-    EXPECT_EQ(form.CfgRecToolAddCombo->currentIndex(), 0);
+    form.RawPanel->CfgRecToolAddCombo->setCurrentIndex(4);
+    emit form.RawPanel->CfgRecToolAddCombo->activated(4);
+    EXPECT_EQ(form.RawPanel->CfgRecToolAddCombo->currentIndex(), 0);
     ASSERT_EQ(Count(list), 4);
     EXPECT_EQ(list->Next()->Next()->Next()->GetRecType(), 3);
-    EXPECT_EQ(form.CfgRecGrid->currentRow(), 3);
-    EXPECT_EQ(form.CfgRecTypeEdit->text(), QStringLiteral("Typ 3 = Definice vnitřních proměnných"));
+    EXPECT_EQ(form.RawPanel->CfgRecGrid->currentRow(), 3);
+    EXPECT_EQ(form.RawPanel->CfgRecTypeEdit->text(), QStringLiteral("Typ 3 = Definice vnitřních proměnných"));
 }
 
 TEST_F(CfgRecRawEditor, AnAdditionWithoutRoomIsRefusedAtOnceWithAMessage) {
@@ -177,26 +178,26 @@ TEST_F(CfgRecRawEditor, AnAdditionWithoutRoomIsRefusedAtOnceWithAMessage) {
     const auto& shown = TestCtx().messages->shown;
     const size_t before = shown.size();
     const std::string noRoom = LngText(nullptr, "Base/Config/CfgRec/NoRoom");
-    form.CfgRecToolAddCombo->setCurrentIndex(4);
-    emit form.CfgRecToolAddCombo->activated(4);
+    form.RawPanel->CfgRecToolAddCombo->setCurrentIndex(4);
+    emit form.RawPanel->CfgRecToolAddCombo->activated(4);
     ASSERT_EQ(shown.size(), before + 1) << "a new record takes two bytes";
     EXPECT_EQ(shown.back().text, noRoom);
     EXPECT_EQ(Count(list), 3);
-    EXPECT_EQ(form.CfgRecGrid->rowCount(), 3);
+    EXPECT_EQ(form.RawPanel->CfgRecGrid->rowCount(), 3);
 
     // Data for the empty curve: two bytes are refused and the edit shows the record as it stays.
     Select(2);
     TTOLKCfgRecord* empty = list->Next()->Next();
-    form.CfgRecDataHEXEdit->setFocus();
-    QTest::keyClicks(form.CfgRecDataHEXEdit, "01 02");
+    form.RawPanel->CfgRecDataHEXEdit->setFocus();
+    QTest::keyClicks(form.RawPanel->CfgRecDataHEXEdit, "01 02");
     form.ApplyPendingRawEdit();
     ASSERT_EQ(shown.size(), before + 2);
     EXPECT_EQ(shown.back().text, noRoom);
     EXPECT_EQ(empty->GetDataLen(), 0);
-    EXPECT_EQ(form.CfgRecDataHEXEdit->text(), "");
+    EXPECT_EQ(form.RawPanel->CfgRecDataHEXEdit->text(), "");
     // One byte fits.
-    form.CfgRecDataHEXEdit->selectAll();
-    QTest::keyClicks(form.CfgRecDataHEXEdit, "01");
+    form.RawPanel->CfgRecDataHEXEdit->selectAll();
+    QTest::keyClicks(form.RawPanel->CfgRecDataHEXEdit, "01");
     form.ApplyPendingRawEdit();
     EXPECT_EQ(shown.size(), before + 2);
     EXPECT_EQ(empty->GetDataLen(), 1);
@@ -218,8 +219,8 @@ TEST(CfgRecEditorPort, EmptyListOpensNothingAndTheEditorFreesRoomForANewRecord) 
         EXPECT_TRUE(form.RequestPanel->isVisible());
         form.DevelopBtn->show();
         QTest::mouseClick(form.DevelopBtn, Qt::LeftButton);
-        form.CfgRecGrid->setCurrentCell(0, 0);
-        QTest::mouseClick(form.CfgRecToolCutBtn, Qt::LeftButton);
+        form.RawPanel->CfgRecGrid->setCurrentCell(0, 0);
+        QTest::mouseClick(form.RawPanel->CfgRecToolCutBtn, Qt::LeftButton);
         form.accept();
     });
     TTOLKCfgRecord* added = GetOrAddCfgRec(port, &device, list, 0, 0x2E0102);

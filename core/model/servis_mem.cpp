@@ -1,12 +1,12 @@
 #include "core/model/servis_mem.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/memory_image.h"
 #include "core/platform/date_time.h"
+#include "core/platform/date_time_text.h"
 
 namespace {
 
@@ -22,14 +22,6 @@ std::string Hex(const std::vector<uint8_t>& bytes, int32_t from, int32_t to) {
     for (int32_t i = std::max(from, 0); i < to && i < static_cast<int32_t>(bytes.size()); ++i)
         s += ByteToHex2(bytes[static_cast<size_t>(i)]);
     return s;
-}
-
-std::string DateTimeText(TDateTime t) {
-    const CalendarTime c = DateTimeToCalendar(t);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", c.day, c.month, c.year, c.hour, c.minute,
-                  c.second);
-    return buf;
 }
 
 // Years, days and the smaller units of a duration counted in `unit` (minutes or hours).
@@ -180,7 +172,7 @@ std::string TTOLKServisMem::ServiceLines() {
     const auto line = [](const std::string& text) { return text + kEol; };
     std::string s;
     s += line("SERVISMEM: Size/Used [B]: " + std::to_string(actMemSize) + " / " + std::to_string(UsedSize) +
-              "   read: " + DateTimeText(pMem->ReadDate));
+              "   read: " + DottedDateTimeText(pMem->ReadDate));
     s += line("HEADER: " + Hex(m, 0, h));
     s += line("> VER/HSIZE/ACC/AOTC: " + std::to_string(ServisVer) + " / " + std::to_string(h) + " / " +
               std::to_string(ServisACC) + " / " + std::to_string(ServisAOTC));
@@ -234,7 +226,7 @@ std::string TTOLKServisMem::BaseMemLines() const {
     const int32_t over = (m[3] << 8) | m[4];
     const auto temp = [](uint8_t b) { return std::to_string(Signed8(b)) + " \u00B0C"; };
     std::string s;
-    s += "BASEMEM: Otisk servisnich dat.   read: " + DateTimeText(base->ReadDate) + kEol;
+    s += "BASEMEM: Otisk servisnich dat.   read: " + DottedDateTimeText(base->ReadDate) + kEol;
     s += "Data: " + Hex(m, 0, 8) + kEol;
     s += "> DeviceRun [h]: " + TimerH2Str(run, 15) + kEol;
     s += "> OverTemp [h]: " + TimerH2Str(over, 15) + "  (" + std::to_string(over * 10000 / (run * 100 + 1)) + "%)" +

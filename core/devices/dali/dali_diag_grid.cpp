@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/devices/dali/dali_engine_grids.h"
+#include "core/platform/date_time_text.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/model/hex_texts.h"
 #include "core/model/number_format.h"
@@ -63,7 +64,7 @@ public:
         }
         if (rec.Missing()) id += ": ---   ------------ ";
         else if ((now - rec.time) * kMsPerDay <= kNewForMs) id += ": new  ";
-        else id += ": old  " + DaliGridTimeText(rec.time);
+        else id += ": old  " + DottedDateTimeText(rec.time);
         std::string data;
         for (uint8_t v : rec.b) data += (data.empty() ? "" : " ") + Hex(v, 2);
         recordId_ = {id, data};

@@ -2,11 +2,10 @@
 // the driver's record cache, as grid texts.
 #include "core/devices/dali/dali_engine_grids.h"
 
-#include <cstdio>
-
 #include "core/devices/dali/dali_address_texts.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/model/hex_texts.h"
+#include "core/platform/date_time_text.h"
 
 namespace {
 
@@ -119,14 +118,6 @@ std::string RecordBytesText(uint32_t low, uint32_t high) {
 
 }  // namespace
 
-std::string DaliGridTimeText(TDateTime t) {
-    const CalendarTime c = DateTimeToCalendar(t);
-    char text[48];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", c.day, c.month, c.year, c.hour, c.minute,
-                  c.second);
-    return text;
-}
-
 void TDALISEARCH::LampsToGrid(TDaliGridText& aGrid, int32_t) {
     aGrid.Reset(6, kDaliLampCount);
     aGrid.headers = {"No.", "SA", "CfgState", "Group/RdGroup", "MB2", "Description"};
@@ -160,11 +151,11 @@ void TDALISEARCH::RCShowInGrid(TDaliGridText& aGrid) const {
     aGrid.headers = {"", "Data0-Data7[]", "Data", "Popis[]"};
     aGrid.widths = {30, 180, 150, kGridRestWidth};
     aGrid.rows[0] = {"RCFlash", "FlashingState: 0x" + Hex(RCFlash_FlashingState, 8),
-                     "0x" + Hex(RCFlashData[2], 8) + Hex(RCFlashData[1], 8), "Time: " + DaliGridTimeText(RCFlashTime)};
+                     "0x" + Hex(RCFlashData[2], 8) + Hex(RCFlashData[1], 8), "Time: " + DottedDateTimeText(RCFlashTime)};
     aGrid.rows[1] = {"Spec", "RCSpecType: " + Hex(static_cast<uint32_t>(RCSpecType), 2),
-                     "0x" + Hex(RCSpecData[1], 8) + Hex(RCSpecData[0], 8), "Time: " + DaliGridTimeText(RCSpecTime)};
+                     "0x" + Hex(RCSpecData[1], 8) + Hex(RCSpecData[0], 8), "Time: " + DottedDateTimeText(RCSpecTime)};
     aGrid.rows[2] = {"RCache", "RCType: " + Hex(static_cast<uint32_t>(RCType), 2), "RecRead: " + std::to_string(RCRecRead),
-                     "Time: " + DaliGridTimeText(RCLastRecTime)};
+                     "Time: " + DottedDateTimeText(RCLastRecTime)};
     for (int32_t n = 0; n < kRCacheRecords; ++n) {
         const TRCRecord& r = RCache[static_cast<size_t>(n)];
         std::vector<std::string>& row = aGrid.rows[kCacheHeadRows + static_cast<size_t>(n)];

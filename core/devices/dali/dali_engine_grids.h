@@ -23,5 +23,3 @@ struct TDaliGridText {
     }
 };
 
-// A time of the grids: "dd.mm.yyyy hh:nn:ss".
-std::string DaliGridTimeText(TDateTime t);

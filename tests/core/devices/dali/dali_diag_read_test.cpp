@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/devices/dali/dali_engine_grids.h"
+#include "core/platform/date_time_text.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/model/object.h"
 #include "core/radio/driver_diag_records.h"
@@ -163,7 +164,7 @@ TEST(DaliDiagRead, DownloadFillsTheGridFromTheSimulatorsRecordsWithTheirTimes) {
     }
     TestCtx().clock->Advance(31000);
     e.dDiagGridUpdate(grid);
-    EXPECT_EQ(RecordRows(grid, "D3")[0][0], "D3: old  " + DaliGridTimeText(ReceivedAt(*rig.obj, 0xD3)));
+    EXPECT_EQ(RecordRows(grid, "D3")[0][0], "D3: old  " + DottedDateTimeText(ReceivedAt(*rig.obj, 0xD3)));
 }
 
 }  // namespace

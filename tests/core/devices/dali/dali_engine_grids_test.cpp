@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/devices/dali/dali_engine_grids.h"
+#include "core/platform/date_time_text.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
@@ -78,7 +79,7 @@ TEST(DaliDiagGrid, RecIdSaysHowOldTheRecordIs) {
         EXPECT_TRUE(d1[0][0].starts_with(c.id)) << d1[0][0];
         if (c.agoMs > 30000) {
             const TDateTime t = TestCtx().clock->Now() - c.agoMs / kMsPerDay;
-            EXPECT_EQ(d1[0][0], c.id + DaliGridTimeText(t));
+            EXPECT_EQ(d1[0][0], c.id + DottedDateTimeText(t));
         }
         if (c.agoMs < 0) {
             EXPECT_EQ(d1.size(), 1u) << "a missing record gives one row";
@@ -205,7 +206,7 @@ TEST(DaliCacheGrid, HeadRowsAndRecordBytes) {
     EXPECT_EQ(grid.rows[0][2], "0x05DC030101020304");
     EXPECT_EQ(grid.rows[1][1], "RCSpecType: F1");
     EXPECT_EQ(grid.rows[1][2], "0x800000000000000F");
-    EXPECT_EQ(grid.rows[1][3], "Time: " + DaliGridTimeText(TestCtx().clock->Now()));
+    EXPECT_EQ(grid.rows[1][3], "Time: " + DottedDateTimeText(TestCtx().clock->Now()));
     EXPECT_EQ(grid.rows[2][0], "RCache");
     EXPECT_EQ(grid.rows[2][1], "RCType: 02");
     EXPECT_EQ(grid.rows[2][2], "RecRead: 1");

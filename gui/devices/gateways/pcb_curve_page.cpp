@@ -105,13 +105,7 @@ std::vector<std::string> TPCBCurvePage::Titles() const {
 }
 
 std::vector<std::vector<GatixGridCell>> TPCBCurvePage::Cells() const {
-    std::vector<std::vector<GatixGridCell>> cells;
-    const std::vector<TGatixElement*> rows = curves_.Rows();
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const auto row = curves_.Cells(*rows[r], static_cast<int32_t>(r + 1), form_->Session.MBConfigMap);
-        cells.emplace_back(row.begin(), row.end());
-    }
-    return cells;
+    return RowCells(curves_, form_->Session.MBConfigMap);
 }
 
 void TPCBCurvePage::GridDblClick() {

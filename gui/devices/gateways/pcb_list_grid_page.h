@@ -54,6 +54,18 @@ protected:
     // A choice from the in-grid list for the current cell.
     virtual void Commit(int32_t value) = 0;
 
+    // The grid cells of every row of a page's model (curves, zones), row numbers from 1.
+    template <class Model, class Map>
+    static std::vector<std::vector<GatixGridCell>> RowCells(const Model& model, const Map& map) {
+        std::vector<std::vector<GatixGridCell>> cells;
+        const std::vector<TGatixElement*> rows = model.Rows();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const auto row = model.Cells(*rows[r], static_cast<int32_t>(r + 1), map);
+            cells.emplace_back(row.begin(), row.end());
+        }
+        return cells;
+    }
+
     std::shared_ptr<TGatixElementList> list_;
     TPCBSetupForm* form_ = nullptr;
 

@@ -153,13 +153,7 @@ std::vector<std::string> TPCBZonePage::Titles() const {
 }
 
 std::vector<std::vector<GatixGridCell>> TPCBZonePage::Cells() const {
-    std::vector<std::vector<GatixGridCell>> cells;
-    const std::vector<TGatixElement*> rows = zones_.Rows();
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const auto row = zones_.Cells(*rows[r], static_cast<int32_t>(r + 1), form_->Session.MBConfigMap);
-        cells.emplace_back(row.begin(), row.end());
-    }
-    return cells;
+    return RowCells(zones_, form_->Session.MBConfigMap);
 }
 
 void TPCBZonePage::SetZoneValue(int32_t column, uint32_t value) {

@@ -5,11 +5,12 @@
 #include <pugixml.hpp>
 
 #include "core/model/language_document.h"
+#include "tests/support/source_paths.h"
 
 // The program's English language file from the source tree, read as the program reads it; null
 // with the reason in `error` when it does not read.
 inline std::unique_ptr<LanguageDocument> EnglishLanguageFile(std::string& error) {
-    return LanguageDocument::FromFile(std::string(VORNA_SOURCE_DIR) + "/lang/EN.lng", &error);
+    return LanguageDocument::FromFile(SourceDir() + "/lang/EN.lng", &error);
 }
 
 // How many top-level sections of the name a language file has: the look-up reads only the first.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -24,7 +25,7 @@ class FreshContextPerTest final : public testing::EmptyTestEventListener {
         g_context->SeedRandom(12345);
         g_context->decimalSeparator = '.';
         g_context->ansiCodePage = "windows-1250";
-        g_context->programFolder = VORNA_TEST_PROGRAM_DIR;
+        g_context->programFolder = TestProgramDir();
         g_scope = std::make_unique<ProgramContextScope>(*g_context);
     }
     void OnTestEnd(const testing::TestInfo&) override {

@@ -7,6 +7,7 @@
 #include "core/model/program_context.h"
 #include "tests/core/app/fake_app_shell_port.h"
 #include "tests/support/env_guard.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -47,7 +48,7 @@ TEST_F(AppSetupTest, WorkFolderIsCreatedWithMissingParents) {
     EXPECT_EQ(Ctx().workFolder, dataHome + "/YRB_VORNA");
     EXPECT_TRUE(std::filesystem::is_directory(Ctx().workFolder));
     EXPECT_EQ(Ctx().settingsFileName, dataHome + "/YRB_VORNA/VORNA.ini");
-    EXPECT_EQ(Ctx().programFolder, std::filesystem::path(VORNA_TEST_PROGRAM_DIR).lexically_normal().string());
+    EXPECT_EQ(Ctx().programFolder, std::filesystem::path(TestProgramDir()).lexically_normal().string());
     EXPECT_TRUE(TestCtx().messages->shown.empty());
 }
 

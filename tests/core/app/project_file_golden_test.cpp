@@ -20,6 +20,7 @@
 #include "core/model/program_context.h"
 #include "core/platform/safe_file.h"
 #include "tests/support/project_builder.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 using namespace project_builder;
 
-const std::string kFixtures = std::string(VORNA_SOURCE_DIR) + "/tests/core/app/fixtures/";
+const std::string kFixtures = SourceDir() + "/tests/core/app/fixtures/";
 // The program version changes with every release; the fixtures hold this mark in its place.
 constexpr const char* kVersionMark = "@VERSION@";
 

@@ -11,12 +11,13 @@
 #include "core/platform/ini_file.h"
 #include "core/platform/safe_file.h"
 #include "tests/core/app/fake_app_shell_port.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
 namespace {
 
-const std::string kFixture = std::string(VORNA_SOURCE_DIR) + "/tests/core/app/fixtures/vorna_windows.ini";
+const std::string kFixture = SourceDir() + "/tests/core/app/fixtures/vorna_windows.ini";
 const TDaliFlashPattern kDefaultCurrent{0x0AC10003u, 0x05DC0301u};
 
 class SettingsFileTest : public testing::Test {

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "core/model/program_context.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
 
 namespace {
 
-const std::string kFixture = std::string(VORNA_SOURCE_DIR) + "/tests/core/model/fixtures/lookup.lng";
+const std::string kFixture = SourceDir() + "/tests/core/model/fixtures/lookup.lng";
 
 std::unique_ptr<LanguageDocument> Fixture() {
     auto doc = LanguageDocument::FromFile(kFixture);

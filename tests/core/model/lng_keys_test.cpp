@@ -27,6 +27,7 @@
 #include "core/model/language_document.h"
 #include "core/model/xml_node.h"
 #include "tests/support/english_language.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ std::vector<KeyUse> KeysIn(const fs::path& file, const std::string& shownName) {
 
 std::vector<KeyUse> KeysOfTheProgram() {
     std::vector<KeyUse> uses;
-    const fs::path root = VORNA_SOURCE_DIR;
+    const fs::path root = SourceDir();
     for (const char* folder : {"core", "gui", "app"}) {
         if (!fs::exists(root / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {

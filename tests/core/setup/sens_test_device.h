@@ -11,6 +11,7 @@
 #include "core/model/language_document.h"
 #include "core/model/list_membership.h"
 #include "core/model/program_context.h"
+#include "tests/support/source_paths.h"
 
 // A transmitter of the project whose channels report the message-type group kept in their
 // first configuration byte (no byte: no group).
@@ -38,7 +39,7 @@ inline std::unique_ptr<SensTestDevice> MakeSensDevice(int objects) {
 
 // The English texts, with what a test adds inside the root element.
 inline void LoadEnglishWith(const std::string& extraXml) {
-    std::ifstream in(std::string(VORNA_SOURCE_DIR) + "/lang/EN.lng", std::ios::binary);
+    std::ifstream in(SourceDir() + "/lang/EN.lng", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     std::string xml = text.str();

@@ -67,6 +67,7 @@
 #include "tests/gui/support/event_loop.h"
 #include "tests/simulation/installation_file.h"
 #include "tests/simulation/sim_installation.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -75,7 +76,7 @@ namespace {
 constexpr int32_t kRepeater = 0x2F0012;
 constexpr int32_t kBehindRepeater = 0x230007;
 
-std::string SimInstallationsDir() { return std::string(VORNA_SOURCE_DIR) + "/tests/simulation/installations"; }
+std::string SimInstallationsDir() { return SourceDir() + "/tests/simulation/installations"; }
 
 // Answers the modal dialogs the window opens as a person would: each expected one by its own
 // action, in turn; any other is noted and closed with Escape, so a test sees what it did not

@@ -25,6 +25,7 @@
 #include "core/model/language_document.h"
 #include "core/model/program_context.h"
 #include "gui/setup/curve_chart.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -81,7 +82,7 @@ class CurveEditForm : public testing::Test {
 protected:
     void SetUp() override {
         // The program's own English texts, so that every text of the dialog is looked at.
-        Ctx().programFolder = VORNA_SOURCE_DIR;
+        Ctx().programFolder = SourceDir();
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         device.MemConfig.Mem.assign(200, 0);
     }

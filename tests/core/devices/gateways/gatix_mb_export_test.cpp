@@ -23,11 +23,12 @@
 #include "core/platform/safe_file.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
 #include "tests/support/fake_ports.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-const std::string kFixtures = std::string(VORNA_SOURCE_DIR) + "/tests/core/devices/gateways/fixtures/";
+const std::string kFixtures = SourceDir() + "/tests/core/devices/gateways/fixtures/";
 
 // A device with fixed labels: the device's own, "<label> <n>" for channel n (1-based).
 class NamedDevice : public TTOLKElement {

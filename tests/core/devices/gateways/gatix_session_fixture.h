@@ -14,6 +14,7 @@
 #include "core/model/program_context.h"
 #include "core/platform/safe_file.h"
 #include "tests/sim/gatix_modbus_sim.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -76,7 +77,7 @@ protected:
     }
 
     static std::string FixturePath(const std::string& name) {
-        return std::string(VORNA_SOURCE_DIR) + "/tests/core/devices/gateways/fixtures/" + name;
+        return SourceDir() + "/tests/core/devices/gateways/fixtures/" + name;
     }
 
     static TZ9GatixCfgRegMap Layout(int32_t variant, int32_t version) {

@@ -9,13 +9,14 @@
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "core/platform/safe_file.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kFixtures = std::string(VORNA_SOURCE_DIR) + "/tests/core/devices/gateways/fixtures/";
+const std::string kFixtures = SourceDir() + "/tests/core/devices/gateways/fixtures/";
 
 int32_t Loaded(int32_t variant, int32_t version) { return variant * 65536 + version; }
 

@@ -19,6 +19,7 @@
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void Type(QLineEdit* edit, const QString& text) {
 class MsgEditForm : public testing::Test {
 protected:
     void SetUp() override {
-        Ctx().programFolder = VORNA_SOURCE_DIR;
+        Ctx().programFolder = SourceDir();
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         caps.MaxTxMsg = 3;
         caps.MaxRxMsg = 2;

@@ -24,6 +24,7 @@
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void Enter(QWidget* w) {
 class VarSetupForm : public testing::Test {
 protected:
     void SetUp() override {
-        Ctx().programFolder = VORNA_SOURCE_DIR;
+        Ctx().programFolder = SourceDir();
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         rec = TTOLKCfgRecord::AddRec(list, kDatixRecVariable, 100);
     }

@@ -38,6 +38,7 @@
 #include "gui/devices/gateways/gatix_day_plan_edit_form.h"
 #include "gui/devices/gateways/wexa_hcl_day_plan_edit_form.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -53,7 +54,7 @@ protected:
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         Ctx().programFolder = tmp / "prog";
         TempFolder::WriteFile(tmp / "prog/Z9_GATIX/variants.xml",
-                              *ReadWholeFile(std::string(VORNA_SOURCE_DIR) +
+                              *ReadWholeFile(SourceDir() +
                                              "/tests/core/devices/gateways/fixtures/variants.xml"));
     }
 

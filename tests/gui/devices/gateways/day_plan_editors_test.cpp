@@ -40,6 +40,7 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/sim/gatix_modbus_sim.h"
 #include "tests/support/fake_ports.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -56,7 +57,7 @@ protected:
         Ctx().programFolder = tmp / "prog";
         Ctx().workFolder = tmp / "work";
         TempFolder::WriteFile(tmp / "prog/Z9_GATIX/variants.xml",
-                              *ReadWholeFile(std::string(VORNA_SOURCE_DIR) +
+                              *ReadWholeFile(SourceDir() +
                                              "/tests/core/devices/gateways/fixtures/variants.xml"));
         RegisterGatewayDialogs(Ctx().settingsDialogs);
         gate->ElementClassType = ectPCB;

@@ -39,6 +39,7 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/event_loop.h"
 #include "tests/sim/gatix_modbus_sim.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -55,7 +56,7 @@ protected:
         Ctx().programFolder = tmp / "prog";
         Ctx().workFolder = tmp / "work";
         TempFolder::WriteFile(tmp / "prog/Z9_GATIX/variants.xml",
-                              *ReadWholeFile(std::string(VORNA_SOURCE_DIR) + "/tests/core/devices/gateways/fixtures/variants.xml"));
+                              *ReadWholeFile(SourceDir() + "/tests/core/devices/gateways/fixtures/variants.xml"));
         TZ9GatixCfgRegMap layout;
         ASSERT_GT(LoadCfgRegMap(layout, 17, 10).Result, 0);
         GatixSimIdentity identity;

@@ -46,6 +46,7 @@
 #include "tests/gui/support/event_loop.h"
 #include "tests/sim/gatix_modbus_sim.h"
 #include "tests/support/fake_ports.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -72,7 +73,7 @@ protected:
         Ctx().programFolder = tmp / "prog";
         Ctx().workFolder = tmp / "work";
         TempFolder::WriteFile(tmp / "prog/Z9_GATIX/variants.xml",
-                              *ReadWholeFile(std::string(VORNA_SOURCE_DIR) + "/tests/core/devices/gateways/fixtures/variants.xml"));
+                              *ReadWholeFile(SourceDir() + "/tests/core/devices/gateways/fixtures/variants.xml"));
         gate->NastavNazev(-1, "Hall gateway");
     }
     void TearDown() override { Ctx().comKernel = nullptr; }

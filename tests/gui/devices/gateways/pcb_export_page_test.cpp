@@ -29,6 +29,7 @@
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/fake_ports.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -44,7 +45,7 @@ protected:
         Ctx().workFolder = tmp / "work";
         std::filesystem::create_directories(Ctx().workFolder);
         TempFolder::WriteFile(tmp / "prog/Z9_GATIX/variants.xml",
-                              *ReadWholeFile(std::string(VORNA_SOURCE_DIR) + "/tests/core/devices/gateways/fixtures/variants.xml"));
+                              *ReadWholeFile(SourceDir() + "/tests/core/devices/gateways/fixtures/variants.xml"));
         gate->NastavNazev(-1, "Brána žluť");
         TTOLKObject& object0 = *gate->ObjectOfIndex(0);
         object0.SetSubChannel(91, 12, "Variant: 12");

@@ -62,6 +62,7 @@
 #include "tests/gui/support/event_loop.h"
 #include "tests/sim/gatix_modbus_sim.h"
 #include "tests/support/fake_ports.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -74,7 +75,7 @@ protected:
         Ctx().programFolder = tmp / "prog";
         Ctx().workFolder = tmp / "work";
         TempFolder::WriteFile(tmp / "prog/Z9_GATIX/variants.xml",
-                              *ReadWholeFile(std::string(VORNA_SOURCE_DIR) + "/tests/core/devices/gateways/fixtures/variants.xml"));
+                              *ReadWholeFile(SourceDir() + "/tests/core/devices/gateways/fixtures/variants.xml"));
         // The application's picture and register table beside the variant files.
         TempFolder::WriteFile(tmp / "prog/Z9_GATIX/gatix12_regs.html",
                               "<html><body><table><tr><th>Register</th><th>Name</th></tr>"

@@ -40,6 +40,7 @@
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/fake_ports.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -150,7 +151,7 @@ protected:
         QApplication::sendEvent(page, &enter);
     }
     static std::string Fixture(const std::string& name) {
-        return *ReadWholeFile(std::string(VORNA_SOURCE_DIR) + "/tests/gui/devices/gateways/fixtures/" + name);
+        return *ReadWholeFile(SourceDir() + "/tests/gui/devices/gateways/fixtures/" + name);
     }
     std::string Work(const std::string& name) const { return (std::filesystem::path(Ctx().workFolder) / name).string(); }
     size_t MessageCount() const { return TestCtx().messages->shown.size(); }

@@ -20,6 +20,7 @@
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -30,7 +31,7 @@ constexpr int32_t kR2k = 0x54;
 class TAnalogTabelFormTest : public testing::Test {
 protected:
     void SetUp() override {
-        Ctx().programFolder = VORNA_SOURCE_DIR;
+        Ctx().programFolder = SourceDir();
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         Channel(0, kU10V, atrTable1);
         Channel(1, kR2k, atrNone);

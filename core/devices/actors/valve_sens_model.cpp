@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/devices/actors/add_time_coupling.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/link_record.h"
@@ -38,12 +39,6 @@ const std::array<TSensSet, TValveSensModel::kItems> kActions = {{
 
 bool IsStepCode(int32_t code) { return code >= 0x55 && code <= 0x57; }
 bool IsAddCode(int32_t code) { return code >= 0x5B && code <= 0x5D; }
-
-uint32_t Stepped(int32_t value, bool up) {
-    uint32_t v = static_cast<uint32_t>(std::max(value, 0));
-    StepTimeValue(v, 10, up);
-    return v;
-}
 
 }  // namespace
 
@@ -240,7 +235,7 @@ TValveSensModel::TTimeEdit TValveSensModel::ReadTimes(std::string_view timerText
             DelayIndex = static_cast<int32_t>(std::clamp<int64_t>(tenths, 0, kMax16));
         } else if (Has(kValveParamAddTime)) {
             AddTimeIndex = static_cast<int32_t>(std::clamp<int64_t>(tenths, kMinAddTime, kMax16));
-            if (AddTimeIndex >= MaxTimeIndex) AddTimeIndex = static_cast<int32_t>(Stepped(MaxTimeIndex, false));
+            KeepAddTimeBelowMax(AddTimeIndex, MaxTimeIndex);
         }
     }
     if (Time2Edit.Enabled) {
@@ -255,10 +250,10 @@ TValveSensModel::TTimeEdit TValveSensModel::ReadTimes(std::string_view timerText
 void TValveSensModel::TimerSpin(bool up) {
     if (!TimerEdit.Enabled) return;
     if (Has(kValveParamTimer)) {
-        TimeIndex = static_cast<int32_t>(std::clamp<uint32_t>(Stepped(TimeIndex, up), 1, kMaxTimer));
+        TimeIndex = std::clamp(StepLinkTenths(TimeIndex, up), 1, kMaxTimer);
     } else if (Has(kValveParamMaxTimer)) {
-        MaxTimeIndex = static_cast<int32_t>(std::clamp<uint32_t>(Stepped(MaxTimeIndex, up), kMinMaxTimer, kMaxTimer));
-        if (AddTimeIndex >= MaxTimeIndex) AddTimeIndex = static_cast<int32_t>(Stepped(MaxTimeIndex, false));
+        MaxTimeIndex = std::clamp(StepLinkTenths(MaxTimeIndex, up), kMinMaxTimer, kMaxTimer);
+        KeepAddTimeBelowMax(AddTimeIndex, MaxTimeIndex);
     }
     ShowParams();
 }
@@ -266,18 +261,17 @@ void TValveSensModel::TimerSpin(bool up) {
 void TValveSensModel::DelaySpin(bool up) {
     if (!DelayEdit.Enabled) return;
     if (DelayIsDelay()) {
-        DelayIndex = static_cast<int32_t>(std::min<uint32_t>(Stepped(DelayIndex, up), kMax16));
+        DelayIndex = std::min(StepLinkTenths(DelayIndex, up), kMax16);
     } else if (Has(kValveParamAddTime)) {
-        AddTimeIndex = static_cast<int32_t>(std::clamp<uint32_t>(Stepped(AddTimeIndex, up), kMinAddTime, kMax16));
-        if (AddTimeIndex >= MaxTimeIndex)
-            MaxTimeIndex = static_cast<int32_t>(std::min<uint32_t>(Stepped(AddTimeIndex, true), kMaxTimer));
+        AddTimeIndex = std::clamp(StepLinkTenths(AddTimeIndex, up), kMinAddTime, kMax16);
+        KeepMaxTimeAboveAdd(MaxTimeIndex, AddTimeIndex, kMaxTimer);
     }
     ShowParams();
 }
 
 void TValveSensModel::Time2Spin(bool up) {
     if (!Time2Edit.Enabled) return;
-    Time2Index = static_cast<int32_t>(std::clamp<uint32_t>(Stepped(Time2Index, up), kMinTime2, kMax16));
+    Time2Index = std::clamp(StepLinkTenths(Time2Index, up), kMinTime2, kMax16);
     ShowParams();
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+// The actions that add time to a running timer hold two times in tenths of a second: the most the
+// timer may reach, and what each press adds. An added time that reaches the maximum would make
+// every press run the timer out to it, so the two are kept apart by one spin step.
+
+// A link time in tenths stepped once the way the spin buttons step it (StepTimeValue, unit 1 s);
+// negative values step from 0.
+int32_t StepLinkTenths(int32_t tenths, bool up);
+
+// After the maximum time changed: an added time not below it becomes the maximum stepped down once.
+void KeepAddTimeBelowMax(int32_t& addTime, int32_t maxTime);
+
+// After the added time changed: a maximum time not above it becomes the added time stepped up
+// once, at most maxLimit.
+void KeepMaxTimeAboveAdd(int32_t& maxTime, int32_t addTime, int32_t maxLimit);

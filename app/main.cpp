@@ -13,6 +13,7 @@
 #include "gui/app/start_sequence.h"
 #include "gui/common/caption_width.h"
 #include "gui/devices/actors/relay_design_setup_form.h"
+#include "gui/devices/actors/dimm1_sens_form.h"
 #include "gui/devices/actors/dimm_setup_form.h"
 #include "gui/devices/actors/dimm_sens_form.h"
 #include "gui/devices/actors/relay_sens_form.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     RegisterRollSetupForm(context.settingsDialogs);
     RegisterRollDesignSetupForm(context.settingsDialogs);
     RegisterDimmSens2Form(context.settingsDialogs);
+    RegisterDimmSensForm(context.settingsDialogs);
     RegisterDatixSetupForm(context.settingsDialogs);
     RegisterDatixSensForm(context.settingsDialogs);
     RegisterLuvo2SetupForm(context.settingsDialogs);

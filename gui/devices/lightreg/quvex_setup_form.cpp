@@ -114,7 +114,7 @@ void TQuvexSetupForm::BuildControls() {
 
 QWidget* TQuvexSetupForm::BuildLeftColumn() {
     auto* column = new QWidget(this);
-    column->setFixedWidth(kLeftWidth);
+    column->setMinimumWidth(kLeftWidth);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     DeviceImage = new QLabel(column);

@@ -197,9 +197,7 @@ void ObjStateInit(TTOLKElementSetup& setup, QTimer* stTimer, int32_t nInterval) 
     stTimer->start();
 }
 
-int32_t ObjStateProcess(TTOLKElementSetup& setup, QWidget* stPanel, QLabel* stWarningLab, QPushButton* stReadAllBtn) {
-    const int32_t result = setup.ObjStateProcess();
-    const TSetupStateLook look = SetupStateLook(result);
+void ShowSetupStateLook(TSetupStateLook look, QWidget* stPanel, QLabel* stWarningLab) {
     if (stPanel != nullptr) {
         QPalette palette = stPanel->palette();
         QColor colour = stPanel->parentWidget() != nullptr ? stPanel->parentWidget()->palette().color(QPalette::Window)
@@ -214,6 +212,11 @@ int32_t ObjStateProcess(TTOLKElementSetup& setup, QWidget* stPanel, QLabel* stWa
         const std::string key = SetupStateWarningKey(look);
         stWarningLab->setText(key.empty() ? QString() : QString::fromStdString(LngText(nullptr, key)));
     }
+}
+
+int32_t ObjStateProcess(TTOLKElementSetup& setup, QWidget* stPanel, QLabel* stWarningLab, QPushButton* stReadAllBtn) {
+    const int32_t result = setup.ObjStateProcess();
+    ShowSetupStateLook(SetupStateLook(result), stPanel, stWarningLab);
     if (stReadAllBtn != nullptr) {
         if (ControlTag(stReadAllBtn) == 0) {
             SetControlTag(stReadAllBtn, 0x8000);

@@ -15,6 +15,7 @@ class QTimer;
 class QWidget;
 class TRetrChoice;
 class TTOLKElementSetup;
+enum class TSetupStateLook;
 
 // The controls every device setup dialog has in common, set up from and written into
 // the setup engine's shadows.
@@ -48,6 +49,9 @@ void GrNameChange(TTOLKElementSetup& setup, QObject* sender);
 // The state page: the timer, one step of it with the panel, warning label and read-all button.
 void ObjStateInit(TTOLKElementSetup& setup, QTimer* stTimer, int32_t nInterval);
 int32_t ObjStateProcess(TTOLKElementSetup& setup, QWidget* stPanel, QLabel* stWarningLab, QPushButton* stReadAllBtn);
+// Colours the state panel (yellow: old states, red: settings that differ) and puts the warning
+// text into the label; either may be null.
+void ShowSetupStateLook(TSetupStateLook look, QWidget* stPanel, QLabel* stWarningLab);
 
 // The timing log into a list.
 void LogTimeToLB(TTOLKElementSetup& setup, QListWidget* aLogList, bool nVisible);

@@ -1,6 +1,7 @@
 #include "gui/setup/retr_choice_model.h"
 
-#include "core/setup/retr_choice.h"
+#include <QCheckBox>
+#include <QComboBox>
 
 TRetrChoiceModel::TRetrChoiceModel(const TRetrChoice& choice, QObject* parent)
     : QAbstractListModel(parent), choice_(choice) {}
@@ -21,4 +22,12 @@ QVariant TRetrChoiceModel::data(const QModelIndex& index, int role) const {
 void TRetrChoiceModel::Reload() {
     beginResetModel();
     endResetModel();
+}
+
+void ShowRetrChoiceView(TRetrChoiceModel& listModel, TRetrChoice& choice, const TRetrChoice::View& view,
+                        QCheckBox& box, QComboBox& list) {
+    if (choice.TakeListChanged()) listModel.Reload();
+    box.setChecked(view.active);
+    list.setCurrentIndex(view.selected);
+    list.setEnabled(view.listEnabled);
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include <QAbstractListModel>
 
-class TRetrChoice;
+#include "core/setup/retr_choice.h"
+
+class QCheckBox;
+class QComboBox;
 
 // The repeater list of a setup dialog as a list model over a TRetrChoice, so a combo box shows
 // its thousands of entries without adding them one by one.
@@ -18,3 +21,8 @@ public:
 private:
     const TRetrChoice& choice_;
 };
+
+// Shows what a repeater click left: the list reloaded when the choice changed it, the box, the
+// selected entry and whether the list can be used. The caller keeps its change handlers quiet.
+void ShowRetrChoiceView(TRetrChoiceModel& listModel, TRetrChoice& choice, const TRetrChoice::View& view,
+                        QCheckBox& box, QComboBox& list);

@@ -26,33 +26,11 @@ constexpr int32_t kAc215Fw = 532;
 constexpr std::array<int32_t, TLuvo2SetupModel::kCmdWords> kControlRegliCmd = {12, 1,   0x18, 0xC5, 0, 0x30, 0xB9,
                                                                                0xA0, 0, 0, 0x0F, 0x0C, 0};
 
-// Length and as many configuration bytes as the shadow holds; the length byte saturates.
-template <size_t N>
-void CopyIn(const TTOLKObject& obj, std::array<uint8_t, N>& shadow) {
-    shadow.fill(0);
-    shadow[0] = static_cast<uint8_t>(std::min<size_t>(obj.MemConfig.size(), 255));
-    std::copy_n(obj.MemConfig.begin(), std::min(obj.MemConfig.size(), N - 1), shadow.begin() + 1);
-}
-
-// Configuration bytes 1..last (as far as the object's configuration and the shadow go) from the
-// shadow; byte 0, the message type, stays. The object is marked to write.
-template <size_t N>
-void CopyOut(const std::array<uint8_t, N>& shadow, int32_t last, TTOLKObject& obj) {
-    const size_t end = std::min({obj.MemConfig.size(), static_cast<size_t>(last) + 1, N - 1});
-    for (size_t b = 1; b < end; ++b) obj.MemConfig[b] = shadow[b + 1];
-    obj.MemConfigState = msChange;
-}
-
 }  // namespace
 
 TLuvo2SetupModel::TLuvo2SetupModel() = default;
 
 TLuvo2SetupModel::~TLuvo2SetupModel() = default;
-
-uint8_t TLuvo2SetupModel::BaseByte(int32_t index, uint8_t missing) const {
-    const std::vector<uint8_t>& base = Prvek->MemBase.Mem;
-    return static_cast<size_t>(index) < base.size() ? base[static_cast<size_t>(index)] : missing;
-}
 
 void TLuvo2SetupModel::LogStep(const std::string& step) { OpenLog.LogTime(step, false); }
 
@@ -70,8 +48,7 @@ void TLuvo2SetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
     VerzeMaster = Prvek->FWVer;
     VerzeSlave = Prvek->FW2Ver >> 4;
     DeviceFeatures = Luvo2Features(Prvek, 0xFFFFFFFFu);
-    DifferentCfgInDevice =
-        Prvek->MemBase.State != msRead || Prvek->MemConfig.State != msRead || Prvek->MemTx.State != msRead;
+    DifferentCfgInDevice = RegliMemoriesDiffer(*Prvek);
 
     NastaveniPIR.fill(0);
     NastaveniLight.fill(0);
@@ -97,17 +74,16 @@ void TLuvo2SetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
     Caption = Prvek->GetFormCaption(Prvek->lngSoubor, "%cfg", false, false, false, " - ");
 
     RetrShown = Prvek->IsFWParam(kRepeaterParam, kRepeaterParam);
-    RetrCfgData = (BaseByte(kRetrByte, 0) << 16) | (BaseByte(kRetrByte + 1, 0) << 8) | BaseByte(kRetrByte + 2, 0);
-    Retr.Init(RetrConfigToText(Prvek->GetRetrID(true, -1), true) + " " +
-              LngText(Prvek->lngSoubor, "RetrSens/Factory"));
+    RetrCfgData = RegliRetrWord(*Prvek);
+    Retr.Init(RegliRetrFactoryText(*Prvek));
 
     DeviceName = Prvek->Nazev(-1, false, false, false);
-    const uint8_t mode = BaseByte(kModeByte, 0);
-    ManProg = (mode & 0x04) != 0;
+    const TRegliDeviceBox box = RegliDeviceBoxOf(RegliBaseByte(*Prvek, kModeByte, 0));
+    ManProg = box.ManProg;
     ManProgEnabled = ManProg || HasFeature(lf2PGM);
-    ManControl = (mode & 0x01) != 0;
-    SearchMode = mode / 64 - 1;
-    BaseByte39 = BaseByte(kBM39Byte, 255);
+    ManControl = box.ManControl;
+    SearchMode = box.SearchMode;
+    BaseByte39 = RegliBaseByte(*Prvek, kBM39Byte, 255);
     Bm39OffTimeIndex = BaseByte39 & 0x3F;
     Bm39LedStartOff = (BaseByte39 & 0x80) != 0;
 
@@ -143,22 +119,22 @@ void TLuvo2SetupModel::LoadObjects() {
         switch (Prvek->DejTyp(o, true)) {
         case kTypeDimm:
             if (PocetDimm < kDimmers) {
-                CopyIn(*o, NastaveniDimm[static_cast<size_t>(PocetDimm++)]);
-                if (length > 20) ShowWarning("OBJTypes/OBJType04", kInvalidCfgKey);
+                RegliShadowIn(*o, NastaveniDimm[static_cast<size_t>(PocetDimm++)]);
+                WarnLength(kTypeDimm, length);
             }
             break;
         case kTypeRegli1:
             if (PocetRegli < kRegulators) {
-                CopyIn(*o, NastaveniRegLi[static_cast<size_t>(PocetRegli++)]);
-                if (length > 14) ShowWarning("OBJTypes/OBJType13", kInvalidCfgKey);
+                RegliShadowIn(*o, NastaveniRegLi[static_cast<size_t>(PocetRegli++)]);
+                WarnLength(kTypeRegli1, length);
             }
             break;
         case kTypeRegli2:
             if (PocetRegli < kRegulators) {
                 Regli2Used = true;
                 const int32_t r = PocetRegli++;
-                CopyIn(*o, NastaveniRegLi[static_cast<size_t>(r)]);
-                if (length != 22 && length != 23) ShowWarning("OBJTypes/OBJType14", kInvalidCfgKey);
+                RegliShadowIn(*o, NastaveniRegLi[static_cast<size_t>(r)]);
+                WarnLength(kTypeRegli2, length);
                 // Remembered set-points: low {off, curve 2r+1, 40}, normal {248, curve 2r, 200}.
                 auto& slots = RegLiPomocneH[static_cast<size_t>(r)];
                 slots[0] = 0;
@@ -171,13 +147,13 @@ void TLuvo2SetupModel::LoadObjects() {
             break;
         case kTypePir:
             ++PocetPir;
-            CopyIn(*o, NastaveniPIR);
-            if (length > 8) ShowWarning("OBJTypes/OBJType43", kInvalidCfgKey);
+            RegliShadowIn(*o, NastaveniPIR);
+            WarnLength(kTypePir, length);
             break;
         case kTypeLight:
             ++PocetLight;
-            CopyIn(*o, NastaveniLight);
-            if (length > 12) ShowWarning("OBJTypes/OBJType53", kInvalidCfgKey);
+            RegliShadowIn(*o, NastaveniLight);
+            WarnLength(kTypeLight, length);
             break;
         default:
             break;
@@ -196,11 +172,12 @@ TLuvo2SetupModel::TStartChoice TLuvo2SetupModel::StartPage() const {
 }
 
 void TLuvo2SetupModel::ShowWarning(const std::string& captionKey, const std::string& textKey) const {
-    const LanguageDocument* lng = Prvek ? Prvek->lngSoubor : nullptr;
-    const auto text = [lng](const std::string& key) { return key.starts_with(' ') ? key : LngText(lng, key); };
-    const std::string caption = captionKey.empty() ? Caption : text(captionKey);
-    const std::string message = textKey.empty() ? std::string("!") : text(textKey);
-    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(message, caption, MB_OK | MB_ICONWARNING));
+    RegliShowWarning(Prvek, Caption, captionKey, textKey);
+}
+
+void TLuvo2SetupModel::WarnLength(int32_t type, int32_t length) const {
+    const std::string caption = RegliCfgLengthWarning(type, length);
+    if (!caption.empty()) ShowWarning(caption, kInvalidCfgKey);
 }
 
 void TLuvo2SetupModel::Say(const std::string& text) const {
@@ -224,12 +201,7 @@ TRetrChoice::View TLuvo2SetupModel::RetrActiveBoxClick(TRetrChoice::Sender sende
     return Retr.Click(RetrCfgData, sender, checked, selectedIndex);
 }
 
-uint8_t TLuvo2SetupModel::BM39Value() const {
-    uint8_t value = BaseByte39 & 0x40;
-    if (Bm39OffTimeIndex >= 0) value |= static_cast<uint8_t>(Bm39OffTimeIndex & 0x3F);
-    if (Bm39LedStartOff) value |= 0x80;
-    return value;
-}
+uint8_t TLuvo2SetupModel::BM39Value() const { return RegliBM39Value(BaseByte39, Bm39OffTimeIndex, Bm39LedStartOff); }
 
 void TLuvo2SetupModel::ReadStateButtonClick() { Luvo2ReadStates(*this); }
 
@@ -272,35 +244,22 @@ bool TLuvo2SetupModel::Write() {
         case kTypeRegli1:
         case kTypeRegli2:
             if (regulator < kRegulators && ChangeObjRegLiX[static_cast<size_t>(regulator)])
-                CopyOut(NastaveniRegLi[static_cast<size_t>(regulator)], 30, *o);
+                RegliShadowOut(NastaveniRegLi[static_cast<size_t>(regulator)], 30, *o);
             ++regulator;
             break;
         case kTypePir:
-            if (ChangeObjPIR) CopyOut(NastaveniPIR, 14, *o);
+            if (ChangeObjPIR) RegliShadowOut(NastaveniPIR, 14, *o);
             break;
         case kTypeLight:
-            if (ChangeObjLight) CopyOut(NastaveniLight, 14, *o);
+            if (ChangeObjLight) RegliShadowOut(NastaveniLight, 14, *o);
             break;
         default:
             break;  // dimmer objects are only looked at
         }
     }
 
-    std::vector<uint8_t>& base = Prvek->MemBase.Mem;
-    const auto put = [&base](int32_t index, int32_t value) {
-        if (static_cast<size_t>(index) < base.size()) base[static_cast<size_t>(index)] = static_cast<uint8_t>(value);
-    };
-    if (ChangeConfig) {
-        put(kModeByte, (ManProg ? 4 : 8) + (ManControl ? 1 : 2) + 64 * (std::clamp(SearchMode, -1, 2) + 1));
-        put(kRetrByte, RetrCfgData >> 16);
-        put(kRetrByte + 1, RetrCfgData >> 8);
-        put(kRetrByte + 2, RetrCfgData);
-        Prvek->MemBase.State = msChange;
-    }
-    if (HasFeature(lf2BM39) && ChangeBM39 && base.size() > static_cast<size_t>(kBM39Byte)) {
-        put(kBM39Byte, BM39Value());
-        Prvek->MemBase.State = msChange;
-    }
+    if (ChangeConfig) RegliWriteDeviceBox(*Prvek, RegliModeByte({ManProg, ManControl, SearchMode}), RetrCfgData);
+    if (HasFeature(lf2BM39) && ChangeBM39) RegliWriteBM39(*Prvek, BM39Value());
     if (writeCfgRec) TTOLKCfgRecord::EnCodeCfgMem(CfgRec, Prvek, 0);
     Prvek->ZmenaZobrazeni = true;
     return true;

@@ -8,6 +8,7 @@
 #include "core/app/debug_log_timer.h"
 #include "core/devices/lightreg/light_corr.h"
 #include "core/devices/lightreg/luvo2_features.h"
+#include "core/devices/lightreg/regli_setup_shadows.h"
 #include "core/model/cfg_record.h"
 #include "core/setup/retr_choice.h"
 
@@ -33,19 +34,19 @@ public:
     static constexpr int32_t kSetPointSlots = 10;   // per regulator: low 0..2, normal 4..6
     static constexpr int32_t kPolledObjects = 6;
     static constexpr int32_t kCmdWords = 13;
-    static constexpr int32_t kModeByte = 27;
-    static constexpr int32_t kRetrByte = 29;        // 29..31, most significant first
-    static constexpr int32_t kBM39Byte = 39;
+    static constexpr int32_t kModeByte = kRegliModeByte;
+    static constexpr int32_t kRetrByte = kRegliRetrByte;  // 29..31, most significant first
+    static constexpr int32_t kBM39Byte = kRegliBM39Byte;
     static constexpr int32_t kStateStartIndex = 100;
     static constexpr uint32_t kStateTimerMs = 200;
 
     // Object types by DejTyp(object, true).
-    static constexpr int32_t kTypeDimm = 4;
-    static constexpr int32_t kTypeDaliAC = 8;
-    static constexpr int32_t kTypeRegli1 = 19;
-    static constexpr int32_t kTypeRegli2 = 20;
-    static constexpr int32_t kTypePir = 67;
-    static constexpr int32_t kTypeLight = 83;
+    static constexpr int32_t kTypeDimm = kRegliTypeDimm;
+    static constexpr int32_t kTypeDaliAC = kRegliTypeDaliAC;
+    static constexpr int32_t kTypeRegli1 = kRegliTypeRegli1;
+    static constexpr int32_t kTypeRegli2 = kRegliTypeRegli2;
+    static constexpr int32_t kTypePir = kRegliTypePir;
+    static constexpr int32_t kTypeLight = kRegliTypeLight;
 
     using SmallShadow = std::array<uint8_t, kSmallShadow>;
     using RegShadow = std::array<uint8_t, kRegShadow>;
@@ -201,5 +202,5 @@ public:
 private:
     void LoadObjects();
     void Say(const std::string& text) const;
-    uint8_t BaseByte(int32_t index, uint8_t missing) const;
+    void WarnLength(int32_t type, int32_t length) const;
 };

@@ -22,9 +22,9 @@ uint32_t Now() { return Ctx().clock().TickMs(); }
 
 size_t Slot(const TTOLKObject& obj) { return static_cast<size_t>(obj.Index); }
 
-bool InPolledRange(const TTOLKObject& obj) {
-    return obj.Index >= 0 && obj.Index < TLuvo2SetupModel::kPolledObjects;
-}
+bool InPolledRange(const TTOLKObject& obj) { return obj.Index >= 0 && obj.Index < kRegliPolledObjects; }
+
+static_assert(TLuvo2SetupModel::kPolledObjects == kRegliPolledObjects);
 
 }  // namespace
 
@@ -32,9 +32,21 @@ bool Luvo2StatePolled(const TTOLKObject& obj) {
     return InPolledRange(obj) && obj.MemConfig.size() > 1 && (obj.MemConfig[1] & 0x80) != 0;
 }
 
-void Luvo2ReadStates(TLuvo2SetupModel& m) {
-    if (!m.Online || !m.Prvek) return;
-    TTOLKElement& device = *m.Prvek;
+namespace {
+
+TRegliStatePoll PollOf(TLuvo2SetupModel& m) {
+    return {m.Prvek, m.Online, m.ReadStateTime, m.ReadStateStable, m.OldState, &m.StateInit, kLuvo2StateEarlierMs};
+}
+
+bool AllStable(bool online, const std::array<int32_t, kRegliPolledObjects>& stable) {
+    return online && std::all_of(stable.begin(), stable.end(), [](int32_t s) { return s >= kStable; });
+}
+
+}  // namespace
+
+void RegliReadStates(const TRegliStatePoll& p) {
+    if (!p.Online || !p.Prvek) return;
+    TTOLKElement& device = *p.Prvek;
     const uint32_t now = Now();
     const bool multi = device.IsFWParam(fwMultiObjCmd, fwMultiObjCmd);
     if (multi) device.CmdForObject(0, "", cfoMULTIclear);
@@ -46,46 +58,44 @@ void Luvo2ReadStates(TLuvo2SetupModel& m) {
         if (multi) o->CmdForObject("00", cfoMULTIadd);
         if (!polled) continue;
         const size_t i = Slot(*o);
-        m.ReadStateTime[i] = multi ? now - kLuvo2StateEarlierMs : now;
-        m.ReadStateStable[i] = 1;
-        m.StateInit[i] = 1;
-        m.OldState = std::max(m.OldState, 0);
+        p.ReadStateTime[i] = multi ? now - p.EarlierMs : now;
+        p.ReadStateStable[i] = 1;
+        if (p.StateInit) (*p.StateInit)[i] = 1;
+        p.OldState = std::max(p.OldState, 0);
     }
     if (multi) device.CmdForObject(0, "", cfoMULTItx);
 }
 
-bool Luvo2StatesReady(const TLuvo2SetupModel& m) {
-    return m.Online && std::all_of(m.ReadStateStable.begin(), m.ReadStateStable.end(),
-                                   [](int32_t stable) { return stable >= kStable; });
-}
-
-bool Luvo2PollStates(TLuvo2SetupModel& m) {
-    if (m.Online && m.Prvek) {
+bool RegliPollStates(const TRegliStatePoll& p) {
+    if (p.Online && p.Prvek) {
         const uint32_t now = Now();
-        for (TTOLKObject* o = m.Prvek->Objects.get(); o; o = o->Next()) {
+        for (TTOLKObject* o = p.Prvek->Objects.get(); o; o = o->Next()) {
             if (!InPolledRange(*o)) continue;
             const size_t i = Slot(*o);
-            if (TickElapsed(now, m.ReadStateTime[i]) <= kLuvo2StateSettleMs || o->MemStateState != kStateDone)
+            if (TickElapsed(now, p.ReadStateTime[i]) <= kLuvo2StateSettleMs || o->MemStateState != kStateDone)
                 continue;
-            if (m.ReadStateStable[i] >= kStable) {
-                m.ReadStateTime[i] = now;
-                continue;
-            }
-            m.ReadStateTime[i] = now;
-            ++m.ReadStateStable[i];
-            if (m.ReadStateStable[i] == 1) {
-                // The answer to a command: read once more, soon.
+            p.ReadStateTime[i] = now;
+            if (p.ReadStateStable[i] >= kStable) continue;
+            ++p.ReadStateStable[i];
+            if (p.ReadStateStable[i] < kStable) {
+                // The answer to a command: read once more.
                 o->MemStateState = kStateRead;
-                m.ReadStateTime[i] = now - kLuvo2StateEarlierMs;
-            } else if (m.ReadStateStable[i] == kStable) {
-                m.StateInit[i] = 0;
+                p.ReadStateTime[i] = now - p.EarlierMs;
+            } else if (p.StateInit) {
+                (*p.StateInit)[i] = 0;
             }
         }
     }
-    const bool ready = Luvo2StatesReady(m);
-    if (ready && m.OldState == 0) m.OldState = 1;
+    const bool ready = AllStable(p.Online, p.ReadStateStable);
+    if (ready && p.OldState == 0) p.OldState = 1;
     return ready;
 }
+
+void Luvo2ReadStates(TLuvo2SetupModel& m) { RegliReadStates(PollOf(m)); }
+
+bool Luvo2StatesReady(const TLuvo2SetupModel& m) { return AllStable(m.Online, m.ReadStateStable); }
+
+bool Luvo2PollStates(TLuvo2SetupModel& m) { return RegliPollStates(PollOf(m)); }
 
 bool Luvo2QueueCommand(TLuvo2SetupModel& m, TTOLKObject& obj, const std::vector<uint8_t>& bytes, uint32_t shiftMs) {
     if (!m.Online || bytes.empty() || bytes[0] == 0 || bytes.size() < static_cast<size_t>(bytes[0]) + 1) return false;

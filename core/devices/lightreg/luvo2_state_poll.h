@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "core/devices/lightreg/luvo2_cmd_frames.h"
 
 class TLuvo2SetupModel;
+class TTOLKElement;
 class TTOLKObject;
 
 // The state polling of the second-generation regulator's setup dialog on the dialog model's
@@ -30,6 +32,27 @@ inline constexpr int32_t kLuvo2IdentMinSec = 5;
 inline constexpr int32_t kLuvo2IdentMaxSec = 120;
 inline constexpr int32_t kLuvo2IdentStepSec = 5;
 inline constexpr int32_t kLuvo2IdentDefaultSec = 10;
+
+inline constexpr int32_t kRegliPolledObjects = 6;
+
+// The polling fields of a regulator setup dialog (by reference) and where its rules differ: the
+// second-generation dialog looks at a state asked again, or asked through the multi-object
+// exchange, kLuvo2StateEarlierMs earlier and keeps StateInit; the four-channel dialog does
+// neither.
+struct TRegliStatePoll {
+    TTOLKElement* Prvek = nullptr;
+    bool Online = false;
+    std::array<uint32_t, kRegliPolledObjects>& ReadStateTime;
+    std::array<int32_t, kRegliPolledObjects>& ReadStateStable;
+    int32_t& OldState;
+    std::array<int32_t, kRegliPolledObjects>* StateInit = nullptr;
+    uint32_t EarlierMs = 0;
+};
+
+// The read button over any regulator dialog's polling fields (see Luvo2ReadStates).
+void RegliReadStates(const TRegliStatePoll& p);
+// One step of the state timer over any regulator dialog's polling fields (see Luvo2PollStates).
+bool RegliPollStates(const TRegliStatePoll& p);
 
 // Whether the object is polled: index 0..5 and configuration byte 1 bit 7 (enabled).
 bool Luvo2StatePolled(const TTOLKObject& obj);

@@ -406,10 +406,7 @@ void TLuvo2SetupForm::RetrActiveBoxClick(TRetrChoice::Sender sender) {
     const TRetrChoice::View view =
         model.RetrActiveBoxClick(sender, RetrActiveBox->isChecked(), RetrCombo->currentIndex());
     filling_ = true;
-    if (model.Retr.TakeListChanged()) retrModel_->Reload();
-    RetrActiveBox->setChecked(view.active);
-    RetrCombo->setCurrentIndex(view.selected);
-    RetrCombo->setEnabled(view.listEnabled);
+    ShowRetrChoiceView(*retrModel_, model.Retr, view, *RetrActiveBox, *RetrCombo);
     filling_ = false;
     QApplication::restoreOverrideCursor();
 }

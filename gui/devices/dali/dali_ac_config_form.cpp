@@ -368,7 +368,11 @@ void TDALIACConfigForm::AdvanceBitBtnClick() {
     AdvanceBitBtn->hide();
     RefreshAcConfig();
     FitHeight();
-    if (show) GrDaliAcStateUpdate(DaliAC_.get(), DaliACStatePanel, 100, false);
+    if (!show) return;
+    // The cells are laid out over the panel's width, which the layout has just given it; the
+    // dialog then grows to their height.
+    GrDaliAcStateUpdate(DaliAC_.get(), DaliACStatePanel, 100, false);
+    FitHeight();
 }
 
 void TDALIACConfigForm::WriteButtonClick() {
@@ -402,6 +406,9 @@ void TDALIACConfigForm::FormClose() {
 }
 
 void TDALIACConfigForm::FitHeight() {
+    // Inner layouts first: a group that has grown makes the dialog grow.
+    for (QGroupBox* group : {DaliACcfgGroup, DaliACcfgDDGroup, DaliACStateGroup})
+        if (group->layout()) group->layout()->activate();
     if (layout()) layout()->activate();
     adjustSize();
 }

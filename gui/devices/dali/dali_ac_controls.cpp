@@ -274,5 +274,8 @@ void GrDaliAcStateUpdate(TDALIAC* ac, QWidget* aCGErrPanel, int aMode, bool aQue
         button->setToolTip(hint);
         bottom = std::max(bottom, cell->y() + cell->height() + 4);
     }
-    if (bottom > aCGErrPanel->minimumHeight()) aCGErrPanel->setMinimumHeight(bottom);
+    if (bottom > aCGErrPanel->minimumHeight()) {
+        aCGErrPanel->setMinimumHeight(bottom);
+        aCGErrPanel->updateGeometry();
+    }
 }

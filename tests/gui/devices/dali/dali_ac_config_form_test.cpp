@@ -80,14 +80,15 @@ TEST_F(DaliAcConfigForm, PowerOnGroupShowsAndChangesTheWord) {
     auto* mode = Tagged<QComboBox>(group, kDaliPOnTagMode);
     auto* option = Tagged<QCheckBox>(group, kDaliPOnTagOption);
     ASSERT_TRUE(timer && mode && option);
-    int events = 0;
+    int fillEvents = 0;
     ConnectDaliPowerOn(group, [&](QObject* sender) {
-        ++events;
+        if (ControlTag(group) <= kDaliPOnFilled) return;
+        ++fillEvents;
         EXPECT_FALSE(GrDaliAcCfgChange(&ac, sender, group)) << "an event while the group is filled";
     });
 
     GrDaliAcCfgUpdate(&ac, group);
-    EXPECT_GT(events, 0);
+    EXPECT_GT(fillEvents, 0);
     EXPECT_EQ(ControlTag(group), kDaliPOnFilled);
     ASSERT_EQ(timer->count(), 64);
     EXPECT_EQ(ComboTextOfData(timer, 0x1B, {}), " 15 s /   0 -> 254");

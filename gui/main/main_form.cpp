@@ -56,6 +56,7 @@
 #include "gui/main/main_window_texts_apply.h"
 #include "gui/main/tx_rec_grid.h"
 #include "gui/main/work_panel.h"
+#include "gui/devices/dali/dali_ac_config_form.h"
 #include "gui/devices/dali/dali_cfg_form.h"
 #include "gui/radio/com_drv_serial_setup_form.h"
 #include "gui/radio/com_drv_status_form.h"
@@ -172,6 +173,9 @@ void TMainForm::WireCommands() {
     };
     core_->TreePopupDialogs.ShowDaliCfgDialog = [this](TTOLKElement& device, bool online) {
         ShowDaliCfgDialog(device, this, online);
+    };
+    core_->TreePopupDialogs.ShowDaliAcConfigDialog = [this](TTOLKElement& device, bool online) {
+        ShowDaliAcConfigDialog(device, this, online);
     };
     core_->TreePopupDialogs.ShowDevicePresetForm = [this](TTOLKElement& device) { DevicePresetDialog(this, device); };
 }

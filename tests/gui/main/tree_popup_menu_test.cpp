@@ -23,6 +23,7 @@
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_popup_context.h"
 #include "core/workspace/tree_popup_state.h"
+#include "gui/devices/dali/dali_ac_config_form.h"
 #include "gui/devices/dali/dali_cfg_form.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/main_form.h"
@@ -100,7 +101,7 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
     EXPECT_TRUE(remove->isVisible());
     EXPECT_TRUE(remove->isEnabled());
     // Items whose dialogs come with later work stay disabled; the others can be used.
-    for (const char* later : {"TreePopupPriority", "TreePopupIdent", "TreePopupDaliACConfig"})
+    for (const char* later : {"TreePopupPriority", "TreePopupIdent"})
         EXPECT_FALSE(menu->findChild<QAction*>(later)->isEnabled()) << later;
     if (menu->findChild<QAction*>("TreePopupDaliMenu")->isVisible()) {
         EXPECT_FALSE(menu->findChild<QAction*>("TreePopupDaliMenu")->isEnabled()) << "none of its items usable";
@@ -180,6 +181,33 @@ TEST(TreePopupMenu, TheLampsItemOfAGatewayOpensTheDaliDialog) {
     });
     menu->hide();
     lamps->trigger();
+    EXPECT_TRUE(opened);
+    form->close();
+}
+
+TEST(TreePopupMenu, TheSettingItemOfAGatewayOpensTheControllerConfiguration) {
+    auto form = ShownMainForm();
+    ASSERT_TRUE(form->IsBuilt());
+    std::unique_ptr<TTOLKElement> made = MakeDaliDevice(DaliDeviceSpec{}.Id(0x3A0101));
+    made->ArrayIdent = 2;
+    TTOLKElement* gateway = TTOLKProjectFile::GetMainProject()->Elements->Add(std::move(made));
+    RightClickInProjectTree(*form, gateway);
+    auto* menu = form->findChild<QMenu*>("TreePopupMenu");
+    ASSERT_NE(menu, nullptr);
+    QAction* setting = menu->findChild<QAction*>("TreePopupDaliACConfig");
+    ASSERT_NE(setting, nullptr);
+    EXPECT_TRUE(setting->isVisible());
+    EXPECT_TRUE(setting->isEnabled());
+    EXPECT_EQ(setting->text().toStdString(), LngText(nullptr, "Config/Setting"));
+    bool opened = false;
+    WhenTheDialogOpens<TDALIACConfigForm>([&](TDALIACConfigForm& dialog) {
+        opened = true;
+        EXPECT_EQ(dialog.Prvek, gateway);
+        EXPECT_FALSE(dialog.Online);
+        EXPECT_TRUE(dialog.DALICfgGroup->isVisible());
+    });
+    menu->hide();
+    setting->trigger();
     EXPECT_TRUE(opened);
     form->close();
 }

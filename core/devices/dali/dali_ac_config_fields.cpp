@@ -1,0 +1,58 @@
+#include "core/devices/dali/dali_ac_config_fields.h"
+
+#include <bit>
+
+#include "core/devices/dali/dali_ac.h"
+#include "core/model/hex_texts.h"
+#include "core/model/object.h"
+
+namespace {
+
+int Shift(uint8_t mask) { return mask == 0 ? 0 : std::countr_zero(mask); }
+
+bool HoldsByte(const TDALIAC* ac, int32_t byte) {
+    return TDALIAC::HasDaliACObj(ac) && byte > 0 && static_cast<size_t>(byte) < ac->DaliACObject->MemConfig.size();
+}
+
+}  // namespace
+
+std::optional<uint32_t> DaliAcCfgRead(const TDALIAC* ac, TDaliAcCfgField field) {
+    if (!HoldsByte(ac, field.byte)) return std::nullopt;
+    return (ac->GetACCfgValue(field.byte, 1, 0, 0xFF) & field.mask) >> Shift(field.mask);
+}
+
+bool DaliAcCfgWrite(TDALIAC* ac, TDaliAcCfgField field, uint32_t value) {
+    if (!HoldsByte(ac, field.byte)) return false;
+    ac->SetACCfgByte(field.byte, (value << Shift(field.mask)) & field.mask, field.mask);
+    return true;
+}
+
+std::vector<ComboListItem> DaliAcOpModeItems() {
+    std::vector<ComboListItem> items{{"0x00 standard mode", 0}};
+    for (int32_t m = 0x80; m <= 0xFF; ++m)
+        items.push_back({"0x" + IntToHexStrAnsi(static_cast<uint32_t>(m), 2) + " - manufacturer specific mode", m});
+    return items;
+}
+
+std::vector<ComboListItem> DaliAcShortAddrItems() {
+    std::vector<ComboListItem> items{{"Mask", kDaliAcShortAddrMask}};
+    for (int32_t n = 0; n < 64; ++n)
+        items.push_back({"0x " + IntToHexStrAnsi(static_cast<uint32_t>(2 * n), 2) + " - A" + std::to_string(n), 2 * n});
+    return items;
+}
+
+const std::vector<std::string>& DaliAcRepArcTexts() {
+    static const std::vector<std::string> texts{"0 = None", "1 = Only once", "2 = Periodic", "3 = Turbo mode"};
+    return texts;
+}
+
+const std::vector<std::string>& DaliAcDDMapTexts() {
+    static const std::vector<std::string> texts{"Reg0-1;Reg1-1;Reg2-1;Reg3-1;", "Reg0-1;Reg1-1;Reg0-2;Reg1-2;",
+                                                "Reg0-1;Reg0-2;Reg1-1;Reg1-2;", "Reg0-1;Reg0-1;Reg0-1;Reg0-1;"};
+    return texts;
+}
+
+std::string DaliAcCfgDebugText(const TDALIAC* ac) {
+    if (!TDALIAC::HasDaliACObj(ac)) return "DaliACCfg:";
+    return "DaliACCfg:" + BytesToHexAnsiAll(ac->DaliACObject->MemConfig, " ");
+}

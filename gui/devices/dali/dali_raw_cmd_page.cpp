@@ -61,15 +61,34 @@ TDaliRawCmdPage::TDaliRawCmdPage(QWidget* parent) : QWidget(parent) {
     RcmDaliCommand(rcmHints);
 }
 
-void TDaliRawCmdPage::ValuePair(QSpinBox*& spin, QSlider*& track, const char* name) {
-    spin = new QSpinBox(rightPanel_);
-    spin->setObjectName(QString(name) + "SpinEdit");
-    spin->setRange(0, kMaxValue);
-    track = new QSlider(Qt::Horizontal, rightPanel_);
-    track->setObjectName(QString(name) + "TrackBar");
-    track->setRange(0, kMaxValue);
+QPushButton* TDaliRawCmdPage::SendButton(const char* name, int32_t tag) {
+    auto* b = new QPushButton(rightPanel_);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, tag] { rcmDaliSendClick(tag); });
+    return b;
+}
+
+QLabel* TDaliRawCmdPage::ValueRow(QFormLayout* form, TValueEditor editor, const char* name, int32_t tag) {
+    const QString base(name);
+    *editor.spin = new QSpinBox(rightPanel_);
+    (*editor.spin)->setObjectName(base + "SpinEdit");
+    (*editor.spin)->setRange(0, kMaxValue);
+    *editor.track = new QSlider(Qt::Horizontal, rightPanel_);
+    (*editor.track)->setObjectName(base + "TrackBar");
+    (*editor.track)->setRange(0, kMaxValue);
+    QSpinBox* spin = *editor.spin;
+    QSlider* track = *editor.track;
     connect(spin, &QSpinBox::valueChanged, this, [this, spin] { rcmDaliOnChange(spin); });
     connect(track, &QSlider::valueChanged, this, [this, track] { rcmDaliOnChange(track); });
+    *editor.button = SendButton((base + "Button").toUtf8().constData(), tag);
+    auto* row = new QHBoxLayout;
+    row->addWidget(spin);
+    row->addWidget(track, 1);
+    row->addWidget(*editor.button);
+    auto* label = new QLabel(rightPanel_);
+    form->addRow(label, row);
+    return label;
 }
 
 QWidget* TDaliRawCmdPage::BuildEditors() {
@@ -78,30 +97,8 @@ QWidget* TDaliRawCmdPage::BuildEditors() {
     auto* column = new QVBoxLayout(rightPanel_);
     column->setContentsMargins(0, 0, 0, 0);
     auto* form = new QFormLayout;
-    const auto button = [this](QPushButton*& b, const char* name, int32_t tag) {
-        b = new QPushButton(rightPanel_);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, tag] { rcmDaliSendClick(tag); });
-    };
-
-    ValuePair(RcmDaliARCSpinEdit, RcmDaliARCTrackBar, "RcmDaliARC");
-    button(RcmDaliARCButton, "RcmDaliARCButton", rcmArc);
-    auto* arc = new QHBoxLayout;
-    arc->addWidget(RcmDaliARCSpinEdit);
-    arc->addWidget(RcmDaliARCTrackBar, 1);
-    arc->addWidget(RcmDaliARCButton);
-    arcLabel_ = new QLabel(rightPanel_);
-    form->addRow(arcLabel_, arc);
-
-    ValuePair(RcmDaliDTRSpinEdit, RcmDaliDTRTrackBar, "RcmDaliDTR");
-    button(RcmDaliDTRButton, "RcmDaliDTRButton", rcmDtr);
-    auto* dtr = new QHBoxLayout;
-    dtr->addWidget(RcmDaliDTRSpinEdit);
-    dtr->addWidget(RcmDaliDTRTrackBar, 1);
-    dtr->addWidget(RcmDaliDTRButton);
-    dtrLabel_ = new QLabel(rightPanel_);
-    form->addRow(dtrLabel_, dtr);
+    arcLabel_ = ValueRow(form, {&RcmDaliARCSpinEdit, &RcmDaliARCTrackBar, &RcmDaliARCButton}, "RcmDaliARC", rcmArc);
+    dtrLabel_ = ValueRow(form, {&RcmDaliDTRSpinEdit, &RcmDaliDTRTrackBar, &RcmDaliDTRButton}, "RcmDaliDTR", rcmDtr);
 
     RcmDaliSearchAddrSpinEdit = new QSpinBox(rightPanel_);
     RcmDaliSearchAddrSpinEdit->setObjectName("RcmDaliSearchAddrSpinEdit");
@@ -111,7 +108,7 @@ QWidget* TDaliRawCmdPage::BuildEditors() {
     connect(RcmDaliSearchAddrSpinEdit, &QSpinBox::valueChanged, this, [this] { rcmDaliOnChange(RcmDaliSearchAddrSpinEdit); });
     searchLabel_ = new QLabel(rightPanel_);
     // The search address, the send button and the sequence share one row.
-    button(RcmDaliSendButton, "RcmDaliSendButton", rcmSend);
+    RcmDaliSendButton = SendButton("RcmDaliSendButton", rcmSend);
     RcmDaliSendSpinEdit = new QSpinBox(rightPanel_);
     RcmDaliSendSpinEdit->setObjectName("RcmDaliSendSpinEdit");
     RcmDaliSendSpinEdit->setRange(0, kMaxSequence);

@@ -5,6 +5,7 @@
 #include <string>
 
 class LanguageDocument;
+class QFormLayout;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -48,7 +49,14 @@ public:
 
 private:
     QWidget* BuildEditors();
-    void ValuePair(QSpinBox*& spin, QSlider*& track, const char* name);
+    struct TValueEditor {
+        QSpinBox** spin;
+        QSlider** track;
+        QPushButton** button;
+    };
+    QPushButton* SendButton(const char* name, int32_t tag);
+    // A value editor row: spin edit, track bar and its send button; returns the row's label.
+    QLabel* ValueRow(QFormLayout* form, TValueEditor editor, const char* name, int32_t tag);
     void rcmDaliOnChange(QObject* sender);
     void SetHint(QWidget* w, const std::string& hint);
 

@@ -32,6 +32,7 @@
 #include "gui/devices/dali/dali_debug_pages.h"
 #include "gui/devices/dali/dali_groups_page.h"
 #include "gui/devices/dali/dali_lamp_edit_form.h"
+#include "gui/devices/dali/dali_raw_cmd_page.h"
 #include "gui/devices/dali/dali_report_panel.h"
 #include "gui/devices/dali/dali_search_group.h"
 #include "gui/devices/dali/qt_dali_lamp_dialogs.h"
@@ -48,6 +49,8 @@ constexpr int kPagesMinHeight = 220;
 constexpr int kProgressLabelWidth = 120;
 constexpr int kReopenPanelWidth = 220;
 constexpr int kDebugWidth = 900;
+constexpr int kLogMemoWidth = 360;
+constexpr int kLogMemoMargin = 10;
 // The debug functions that widen the dialog on a double click of the button row.
 constexpr uint32_t kDbgWideMask = 258;
 // The controller state text: heading, raw bytes, flags, driver, device address, lamp errors.
@@ -188,7 +191,7 @@ int32_t TDaliCfgForm::AddPage(QWidget*& page, const char* name) {
 void TDaliCfgForm::BuildPages() {
     StredPanel = new QWidget(this);
     StredPanel->setObjectName("StredPanel");
-    auto* middle = new QVBoxLayout(StredPanel);
+    auto* middle = new QHBoxLayout(StredPanel);
     middle->setContentsMargins(0, 0, 0, 0);
     PageControl = new QTabWidget(StredPanel);
     PageControl->setObjectName("PageControl");
@@ -216,13 +219,27 @@ void TDaliCfgForm::BuildPages() {
         column->addWidget(note);
     }
     DebugPages = std::make_unique<TDaliDebugPages>(tsDbgRCache, tsDbgLamps, tsDaliDiag);
-    // The engine's log of commands and replies, a developer's view on the command page.
+    DebugPages->OnShowLog = [this] { ShowLogMemo(); };
+    DebugPages->OnLampsChanged = [this] { DrawAddressPanel(TDaliPanelMode::LampState); };
     auto* cmd = new QVBoxLayout(tsDaliCmd);
-    logMemo = new QPlainTextEdit(tsDaliCmd);
+    RawCmdPage = new TDaliRawCmdPage(tsDaliCmd);
+    cmd->addWidget(RawCmdPage);
+    // The engine's log of commands and replies stands beside the pages once a developer asks for it.
+    logMemo = new QPlainTextEdit(StredPanel);
     logMemo->setObjectName("logMemo");
     logMemo->setReadOnly(true);
     logMemo->setMaximumBlockCount(kLogLines);
-    cmd->addWidget(logMemo);
+    logMemo->setMinimumWidth(kLogMemoWidth);
+    logMemo->viewport()->installEventFilter(this);
+    logMemo->hide();
+    middle->addWidget(logMemo);
+}
+
+void TDaliCfgForm::ShowLogMemo() {
+    DbgPerVarChangedLabel->show();
+    if (!logMemo->isHidden()) return;
+    logMemo->show();
+    resize(width() + logMemo->minimumWidth() + kLogMemoMargin, height());
 }
 
 void TDaliCfgForm::setVisible(bool visible) {
@@ -253,6 +270,9 @@ void TDaliCfgForm::FormShow() {
     DaliSearch_->SetSearchState(0);
     DaliACObject = DaliSearch_->DaliACObject;
     GroupsPage->Attach(DaliSearch_.get(), Online);
+    // Offline nothing is sent: the command pages get no engine.
+    RawCmdPage->Attach(Online ? DaliSearch_.get() : nullptr);
+    DebugPages->Attach(Online ? DaliSearch_.get() : nullptr);
     GroupsPage->RefreshChannelHeaders(true);
     GroupsPage->RefreshGroupLists();
     DrawAddressPanel(TDaliPanelMode::LampState);
@@ -286,6 +306,8 @@ void TDaliCfgForm::FillTexts() {
     PageControl->setTabText(PageControl->indexOf(tsDbgLamps), Q(LngText(lng, "DALIConfig/tsDbgLamps")));
     PageControl->setTabText(PageControl->indexOf(tsDaliDiag), Q(LngText(lng, "DALIConfig/tsDaliDiag")));
     GroupsPage->SetTexts(lng);
+    RawCmdPage->SetTexts(lng);
+    DebugPages->SetTexts(lng);
     for (QLabel* note : PageControl->findChildren<QLabel*>("PageNotBuiltLabel"))
         note->setText(Q(LngText(lng, "DALIConfig/PageNotBuilt")));
 }
@@ -379,6 +401,7 @@ void TDaliCfgForm::UpdateControls() {
     }
     SearchGroup->Apply(DaliSearchLook(s.word));
     DebugPages->Refresh(*DaliSearch_);
+    RawCmdPage->Refresh();
     GroupsPage->UpdateShortPanel();
 }
 
@@ -437,6 +460,8 @@ void TDaliCfgForm::FormClose() {
     DaliSearch_->View = nullptr;
     DaliSearch_->LampDialogs = nullptr;
     GroupsPage->Attach(nullptr, Online);
+    RawCmdPage->Attach(nullptr);
+    DebugPages->Attach(nullptr);
     DaliSearch_.reset();
     busyCursor_ = false;
     unsetCursor();
@@ -444,6 +469,11 @@ void TDaliCfgForm::FormClose() {
 
 bool TDaliCfgForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == BtnsPanel && event->type() == QEvent::MouseButtonDblClick) BtnsPanelDblClick();
+    // A double click on the log clears it.
+    if (event->type() == QEvent::MouseButtonDblClick && logMemo && watched->parent() == logMemo) {
+        logMemo->clear();
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -19,6 +19,7 @@ class TDALISEARCH;
 class TDaliAddressPanel;
 class TDaliDebugPages;
 class TDaliGroupsPage;
+class TDaliRawCmdPage;
 class TDaliReportPanel;
 class TDaliSearchGroup;
 class TQtDaliLampDialogs;
@@ -78,6 +79,7 @@ public:
     TDaliGroupsPage* GroupsPage = nullptr;
     QWidget* tsSvetlo = nullptr;
     QWidget* tsDaliCmd = nullptr;
+    TDaliRawCmdPage* RawCmdPage = nullptr;
     QWidget* tsDbgRCache = nullptr;
     QWidget* tsDbgLamps = nullptr;
     QWidget* tsDaliDiag = nullptr;
@@ -100,6 +102,7 @@ private:
     void FormShow();
     void FillTexts();
     void ShowDebugLines();
+    void ShowLogMemo();
     void FormClose();
     int32_t AddPage(QWidget*& page, const char* name);
     const LanguageDocument* Lng() const;

@@ -170,7 +170,9 @@ void TDaliCfgFormOld::FillGroupTexts() {
                                                "Base/Config/Channel4"};
     for (int32_t c = 0; c < kDaliOldChannels; ++c) {
         const size_t i = static_cast<size_t>(c);
-        GroupLabels[i]->setText(Q(LngText(lng, kChannelKeys[c]) + DaliOldChannelGroupSuffix(ChannelDA[i]) + " - " + channelNames_[i]));
+        // A channel without a name shows no dangling dash.
+        const std::string name = channelNames_[i].empty() ? std::string() : " - " + channelNames_[i];
+        GroupLabels[i]->setText(Q(LngText(lng, kChannelKeys[c]) + DaliOldChannelGroupSuffix(ChannelDA[i]) + name));
         AddButtons[i]->setToolTip(T("DALIConfig/SetGroupHint"));
         RemoveButtons[i]->setToolTip(T("DALIConfig/ClrGroupHint"));
         // Channels 1 and 2 always stand; 3 and 4 of the two-channel family only with an address.

@@ -116,9 +116,11 @@ TEST_F(DaliCfgFormOldTest, KitchenInTwoGroupsThenRemovedFromChannelOnesGroup) {
     // A name that holds a tab but no marker is all name.
     rig.device->CfgPlus.SetValue(-105, 0x0300000B, "Desk\tlamp");
     rig.gateway.bus.gear = {DaliGear(kLampKitchen, 0x000A), DaliGear(5)};
+    rig.device->NastavNazev(rig.device->Objects->Next()->Index, "Hall");
     Shown s(rig);
     TDaliCfgFormOld& f = s.form;
-    EXPECT_EQ(f.GroupLabels[0]->text().toStdString(), En("Base/Config/Channel1") + " (G1) - " + rig.device->Objects->Nazev(false, false, false));
+    EXPECT_EQ(f.GroupLabels[0]->text().toStdString(), En("Base/Config/Channel1") + " (G1)") << "no name, no dash";
+    EXPECT_EQ(f.GroupLabels[1]->text().toStdString(), En("Base/Config/Channel2") + " (G3) - Hall");
     EXPECT_EQ(Items(f.GroupLists[0]), (std::vector<std::string>{"! Kitchen ( G1 G3 )"}));
     EXPECT_EQ(Items(f.GroupLists[1]), (std::vector<std::string>{"! Kitchen ( G1 G3 )"}));
     EXPECT_EQ(Items(f.GroupLists[kDaliOldUnassignedList]), (std::vector<std::string>{"  Desk\tlamp ( )"}));

@@ -31,6 +31,7 @@
 #include "gui/devices/dali/dali_address_panel.h"
 #include "gui/devices/dali/dali_debug_pages.h"
 #include "gui/devices/dali/dali_groups_page.h"
+#include "gui/devices/dali/dali_lamp_page.h"
 #include "gui/devices/dali/dali_lamp_edit_form.h"
 #include "gui/devices/dali/dali_report_panel.h"
 #include "gui/devices/dali/dali_search_group.h"
@@ -206,15 +207,18 @@ void TDaliCfgForm::BuildPages() {
     GroupsPage = new TDaliGroupsPage(tsGroups);
     GroupsPage->OnAction = [this] { UpdateControls(); };
     groups->addWidget(GroupsPage);
-    // Until a page gets its controls, it says so instead of standing empty.
-    for (QWidget* page : {tsSvetlo}) {
-        auto* column = new QVBoxLayout(page);
-        auto* note = new QLabel(page);
-        note->setObjectName("PageNotBuiltLabel");
-        note->setAlignment(Qt::AlignCenter);
-        note->setWordWrap(true);
-        column->addWidget(note);
-    }
+    auto* lamps = new QVBoxLayout(tsSvetlo);
+    lamps->setContentsMargins(0, 0, 0, 0);
+    LampPage = new TDaliLampPage(tsSvetlo);
+    lamps->addWidget(LampPage);
+    LampPage->OnAction = [this] { UpdateControls(); };
+    LampPage->OnRefreshLists = [this] { GroupsPage->RefreshGroupLists(); };
+    LampPage->OnLampMenu = [this](int32_t lamp, const QPoint& at) { GroupsPage->OpenLampMenu(lamp, at); };
+    LampPage->OnGroupMenu = [this](int32_t group, const QPoint& at) {
+        GroupsPage->GroupPopupMenuPopup(group);
+        GroupsPage->GroupPopupMenu->popup(at);
+    };
+    GroupsPage->OnListsRefreshed = [this] { LampPage->UpdateLampTree(); };
     DebugPages = std::make_unique<TDaliDebugPages>(tsDbgRCache, tsDbgLamps, tsDaliDiag);
     // The engine's log of commands and replies, a developer's view on the command page.
     auto* cmd = new QVBoxLayout(tsDaliCmd);
@@ -253,6 +257,7 @@ void TDaliCfgForm::FormShow() {
     DaliSearch_->SetSearchState(0);
     DaliACObject = DaliSearch_->DaliACObject;
     GroupsPage->Attach(DaliSearch_.get(), Online);
+    LampPage->Attach(DaliSearch_.get(), Online);
     GroupsPage->RefreshChannelHeaders(true);
     GroupsPage->RefreshGroupLists();
     DrawAddressPanel(TDaliPanelMode::LampState);
@@ -286,8 +291,7 @@ void TDaliCfgForm::FillTexts() {
     PageControl->setTabText(PageControl->indexOf(tsDbgLamps), Q(LngText(lng, "DALIConfig/tsDbgLamps")));
     PageControl->setTabText(PageControl->indexOf(tsDaliDiag), Q(LngText(lng, "DALIConfig/tsDaliDiag")));
     GroupsPage->SetTexts(lng);
-    for (QLabel* note : PageControl->findChildren<QLabel*>("PageNotBuiltLabel"))
-        note->setText(Q(LngText(lng, "DALIConfig/PageNotBuilt")));
+    LampPage->SetTexts(lng);
 }
 
 void TDaliCfgForm::ShowProgress(const TDaliProgressView& view) {
@@ -380,6 +384,7 @@ void TDaliCfgForm::UpdateControls() {
     SearchGroup->Apply(DaliSearchLook(s.word));
     DebugPages->Refresh(*DaliSearch_);
     GroupsPage->UpdateShortPanel();
+    LampPage->FillLampStateGrid();
 }
 
 void TDaliCfgForm::SearchBtnClick(int32_t tag) {
@@ -437,6 +442,7 @@ void TDaliCfgForm::FormClose() {
     DaliSearch_->View = nullptr;
     DaliSearch_->LampDialogs = nullptr;
     GroupsPage->Attach(nullptr, Online);
+    LampPage->Attach(nullptr, Online);
     DaliSearch_.reset();
     busyCursor_ = false;
     unsetCursor();

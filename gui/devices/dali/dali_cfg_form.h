@@ -19,6 +19,7 @@ class TDALISEARCH;
 class TDaliAddressPanel;
 class TDaliDebugPages;
 class TDaliGroupsPage;
+class TDaliLampPage;
 class TDaliReportPanel;
 class TDaliSearchGroup;
 class TQtDaliLampDialogs;
@@ -77,6 +78,7 @@ public:
     QWidget* tsGroups = nullptr;
     TDaliGroupsPage* GroupsPage = nullptr;
     QWidget* tsSvetlo = nullptr;
+    TDaliLampPage* LampPage = nullptr;
     QWidget* tsDaliCmd = nullptr;
     QWidget* tsDbgRCache = nullptr;
     QWidget* tsDbgLamps = nullptr;

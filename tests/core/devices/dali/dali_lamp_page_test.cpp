@@ -214,7 +214,9 @@ TEST(DaliLampPage, QueryPresetCurveAndDoubleClickOnALamp) {
         const TDaliLampButtons shown = DaliLampRowButtons(e, 0x0B, k.row);
         EXPECT_EQ(DaliLampValueCommand(e, 0x0B, k.sender, shown, k.preset, k.row, nullptr), TDaliValueResult::Started) << k.name;
         EXPECT_EQ(v[k.query], 100 | kValid | kDaliValReadRq) << k.name << ": pending flags replaced by the question";
-        if (k.set >= 0) EXPECT_EQ(v[k.set], k.value | kDaliValWriteRq) << k.name;
+        if (k.set >= 0) {
+            EXPECT_EQ(v[k.set], k.value | kDaliValWriteRq) << k.name;
+        }
         EXPECT_EQ(e.AState, 5 << 8 | kStateValues) << k.name;
     }
     PageRig rig;
@@ -358,7 +360,7 @@ TEST(DaliLampPage, TreeOfGroupsAndLamps) {
     EXPECT_EQ(*Node(nodes, 0xFF, 0x07), (TDaliTreeNode{0xFF, 0x07, "(A3)", kDaliImgLampUnknown}));
     EXPECT_EQ(Node(nodes, 0x83, 0x09)->text, "*A4 : (A4)") << "under the group it reads, marked as changed";
     EXPECT_EQ(Node(nodes, 0x85, 0x09), nullptr);
-    EXPECT_EQ(nodes.size(), 1u + 16u + 60u + 4u);
+    EXPECT_EQ(nodes.size(), 1u + 16u + 61u + 4u) << "root, groups, 61 free addresses, lamp A1 twice, A2, A4";
 }
 
 // A group change waiting for Write survives a query of the lamp's groups outside a scan; a scan

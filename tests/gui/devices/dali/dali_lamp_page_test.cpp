@@ -20,6 +20,7 @@
 #include "core/devices/dali/dali_search.h"
 #include "core/model/language.h"
 #include "gui/devices/dali/dali_cfg_form.h"
+#include "gui/devices/dali/dali_groups_page.h"
 #include "tests/core/devices/dali/dali_groups_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"

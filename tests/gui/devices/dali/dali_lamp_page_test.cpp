@@ -73,6 +73,14 @@ struct LampForm {
         form.GroupsPage->RefreshGroupLists();
         form.UpdateControls();
     }
+    // The engine locked, lamp A3 known in group 1 as the bus holds it.
+    TDaliLamp& KnownLamp() {
+        Engine().ControlAction(0);
+        EXPECT_TRUE(TickToIdle());
+        TDaliLamp& lamp = DaliGroupsGear(Engine(), 3, G(1));
+        Refresh();
+        return lamp;
+    }
     QTreeWidgetItem* Node(int32_t parent, int32_t data) {
         for (QTreeWidgetItemIterator it(Page().LampEditTree); *it; ++it) {
             const QTreeWidgetItem* up = (*it)->parent();
@@ -112,9 +120,7 @@ struct BusGear : DaliGroupsRig {
 TEST_F(DaliLampPageTest, PickALampReadItAllAndStoreItsMaximumLevel) {
     BusGear rig;
     LampForm f(rig);
-    f.Lock();
-    DaliGroupsGear(f.Engine(), 3, G(1));
-    f.Refresh();
+    f.KnownLamp();
     TDaliLampPage& page = f.Page();
     QTreeWidgetItem* lamp = f.Node(0x83, 0x07);
     ASSERT_NE(lamp, nullptr) << "the lamp stands under the group it reads";
@@ -158,9 +164,7 @@ TEST_F(DaliLampPageTest, PickALampReadItAllAndStoreItsMaximumLevel) {
 TEST_F(DaliLampPageTest, BadInputAndAGroupWithoutLampsSayWhyNothingWasWritten) {
     BusGear rig;
     LampForm f(rig);
-    f.Lock();
-    DaliGroupsGear(f.Engine(), 3, G(1));
-    f.Refresh();
+    f.KnownLamp();
     TDaliLampPage& page = f.Page();
     struct Case {
         int32_t node;
@@ -212,9 +216,7 @@ TEST_F(DaliLampPageTest, ToolMenuFollowsTheSelectionAndTheDriver) {
 TEST_F(DaliLampPageTest, TreeKeepsItsNodesAndNeverCollapses) {
     BusGear rig;
     LampForm f(rig);
-    f.Lock();
-    TDaliLamp& lamp = DaliGroupsGear(f.Engine(), 3, G(1));
-    f.Refresh();
+    TDaliLamp& lamp = f.KnownLamp();
     TDaliLampPage& page = f.Page();
     QTreeWidgetItem* group = f.Node(0xFF, 0x83);
     ASSERT_NE(group, nullptr);

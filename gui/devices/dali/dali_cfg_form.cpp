@@ -208,6 +208,8 @@ void TDaliCfgForm::BuildPages() {
     GroupsPage = new TDaliGroupsPage(tsGroups);
     GroupsPage->OnAction = [this] { UpdateControls(); };
     groups->addWidget(GroupsPage);
+    // The lamp page takes the room the other pages give the dialog; it does not make it taller.
+    tsSvetlo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* lamps = new QVBoxLayout(tsSvetlo);
     lamps->setContentsMargins(0, 0, 0, 0);
     LampPage = new TDaliLampPage(tsSvetlo);

@@ -136,8 +136,11 @@ void TDaliLamp::ScanGroups(int32_t GrMask0700, int32_t GrMask1508) {
     if (GrMask0700 >= 0) GroupsRead = (GroupsRead & ~0xFF00u) | (static_cast<uint32_t>(GrMask0700 & 0xFF) << 8);
     if (GrMask1508 < 0) return;
     GroupsRead = (GroupsRead & ~0xFF0000u) | (static_cast<uint32_t>(GrMask1508 & 0xFF) << 16);
+    // Only a scan (or gear not known before) takes the groups read as the wanted ones: a lamp
+    // queried otherwise keeps a group change that still waits to be written.
+    const bool scanned = ConfigState == 0 || ConfigState == 2 || ConfigState >= 6;
     ScanPresent();
-    Groups = GroupsRead;
+    if (scanned) Groups = GroupsRead;
     ConfigState = 3;
     StateAnalyse(true);
 }

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include "gui/devices/dali/dali_address_panel.h"
 #include "gui/devices/dali/dali_debug_pages.h"
 #include "gui/devices/dali/dali_groups_page.h"
+#include "gui/devices/dali/dali_lamp_page.h"
 #include "gui/devices/dali/dali_lamp_edit_form.h"
 #include "gui/devices/dali/dali_raw_cmd_page.h"
 #include "gui/devices/dali/dali_report_panel.h"
@@ -209,15 +211,20 @@ void TDaliCfgForm::BuildPages() {
     GroupsPage = new TDaliGroupsPage(tsGroups);
     GroupsPage->OnAction = [this] { UpdateControls(); };
     groups->addWidget(GroupsPage);
-    // Until a page gets its controls, it says so instead of standing empty.
-    for (QWidget* page : {tsSvetlo}) {
-        auto* column = new QVBoxLayout(page);
-        auto* note = new QLabel(page);
-        note->setObjectName("PageNotBuiltLabel");
-        note->setAlignment(Qt::AlignCenter);
-        note->setWordWrap(true);
-        column->addWidget(note);
-    }
+    // The lamp page takes the room the other pages give the dialog; it does not make it taller.
+    tsSvetlo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto* lamps = new QVBoxLayout(tsSvetlo);
+    lamps->setContentsMargins(0, 0, 0, 0);
+    LampPage = new TDaliLampPage(tsSvetlo);
+    lamps->addWidget(LampPage);
+    LampPage->OnAction = [this] { UpdateControls(); };
+    LampPage->OnRefreshLists = [this] { GroupsPage->RefreshGroupLists(); };
+    LampPage->OnLampMenu = [this](int32_t lamp, const QPoint& at) { GroupsPage->OpenLampMenu(lamp, at); };
+    LampPage->OnGroupMenu = [this](int32_t group, const QPoint& at) {
+        GroupsPage->GroupPopupMenuPopup(group);
+        GroupsPage->GroupPopupMenu->popup(at);
+    };
+    GroupsPage->OnListsRefreshed = [this] { LampPage->UpdateLampTree(); };
     DebugPages = std::make_unique<TDaliDebugPages>(tsDbgRCache, tsDbgLamps, tsDaliDiag);
     DebugPages->OnShowLog = [this] { ShowLogMemo(); };
     DebugPages->OnLampsChanged = [this] { DrawAddressPanel(TDaliPanelMode::LampState); };
@@ -273,6 +280,7 @@ void TDaliCfgForm::FormShow() {
     // Offline nothing is sent: the command pages get no engine.
     RawCmdPage->Attach(Online ? DaliSearch_.get() : nullptr);
     DebugPages->Attach(Online ? DaliSearch_.get() : nullptr);
+    LampPage->Attach(DaliSearch_.get(), Online);
     GroupsPage->RefreshChannelHeaders(true);
     GroupsPage->RefreshGroupLists();
     DrawAddressPanel(TDaliPanelMode::LampState);
@@ -308,8 +316,7 @@ void TDaliCfgForm::FillTexts() {
     GroupsPage->SetTexts(lng);
     RawCmdPage->SetTexts(lng);
     DebugPages->SetTexts(lng);
-    for (QLabel* note : PageControl->findChildren<QLabel*>("PageNotBuiltLabel"))
-        note->setText(Q(LngText(lng, "DALIConfig/PageNotBuilt")));
+    LampPage->SetTexts(lng);
 }
 
 void TDaliCfgForm::ShowProgress(const TDaliProgressView& view) {
@@ -403,6 +410,7 @@ void TDaliCfgForm::UpdateControls() {
     DebugPages->Refresh(*DaliSearch_);
     RawCmdPage->Refresh();
     GroupsPage->UpdateShortPanel();
+    LampPage->FillLampStateGrid();
 }
 
 void TDaliCfgForm::SearchBtnClick(int32_t tag) {
@@ -462,6 +470,7 @@ void TDaliCfgForm::FormClose() {
     GroupsPage->Attach(nullptr, Online);
     RawCmdPage->Attach(nullptr);
     DebugPages->Attach(nullptr);
+    LampPage->Attach(nullptr, Online);
     DaliSearch_.reset();
     busyCursor_ = false;
     unsetCursor();

@@ -19,6 +19,7 @@ class TDALISEARCH;
 class TDaliAddressPanel;
 class TDaliDebugPages;
 class TDaliGroupsPage;
+class TDaliLampPage;
 class TDaliRawCmdPage;
 class TDaliReportPanel;
 class TDaliSearchGroup;
@@ -78,6 +79,7 @@ public:
     QWidget* tsGroups = nullptr;
     TDaliGroupsPage* GroupsPage = nullptr;
     QWidget* tsSvetlo = nullptr;
+    TDaliLampPage* LampPage = nullptr;
     QWidget* tsDaliCmd = nullptr;
     TDaliRawCmdPage* RawCmdPage = nullptr;
     QWidget* tsDbgRCache = nullptr;

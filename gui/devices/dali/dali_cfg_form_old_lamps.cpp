@@ -172,7 +172,7 @@ void TDaliCfgFormOld::FillLampTexts() {
     LampEditSavePersistPMNU->setText(T("DALIConfig/SSavePersistVar"));
     LampEditSetCurveLogPMNU->setText(T("DALIConfig/SwitchDClog"));
     LampEditSetCurveLinPMNU->setText(T("DALIConfig/SwitchDClin"));
-    LampEditMenuButton->setText(T("DALIConfig/SwitchDC"));
+    LampEditMenuButton->setText(T("DALIConfig/LampToolsBtn"));
     LampEditQueryButton->setText(T("DALIConfig/QueryValueBtn"));
     LampEditStoreButton->setText(T("DALIConfig/StoreValueBtn"));
     LampEditReadStateButton->setText(T("DALIConfig/ReadAllValuesBtn"));

@@ -23,6 +23,7 @@
 #include "core/model/program_context.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/multi_line.h"
+#include "gui/devices/dali/dali_channel_color.h"
 
 namespace {
 
@@ -32,10 +33,6 @@ constexpr int32_t kUnassignedTag = 9;
 constexpr int32_t kFirstChannelTag = 10;
 constexpr int kLampRole = Qt::UserRole;
 constexpr int kButtonWidth = 32;
-
-QColor ChannelColor(const TDaliChColor& c, const QPalette& palette) {
-    return c.buttonFace ? palette.color(QPalette::Button) : QColor(c.r, c.g, c.b);
-}
 
 int32_t SelectedLamp(const QListWidget* list) {
     const QListWidgetItem* item = list ? list->currentItem() : nullptr;
@@ -230,7 +227,7 @@ void TDaliGroupsPage::RefreshChannelHeaders(bool clear) {
         else if (h.color == TDaliCaptionColor::Blue) p.setColor(QPalette::WindowText, Qt::blue);
         label->setPalette(p);
         QPalette lp = list->palette();
-        lp.setColor(QPalette::Base, ChannelColor(h.listColor, palette()));
+        lp.setColor(QPalette::Base, DaliChannelColor(h.listColor, palette()));
         list->setPalette(lp);
         add->setVisible(online_);
         del->setVisible(online_);
@@ -280,6 +277,7 @@ void TDaliGroupsPage::RefreshGroupLists() {
         DaliRefreshGroupList(*engine_, ChannelDA, n, shown);
         FillList(list, shown);
     }
+    if (OnListsRefreshed) OnListsRefreshed();
 }
 
 void TDaliGroupsPage::PlaceShortPanel(QListWidget* list) {

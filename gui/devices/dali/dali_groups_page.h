@@ -49,6 +49,8 @@ public:
 
     // After an action: the dialog refreshes its controls.
     std::function<void()> OnAction;
+    // After the lists were refilled (the lamp page's tree follows them).
+    std::function<void()> OnListsRefreshed;
 
     TDaliChannelDA ChannelDA{};
     QLabel* GroupXLabel = nullptr;

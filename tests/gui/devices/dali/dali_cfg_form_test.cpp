@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <map>
@@ -110,12 +111,10 @@ TEST_F(DaliCfgFormTest, OfflineThereIsNoSearchPanelAndNothingIsSent) {
     EXPECT_FALSE(offline.SensPanel->isVisible());
     EXPECT_LE(offline.height(), online.height() - online.SensPanel->height())
         << "the dialog is shorter by the search panel";
-    // The pages still to come say so instead of standing empty.
-    for (QWidget* page : {offline.tsSvetlo}) {
-        const auto* note = page->findChild<QLabel*>("PageNotBuiltLabel");
-        ASSERT_NE(note, nullptr) << page->objectName().toStdString();
-        EXPECT_EQ(note->text().toStdString(), En("DALIConfig/PageNotBuilt"));
-    }
+    // The lamp page stands in its place, with the bus as a tree.
+    const auto* tree = offline.tsSvetlo->findChild<QTreeWidget*>("LampEditTree");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
     CheckPicture(offline, "dali_cfg_form_offline.png");
     online.AutomatTimer->stop();
     online.reject();

@@ -21,7 +21,7 @@
 
 namespace {
 
-// Markers of a row call in a row file; the end marker is taken in lower case only.
+// Markers of a row call in a row file; the end marker is taken in any case.
 constexpr std::string_view kLineStart = "} CreateByStr('";
 constexpr std::string_view kLineEnd = "',true);";
 
@@ -225,10 +225,12 @@ void TTOLKInitElement::ReadRowText(std::string_view text) {
 
 TTOLKInitElement* TTOLKInitElement::CreateByLine(std::string_view nRdLine) {
     const size_t start = nRdLine.find(kLineStart);
-    if (start == std::string_view::npos || nRdLine.find(kLineEnd) == std::string_view::npos) return nullptr;
+    // The end marker in any case: the row text the developer tools write ends with "True".
+    const std::string lower = LowerAscii(nRdLine);
+    if (start == std::string_view::npos || lower.find(kLineEnd) == std::string::npos) return nullptr;
     const size_t textStart = start + kLineStart.size();
     const size_t textEnd = nRdLine.find("',", textStart);
-    if (textEnd == std::string_view::npos || nRdLine.substr(textEnd, kLineEnd.size()) != kLineEnd) return nullptr;
+    if (textEnd == std::string_view::npos || lower.compare(textEnd, kLineEnd.size(), kLineEnd) != 0) return nullptr;
     return AddByStr(nRdLine.substr(textStart, textEnd - textStart));
 }
 
@@ -515,7 +517,10 @@ std::string TTOLKInitElement::GetCodeStr(const std::string& sPrefix, bool useCre
     text += AncestorID > 0 ? ",$" + hex(static_cast<uint32_t>(AncestorID), 6) + "/$" + hex(AncestorTempVarVerBuild, 8)
                            : std::string(",");
     text += "," + TypeName + ",\"" + Description + "\"," + Image;
-    if (!InitDataStr.empty()) {
+    if (!InitDataStr.empty() && useCreateByStr) {
+        // The row-file form: one line, as the row file's reader takes a row only whole on one line.
+        text += "," + InitDataStr;
+    } else if (!InitDataStr.empty()) {
         text += ",";
         size_t lineLength = text.size();
         size_t from = 0;

@@ -207,9 +207,20 @@ pugi::xml_attribute XmlAddAttributeDate(pugi::xml_node node, std::string_view na
 std::string XmlNodeText(pugi::xml_node node) {
     // An element read with embedded texts holds its leading text as its own value.
     std::string text = node.type() == pugi::node_element ? node.value() : "";
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
-        else if (child.type() == pugi::node_element) text += XmlNodeText(child);
+    // Walked without recursion: a file nested a million deep is read, never a stack overflow.
+    pugi::xml_node cur = node.first_child();
+    while (cur) {
+        const pugi::xml_node_type type = cur.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata) text += cur.value();
+        if (type == pugi::node_element) {
+            text += cur.value();
+            if (cur.first_child()) {
+                cur = cur.first_child();
+                continue;
+            }
+        }
+        while (cur != node && !cur.next_sibling()) cur = cur.parent();
+        cur = cur == node ? pugi::xml_node() : cur.next_sibling();
     }
     return text;
 }

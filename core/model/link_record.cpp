@@ -8,6 +8,13 @@
 namespace {
 
 constexpr int32_t kObjectLinkType = 15;
+
+// The record's bytes only when it is at least `bytes` long: a short record (an address rounded
+// to 8, a damaged image or project file) is never read or written past its end.
+const uint8_t* Fixed(const TTOLKTxRec& record, int32_t bytes) {
+    return record.Length() >= bytes ? record.Data() : nullptr;
+}
+uint8_t* Fixed(TTOLKTxRec& record, int32_t bytes) { return record.Length() >= bytes ? record.Data() : nullptr; }
 constexpr int32_t kDestinationType = 13;
 
 }  // namespace
@@ -56,12 +63,12 @@ int32_t TTOLKTxRec::NextAddres() const {
 }
 
 int32_t TTOLKTxRec::GetID() const {
-    const uint8_t* d = Data();
+    const uint8_t* d = Fixed(*this, 3);
     return d ? (d[0] << 16) | (d[1] << 8) | d[2] : 0;
 }
 
 void TTOLKTxRec::SetID(int32_t value) {
-    uint8_t* d = Data();
+    uint8_t* d = Fixed(*this, 3);
     if (!d || value < 0) return;
     d[0] = static_cast<uint8_t>(value >> 16);
     d[1] = static_cast<uint8_t>(value >> 8);
@@ -71,41 +78,41 @@ void TTOLKTxRec::SetID(int32_t value) {
 int32_t TTOLKTxRec::GetIDwithFC() const { return TTOLKElement::ConvertVirtualIDtoFull(GetID()); }
 
 int32_t TTOLKTxRec::GetFlags() const {
-    const uint8_t* d = Data();
+    const uint8_t* d = Fixed(*this, 4);
     return d ? d[3] : 0;
 }
 
 void TTOLKTxRec::SetFlags(int32_t value) {
-    if (uint8_t* d = Data()) d[3] = static_cast<uint8_t>(value);
+    if (uint8_t* d = Fixed(*this, 4)) d[3] = static_cast<uint8_t>(value);
 }
 
 bool TTOLKTxRec::FlagBit(uint8_t bit) const { return (GetFlags() & bit) != 0; }
 
 void TTOLKTxRec::SetFlagBit(uint8_t bit, bool value) {
-    uint8_t* d = Data();
+    uint8_t* d = Fixed(*this, 4);
     if (!d) return;
     d[3] = static_cast<uint8_t>(value ? (d[3] | bit) : (d[3] & ~bit));
 }
 
 int32_t TTOLKTxRec::GetMsgType() const {
-    const uint8_t* d = Data();
+    const uint8_t* d = Fixed(*this, 4);
     return d ? d[3] & 15 : -1;
 }
 
 void TTOLKTxRec::SetMsgType(int32_t value) {
-    uint8_t* d = Data();
+    uint8_t* d = Fixed(*this, 4);
     if (d) d[3] = static_cast<uint8_t>((d[3] & 0xF0) | value);
 }
 
 uint32_t TTOLKTxRec::GetMaskAndConvert() const {
-    const uint8_t* d = Data();
+    const uint8_t* d = Fixed(*this, 7);
     if (!d) return 0;
     return (static_cast<uint32_t>(d[3] & 15) << 24) | (static_cast<uint32_t>(d[4]) << 16) |
            (static_cast<uint32_t>(d[5]) << 8) | d[6];
 }
 
 void TTOLKTxRec::SetMaskAndConvert(uint32_t value) {
-    uint8_t* d = Data();
+    uint8_t* d = Fixed(*this, 7);
     if (!d) return;
     d[4] = static_cast<uint8_t>(value >> 16);
     d[5] = static_cast<uint8_t>(value >> 8);
@@ -113,17 +120,17 @@ void TTOLKTxRec::SetMaskAndConvert(uint32_t value) {
 }
 
 int32_t TTOLKTxRec::GetFnc() const {
-    const uint8_t* d = Data();
+    const uint8_t* d = Fixed(*this, 9);
     if (!d) return -1;
     return (d[3] & 15) == kObjectLinkType ? 512 : d[8];
 }
 
 void TTOLKTxRec::SetFnc(int32_t value) {
-    if (uint8_t* d = Data()) d[8] = static_cast<uint8_t>(value);
+    if (uint8_t* d = Fixed(*this, 9)) d[8] = static_cast<uint8_t>(value);
 }
 
 int32_t TTOLKTxRec::GetObjIndex() const {
-    const uint8_t* d = Data();
+    const uint8_t* d = Fixed(*this, 8);
     if (!d) return -2;
     const uint8_t mask = d[7];
     if (mask == 0) return -1;
@@ -132,7 +139,7 @@ int32_t TTOLKTxRec::GetObjIndex() const {
 }
 
 void TTOLKTxRec::SetObjIndex(int32_t value) {
-    uint8_t* d = Data();
+    uint8_t* d = Fixed(*this, 8);
     if (!d || value < -1) return;
     if (value == -1) d[7] = 0;
     else if (value <= 7) d[7] = static_cast<uint8_t>(1u << value);
@@ -140,7 +147,7 @@ void TTOLKTxRec::SetObjIndex(int32_t value) {
 }
 
 int32_t TTOLKTxRec::GetChMask() const {
-    const uint8_t* d = Data();
+    const uint8_t* d = Fixed(*this, 8);
     return d ? d[7] : 0;
 }
 
@@ -190,7 +197,7 @@ bool TTOLKTxRec::IsDeviceFWParam(uint32_t nParamMask, uint32_t nParamBits) const
 }
 
 int32_t TTOLKTxRec::CheckOutIndex(int32_t aOutIndex) const {
-    const uint8_t* d = Data();
+    const uint8_t* d = Fixed(*this, 8);
     if (!d || !Prvek || aOutIndex < 0 || aOutIndex >= Prvek->ObjNum) return 0;
     const bool drives = (d[3] & 15) == kObjectLinkType ? aOutIndex == (d[5] & 127)
                                                         : aOutIndex < 8 && ((d[7] >> aOutIndex) & 1);
@@ -198,14 +205,14 @@ int32_t TTOLKTxRec::CheckOutIndex(int32_t aOutIndex) const {
 }
 
 int32_t TTOLKTxRec::CheckParam(int32_t aSensID, int32_t aOutIndex, int32_t aMode) const {
-    const uint8_t* d = Data();
+    const uint8_t* d = Fixed(*this, 9);
     if (!d || State < 0 || State > 6 || !(aMode & (1 << State))) return -1;
     if ((aMode & 0x400) && !GetEnabled()) return -1;
     const int32_t fnc = GetFnc() & 0xFF;
     if (aSensID > 0 && (aMode & 0x100) && aSensID != GetID()) {
         // A retranslation record also answers transmitters that differ in the low ID bits it masks.
         const int32_t differ = aSensID ^ GetID();
-        const bool retrMatch = fnc == 1 && (differ & ~7) == 0 && d[15] != 0 && (d[15] & differ) == 0;
+        const bool retrMatch = fnc == 1 && (differ & ~7) == 0 && Delka > 15 && d[15] != 0 && (d[15] & differ) == 0;
         if (!retrMatch) return -1;
     }
     const int32_t type = d[3] & 15;
@@ -281,7 +288,7 @@ uint32_t TTOLKTxRec::GetFcnImageIndex3(uint8_t DataM3, uint8_t DataM8, int32_t a
 }
 
 uint32_t TTOLKTxRec::GetFcnImageIndex2(int32_t& bkColorIndex) const {
-    const uint8_t* d = Data();
+    const uint8_t* d = Fixed(*this, 12);
     const uint8_t b3 = d ? d[3] : 0;
     const uint8_t b8 = d ? d[8] : 0;
     if (State == trsFREE || State == trsDELE) {
@@ -351,8 +358,8 @@ uint32_t TTOLKTxRec::CompareRec(const TTOLKTxRec* CompRec, uint32_t /*ResultMask
     if (!CompRec) return 0xFFFF0000u;
     uint32_t result = 0;
     auto put = [&result](uint32_t bit, bool agree) { result |= agree ? bit : bit << 16; };
-    const uint8_t* a = Data();
-    const uint8_t* b = CompRec->Data();
+    const uint8_t* a = Fixed(*this, 16);
+    const uint8_t* b = Fixed(*CompRec, 16);
     put(1, ((GetIDwithFC() >> 16) & 0xFF) == ((CompRec->GetIDwithFC() >> 16) & 0xFF));
     const bool sameID = GetID() == CompRec->GetID();
     put(2, sameID);

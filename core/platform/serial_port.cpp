@@ -99,6 +99,12 @@ uint32_t TSerial::InQueue() const {
     return static_cast<uint32_t>(n);
 }
 
+bool TSerial::Lost() const {
+    pollfd pfd{hCom, POLLIN, 0};
+    if (::poll(&pfd, 1, 0) < 0) return errno != EINTR;
+    return (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 uint32_t TSerial::OutQueue() const {
     int n = 0;
     if (::ioctl(hCom, TIOCOUTQ, &n) != 0 || n < 0) return 0;

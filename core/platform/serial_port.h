@@ -36,6 +36,9 @@ public:
 
     // Bytes waiting in the receive and transmit queues (0 when unknown).
     uint32_t InQueue() const;
+    // True when the device is gone (a USB adapter pulled out, the other end of a pseudo-terminal
+    // closed): the line hangs up or reports an error.
+    bool Lost() const;
     uint32_t OutQueue() const;
 
     // Modem lines. Devices without them (a pseudo-terminal) ignore the outputs and read 0;

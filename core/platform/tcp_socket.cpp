@@ -42,6 +42,7 @@ void TcpSocket::Close() {
 bool TcpSocket::Connect(const std::string& host, uint16_t port, uint32_t timeoutMs) {
     Close();
     lastError_.clear();
+    refused_ = false;
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -91,6 +92,7 @@ bool TcpSocket::ConnectOne(const void* address, uint32_t addressLength, int fami
     }
     if (rc != 0) {
         lastError_ = std::strerror(errno);
+        refused_ = errno == ECONNREFUSED;
         ::close(fd);
         return false;
     }

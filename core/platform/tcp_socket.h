@@ -32,6 +32,8 @@ public:
     bool Write(std::string_view data, uint32_t timeoutMs);
 
     const std::string& LastError() const { return lastError_; }
+    // The last Connect failed because the host answered that nothing listens at the port.
+    bool Refused() const { return refused_; }
     int Handle() const { return fd_; }
 
 private:
@@ -40,5 +42,6 @@ private:
 
     int fd_ = -1;
     bool peerClosed_ = false;
+    bool refused_ = false;
     std::string lastError_;
 };

@@ -18,6 +18,12 @@ inline constexpr int32_t kRequestRead = -1;
 
 inline constexpr size_t kComLogSize = 256;
 
+// Why the last open of a network interface failed, beyond its error code: the user is told
+// which of the two it was.
+inline constexpr int32_t kOpenFailNone = 0;
+inline constexpr int32_t kOpenFailRefused = 1;   // the host answered: nothing listens at the port
+inline constexpr int32_t kOpenFailNoAnswer = 2;  // no answer in time, or the host is unknown
+
 // Write attempts of a frame placed in a slot.
 inline constexpr int32_t kFrameAttempts = 5;
 // Values of register 4 in sniffer mode.
@@ -53,6 +59,7 @@ struct TRF868ComDrvData {
     std::atomic<char> AddFillers{0};
     std::atomic<uint8_t> DrvState{dstNone};
     std::atomic<int32_t> ErrCode{0};
+    std::atomic<int32_t> OpenFailure{kOpenFailNone};
     std::atomic<TDateTime> OpenTime{0.0};
     std::atomic<uint32_t> LockTime{0};
     std::atomic<uint32_t> SniffTime{0};

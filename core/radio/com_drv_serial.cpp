@@ -67,6 +67,9 @@ void TRF868ComDrvSerial::DrvRxProcess() {
         if (byte == 0) buf += "^0";
         else buf += static_cast<char>(byte);
     }
+    // A port whose device is gone is lost at once: the reopen rule takes over (closed, opened once
+    // more, then given up with -5) instead of waiting for the slot time-out.
+    if (buf.size() < kRxBufLimit && ComPort->InQueue() == 0 && ComPort->Lost() && !DrvData->GoClose) DelayToReopen();
     SetStep(79);
 }
 

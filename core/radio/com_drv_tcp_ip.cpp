@@ -171,6 +171,8 @@ void TRF868ComDrvTcpIp::DrvRxProcess() {
         if (byte == 0) buf += "^0";
         else buf += static_cast<char>(byte);
     }
+    // Everything the peer sent is read: a closed connection is noticed now, not by a time-out.
+    if (IdTCPClient->Available() == 0) ConnectionUp();
     SetStep(79);
 }
 
@@ -269,8 +271,10 @@ int32_t TRF868ComDrvTcpIp::CreateInterface() {
     SetPipeState(kPipeInit);
     PipeControl.ControlFrame = 0;
     QueuePipeFrame(kAskPipe, Now());
+    DrvData->OpenFailure = kOpenFailNone;
     if (!IdTCPClient->Connect(HostIP(), static_cast<uint16_t>(port), kConnectTimeoutMs)) {
         SetStep(61);
+        DrvData->OpenFailure = IdTCPClient->Refused() ? kOpenFailRefused : kOpenFailNoAnswer;
         const int32_t err = SetNewDrvState(dstError, DrvData->GoReopen ? -5 : -2);
         IdTCPClient.reset();
         DrvPause(kErrorPauseMs);
@@ -292,11 +296,11 @@ int32_t TRF868ComDrvTcpIp::FreeInterface() {
     return Port();
 }
 
-// A connection reset is an error of the connection itself: the reopen rule takes over.
-// A connection the peer closed in order is simply not there any more.
+// A connection the peer reset or closed is lost at once: the reopen rule takes over (closed,
+// opened once more, then given up with -5) instead of waiting for the pipe's answer time-out.
 bool TRF868ComDrvTcpIp::ConnectionUp() {
     if (IdTCPClient->Connected()) return true;
-    if (!IdTCPClient->LastError().empty() && !DrvData->GoClose) DelayToReopen();
+    if (!DrvData->GoClose) DelayToReopen();
     return false;
 }
 

@@ -153,6 +153,8 @@ void TRF868ComKernel::PutAtHistoryHead(const std::string& setup) {
     if (setup.empty()) return;
     DrvSetupHistory.erase(std::remove(DrvSetupHistory.begin(), DrvSetupHistory.end(), setup), DrvSetupHistory.end());
     DrvSetupHistory.insert(DrvSetupHistory.begin(), setup);
+    // As many as the settings keep: the list never grows without bound over a long session.
+    if (DrvSetupHistory.size() > static_cast<size_t>(kHistoryKeys)) DrvSetupHistory.resize(kHistoryKeys);
 }
 
 int32_t TRF868ComKernel::ChangeSetupString(const std::string& newSetupStr, bool bShowQuery, bool bAutoOpen) {

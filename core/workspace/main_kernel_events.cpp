@@ -2,10 +2,12 @@
 // traffic, heard messages, and the session kernel's changes and data.
 #include <string>
 
+#include "core/app/main_window_caption.h"
 #include "core/app/project_file.h"
 #include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/radio_message.h"
@@ -15,6 +17,7 @@
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/session_failure_line.h"
+#include "core/workspace/transceiver_failure_text.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ constexpr int32_t kSessionChange = 1;
 
 }  // namespace
 
-void TMainWindowCore::KomKernelStatus(TRF868ComKernel& /*sender*/, TDRVSTATE newState, int32_t /*errCode*/) {
+void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newState, int32_t errCode) {
     switch (newState) {
         case dstOpened:
             ComOpened = true;
@@ -53,8 +56,17 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& /*sender*/, TDRVSTATE new
             shell_.SetStatusText(kStatusPanelSetup, transceiver_->GetSetupString());
             shell_.SetStatusText(kStatusPanelConnection, LngText(nullptr, "StatusBar/Disconnected"));
             shell_.ShowControls(Controls);
-            // Whatever the error, the connection ends and the window goes on offline.
-            if (newState == dstError) CloseTransceiverWithMessage();
+            // Whatever the error, the connection ends and the window goes on offline, saying why.
+            if (newState == dstError) {
+                // Taken before the close ends what was going on.
+                const std::string text = TransceiverFailureText(
+                    TransceiverFailureNow(sender, errCode, ReadAllRun.Running(), *elementsKernel_));
+                transceiver_->Close();
+                RFInterfaceReady = false;
+                shell_.SetStatusText(kStatusPanelLog, text);
+                Ctx().messagePort().ShowMessage(
+                    MessageRequestFromFlags(text, MainWindowCaption(), MB_OK | MB_ICONWARNING));
+            }
             break;
         default:
             return;

@@ -1,6 +1,7 @@
 #include "gui/radio/com_drv_status_form.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -104,6 +105,11 @@ void TComDrvStatusForm::showEvent(QShowEvent* event) {
 // The kernel's next refresh takes the disabled button as the request to hide the window.
 void TComDrvStatusForm::OKButtonClick() { OKButton->setEnabled(false); }
 
+void TComDrvStatusForm::closeEvent(QCloseEvent* event) {
+    OKButtonClick();
+    QWidget::closeEvent(event);
+}
+
 void TComDrvStatusForm::LogMemoButtonClick() {
     LogMemo->setVisible(LogMemo->isHidden());
     LogMemo->clear();
@@ -158,6 +164,8 @@ void TComDrvStatusForm::SetRow(int row, const std::string& name, const std::stri
 void TComDrvStatusForm::RefreshStatusForm(TRF868ComKernel& kernel) {
     if (!OKButton->isEnabled()) {
         kernel.ComDrvStatusVisible = false;
+        // Nobody reads the frame log of a hidden window; left on, the driver would log every frame.
+        kernel.OnLogDataEnabled = false;
         OKButton->setEnabled(true);
     }
     if (isVisible() != kernel.ComDrvStatusVisible) setVisible(kernel.ComDrvStatusVisible);

@@ -48,6 +48,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closed by its title bar: as OK, the kernel's next refresh hides it and ends the logging.
+    void closeEvent(QCloseEvent* event) override;
     // A double click into the log box clears it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -190,14 +190,14 @@ void TakeDefinition(pugi::xml_node def, const DefinitionHead& head, int32_t nVar
     ApplyObjectTypes(def, head, nVersion, Map);
 }
 
-// Success value nVariant x 65536 + nVersion, wrapping as a 32-bit integer would.
-int32_t LoadedCode(int32_t nVariant, int32_t nVersion) {
-    return static_cast<int32_t>(static_cast<uint32_t>(nVariant) * 65536u + static_cast<uint32_t>(nVersion));
+// Success value nVariant x 65536 + nVersion; never negative, so never taken for an error code.
+int64_t LoadedCode(int32_t nVariant, int32_t nVersion) {
+    return static_cast<int64_t>(static_cast<uint32_t>(nVariant)) * 65536 + static_cast<uint32_t>(nVersion);
 }
 
 // Looks at every definition of the variant in one file and takes those that win.
 void ReadVariantFile(const pugi::xml_document& doc, int32_t nVariant, int32_t nVersion, TZ9GatixCfgRegMap& Map,
-                     int32_t& result) {
+                     int64_t& result) {
     const pugi::xml_node variants = doc.document_element().child("variants");
     const std::string newName = "variant" + std::to_string(nVariant);
     const std::string oldName = "wexagatix" + std::to_string(nVariant);

@@ -5,14 +5,15 @@
 
 #include "core/devices/gateways/gatix_cfg_reg_map.h"
 
-// Results of LoadCfgRegMap besides nVariant x 65536 + nVersion (success) and 0 (nothing asked).
+// Results of LoadCfgRegMap besides nVariant x 65536 + nVersion (success, kept in 64 bits so that
+// a variant from 32768 on never reads as an error) and 0 (nothing asked).
 inline constexpr int32_t kGatixLoadNoFile = -1;         // no variants.xml in the program folder
 inline constexpr int32_t kGatixLoadNoVariant = -2;      // files read, none defines the variant
 inline constexpr int32_t kGatixLoadNoVersion = -3;      // the variant is defined, not for the version
 inline constexpr int32_t kGatixLoadInvalidFile = -4;    // a variant file is not well-formed XML
 
 struct TZ9GatixLoadResult {
-    int32_t Result = kGatixLoadNoFile;
+    int64_t Result = kGatixLoadNoFile;
     // With kGatixLoadInvalidFile: the file, the parser's own text and where it stopped.
     std::string FileName;
     std::string ErrorText;

@@ -292,13 +292,26 @@ TEST_F(InitElementFiles, LinesNeedBothMarkersAndNoApostropheComma) {
                           "{d} CreateByStr('ectRelay8,$FF0000,$240000,,,,,,*,\"it',s\"',true);\n"
                           "CreateByStr('ectRelay8,$FF0000,$250000',true);\n"
                           "{e} CreateByStr('ectRelay8,$FF0000,$260000,,,,,, N\xE1zev',true);");
-    EXPECT_EQ(TTOLKInitElement::FillInitElementsFromFile(folder / "rows.txt"), 3);
-    ASSERT_EQ(TTOLKInitElement::InitElementCount(), 3);
+    EXPECT_EQ(TTOLKInitElement::FillInitElementsFromFile(folder / "rows.txt"), 4);
+    ASSERT_EQ(TTOLKInitElement::InitElementCount(), 4);
     const TTOLKInitElement* first = TTOLKInitElement::FirstInitElement();
     EXPECT_EQ(first->IDbits, 0x230000);
     EXPECT_EQ(first->maxVarVerBuild, 0xFFFFu);
     EXPECT_EQ(first->Dalsi->IDbits, 0x210000);
+    EXPECT_EQ(first->Dalsi->Dalsi->IDbits, 0x220000) << "the end marker in any case";
     EXPECT_EQ(TTOLKInitElement::LastInitElement()->TypeName, " N\xC3\xA1zev") << "read in the system code page";
+}
+
+TEST_F(InitElementFiles, DeveloperRowTextReadsBackFromARowFile) {
+    TTOLKInitElement::ClearInitElements();
+    auto row = TTOLKInitElement::CreateByStr(
+        "ectLuvo2,$FE9000,$9E1000,$02010119,$000000,$01FFFF,$00040404,$9E0000/$00000200, Own name,\"P2: x\",pic");
+    row->InitDataStr = ";DM3S3$A3=..A000;" + std::string(1500, 'A') + ";";
+    TempFolder::WriteFile(folder / "rows.txt", row->GetCodeStr("{%D %T %P %F}", true) + "\r\n");
+    ASSERT_EQ(TTOLKInitElement::FillInitElementsFromFile(folder / "rows.txt"), 1);
+    const TTOLKInitElement* back = TTOLKInitElement::FirstInitElement();
+    EXPECT_EQ(back->GetCodeStr("", false), row->GetCodeStr("", false));
+    EXPECT_EQ(back->InitDataStr, row->InitDataStr);
 }
 
 TEST_F(InitElementFiles, ProgramFileReplacesABuiltInRowAndNamesAreLoaded) {

@@ -140,7 +140,7 @@ TEST_F(XmlHelpers, WritersAndFinders) {
 // the readers give the same texts as for one read without.
 TEST_F(XmlHelpers, EmbeddedTextsReadAsSeparateOnes) {
     const char* xml = "<R><Id>#12AB</Id><Mixed>a<B>b</B>c<![CDATA[d]]></Mixed><Empty/><Ws>  </Ws>"
-                      "<Late><B/>x</Late><Flag>TRUE</Flag></R>";
+                      "<Late><B/>x</Late><Deep>a<B>b<C>c<D/></C>d</B><E>e</E>f</Deep><Flag>TRUE</Flag></R>";
     for (const unsigned flags : {pugi::parse_default | pugi::parse_ws_pcdata_single,
                                  pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata}) {
         ASSERT_TRUE(doc.load_string(xml, flags));
@@ -149,7 +149,8 @@ TEST_F(XmlHelpers, EmbeddedTextsReadAsSeparateOnes) {
         const struct {
             const char* name;
             const char* text;
-        } cases[] = {{"Id", "#12AB"}, {"Mixed", "abcd"}, {"Empty", ""}, {"Ws", "  "}, {"Late", "x"}};
+        } cases[] = {{"Id", "#12AB"}, {"Mixed", "abcd"}, {"Empty", ""}, {"Ws", "  "}, {"Late", "x"},
+                     {"Deep", "abcdef"}};
         for (const auto& c : cases) {
             EXPECT_EQ(XmlNodeText(r.child(c.name)), c.text) << c.name << " " << flags;
             EXPECT_EQ(XmlNodeTextView(r.child(c.name), scratch), c.text) << c.name << " " << flags;
@@ -160,6 +161,19 @@ TEST_F(XmlHelpers, EmbeddedTextsReadAsSeparateOnes) {
         EXPECT_EQ(XmlAttrHex(r.child("Id"), "", 0), 0x12AB);
         EXPECT_TRUE(XmlAttrBool(r.child("Flag"), "Missing", true));
     }
+}
+
+TEST_F(XmlHelpers, TextOfADeeplyNestedFileIsReadWithoutRecursion) {
+    // A hostile file nested far deeper than any stack allows for a walk by recursion.
+    constexpr int kDepth = 300000;
+    std::string xml;
+    for (int i = 0; i < kDepth; ++i) xml += "<a>";
+    xml += "x";
+    for (int i = 0; i < kDepth; ++i) xml += "</a>";
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    std::string text;
+    EXPECT_TRUE(XmlFindChildText(doc, "a", text));
+    EXPECT_EQ(text, "x");
 }
 
 TEST_F(XmlHelpers, AttributesFoundInOnePass) {

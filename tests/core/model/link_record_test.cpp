@@ -271,3 +271,25 @@ TEST(LinkRecord, OutputsName) {
     rx.rec->Data()[8] = 7;
     EXPECT_EQ(rx.rec->GetOutputsName(-1, true), "");
 }
+
+// A record cut short (an address rounded to 8, a damaged project file) lies at the end of the
+// image: its fixed fields read as absent, never the bytes behind its end (ASan sees those).
+TEST(LinkRecord, ShortRecordAtTheImageEndIsNeverReadPastItsEnd) {
+    for (const int length : {1, 2, 3, 7, 8, 12}) {
+        SCOPED_TRACE(length);
+        TTOLKTxRec r;
+        r.SetOwnData(std::vector<uint8_t>(static_cast<size_t>(length), 0x9A));
+        EXPECT_EQ(r.GetID(), length >= 3 ? 0x9A9A9A : 0);
+        EXPECT_EQ(r.GetMsgType(), length >= 4 ? 0x0A : -1);
+        EXPECT_EQ(r.GetFnc(), length >= 9 ? 0x9A : -1);
+        EXPECT_EQ(r.GetObjIndex(), length >= 8 ? 0x9A + 256 : -2);
+        r.SetID(0x123456);
+        r.SetFnc(1);  // a retranslation: its match with other IDs looks at byte 15
+        r.SetMaskAndConvert(0xFFFFFF);
+        r.SetObjIndex(3);
+        EXPECT_EQ(r.CheckParam(0x123457, 1, 0x7FFF), -1);
+        EXPECT_EQ(r.CompareRec(&r, 0) & 0x2000u, 0u) << "no parameters to compare";
+        int32_t colour = 0;
+        r.GetFcnImageIndex2(colour);
+    }
+}

@@ -271,6 +271,17 @@ TEST(ComKernelSettings, LoadAndSaveTheSetupSection) {
     EXPECT_EQ(k.AppIniLoad(nullptr), 0);
 }
 
+TEST(ComKernelSettings, SetupHistoryKeepsAsManyEntriesAsTheSettingsSave) {
+    KernelRig rig(Kind::Pty);
+    TRF868ComKernel& k = *rig.kernel;
+    for (int i = 0; i < 40; ++i) k.ChangeSetupString("TCP 10.0.0." + std::to_string(i) + ":9600", false, false);
+    ASSERT_EQ(k.DrvSetupHistory.size(), 11u);
+    EXPECT_EQ(k.DrvSetupHistory.front(), "TCP 10.0.0.38:9600") << "newest first";
+    k.GetDrvSetupHistory(true, -1);
+    EXPECT_EQ(k.DrvSetupHistory.size(), 11u);
+    EXPECT_EQ(k.DrvSetupHistory.front(), "TCP 10.0.0.39:9600");
+}
+
 TEST(ComKernelSettings, JoinsTheSettingsPasses) {
     KernelRig rig(Kind::Pty);
     TRF868ComKernel& k = *rig.kernel;

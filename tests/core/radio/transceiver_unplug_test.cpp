@@ -4,7 +4,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,8 +15,8 @@
 // stick pulled out (its pseudo-terminal closed) and plugged in again, where it appears as a
 // new pseudo-terminal under the same path (the setup string names a symbolic link that is
 // pointed at it); a network interface that drops the connection in the middle of a frame and
-// whose listener comes back on the same port. Time runs on the manual clock, over the
-// monitor's 16-32 s of silence where a test needs it, within a wall-clock deadline.
+// whose listener comes back on the same port, and one that closes its connection while its
+// listener stays. Time runs on the manual clock, within a wall-clock deadline.
 
 namespace {
 
@@ -141,37 +140,48 @@ TEST(TransceiverUnplug, StickPulledForLongEndsInConnectionLostAndConnectsOnceItI
     EXPECT_EQ(u.t.element.CMDIState, stCMDIConnect);
 }
 
-TEST(TransceiverUnplug, PeerDroppingMidFrameIsReopenedByTheMonitorOnceTheListenerIsBack) {
+TEST(TransceiverUnplug, PeerClosingIsReopenedAtOnceByTheDriverAndTheSessionGoesOn) {
     UnplugRig u(Kind::Tcp);
     ASSERT_TRUE(u.InSession());
-    const uint32_t lastRegisterAnswer = u.t.rig.kernel->DrvData.FramesBuff[kRegisterSlot].InFrameLastChange;
-    u.t.rig.link.SendRaw(":*0B90");  // the connection drops in the middle of a frame
-    u.Unplug();
-    // Nothing answers; the connection stays open on the program's side until the monitor
-    // finds slot 1 silent for 16 to 32 s. The listener is back on the same port meanwhile.
-    u.t.Run(5000);
-    EXPECT_EQ(u.DriverState(), dstOpened);
-    ASSERT_TRUE(u.Plug());
-    ASSERT_TRUE(u.RunUntil([&] { return u.Reported({dstOpened, 0}); }, 40000));
-    ASSERT_GE(u.statuses.size(), 2u);
-    EXPECT_EQ(u.statuses.front(), Status(dstClosed, 0)) << "closed by the monitor, then opened again";
-    const uint32_t silence = u.statusTimes.front() - lastRegisterAnswer;
-    EXPECT_GT(silence, 16000u);
-    EXPECT_LE(silence, 32000u);
-    EXPECT_EQ(u.t.rig.link.Connections(), 2);
-
-    // The session finds the device again through the new connection.
+    u.statuses.clear();
+    u.t.rig.link.CloseConnection();  // the peer closes; its listener stays
+    ASSERT_TRUE(u.RunUntil([&] { return u.t.rig.link.Connections() == 2 && u.DriverState() == dstOpened; }, 1000))
+        << "noticed at once, not after the pipe's keep-alive";
+    EXPECT_TRUE(u.statuses.empty()) << "a reopen by the driver is not reported";
     const size_t before = u.t.device.session.log.size();
     ASSERT_TRUE(u.RunUntil([&] { return u.t.device.session.log.size() > before + 1; }, 30000));
     EXPECT_EQ(u.t.device.session.log.back(), "keep-alive");
-    EXPECT_EQ(u.t.kernel->LoginState, lsConnect);
+    EXPECT_EQ(u.t.element.CMDIState, stCMDIConnect);
+}
+
+TEST(TransceiverUnplug, PeerDroppingMidFrameEndsInConnectionLostAtOnceAndConnectsOnceTheListenerIsBack) {
+    UnplugRig u(Kind::Tcp);
+    ASSERT_TRUE(u.InSession());
+    const uint32_t dropped = u.t.rig.kernel->DrvData.LockTime;
+    u.t.rig.link.SendRaw(":*0B90");  // the connection drops in the middle of a frame
+    u.Unplug();
+    // The driver notices at once; its one reopen finds no listener: the connection is lost (-5)
+    // within a second, not after the pipe's answer time-out or the monitor's 16-32 s.
+    ASSERT_TRUE(u.RunUntil([&] { return u.Reported({dstError, -5}); }, 1000));
+    EXPECT_LE(u.statusTimes.front() - dropped, 1000u);
+    ASSERT_TRUE(u.RunUntil([&] { return u.t.kernel->LoginState == lsDisconnect; }, 30000));
+    EXPECT_EQ(u.t.element.CMDIState, stCMDILost);
+
+    // The listener is back on the same port: connecting (as the main window does) opens it.
+    ASSERT_TRUE(u.Plug());
+    EXPECT_GT(u.t.rig.kernel->Open(false), 0);
+    EXPECT_EQ(u.statuses.back(), Status(dstOpened, 0));
+    EXPECT_EQ(u.t.rig.link.Connections(), 2);
+    ASSERT_EQ(u.t.kernel->Login(&u.t.element, false), 1);
+    const size_t before = u.t.device.session.log.size();
+    ASSERT_TRUE(u.RunUntil([&] { return u.t.device.session.log.size() >= before + 2; }, 30000));
     EXPECT_EQ(u.t.element.CMDIState, stCMDIConnect);
 }
 
 // The same faults with the real driver thread, the real clock and the simulator on a thread
-// of its own. The monitor looks every 250 ms instead of every 4 s over TCP, so its window of
-// silence is 1 to 2 s; every second over the pseudo-terminal, so that the driver's reopen
-// (which follows the first unanswered register frame) still comes before the monitor's.
+// of its own. The monitor looks every 250 ms instead of every 4 s over TCP and every second
+// over the pseudo-terminal, so that a test that waited for it would still end in time; the
+// driver notices a lost port or connection long before.
 class TransceiverUnplugOnItsThread : public testing::TestWithParam<Kind> {};
 
 TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
@@ -204,20 +214,13 @@ TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
         link.SendRaw(":*0B90");
         link.Unplug();
         statuses.clear();
-        if (GetParam() == Kind::Pty) {
-            // The driver's one reopen finds no port; connecting again once the stick is back.
-            ASSERT_TRUE(waitFor([&] { return reported({dstError, -5}); })) << ::testing::PrintToString(statuses);
-            ASSERT_TRUE(link.Plug());
-            PointLinkAtThePty(linkPath, link);
-            EXPECT_GT(kernel.Open(false), 0);
-        } else {
-            // The listener is back at once; the monitor reopens after its window of silence.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            ASSERT_TRUE(link.Plug());
-            ASSERT_TRUE(waitFor([&] { return reported({dstOpened, 0}); }));
-            EXPECT_EQ(statuses.front(), Status(dstClosed, 0));
-            EXPECT_EQ(link.Connections(), 2);
-        }
+        // Noticed at once; the driver's one reopen finds no port or listener: connecting again
+        // once the interface is back.
+        ASSERT_TRUE(waitFor([&] { return reported({dstError, -5}); })) << ::testing::PrintToString(statuses);
+        ASSERT_TRUE(link.Plug());
+        if (GetParam() == Kind::Pty) PointLinkAtThePty(linkPath, link);
+        EXPECT_GT(kernel.Open(false), 0);
+        if (GetParam() == Kind::Tcp) EXPECT_EQ(link.Connections(), 2);
         // Opened again means identified again: the open reads every register afresh.
         EXPECT_TRUE(kernel.Opened());
         EXPECT_EQ(kernel.GetDeviceID(), 0x0A0B0C);

@@ -14,6 +14,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/radio_message.h"
+#include "core/radio/com_drv_data.h"
 #include "core/radio/com_drv_thread.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/message_logger.h"
@@ -140,6 +141,17 @@ TEST_F(KernelEventsTest, StatusChangesSwitchCommandsPanelsAndListening) {
     EXPECT_EQ(TestCtx().messages->shown[0].text, LngText(nullptr, "Messages/NoConnect"));
     EXPECT_EQ(transceiver->closes, 1) << "an error ends the connection";
     EXPECT_FALSE(core->ActionState().transceiverOpen);
+
+    // A network interface that refused: its own words, on the status bar too.
+    core->KomKernel->SetSetupString("TCP 127.0.0.1:1");
+    core->KomKernel->DrvData.OpenFailure = kOpenFailRefused;
+    Status(dstOpened);
+    core->KomKernelStatus(*core->KomKernel, dstError, -2);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
+    EXPECT_NE(TestCtx().messages->shown[1].text.find("refused at 127.0.0.1:1"), std::string::npos)
+        << TestCtx().messages->shown[1].text;
+    EXPECT_EQ(shell.status[kStatusPanelLog], TestCtx().messages->shown[1].text);
+    EXPECT_EQ(shell.controls.ToolConnectCaption, LngText(nullptr, "MainMenu/Communication/Connect"));
 }
 
 TEST_F(KernelEventsTest, TrafficLinesSessionChangesAndData) {

@@ -117,6 +117,24 @@ TEST_F(ComDrvStatusFormTest, DebugWithLogShowsTheLogAndSwitchesLoggingOn) {
     EXPECT_TRUE(kernel->OnLogDataEnabled);
 }
 
+TEST_F(ComDrvStatusFormTest, HidingByOkOrByTheTitleBarEndsTheLogging) {
+    for (const bool byTitleBar : {false, true}) {
+        SCOPED_TRACE(byTitleBar);
+        kernel->ComDrvStatusVisible = true;
+        window->Refresh(*kernel);
+        Form().DebugWithLogButton->click();
+        window->Refresh(*kernel);
+        ASSERT_TRUE(kernel->OnLogDataEnabled);
+        if (byTitleBar) Form().close();
+        else Form().OKButton->click();
+        window->Refresh(*kernel);
+        EXPECT_FALSE(kernel->OnLogDataEnabled) << "nobody reads the log of a hidden window";
+        EXPECT_FALSE(kernel->ComDrvStatusVisible);
+        window->Refresh(*kernel);
+        EXPECT_FALSE(Form().isVisible()) << "the next refresh does not bring it back";
+    }
+}
+
 // The main window's toolbar double click opens the status window of its kernel, with the
 // driver-status debug function.
 TEST(ComDrvStatusFormMain, ToolbarDoubleClickShowsTheStatusWindow) {

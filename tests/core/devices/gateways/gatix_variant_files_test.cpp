@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 const std::string kFixtures = SourceDir() + "/tests/core/devices/gateways/fixtures/";
 
-int32_t Loaded(int32_t variant, int32_t version) { return variant * 65536 + version; }
+int64_t Loaded(int64_t variant, int64_t version) { return variant * 65536 + version; }
 
 // Variant files inside a document element of any name.
 std::string VariantsDoc(const std::string& definitions) {
@@ -218,6 +218,19 @@ TEST_F(GatixVariantFilesTest, ResultCodesWhenNothingServes) {
     // A document without "variants": read, nothing found.
     WriteVariants("<gatix><variant12 vermax=\"9\"/></gatix>");
     EXPECT_EQ(Load(12, 3).Result, kGatixLoadNoVariant);
+}
+
+TEST_F(GatixVariantFilesTest, VariantsFrom32768OnLoadAsSuccess) {
+    // Two definitions: after the first is taken, the second must not see the success as an error.
+    for (const int32_t variant : {32767, 32768, 65535}) {
+        const std::string name = "variant" + std::to_string(variant);
+        WriteVariants(VariantsDoc("<" + name + R"( vermin="1" vermax="9" created="100"><name>A</name></)" + name + ">" + "<" +
+                                  name + R"( vermin="1" vermax="9" created="50"><name>B</name></)" + name + ">"));
+        const TZ9GatixLoadResult load = Load(variant, 3);
+        EXPECT_EQ(load.Result, Loaded(variant, 3)) << variant;
+        EXPECT_GT(load.Result, 0) << variant;
+        EXPECT_EQ(map.VariantName, "A") << variant;
+    }
 }
 
 TEST_F(GatixVariantFilesTest, WithoutVariantsXmlNoUserFileIsRead) {

@@ -1,0 +1,65 @@
+#include "core/workspace/transceiver_failure_text.h"
+
+#include <string_view>
+
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/text_helpers.h"
+#include "core/radio/com_drv_data.h"
+#include "core/radio/com_kernel.h"
+#include "core/radio/drv_setup_string.h"
+#include "core/radio/element_work.h"
+#include "core/workspace/elements_process.h"
+
+namespace {
+
+bool IsTcp(const std::string& setup) { return setup.rfind("TCP ", 0) == 0; }
+
+std::string MessageKey(const TTransceiverFailure& f) {
+    switch (f.errCode) {
+        case -1: return "Messages/ConnectBadSetup";
+        case -2:
+            if (!IsTcp(f.setupString)) return "Messages/ConnectPortUnavailable";
+            return f.openFailure == kOpenFailRefused ? "Messages/ConnectRefused" : "Messages/ConnectNoAnswer";
+        case -3: return "Messages/ConnectNotIdentified";
+        case -4: return "Messages/ConnectPipeRefused";
+        case -5: return f.readAllRunning ? "Messages/ConnectionLostReadAll" : "Messages/ConnectionLost";
+        default: return "Messages/NoConnect";
+    }
+}
+
+}  // namespace
+
+std::string TransceiverPlace(const std::string& setupString) {
+    if (IsTcp(setupString)) {
+        const TTcpSetup tcp = ParseTcpSetup(setupString);
+        if (!tcp.host.empty()) return tcp.host + ":" + std::to_string(tcp.port);
+    } else if (setupString.rfind("COM ", 0) == 0) {
+        const std::string port = SerialPortText(std::string_view(setupString).substr(4));
+        if (!port.empty()) return port;
+    }
+    return setupString;
+}
+
+std::string TransceiverFailureText(const TTransceiverFailure& f) {
+    std::string text = LngText(nullptr, MessageKey(f));
+    text = StrReplace(text, "%i", TransceiverPlace(f.setupString), true);
+    text = StrReplace(text, "%n", std::to_string(f.notRead), true);
+    return StrReplace(text, "%c", std::to_string(f.total), true);
+}
+
+TTransceiverFailure TransceiverFailureNow(TRF868ComKernel& kernel, int32_t errCode, bool readAllRunning,
+                                          IElementsProcessKernel& devices) {
+    TTransceiverFailure failure;
+    failure.errCode = errCode;
+    failure.setupString = kernel.GetSetupString();
+    failure.openFailure = kernel.DrvData.OpenFailure.load();
+    failure.readAllRunning = readAllRunning;
+    if (!readAllRunning) return failure;
+    for (TTOLKElement* d = devices.PrvniPrvek(); d; d = d->Dalsi.get()) {
+        if (!d->IsRCAvailable()) continue;
+        ++failure.total;
+        if (devices.GetLastPrvek() == d || (devices.GetElementState(d, false) & kWorkToLogIn) != 0) ++failure.notRead;
+    }
+    return failure;
+}

@@ -81,7 +81,7 @@ std::vector<uint8_t> ObjectMemoryImage(std::vector<uint8_t> image, const std::ve
     return image;
 }
 
-// A second-generation presence and light sensor's objects as such a device reports them, by
+// A presence and light sensor's objects (of either generation) as such a device reports them, by
 // index: the PIR (0), the light sensor (1) and regulators; the registry row types them all
 // alike, so a read would find no regulator. Their states are what its state page shows: someone
 // moving, 388 lx with its three side readings, each regulator in automatic mode holding 150 lx
@@ -297,7 +297,8 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                         object.dimmer = true;
                         if (object.state.size() < 5) object.state.resize(5, 0);
                     }
-            if (d.classType == ectLuvo2) GiveLightRegulatorStates(device->objects->objects);
+            if (d.classType == ectLuvo2 || d.classType == ectLuvo)
+                GiveLightRegulatorStates(device->objects->objects);
             if (d.classType == ectRoll6) {
                 for (SimDeviceObjects::Object& object : device->objects->objects) {
                     // A channel the registry row leaves without a run time gets a configuration a

@@ -68,10 +68,11 @@ TEST_F(LuvoTest, NewLinkTakesTheDefaultsOfItsTarget) {
 
     EXPECT_EQ(luvo->NewSens(luvo->ObjectOfIndex(2), nullptr), nullptr) << "no transmitter";
     auto full = MakeLuvoDevice();
-    SetReadMemory(full->MemTx, std::vector<uint8_t>(16, 0x00));  // no free place
-    const TTOLKTxRec* before = full->FirstTxRec();
-    EXPECT_EQ(full->NewSens(full->ObjectOfIndex(2), button), nullptr);
-    EXPECT_EQ(full->FirstTxRec(), before) << "no record is created";
+    SetReadMemory(full->MemTx, std::vector<uint8_t>(16, 0xFF));  // room for one record
+    ASSERT_NE(full->NewSens(full->ObjectOfIndex(2), button), nullptr);
+    const std::vector<uint8_t> before = full->MemTx.Mem;
+    EXPECT_EQ(full->NewSens(full->ObjectOfIndex(0), button), nullptr) << "link memory full";
+    EXPECT_EQ(full->MemTx.Mem, before);
 }
 
 TEST_F(LuvoTest, LinkEditorsOpenOnlyForOneTargetObject) {

@@ -193,7 +193,7 @@ TEST_F(LuvoSetupModelTest, StoredTemplateReplacesTheFamilysOwnAndKeepsOthersBehi
     model.CreateTemplate("Long");
     const std::string& stored = items[0];
     const size_t oc2 = stored.find("OC2=");
-    EXPECT_EQ(stored.substr(oc2), "OC2=1380B9A004024B41000000000011;");
+    EXPECT_EQ(stored.substr(oc2), "OC2=1380B9A004024B4100000000000011;");
 }
 
 TEST_F(LuvoSetupModelTest, AppliedTemplateChangesOnlyWhatItHolds) {

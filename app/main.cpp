@@ -31,6 +31,7 @@
 #include "gui/devices/lightreg/luvo2_regli_sens_form.h"
 #include "gui/devices/lightreg/luvo2_sens_form.h"
 #include "gui/devices/lightreg/luvo2_setup_form.h"
+#include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/quvex_setup_form.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "gui/setup/qt_sens_panel_port.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     RegisterDatixSensForm(context.settingsDialogs);
     RegisterLuvo2SetupForm(context.settingsDialogs);
     RegisterQuvexSetupForm(context.settingsDialogs);
+    RegisterLuvoSetupForm(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

@@ -81,9 +81,9 @@ std::vector<uint8_t> ObjectMemoryImage(std::vector<uint8_t> image, const std::ve
     return image;
 }
 
-// A second-generation or four-channel presence and light sensor's objects as such a device reports them, by
-// index: the PIR (0), the light sensor (1) and regulators; the registry row types them all
-// alike, so a read would find no regulator. Their states are what its state page shows: someone
+// A presence and light sensor's objects (first or second generation, or four-channel) as such a
+// device reports them, by index: the PIR (0), the light sensor (1) and regulators; the registry
+// row types them all alike, so a read would find no regulator. Their states are what its state page shows: someone
 // moving, 388 lx with its three side readings, each regulator in automatic mode holding 150 lx
 // more than the one before. The device keeps them through commands; what a real one would do is
 // its own affair (the simulator's choice).
@@ -297,7 +297,8 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                         object.dimmer = true;
                         if (object.state.size() < 5) object.state.resize(5, 0);
                     }
-            if (d.classType == ectLuvo2 || d.classType == ectQuvex) GiveLightRegulatorStates(device->objects->objects);
+            if (d.classType == ectLuvo2 || d.classType == ectLuvo || d.classType == ectQuvex)
+                GiveLightRegulatorStates(device->objects->objects);
             if (d.classType == ectRoll6) {
                 for (SimDeviceObjects::Object& object : device->objects->objects) {
                     // A channel the registry row leaves without a run time gets a configuration a

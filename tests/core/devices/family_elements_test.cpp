@@ -59,7 +59,7 @@ TEST(FamilyElements, FreshDeviceOfEveryFamilyActsAsTheCommonElement) {
         Maker<TTOLKElementCO2TempRH>(), Maker<TTOLKElementDyadAcc>(),  Maker<TTOLKElementGrolo>(),
         Maker<TTOLKElementOctin>(),    Maker<TTOLKElementRelay8>(),    Maker<TTOLKElementRelayDesign>(),
         Maker<TTOLKElementRPulse>(),   Maker<TTOLKElementRoll6>(),     Maker<TTOLKElementRollDesign>(),
-        Maker<TTOLKElementDimm1>(),    Maker<TTOLKElementValve>(),     Maker<TTOLKElementLuvo>(),
+        Maker<TTOLKElementDimm1>(),    Maker<TTOLKElementValve>(),
     };
     TTOLKElement reference(nullptr, ectUnknown);
     for (size_t i = 0; i < families.size(); ++i) {
@@ -105,6 +105,22 @@ TEST(FamilyElements, FreshRegulatorTakesTheFirstCallsOfAFreshDevice) {
     EXPECT_EQ(e.MemConfig.DataAllocType, 256);
     EXPECT_EQ(e.GetFWParams(true), reference.GetFWParams(true) | 0x200u);
     EXPECT_EQ(e.TreeCacheUpdate(-1), reference.TreeCacheUpdate(-1));
+}
+
+// The first-generation presence and light sensor never repeats and takes the other first calls
+// as the common element does.
+TEST(FamilyElements, FreshFirstGenerationSensorTakesTheFirstCallsOfAFreshDevice) {
+    TTOLKElementLuvo e(nullptr, ectUnknown);
+    TTOLKElement reference(nullptr, ectUnknown);
+    e.ID = reference.ID = 0x952340;
+    e.IDNum = reference.IDNum = 1;
+    e.ObjNum = reference.ObjNum = 3;
+    EXPECT_EQ(e.CheckObjectCount(true, true, true), reference.CheckObjectCount(true, true, true));
+    EXPECT_EQ(e.CheckAdvanceFnc(1, 0), reference.CheckAdvanceFnc(1, 0));
+    EXPECT_EQ(e.GetFWParams(true), reference.GetFWParams(true) & ~0x200u);
+    EXPECT_EQ(e.FWAblePNEdit, 0u);
+    EXPECT_EQ(e.TreeCacheUpdate(-1), reference.TreeCacheUpdate(-1));
+    EXPECT_EQ(e.EIOValue, eioElement);
 }
 
 // The data node and the floor-heating regulator take the first calls of a fresh device as the

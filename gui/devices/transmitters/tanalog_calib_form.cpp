@@ -544,7 +544,7 @@ bool TTAnalogCalibForm::eventFilter(QObject* watched, QEvent* event) {
         DevStateLabel->show();
         return true;
     }
-    if ((watched == ExportGrid->viewport() && dbl) || (watched == ExportGrid && event->type() == QEvent::Leave)) {
+    if (ExportGrid && ((watched == ExportGrid->viewport() && dbl) || (watched == ExportGrid && event->type() == QEvent::Leave))) {
         ExportGrid->hide();
         return true;
     }

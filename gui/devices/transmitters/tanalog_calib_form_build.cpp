@@ -92,6 +92,7 @@ QWidget* TTAnalogCalibForm::BuildRefGroup() {
     RefGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     RefGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     RefGrid->verticalHeader()->hide();
+    RefGrid->setWordWrap(false);
     RefGrid->setMinimumSize(kRefGridMinWidth, kRefGridMinHeight);
     connect(RefGrid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int column) { RefGrid->resizeColumnToContents(column); });

@@ -22,6 +22,8 @@
 #include "core/model/program_context.h"
 #include "core/model/sub_channel.h"
 #include "gui/devices/transmitters/tanalog_calib_form.h"
+#include "gui/setup/pamet_edit_form.h"
+#include "tests/gui/support/dialog_checks.h"
 #include "core/model/language.h"
 #include "tests/support/source_paths.h"
 
@@ -194,6 +196,24 @@ TEST_F(TAnalogCalibFormTest, ExportOfNoPointAndOfTheDemonstrationPoints) {
     EXPECT_EQ(Lines(text), 16);
     EXPECT_TRUE(text.startsWith("ID/CH: 2A0011/0  "));
     EXPECT_EQ(text.count('\t'), 15 * 27);
+}
+
+// The memory editor changes the coefficients of the local image only; the rest is the device's.
+TEST_F(TAnalogCalibFormTest, HexEditTakesBackOnlyTheCoefficients) {
+    OpenAndRead();
+    form->ShowDeveloperView();
+    ASSERT_TRUE(form->HexEditButton->isVisible());
+    WhenTheDialogOpens<TPametEditForm>([](TPametEditForm& editor) {
+        editor.SGData->item(4, 1)->setText("34");  // C0 low byte (address 64)
+        editor.SGData->item(4, 2)->setText("12");
+        editor.SGData->item(0, 1)->setText("AA");  // a raw reading (address 0)
+        editor.OKButton->click();
+    });
+    form->HexEditButton->click();
+    EXPECT_EQ(t.ImageWord(64), 0x1234);
+    EXPECT_EQ(t.ImageWord(0), 49273) << "the readings stay as read";
+    EXPECT_EQ(t.input.Word(64), 0xD337) << "nothing is sent before Write";
+    EXPECT_EQ(Cell(form->CalGrid, 1, 1), "0x1234");
 }
 
 TEST_F(TAnalogCalibFormTest, MissingChannelEndsWithInternalError) {

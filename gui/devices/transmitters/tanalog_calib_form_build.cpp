@@ -27,8 +27,9 @@ constexpr int kRawColumnWidth = 90;
 constexpr int kRefGridMinWidth = 520;
 constexpr int kRefGridMinHeight = 180;
 
-// A grid whose first row and column hold its headers, as fixed cells.
-QTableWidget* FixedGrid(QWidget* parent, const char* name, int rows, int columns) {
+// A grid whose first row and column hold its headers, as fixed cells, sized for all its rows
+// and columns so that none is cut off.
+QTableWidget* FixedGrid(QWidget* parent, const char* name, int rows, int columns, int firstWidth, int otherWidth) {
     auto* g = Named(new QTableWidget(rows, columns, parent), name);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
@@ -37,16 +38,14 @@ QTableWidget* FixedGrid(QWidget* parent, const char* name, int rows, int columns
     g->setFocusPolicy(Qt::NoFocus);
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return g;
-}
-
-// The grid's height and width for all its rows and columns, so none is cut off.
-void FitGrid(QTableWidget* g) {
+    g->setColumnWidth(0, firstWidth);
+    for (int c = 1; c < columns; ++c) g->setColumnWidth(c, otherWidth);
     int width = 2 * g->frameWidth();
-    for (int c = 0; c < g->columnCount(); ++c) width += g->columnWidth(c);
+    for (int c = 0; c < columns; ++c) width += g->columnWidth(c);
     int height = 2 * g->frameWidth();
-    for (int r = 0; r < g->rowCount(); ++r) height += g->rowHeight(r);
+    for (int r = 0; r < rows; ++r) height += g->rowHeight(r);
     g->setFixedSize(width, height);
+    return g;
 }
 
 QCheckBox* Check(QWidget* parent, const char* name, const char* text = "") {
@@ -181,10 +180,7 @@ QWidget* TTAnalogCalibForm::BuildRefPanel() {
 QWidget* TTAnalogCalibForm::BuildCalGroup() {
     CalGroup = Named(new QGroupBox(this), "CalGroup");
     auto* column = new QVBoxLayout(CalGroup);
-    CalGrid = FixedGrid(CalGroup, "CalGrid", kCalGridRows, kCalGridColumns);
-    CalGrid->setColumnWidth(0, kCalFirstColumnWidth);
-    for (int c = 1; c < kCalGridColumns; ++c) CalGrid->setColumnWidth(c, kCalColumnWidth);
-    FitGrid(CalGrid);
+    CalGrid = FixedGrid(CalGroup, "CalGrid", kCalGridRows, kCalGridColumns, kCalFirstColumnWidth, kCalColumnWidth);
     column->addWidget(CalGrid);
     auto* buttons = new QHBoxLayout;
     UlowCheck = Check(CalGroup, "UlowCheck");
@@ -211,10 +207,7 @@ QWidget* TTAnalogCalibForm::BuildCalGroup() {
 QWidget* TTAnalogCalibForm::BuildRawGroup() {
     RawGroup = Named(new QGroupBox(this), "RawGroup");
     auto* column = new QVBoxLayout(RawGroup);
-    RawGrid = FixedGrid(RawGroup, "RawGrid", kRawGridSize, kRawGridSize);
-    RawGrid->setColumnWidth(0, kRawFirstColumnWidth);
-    for (int c = 1; c < kRawGridSize; ++c) RawGrid->setColumnWidth(c, kRawColumnWidth);
-    FitGrid(RawGrid);
+    RawGrid = FixedGrid(RawGroup, "RawGrid", kRawGridSize, kRawGridSize, kRawFirstColumnWidth, kRawColumnWidth);
     column->addWidget(RawGrid);
     SetupLabel = Named(new QLabel(RawGroup), "SetupLabel");
     SetupLabel->setWordWrap(true);

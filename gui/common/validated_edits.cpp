@@ -14,6 +14,8 @@ std::string EditText(const QLineEdit* edit) {
     return edit->text().toStdString();
 }
 
+}  // namespace
+
 // Shows the user which edit holds what could not be read.
 void MarkFailedEdit(QLineEdit* edit) {
     edit->selectAll();
@@ -25,8 +27,6 @@ void SetEditBackground(QLineEdit* edit, bool valid) {
     palette.setColor(QPalette::Base, valid ? QApplication::palette(edit).color(QPalette::Base) : QColor(Qt::red));
     edit->setPalette(palette);
 }
-
-}  // namespace
 
 bool EditTextToSeconds(QLineEdit* edit, double& seconds) {
     if (edit == nullptr) return false;

@@ -6,6 +6,11 @@ class QLineEdit;
 // number, each selects the whole text of the edit, focuses it and returns false,
 // leaving the value as it was (EditFloatInRange sets its fallback value).
 
+// Selects the whole text of the edit and focuses it: the user sees what could not be read.
+void MarkFailedEdit(QLineEdit* edit);
+// Red behind a value that cannot be taken, the window colour otherwise.
+void SetEditBackground(QLineEdit* edit, bool valid);
+
 // "h:m:s", "m:s" or "s" as seconds.
 bool EditTextToSeconds(QLineEdit* edit, double& seconds);
 // A percentage as a dimmer level 0..200.

@@ -30,4 +30,6 @@ struct TTAnalogMeasSetup {
     // "0AFEA0", the control and setup bytes, the trigger delay (10 when none is chosen) and
     // the lock time (600 when none is chosen) low byte first, "0000": hexadecimal text.
     std::string CommandText() const;
+
+    bool operator==(const TTAnalogMeasSetup&) const = default;
 };

@@ -246,9 +246,14 @@ void TTAnalogServiceProtocol::ReadFromDevice() {
 }
 
 bool TTAnalogServiceProtocol::CoefficientsKnown() const {
-    for (int32_t i = 0; i < kTAnalogCoefficientCount; ++i)
-        if (Cal.ReadSlaveValue(TTAnalogCalibration::kCoefficientsOffset + 2 * i, 2) > 0) return true;
-    return false;
+    // Each of the two blocks the write sends must hold something: a read that brought block 8
+    // but not block 9 would otherwise put zeros over C4-C7 (the factory set has none zero).
+    const auto blockHolds = [this](int32_t first) {
+        for (int32_t i = first; i < first + 4; ++i)
+            if (Cal.ReadSlaveValue(TTAnalogCalibration::kCoefficientsOffset + 2 * i, 2) > 0) return true;
+        return false;
+    };
+    return blockHolds(0) && blockHolds(4);
 }
 
 bool TTAnalogServiceProtocol::WriteToDevice() {
@@ -277,18 +282,20 @@ void TTAnalogServiceProtocol::Release() {
     Cal.CalObject->MemStateState = kObjectCommand;
 }
 
-bool TTAnalogServiceProtocol::WaitIdle(IPumpPort& pump) {
-    for (uint32_t waited = 0; !Idle() && waited < kReleaseWaitMs; waited += kTickMs) pump.PumpFor(kTickMs);
+bool TTAnalogServiceProtocol::WaitIdle(IPumpPort& pump, uint32_t& waited) {
+    for (; !Idle() && waited < kReleaseWaitMs; waited += kTickMs) pump.PumpFor(kTickMs);
     return Idle();
 }
 
 bool TTAnalogServiceProtocol::Close(IPumpPort& pump) {
     if (!Cal.CalObject) return false;
     MEASCmdString.clear();
+    // Both waits share one budget: a silent device keeps the user no longer than that.
+    uint32_t waited = 0;
     // A reply still under way would put its follow-up command over the release.
-    WaitIdle(pump);
+    WaitIdle(pump, waited);
     Release();
-    const bool taken = WaitIdle(pump);
+    const bool taken = WaitIdle(pump, waited);
     Cal.CalObject->CMD.clear();
     return taken;
 }

@@ -77,8 +77,9 @@ public:
     // Read from device: everything read again.
     void ReadFromDevice();
     // Write to device: C0-C3, then C4-C7, then everything read back. Refused (false, with the
-    // reason in Message) while the coefficients of the service memory are all zero: never
-    // read, or a blank device; the write would put zeros over the device's calibration.
+    // reason in Message) while either coefficient block of the service memory is all zero:
+    // never read (or only in part), or a blank device; the write would put zeros over the
+    // device's calibration.
     bool WriteToDevice();
     bool CoefficientsKnown() const;
     // The measurement group's Write: its command is sent at the next idle tick.
@@ -90,7 +91,7 @@ public:
     // The release command: the measurement control back to 0 (START and LOCK off), the rest of
     // the setup as the memory holds it.
     void Release();
-    // Closing: waits for what is pending, sends the release, waits for it (each at most
+    // Closing: waits for what is pending, sends the release, waits for it (together at most
     // kReleaseWaitMs, pumping the program) and clears the command. True when the device took it.
     bool Close(IPumpPort& pump);
 
@@ -121,5 +122,5 @@ private:
     void StorePoint(const TTAnalogRefType& type);
     void ReadReferences(const TTAnalogRefType& type);
     void WriteCoefficients(size_t first, uint8_t blockAddress);
-    bool WaitIdle(IPumpPort& pump);
+    bool WaitIdle(IPumpPort& pump, uint32_t& waited);
 };

@@ -15,84 +15,12 @@
 #include "core/devices/transmitters/tanalog_service_protocol.h"
 #include "core/model/hex_texts.h"
 #include "core/model/object.h"
+#include "tests/core/devices/transmitters/analog_rig.h"
 #include "tests/core/radio/object_fixture.h"
-#include "tests/core/radio/session_rig.h"
-#include "tests/sim/sim_analog_input.h"
-#include "tests/sim/sim_device_objects.h"
-#include "tests/support/test_context.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
-
-constexpr int32_t kValueObjType = 84;
-const std::array<uint16_t, 8> kFactory{0xD337, 0x1011, 0xD339, 0xD201, 0x42EF, 0x8888, 0x0100, 0x0100};
-
-// A channel object in a session with a simulated transmitter; the protocol's timer ticks every
-// 100 ms and, as the main window does, the kernel is asked to log in whenever there is work.
-struct AnalogRig : SessionRig {
-    SimDeviceObjects objects;
-    SimAnalogInput input{[] { return TestCtx().clock->TickMs(); }};
-    TTAnalogCalibration cal{&element, nullptr};
-    TTAnalogServiceProtocol protocol{cal};
-
-    AnalogRig() {
-        dataAnswer = -1;
-        AddTestObjects(element, 1);
-        cal.CalObject = element.ObjectOfIndex(0);
-        cal.CalObject->ObjType = kValueObjType;
-        objects.objects.resize(1);
-        objects.objects[0].state = {0x18, 0x40, 0xA0, 0, 0, 14, 1, 100, 0, 0};
-        input.Attach(objects.objects[0]);
-        device.session.requestHandlers.push_back(objects.Handler());
-        input.SetCoefficients(kFactory);
-        input.SetRaw(49273, 65535, 49431, 2005);
-        // The pump of a closing dialog runs the kernel, not the protocol.
-        TestCtx().pump->onPump = [this](uint32_t ms) { RunKernel(static_cast<int>(ms)); };
-    }
-    ~AnalogRig() { TestCtx().pump->onPump = nullptr; }
-
-    void RunKernel(int ms) {
-        for (int done = 0; done < ms; done += 100) {
-            kernel->GetElementState(&element, true);
-            Run(std::min(100, ms - done));
-        }
-    }
-    // Timer ticks of the protocol for `ms`.
-    void Ticks(int ms) {
-        for (int done = 0; done < ms; done += TTAnalogServiceProtocol::kTickMs) {
-            protocol.Tick();
-            RunKernel(TTAnalogServiceProtocol::kTickMs);
-        }
-    }
-    // Ticks until `done` holds; false after `limitMs`.
-    template <typename Pred>
-    bool TicksUntil(Pred done, int limitMs = 20000) {
-        for (int ms = 0; ms < limitMs; ms += TTAnalogServiceProtocol::kTickMs) {
-            if (done()) return true;
-            Ticks(TTAnalogServiceProtocol::kTickMs);
-        }
-        return done();
-    }
-    bool Settled() { return protocol.AState == apsIdle && protocol.Idle() && protocol.MEASCmdString.empty(); }
-    bool Started() {
-        protocol.Begin();
-        return TicksUntil([&] { return protocol.AState == apsIdle && protocol.Idle(); });
-    }
-
-    // Payloads of the object commands the device took, as hexadecimal texts.
-    std::vector<std::string> ObjectCommands() const {
-        std::vector<std::string> payloads;
-        for (const std::string& f : device.Commands())
-            if (f.size() > 18 && f.substr(2, 2) == "94") payloads.push_back(f.substr(18));
-        return payloads;
-    }
-    int Count(const std::string& entry) const {
-        return static_cast<int>(std::count(input.log.begin(), input.log.end(), entry));
-    }
-    std::vector<uint8_t>& Image() { return cal.CalObject->MemSlaveData; }
-    uint16_t ImageWord(size_t at) { return static_cast<uint16_t>(Image()[at] | Image()[at + 1] << 8); }
-};
 
 TEST(TAnalogServiceProtocol, StartReadsTheServiceBlocksAndGivesTheDeviceSet) {
     AnalogRig t;
@@ -259,6 +187,31 @@ TEST(TAnalogServiceProtocol, WriteRefusedWhileTheCoefficientsWereNeverRead) {
     EXPECT_TRUE(u.protocol.WriteToDevice());
 }
 
+// A read that brought block 8 but not block 9: the new set's C4-C7 would be the image's zeros.
+TEST(TAnalogServiceProtocol, WriteRefusedUntilBothCoefficientBlocksHoldSomething) {
+    struct Case {
+        size_t zeroFrom, zeroTo;  // image bytes cleared after the read
+        bool allowed;
+    };
+    const Case cases[] = {{72, 80, false}, {64, 72, false}, {64, 80, false}, {64, 70, true}, {80, 80, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zeroFrom);
+        AnalogRig t;
+        ASSERT_TRUE(t.Open());
+        ASSERT_TRUE(t.Started());
+        std::fill(t.Image().begin() + static_cast<std::ptrdiff_t>(c.zeroFrom),
+                  t.Image().begin() + static_cast<std::ptrdiff_t>(c.zeroTo), 0);
+        t.input.log.clear();
+        EXPECT_EQ(t.protocol.WriteToDevice(), c.allowed);
+        t.protocol.AState = apsWriteLow;
+        t.Ticks(1000);
+        EXPECT_EQ(t.Count("write 9"), c.allowed ? 1 : 0);
+        if (!c.allowed) {
+            for (size_t i = 0; i < 8; ++i) EXPECT_EQ(t.input.Word(64 + 2 * i), kFactory[i]) << "device C" << i;
+        }
+    }
+}
+
 TEST(TAnalogServiceProtocol, SilentDeviceLeavesTheImageZeroAndTheWriteRefused) {
     AnalogRig t;
     ASSERT_TRUE(t.Open());
@@ -284,6 +237,21 @@ TEST(TAnalogServiceProtocol, CloseReleasesTheMeasurementLock) {
     EXPECT_EQ(t.input.Word(132), 0xFFFF);
     const std::vector<std::string> sent = t.ObjectCommands();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "000AFEA000820200FFFF0000"), sent.end());
+    EXPECT_TRUE(t.cal.CalObject->CMD.empty());
+}
+
+// A device that stopped answering with a read under way: closing gives up after 4 s in all.
+TEST(TAnalogServiceProtocol, CloseFromASilentDeviceEndsWithinFourSeconds) {
+    AnalogRig t;
+    ASSERT_TRUE(t.Open());
+    ASSERT_TRUE(t.Started());
+    t.device.session.refusal = SimDeviceSession::Refusal::Silent;
+    t.protocol.ReadFromDevice();
+    t.Ticks(200);
+    ASSERT_FALSE(t.protocol.Idle());
+    const uint32_t before = TestCtx().clock->TickMs();
+    EXPECT_FALSE(t.protocol.Close(*TestCtx().pump));
+    EXPECT_LE(TestCtx().clock->TickMs() - before, TTAnalogServiceProtocol::kReleaseWaitMs);
     EXPECT_TRUE(t.cal.CalObject->CMD.empty());
 }
 

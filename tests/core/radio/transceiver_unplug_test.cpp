@@ -220,7 +220,9 @@ TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
         ASSERT_TRUE(link.Plug());
         if (GetParam() == Kind::Pty) PointLinkAtThePty(linkPath, link);
         EXPECT_GT(kernel.Open(false), 0);
-        if (GetParam() == Kind::Tcp) EXPECT_EQ(link.Connections(), 2);
+        if (GetParam() == Kind::Tcp) {
+            EXPECT_EQ(link.Connections(), 2);
+        }
         // Opened again means identified again: the open reads every register afresh.
         EXPECT_TRUE(kernel.Opened());
         EXPECT_EQ(kernel.GetDeviceID(), 0x0A0B0C);

@@ -46,7 +46,9 @@ TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
         ASSERT_FALSE(raw.empty());
         EXPECT_EQ(text.find('%'), std::string::npos) << text;
         EXPECT_NE(text.find(c.place), std::string::npos) << text;
-        if (c.readAll) EXPECT_NE(text.find("6 of 13"), std::string::npos) << text;
+        if (c.readAll) {
+            EXPECT_NE(text.find("6 of 13"), std::string::npos) << text;
+        }
         texts.insert(text);
     }
     EXPECT_EQ(texts.size(), std::size(cases)) << "no two failures read alike";

@@ -149,6 +149,8 @@ TEST(TcpTransport, GarbageFromThePeerIsSkippedAndAnsweredWhereDue) {
     EXPECT_TRUE(rig.Sent(":M!\r")) << "the bad checksum is answered '!'";
 }
 
+// The cut frame is never dispatched; the closed connection is noticed at once, opened once more
+// and, with nobody listening, given up as lost (-5).
 TEST(TcpTransport, PeerClosingMidFrameNeitherCrashesNorHangs) {
     TcpRig rig;
     ASSERT_GT(rig.Open(), 0);
@@ -156,12 +158,11 @@ TEST(TcpTransport, PeerClosingMidFrameNeitherCrashesNorHangs) {
     rig.link.CloseConnection();
     rig.link.StopListening();
     rig.Run(200);
-    ASSERT_EQ(rig.drv.SendPacket(2, "0102", 100, 0), 1);
-    rig.Run(12000);
-    EXPECT_NE(rig.Slot(2).OutFrameState.load(), kFrameSend);
-    EXPECT_EQ(rig.data.RxBuf, ":S06") << "the cut frame waits for the rest and is never dispatched";
-    EXPECT_EQ(rig.drv.Close(true), 1);
-    EXPECT_EQ(rig.drv.DrvState(), dstClosed);
+    EXPECT_TRUE(rig.data.GoReopen.load()) << "the reopen rule took over at once";
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.drv.DrvState() == dstError; }, 2000));
+    EXPECT_EQ(rig.data.ErrCode, -5);
+    EXPECT_EQ(rig.drv.IdTCPClient, nullptr);
+    EXPECT_EQ(rig.drv.SendPacket(2, "0102", 100, 0), -1) << "nothing is taken to send over a lost connection";
 }
 
 TEST(TcpTransport, ReceiptFollowsUnansweredRadioFramesWhileLatencyIsBelowTheLimit) {

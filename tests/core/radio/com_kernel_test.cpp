@@ -86,7 +86,9 @@ TEST_P(KernelTransports, SilentSlotOneIsReopenedByTheMonitorAfter16To32Seconds) 
 INSTANTIATE_TEST_SUITE_P(PtyAndTcp, KernelTransports, testing::Values(Kind::Pty, Kind::Tcp),
                          [](const auto& info) { return info.param == Kind::Pty ? "Pty" : "Tcp"; });
 
-TEST(ComKernel, PeerThatClosesIsReopenedByTheMonitorAndEndsInErrorWhenGone) {
+// The peer closes and does not listen any more: noticed at once, opened once more after the
+// driver's pause, then given up as a lost connection, not after the pipe's or the monitor's time-outs.
+TEST(ComKernel, PeerThatClosesIsNoticedAtOnceAndEndsInConnectionLostWhenGone) {
     KernelRig rig(Kind::Tcp);
     TRF868ComKernel& k = *rig.kernel;
     ASSERT_GT(k.Open(false), 0);
@@ -94,9 +96,9 @@ TEST(ComKernel, PeerThatClosesIsReopenedByTheMonitorAndEndsInErrorWhenGone) {
     rig.link.SendRaw(":S06");
     rig.link.CloseConnection();
     rig.link.StopListening();
-    ASSERT_TRUE(rig.RunUntil([&] { return k.LastDrvState == dstError; }, 10000));
-    EXPECT_EQ(k.LastErrCode, -2);
-    EXPECT_EQ(rig.statuses.back(), std::make_pair(dstError, -2));
+    ASSERT_TRUE(rig.RunUntil([&] { return k.LastDrvState == dstError; }, 2000));
+    EXPECT_EQ(k.LastErrCode, -5);
+    EXPECT_EQ(rig.statuses.back(), std::make_pair(dstError, -5));
 }
 
 struct OpenFailureCase {

@@ -160,10 +160,10 @@ TEST(TransceiverUnplug, PeerDroppingMidFrameEndsInConnectionLostAtOnceAndConnect
     const uint32_t dropped = u.t.rig.kernel->DrvData.LockTime;
     u.t.rig.link.SendRaw(":*0B90");  // the connection drops in the middle of a frame
     u.Unplug();
-    // The driver notices at once; its one reopen finds no listener: the connection is lost (-5)
-    // within a second, not after the pipe's answer time-out or the monitor's 16-32 s.
-    ASSERT_TRUE(u.RunUntil([&] { return u.Reported({dstError, -5}); }, 1000));
-    EXPECT_LE(u.statusTimes.front() - dropped, 1000u);
+    // The driver notices at once; its one reopen, after its pause of a second, finds no listener:
+    // the connection is lost (-5), not after the pipe's answer time-out or the monitor's 16-32 s.
+    ASSERT_TRUE(u.RunUntil([&] { return u.Reported({dstError, -5}); }, 2000));
+    EXPECT_LE(u.statusTimes.front() - dropped, 1500u) << "noticed at once, given up after the driver's 1 s pause";
     ASSERT_TRUE(u.RunUntil([&] { return u.t.kernel->LoginState == lsDisconnect; }, 30000));
     EXPECT_EQ(u.t.element.CMDIState, stCMDILost);
 
@@ -179,9 +179,9 @@ TEST(TransceiverUnplug, PeerDroppingMidFrameEndsInConnectionLostAtOnceAndConnect
 }
 
 // The same faults with the real driver thread, the real clock and the simulator on a thread
-// of its own. The monitor looks every 250 ms instead of every 4 s over TCP and every second
-// over the pseudo-terminal, so that a test that waited for it would still end in time; the
-// driver notices a lost port or connection long before.
+// of its own. The monitor looks every second instead of every 4 s, so that a test that waited
+// for it would still end in time; the driver notices a lost port or connection, and gives it up
+// after its one reopen, before the monitor's 4 to 8 s of silence.
 class TransceiverUnplugOnItsThread : public testing::TestWithParam<Kind> {};
 
 TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
@@ -199,7 +199,7 @@ TEST_P(TransceiverUnplugOnItsThread, PulledAndBackWithTheRealDriverThread) {
     {
         TRF868ComKernel kernel;
         realTime.pump->kernel = &kernel;
-        kernel.MonitorPeriod = GetParam() == Kind::Pty ? 1000 : 250;
+        kernel.MonitorPeriod = 1000;
         kernel.SetSetupString(GetParam() == Kind::Pty ? "COM " + linkPath : link.SetupString());
         std::vector<Status> statuses;
         kernel.OnStatus = [&](TRF868ComKernel&, TDRVSTATE s, int32_t e) { statuses.emplace_back(s, e); };

@@ -8,11 +8,17 @@
 #include "core/model/language.h"
 #include "core/model/text_helpers.h"
 #include "core/radio/com_drv_data.h"
+#include "core/model/language_document.h"
+#include "core/model/program_context.h"
+#include "tests/support/english_language.h"
 #include "tests/support/test_context.h"
 
 namespace {
 
 TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
+    std::string error;
+    Ctx().lngDocument = EnglishLanguageFile(error);
+    ASSERT_NE(Ctx().lngDocument, nullptr) << error;
     const struct {
         int32_t errCode;
         const char* setup;

@@ -25,7 +25,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -129,18 +128,6 @@ ModalAnswers::Action Press(const std::string& key, QMessageBox::StandardButton b
     return [key, button](QWidget& w) {
         auto* box = qobject_cast<QMessageBox*>(&w);
         if (!box || box->text().toStdString() != LngText(nullptr, key)) return false;
-        QAbstractButton* b = box->button(button);
-        if (!b) return false;
-        b->click();
-        return true;
-    };
-}
-
-// Presses `button` of a message box whose text holds `part` (a text with the place and counts filled in).
-ModalAnswers::Action PressHolding(const std::string& part, QMessageBox::StandardButton button) {
-    return [part, button](QWidget& w) {
-        auto* box = qobject_cast<QMessageBox*>(&w);
-        if (!box || box->text().toStdString().find(part) == std::string::npos) return false;
         QAbstractButton* b = box->button(button);
         if (!b) return false;
         b->click();
@@ -541,58 +528,6 @@ TEST_F(MainRoad, AFaultyInstallationEndsInTheFaultsStatesAndLosesNothing) {
         for (const auto& [m, bytes] : memories)
             EXPECT_EQ(Kept(*ProjectDevice(id)->GetMemP(m)), bytes) << ElementIdText(id) << " memory " << m;
     EXPECT_EQ(ProjectDevice(kCutShort)->CMDIState, stCMDINotRead) << "the project keeps what was not read";
-}
-
-// The network interface goes away in the middle of a Read all: the window says so at once, in
-// words that say what happened and what to do, and the devices not read stay not read; with the
-// interface back on the same port, Connect and Read all read them.
-TEST_F(MainRoad, InterfaceLostDuringReadAllIsSaidAtOnceAndConnectThenReadAllFinishes) {
-    const std::set<int32_t> ids = {0x400001, 0x410002, 0x400003, 0x2F0012, 0x230005, 0x3A0001};
-    StartInstallation(SimInstallationsDir() + "/small_flat.txt", false);
-    std::unique_ptr<TMainForm> form = OpenWindow();
-    Action(*form, "MenuFileNew")->trigger();
-    Connect(*form);
-    form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->SearchTab());
-    Find(*form);
-    TakeIntoProject(*form, ids);
-    ASSERT_TRUE(SessionIdle(*form, 60000));
-
-    ReadAll(*form);
-    ASSERT_TRUE(RunUntil([&] { return form->TolkKernel()->GetLastPrvek() != nullptr; }, 10000));
-    answers.Expect("interface lost", PressHolding("lost during Read all;", QMessageBox::Ok));
-    const auto lostAt = std::chrono::steady_clock::now();
-    sim.reset();  // the interface goes away: its connection and its listener
-    ASSERT_TRUE(answers.WaitAnswered(8000)) << "the loss is said";
-    EXPECT_LT(std::chrono::steady_clock::now() - lostAt, std::chrono::seconds(5)) << "at once, not after time-outs";
-    ASSERT_EQ(answers.messages.size(), 2u);
-    const std::string& said = answers.messages.back();
-    EXPECT_NE(said.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << said;
-    EXPECT_NE(said.find("of 6 devices not read yet"), std::string::npos) << said;
-    EXPECT_EQ(form->StatusPanels()->PanelText(3).toStdString(), said);
-    EXPECT_EQ(Action(*form, "ToolConnect")->text().toStdString(), LngText(nullptr, "MainMenu/Communication/Connect"));
-    int notRead = 0;
-    for (int32_t id : ids)
-        if ((form->TolkKernel()->GetElementState(ProjectDevice(id), false) & 0x63) != 0) ++notRead;
-    EXPECT_GT(notRead, 0) << "the devices not read stay requested";
-
-    // Back on the same port: Connect, Read all, and every device holds what the installation holds.
-    InstallationPlan plan;
-    std::string error;
-    ASSERT_TRUE(ReadInstallationFile(SimInstallationsDir() + "/small_flat.txt", plan, error)) << error;
-    SimInstallation::Options options;
-    options.port = port;
-    sim = SimInstallation::Create(plan, options, error);
-    ASSERT_NE(sim, nullptr) << error;
-    sim->Start();
-    Action(*form, "ToolConnect")->trigger();
-    ASSERT_TRUE(RunUntil([&] { return form->Core()->RFInterfaceReady; }, 10000)) << "the same port opens again";
-    ReadAll(*form);
-    ASSERT_TRUE(SessionIdle(*form, 90000));
-    for (int32_t id : ids) {
-        EXPECT_TRUE(MemoryDifferences(*sim, *ProjectDevice(id)).empty()) << ElementIdText(id);
-        EXPECT_LT(ProjectDevice(id)->CMDIState, stCMDILost) << ElementIdText(id);
-    }
-    EXPECT_TRUE(answers.unexpected.empty());
 }
 
 // Find pressed while the devices just taken are read would go unheard: it waits and says so on

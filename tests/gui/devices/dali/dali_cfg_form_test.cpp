@@ -109,7 +109,8 @@ TEST_F(DaliCfgFormTest, OfflineThereIsNoSearchPanelAndNothingIsSent) {
     QApplication::processEvents();
     EXPECT_TRUE(online.SensPanel->isVisible());
     EXPECT_FALSE(offline.SensPanel->isVisible());
-    EXPECT_LE(offline.height(), online.height() - online.SensPanel->height())
+    // Measured by what each asks for: a window taller than the test's screen is cut to it.
+    EXPECT_LE(offline.sizeHint().height(), online.sizeHint().height() - online.SensPanel->height())
         << "the dialog is shorter by the search panel";
     // The lamp page stands in its place, with the bus as a tree.
     const auto* tree = offline.tsSvetlo->findChild<QTreeWidget*>("LampEditTree");

@@ -45,6 +45,8 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
             // A step that runs already, or a project being read, refreshes later by itself.
             if (RefreshTimer.Enabled) RefreshTimerTimer();
             shell_.SetStatusText(kStatusPanelSetup, transceiver_->GetSetupString());
+            // A failure said before this connection is over.
+            shell_.SetStatusText(kStatusPanelLog, "");
             break;
         case dstClosed:
         case dstError:

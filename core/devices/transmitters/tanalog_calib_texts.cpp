@@ -86,7 +86,9 @@ std::string TAnalogCoefficientChangeText(int32_t oldValue, int32_t newValue) {
 }
 
 TTAnalogRawGridTexts TAnalogRawGridTexts(const TTAnalogCalibration& cal, const std::string& overRange) {
-    TTAnalogRawGridTexts g{};
+    // Not value-initialised with {}: the strings start empty anyway, and that form of the
+    // initialisation crashes the fuzz build's compiler (clang 14 at -O1 with the sanitizers).
+    TTAnalogRawGridTexts g;
     const std::optional<double> reference = cal.ReferenceVoltage();
     g[0] = {reference ? Num(*reference) + " V" : "-", "RAW [hex]",    "U_ADC [V]",   "Val (old Cx)",
             "Val (new Cx)",                         "Val (old Cx)", "Val (new Cx)"};

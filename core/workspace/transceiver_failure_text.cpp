@@ -36,7 +36,8 @@ std::string TransceiverPlace(const std::string& setupString) {
         if (!tcp.host.empty()) return tcp.host + ":" + std::to_string(tcp.port);
     } else if (setupString.rfind("COM ", 0) == 0) {
         const std::string port = SerialPortText(std::string_view(setupString).substr(4));
-        if (!port.empty()) return port;
+        // A port given by its number is named as the user typed it ("COM 3"), a device path as it is.
+        if (!port.empty()) return port.find('/') == std::string::npos ? "COM " + port : port;
     }
     return setupString;
 }

@@ -35,6 +35,7 @@ TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
         {-4, "TCP 10.0.0.9:9600", kOpenFailNone, false, "Messages/ConnectPipeRefused", "10.0.0.9:9600"},
         {-5, "TCP 10.0.0.9:9600", kOpenFailNone, false, "Messages/ConnectionLost", "10.0.0.9:9600"},
         {-5, "COM /dev/ttyUSB0", kOpenFailNone, true, "Messages/ConnectionLostReadAll", "/dev/ttyUSB0"},
+        {-2, "COM 3", kOpenFailNone, false, "Messages/ConnectPortUnavailable", "port COM 3 "},
         {0, "COM /dev/ttyUSB0", kOpenFailNone, false, "Messages/NoConnect", ""},
     };
     std::set<std::string> texts;

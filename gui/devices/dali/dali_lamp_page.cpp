@@ -123,7 +123,8 @@ void TDaliLampPage::BuildTree() {
     LampEditTree->setObjectName("LampEditTree");
     LampEditTree->setHeaderHidden(true);
     LampEditTree->setColumnCount(1);
-    LampEditTree->setMinimumWidth(kTreeWidth / 2);
+    // Wide enough for a group caption ("(G0 Group) AC0: Channel 1"); the splitter only shares what is left.
+    LampEditTree->setMinimumWidth(kTreeWidth);
     LampEditTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LampEditTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { SelectLampNode(NodeData(item)); });

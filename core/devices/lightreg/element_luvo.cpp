@@ -6,6 +6,7 @@
 
 #include "core/devices/actors/actor_link_text.h"
 #include "core/devices/actors/actor_new_link.h"
+#include "core/devices/lightreg/light_sensor_panel_data.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"
@@ -214,12 +215,5 @@ int32_t TTOLKElementLuvo::GenerujSnimacPanel(TPanelHost* PPanel, TTOLKObject* AS
 int32_t TTOLKElementLuvo::UvolniSnimacPanel() { return ReleaseSensPanels(*this, SensGrafika); }
 
 int32_t TTOLKElementLuvo::ZapisSnimacData(TTOLKObject* ASensObj, TTOLKTxRec* ATxRec) {
-    if (ISensPanel* panel = SensGrafika.Panel()) {
-        panel->TxRecUpdate(ASensObj, ATxRec);
-    } else {
-        TUniSensGrafika::TxRecNew(ASensObj, ATxRec);
-        if (ASensObj && ATxRec && ASensObj->ObjType == kObjPir)
-            if (uint8_t* d = ATxRec->Data()) d[4] = 0;
-    }
-    return 1;
+    return WriteLightSensorPanelData(SensGrafika, ASensObj, ATxRec, kObjPir);
 }

@@ -59,9 +59,8 @@ void FillOnce(QComboBox* combo, const std::vector<ComboListItem>& items, const L
     combo->setToolTip(Q(LngText(lng, hint)));
 }
 
-void Select(QComboBox* combo, int data) {
-    if (ComboSelectData(combo, data) < 0) combo->setCurrentIndex(-1);
-}
+// A value the list has no item for is shown as its number ("(255)"), never as an empty box.
+void Select(QComboBox* combo, int data) { ComboSelectOrInsertData(combo, data, QStringLiteral("(%1)").arg(data)); }
 
 // The lamp-state glyphs: a green dot for a lamp without error, a red cross for an error, a grey
 // question mark while the state is not known.

@@ -122,6 +122,14 @@ TEST_F(DaliAcConfigForm, PowerOnGroupShowsAndChangesTheWord) {
     GrDaliAcCfgUpdate(&ac, group);
     EXPECT_TRUE(timer->isHidden());
     EXPECT_EQ(timer->count(), 64) << "filled once";
+
+    // A timer byte the list has no item for (a fresh controller holds 0) shows as its number.
+    ac.DaliACObject->MemConfig[8] = 0x00;
+    ac.DaliACObject->MemConfig[9] = 0x01;
+    GrDaliAcCfgUpdate(&ac, group);
+    EXPECT_FALSE(timer->isHidden());
+    EXPECT_EQ(ComboSelectedData(timer), 0);
+    EXPECT_EQ(timer->currentText().toStdString(), "(0)");
 }
 
 TEST_F(DaliAcConfigForm, PowerOnGroupOfAShortConfigurationIsDisabled) {

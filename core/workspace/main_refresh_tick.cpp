@@ -286,14 +286,15 @@ void TMainWindowCore::WorkPanelDuty() {
 }
 
 // The end of a read-all run: one line on the status bar, and in the text log each device
-// that failed and why, then that line.
+// that failed and why, then that line. A run cut by a lost transceiver leaves the status bar
+// to the loss, which says already how many devices were left.
 void TMainWindowCore::ReadAllDuty() {
     const std::optional<TReadAllResult> result = ReadAllRun.Step(*elementsKernel_);
     if (!result) return;
     const std::string summary = result->Summary();
     for (const std::string& failure : result->failures) shell_.AddTrafficLine(failure);
     shell_.AddTrafficLine(summary);
-    shell_.SetStatusText(kStatusPanelLog, summary);
+    if (!result->transceiverClosed) shell_.SetStatusText(kStatusPanelLog, summary);
 }
 
 // A transceiver reached through a gateway's TCP pipe suspends the gateway's radio part: the

@@ -41,6 +41,7 @@ std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) 
         if (open && workLeft && !SessionRefused(d->CMDIState)) return std::nullopt;
     }
     TReadAllResult result;
+    result.transceiverClosed = !open;
     for (TTOLKElement* d : devices_) {
         const bool workLeft = (kernel.GetElementState(d, false) & kWorkToLogIn) != 0;
         if (d->CMDIState >= stCMDILost || workLeft) {

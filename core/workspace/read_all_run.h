@@ -13,6 +13,8 @@ struct TReadAllResult {
     int32_t read = 0;
     int32_t failed = 0;
     std::vector<std::string> failures;
+    // It ended with the transceiver closed: the loss was said already, with what was left.
+    bool transceiverClosed = false;
     // "Read all: devices read 5, failed 2".
     std::string Summary() const;
 };

@@ -60,6 +60,7 @@ TEST_F(ReadAllRunTest, EndsWhenEveryDeviceIsDoneAndCountsTheFailures) {
     EXPECT_EQ(result->read, 1);
     EXPECT_EQ(result->failed, 3);
     EXPECT_EQ(result->Summary(), "Read all: devices read 1, failed 3");
+    EXPECT_FALSE(result->transceiverClosed);
     ASSERT_EQ(result->failures.size(), 3u);
     EXPECT_EQ(result->failures[0].rfind("230201 ", 0), 0u) << result->failures[0];
     EXPECT_NE(result->failures[0].find(": Memory not read: channel settings (its answers came back short)"),
@@ -82,6 +83,7 @@ TEST_F(ReadAllRunTest, TransceiverClosedEndsTheRunWithTheDevicesNotReached) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->read, 2);
     EXPECT_EQ(result->failed, 2);
+    EXPECT_TRUE(result->transceiverClosed) << "the loss, said already, keeps the status bar";
     ASSERT_EQ(result->failures.size(), 2u);
     EXPECT_NE(result->failures[0].find("2A0201 "), std::string::npos);
     EXPECT_NE(result->failures[0].find("not read, the transceiver was disconnected"), std::string::npos)

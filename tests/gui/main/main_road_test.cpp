@@ -257,8 +257,9 @@ protected:
         Ctx().settingsFileName = work / "VORNA.ini";
     }
 
-    // The simulation of `file` with the device behind the hall relay added, running.
-    void StartInstallation(const std::string& file, bool withRepeatedDevice) {
+    // The simulation of `file` with the device behind the hall relay added, running; on
+    // `atPort`, or on a free port when it is 0.
+    void StartInstallation(const std::string& file, bool withRepeatedDevice, uint16_t atPort = 0) {
         InstallationPlan plan;
         std::string error;
         ASSERT_TRUE(ReadInstallationFile(file, plan, error)) << error;
@@ -272,7 +273,7 @@ protected:
             ASSERT_TRUE(ReadInstallationFile(extended, plan, error)) << error;
         }
         SimInstallation::Options options;
-        options.port = 0;
+        options.port = atPort;
         sim = SimInstallation::Create(plan, options, error);
         ASSERT_NE(sim, nullptr) << error;
         sim->Start();
@@ -576,6 +577,63 @@ TEST_F(MainRoad, FindWaitsForTheDevicesBeingRead) {
     ASSERT_TRUE(RunUntil([&] { return panel.FindButton()->isVisible(); }, 30000)) << "the search ends";
     EXPECT_TRUE(RunUntil([&] { return FindRow(*search->model(), leftText).isValid(); }))
         << "the search was heard: the device left out is found again";
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+}
+
+// The transceiver goes away while Read all runs: one message says so and how many devices are
+// left, the toolbar offers Connect again, and once the transceiver is back Connect and Read all
+// finish the work without restarting the program.
+TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectGoesOn) {
+    const std::string file = SimInstallationsDir() + "/small_flat.txt";
+    StartInstallation(file, false);
+    const std::set<int32_t> direct = {0x2F0012, 0x230005, 0x3A0001};
+    std::unique_ptr<TMainForm> form = OpenWindow();
+    Action(*form, "MenuFileNew")->trigger();
+    Connect(*form);
+    form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->SearchTab());
+    Find(*form);
+    TakeIntoProject(*form, direct);
+    ASSERT_TRUE(SessionIdle(*form, 60000)) << "the devices taken are read first";
+
+    ReadAll(*form);
+    ASSERT_TRUE(RunUntil([&] { return form->TolkKernel()->GetLastPrvek() != nullptr; }, 10000)) << "read all runs";
+    int lossMessages = 0;
+    answers.Expect("connection lost", [&](QWidget& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        if (!box) return false;
+        ++lossMessages;
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    });
+    sim.reset();
+    ASSERT_TRUE(answers.WaitAnswered(30000)) << "the loss is said";
+    const std::string said = answers.messages.back();
+    EXPECT_NE(said.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << said;
+    EXPECT_NE(said.find("Read all"), std::string::npos) << said;
+    // A second box for the same loss would come within the driver's reopen tries.
+    RunUntil([] { return false; }, 4000);
+    EXPECT_EQ(lossMessages, 1);
+    EXPECT_FALSE(form->Core()->RFInterfaceReady);
+    // Read all ends at the loss, its count in the log; the status bar keeps the loss.
+    EXPECT_EQ(form->StatusPanels()->PanelText(3).toStdString(), said);
+    EXPECT_TRUE(form->MiddlePageControl()->KomTab()->TextLog()->toPlainText().contains(
+        "Read all: devices read 0, failed 3"));
+    ASSERT_TRUE(RunUntil([&] { return Action(*form, "ToolConnect")->isEnabled(); }));
+
+    StartInstallation(file, false, port);
+    Action(*form, "ToolConnect")->trigger();
+    ASSERT_TRUE(RunUntil([&] { return form->Core()->RFInterfaceReady; }, 15000)) << "Connect reopens the same port";
+    EXPECT_EQ(form->StatusPanels()->PanelText(3).toStdString(), "") << "the failure said before is over";
+    ReadAll(*form);
+    ASSERT_TRUE(SessionIdle(*form, 60000)) << "read all ends";
+    for (int32_t id : direct) {
+        TTOLKElement* e = ProjectDevice(id);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(MemoryDifferences(*sim, *e), std::vector<std::string>{}) << ElementIdText(id);
+    }
+    EXPECT_TRUE(RunUntil(
+        [&] { return form->StatusPanels()->PanelText(3).toStdString() == "Read all: devices read 3, failed 0"; }, 10000))
+        << form->StatusPanels()->PanelText(3).toStdString();
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }
 

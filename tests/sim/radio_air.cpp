@@ -118,9 +118,11 @@ void RadioAir::SetDelay(uint32_t ms) {
     delayMs_ = ms;
 }
 
-void RadioAir::SetGarbling(int percent) {
+void RadioAir::SetGarbling(int percent) { SetGarblingPerMille(std::clamp(percent, 0, 100) * 10); }
+
+void RadioAir::SetGarblingPerMille(int perMille) {
     std::lock_guard lock(mutex_);
-    garblePercent_ = std::clamp(percent, 0, 100);
+    garblePerMille_ = std::clamp(perMille, 0, 1000);
 }
 
 void RadioAir::SetDuplication(int percent) {
@@ -134,6 +136,12 @@ void RadioAir::SeedWeather(uint32_t seed) {
 }
 
 bool RadioAir::Draw(int percent) { return percent > 0 && static_cast<int>(weather_() % 100) < percent; }
+
+// Whole percents draw as Draw does, so a seeded run given in percents repeats as before.
+bool RadioAir::DrawPerMille(int perMille) {
+    if (perMille % 10 == 0) return Draw(perMille / 10);
+    return static_cast<int>(weather_() % 1000) < perMille;
+}
 
 int RadioAir::Loss() const {
     std::lock_guard lock(mutex_);
@@ -165,7 +173,7 @@ void RadioAir::Transmit(int32_t sender, const AirMessage& message) {
     } else if (Draw(lossPercent_)) {
         record.fault = "lost";
         copies = 0;
-    } else if (Draw(garblePercent_)) {
+    } else if (DrawPerMille(garblePerMille_)) {
         record.fault = "garbled";
         if (!carried.empty()) carried.back() ^= 0xFF;
         delay = delayMs_;

@@ -82,6 +82,8 @@ public:
     // transmissions garbled (as AirFault::Kind::Garble) and duplicated; the delay applies
     // to them too. The draws follow `seed`, so a run can be repeated.
     void SetGarbling(int percent);
+    // The same in thousandths, for rarer garbling (5: one transmission in 200).
+    void SetGarblingPerMille(int perMille);
     void SetDuplication(int percent);
     void SeedWeather(uint32_t seed);
 
@@ -121,6 +123,7 @@ private:
     static Link Key(int32_t a, int32_t b) { return a < b ? Link{a, b} : Link{b, a}; }
     bool TakeFault(int32_t sender, AirFault::Kind kind, uint32_t* delayMs);
     bool Draw(int percent);
+    bool DrawPerMille(int perMille);
     std::pair<bool, int8_t> LinkOf(int32_t a, int32_t b) const;
 
     mutable std::recursive_mutex mutex_;
@@ -134,7 +137,7 @@ private:
     std::deque<AirRecord> records_;
     size_t forgottenRecords_ = 0;
     int lossPercent_ = 0;
-    int garblePercent_ = 0;
+    int garblePerMille_ = 0;
     int duplicatePercent_ = 0;
     uint32_t delayMs_ = 0;
     std::mt19937 weather_{20240611u};

@@ -12,50 +12,16 @@
 
 #include "core/devices/actors/dimm1_channel_view.h"
 #include "core/devices/actors/dimm1_pwm_period.h"
-#include "core/devices/actors/element_dimm1.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
-#include "tests/core/setup/sens_test_device.h"
-#include "tests/support/actor_device.h"
+#include "tests/core/devices/actors/dimm1_setup_fixture.h"
 
 namespace {
 
-using Cfg = std::vector<uint8_t>;
-
-// A dimmer channel: kind, enable bits, modes and manual time, ramp byte, minimum, low-level time.
-Cfg Dimmer(uint8_t enable = 0x80) { return {0x03, enable, 0x02, 0x33, 0x10, 0x00, 0x32}; }
-Cfg Dali(uint8_t enable = 0x80) { return {0x04, enable, 0x00, 0x22, 0x00, 0x00, 0x00}; }
-
-class Dimm1SetupTest : public ::testing::Test {
+class Dimm1SetupModelTest : public Dimm1SetupTest {
 protected:
-    void SetUp() override { LoadEnglishWith(""); }
-
-    static std::unique_ptr<TTOLKElementDimm1> Device(int32_t id, std::vector<Cfg> channels, Cfg config = {}) {
-        ActorDeviceSpec spec;
-        spec.id = id;
-        spec.classType = ectDimm1;
-        spec.fwVer = 0x0300;
-        spec.channels = std::move(channels);
-        spec.config = std::move(config);
-        auto e = MakeActorDevice<TTOLKElementDimm1>(spec);
-        e->MemBase.Mem[27] = 0x45;
-        e->MemBase.Mem[29] = 0x42;
-        return e;
-    }
-    // An older DALI gateway: second firmware 0x0107 in configuration bytes 2-3, each channel on
-    // DALI group n, enabled.
-    static std::unique_ptr<TTOLKElementDimm1> Gateway(int32_t id = 0x290010, size_t cfgBytes = 32) {
-        Cfg config(cfgBytes, 0);
-        config[2] = 0x01;
-        config[3] = 0x07;
-        for (size_t n = 0; n < 4 && 9 + 2 * n < cfgBytes; ++n) {
-            config[8 + 2 * n] = 0xC0;
-            config[9 + 2 * n] = static_cast<uint8_t>(0x80 + 2 * n);
-        }
-        return Device(id, {Dali(), Dali(), Dali(), Dali()}, config);
-    }
     static std::vector<int32_t> TabChannels(const TDimm1SetupModel& m) {
         std::vector<int32_t> channels;
         for (const TDimm1SetupTab& tab : m.Tabs) channels.push_back(tab.Channel);
@@ -63,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(Dimm1SetupTest, TabRowHasEnabledChannelsAndSelectsTheStartObject) {
+TEST_F(Dimm1SetupModelTest, TabRowHasEnabledChannelsAndSelectsTheStartObject) {
     auto e = Device(0x250010, {Dimmer(), Dimmer(0x00), Dimmer(), {0x00, 0x80, 0, 0, 0, 0, 0}});
     struct Case {
         int32_t start;
@@ -89,7 +55,7 @@ TEST_F(Dimm1SetupTest, TabRowHasEnabledChannelsAndSelectsTheStartObject) {
     EXPECT_EQ(empty.ShownChannel(), TDimm1SetupModel::kAllChannels);
 }
 
-TEST_F(Dimm1SetupTest, AdvanceGivesEveryChannelATabAndShowsAllChannels) {
+TEST_F(Dimm1SetupModelTest, AdvanceGivesEveryChannelATabAndShowsAllChannels) {
     auto e = Gateway();
     e->ObjectOfIndex(1)->MemConfig[1] = 0x00;
     TDimm1SetupModel m;
@@ -113,7 +79,7 @@ TEST_F(Dimm1SetupTest, AdvanceGivesEveryChannelATabAndShowsAllChannels) {
     }
 }
 
-TEST_F(Dimm1SetupTest, LowLevelTimeIsCountedExactlyOnTheTypedText) {
+TEST_F(Dimm1SetupModelTest, LowLevelTimeIsCountedExactlyOnTheTypedText) {
     struct Case {
         const char* text;
         uint32_t tenths;
@@ -132,7 +98,7 @@ TEST_F(Dimm1SetupTest, LowLevelTimeIsCountedExactlyOnTheTypedText) {
     }
 }
 
-TEST_F(Dimm1SetupTest, LowLevelTimeIsStoredHighByteFirstAndAnUnreadableOneChangesNothing) {
+TEST_F(Dimm1SetupModelTest, LowLevelTimeIsStoredHighByteFirstAndAnUnreadableOneChangesNothing) {
     auto e = Device(0x250010, {Dimmer(), Dimmer()});
     TDimm1SetupModel m;
     m.Load(*e, false, 1);
@@ -146,7 +112,7 @@ TEST_F(Dimm1SetupTest, LowLevelTimeIsStoredHighByteFirstAndAnUnreadableOneChange
     EXPECT_FALSE(m.ChangeObjConfig[0]);
 }
 
-TEST_F(Dimm1SetupTest, SpinButtonsStepTheLowLevelTimeWithinItsRange) {
+TEST_F(Dimm1SetupModelTest, SpinButtonsStepTheLowLevelTimeWithinItsRange) {
     auto e = Device(0x250010, {Dimmer()});
     TDimm1SetupModel m;
     m.Load(*e, false, 0);
@@ -164,7 +130,7 @@ TEST_F(Dimm1SetupTest, SpinButtonsStepTheLowLevelTimeWithinItsRange) {
     }
 }
 
-TEST_F(Dimm1SetupTest, OkWritesOnlyWhatWasEdited) {
+TEST_F(Dimm1SetupModelTest, OkWritesOnlyWhatWasEdited) {
     auto e = Gateway();
     const std::vector<uint8_t> base = e->MemBase.Mem;
     const std::vector<uint8_t> config = e->MemConfig.Mem;
@@ -194,7 +160,7 @@ TEST_F(Dimm1SetupTest, OkWritesOnlyWhatWasEdited) {
     EXPECT_EQ(g->MemBase.State, msRead);
 }
 
-TEST_F(Dimm1SetupTest, ChannelBytesAreWrittenOnlyAsFarAsTheObjectHoldsThem) {
+TEST_F(Dimm1SetupModelTest, ChannelBytesAreWrittenOnlyAsFarAsTheObjectHoldsThem) {
     auto e = Device(0x250010, {{0x03, 0x80, 0x02, 0x33, 0x10}});
     TDimm1SetupModel m;
     m.Load(*e, false, 0);
@@ -206,7 +172,7 @@ TEST_F(Dimm1SetupTest, ChannelBytesAreWrittenOnlyAsFarAsTheObjectHoldsThem) {
     EXPECT_EQ(e->ObjectOfIndex(0)->MemConfig, (Cfg{0x03, 0x80, 0x02, 0x33, 20}));
 }
 
-TEST_F(Dimm1SetupTest, ChannelEditsSetTheirBitsAndKeepTheOthers) {
+TEST_F(Dimm1SetupModelTest, ChannelEditsSetTheirBitsAndKeepTheOthers) {
     auto e = Device(0x250010, {{0x03, 0x9F, 0x12, 0x33, 0x10, 0x00, 0x32}});
     TDimm1SetupModel m;
     m.Load(*e, false, 0);
@@ -224,7 +190,7 @@ TEST_F(Dimm1SetupTest, ChannelEditsSetTheirBitsAndKeepTheOthers) {
     EXPECT_EQ(m.ChannelCfgShadow[0][1], 0xBF);
 }
 
-TEST_F(Dimm1SetupTest, DaliChannelKeepsItsFlagsAndAddressInTheConfigurationMemory) {
+TEST_F(Dimm1SetupModelTest, DaliChannelKeepsItsFlagsAndAddressInTheConfigurationMemory) {
     auto e = Gateway();
     TDimm1SetupModel m;
     m.Load(*e, false, 1);
@@ -249,7 +215,7 @@ TEST_F(Dimm1SetupTest, DaliChannelKeepsItsFlagsAndAddressInTheConfigurationMemor
 
     // Another family shows the address but does not let it change; an address byte outside the
     // list selects nothing.
-    auto other = Gateway(0x280010);
+    auto other = Gateway({Dali(), Dali(), Dali(), Dali()}, 0x280010);
     other->MemConfig.Mem[9] = 0x07;
     TDimm1SetupModel o;
     o.Load(*other, false, 0);
@@ -258,8 +224,8 @@ TEST_F(Dimm1SetupTest, DaliChannelKeepsItsFlagsAndAddressInTheConfigurationMemor
     EXPECT_EQ(w.DaliAddress, -1);
 }
 
-TEST_F(Dimm1SetupTest, ShortConfigurationMemoryKeepsNoAddressItDoesNotHold) {
-    auto e = Gateway(0x290010, 12);
+TEST_F(Dimm1SetupModelTest, ShortConfigurationMemoryKeepsNoAddressItDoesNotHold) {
+    auto e = Gateway({Dali(), Dali(), Dali(), Dali()}, 0x290010, 12);
     TDimm1SetupModel m;
     m.Load(*e, false, 2);
     EXPECT_FALSE(Dimm1ChannelView(m, 2).DaliAddressEnabled) << "byte 13 is not held";
@@ -271,7 +237,7 @@ TEST_F(Dimm1SetupTest, ShortConfigurationMemoryKeepsNoAddressItDoesNotHold) {
     EXPECT_EQ(e->ObjectOfIndex(2)->MemConfig[1], 0x00) << "the channel itself is disabled";
 }
 
-TEST_F(Dimm1SetupTest, PowerOnActionOfTheDaliFamilyFromSecondFirmware0x201) {
+TEST_F(Dimm1SetupModelTest, PowerOnActionOfTheDaliFamilyFromSecondFirmware0x201) {
     for (const int fw2 : {0x0200, 0x0201}) {
         Cfg config(16, 0);
         config[2] = static_cast<uint8_t>(fw2 >> 8);
@@ -288,7 +254,7 @@ TEST_F(Dimm1SetupTest, PowerOnActionOfTheDaliFamilyFromSecondFirmware0x201) {
     }
 }
 
-TEST_F(Dimm1SetupTest, PwmPeriodChosenIsWrittenToByte39) {
+TEST_F(Dimm1SetupModelTest, PwmPeriodChosenIsWrittenToByte39) {
     struct Case {
         int code;
         const char* text;
@@ -326,7 +292,7 @@ TEST_F(Dimm1SetupTest, PwmPeriodChosenIsWrittenToByte39) {
     EXPECT_EQ(shortBase->MemBase.Mem.size(), 32u);
 }
 
-TEST_F(Dimm1SetupTest, ModeGroupsFollowTheChannelKindAndFamily) {
+TEST_F(Dimm1SetupModelTest, ModeGroupsFollowTheChannelKindAndFamily) {
     struct Case {
         int32_t id;
         Cfg channel;
@@ -370,7 +336,7 @@ TEST_F(Dimm1SetupTest, ModeGroupsFollowTheChannelKindAndFamily) {
     EXPECT_EQ(v.Mode5.Index, 1);
 }
 
-TEST_F(Dimm1SetupTest, FirstChannelsDisableBoxShowsOnlyWhileItIsDisabled) {
+TEST_F(Dimm1SetupModelTest, FirstChannelsDisableBoxShowsOnlyWhileItIsDisabled) {
     auto e = Device(0x250010, {Dimmer(), Dimmer()});
     TDimm1SetupModel m;
     m.Load(*e, false, 0);
@@ -385,7 +351,7 @@ TEST_F(Dimm1SetupTest, FirstChannelsDisableBoxShowsOnlyWhileItIsDisabled) {
     EXPECT_FALSE(v.ModesEnabled);
 }
 
-TEST_F(Dimm1SetupTest, DaliButtonNeedsSecondFirmware0x105AndOnlineOrDeveloperOnAChannel) {
+TEST_F(Dimm1SetupModelTest, DaliButtonNeedsSecondFirmware0x105AndOnlineOrDeveloperOnAChannel) {
     struct Case {
         int fw2;
         bool online;
@@ -408,7 +374,7 @@ TEST_F(Dimm1SetupTest, DaliButtonNeedsSecondFirmware0x105AndOnlineOrDeveloperOnA
     }
 }
 
-TEST_F(Dimm1SetupTest, ReadingAllStatesAsksForTheEnabledChannelsOnline) {
+TEST_F(Dimm1SetupModelTest, ReadingAllStatesAsksForTheEnabledChannelsOnline) {
     auto e = Device(0x250010, {Dimmer(), Dimmer(0x00), Dimmer()});
     e->ObjectOfIndex(2)->MemStateState = 64;  // a command waits to be sent
     TDimm1SetupModel offline;

@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/actors/element_dimm1.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/message_port.h"
 #include "core/model/object.h"
@@ -32,45 +31,14 @@
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/dimm1_channel_box.h"
 #include "gui/devices/dali/dali_cfg_form_old.h"
-#include "tests/core/setup/sens_test_device.h"
+#include "tests/core/devices/actors/dimm1_setup_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
-#include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
 namespace {
 
-using Cfg = std::vector<uint8_t>;
-
-Cfg Dimmer(uint8_t enable = 0x80) { return {0x03, enable, 0x02, 0x33, 0x10, 0x00, 0x32}; }
-Cfg Dali(uint8_t enable = 0x80) { return {0x04, enable, 0x00, 0x22, 0x00, 0x00, 0x00}; }
-
-class Dimm1SetupFormTest : public ::testing::Test {
+class Dimm1SetupFormTest : public Dimm1SetupTest {
 protected:
-    void SetUp() override { LoadEnglishWith(""); }
-
-    static std::unique_ptr<TTOLKElementDimm1> Device(int32_t id, std::vector<Cfg> channels, Cfg config = {}) {
-        ActorDeviceSpec spec;
-        spec.id = id;
-        spec.classType = ectDimm1;
-        spec.fwVer = 0x0300;
-        spec.channels = std::move(channels);
-        spec.config = std::move(config);
-        auto e = MakeActorDevice<TTOLKElementDimm1>(spec);
-        e->MemBase.Mem[27] = 0x45;
-        e->MemBase.Mem[29] = 0x42;
-        return e;
-    }
-    // A DALI gateway of family 0x29 with second firmware 0x0107, its channels on groups 0..3.
-    static std::unique_ptr<TTOLKElementDimm1> Gateway(std::vector<Cfg> channels = {Dali(), Dali(), Dali(), Dali()}) {
-        Cfg config(32, 0);
-        config[2] = 0x01;
-        config[3] = 0x07;
-        for (size_t n = 0; n < 4; ++n) {
-            config[8 + 2 * n] = 0xC0;
-            config[9 + 2 * n] = static_cast<uint8_t>(0x80 + 2 * n);
-        }
-        return Device(0x290010, std::move(channels), config);
-    }
     static std::unique_ptr<TDimmSetupForm> Open(TTOLKElement& e, int32_t start = 0, bool online = false) {
         auto form = std::make_unique<TDimmSetupForm>(nullptr, e, online, start);
         form->show();

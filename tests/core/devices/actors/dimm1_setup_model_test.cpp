@@ -67,6 +67,13 @@ TEST_F(Dimm1SetupModelTest, AdvanceGivesEveryChannelATabAndShowsAllChannels) {
     EXPECT_EQ(m.ShownChannel(), TDimm1SetupModel::kAllChannels);
     EXPECT_FALSE(m.AdvanceVisible);
 
+    // Only the four channels have shadows: a fifth object gets no tab to edit beyond them.
+    auto five = Gateway({Dali(), Dali(), Dali(), Dali(), Dali()});
+    TDimm1SetupModel f;
+    f.Load(*five, false, 0);
+    f.AdvanceBitBtnClick();
+    EXPECT_EQ(TabChannels(f), (std::vector<int32_t>{0, 1, 2, 3, -1}));
+
     // A plain dimmer offers it only to developers, and only on family 0x2D.
     for (const int32_t id : {0x250010, 0x2D0010}) {
         for (const uint32_t dbg : {0u, 2u}) {
@@ -252,6 +259,20 @@ TEST_F(Dimm1SetupModelTest, PowerOnActionOfTheDaliFamilyFromSecondFirmware0x201)
         m.Write(*e);
         EXPECT_EQ(e->MemBase.Mem[39], fw2 == 0x0201 ? 0xF8 : 0xF7) << std::hex << fw2;
     }
+
+    // An action the list does not hold stays when only another option of the page is edited.
+    Cfg config(16, 0);
+    config[3] = 0x01;
+    config[2] = 0x03;
+    auto e = Device(0x380010, {Dali()}, config);
+    e->MemBase.Mem[39] = 0xF4;
+    TDimm1SetupModel m;
+    m.Load(*e, false, 0);
+    m.Page.ManProg = false;
+    m.Page.ConfigClick();
+    m.Write(*e);
+    EXPECT_EQ(e->MemBase.Mem[27], 0x49);
+    EXPECT_EQ(e->MemBase.Mem[39], 0xF4);
 }
 
 TEST_F(Dimm1SetupModelTest, PwmPeriodChosenIsWrittenToByte39) {

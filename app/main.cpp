@@ -14,6 +14,7 @@
 #include "gui/common/caption_width.h"
 #include "gui/devices/actors/relay_design_setup_form.h"
 #include "gui/devices/actors/dimm1_sens_form.h"
+#include "gui/devices/actors/dimm1_setup_form.h"
 #include "gui/devices/actors/dimm_setup_form.h"
 #include "gui/devices/actors/dimm_sens_form.h"
 #include "gui/devices/actors/relay_sens_form.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     RegisterValveSetupForm(context.settingsDialogs);
     RegisterLuvo2RegliSensForm(context.settingsDialogs);
     RegisterLuvo2SensForm(context.settingsDialogs);
+    RegisterDimmSetupForm(context.settingsDialogs);
     RegisterDimmSetup2Form(context.settingsDialogs);
     RegisterRPulseSensForm(context.settingsDialogs);
     RegisterRPulseSetupForm(context.settingsDialogs);

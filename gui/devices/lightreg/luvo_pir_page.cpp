@@ -26,7 +26,9 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString L(const std::string& key) { return Q(LngText(nullptr, key)); }
 
 constexpr char kInvalidValue[] = "Neplatná hodnota";
-constexpr int kSensMax = 255;  // the stored byte is shown as it is; applying keeps it within 8..128
+constexpr int kSensMax = 255;
+constexpr char kTimeWidest[] = "0:00:00.0";
+constexpr char kLightWidest[] = "00000";  // the stored byte is shown as it is; applying keeps it within 8..128
 
 constexpr std::array<const char*, kLuvoActFields> kActKeys = {"Control/RegliMode", "Control/SetHighTime",
                                                                "Control/SetLowTime"};
@@ -71,9 +73,9 @@ void TLuvoPirPage::BuildControls() {
     ParamGroup = new QGroupBox(this);
     auto* grid = new QGridLayout(ParamGroup);
     TimeLabel = new QLabel(ParamGroup);
-    TimeEdit = new TLuvoSpinEdit(QString(), ParamGroup);
+    TimeEdit = new TLuvoSpinEdit(QString(), kTimeWidest, ParamGroup);
     LightLabel = new QLabel(ParamGroup);
-    LightEdit = new TLuvoSpinEdit(QStringLiteral("lx"), ParamGroup);
+    LightEdit = new TLuvoSpinEdit(QStringLiteral("lx"), kLightWidest, ParamGroup);
     SensLabel = new QLabel(ParamGroup);
     SensEdit = new QSpinBox(ParamGroup);
     SensEdit->setRange(0, kSensMax);

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -30,6 +29,8 @@ constexpr int kLevelMin = 16;
 constexpr int kLevelMax = 248;
 constexpr int kHalfPercentMax = 200;
 constexpr int kVersionRepeatPeriod = 68;
+constexpr char kLevelWidest[] = "00000";
+constexpr char kTimeWidest[] = "0:00:00";
 
 void PutItems(QComboBox* combo, const std::vector<std::string>& texts, bool keys) {
     const int index = combo->currentIndex();
@@ -46,7 +47,7 @@ void Select(QComboBox* combo, int index) {
 QSlider* Bar(int min, int max, QWidget* parent) {
     auto* bar = new QSlider(Qt::Horizontal, parent);
     bar->setRange(min, max);
-    bar->setMinimumWidth(120);
+    bar->setMinimumWidth(60);
     return bar;
 }
 
@@ -58,8 +59,8 @@ TLuvoRegliPage::TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, QW
     SetTexts();
 }
 
-TLuvoSpinEdit* TLuvoRegliPage::TypedEdit(const QString& unit, QWidget* parent) {
-    auto* edit = new TLuvoSpinEdit(unit, parent);
+TLuvoSpinEdit* TLuvoRegliPage::TypedEdit(const QString& unit, const char* widest, QWidget* parent) {
+    auto* edit = new TLuvoSpinEdit(unit, QString::fromLatin1(widest), parent);
     connect(edit->Edit, &QLineEdit::textEdited, this, [this] { RegliEditChange(); });
     connect(edit->Edit, &QLineEdit::editingFinished, this, [this] { RegliEditExit(); });
     return edit;
@@ -69,7 +70,7 @@ void TLuvoRegliPage::LevelRowOf(LevelRow& row, TLuvoRegliByte field, int line) {
     auto* grid = static_cast<QGridLayout*>(LevelGroup->layout());
     row.Label = new QLabel(LevelGroup);
     row.Bar = Bar(kLevelMin, kLevelMax, LevelGroup);
-    row.Edit = TypedEdit(QStringLiteral("lx"), LevelGroup);
+    row.Edit = TypedEdit(QStringLiteral("lx"), kLevelWidest, LevelGroup);
     row.Label->setBuddy(row.Edit->Edit);
     grid->addWidget(row.Label, line, 0);
     grid->addWidget(row.Bar, line, 1);
@@ -91,7 +92,7 @@ QWidget* TLuvoRegliPage::BuildLevels() {
     LevelRowOf(Low, lrbLowLevel, 1);
     LevelRowOf(Off, lrbOffLevel, 2);
     OffTimeLabel = new QLabel(LevelGroup);
-    OffTimeEdit = TypedEdit(QStringLiteral("s"), LevelGroup);
+    OffTimeEdit = TypedEdit(QStringLiteral("s"), kTimeWidest, LevelGroup);
     OffTimeLabel->setBuddy(OffTimeEdit->Edit);
     grid->addWidget(OffTimeLabel, 3, 0, 1, 2);
     grid->addWidget(OffTimeEdit, 3, 2);
@@ -147,11 +148,11 @@ void TLuvoRegliPage::BuildRegControl(TLuvoPirPage& pirPage) {
     QWidget* group = pirPage.RegControlGroup;
     QGridLayout* grid = pirPage.RegliRows;
     InitLevelLabel = new QLabel(group);
-    InitLevelEdit = TypedEdit(QString(), group);  // the caption carries the unit
+    InitLevelEdit = TypedEdit(QString(), kLevelWidest, group);  // the caption carries the unit
     NormalTimeLabel = new QLabel(group);
-    NormalTimeEdit = TypedEdit(QStringLiteral("s"), group);
+    NormalTimeEdit = TypedEdit(QStringLiteral("s"), kTimeWidest, group);
     LowTimeLabel = new QLabel(group);
-    LowTimeEdit = TypedEdit(QStringLiteral("s"), group);
+    LowTimeEdit = TypedEdit(QStringLiteral("s"), kTimeWidest, group);
     const std::array<std::pair<QLabel*, TLuvoSpinEdit*>, 3> rows = {
         {{InitLevelLabel, InitLevelEdit}, {NormalTimeLabel, NormalTimeEdit}, {LowTimeLabel, LowTimeEdit}}};
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -197,7 +198,7 @@ void TLuvoRegliPage::BuildControls(TLuvoPirPage& pirPage) {
     auto* autoGrid = new QGridLayout(AutoGroup);
     AutoCombo = new QComboBox(AutoGroup);
     PreloadLabel = new QLabel(AutoGroup);
-    PreloadEdit = TypedEdit(QStringLiteral("s"), AutoGroup);
+    PreloadEdit = TypedEdit(QStringLiteral("s"), kTimeWidest, AutoGroup);
     PreloadLabel->setBuddy(PreloadEdit->Edit);
     autoGrid->addWidget(AutoCombo, 0, 0, 1, 2);
     autoGrid->addWidget(PreloadLabel, 1, 0);
@@ -398,12 +399,8 @@ void TLuvoRegliPage::RegliBoxClick() {
 TLuvoRegliPage* AttachLuvoRegliPage(TLuvoSetupForm& form, TLuvoPirPage& pirPage) {
     auto* holder = new QVBoxLayout(form.RegliPage);
     holder->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(form.RegliPage);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new TLuvoRegliPage(form.model, pirPage, scroll);
-    scroll->setWidget(page);
-    holder->addWidget(scroll);
+    auto* page = new TLuvoRegliPage(form.model, pirPage, form.RegliPage);
+    holder->addWidget(page);
     form.Hooks.UpdateRegliPage = [page] { page->UpdateRegliPage(); };
     return page;
 }

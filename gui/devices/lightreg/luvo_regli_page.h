@@ -99,7 +99,7 @@ private:
     QWidget* BuildOutputs();
     void BuildRegControl(TLuvoPirPage& pirPage);
     void LevelRowOf(LevelRow& row, TLuvoRegliByte field, int line);
-    TLuvoSpinEdit* TypedEdit(const QString& unit, QWidget* parent);
+    TLuvoSpinEdit* TypedEdit(const QString& unit, const char* widest, QWidget* parent);
     void SetTexts();
     void FillCombos();
     void RegliBoxClick();

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 #include "core/model/element.h"
@@ -153,6 +154,8 @@ void TLuvoSetupForm::BuildPages() {
     PirSheet = AttachLuvoPirPage(*this);
     LightSheet = AttachLuvoLightPage(*this);
     RegliSheet = AttachLuvoRegliPage(*this, *PirSheet);
+    // The pages need their room: a fixed floor below it would squeeze their groups.
+    PageControl->setMinimumHeight(std::max(kPagesHeight, PageControl->minimumSizeHint().height()));
 }
 
 void TLuvoSetupForm::FillTexts() {

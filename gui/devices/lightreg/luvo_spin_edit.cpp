@@ -20,13 +20,13 @@ QToolButton* Arrow(Qt::ArrowType type, QWidget* parent) {
 
 }  // namespace
 
-TLuvoSpinEdit::TLuvoSpinEdit(const QString& unit, QWidget* parent) : QWidget(parent) {
+TLuvoSpinEdit::TLuvoSpinEdit(const QString& unit, const QString& widest, QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     Edit = new QLineEdit(this);
     Edit->setMaxLength(kEditChars);
-    Edit->setFixedWidth(Edit->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.0")) + 12);
+    Edit->setFixedWidth(Edit->fontMetrics().horizontalAdvance(widest) + 12);
     row->addWidget(Edit);
     auto* arrows = new QVBoxLayout;
     arrows->setContentsMargins(0, 0, 0, 0);

@@ -10,7 +10,8 @@ class QToolButton;
 class TLuvoSpinEdit final : public QWidget {
     Q_OBJECT
 public:
-    TLuvoSpinEdit(const QString& unit, QWidget* parent);
+    // The edit is wide enough for `widest`.
+    TLuvoSpinEdit(const QString& unit, const QString& widest, QWidget* parent);
 
     QLineEdit* Edit = nullptr;
     QToolButton* Up = nullptr;

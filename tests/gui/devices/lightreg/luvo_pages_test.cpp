@@ -56,7 +56,7 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);  // leaving the edit applies at once
+        emit edit->editingFinished();  // leaving the edit applies at once (Return would press OK)
     }
     static void Choose(QComboBox* combo, int index) {
         combo->setCurrentIndex(index);
@@ -120,6 +120,7 @@ TEST_F(LuvoPagesTest, AUserEditsTheThreePagesAndOkWritesThem) {
     EXPECT_FALSE(regli.Off.Edit->isVisible());
     EXPECT_FALSE(regli.OffTimeEdit->isVisible());
 
+    ASSERT_TRUE(form.isVisible());
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Cfg(0), (Bytes{67, 0x90, 0x40, 21, 169, 128, 0x83, 0x00}));

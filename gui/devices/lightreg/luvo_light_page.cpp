@@ -1,12 +1,12 @@
 #include "gui/devices/lightreg/luvo_light_page.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QVBoxLayout>
 
 #include "core/devices/lightreg/luvo_tx_boxes.h"
 #include "core/model/language.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
+#include "gui/devices/lightreg/luvo_tx_group.h"
 
 namespace {
 
@@ -16,37 +16,25 @@ QString L(const std::string& key) { return QString::fromStdString(LngText(nullpt
 
 TLuvoLightPage::TLuvoLightPage(TLuvoSetupModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     auto* page = new QVBoxLayout(this);
-    TxGroup = new QGroupBox(L("Light/Config/TxSetup"), this);
-    auto* tx = new QVBoxLayout(TxGroup);
-    TxBox = new QCheckBox(L("Base/Config/Tx"), TxGroup);
-    RepeatBox = new QCheckBox(L("Base/Config/Repeat"), TxGroup);
-    AckBox = new QCheckBox(L("Base/Config/Ack"), TxGroup);
-    tx->addWidget(TxBox);
-    tx->addWidget(RepeatBox);
-    tx->addWidget(AckBox);
+    TxGroup = new TLuvoTxGroup(this);
+    TxGroup->SetTexts(L("Light/Config/TxSetup"), L("Base/Config/Tx"), L("Base/Config/Repeat"), L("Base/Config/Ack"));
     page->addWidget(TxGroup);
     page->addStretch(1);
-    connect(TxBox, &QCheckBox::clicked, this, [this] { LightBoxClick(true); });
-    connect(RepeatBox, &QCheckBox::clicked, this, [this] { LightBoxClick(false); });
-    connect(AckBox, &QCheckBox::clicked, this, [this] { LightBoxClick(false); });
+    connect(TxGroup->TxBox, &QCheckBox::clicked, this, [this] { LightBoxClick(true); });
+    connect(TxGroup->RepeatBox, &QCheckBox::clicked, this, [this] { LightBoxClick(false); });
+    connect(TxGroup->AckBox, &QCheckBox::clicked, this, [this] { LightBoxClick(false); });
 }
 
 void TLuvoLightPage::UpdateLightPage() {
     if (filling_) return;
     filling_ = true;
-    const TLuvoTxView v = LuvoLightView(model_);
-    TxBox->setChecked(v.Boxes.Tx);
-    RepeatBox->setChecked(v.Boxes.Repeat);
-    AckBox->setChecked(v.Boxes.Ack);
-    TxBox->setEnabled(v.TxEnabled);
-    RepeatBox->setEnabled(v.RepeatAckEnabled);
-    AckBox->setEnabled(v.RepeatAckEnabled);
+    TxGroup->Show(LuvoLightView(model_));
     filling_ = false;
 }
 
 void TLuvoLightPage::LightBoxClick(bool txClicked) {
     if (filling_) return;
-    const TLuvoTxBoxes boxes{TxBox->isChecked(), RepeatBox->isChecked(), AckBox->isChecked()};
+    const TLuvoTxBoxes boxes = TxGroup->Boxes();
     LuvoLightTxClick(model_, boxes, txClicked && boxes.Tx);
     UpdateLightPage();
 }

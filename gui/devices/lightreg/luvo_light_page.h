@@ -1,10 +1,9 @@
 #pragma once
 #include <QWidget>
 
-class QCheckBox;
-class QGroupBox;
 class TLuvoSetupForm;
 class TLuvoSetupModel;
+class TLuvoTxGroup;
 
 // The light-sensor page of the first-generation sensor's setup dialog: whether, repeated and
 // acknowledged, the light sensor transmits.
@@ -15,10 +14,7 @@ public:
 
     void UpdateLightPage();
 
-    QGroupBox* TxGroup = nullptr;
-    QCheckBox* TxBox = nullptr;
-    QCheckBox* RepeatBox = nullptr;
-    QCheckBox* AckBox = nullptr;
+    TLuvoTxGroup* TxGroup = nullptr;
 
 private:
     void LightBoxClick(bool txClicked);

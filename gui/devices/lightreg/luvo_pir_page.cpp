@@ -19,6 +19,7 @@
 #include "gui/common/combo_data.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/luvo_spin_edit.h"
+#include "gui/devices/lightreg/luvo_tx_group.h"
 
 namespace {
 
@@ -103,14 +104,7 @@ void TLuvoPirPage::BuildControls() {
     left->addWidget(ParamGroup);
     for (size_t i = 0; i < SensorBoxes.size(); ++i) SensorBoxes[i] = new QCheckBox(QString("PIR_EN%1").arg(i), this);
 
-    TxGroup = new QGroupBox(this);
-    auto* tx = new QVBoxLayout(TxGroup);
-    TxBox = new QCheckBox(TxGroup);
-    RepeatBox = new QCheckBox(TxGroup);
-    AckBox = new QCheckBox(TxGroup);
-    tx->addWidget(TxBox);
-    tx->addWidget(RepeatBox);
-    tx->addWidget(AckBox);
+    TxGroup = new TLuvoTxGroup(this);
     left->addWidget(TxGroup);
     left->addStretch(1);
 
@@ -142,7 +136,8 @@ void TLuvoPirPage::BuildControls() {
     connect(LightEdit->Up, &QToolButton::clicked, this, [this] { Spin(LuvoPirLightSpin, true); });
     connect(LightEdit->Down, &QToolButton::clicked, this, [this] { Spin(LuvoPirLightSpin, false); });
     connect(ModeCombo, &QComboBox::activated, this, [this] { PirBoxClick(); });
-    for (QCheckBox* box : {TModeBox, TxBox, RepeatBox, AckBox, SensorBoxes[0], SensorBoxes[1], SensorBoxes[2]})
+    for (QCheckBox* box : {TModeBox, TxGroup->TxBox, TxGroup->RepeatBox, TxGroup->AckBox, SensorBoxes[0], SensorBoxes[1],
+                           SensorBoxes[2]})
         connect(box, &QCheckBox::clicked, this, [this] { PirBoxClick(); });
     for (QCheckBox* box : {TrimBox, TcBox, PonBox}) connect(box, &QCheckBox::clicked, this, [this] { TrimBoxClick(); });
 }
@@ -171,10 +166,7 @@ void TLuvoPirPage::SetTexts() {
         for (size_t f = 1; f < combos->size(); ++f)
             for (int i = 0; i <= 2; ++i) (*combos)[f]->addItem(L("Control/SetXXXTime" + std::to_string(i)));
     }
-    TxGroup->setTitle(L("Base/Config/TxSetup"));
-    TxBox->setText(L("Base/Config/Tx"));
-    RepeatBox->setText(L("Base/Config/Repeat"));
-    AckBox->setText(L("Base/Config/Ack"));
+    TxGroup->SetTexts(L("Base/Config/TxSetup"), L("Base/Config/Tx"), L("Base/Config/Repeat"), L("Base/Config/Ack"));
 }
 
 void TLuvoPirPage::UpdatePirPage() {
@@ -197,12 +189,7 @@ void TLuvoPirPage::UpdatePirPage() {
     PonBox->setChecked(v.Pon);
     PonBox->setVisible(v.PonVisible);
     for (size_t i = 0; i < SensorBoxes.size(); ++i) SensorBoxes[i]->setChecked(v.Sensors[i]);
-    TxBox->setChecked(v.Tx.Boxes.Tx);
-    TxBox->setEnabled(v.Tx.TxEnabled);
-    RepeatBox->setChecked(v.Tx.Boxes.Repeat);
-    AckBox->setChecked(v.Tx.Boxes.Ack);
-    RepeatBox->setEnabled(v.Tx.RepeatAckEnabled);
-    AckBox->setEnabled(v.Tx.RepeatAckEnabled);
+    TxGroup->Show(v.Tx);
 
     TModeBox->setChecked(v.TMode);
     TModeBox->setVisible(v.TModeVisible);
@@ -292,7 +279,7 @@ void TLuvoPirPage::PirBoxClick() {
     }
     b.TMode = TModeBox->isChecked();
     for (size_t i = 0; i < SensorBoxes.size(); ++i) b.Sensors[i] = SensorBoxes[i]->isChecked();
-    b.Tx = {TxBox->isChecked(), RepeatBox->isChecked(), AckBox->isChecked()};
+    b.Tx = TxGroup->Boxes();
     if (!ApplyPending()) return ShowKeepingTyped();
     LuvoPirBoxClick(model_, b);
     UpdatePirPage();

@@ -16,6 +16,7 @@ class QTimer;
 class TLuvoSetupForm;
 class TLuvoSetupModel;
 class TLuvoSpinEdit;
+class TLuvoTxGroup;
 
 // The PIR page of the first-generation sensor's setup dialog: light threshold, time,
 // insensitivity, trimmer options, mode, power-up and transmission of the PIR object, and the
@@ -54,10 +55,7 @@ public:
     QCheckBox* PonBox = nullptr;
     std::array<QCheckBox*, 3> SensorBoxes{};  // debug area
 
-    QGroupBox* TxGroup = nullptr;
-    QCheckBox* TxBox = nullptr;
-    QCheckBox* RepeatBox = nullptr;
-    QCheckBox* AckBox = nullptr;
+    TLuvoTxGroup* TxGroup = nullptr;
 
     QGroupBox* RegControlGroup = nullptr;
     QGridLayout* RegliRows = nullptr;  // the regulator page puts the start level and its times here

@@ -19,6 +19,7 @@
 #include "gui/devices/lightreg/luvo_pir_page.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/luvo_spin_edit.h"
+#include "gui/devices/lightreg/luvo_tx_group.h"
 
 namespace {
 
@@ -205,14 +206,7 @@ void TLuvoRegliPage::BuildControls(TLuvoPirPage& pirPage) {
     autoGrid->addWidget(PreloadEdit, 1, 1);
     right->addWidget(AutoGroup);
 
-    TxGroup = new QGroupBox(this);
-    auto* tx = new QVBoxLayout(TxGroup);
-    TxBox = new QCheckBox(TxGroup);
-    RepeatBox = new QCheckBox(TxGroup);
-    AckBox = new QCheckBox(TxGroup);
-    tx->addWidget(TxBox);
-    tx->addWidget(RepeatBox);
-    tx->addWidget(AckBox);
+    TxGroup = new TLuvoTxGroup(this);
     right->addWidget(TxGroup);
     right->addStretch(1);
 
@@ -233,7 +227,7 @@ void TLuvoRegliPage::BuildControls(TLuvoPirPage& pirPage) {
     for (QComboBox* combo : {HysteresisCombo, StepCombo, PeriodCombo, PwrCombo, RampCombos[0], RampCombos[1], AutoCombo})
         connect(combo, &QComboBox::activated, this, [this] { RegliBoxClick(); });
     for (QSlider* bar : {MinBar, OffsetBar}) connect(bar, &QSlider::valueChanged, this, [this] { RegliBoxClick(); });
-    for (QCheckBox* box : {TxBox, RepeatBox, AckBox}) connect(box, &QCheckBox::clicked, this, [this] { RegliBoxClick(); });
+    for (QCheckBox* box : {TxGroup->TxBox, TxGroup->RepeatBox, TxGroup->AckBox}) connect(box, &QCheckBox::clicked, this, [this] { RegliBoxClick(); });
 }
 
 void TLuvoRegliPage::SetTexts() {
@@ -256,10 +250,7 @@ void TLuvoRegliPage::SetTexts() {
     PutItems(PeriodCombo, LuvoPeriodItems(), false);
     AutoGroup->setTitle(L("Regli/Config/AutoSetup"));
     PreloadLabel->setText(L("Regli/Config/LowTimePreload"));
-    TxGroup->setTitle(L("Regli/Config/TxSetup"));
-    TxBox->setText(L("Config/Tx"));
-    RepeatBox->setText(L("Config/Repeat"));
-    AckBox->setText(L("Config/Ack"));
+    TxGroup->SetTexts(L("Regli/Config/TxSetup"), L("Config/Tx"), L("Config/Repeat"), L("Config/Ack"));
     InitLevelLabel->setText(L("Control/InitLevel"));
     NormalTimeLabel->setText(L("Control/SetHighTime"));
     LowTimeLabel->setText(L("Control/SetLowTime"));
@@ -287,12 +278,7 @@ void TLuvoRegliPage::UpdateRegliPage() {
     filling_ = true;
     FillCombos();
     const TLuvoRegliView v = LuvoRegliView(model_);
-    TxBox->setChecked(v.Tx.Boxes.Tx);
-    RepeatBox->setChecked(v.Tx.Boxes.Repeat);
-    AckBox->setChecked(v.Tx.Boxes.Ack);
-    TxBox->setEnabled(v.Tx.TxEnabled);
-    RepeatBox->setEnabled(v.Tx.RepeatAckEnabled);
-    AckBox->setEnabled(v.Tx.RepeatAckEnabled);
+    TxGroup->Show(v.Tx);
     for (QWidget* w : {static_cast<QWidget*>(PeriodLabel), static_cast<QWidget*>(PeriodCombo), static_cast<QWidget*>(PeriodUnit)})
         w->setVisible(v.PeriodVisible);
 
@@ -392,7 +378,7 @@ void TLuvoRegliPage::RegliBoxClick() {
     b.Ramp1 = RampCombos[0]->currentIndex();
     b.Ramp2 = RampCombos[1]->currentIndex();
     b.Auto = AutoCombo->currentIndex();
-    b.Tx = {TxBox->isChecked(), RepeatBox->isChecked(), AckBox->isChecked()};
+    b.Tx = TxGroup->Boxes();
     Step([this, b] { LuvoRegliBoxClick(model_, b); });
 }
 

@@ -17,6 +17,7 @@ class TLuvoPirPage;
 class TLuvoSetupForm;
 class TLuvoSetupModel;
 class TLuvoSpinEdit;
+class TLuvoTxGroup;
 
 // The regulator page of the first-generation sensor's setup dialog: wanted levels, switch-off,
 // parameters, power-on state, outputs, ramps, automatic mode and transmission of the constant-light
@@ -77,10 +78,7 @@ public:
     QLabel* PreloadLabel = nullptr;
     TLuvoSpinEdit* PreloadEdit = nullptr;
 
-    QGroupBox* TxGroup = nullptr;
-    QCheckBox* TxBox = nullptr;
-    QCheckBox* RepeatBox = nullptr;
-    QCheckBox* AckBox = nullptr;
+    TLuvoTxGroup* TxGroup = nullptr;
 
     // On the PIR page.
     QLabel* InitLevelLabel = nullptr;

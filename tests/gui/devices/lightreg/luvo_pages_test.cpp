@@ -24,6 +24,7 @@
 #include "gui/devices/lightreg/luvo_regli_page.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/luvo_spin_edit.h"
+#include "gui/devices/lightreg/luvo_tx_group.h"
 #include "tests/core/devices/lightreg/luvo_device.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
@@ -100,8 +101,8 @@ TEST_F(LuvoPagesTest, AUserEditsTheThreePagesAndOkWritesThem) {
     regli.NormalTimeEdit->Up->click();
 
     form.PageControl->setCurrentWidget(form.LightPage);
-    light.TxBox->click();
-    EXPECT_TRUE(light.RepeatBox->isChecked()) << "Tx checks Repeat too";
+    light.TxGroup->TxBox->click();
+    EXPECT_TRUE(light.TxGroup->RepeatBox->isChecked()) << "Tx checks Repeat too";
 
     form.PageControl->setCurrentWidget(form.RegliPage);
     EXPECT_EQ(regli.PwrCombo->currentIndex(), 3);

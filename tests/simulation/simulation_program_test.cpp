@@ -362,6 +362,36 @@ TEST(SimulationBuilding, ALightRegulatorReportsItsObjectsAndAnswersTheirStates) 
     EXPECT_EQ(device.ObjectOfIndex(2)->MemState.size(), 12u);
 }
 
+// A first-generation presence and light sensor gives its setup pages firmware versions that offer
+// every setting, working configurations and a PIR state with its trimmers.
+TEST(SimulationBuilding, AFirstGenerationSensorReportsItsFirmwareConfigurationsAndTrimmers) {
+    TempFolder folder;
+    const std::string file = folder / "sensor.txt";
+    TempFolder::WriteFile(file, "950100 Luvo direct\n");
+    Simulation sim(file);
+    RealTimeProgram program;
+    ASSERT_TRUE(sim.Connect(program));
+    ASSERT_TRUE(program.Search());
+    ASSERT_EQ(program.found.count(0x950100), 1u);
+    TTOLKElement& device = *program.found[0x950100];
+    for (const int32_t memory : {0, 1, 2}) {
+        ASSERT_EQ(program.Session().ReadMem(&device, memory), 1) << memory;
+        ASSERT_TRUE(program.SessionIdle()) << memory;
+    }
+    ASSERT_GT(device.MemConfig.Mem.size(), 30u);
+    EXPECT_EQ(device.MemConfig.Mem[30], 70) << "the sensor firmware";
+    ASSERT_GT(device.MemBase.Mem.size(), 15u);
+    EXPECT_EQ(device.MemBase.Mem[14] * 256 + device.MemBase.Mem[15], 0x0205) << "the radio firmware";
+    EXPECT_EQ(device.Objects->MemConfig, (std::vector<uint8_t>{67, 0x90, 0x20, 21, 169, 40, 0x84, 0x52}));
+    EXPECT_EQ(device.ObjectOfIndex(2)->MemConfig.size(), 14u);
+    ASSERT_TRUE(program.ReadObjectStates(device));
+    const std::vector<uint8_t>& pir = device.Objects->MemState;
+    ASSERT_GE(pir.size(), 5u);
+    EXPECT_EQ(pir[2], 21) << "time trimmer: 1 min";
+    EXPECT_EQ(pir[3], 169) << "light trimmer: 400 lx";
+    EXPECT_EQ(pir[4], 220) << "mode trimmer";
+}
+
 // A read of a shutter drive's object memory gives each channel the configuration its drive
 // runs by, and a configuration the program writes comes back from the next read.
 TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations) {

@@ -30,6 +30,8 @@ constexpr std::array<int32_t, TLuvoSetupModel::kCmdWords> kControlRegliCmd = {12
 
 TTOLKObject* TLuvoSetupModel::Object(int32_t index) const { return Prvek ? Prvek->ObjectOfIndex(index) : nullptr; }
 
+int32_t TLuvoSetupModel::Family() const { return Prvek ? (Prvek->GetFC(0xFF8000) >> 16) & 0xFF : 0; }
+
 void TLuvoSetupModel::Say(const std::string& text, unsigned flags) const {
     Ctx().messagePort().ShowMessage(MessageRequestFromFlags(text, Caption, flags));
 }

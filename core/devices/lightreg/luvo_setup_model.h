@@ -67,6 +67,8 @@ public:
 
     // The object of index 0 (PIR), 1 (light sensor) or 2 (regulator), null when missing.
     TTOLKObject* Object(int32_t index) const;
+    // The device family (bits 16-23 of the ID): 0x94..0x97.
+    int32_t Family() const;
 
     TTOLKElement* Prvek = nullptr;
     bool Online = false;

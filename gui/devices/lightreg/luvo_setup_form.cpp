@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 #include "core/model/element.h"
@@ -25,6 +26,9 @@
 #include "core/model/mode_flags.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/devices/lightreg/luvo_light_page.h"
+#include "gui/devices/lightreg/luvo_pir_page.h"
+#include "gui/devices/lightreg/luvo_regli_page.h"
 #include "gui/setup/pamet_edit_form.h"
 
 namespace {
@@ -147,6 +151,11 @@ void TLuvoSetupForm::BuildControls() {
 void TLuvoSetupForm::BuildPages() {
     // The PIR, light, regulator and state pages build their controls on their page widgets (and
     // the state page its raw views in DebugLayout) here and set their Hooks.
+    PirSheet = AttachLuvoPirPage(*this);
+    LightSheet = AttachLuvoLightPage(*this);
+    RegliSheet = AttachLuvoRegliPage(*this, *PirSheet);
+    // The pages need their room: a fixed floor below it would squeeze their groups.
+    PageControl->setMinimumHeight(std::max(kPagesHeight, PageControl->minimumSizeHint().height()));
 }
 
 void TLuvoSetupForm::FillTexts() {
@@ -169,7 +178,7 @@ void TLuvoSetupForm::FillTexts() {
     PageControl->setTabText(PageControl->indexOf(StatePage), Q(LngText(lng, "Config/StateControl")));
     PageControl->setTabText(PageControl->indexOf(PirPage), Q(LngText(lng, "Config/PresensSensor")));
     PageControl->setTabText(PageControl->indexOf(LightPage), Q(LngText(lng, "Light/Config/Title")));
-    PageControl->setTabText(PageControl->indexOf(RegliPage), Q(LngText(lng, "Luvo/Info/ObjTypeRegli")));
+    PageControl->setTabText(PageControl->indexOf(RegliPage), Q(LngText(lng, "Regli/Config/Title")));
 }
 
 void TLuvoSetupForm::Open() {

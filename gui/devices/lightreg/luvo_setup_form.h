@@ -18,6 +18,9 @@ class QTabWidget;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
+class TLuvoLightPage;
+class TLuvoPirPage;
+class TLuvoRegliPage;
 class TSettingsDialogRegistry;
 class TTOLKElement;
 
@@ -35,6 +38,9 @@ public:
     // model again. Empty hooks are skipped.
     struct TPageHooks {
         std::function<void()> UpdatePirPage;
+        // The state display shows the PIR page again (trimmer values); the page skips it while
+        // it is being filled or a typed value waits to be applied.
+        std::function<void()> PirPageFromState;
         std::function<void()> UpdateLightPage;
         std::function<void()> UpdateRegliPage;
         std::function<void()> UpdateStatePage;  // state display and control group
@@ -64,6 +70,10 @@ public:
     QWidget* PirPage = nullptr;
     QWidget* LightPage = nullptr;
     QWidget* RegliPage = nullptr;
+    // The pages' controls on those widgets.
+    TLuvoPirPage* PirSheet = nullptr;
+    TLuvoLightPage* LightSheet = nullptr;
+    TLuvoRegliPage* RegliSheet = nullptr;
 
     QGroupBox* ElementBox = nullptr;
     QLabel* ElementLabel = nullptr;

@@ -62,7 +62,9 @@ TEST_F(LuvoSetupFormTest, ElementBoxReachesByteTwentySevenAndTheNameMemoryOnOk) 
     EXPECT_EQ(form.width(), TLuvoSetupForm::kNarrowWidth);
     EXPECT_FALSE(form.AdvanceBitBtn->isVisible()) << "debug mode only";
     EXPECT_FALSE(form.TemplateCombo->isVisible());
-    EXPECT_FALSE(form.PageControl->isVisible()) << "no page has controls yet: no empty tabs";
+    EXPECT_TRUE(form.PageControl->isVisible());
+    EXPECT_TRUE(form.PageControl->isTabVisible(form.PageControl->indexOf(form.PirPage)));
+    EXPECT_TRUE(form.PageControl->isTabVisible(form.PageControl->indexOf(form.RegliPage)));
     CheckPicture(form, "luvo_setup.png");
 
     form.LabelEdit->selectAll();

@@ -1,0 +1,221 @@
+#include "core/devices/lightreg/luvo_regli_cfg.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/devices/lightreg/luvo2_pir_cfg.h"
+#include "core/devices/lightreg/luvo_pir_cfg.h"
+#include "core/devices/lightreg/luvo_setup_model.h"
+#include "core/model/device_floats.h"
+#include "core/model/number_format.h"
+#include "core/model/time_codes.h"
+
+namespace {
+
+constexpr int32_t kTxByte = 1;
+constexpr int32_t kModeByte = 2;
+constexpr int32_t kRampByte = 12;
+constexpr int32_t kOffsetByte = 13;
+
+constexpr uint8_t kRestoreBit = 0x20;   // byte 1
+constexpr uint8_t kFlagA = 0x80;        // byte 11
+constexpr uint8_t kFlagB = 0x80;        // byte 9
+constexpr uint8_t kOffsetNegative = 0x80;
+
+constexpr int32_t kLevelMin = 16;
+constexpr int32_t kLevelMax = 248;
+constexpr int32_t kHalfPercentMax = 200;
+constexpr int32_t kTimeCodeMax = 127;
+constexpr int32_t kOffsetCentre = 100;
+constexpr int32_t kOffsetShownMax = 99;
+
+constexpr int32_t kPwrFromSlave = 67;
+constexpr int32_t kPeriodFromSlave = 68;
+constexpr int32_t kAutoOffAboveSlave = 66;
+constexpr int32_t kManualRampAboveSlave = 65;
+constexpr int32_t kHysteresisLuxUpTo = 80;
+
+uint8_t& At(TLuvoSetupModel& m, int32_t n) { return m.NastaveniRegLi[static_cast<size_t>(n + 1)]; }
+
+std::string HalfPercentText(int32_t halfPercent) { return FloatToStrFixed(halfPercent / 2.0, 4, 1); }
+
+// An automatic item from flags A (byte 11) and B (byte 9); A clear with B set names none.
+int32_t AutoItem(bool a, bool b, int32_t verzeSlave) {
+    if (a && !b) return 0;
+    if (!a && !b) return 1;
+    if (a && b && verzeSlave > kAutoOffAboveSlave) return 2;
+    return -1;
+}
+
+// Reads a typed light level into its byte; a text that still shows the stored code keeps it.
+void TypedLevel(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text) {
+    uint8_t& b = At(m, field);
+    double lux = 0;
+    if (text == ByteFloatToStr(b) || !TryStrToFloat(text, lux)) return;
+    b = static_cast<uint8_t>(LuvoRegliLevelCodeOf(lux));
+}
+
+bool TypedTime(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text) {
+    double seconds = 0;
+    if (!TextToSeconds(text, seconds)) return false;
+    uint8_t& b = At(m, field);
+    b = static_cast<uint8_t>((b & 0x80) | PirTimeIndexOf(seconds));
+    return true;
+}
+
+}  // namespace
+
+uint8_t LuvoRegliByte(const TLuvoSetupModel& m, int32_t n) {
+    if (n < 0 || n + 1 >= TLuvoSetupModel::kShadow) return 0;
+    return m.NastaveniRegLi[static_cast<size_t>(n + 1)];
+}
+
+int32_t LuvoInitLevelOf(double percent) {
+    if (percent < 0) return 0;
+    if (percent > 100) return kHalfPercentMax;
+    return static_cast<int32_t>(DelphiRound(percent * 2));
+}
+
+int32_t LuvoRegliLevelCodeOf(double lux) {
+    for (int32_t code = 0; code < kLevelMax; ++code)
+        if (!(ByteFloatToFloat(code) < lux)) return code;
+    return kLevelMax;
+}
+
+TLuvoRegliView LuvoRegliView(const TLuvoSetupModel& m) {
+    TLuvoRegliView v;
+    const auto b = [&m](int32_t n) { return LuvoRegliByte(m, n); };
+    const int32_t verze = m.VerzeSlave;
+    v.Tx = LuvoTxView(b(kTxByte));
+    v.PeriodVisible = (b(kTxByte) & 0x14) == 0x14 && verze >= kPeriodFromSlave;
+    v.Hysteresis = (b(kModeByte) >> 6) & 3;
+    v.Step = (b(kModeByte) >> 4) & 3;
+    v.Period = (b(kModeByte) >> 2) & 3;
+    v.PwrEnabled = verze >= kPwrFromSlave;
+    v.PwrItem = !v.PwrEnabled ? 0 : (b(kTxByte) & kRestoreBit) != 0 ? kLuvoPwrRestore : b(kModeByte) & 3;
+
+    v.MinLevel = std::min<int32_t>(b(lrbMinLevel), kHalfPercentMax);
+    v.MinText = HalfPercentText(b(lrbMinLevel)) + " %";
+    v.InitLevel = HalfPercentText(b(lrbInitLevel));
+    const int32_t offset = std::min(b(kOffsetByte) & 0x7F, kOffsetShownMax);
+    const bool negative = (b(kOffsetByte) & kOffsetNegative) != 0;
+    v.OffsetPos = negative ? kOffsetCentre - offset : kOffsetCentre + offset;
+    v.OffsetText = (negative ? "-" : "+") + HalfPercentText(offset) + " %";
+    v.Ramp1 = b(kRampByte) & 0x0F;
+    v.Ramp2 = b(kRampByte) >> 4;
+
+    const bool flagA = (b(lrbPreload) & kFlagA) != 0;
+    v.Auto = AutoItem(flagA, (b(lrbLowTime) & kFlagB) != 0, verze);
+    v.PreloadEnabled = flagA;
+    v.Preload = (b(lrbPreload) & 0x7F) == 0 ? "0" : LuvoTimeText(b(lrbPreload), 0);
+
+    v.Normal = b(lrbNormalLevel);
+    v.Low = b(lrbLowLevel);
+    v.OffLevel = b(lrbOffLevel);
+    v.NormalText = ByteFloatToStr(v.Normal);
+    v.LowText = ByteFloatToStr(v.Low);
+    v.OffLevelText = ByteFloatToStr(v.OffLevel);
+    v.OffTime = LuvoTimeText(b(lrbOffTime), 1);
+    v.LowTime = LuvoTimeText(b(lrbLowTime), 1);
+    v.NormalTime = LuvoTimeText(b(lrbNormalTime), 1);
+    v.OffVisible = b(lrbMinLevel) != 0;
+    v.RampManualCaption = verze > kManualRampAboveSlave;
+    v.HysteresisPercent = verze < 1 || verze > kHysteresisLuxUpTo;
+    return v;
+}
+
+std::vector<std::string> LuvoHysteresisItems(bool percent) {
+    if (percent) return {"2,5", "5", "10", "20"};
+    return {"8", "16", "32", "64"};
+}
+
+std::vector<std::string> LuvoStepItems() { return {"0,5", "1", "2", "4"}; }
+std::vector<std::string> LuvoPeriodItems() { return {"1", "2", "5", "10"}; }
+
+std::vector<std::string> LuvoRampItems() {
+    return {"< 5", "5", "10", "15", "20", "25", "31", "36", "41", "46", "51", "56", "60", "66", "71", "76"};
+}
+
+std::vector<std::string> LuvoPwrItemKeys() {
+    return {"Regli/State/ModeOff", "Regli/State/ModeAuto", "Regli/State/ModeLow", "Regli/State/ModeNormal",
+            "Regli/Config/PwrStateRestore"};
+}
+
+std::vector<std::string> LuvoAutoItemKeys(int32_t verzeSlave) {
+    std::vector<std::string> keys{"Regli/Config/AutoFull", "Regli/Config/AutoLeave"};
+    if (verzeSlave > kAutoOffAboveSlave) keys.emplace_back("Regli/Config/AutoOff");
+    return keys;
+}
+
+void LuvoRegliBoxClick(TLuvoSetupModel& m, const TLuvoRegliBoxes& boxes) {
+    // A combo without a selection keeps its field.
+    const uint8_t old = At(m, kModeByte);
+    const auto field = [old](int32_t index, int32_t shift) { return ((index < 0 ? old >> shift : index) & 3) << shift; };
+    const int32_t pwr = boxes.PwrItem < 0 ? 0 : boxes.PwrItem & 3;
+    At(m, kModeByte) = static_cast<uint8_t>(field(boxes.Period, 2) + pwr + field(boxes.Step, 4) + field(boxes.Hysteresis, 6));
+    At(m, lrbMinLevel) = static_cast<uint8_t>(std::clamp(boxes.MinPos, 0, kHalfPercentMax));
+    const int32_t pos = std::clamp(boxes.OffsetPos, 0, 2 * kOffsetCentre);
+    At(m, kOffsetByte) = static_cast<uint8_t>(pos >= kOffsetCentre ? pos - kOffsetCentre : (kOffsetCentre - pos) | kOffsetNegative);
+    At(m, kRampByte) = static_cast<uint8_t>((boxes.Ramp1 & 0x0F) + (boxes.Ramp2 & 0x0F) * 16);
+    uint8_t& a = At(m, lrbPreload);
+    uint8_t& b = At(m, lrbLowTime);
+    if (boxes.Auto >= 0 && boxes.Auto <= 2) {
+        a = static_cast<uint8_t>(boxes.Auto == 1 ? a & ~kFlagA : a | kFlagA);
+        b = static_cast<uint8_t>(boxes.Auto == 2 ? b | kFlagB : b & ~kFlagB);
+    }
+    uint8_t tx = LuvoTxByte(At(m, kTxByte), boxes.Tx);
+    tx = static_cast<uint8_t>(boxes.PwrItem == kLuvoPwrRestore ? tx | kRestoreBit : tx & ~kRestoreBit);
+    At(m, kTxByte) = tx;
+    m.ChangeObjRegLi = true;
+}
+
+void LuvoRegliTimeSpin(TLuvoSetupModel& m, TLuvoRegliByte field, bool up) {
+    uint8_t& b = At(m, field);
+    b = static_cast<uint8_t>((b & 0x80) | std::clamp((b & 0x7F) + (up ? 1 : -1), 0, kTimeCodeMax));
+    m.ChangeObjRegLi = true;
+}
+
+void LuvoRegliLevelBar(TLuvoSetupModel& m, TLuvoRegliByte field, int32_t position) {
+    At(m, field) = static_cast<uint8_t>(std::clamp(position, kLevelMin, kLevelMax));
+    m.ChangeObjRegLi = true;
+}
+
+void LuvoRegliLevelSpin(TLuvoSetupModel& m, TLuvoRegliByte field, bool up) {
+    uint8_t& b = At(m, field);
+    uint8_t& normal = At(m, lrbNormalLevel);
+    const uint8_t low = At(m, lrbLowLevel);
+    if (!up) {
+        if (field == lrbNormalLevel) {
+            normal = std::max<uint8_t>(normal > kLevelMin ? normal - 1 : normal, low);
+        } else if (b > kLevelMin) {
+            --b;
+        }
+    } else if (b < kLevelMax) {
+        ++b;
+        // The wanted normal level is never below the low one.
+        if (field == lrbLowLevel && normal < b) normal = b;
+    }
+    m.ChangeObjRegLi = true;
+}
+
+void LuvoRegliInitLevelSpin(TLuvoSetupModel& m, bool up) {
+    uint8_t& b = At(m, lrbInitLevel);
+    b = static_cast<uint8_t>(std::clamp(b + (up ? 1 : -1), 0, kHalfPercentMax));
+    m.ChangeObjRegLi = true;
+}
+
+TLuvoRegliByte LuvoRegliTypedWrite(TLuvoSetupModel& m, const TLuvoRegliTyped& typed) {
+    double percent = 0;
+    if (TryStrToFloat(typed.InitLevel, percent))
+        At(m, lrbInitLevel) = static_cast<uint8_t>(LuvoInitLevelOf(percent));
+    TypedLevel(m, lrbNormalLevel, typed.Normal);
+    TypedLevel(m, lrbLowLevel, typed.Low);
+    TypedLevel(m, lrbOffLevel, typed.OffLevel);
+    TLuvoRegliByte failed = lrbNone;
+    const std::array<std::pair<TLuvoRegliByte, const std::string*>, 4> times = {
+        {{lrbPreload, &typed.Preload}, {lrbOffTime, &typed.OffTime}, {lrbNormalTime, &typed.NormalTime}, {lrbLowTime, &typed.LowTime}}};
+    for (const auto& [field, text] : times)
+        if (!TypedTime(m, field, *text) && failed == lrbNone) failed = field;
+    m.ChangeObjRegLi = true;
+    return failed;
+}

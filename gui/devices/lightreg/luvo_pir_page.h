@@ -1,0 +1,91 @@
+#pragma once
+#include <QWidget>
+
+#include <array>
+
+#include "core/devices/lightreg/luvo_pir_cfg.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTimer;
+class TLuvoSetupForm;
+class TLuvoSetupModel;
+class TLuvoSpinEdit;
+class TLuvoTxGroup;
+
+// The PIR page of the first-generation sensor's setup dialog: light threshold, time,
+// insensitivity, trimmer options, mode, power-up and transmission of the PIR object, and the
+// actions on the device's own regulator when presence starts and ends. Every edit goes through
+// the PIR rules into the model's shadow; nothing reaches the device here.
+class TLuvoPirPage final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kChangeDelayMs = 1500;
+
+    TLuvoPirPage(TLuvoSetupModel& model, QWidget* parent = nullptr);
+
+    // Fills the page from the shadow; ignored while already filling.
+    void UpdatePirPage();
+    // The state display's refresh: only while nobody is typing (no typed value waits).
+    void UpdateFromState();
+
+    // The typed values (PirChangeTimerTimer), also run when an edit is left while the timer runs.
+    void PirChangeTimerTimer();
+    void PirEditChange();
+    void PirEditExit();
+    // A typed value that waits is applied now; false when it could not be.
+    bool ApplyPending();
+
+    QGroupBox* ParamGroup = nullptr;
+    QLabel* TimeLabel = nullptr;
+    TLuvoSpinEdit* TimeEdit = nullptr;
+    QLabel* LightLabel = nullptr;
+    TLuvoSpinEdit* LightEdit = nullptr;
+    QLabel* SensLabel = nullptr;
+    QSpinBox* SensEdit = nullptr;
+    QLabel* ModeLabel = nullptr;
+    QComboBox* ModeCombo = nullptr;
+    QCheckBox* TrimBox = nullptr;
+    QCheckBox* TcBox = nullptr;
+    QCheckBox* PonBox = nullptr;
+    std::array<QCheckBox*, 3> SensorBoxes{};  // debug area
+
+    TLuvoTxGroup* TxGroup = nullptr;
+
+    QGroupBox* RegControlGroup = nullptr;
+    QGridLayout* RegliRows = nullptr;  // the regulator page puts the start level and its times here
+    QCheckBox* TModeBox = nullptr;
+    QGroupBox* OnGroup = nullptr;
+    QGroupBox* OffGroup = nullptr;
+    // Per group, by TLuvoActField: mode, normal-time action, low-time action.
+    std::array<QComboBox*, kLuvoActFields> OnCombos{};
+    std::array<QComboBox*, kLuvoActFields> OffCombos{};
+    std::array<QLabel*, kLuvoActFields> OnLabels{};
+    std::array<QLabel*, kLuvoActFields> OffLabels{};
+
+    QTimer* PirChangeTimer = nullptr;
+
+private:
+    void BuildControls();
+    QGroupBox* ActionGroup(std::array<QComboBox*, kLuvoActFields>& combos, std::array<QLabel*, kLuvoActFields>& labels);
+    void SetTexts();
+    void PirBoxClick();
+    void TrimBoxClick();
+    void Spin(void (*step)(TLuvoSetupModel&, bool), bool up);
+    void ShowInvalid(QLineEdit* edit);
+    void ShowKeepingTyped();
+    bool Idle() const;
+
+    TLuvoSetupModel& model_;
+    bool filling_ = false;
+    QLineEdit* invalidEdit_ = nullptr;  // the edit whose typed value could not be taken
+};
+
+// Puts a PIR page on the dialog's PIR sheet (its sensor boxes into the debug area) and hangs it
+// on the dialog's hooks.
+TLuvoPirPage* AttachLuvoPirPage(TLuvoSetupForm& form);

@@ -1,0 +1,207 @@
+// The PIR, light and regulator pages of the first-generation sensor's setup dialog offscreen: a user
+// edits all three and presses OK; a light threshold that is no number; the state display's refresh
+// of the trimmer values; what the firmware versions show.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/model/memory_image.h"
+#include "core/model/message_port.h"
+#include "core/model/object.h"
+#include "gui/devices/lightreg/luvo_light_page.h"
+#include "gui/devices/lightreg/luvo_pir_page.h"
+#include "gui/devices/lightreg/luvo_regli_page.h"
+#include "gui/devices/lightreg/luvo_setup_form.h"
+#include "gui/devices/lightreg/luvo_spin_edit.h"
+#include "gui/devices/lightreg/luvo_tx_group.h"
+#include "tests/core/devices/lightreg/luvo_device.h"
+#include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class LuvoPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadEnglishWith("");
+        TestCtx().messages->shown.clear();
+        // Sensor firmware 70, radio firmware 0x0205: every control of these pages is offered.
+        device->MemConfig.Mem[30] = 70;
+        TTOLKObject* pir = device->ObjectOfIndex(0);
+        pir->MemConfig = {67, 0x90, 0x20, 12, 100, 40, 0x84, 0x52};
+        pir->MemState = {0x08, 0x08, 21, 169, 200, 0};
+        TTOLKObject* regli = device->ObjectOfIndex(2);
+        regli->MemConfig = {19, 0x94, 0x03, 120, 120, 160, 50, 0x80 | 20, 40, 75, 65, 0x80 | 5, 0x21, 0x05};
+    }
+    static std::vector<std::string> Shown() {
+        std::vector<std::string> texts;
+        for (const MessageRequest& m : TestCtx().messages->shown) texts.push_back(m.text);
+        TestCtx().messages->shown.clear();
+        return texts;
+    }
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        emit edit->editingFinished();  // leaving the edit applies at once (Return would press OK)
+    }
+    static void Choose(QComboBox* combo, int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    const Bytes& Cfg(int index) const { return device->ObjectOfIndex(index)->MemConfig; }
+
+    std::unique_ptr<TTOLKElementLuvo> device = MakeLuvoDevice();
+};
+
+TEST_F(LuvoPagesTest, AUserEditsTheThreePagesAndOkWritesThem) {
+    TLuvoSetupForm form(nullptr, *device, false);
+    form.show();
+    TLuvoPirPage& pir = *form.PirSheet;
+    TLuvoLightPage& light = *form.LightSheet;
+    TLuvoRegliPage& regli = *form.RegliSheet;
+    form.PageControl->setCurrentWidget(form.PirPage);
+    EXPECT_EQ(pir.LightEdit->Edit->text(), "20");
+    EXPECT_EQ(pir.TimeEdit->Edit->text(), "15.0");
+    EXPECT_EQ(pir.TimeLabel->text(), "PIR time");
+    EXPECT_TRUE(pir.PonBox->isVisible());
+    EXPECT_TRUE(pir.TModeBox->isVisible());
+    EXPECT_EQ(regli.InitLevelEdit->Edit->text(), "80.0");
+    CheckPicture(form, "luvo_pir_page.png");
+
+    Type(pir.LightEdit->Edit, "400");
+    Type(pir.TimeEdit->Edit, "1:00");
+    pir.SensEdit->setFocus();
+    pir.SensEdit->selectAll();
+    QTest::keyClicks(pir.SensEdit, "200");
+    EXPECT_TRUE(pir.PirChangeTimer->isActive()) << "typing waits for the pause";
+    QTest::qWait(TLuvoPirPage::kChangeDelayMs + 200);
+    EXPECT_EQ(pir.SensEdit->value(), 128) << "the insensitivity stays within 8..128";
+    EXPECT_EQ(pir.TimeEdit->Edit->text(), "1:00");
+    Choose(pir.ModeCombo, 1);  // switch on only: the off action goes
+    EXPECT_FALSE(pir.OffGroup->isVisible());
+    EXPECT_EQ(pir.TimeLabel->text(), "Time of the switch-on");
+    pir.PonBox->click();
+    Choose(pir.OnCombos[0], 3);  // low
+    Type(regli.InitLevelEdit->Edit, "50.5");
+    regli.NormalTimeEdit->Up->click();
+
+    form.PageControl->setCurrentWidget(form.LightPage);
+    light.TxGroup->TxBox->click();
+    EXPECT_TRUE(light.TxGroup->RepeatBox->isChecked()) << "Tx checks Repeat too";
+
+    form.PageControl->setCurrentWidget(form.RegliPage);
+    EXPECT_EQ(regli.PwrCombo->currentIndex(), 3);
+    EXPECT_TRUE(regli.PeriodCombo->isVisible());
+    EXPECT_EQ(regli.RampLabels[1]->text(), "Manual control");
+    EXPECT_FALSE(regli.PeriodCombo->isHidden());
+    EXPECT_TRUE(regli.ParamGroup->isVisible());
+    CheckPicture(form, "luvo_regli_page.png");
+    regli.Low.Edit->Up->click();  // low = normal: both go up
+    EXPECT_EQ(regli.Normal.Edit->Edit->text(), regli.Low.Edit->Edit->text());
+    Choose(regli.PwrCombo, 4);    // restore
+    regli.OffsetBar->setValue(150);
+    EXPECT_EQ(regli.OffsetValue->text(), "+25.0 %");
+    Choose(regli.AutoCombo, 2);   // automatic off
+    regli.MinBar->setValue(0);
+    EXPECT_FALSE(regli.Off.Edit->isVisible());
+    EXPECT_FALSE(regli.OffTimeEdit->isVisible());
+
+    ASSERT_TRUE(form.isVisible());
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(Cfg(0), (Bytes{67, 0x90, 0x40, 21, 169, 128, 0x83, 0x00}));
+    EXPECT_EQ(Cfg(1), (Bytes{83, 0x94, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(Cfg(2), (Bytes{19, 0x94 | 0x20, 0x00, 121, 121, 101, 50, 0x80 | 20, 0, 0x80 | 75, 66, 0x80 | 5, 0x21, 50}));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(device->ObjectOfIndex(i)->MemConfigState, msChange) << i;
+}
+
+TEST_F(LuvoPagesTest, ALightThatIsNoNumberIsSaidAndChangesNothing) {
+    TLuvoSetupForm form(nullptr, *device, false);
+    form.show();
+    form.activateWindow();
+    TLuvoPirPage& pir = *form.PirSheet;
+    form.PageControl->setCurrentWidget(form.PirPage);
+    const TLuvoSetupModel::Shadow before = form.model.NastaveniPIR;
+    pir.LightEdit->Edit->selectAll();
+    QTest::keyClicks(pir.LightEdit->Edit, "abc");
+    pir.TimeEdit->Edit->selectAll();
+    QTest::keyClicks(pir.TimeEdit->Edit, "2:00");
+    pir.PirChangeTimerTimer();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Neplatná hodnota"});
+    EXPECT_EQ(form.model.NastaveniPIR, before) << "the good time is not taken either";
+    EXPECT_EQ(pir.LightEdit->Edit->selectedText(), "abc");
+
+    // A box clicked while the bad text waits is not taken; the text stays to be mended.
+    pir.LightEdit->Edit->setText("abcd");
+    pir.PirEditChange();
+    pir.TModeBox->click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Neplatná hodnota"});
+    EXPECT_FALSE(pir.TModeBox->isChecked());
+    EXPECT_EQ(pir.LightEdit->Edit->text(), "abcd");
+    EXPECT_EQ(form.model.NastaveniPIR, before);
+
+    form.OKButton->click();
+    EXPECT_EQ(Cfg(0), (Bytes{67, 0x90, 0x20, 12, 100, 40, 0x84, 0x52}));
+}
+
+TEST_F(LuvoPagesTest, TheStateDisplayShowsTheTrimmersOnlyWhileNobodyTypes) {
+    TTOLKObject* pirObject = device->ObjectOfIndex(0);
+    pirObject->MemConfig[2] = 0x10 | 0x80 | 0x20;  // TRIM and TC
+    pirObject->MemState.clear();
+    TLuvoSetupForm form(nullptr, *device, false);
+    form.show();
+    TLuvoPirPage& pir = *form.PirSheet;
+    EXPECT_EQ(pir.TimeEdit->Edit->text(), "?");
+    EXPECT_EQ(pir.LightEdit->Edit->text(), "?");
+    EXPECT_FALSE(pir.LightEdit->isEnabled());
+    EXPECT_EQ(pir.SensEdit->value(), 8);
+    EXPECT_FALSE(pir.SensEdit->isEnabled());
+
+    pirObject->MemState = {0x08, 0x08, 21, 169, 90, 0};
+    pir.PirEditChange();  // somebody types
+    ASSERT_TRUE(form.Hooks.PirPageFromState);
+    form.Hooks.PirPageFromState();
+    EXPECT_EQ(pir.TimeEdit->Edit->text(), "?");
+    pir.PirChangeTimer->stop();
+    form.Hooks.PirPageFromState();
+    EXPECT_EQ(pir.TimeEdit->Edit->text(), "1:00");
+    EXPECT_EQ(pir.LightEdit->Edit->text(), "400");
+    EXPECT_EQ(pir.SensEdit->value(), 45);
+    EXPECT_EQ(pir.TModeBox->toolTip(), "MODE = 90 (35 %)");
+}
+
+TEST_F(LuvoPagesTest, OlderFirmwareAndTheFamilyWithoutModeTrimmer) {
+    device = MakeLuvoDevice(0x970101);
+    device->MemConfig.Mem[30] = 58;
+    TLuvoSetupForm form(nullptr, *device, false);
+    form.show();
+    form.PageControl->setCurrentWidget(form.PirPage);
+    TLuvoPirPage& pir = *form.PirSheet;
+    EXPECT_FALSE(pir.PonBox->isVisible());
+    EXPECT_FALSE(pir.TModeBox->isVisible());
+    EXPECT_FALSE(pir.TcBox->isVisible());
+    form.PageControl->setCurrentWidget(form.RegliPage);
+    TLuvoRegliPage& regli = *form.RegliSheet;
+    EXPECT_FALSE(regli.PwrGroup->isEnabled());
+    EXPECT_EQ(regli.PwrCombo->currentIndex(), 0);
+    EXPECT_EQ(regli.AutoCombo->count(), 2) << "no automatic off";
+    EXPECT_EQ(regli.RampLabels[1]->text(), "Decay");
+    EXPECT_EQ(regli.HysteresisUnit->text(), "lx");
+}
+
+}  // namespace

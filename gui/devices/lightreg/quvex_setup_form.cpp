@@ -1,7 +1,5 @@
 #include "gui/devices/lightreg/quvex_setup_form.h"
 
-#include <utility>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "core/devices/lightreg/element_quvex.h"
 #include "core/model/element.h"

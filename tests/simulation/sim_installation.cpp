@@ -15,6 +15,7 @@
 #include "core/model/object.h"
 #include "tests/sim/lightreg/sim_luvo2_light.h"
 #include "tests/sim/lightreg/sim_luvo_device.h"
+#include "tests/sim/lightreg/sim_quvex_pir.h"
 #include "tests/sim/sim_analog_input.h"
 #include "tests/sim/sim_dali_gateway.h"
 #include "tests/sim/sim_device_objects.h"
@@ -301,6 +302,8 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             if (d.classType == ectLuvo2 || d.classType == ectLuvo || d.classType == ectQuvex)
                 GiveLightRegulatorStates(device->objects->objects);
             if (d.classType == ectLuvo) GiveLuvoFirstGeneration(*radio, device->objects->objects);
+            // The four-channel device's PIR reports its trimmers, which its dialog shows.
+            if (d.classType == ectQuvex) SimQuvexPir{}.Set(device->objects->objects);
             if (d.classType == ectRoll6) {
                 for (SimDeviceObjects::Object& object : device->objects->objects) {
                     // A channel the registry row leaves without a run time gets a configuration a

@@ -17,6 +17,7 @@
 #include "core/devices/transmitters/tanalog_calibration.h"
 #include "core/devices/transmitters/tanalog_calibration_data.h"
 #include "core/devices/transmitters/tanalog_service_protocol.h"
+#include "tests/sim/lightreg/sim_quvex_pir.h"
 #include "tests/sim/loopback_listener.h"
 #include "tests/simulation/installation_file.h"
 #include "tests/simulation/real_time_program.h"
@@ -338,18 +339,33 @@ TEST(SimulationBuilding, EveryActorsObjectMemoryReadsBackItsObjectsTypes) {
 
 // A second-generation presence and light sensor reports its PIR, light sensor and regulators
 // (the registry row types them all alike) and answers the states its state page shows.
-TEST(SimulationBuilding, ALightRegulatorReportsItsObjectsAndAnswersTheirStates) {
+// A simulated installation of the one device a row describes, the program connected to it and
+// the device found with its object memory read (Device() null, the test failed, otherwise).
+struct OneDeviceSimulation {
+    OneDeviceSimulation(const std::string& row, int32_t id) : sim(RowFile(folder, row)) {
+        device = sim.Find(program, id);
+        if (device && (program.Session().ReadMem(device, 2) != 1 || !program.SessionIdle())) {
+            ADD_FAILURE() << "the object memory of " << row << " was not read";
+            device = nullptr;
+        }
+    }
+    static std::string RowFile(TempFolder& folder, const std::string& row) {
+        const std::string file = folder / "device.txt";
+        TempFolder::WriteFile(file, row + "\n");
+        return file;
+    }
+
     TempFolder folder;
-    const std::string file = folder / "regulator.txt";
-    TempFolder::WriteFile(file, "990100 Luvo2 direct\n");
-    Simulation sim(file);
+    Simulation sim;
     RealTimeProgram program;
-    ASSERT_TRUE(sim.Connect(program));
-    ASSERT_TRUE(program.Search());
-    ASSERT_EQ(program.found.count(0x990100), 1u);
-    TTOLKElement& device = *program.found[0x990100];
-    ASSERT_EQ(program.Session().ReadMem(&device, 2), 1);
-    ASSERT_TRUE(program.SessionIdle());
+    TTOLKElement* device = nullptr;
+};
+
+TEST(SimulationBuilding, ALightRegulatorReportsItsObjectsAndAnswersTheirStates) {
+    OneDeviceSimulation one("990100 Luvo2 direct", 0x990100);
+    ASSERT_NE(one.device, nullptr);
+    TTOLKElement& device = *one.device;
+    RealTimeProgram& program = one.program;
     std::vector<int32_t> types;
     for (TTOLKObject* o = device.Objects.get(); o; o = o->Next()) types.push_back(o->ObjType);
     ASSERT_GE(types.size(), 3u);
@@ -390,6 +406,19 @@ TEST(SimulationBuilding, AFirstGenerationSensorReportsItsFirmwareConfigurationsA
     EXPECT_EQ(pir[2], 21) << "time trimmer: 1 min";
     EXPECT_EQ(pir[3], 169) << "light trimmer: 400 lx";
     EXPECT_EQ(pir[4], 220) << "mode trimmer";
+}
+
+// A four-channel regulator's PIR answers with the values its trimmers are set to: time code,
+// light code and sensitivity in state bytes 2 to 4.
+TEST(SimulationBuilding, AFourChannelRegulatorsPirReportsItsTrimmers) {
+    OneDeviceSimulation one("1C0100 Quvex direct", 0x1C0100);
+    ASSERT_NE(one.device, nullptr);
+    TTOLKElement& device = *one.device;
+    ASSERT_EQ(device.Objects->ObjType, 67);
+    ASSERT_TRUE(one.program.ReadObjectStates(device));
+    const SimQuvexPir trimmers;
+    EXPECT_EQ(device.Objects->MemState,
+              (std::vector<uint8_t>{0x08, 0x08, trimmers.time, trimmers.light, trimmers.sens, 42}));
 }
 
 // A read of a shutter drive's object memory gives each channel the configuration its drive

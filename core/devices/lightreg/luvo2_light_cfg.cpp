@@ -78,6 +78,20 @@ double LightRefTrackValue(int32_t p) {
     return 5000.0 + 50.0 * (p - 1100);
 }
 
+bool Lcorr3RowShown(uint32_t features, bool regli2Used) {
+    return (features & lf2LIGHT2) != 0 && (regli2Used || (features & lf2LCORRNEW) != 0);
+}
+
+bool Lcorr2RowShown(uint32_t features, bool layout) {
+    return (features & lf2CORRSUN) != 0 && (layout || (features & lf2LCORRNEW) != 0);
+}
+
+bool LightSensorChoiceShown(bool regli2Used, int32_t fwVer) { return regli2Used && fwVer > kSensorChoiceFw; }
+
+uint8_t WithLightSensorChoice(uint8_t flags, int32_t index) {
+    return static_cast<uint8_t>((flags & 0xFC) | (index & 0x03));
+}
+
 std::string LightItemText(const TLightItemList& list, int32_t data) {
     const int32_t i = LightItemIndex(list, data);
     if (i >= 0) return list.Items[static_cast<size_t>(i)].Text;
@@ -168,7 +182,7 @@ TLightPageView UpdateLightPage(TLuvo2SetupModel& m, const TLightPageEnv& env) {
     v.PeriodShown = newLayout && (flags & 0x94) == 0x94;
     v.Period = modeByte & 0x30;
 
-    v.Lcorr3Shown = (m.Regli2Used && light2) || (light2 && m.HasFeature(lf2LCORRNEW));
+    v.Lcorr3Shown = Lcorr3RowShown(m.DeviceFeatures, m.Regli2Used);
     v.Lcorr3 = newLayout ? std::max(0.0, static_cast<double>(FactorWordToSingle(LightFactorWord(s, kLightByteLcorr3)))) : 0;
     if (std::isnan(v.Lcorr3)) v.Lcorr3 = 0;
     v.Lcorr3Enabled = newLayout;
@@ -178,7 +192,7 @@ TLightPageView UpdateLightPage(TLuvo2SetupModel& m, const TLightPageEnv& env) {
     v.Lcorr2 = newLayout && corrSun ? FactorWordToSingle(LightFactorWord(s, kLightByteLcorr2)) : 0;
     if (std::isnan(v.Lcorr2)) v.Lcorr2 = 0;
     m.LightCorr.LightSingle[5] = static_cast<float>(v.Lcorr2);
-    v.Lcorr2Shown = ((newLayout && corrSun) || (corrSun && m.HasFeature(lf2LCORRNEW))) &&
+    v.Lcorr2Shown = Lcorr2RowShown(m.DeviceFeatures, newLayout) &&
                     !(m.VerzeMaster > kLcorr2HideFw && stateSensors == kStateOnlyS0);
     v.Lcorr2Red = stateSensors != kStateSensorsAll && v.Lcorr2 > 0;
 
@@ -199,7 +213,7 @@ TLightPageView UpdateLightPage(TLuvo2SetupModel& m, const TLightPageEnv& env) {
         v.Lcorr3ToolShown = !v.TableShown && m.Regli2Used && light2 && len > 8 && m.Online;
     }
     v.SensorChoice = flags & 0x03;
-    v.SensorChoiceShown = m.Regli2Used && m.VerzeMaster > kSensorChoiceFw;
+    v.SensorChoiceShown = LightSensorChoiceShown(m.Regli2Used, m.VerzeMaster);
     v.SensGroupShown = LightModeItems(m, env, nullptr).Shown || m.HasFeature(lf2LCORRNEW);
     return v;
 }
@@ -238,11 +252,9 @@ TLightBoxes LightBoxClick(TLuvo2SetupModel& m, TLightControl control, int32_t va
         case TLightControl::PeriodCombo:
             SetLightCfgByte(s, kLightByteMode, static_cast<uint8_t>((modeByte & 0xCF) | (value & 0x30)));
             break;
-        case TLightControl::SensorChoice: {
-            const uint8_t flags = LightCfgByte(s, kLightByteFlags);
-            SetLightCfgByte(s, kLightByteFlags, static_cast<uint8_t>((flags & 0xFC) | (value & 0x03)));
+        case TLightControl::SensorChoice:
+            SetLightCfgByte(s, kLightByteFlags, WithLightSensorChoice(LightCfgByte(s, kLightByteFlags), value));
             break;
-        }
         default: break;
         }
     }

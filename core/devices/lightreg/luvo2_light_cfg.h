@@ -51,6 +51,16 @@ std::string LightFactorText(double value);
 // The reference light (lx) of a reference-track position.
 double LightRefTrackValue(int32_t position);
 
+// The rows of the correction factors by the device's capabilities: LCORR3 with LIGHT2, LCORR2
+// with CORRSUN, each when the regulators are of the layout that knows them or the device has
+// LCORRNEW.
+bool Lcorr3RowShown(uint32_t features, bool regli2Used);
+bool Lcorr2RowShown(uint32_t features, bool layout);
+// The sensor choice (byte 1 bits 0-1) is offered with second-generation regulators from firmware
+// 263 on; the flags with another choice, the transmission bits kept.
+bool LightSensorChoiceShown(bool regli2Used, int32_t fwVer);
+uint8_t WithLightSensorChoice(uint8_t flags, int32_t index);
+
 // An item of the mode or period list: its data and text.
 struct TLightItem {
     int32_t Data = 0;

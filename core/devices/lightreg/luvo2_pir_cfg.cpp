@@ -167,10 +167,12 @@ bool WriteReaction(TLuvo2SetupModel& m, bool activation, TPirReactField field, i
 
 }  // namespace
 
-bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab) {
-    uint8_t& options = PirAt(m, kOptionByte);
-    uint8_t& enable = PirAt(m, kEnableByte);
+TPirWrite PirSharedWrite(const TPirShadows& s, TPirCtl ctl, int32_t value) {
+    auto at = [&s](int32_t n) -> uint8_t& { return s.Pir[static_cast<size_t>(n + 1)]; };
+    uint8_t& options = at(kOptionByte);
+    uint8_t& enable = at(kEnableByte);
     const bool on = value > 0;
+    TPirWrite done{true, false};
     switch (ctl) {
     case TPirCtl::Mode:
         if (value == 1) {
@@ -178,34 +180,32 @@ bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab) {
             SetBit(options, kOnOffBit, false);
             // Switch-on-only mode knows no deactivation: every regulator forgets its reaction.
             if (wasOnOff) {
-                if (m.IsNewLayout(false)) {
-                    for (int32_t r = 0; r < Regulators(m); ++r) {
-                        RegAt(m, r, kRegDeactByte) = 0;
-                        RegAt(m, r, kRegDimmByte) &= static_cast<uint8_t>(~0x0C);
-                        m.ChangeObjRegLiX[static_cast<size_t>(r)] = true;
+                if (s.ReactionsInRegulators) {
+                    for (TPirRegShadow& reg : s.Regs) {
+                        reg[kRegDeactByte + 1] = 0;
+                        reg[kRegDimmByte + 1] &= static_cast<uint8_t>(~0x0C);
                     }
+                    done.RegsChanged = !s.Regs.empty();
                 } else {
-                    PirAt(m, kPirDeactByte) = 0;
+                    at(kPirDeactByte) = 0;
                 }
             }
         } else if (value == 0) {
             SetBit(options, kOnOffBit, true);
         } else {
-            return false;
+            return {};
         }
         break;
     case TPirCtl::Time:
-        if (value < 0) return false;
-        PirAt(m, kTimeByte) = static_cast<uint8_t>(value & 0x7F);
+        if (value < 0) return {};
+        at(kTimeByte) = static_cast<uint8_t>(value & 0x7F);
         break;
     case TPirCtl::Light:
-        if (value < 0) return false;
-        PirAt(m, kLightByte) = static_cast<uint8_t>(std::clamp(value, 0, 255));
+        if (value < 0) return {};
+        at(kLightByte) = static_cast<uint8_t>(std::clamp(value, 0, 255));
         break;
-    case TPirCtl::SensTrack: PirAt(m, kSensByte) = static_cast<uint8_t>(PirSensOfTrack(value)); break;
-    case TPirCtl::Preset:
-        PirAt(m, kSensByte) = static_cast<uint8_t>(std::clamp(value, kPirSensMin, kPirSensMax));
-        break;
+    case TPirCtl::SensTrack: at(kSensByte) = static_cast<uint8_t>(PirSensOfTrack(value)); break;
+    case TPirCtl::Preset: at(kSensByte) = static_cast<uint8_t>(std::clamp(value, kPirSensMin, kPirSensMax)); break;
     case TPirCtl::Tx: SetBit(enable, 0x10, on); break;
     case TPirCtl::Repeat: SetBit(enable, 0x04, on); break;
     case TPirCtl::Ack: SetBit(enable, 0x08, on); break;
@@ -218,9 +218,17 @@ bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab) {
         SetBit(options, kSensOnDeviceBit, on);
         if (on) SetBit(options, kTModeBit, false);  // the mode trimmer then sets the sensitivity
         break;
+    default: return {};
+    }
+    return done;
+}
+
+bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab) {
+    uint8_t& options = PirAt(m, kOptionByte);
+    switch (ctl) {
     case TPirCtl::TMode:
-        SetBit(options, kTModeBit, on);
-        if (on) {
+        SetBit(options, kTModeBit, value > 0);
+        if (value > 0) {
             SetBit(options, kSensOnDeviceBit, false);
             if (m.IsNewLayout(false)) {
                 for (int32_t r = 0; r < Regulators(m); ++r) {
@@ -231,7 +239,8 @@ bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab) {
                 }
             }
         }
-        break;
+        m.ChangeObjPIR = true;
+        return true;
     case TPirCtl::ActLevel: return WriteReaction(m, true, TPirReactField::Level, value, tab);
     case TPirCtl::ActLowTime: return WriteReaction(m, true, TPirReactField::LowTime, value, tab);
     case TPirCtl::ActNormalTime: return WriteReaction(m, true, TPirReactField::NormalTime, value, tab);
@@ -240,7 +249,14 @@ bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab) {
     case TPirCtl::DeactLowTime: return WriteReaction(m, false, TPirReactField::LowTime, value, tab);
     case TPirCtl::DeactNormalTime: return WriteReaction(m, false, TPirReactField::NormalTime, value, tab);
     case TPirCtl::DeactDimmTime: return WriteReaction(m, false, TPirReactField::DimmTime, value, tab);
+    default: break;
     }
+    const TPirWrite done = PirSharedWrite(
+        {m.NastaveniPIR, std::span(m.NastaveniRegLi).first(static_cast<size_t>(Regulators(m))), m.IsNewLayout(false)},
+        ctl, value);
+    if (!done.Written) return false;
+    if (done.RegsChanged)
+        for (int32_t r = 0; r < Regulators(m); ++r) m.ChangeObjRegLiX[static_cast<size_t>(r)] = true;
     m.ChangeObjPIR = true;
     return true;
 }
@@ -257,7 +273,7 @@ int32_t PirTimeIndexOf(double seconds) {
     return kTimeIndexMax;
 }
 
-TPirTypedResult PirTypedWrite(TLuvo2SetupModel& m, const TPirTyped& typed) {
+TPirTypedResult PirTypedWrite(TPirShadow& pir, const TPirTyped& typed) {
     // Every field is checked before anything is written, so a bad one loses nothing.
     double lux = 0;
     double seconds = 0;
@@ -267,16 +283,22 @@ TPirTypedResult PirTypedWrite(TLuvo2SetupModel& m, const TPirTyped& typed) {
         if (!TextToSeconds(typed.Time, seconds)) return TPirTypedResult::BadTime;
     }
     if (!TryStrToFloat(typed.Sens, sens)) return TPirTypedResult::BadSens;
+    auto at = [&pir](int32_t n) -> uint8_t& { return pir[static_cast<size_t>(n + 1)]; };
     if (typed.TimeLightRead) {
-        PirAt(m, kLightByte) = static_cast<uint8_t>(PirLightCodeOf(lux));
-        uint8_t& time = PirAt(m, kTimeByte);
+        at(kLightByte) = static_cast<uint8_t>(PirLightCodeOf(lux));
+        uint8_t& time = at(kTimeByte);
         time = static_cast<uint8_t>((time & 0x80) | PirTimeIndexOf(seconds));
     }
     // The field holds one byte and the track and presets stay within 8..128: so does a typed value.
     const double limited = std::clamp(sens, static_cast<double>(kPirSensMin), static_cast<double>(kPirSensMax));
-    PirAt(m, kSensByte) = static_cast<uint8_t>(limited);
-    m.ChangeObjPIR = true;
+    at(kSensByte) = static_cast<uint8_t>(limited);
     return TPirTypedResult::Ok;
+}
+
+TPirTypedResult PirTypedWrite(TLuvo2SetupModel& m, const TPirTyped& typed) {
+    const TPirTypedResult result = PirTypedWrite(m.NastaveniPIR, typed);
+    if (result == TPirTypedResult::Ok) m.ChangeObjPIR = true;
+    return result;
 }
 
 std::vector<ComboListItem> PirTimeItems(bool debugMode) {
@@ -327,59 +349,66 @@ TPirBand PirSensBand(bool newLayout, bool wideRange) {
     return band;
 }
 
-TPirPageView PirPageView(const TLuvo2SetupModel& m, const TPirViewInput& in) {
-    TPirPageView v;
-    const uint8_t b1 = PirCfgByte(m, kEnableByte);
-    const uint8_t b2 = PirCfgByte(m, kOptionByte);
-    const bool newLayout = m.IsNewLayout(false);
-    v.PageVisible = m.PocetPir > 0 && (b1 & 0x80) != 0;
+bool PirPowerUpMemOk(const TTOLKElement* e) {
+    if (!e) return false;
+    const std::vector<uint8_t>& base = e->MemBase.Mem;
+    const std::vector<uint8_t>& cfg = e->MemConfig.Mem;
+    return base.size() > 15 && cfg.size() > 30 && ((base[14] << 8) | base[15]) > 259 && cfg[30] > 58;
+}
+
+void PirParamView(TPirPageView& v, const TPirParamSource& src, const TPirViewInput& in) {
+    auto byte = [&src](int32_t n) { return src.Pir[static_cast<size_t>(n + 1)]; };
+    auto has = [&src](uint32_t mask) { return (src.Features & mask) == mask; };
+    const uint8_t b1 = byte(kEnableByte);
+    const uint8_t b2 = byte(kOptionByte);
 
     v.Trim = (b2 & kTrimBit) != 0;
-    v.TrimVisible = m.HasFeature(lf2TRIM);
+    v.TrimVisible = has(lf2TRIM);
+    v.TimeLightEnabled = !v.Trim;
     if (!v.Trim) {
-        v.Time = PirCfgByte(m, kTimeByte) & 0x7F;
-        v.Light = PirCfgByte(m, kLightByte);
+        v.Time = byte(kTimeByte) & 0x7F;
+        v.Light = byte(kLightByte);
     } else {
-        v.TimeLightEnabled = false;
         v.Time = in.State.Valid ? in.State.TrimTime : -1;
         v.Light = in.State.Valid ? in.State.TrimLight : -1;
     }
 
     v.SensOnDevice = (b2 & kSensOnDeviceBit) != 0;
-    const int32_t id = m.Prvek ? m.Prvek->ID : 0;
-    v.SensOnDeviceVisible = v.SensOnDevice || (m.HasFeature(lf2TC) && (id & 0xFF8000) != 0x970000);
+    const int32_t id = src.Prvek ? src.Prvek->ID : 0;
+    v.SensOnDeviceVisible = v.SensOnDevice || (has(lf2TC) && (id & 0xFF8000) != 0x970000);
     v.SensEnabled = !v.SensOnDevice;
-    v.Sens = v.SensOnDevice ? std::max(in.State.Mode / 2, kPirSensMin) : PirCfgByte(m, kSensByte);
+    v.Sens = v.SensOnDevice ? std::max(in.State.Mode / 2, kPirSensMin) : byte(kSensByte);
     v.Track = PirTrackOfSens(v.Sens);
-    const TPirBand band = PirSensBand(newLayout, false);
+    const TPirBand band = PirSensBand(src.NarrowBand, false);
     v.TrackOutOfBand = v.Track < band.SelStart || v.Track > band.SelEnd;
 
     v.OnOffMode = (b2 & kOnOffBit) != 0;
     v.ModeIndex = v.OnOffMode ? 0 : 1;
-    v.ModeEnabled = m.HasFeature(lf2T1T3) || !v.OnOffMode || in.DbgFcn;
+    v.ModeEnabled = has(lf2T1T3) || !v.OnOffMode || in.DbgFcn;
 
     v.PowerUp = (b2 & kPowerUpBit) != 0;
-    if (m.HasFeature(lf2PON)) {
-        v.PowerUpVisible = true;
-        if (m.HasFeature(lf2PIR1)) {
-            v.PowerUpVisible = false;
-            if (m.Prvek) {
-                const std::vector<uint8_t>& base = m.Prvek->MemBase.Mem;
-                const std::vector<uint8_t>& cfg = m.Prvek->MemConfig.Mem;
-                v.PowerUpVisible = base.size() > 15 && cfg.size() > 30 && ((base[14] << 8) | base[15]) > 259 &&
-                                   cfg[30] > 58;
-            }
-        }
-    }
+    if (src.PowerUpNeedsPir1)
+        v.PowerUpVisible = has(lf2PON | lf2PIR1) && PirPowerUpMemOk(src.Prvek);
+    else
+        v.PowerUpVisible = has(lf2PON) && (!has(lf2PIR1) || PirPowerUpMemOk(src.Prvek));
     for (size_t i = 0; i < v.Sensors.size(); ++i) v.Sensors[i] = (b2 & (1u << i)) != 0;
 
-    v.TxVisible = (b1 & 0x90) == 0x90 || (m.Prvek && m.Prvek->IDNum > 1) || in.DbgFcn;
+    v.TxVisible = (b1 & 0x90) == 0x90 || (src.Prvek && src.Prvek->IDNum > 1) || in.DbgFcn;
     v.Tx = (b1 & 0x10) != 0;
     v.TxEnabled = (b1 & 0x80) != 0;
     v.Repeat = (b1 & 0x04) != 0;
     v.Ack = (b1 & 0x08) != 0;
     v.RepeatAckEnabled = (b1 & 0x90) == 0x90;
     v.RepeatVisible = v.OnOffMode;
+}
+
+TPirPageView PirPageView(const TLuvo2SetupModel& m, const TPirViewInput& in) {
+    TPirPageView v;
+    const uint8_t b1 = PirCfgByte(m, kEnableByte);
+    const uint8_t b2 = PirCfgByte(m, kOptionByte);
+    const bool newLayout = m.IsNewLayout(false);
+    v.PageVisible = m.PocetPir > 0 && (b1 & 0x80) != 0;
+    PirParamView(v, {m.NastaveniPIR, m.DeviceFeatures, m.Prvek, newLayout, false}, in);
 
     v.RegCount = ActiveRegliCount(m);
     v.RegControlVisible = v.RegCount > 0;

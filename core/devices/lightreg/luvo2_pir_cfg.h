@@ -1,12 +1,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/model/combo_lists.h"
 
 class TLuvo2SetupModel;
+class TTOLKElement;
 
 // The PIR object of the second-generation regulator as its setup page edits it: the PIR shadow
 // of the setup model (index k holds configuration byte k - 1) and, for the reactions of the
@@ -57,6 +59,25 @@ enum class TPirCtl {
 // chosen, a reaction while TMode rules them, a dimmer time without the new layout).
 bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab);
 
+// The shadows a PIR edit works on, whichever regulator dialog holds them: the PIR shadow and the
+// shadows of the regulators in use (index k holds configuration byte k - 1).
+using TPirShadow = std::array<uint8_t, 16>;
+using TPirRegShadow = std::array<uint8_t, 32>;
+struct TPirShadows {
+    TPirShadow& Pir;
+    std::span<TPirRegShadow> Regs;
+    bool ReactionsInRegulators = false;  // the PIR OFF reactions live in regulator bytes 19 and 21
+};
+struct TPirWrite {
+    bool Written = false;
+    bool RegsChanged = false;  // every regulator of Regs was written
+};
+// The edits both regulator dialogs make alike: mode (switch-on-only clears every regulator's OFF
+// reaction, or PIR byte 7), time, light, sensitivity track and presets, transmission, sensor,
+// trimmer, sensitivity-on-device (clearing TMode) and power-up. TMode and the reactions are not
+// among them: nothing is written.
+TPirWrite PirSharedWrite(const TPirShadows& s, TPirCtl ctl, int32_t value);
+
 // Insensitivity (byte 5) of a track position, and the position that shows an insensitivity.
 constexpr int32_t kPirSensMin = 8;
 constexpr int32_t kPirSensMax = 128;
@@ -76,6 +97,8 @@ enum class TPirTypedResult { Ok, BadLight, BadTime, BadSens };
 // Applies the typed light, time and insensitivity. On a field that is no value nothing is written
 // and the field is named, so the page can show "Neplatná hodnota" and focus it.
 TPirTypedResult PirTypedWrite(TLuvo2SetupModel& m, const TPirTyped& typed);
+// The same on a PIR shadow alone; the caller marks it changed on Ok.
+TPirTypedResult PirTypedWrite(TPirShadow& pir, const TPirTyped& typed);
 // The first light code 0..254 whose value is not below lux (255 when none).
 int32_t PirLightCodeOf(double lux);
 // The first time index whose table entry is not below the seconds (127 when none).
@@ -149,3 +172,19 @@ struct TPirViewInput {
     bool SensEditShown = false;
 };
 TPirPageView PirPageView(const TLuvo2SetupModel& m, const TPirViewInput& in);
+
+// What the parameter part of the view (trimmer, time, light, sensitivity, mode, power-up, sensor
+// and transmission fields) is worked out from, whichever dialog shows it.
+struct TPirParamSource {
+    const TPirShadow& Pir;
+    uint32_t Features = 0;
+    const TTOLKElement* Prvek = nullptr;
+    bool NarrowBand = false;        // the sensitivity band 57..107 (else 55..113)
+    bool PowerUpNeedsPir1 = false;  // the power-up box needs PIR1 as well as PON
+};
+// Fills the parameter fields of v; the reaction and page fields stay as they are.
+void PirParamView(TPirPageView& v, const TPirParamSource& src, const TPirViewInput& in);
+// Whether the memories let a PIR1 device switch its PIR on after power-up: base memory above 15
+// bytes with bytes 14-15 (big-endian) above 259, configuration memory above 30 bytes with byte 30
+// above 58.
+bool PirPowerUpMemOk(const TTOLKElement* e);

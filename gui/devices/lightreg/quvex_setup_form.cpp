@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "core/devices/lightreg/element_quvex.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
@@ -27,6 +29,8 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/devices/lightreg/quvex_light_group.h"
+#include "gui/devices/lightreg/quvex_pir_group.h"
 #include "gui/setup/element_setup_controls.h"
 #include "gui/setup/retr_choice_model.h"
 
@@ -45,6 +49,17 @@ QGroupBox* HostGroup(QWidget* parent, QVBoxLayout*& layout) {
 }
 
 }  // namespace
+
+void TQuvexSetupForm::Chain(std::function<void()>& hook, std::function<void()> more) {
+    if (!hook) {
+        hook = std::move(more);
+        return;
+    }
+    hook = [first = std::move(hook), then = std::move(more)] {
+        first();
+        then();
+    };
+}
 
 TQuvexSetupForm::TQuvexSetupForm(QWidget* parent, TTOLKElement& element, bool online, int32_t startObjIndex)
     : QDialog(parent) {
@@ -117,10 +132,15 @@ QWidget* TQuvexSetupForm::BuildLeftColumn() {
     column->setMinimumWidth(kLeftWidth);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    DeviceImage = new QLabel(column);
+    PictureArea = new QWidget(column);
+    PictureArea->setMinimumSize(kPictureSize, kPictureSize / 2);
+    PictureLayout = new QGridLayout(PictureArea);
+    PictureLayout->setContentsMargins(0, 0, 0, 0);
+    DeviceImage = new QLabel(PictureArea);
     DeviceImage->setFixedSize(kPictureSize, kPictureSize);
     DeviceImage->setAlignment(Qt::AlignCenter);
-    layout->addWidget(DeviceImage, 0, Qt::AlignHCenter);
+    PictureLayout->addWidget(DeviceImage, 0, 0, Qt::AlignCenter);
+    layout->addWidget(PictureArea, 0, Qt::AlignHCenter);
     auto* nameRow = new QHBoxLayout();
     ElementLabel = new QLabel(column);
     LabelEdit0 = new QLineEdit(column);
@@ -202,6 +222,8 @@ QWidget* TQuvexSetupForm::BuildStateBar() {
 void TQuvexSetupForm::BuildPages() {
     // The PIR, light, state, identification, DALI, template and debug parts build their controls
     // on PirLayout, LightLayout, StateLayout, IdentLayout and DebugLayout here and set their Hooks.
+    PirPart = AttachQuvexPirGroup(*this);
+    LightPart = AttachQuvexLightGroup(*this);
 }
 
 void TQuvexSetupForm::FillTexts() {
@@ -291,9 +313,10 @@ void TQuvexSetupForm::ShowElementBox() {
 }
 
 void TQuvexSetupForm::HideEmptyGroups() {
-    // A group whose part has not put controls into it is not shown as an empty frame.
+    // A group whose part has not put controls into it is not shown as an empty frame; a part
+    // may have hidden its group itself.
     for (QGroupBox* group : {PirGroup, LightGroup, DeviceStateGroup, IdentGroup})
-        group->setVisible(group->layout()->count() > 0);
+        if (group->layout()->count() == 0) group->hide();
     MiddlePanel->setVisible(PirGroup->isVisibleTo(this) || LightGroup->isVisibleTo(this) ||
                             DeviceStateGroup->isVisibleTo(this));
 }

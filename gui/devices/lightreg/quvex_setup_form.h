@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,8 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
+class TQuvexLightGroup;
+class TQuvexPirGroup;
 class TRetrChoiceModel;
 class TSettingsDialogRegistry;
 class TTOLKElement;
@@ -45,6 +48,9 @@ public:
         std::function<void()> CheckShowCfgMem;   // a pending display of the configuration memory
     };
 
+    // Adds `more` to a hook, after what it did so far.
+    static void Chain(std::function<void()>& hook, std::function<void()> more);
+
     TQuvexSetupForm(QWidget* parent, TTOLKElement& element, bool online, int32_t startObjIndex);
     ~TQuvexSetupForm() override;
 
@@ -63,6 +69,8 @@ public:
     TQuvexSetupModel model;
     TPageHooks Hooks;
 
+    QWidget* PictureArea = nullptr;       // the device picture with what its parts lay over it
+    QGridLayout* PictureLayout = nullptr;
     QLabel* DeviceImage = nullptr;
     QGroupBox* ElementBox = nullptr;
     QLabel* ElementLabel = nullptr;
@@ -86,6 +94,9 @@ public:
     QVBoxLayout* LightLayout = nullptr;
     QGroupBox* DeviceStateGroup = nullptr;  // device state
     QVBoxLayout* StateLayout = nullptr;
+
+    TQuvexPirGroup* PirPart = nullptr;
+    TQuvexLightGroup* LightPart = nullptr;
 
     QWidget* DebugPravyPanel = nullptr;   // debug pages: their part builds them
     QVBoxLayout* DebugLayout = nullptr;

@@ -1,0 +1,41 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/devices/lightreg/luvo2_pir_cfg.h"
+
+class TQuvexSetupModel;
+
+// The PIR parameters of the four-channel regulator's dialog: the edits go into its PIR shadow
+// (and, when the PIR switches to ON-only mode, into its regulator shadows); what the device set
+// on its own trimmers comes from the PIR state image.
+
+// The PIR object's state image (object index 0); empty without the object.
+std::vector<uint8_t> QuvexPirState(const TQuvexSetupModel& m);
+
+// The trimmer indicators over the device picture: the trimmer time and light of a state image of
+// at least 4 bytes, else "?" and "? lx".
+struct TQuvexTrimTexts {
+    std::string Time;
+    std::string Light;
+};
+TQuvexTrimTexts QuvexTrimTexts(const std::vector<uint8_t>& state);
+
+// Everything the PIR group and the indicators show.
+struct TQuvexPirView {
+    TPirPageView Param;              // the parameter fields; reactions are not this dialog's
+    TQuvexTrimTexts Trim;
+    TPirBand Band;                   // range and marked band of the sensitivity track
+    std::array<TPirPreset, 4> Presets{};
+};
+TQuvexPirView QuvexPirView(const TQuvexSetupModel& m, const std::vector<uint8_t>& state, bool dbgFcn);
+
+// One edit of the group (time and light take item data, the track its position, a preset its
+// Tag, boxes 1 or 0); marks the PIR, and the regulators when ON-only mode cleared their OFF
+// reactions. False when nothing was written.
+bool QuvexPirBoxClick(TQuvexSetupModel& m, TPirCtl ctl, int32_t value);
+// The insensitivity typed into its edit: a number is written (held to 8..128); anything else
+// writes nothing and answers BadSens.
+TPirTypedResult QuvexPirSensTyped(TQuvexSetupModel& m, const std::string& text);

@@ -1,0 +1,242 @@
+// The four-channel regulator's PIR parameters and light corrections in its setup dialog
+// offscreen: edits reaching the PIR and light configurations on OK, the trimmer indicators and
+// the lists following the device's PIR state, a time code the list lacks, the typed
+// insensitivity and its bad input, and the correction group of a device without the factors.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/devices/lightreg/element_quvex.h"
+#include "core/devices/lightreg/regli_texts.h"
+#include "core/model/app_mode_flags.h"
+#include "core/model/device_floats.h"
+#include "core/model/element_class_type.h"
+#include "core/model/language.h"
+#include "core/model/memory_image.h"
+#include "core/model/message_port.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "gui/common/combo_data.h"
+#include "gui/common/range_slider.h"
+#include "gui/devices/lightreg/quvex_light_group.h"
+#include "gui/devices/lightreg/quvex_pir_group.h"
+#include "gui/devices/lightreg/quvex_setup_form.h"
+#include "gui/devices/lightreg/quvex_trim_picture.h"
+#include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/dialog_checks.h"
+#include "tests/support/actor_device.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+class QuvexPirLightGroupsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadEnglishWith("");
+        TestCtx().messages->shown.clear();
+    }
+    void TearDown() override {
+        Ctx().appModeFlags.DbgMode = false;
+        Ctx().appModeFlags.DbgFcnEn = 0;
+        Ctx().decimalSeparator = '.';
+    }
+
+    // A four-channel device (capabilities LIGHT2, LCORRNEW, TRIM, PON, RL; no CORRSUN) with a
+    // PIR in ON-and-OFF mode, time code 40, 100 as light code, insensitivity 60; a light sensor of
+    // 12 bytes transmitting with LCORR3 1.0; two second-generation regulators. All read.
+    static std::unique_ptr<TTOLKElementQuvex> Device(int32_t id = 0x1C0010) {
+        ActorDeviceSpec spec;
+        spec.id = id;
+        spec.classType = ectQuvex;
+        spec.fwVer = 520;
+        spec.config = Bytes(40, 0);
+        Bytes reg(22, 0);
+        reg[0] = 20;
+        reg[1] = 0x80;
+        reg[21] = 0x42;
+        spec.channels = {{67, 0x80, 0x20, 40, 100, 60, 0, 0},
+                         {83, 0x9C, 0, 0x3F, 0x80, 0x3D, 0x85, 0x3F, 0x80, 0, 0, 0},
+                         reg,
+                         reg};
+        auto device = MakeActorDevice<TTOLKElementQuvex>(spec);
+        device->FWVer = spec.fwVer;
+        return device;
+    }
+    static void DoubleClick(QWidget* w) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+};
+
+TEST_F(QuvexPirLightGroupsTest, TimeLightPresetAndLcorr3ReachTheDeviceOnOk) {
+    auto device = Device();
+    TQuvexSetupForm form(nullptr, *device, false, 0);
+    form.show();
+    TQuvexPirGroup& pir = *form.PirPart;
+    TQuvexLightGroup& light = *form.LightPart;
+    ASSERT_TRUE(form.PirGroup->isVisible());
+    ASSERT_TRUE(form.LightGroup->isVisible()) << "LIGHT2 with LCORRNEW";
+    EXPECT_TRUE(light.LightSensMul3Track->isVisible());
+    EXPECT_FALSE(light.LightSensMul2Track->isVisible()) << "no CORRSUN";
+    EXPECT_EQ(light.LightSensMul3Edit->text(), "1.000 x");
+    EXPECT_EQ(light.LightSensMul3Track->value(), 384);
+    EXPECT_EQ(ComboSelectedData(pir.PirTimeCombo), 40);
+    EXPECT_EQ(ComboSelectedData(pir.PirLightCombo), 100);
+    EXPECT_EQ(pir.PirSensTrack->value(), 85);
+    EXPECT_EQ(pir.PirSensTrack->minimum(), 57) << "second-generation regulators";
+    EXPECT_EQ(pir.PirSensTrack->maximum(), 107);
+    EXPECT_TRUE(pir.TrimPicture->PirTrimDisabledImage->isVisible());
+    EXPECT_FALSE(pir.PirTCModeBox->isVisible()) << "no TC";
+    EXPECT_FALSE(pir.PirPONBox->isVisible()) << "PON without PIR1";
+    EXPECT_EQ(pir.TimeLabel->text(), Q(LngText(nullptr, "Config/PIRTimer")));
+    CheckPicture(form, "quvex_pir_light.png");
+    EXPECT_FALSE(form.model.ChangeObjPIR || form.model.ChangeObjLight || form.model.ChangeObjRegLi)
+        << "opening changes nothing";
+
+    pir.PirTimeCombo->setCurrentIndex(ComboSelectData(pir.PirTimeCombo, 50));
+    emit pir.PirTimeCombo->activated(pir.PirTimeCombo->currentIndex());
+    pir.PirLightCombo->setCurrentIndex(ComboSelectData(pir.PirLightCombo, 120));
+    emit pir.PirLightCombo->activated(pir.PirLightCombo->currentIndex());
+    pir.PresetButtons[3]->click();
+    EXPECT_EQ(pir.PirSensTrack->value(), 105);
+    light.LightSensMul3Track->setValue(400);
+    EXPECT_EQ(light.LightSensMul3Edit->text(), "1.125 x");
+    form.OKButton->click();
+
+    const Bytes& pirCfg = device->ObjectOfIndex(0)->MemConfig;
+    EXPECT_EQ(Bytes(pirCfg.begin() + 3, pirCfg.begin() + 6), (Bytes{50, 120, 40}));
+    EXPECT_EQ(device->ObjectOfIndex(0)->MemConfigState, msChange);
+    const Bytes& lightCfg = device->ObjectOfIndex(1)->MemConfig;
+    EXPECT_EQ(Bytes(lightCfg.begin() + 7, lightCfg.begin() + 9), (Bytes{0x3F, 0x90}));
+    EXPECT_EQ(lightCfg[1], 0x9C) << "transmission bits kept";
+    EXPECT_EQ(device->ObjectOfIndex(1)->MemConfigState, msChange);
+    EXPECT_EQ(device->ObjectOfIndex(2)->MemConfigState, msRead) << "the regulators were not edited";
+}
+
+TEST_F(QuvexPirLightGroupsTest, OnlyOnModeClearsTheRegulatorsAndHidesTheRepeatBox) {
+    auto device = Device();
+    device->ObjectOfIndex(0)->MemConfig[1] = 0x94;  // transmitting, repeated
+    TQuvexSetupForm form(nullptr, *device, false, 0);
+    form.show();
+    TQuvexPirGroup& pir = *form.PirPart;
+    EXPECT_TRUE(pir.PirTxPanel->isVisible());
+    EXPECT_TRUE(pir.PirTxRepeatBox->isVisible());
+    EXPECT_FALSE(pir.PirModeCombo->isEnabled()) << "ON-and-OFF without T1T3";
+    Ctx().appModeFlags.DbgFcnEn = 1;
+    form.Hooks.UpdatePirPage();
+    ASSERT_TRUE(pir.PirModeCombo->isEnabled()) << "debug functions";
+    pir.PirModeCombo->setCurrentIndex(1);
+    emit pir.PirModeCombo->activated(1);
+    EXPECT_FALSE(pir.PirTxRepeatBox->isVisible());
+    EXPECT_EQ(pir.TimeLabel->text(), Q(LngText(nullptr, "Config/PIRTimerOn")));
+    form.OKButton->click();
+    EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig[2] & 0x20, 0);
+    for (int32_t i = 2; i <= 3; ++i) {
+        EXPECT_EQ(device->ObjectOfIndex(i)->MemConfig[21], 0) << i;
+        EXPECT_EQ(device->ObjectOfIndex(i)->MemConfigState, msChange) << i;
+    }
+}
+
+TEST_F(QuvexPirLightGroupsTest, TrimmerIndicatorsFollowThePirState) {
+    auto device = Device();
+    TTOLKObject* pirObject = device->ObjectOfIndex(0);
+    pirObject->MemConfig[2] = 0x30;  // trim on
+    pirObject->MemState = {0x08, 0x08, 40};
+    TQuvexSetupForm form(nullptr, *device, false, 0);
+    form.show();
+    TQuvexPirGroup& pir = *form.PirPart;
+    TQuvexTrimPicture& picture = *pir.TrimPicture;
+    EXPECT_TRUE(pir.TrimBox->isChecked());
+    EXPECT_TRUE(picture.TimeIndicator->isVisible());
+    EXPECT_FALSE(picture.PirTrimDisabledImage->isVisible());
+    EXPECT_EQ(picture.TimeIndicator->text(), "?");
+    EXPECT_EQ(picture.LightIndicator->text(), "? lx");
+    EXPECT_EQ(pir.PirTimeCombo->currentIndex(), -1);
+    EXPECT_EQ(pir.PirLightCombo->currentIndex(), -1);
+    EXPECT_FALSE(pir.PirTimeCombo->isEnabled());
+    EXPECT_FALSE(pir.LightLabel->isEnabled());
+
+    // The device reports its trimmers: the next state tick shows them.
+    pirObject->MemState = {0x08, 0x08, 0x80 | 60, 169, 0};
+    form.StateGrafikaTimerTimer();
+    EXPECT_EQ(picture.TimeIndicator->text(), Q(RegliTimeText(60, 0, false)));
+    EXPECT_EQ(picture.LightIndicator->text(), Q(ByteFloatToStr(169) + " lx"));
+    EXPECT_EQ(ComboSelectedData(pir.PirTimeCombo), 60);
+    EXPECT_EQ(ComboSelectedData(pir.PirLightCombo), 169);
+
+    // Trim off: the dialog's own values, the struck-through trimmers.
+    pir.TrimBox->click();
+    EXPECT_FALSE(picture.TimeIndicator->isVisible());
+    EXPECT_TRUE(picture.PirTrimDisabledImage->isVisible());
+    EXPECT_EQ(ComboSelectedData(pir.PirTimeCombo), 40);
+    EXPECT_TRUE(pir.PirTimeCombo->isEnabled());
+    EXPECT_EQ(pirObject->MemConfig[2], 0x30) << "nothing written before OK";
+    EXPECT_TRUE(form.model.ChangeObjPIR);
+}
+
+TEST_F(QuvexPirLightGroupsTest, ATimeCodeTheListLacksIsAddedInParentheses) {
+    auto device = Device();
+    device->ObjectOfIndex(0)->MemConfig[3] = 3;
+    TQuvexSetupForm form(nullptr, *device, false, 0);
+    form.show();
+    QComboBox* time = form.PirPart->PirTimeCombo;
+    EXPECT_EQ(ComboSelectedData(time), 3);
+    EXPECT_EQ(time->currentText(), Q("(" + RegliTimeText(3, 0, false) + ")"));
+    EXPECT_EQ(time->count(), 127 - 12 + 1 + 1);
+}
+
+TEST_F(QuvexPirLightGroupsTest, TypedInsensitivityAndItsBadInput) {
+    auto device = Device();
+    TQuvexSetupForm form(nullptr, *device, false, 0);
+    form.show();
+    TQuvexPirGroup& pir = *form.PirPart;
+    EXPECT_FALSE(pir.SensEdit->isVisible());
+    DoubleClick(pir.PirSensValueLabel);
+    ASSERT_TRUE(pir.SensEdit->isVisible());
+    EXPECT_EQ(pir.SensEdit->text(), "60");
+
+    pir.SensEdit->setText("sixty");
+    pir.SensEditDone();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Neplatná hodnota");
+    EXPECT_FALSE(form.model.ChangeObjPIR) << "nothing written";
+    EXPECT_EQ(form.model.NastaveniPIR[6], 60);
+
+    pir.SensEdit->setText("300");
+    pir.SensEditDone();
+    EXPECT_EQ(form.model.NastaveniPIR[6], 128);
+    EXPECT_EQ(pir.SensEdit->text(), "128");
+    EXPECT_EQ(pir.PirSensValueLabel->text(), "17");
+    EXPECT_EQ(pir.PirSensValueLabel->styleSheet(), "color: red") << "outside the marked band";
+    DoubleClick(pir.PirSensValueLabel);
+    EXPECT_FALSE(pir.SensEdit->isVisible());
+}
+
+TEST_F(QuvexPirLightGroupsTest, ADeviceWithoutTheFactorsHasNoCorrectionGroup) {
+    auto device = Device(0x1C9010);  // a four-channel ID without a capability word
+    TQuvexSetupForm form(nullptr, *device, false, 0);
+    form.show();
+    EXPECT_FALSE(form.LightGroup->isVisible());
+    EXPECT_TRUE(form.PirGroup->isVisible());
+    EXPECT_FALSE(form.PirPart->TrimBox->isVisible()) << "no TRIM";
+    form.OKButton->click();
+    EXPECT_EQ(device->ObjectOfIndex(1)->MemConfigState, msRead);
+}
+
+}  // namespace

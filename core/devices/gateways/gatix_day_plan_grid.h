@@ -74,6 +74,8 @@ public:
     // Attaches the model (reading them) to the plan and send nodes of grid row r (1-based);
     // the plan node, null when there is none.
     TGatixElement* AttachRow(int32_t r);
+    // The plan node of grid row r; null when there is none.
+    TGatixElement* PlanNode(int32_t r) const;
 
     // Plan stamps N + send columns H + 1000 * plan type + 4: titles and column count change
     // with it.
@@ -104,7 +106,6 @@ public:
     GatixDayPlanDataView DataView(int32_t r, const TZ9GatixCfgRegMap& map, std::span<const uint16_t> image);
 
 private:
-    TGatixElement* PlanNode(int32_t r) const;
     TGatixElement* SendNode(int32_t r) const;
     std::vector<GatixGridCell> RowCells(TTOLKWexaDayPlan& plan, int32_t r) const;
 

@@ -71,8 +71,9 @@ void TPCBListGridPage::ModbusTempToGrids(TPCBSetupForm& form) {
 }
 
 void TPCBListGridPage::RedrawGrid() {
-    if (!titlesSet_ && form_) {
+    if (form_ && (!titlesSet_ || LayoutKey() != layoutKey_)) {
         titlesSet_ = true;
+        layoutKey_ = LayoutKey();
         CaptionPanel->setText(QString::fromStdString(LngTextDef(nullptr, TitleKey(), captionDefault_)));
         SetPageGridTitleTexts(Grid, Titles());
         SetPageGridRowHeight(Grid, *form_);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ protected:
     virtual void ReadConfigs(TPCBSetupForm& form) = 0;
     virtual void WriteConfigs(TPCBSetupForm& form) = 0;
     virtual std::vector<std::string> Titles() const = 0;
+    // A page whose columns follow the map: the titles are set again when this changes.
+    virtual int32_t LayoutKey() const { return 0; }
     // The cells of the grid's rows (the form is known).
     virtual std::vector<std::vector<GatixGridCell>> Cells() const = 0;
     // The data group for grid row r (1-based; a row without object disables it).
@@ -73,4 +76,5 @@ private:
     const char* captionDefault_;
     std::vector<QString> samples_;
     bool titlesSet_ = false;
+    int32_t layoutKey_ = 0;
 };

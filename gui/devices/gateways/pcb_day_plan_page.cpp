@@ -49,19 +49,8 @@ TPCBDayPlanPage::TPCBDayPlanPage(std::shared_ptr<TGatixElementList> list)
     CaptionPanel->setObjectName("DayPlanCaptionPanel");
     DataGroup->setObjectName("DayPlanDataGroup");
     auto* data = new QGridLayout(DataGroup);
-    const auto label = [this](const char* name) {
-        auto* l = new QLabel(QStringLiteral("-"), DataGroup);
-        l->setObjectName(name);
-        return l;
-    };
-    const auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(DataGroup);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("$0000000000")));
-        PaintDataEdit(e, DataEditColour::Silver);
-        return e;
-    };
+    const auto label = [this](const char* name) { return NewDataLabel(name, QStringLiteral("-")); };
+    const auto edit = [this](const char* name) { return NewDataEdit(name); };
     const auto combo = [this](const char* name) {
         auto* c = new QComboBox(DataGroup);
         c->setObjectName(name);
@@ -69,12 +58,7 @@ TPCBDayPlanPage::TPCBDayPlanPage(std::shared_ptr<TGatixElementList> list)
         c->setEnabled(false);
         return c;
     };
-    const auto button = [](QWidget* parent, const char* name) {
-        auto* b = new QPushButton(parent);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto button = [](QWidget* parent, const char* name) { return NewDataButton(parent, name); };
     DayPlanDataStateLabel = label("DayPlanDataStateLabel");
     DayPlanDataStateAddrLabel = label("DayPlanDataStateAddrLabel");
     DayPlanDataStateEdit = edit("DayPlanDataStateEdit");
@@ -96,6 +80,7 @@ TPCBDayPlanPage::TPCBDayPlanPage(std::shared_ptr<TGatixElementList> list)
     data->addWidget(DayPlanDataPercentEdit, 1, 2);
     data->addWidget(DayPlanDataPercentCombo, 1, 3);
     data->setRowStretch(2, 1);
+    data->setColumnStretch(6, 1);
     // The page never writes a plan's data registers.
     DayPlanDataStateWrBtn->hide();
 
@@ -129,10 +114,10 @@ TPCBDayPlanPage::TPCBDayPlanPage(std::shared_ptr<TGatixElementList> list)
     // The data group and the chart share the room under the grid.
     auto* page = static_cast<QVBoxLayout*>(layout());
     page->removeWidget(DataGroup);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(DataGroup);
-    bottom->addWidget(DayPlanGraphPanel, 1);
-    page->addLayout(bottom);
+    bottom_ = new QHBoxLayout;
+    bottom_->addWidget(DataGroup);
+    bottom_->addWidget(DayPlanGraphPanel, 1);
+    page->addLayout(bottom_);
 
     connect(DayPlanEditBtn, &QPushButton::clicked, this, [this] { DayPlanStringGridDblClick(Source::Chart); });
     connect(DayPlanDataStateRdBtn, &QPushButton::clicked, this, [this] { DayPlanDataStateRdBtnClick(); });
@@ -225,7 +210,7 @@ void TPCBDayPlanPage::ShowData(int32_t r) {
                            static_cast<QWidget*>(DayPlanDataPercentaddrLabel),
                            static_cast<QWidget*>(DayPlanDataPercentEdit), static_cast<QWidget*>(DayPlanDataPercentCombo)})
             w->hide();
-        DayPlanGraphPanel->hide();
+        ShowChart(view);
         return;
     }
     if (view.Index != shownIndex_) {
@@ -264,6 +249,8 @@ void TPCBDayPlanPage::ShowChart(const GatixDayPlanDataView& view) {
         }
     }
     DayPlanGraphPanel->setVisible(drawn);
+    // The chart shares the height with the grid; the data group alone takes what it needs.
+    static_cast<QBoxLayout*>(layout())->setStretchFactor(bottom_, drawn ? 1 : 0);
 }
 
 void TPCBDayPlanPage::DayPlanDataStateRdBtnClick() {

@@ -5,6 +5,7 @@
 #include "core/devices/gateways/gatix_day_plan_grid.h"
 #include "gui/devices/gateways/pcb_list_grid_page.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -63,6 +64,8 @@ private:
     void DayPlanDataStateRdBtnClick();
 
     GatixDayPlanGrid plans_;
+    // The data group and the chart panel under the grid.
+    QBoxLayout* bottom_ = nullptr;
     // The index of the plan the panel showed last.
     int32_t shownIndex_ = -1;
 };

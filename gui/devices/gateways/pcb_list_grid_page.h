@@ -11,6 +11,8 @@
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class TGatixElementList;
 
@@ -56,6 +58,12 @@ protected:
     virtual void GridDblClick() = 0;
     // A choice from the in-grid list for the current cell.
     virtual void Commit(int32_t value) = 0;
+
+    // Controls of the data group: a label, a read-only edit as wide as "$" and ten digits
+    // (silver until something is read) and a button that is no default button.
+    QLabel* NewDataLabel(const char* name, const QString& text);
+    QLineEdit* NewDataEdit(const char* name);
+    static QPushButton* NewDataButton(QWidget* parent, const char* name);
 
     // The grid cells of every row of a page's model (curves, zones), row numbers from 1.
     template <class Model, class Map>

@@ -19,6 +19,9 @@ constexpr int32_t kRegisterCount = 65536;
 constexpr uint32_t kPollMs = 20;
 constexpr int kHeaderLength = 7;  // the MBAP header; the function code follows
 // Object types whose counts registers 50..60 hold, in register order.
+// The level the gateway gives a seven-day plan's percent emulator for 2700 K:
+// Trunc(((1000000 / 2700) - 141) / 1.27734375).
+constexpr uint16_t kMidnightPercent = 179;
 constexpr int32_t kCountedTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 18, 19};
 // Exception codes of this gateway.
 constexpr int kAreaLocked = MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE;
@@ -97,6 +100,9 @@ void GatixModbusSim::FillDayPlans() {
     const auto fits = [](const TZ9GatixMBECfg& obj) {
         return obj.ConfigOffset >= 0 && int64_t{obj.ConfigOffset} + int64_t{obj.Count} * obj.ConfigStep <= kRegisterCount;
     };
+    const auto fitsData = [](const TZ9GatixMBECfg& obj) {
+        return obj.DataOffset > 0 && obj.DataStep > 0 && int64_t{obj.DataOffset} + int64_t{obj.Count} * obj.DataStep <= kRegisterCount;
+    };
     std::lock_guard<std::mutex> lock(mutex_);
     uint16_t* regs = mapping_->tab_registers;
     const TZ9GatixMBECfg& two = layout_.MBObj[13];
@@ -127,6 +133,15 @@ void GatixModbusSim::FillDayPlans() {
                 words[2 * (all + i) + 1] = static_cast<uint16_t>(stamp.value);
             }
         }
+    }
+    // The plans' outputs as at midnight: off, and 2700 K with the level it gives the percent
+    // emulator where the data block has room for it.
+    for (int32_t n = 0; fitsData(two) && n < two.Count; ++n) regs[two.DataOffset + n * two.DataStep] = 0;
+    for (int32_t n = 0; fitsData(seven) && seven.DataStep >= 2 && n < seven.Count; ++n) {
+        uint16_t* words = regs + seven.DataOffset + n * seven.DataStep;
+        words[0] = static_cast<uint16_t>(kelvin(2700) >> 16);
+        words[1] = static_cast<uint16_t>(kelvin(2700));
+        if (seven.DataStep >= 3) words[2] = kMidnightPercent;
     }
     const TZ9GatixMBECfg& send = layout_.MBObj[15];
     for (int32_t n = 0; fits(send) && send.ConfigStep > 0 && n < send.Count; ++n) {

@@ -111,7 +111,9 @@ public:
     // the following days; a seven-day plan (type 14) 2700 K from 0:00 and on day d (0 =
     // Monday) 6500 K from (6 + d):00 and 4500 K from 20:00; their send settings (type 15) a
     // minute's period, off, colour temperature between stamps interpolated. Plans of more
-    // stamps a day than these keep the rest empty, plans of fewer cut them.
+    // stamps a day than these keep the rest empty, plans of fewer cut them. Their data
+    // registers hold the output as at midnight: a two-day plan off, a seven-day plan 2700 K and,
+    // in its third data word, the level 179 it gives its percent emulator.
     void FillDayPlans();
 
 private:

@@ -35,19 +35,8 @@ TPCBCurvePage::TPCBCurvePage(std::shared_ptr<TGatixElementList> list)
     CaptionPanel->setObjectName("CurveCaptionPanel");
     DataGroup->setObjectName("CurveDataGroup");
     auto* data = new QGridLayout(DataGroup);
-    const auto label = [this](const char* name) {
-        auto* l = new QLabel(QStringLiteral("?"), DataGroup);
-        l->setObjectName(name);
-        return l;
-    };
-    const auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(DataGroup);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("$0000000000")));
-        PaintDataEdit(e, DataEditColour::Silver);
-        return e;
-    };
+    const auto label = [this](const char* name) { return NewDataLabel(name, QStringLiteral("?")); };
+    const auto edit = [this](const char* name) { return NewDataEdit(name); };
     CurveDevLabel = label("CurveDevLabel");
     CurveIDLabel = label("CurveIDLabel");
     CurveInLabel = label("CurveInLabel");

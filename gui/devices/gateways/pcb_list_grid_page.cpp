@@ -3,10 +3,13 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/model/language.h"
+#include "gui/devices/gateways/pcb_data_panel.h"
 #include "gui/devices/gateways/pcb_grid_cells.h"
 #include "gui/devices/gateways/pcb_setup_form.h"
 
@@ -71,12 +74,35 @@ void TPCBListGridPage::ModbusTempToGrids(TPCBSetupForm& form) {
 }
 
 void TPCBListGridPage::RedrawGrid() {
-    if (!titlesSet_ && form_) {
+    if (form_ && (!titlesSet_ || LayoutKey() != layoutKey_)) {
         titlesSet_ = true;
+        layoutKey_ = LayoutKey();
         CaptionPanel->setText(QString::fromStdString(LngTextDef(nullptr, TitleKey(), captionDefault_)));
         SetPageGridTitleTexts(Grid, Titles());
         SetPageGridRowHeight(Grid, *form_);
     }
     FillPageGrid(Grid, form_ ? Cells() : std::vector<std::vector<GatixGridCell>>(), samples_);
     ShowData(Grid->currentRow() + 1);
+}
+
+QLabel* TPCBListGridPage::NewDataLabel(const char* name, const QString& text) {
+    auto* label = new QLabel(text, DataGroup);
+    label->setObjectName(name);
+    return label;
+}
+
+QLineEdit* TPCBListGridPage::NewDataEdit(const char* name) {
+    auto* edit = new QLineEdit(DataGroup);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("$0000000000")));
+    PaintDataEdit(edit, DataEditColour::Silver);
+    return edit;
+}
+
+QPushButton* TPCBListGridPage::NewDataButton(QWidget* parent, const char* name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class TGatixElementList;
 
@@ -45,6 +48,8 @@ protected:
     virtual void ReadConfigs(TPCBSetupForm& form) = 0;
     virtual void WriteConfigs(TPCBSetupForm& form) = 0;
     virtual std::vector<std::string> Titles() const = 0;
+    // A page whose columns follow the map: the titles are set again when this changes.
+    virtual int32_t LayoutKey() const { return 0; }
     // The cells of the grid's rows (the form is known).
     virtual std::vector<std::vector<GatixGridCell>> Cells() const = 0;
     // The data group for grid row r (1-based; a row without object disables it).
@@ -53,6 +58,12 @@ protected:
     virtual void GridDblClick() = 0;
     // A choice from the in-grid list for the current cell.
     virtual void Commit(int32_t value) = 0;
+
+    // Controls of the data group: a label, a read-only edit as wide as "$" and ten digits
+    // (silver until something is read) and a button that is no default button.
+    QLabel* NewDataLabel(const char* name, const QString& text);
+    QLineEdit* NewDataEdit(const char* name);
+    static QPushButton* NewDataButton(QWidget* parent, const char* name);
 
     // The grid cells of every row of a page's model (curves, zones), row numbers from 1.
     template <class Model, class Map>
@@ -73,4 +84,5 @@ private:
     const char* captionDefault_;
     std::vector<QString> samples_;
     bool titlesSet_ = false;
+    int32_t layoutKey_ = 0;
 };

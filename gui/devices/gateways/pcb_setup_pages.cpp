@@ -1,5 +1,6 @@
 #include "gui/devices/gateways/pcb_setup_page.h"
 #include "gui/devices/gateways/pcb_curve_page.h"
+#include "gui/devices/gateways/pcb_day_plan_page.h"
 #include "gui/devices/gateways/pcb_export_page.h"
 #include "gui/devices/gateways/pcb_keyboard_page.h"
 #include "gui/devices/gateways/pcb_object_grid_page.h"
@@ -12,11 +13,12 @@
 std::vector<TPCBSetupPageFactory> PCBSetupPageFactories() {
     // Each object, curve, zone, day-plan, emulator, data and export page adds its factory here.
     std::vector<TPCBSetupPageFactory> factories = PCBObjectGridPageFactories();
-    // The curve, zone, emulator and data pages keep their objects in one list: a zone names
+    // The curve, zone, day-plan, emulator and data pages keep their objects in one list: a zone names
     // its curves, day plans and percent emulator; the export reads it.
     auto channels = std::make_shared<TGatixElementList>();
     factories.push_back([channels] { return std::make_unique<TPCBCurvePage>(channels); });
     factories.push_back([channels] { return std::make_unique<TPCBZonePage>(channels); });
+    factories.push_back([channels] { return std::make_unique<TPCBDayPlanPage>(channels); });
     factories.push_back([] { return std::make_unique<TPCBKeyboardPage>(); });
     factories.push_back([channels] { return std::make_unique<TPCBPercentEmulatorPage>(channels); });
     factories.push_back([channels] { return std::make_unique<TPCBTDataPage>(channels); });

@@ -79,25 +79,9 @@ TPCBZonePage::TPCBZonePage(std::shared_ptr<TGatixElementList> list)
     ZonePirSelGroup->hide();
 
     auto* data = new QGridLayout(DataGroup);
-    const auto label = [this](const char* name) {
-        auto* l = new QLabel(QStringLiteral("-"), DataGroup);
-        l->setObjectName(name);
-        return l;
-    };
-    const auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(DataGroup);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("$0000000000")));
-        PaintDataEdit(e, DataEditColour::Silver);
-        return e;
-    };
-    const auto button = [this](const char* name) {
-        auto* b = new QPushButton(DataGroup);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto label = [this](const char* name) { return NewDataLabel(name, QStringLiteral("-")); };
+    const auto edit = [this](const char* name) { return NewDataEdit(name); };
+    const auto button = [this](const char* name) { return NewDataButton(DataGroup, name); };
     ZoneNameLabel = label("ZoneNameLabel");
     ZoneDayPlanLabel = label("ZoneDayPlanLabel");
     ZoneDayPlanAddrLabel = label("ZoneDayPlanAddrLabel");

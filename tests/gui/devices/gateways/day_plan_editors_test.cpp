@@ -102,9 +102,11 @@ protected:
         EXPECT_GT(node.ReadMBConfig(map, form.Session.ModbusTemp()), 0);
     }
 
-    // The node's words into the image, marked as day plan changes, and written to the gateway.
+    // The node's words into the image and from there into the dialog's pages (whose day plans
+    // the write puts into the image again), marked as day plan changes, and written to the gateway.
     static void WriteNodes(TPCBSetupForm& form, const TZ9GatixCfgRegMap& map, std::vector<TGatixElement*> nodes) {
         for (TGatixElement* node : nodes) EXPECT_GT(node->WriteMBConfig(map, form.Session.ModbusTemp()), 0);
+        form.ModbusTempToGrids();
         form.SetModbusChangeMark(8);
         TestCtx().messages->shown.clear();
         ClickAndSettle(form, form.ModbusWriteButton);

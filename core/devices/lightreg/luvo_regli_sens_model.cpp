@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "core/devices/lightreg/element_luvo.h"
-#include "core/devices/lightreg/luvo_sens_model.h"
 #include "core/model/device_floats.h"
-#include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/level_texts.h"
-#include "core/model/link_record.h"
 #include "core/model/mode_flags.h"
 #include "core/model/number_format.h"
-#include "core/model/object.h"
 #include "core/model/time_codes.h"
 
 namespace {
@@ -82,47 +78,24 @@ int32_t TLuvoRegliSensModel::Param() const {
 }
 
 void TLuvoRegliSensModel::Prepare(TTOLKElement& Prvek, const TTOLKTxRec& TxRec) {
-    const TLuvoVersions versions = LuvoVersions(Prvek);
-    VerzeSlave = versions.VerzeSlave;
-    VerzeMaster = versions.VerzeMaster;
+    LoadLink(Prvek, TxRec, TTOLKElementLuvo::kObjRegulator);
     DebugBoxes = GetDbgMode() != 0;
-
-    ShadowTxRec.fill(0);
-    const uint8_t* d = TxRec.Data();
-    if (d && TxRec.Length() >= 16)
-        for (size_t i = 0; i < ShadowTxRec.size(); ++i) ShadowTxRec[i] = d[i];
     const auto& s = ShadowTxRec;
-
-    // The output is the device's regulator object.
-    RegliIndex = -1;
-    OutputName.clear();
-    for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next())
-        if (o->ObjType == TTOLKElementLuvo::kObjRegulator) {
-            RegliIndex = o->Index;
-            OutputName = Prvek.Nazev(o->Index, true, false, false);
-            break;
-        }
-    Output = {RegliIndex >= 0 && RegliIndex < 8 && ((s[7] >> RegliIndex) & 1) != 0, true, RegliIndex >= 0};
-
-    Flags.Load(static_cast<uint8_t>(s[3]));
-    SensInputType = kInitialSensInputType;
-    SensBtns = 15;
     RewriteNotAllowed = (s[9] >> 4) == 1;
     LightUseLCV = s[8] == 0x7E && (s[9] & 0x10) != 0;
     SpecialBits = s[8] == 0x79 ? s[10] : 0;
     for (int item = 0; item < kItems; ++item) ItemAvailable[static_cast<size_t>(item)] = RowUsable(RowOfItem(item));
 
-    CurSensSet = -1;
-    for (size_t r = 0; r < kActions.size(); ++r)
-        if (kActions[r].FNC == s[8]) {
-            CurSensSet = static_cast<int>(r);
-            break;
-        }
+    CurSensSet = RowOfFunction(kActions, s[8]);
     Selected = CurSensSet >= 0 ? kActions[static_cast<size_t>(CurSensSet)].Index : -1;
     UpdateActions();
 }
 
-bool TLuvoRegliSensModel::RowUsable(int row) const { return row >= 0 && VerzeMaster >= NeededVerzeMaster(row); }
+bool TLuvoRegliSensModel::RowUsable(int row) const {
+    // A row without a requirement is usable also while the version is unknown.
+    const int32_t needed = NeededVerzeMaster(row);
+    return row >= 0 && (needed == 0 || VerzeMaster >= needed);
+}
 
 bool TLuvoRegliSensModel::RowApplies(int row) const {
     return RowUsable(row) && (kActions[static_cast<size_t>(row)].SITMask & SensInputType) != 0;
@@ -135,20 +108,13 @@ int TLuvoRegliSensModel::FirstApplyingRow(int item) const {
 }
 
 void TLuvoRegliSensModel::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
-    SensInputType = ASensInputType;
-    SensBtns = ASensBtns;
-    Flags.SensSupport(SensInputType);
+    ReportSens(ASensInputType, ASensBtns);
     UpdateActions();
 }
 
 void TLuvoRegliSensModel::ActionGroupClick(int item) {
     Selected = item >= 0 && item < kItems && ItemAvailable[static_cast<size_t>(item)] ? item : -1;
     UpdateActions();
-}
-
-void TLuvoRegliSensModel::OutputClick() {
-    Output.Checked = true;
-    ControlUpdate();
 }
 
 void TLuvoRegliSensModel::UpdateActions() {
@@ -273,13 +239,7 @@ void TLuvoRegliSensModel::ControlUpdate() {
         SpecialBoxes[static_cast<size_t>(i)] = {((SpecialBits >> bit) & 1) != 0, true, bit >= 6 || DebugBoxes};
     }
     Levels(P);
-
-    const int32_t pir = s[9] & 0x0C;
-    PirAction = pir == 4 ? 1 : pir == 8 ? 2 : 0;
-    const int32_t offset = s[9] & 0x03;
-    Offset = offset == 1 ? 1 : offset == 2 ? 2 : 0;
-    PirActionVisible = VerzeSlave > kSlaveSwitchLists || PirAction != 0;
-    OffsetVisible = VerzeSlave > kSlaveSwitchLists || Offset != 0;
+    ShowSwitches();
     OKEnabled = CanApply();
 }
 
@@ -309,18 +269,6 @@ void TLuvoRegliSensModel::NewLevelChange(bool on, bool checked) {
     if (!(on ? On : Off).NewLevel.Enabled) return;
     int32_t& b = ShadowTxRec[on ? 12 : 13];
     b = checked ? b | 8 : b & ~8;
-    ControlUpdate();
-}
-
-void TLuvoRegliSensModel::PirActionChange(int item) {
-    if (item < 0 || item > 2) return;
-    ShadowTxRec[9] = (ShadowTxRec[9] & 0xF3) | (item == 1 ? 4 : item == 2 ? 8 : 0);
-    ControlUpdate();
-}
-
-void TLuvoRegliSensModel::OffsetChange(int item) {
-    if (item < 0 || item > 2) return;
-    ShadowTxRec[9] = (ShadowTxRec[9] & 0xFC) | item;
     ControlUpdate();
 }
 
@@ -398,8 +346,7 @@ bool TLuvoRegliSensModel::Typed(TEdit edit, std::string_view text) {
 
 bool TLuvoRegliSensModel::CanApply() const {
     return CurSensSet >= 0 && RowApplies(CurSensSet) && Selected >= 0 && ItemEnabled[static_cast<size_t>(Selected)] &&
-           kActions[static_cast<size_t>(CurSensSet)].Index == Selected && Output.Checked && RegliIndex >= 0 &&
-           RegliIndex < 8;
+           kActions[static_cast<size_t>(CurSensSet)].Index == Selected && OutputWritable();
 }
 
 int32_t TLuvoRegliSensModel::Byte9Action(int32_t fnc) const {
@@ -420,8 +367,7 @@ bool TLuvoRegliSensModel::Write(uint8_t* data) {
     if (!data || !CanApply()) return false;
     auto& s = ShadowTxRec;
     const int32_t fnc = kActions[static_cast<size_t>(CurSensSet)].FNC;
-    data[3] = Flags.Store(data[3], TLinkFlagWrite::ClearDisabled);
-    data[7] = static_cast<uint8_t>(Output.Checked ? 1u << RegliIndex : 0u);
+    WriteFlagsAndOutput(data);
     data[8] = static_cast<uint8_t>(fnc);
     s[8] = fnc;
     s[9] = (s[9] & 0x0F) | (Byte9Action(fnc) << 4);

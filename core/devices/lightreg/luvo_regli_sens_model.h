@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/devices/lightreg/luvo_link_model.h"
 #include "core/setup/link_editor_flags.h"
 #include "core/setup/link_editor_sens_set.h"
 
@@ -14,7 +15,7 @@ class TTOLKTxRec;
 // without its controls: the shadow of the record, the action table with the radio firmware each
 // row needs, the rules of the parameter area, what the controls show and the bytes OK writes.
 // The dialog shows the view fields and calls the handlers; it decides nothing itself.
-class TLuvoRegliSensModel {
+class TLuvoRegliSensModel final : public TLuvoLinkModel {
 public:
     // Param bits of the table: which groups and fields a function uses.
     static constexpr int32_t kOn = 0x001;          // the ON action applies
@@ -32,10 +33,8 @@ public:
     static constexpr int kModes = 6;  // 0 no effect, 1 automatic, 2 off, 3 low, 4 normal, 5 dimm
     static constexpr int kTimeActions = 4;  // 0 no effect, 1 reset, 2 configured, 3 new time
     static constexpr int kNewTime = 3;
-    static constexpr int32_t kInitialSensInputType = 0x7F00FFFF;
     static constexpr int32_t kFirmwareDimm = 262;     // radio firmware of 0x77 and 0x78
     static constexpr int32_t kFirmwareSpecial = 512;  // radio firmware of 0x79
-    static constexpr int32_t kSlaveSwitchLists = 66;
 
     // The table in search order, and the radio firmware a row needs.
     static const std::array<TSensSet, kItems>& Actions();
@@ -50,8 +49,6 @@ public:
     // The transmitter panel reported its input kinds and presses.
     void SensChanged(int32_t ASensInputType, int32_t ASensBtns);
     void ActionGroupClick(int item);
-    // The output cannot be cleared: the box stays ticked.
-    void OutputClick();
 
     // Parameter changes of the ON (on = true) or OFF group and the rest; each ends with the
     // refresh of the view.
@@ -59,8 +56,6 @@ public:
     void NormalTimeChange(bool on, int action);
     void LowTimeChange(bool on, int action);
     void NewLevelChange(bool on, bool checked);
-    void PirActionChange(int item);
-    void OffsetChange(int item);
     void SaveBoxChange(bool checked);
     void LevelSourceChange(bool useLCV);
     void SpecialBoxChange(int bit, bool checked);
@@ -78,11 +73,6 @@ public:
 
     // --- fields of the dialog ---
     int CurSensSet = -1;  // row of the action table, -1 none
-    std::array<int32_t, 16> ShadowTxRec{};
-    int32_t SensInputType = kInitialSensInputType;
-    int32_t SensBtns = 15;
-    int32_t VerzeSlave = -1;
-    int32_t VerzeMaster = -1;
     bool RewriteNotAllowed = false;  // the level-rewrite box's remembered "not allowed"
     bool LightUseLCV = false;        // 0x7E: decode the set value from the received one
     int32_t SpecialBits = 0;         // 0x79: the requests of byte 10
@@ -114,14 +104,7 @@ public:
     TLinkFlagBox SaveBox;
     bool NormalTimeEnabled = false, LowTimeEnabled = false;
     std::string NormalTimeText, LowTimeText;
-    bool PirActionVisible = false, OffsetVisible = false;
-    int PirAction = 0, Offset = 0;
     bool OKEnabled = false;
-
-    TLinkEditorFlags Flags;
-    TLinkFlagBox Output;
-    std::string OutputName;
-    int32_t RegliIndex = -1;
 
 private:
     int32_t Param() const;
@@ -129,7 +112,7 @@ private:
     bool RowApplies(int row) const;
     int FirstApplyingRow(int item) const;
     void UpdateActions();
-    void ControlUpdate();
+    void ControlUpdate() override;
     void OnGroup(int32_t P);
     void OffGroup(int32_t P);
     void Levels(int32_t P);

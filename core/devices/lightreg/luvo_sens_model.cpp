@@ -3,14 +3,6 @@
 #include <algorithm>
 
 #include "core/devices/lightreg/element_luvo.h"
-#include "core/model/element.h"
-#include "core/model/hex_texts.h"
-#include "core/model/language.h"
-#include "core/model/link_record.h"
-#include "core/model/message_port.h"
-#include "core/model/mode_flags.h"
-#include "core/model/object.h"
-#include "core/model/program_context.h"
 #include "core/model/time_codes.h"
 
 namespace {
@@ -21,41 +13,7 @@ const std::vector<TSensSet> kActions = {
     {0x62, 2, 0, 0xFF, 0xE4}, {0x65, 3, 0, 0x0F, 0xF6}, {0x64, 3, 0, 0xFF, 0xF4},
 };
 
-constexpr size_t kSlaveVersionByte = 30;
-constexpr size_t kMasterVersionHigh = 14;
-constexpr size_t kMasterVersionLow = 15;
-constexpr int32_t kTimeCodeMax = 127;
-
 }  // namespace
-
-TLuvoVersions LuvoVersions(const TTOLKElement& Prvek) {
-    const std::vector<uint8_t>& base = Prvek.MemBase.Mem;
-    const std::vector<uint8_t>& config = Prvek.MemConfig.Mem;
-    if (base.size() <= kMasterVersionLow || config.size() <= kSlaveVersionByte) return {};
-    return {config[kSlaveVersionByte], base[kMasterVersionHigh] * 256 + base[kMasterVersionLow]};
-}
-
-std::string LuvoTimeCodeText(int32_t code) {
-    return SecondsToTimeText(TimeTableTenths(code & kTimeCodeMax) / 10.0, 1, false);
-}
-
-int32_t LuvoTimeCodeOf(double seconds, int32_t from) {
-    for (int32_t code = std::max(from, 0); code <= kTimeCodeMax; ++code)
-        if (!(TimeTableTenths(code) / 10.0 < seconds)) return code;
-    return kTimeCodeMax;
-}
-
-void ShowTxRecDebug(const uint8_t* data) {
-    if (!data || GetVazbyDebug() == 0) return;
-    std::string text = "TxRec[]= ";
-    for (int i = 0; i < 16; ++i) text += IntToHexStrAnsi(data[i], 2) + " ";
-    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(text, "", MB_OK));
-}
-
-void ShowNotANumber(std::string_view text) {
-    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(
-        LngGetTextRepl(nullptr, "LuvoSens/NotANumber", "%i", text), "", MB_OK | MB_ICONWARNING));
-}
 
 const std::vector<TSensSet>& TLuvoSensModel::Actions() { return kActions; }
 
@@ -64,40 +22,13 @@ int32_t TLuvoSensModel::Param() const {
 }
 
 void TLuvoSensModel::Prepare(TTOLKElement& Prvek, const TTOLKTxRec& TxRec) {
-    const TLuvoVersions versions = LuvoVersions(Prvek);
-    VerzeSlave = versions.VerzeSlave;
-    VerzeMaster = versions.VerzeMaster;
-
-    ShadowTxRec.fill(0);
-    const uint8_t* d = TxRec.Data();
-    if (d && TxRec.Length() >= 16)
-        for (size_t i = 0; i < ShadowTxRec.size(); ++i) ShadowTxRec[i] = d[i];
+    LoadLink(Prvek, TxRec, TTOLKElementLuvo::kObjPir);
     const auto& s = ShadowTxRec;
-
-    // The output is the device's PIR object.
-    PirIndex = -1;
-    OutputName.clear();
-    for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next())
-        if (o->ObjType == TTOLKElementLuvo::kObjPir) {
-            PirIndex = o->Index;
-            OutputName = Prvek.Nazev(o->Index, true, false, false);
-            break;
-        }
-    Output = {PirIndex >= 0 && PirIndex < 8 && ((s[7] >> PirIndex) & 1) != 0, true, PirIndex >= 0};
-
-    Flags.Load(static_cast<uint8_t>(s[3]));
-    SensInputType = kInitialSensInputType;
-    SensBtns = 15;
     RememberedLongOff = (s[10] & 2) != 0;
     RememberedPirLight = (s[10] & 1) != 0;
     RememberedTime = s[11] < kTimeMin ? kDefaultTime : s[11];
 
-    CurSensSet = -1;
-    for (size_t r = 0; r < kActions.size(); ++r)
-        if (kActions[r].FNC == s[8]) {
-            CurSensSet = static_cast<int>(r);
-            break;
-        }
+    CurSensSet = RowOfFunction(kActions, s[8]);
     Selected = CurSensSet >= 0 ? kActions[static_cast<size_t>(CurSensSet)].Index : -1;
     UpdateActions();
 }
@@ -113,20 +44,13 @@ int TLuvoSensModel::FirstApplyingRow(int item) const {
 }
 
 void TLuvoSensModel::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
-    SensInputType = ASensInputType;
-    SensBtns = ASensBtns;
-    Flags.SensSupport(SensInputType);
+    ReportSens(ASensInputType, ASensBtns);
     UpdateActions();
 }
 
 void TLuvoSensModel::ActionGroupClick(int item) {
     Selected = item >= 0 && item < kItems ? item : -1;
     UpdateActions();
-}
-
-void TLuvoSensModel::OutputClick() {
-    Output.Checked = true;
-    ControlUpdate();
 }
 
 void TLuvoSensModel::UpdateActions() {
@@ -156,14 +80,7 @@ void TLuvoSensModel::ControlUpdate() {
     }
     PirLightBox = (P & kPirLight) != 0 ? TLinkFlagBox{(s[10] & 1) != 0, true, true} : TLinkFlagBox{true, false, true};
     LongOffBox = (P & kLongOff) != 0 ? TLinkFlagBox{(s[10] & 2) != 0, true, true} : TLinkFlagBox{false, false, true};
-
-    const int32_t pir = s[9] & 0x0C;
-    PirAction = pir == 4 ? 1 : pir == 8 ? 2 : 0;
-    const int32_t offset = s[9] & 0x03;
-    Offset = offset == 1 ? 1 : offset == 2 ? 2 : 0;
-    // Older sensors know neither switch; a record that already uses one still shows it.
-    PirActionVisible = VerzeSlave > kSlaveSwitchLists || PirAction != 0;
-    OffsetVisible = VerzeSlave > kSlaveSwitchLists || Offset != 0;
+    ShowSwitches();
     OKEnabled = CanApply();
 }
 
@@ -178,18 +95,6 @@ void TLuvoSensModel::LongOffChange(bool checked) {
     if (!LongOffBox.Enabled) return;
     ShadowTxRec[10] = (ShadowTxRec[10] & ~2) | (checked ? 2 : 0);
     RememberedLongOff = checked;
-    ControlUpdate();
-}
-
-void TLuvoSensModel::PirActionChange(int item) {
-    if (item < 0 || item > 2) return;
-    ShadowTxRec[9] = (ShadowTxRec[9] & 0xF3) | (item == 1 ? 4 : item == 2 ? 8 : 0);
-    ControlUpdate();
-}
-
-void TLuvoSensModel::OffsetChange(int item) {
-    if (item < 0 || item > 2) return;
-    ShadowTxRec[9] = (ShadowTxRec[9] & 0xFC) | item;
     ControlUpdate();
 }
 
@@ -213,15 +118,13 @@ bool TLuvoSensModel::TypedTime(std::string_view text) {
 
 bool TLuvoSensModel::CanApply() const {
     return CurSensSet >= 0 && RowApplies(CurSensSet) && Selected >= 0 && ItemEnabled[static_cast<size_t>(Selected)] &&
-           kActions[static_cast<size_t>(CurSensSet)].Index == Selected && Output.Checked && PirIndex >= 0 &&
-           PirIndex < 8;
+           kActions[static_cast<size_t>(CurSensSet)].Index == Selected && OutputWritable();
 }
 
 bool TLuvoSensModel::Write(uint8_t* data) {
     if (!data || !CanApply()) return false;
     auto& s = ShadowTxRec;
-    data[3] = Flags.Store(data[3], TLinkFlagWrite::ClearDisabled);
-    data[7] = static_cast<uint8_t>(Output.Checked ? 1u << PirIndex : 0u);
+    WriteFlagsAndOutput(data);
     int32_t fnc = kActions[static_cast<size_t>(CurSensSet)].FNC;
     int32_t marker = 0;
     switch (fnc) {

@@ -5,36 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "core/devices/lightreg/luvo_link_model.h"
 #include "core/setup/link_editor_flags.h"
 #include "core/setup/link_editor_sens_set.h"
 
 class TTOLKElement;
 class TTOLKTxRec;
 
-// The firmware versions of a first-generation sensor the link editors decide by: the sensor's
-// (configuration byte 30) and the radio's (base bytes 14 and 15); both -1 unless both images hold them.
-struct TLuvoVersions {
-    int32_t VerzeSlave = -1;
-    int32_t VerzeMaster = -1;
-};
-TLuvoVersions LuvoVersions(const TTOLKElement& Prvek);
-
-// Time codes of the first-generation link records (bits 0-6 of a byte, the device time table).
-// The text of a code, with one decimal.
-std::string LuvoTimeCodeText(int32_t code);
-// The first code from `from` on whose time reaches the seconds; 127 when none does.
-int32_t LuvoTimeCodeOf(double seconds, int32_t from);
-
-// With the links debug setting on, the user is shown the 16 bytes OK wrote.
-void ShowTxRecDebug(const uint8_t* data);
-// Tells the user that a typed text is no number and the link keeps its value.
-void ShowNotANumber(std::string_view text);
-
 // The link editor of the PIR object of a first-generation presence and light sensor without its
 // controls: the shadow of the record, the action table with its rules, the remembered option
 // values, what the controls show and the bytes OK writes. The dialog shows the view fields and
 // calls the handlers.
-class TLuvoSensModel {
+class TLuvoSensModel final : public TLuvoLinkModel {
 public:
     // Param bits of the table: which options a function uses.
     static constexpr int32_t kPirLight = 0x01;  // the light condition (byte 10 bit 0)
@@ -43,12 +25,9 @@ public:
     static constexpr int32_t kAddedTime = 0xF0; // the marker whose time is an added time
 
     static constexpr int kItems = 4;  // EXCITE, OFF, TIMER, ADDTIMER
-    static constexpr int32_t kInitialSensInputType = 0x7F00FFFF;
     static constexpr int32_t kDefaultTime = 75;  // 900 s
     static constexpr int32_t kTimeMin = 5;
     static constexpr int32_t kTimeMax = 127;
-    // Sensor firmware from which the PIR-control and offset lists are always shown.
-    static constexpr int32_t kSlaveSwitchLists = 66;
 
     static const std::vector<TSensSet>& Actions();
 
@@ -57,14 +36,10 @@ public:
     // The transmitter panel reported its input kinds and presses.
     void SensChanged(int32_t ASensInputType, int32_t ASensBtns);
     void ActionGroupClick(int item);
-    // The output cannot be cleared: the box stays ticked.
-    void OutputClick();
 
     // Parameter changes; each ends with the refresh of the view.
     void PirLightChange(bool checked);
     void LongOffChange(bool checked);
-    void PirActionChange(int item);
-    void OffsetChange(int item);
     void TimeSpin(bool up);
     // A typed time; false (the time unchanged) when the text is no time.
     bool TypedTime(std::string_view text);
@@ -76,11 +51,6 @@ public:
 
     // --- fields of the dialog ---
     int CurSensSet = -1;  // row of the action table, -1 none
-    std::array<int32_t, 16> ShadowTxRec{};
-    int32_t SensInputType = kInitialSensInputType;
-    int32_t SensBtns = 15;
-    int32_t VerzeSlave = -1;
-    int32_t VerzeMaster = -1;
     bool RememberedPirLight = false;
     bool RememberedLongOff = false;
     int32_t RememberedTime = kDefaultTime;
@@ -92,19 +62,12 @@ public:
     bool TimeEnabled = false;
     std::string TimeText;  // empty while the time does not apply
     TLinkFlagBox PirLightBox, LongOffBox;
-    bool PirActionVisible = false, OffsetVisible = false;
-    int PirAction = 0, Offset = 0;
     bool OKEnabled = false;
-
-    TLinkEditorFlags Flags;
-    TLinkFlagBox Output;
-    std::string OutputName;
-    int32_t PirIndex = -1;
 
 private:
     int32_t Param() const;
     bool RowApplies(int row) const;
     int FirstApplyingRow(int item) const;
     void UpdateActions();
-    void ControlUpdate();
+    void ControlUpdate() override;
 };

@@ -19,7 +19,7 @@
 #include <initializer_list>
 
 #include "core/devices/lightreg/element_luvo.h"
-#include "core/devices/lightreg/luvo_sens_model.h"
+#include "core/devices/lightreg/luvo_link_model.h"
 #include "core/model/hex_texts.h"
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"

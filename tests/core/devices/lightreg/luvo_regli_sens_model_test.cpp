@@ -15,25 +15,21 @@
 #include "core/model/app_mode_flags.h"
 #include "core/model/link_record.h"
 #include "core/model/program_context.h"
-#include "tests/core/devices/lightreg/luvo_device.h"
-#include "tests/core/setup/sens_test_device.h"
-#include "tests/support/fake_transmitter.h"
+#include "tests/core/devices/lightreg/luvo_link_fixture.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using M = TLuvoRegliSensModel;
-constexpr int32_t kButtons = 0x0300000F;
 constexpr int32_t kLightValue = 0x03000400;  // a transmitter of light values
 constexpr int32_t kLevelValue = 0x03000100;  // a transmitter of output levels
 // Items of the action group.
 constexpr int kScene = 0, kRegulate = 1, kDimmUp = 2, kDimm = 3, kLight = 8, kDirect = 9, kModes = 10,
               kSpecial = 11;
 
-class LuvoRegliSensModelTest : public ::testing::Test {
+class LuvoRegliSensModelTest : public LuvoLinkFixture<TLuvoRegliSensModel> {
 protected:
     void SetUp() override {
-        LoadEnglishWith("");
+        LuvoLinkFixture::SetUp();
         SetMaster(0x0205);
     }
     void TearDown() override { Ctx().appModeFlags.DbgMode = false; }
@@ -42,32 +38,8 @@ protected:
         device->MemBase.Mem[14] = static_cast<uint8_t>(version >> 8);
         device->MemBase.Mem[15] = static_cast<uint8_t>(version);
     }
-    // A link from the button to the sensor's regulator; bytes 7.. replaced when given.
-    TTOLKTxRec& Link(const Bytes& from7 = {}) {
-        TTOLKTxRec* rec = device->NewSens(device->ObjectOfIndex(2), button);
-        EXPECT_NE(rec, nullptr);
-        std::copy(from7.begin(), from7.end(), rec->Data() + 7);
-        return *rec;
-    }
-    M Open(const TTOLKTxRec& rec, int32_t inputs = kButtons, int32_t buttons = 0x0F) {
-        M m;
-        m.Prepare(*device, rec);
-        m.SensChanged(inputs, buttons);
-        return m;
-    }
-    // Byte 3 and bytes 7..15 OK writes.
-    static Bytes Written(M& m, const TTOLKTxRec& rec) {
-        std::array<uint8_t, 16> d{};
-        std::copy_n(rec.Data(), 16, d.begin());
-        EXPECT_TRUE(m.Write(d.data()));
-        Bytes out{d[3]};
-        out.insert(out.end(), d.begin() + 7, d.end());
-        return out;
-    }
-
-    std::unique_ptr<TTOLKElementLuvo> device = MakeLuvoDevice();
-    std::unique_ptr<FakeTransmitterElement> tx = MakeFakeTransmitter(0x410000, 2);
-    TTOLKObject* button = tx->ObjectOfIndex(1);
+    // A link from the button to the sensor's regulator.
+    TTOLKTxRec& Link(const Bytes& from7 = {}) { return LinkTo(2, from7); }
 };
 
 TEST_F(LuvoRegliSensModelTest, DefaultRecordComesBackUnchanged) {

@@ -14,49 +14,19 @@
 #include "core/model/app_mode_flags.h"
 #include "core/model/link_record.h"
 #include "core/model/program_context.h"
-#include "tests/core/devices/lightreg/luvo_device.h"
-#include "tests/core/setup/sens_test_device.h"
-#include "tests/support/fake_transmitter.h"
+#include "tests/core/devices/lightreg/luvo_link_fixture.h"
 #include "tests/support/test_context.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-constexpr int32_t kButtons = 0x0300000F;  // a button transmitter with acknowledgement and security
-constexpr int32_t kAnalog = 0x03000040;   // no input kind in bits 0-3
+constexpr int32_t kAnalog = 0x03000040;  // no input kind in bits 0-3
 constexpr int kExcite = 0, kOff = 1, kTimer = 2, kAddTimer = 3;
 
-class LuvoSensModelTest : public ::testing::Test {
+class LuvoSensModelTest : public LuvoLinkFixture<TLuvoSensModel> {
 protected:
-    void SetUp() override { LoadEnglishWith(""); }
     void TearDown() override { Ctx().appModeFlags.VazbyDebug = false; }
-
-    // A link from the button to the sensor's PIR; bytes 7.. replaced when given.
-    TTOLKTxRec& Link(const Bytes& from7 = {}) {
-        TTOLKTxRec* rec = device->NewSens(device->ObjectOfIndex(0), button);
-        EXPECT_NE(rec, nullptr);
-        std::copy(from7.begin(), from7.end(), rec->Data() + 7);
-        return *rec;
-    }
-    TLuvoSensModel Open(const TTOLKTxRec& rec, int32_t inputs = kButtons) {
-        TLuvoSensModel m;
-        m.Prepare(*device, rec);
-        m.SensChanged(inputs, 0x0F);
-        return m;
-    }
-    // Byte 3 and bytes 7..15 OK writes.
-    static Bytes Written(TLuvoSensModel& m, const TTOLKTxRec& rec) {
-        std::array<uint8_t, 16> d{};
-        std::copy_n(rec.Data(), 16, d.begin());
-        EXPECT_TRUE(m.Write(d.data()));
-        Bytes out{d[3]};
-        out.insert(out.end(), d.begin() + 7, d.end());
-        return out;
-    }
-
-    std::unique_ptr<TTOLKElementLuvo> device = MakeLuvoDevice();
-    std::unique_ptr<FakeTransmitterElement> tx = MakeFakeTransmitter(0x410000, 2);
-    TTOLKObject* button = tx->ObjectOfIndex(1);
+    // A link from the button to the sensor's PIR.
+    TTOLKTxRec& Link(const Bytes& from7 = {}) { return LinkTo(0, from7); }
 };
 
 TEST_F(LuvoSensModelTest, NewLinkOpensAsExciteAndTheTimerStartsAt900Seconds) {

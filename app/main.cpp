@@ -32,6 +32,8 @@
 #include "gui/devices/lightreg/luvo2_regli_sens_form.h"
 #include "gui/devices/lightreg/luvo2_sens_form.h"
 #include "gui/devices/lightreg/luvo2_setup_form.h"
+#include "gui/devices/lightreg/luvo_regli_sens_form.h"
+#include "gui/devices/lightreg/luvo_sens_form.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/quvex_setup_form.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
     RegisterLuvo2SetupForm(context.settingsDialogs);
     RegisterQuvexSetupForm(context.settingsDialogs);
     RegisterLuvoSetupForm(context.settingsDialogs);
+    RegisterLuvoSensForm(context.settingsDialogs);
+    RegisterLuvoRegliSensForm(context.settingsDialogs);
     context.programFile = QCoreApplication::applicationFilePath().toStdString();
     const QString separator = QLocale().decimalPoint();
     if (separator.size() == 1 && separator[0].unicode() < 128) context.decimalSeparator = separator[0].toLatin1();

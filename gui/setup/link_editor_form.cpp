@@ -23,7 +23,8 @@
 #include "gui/main/action_images.h"
 #include "gui/setup/panel_host.h"
 
-TLinkEditorForm::TLinkEditorForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObject* ASensObj, QWidget* parent)
+TLinkEditorForm::TLinkEditorForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObject* ASensObj, QWidget* parent,
+                                 int typedValueMs)
     : QDialog(parent), Prvek(APrvek), TxRec(ATxRec), SensObj(ASensObj) {
     auto* main = new QVBoxLayout(this);
     SensPanel = new TPanelHost(this);
@@ -55,7 +56,7 @@ TLinkEditorForm::TLinkEditorForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLK
     });
     TypedValueTimer = new QTimer(this);
     TypedValueTimer->setSingleShot(true);
-    TypedValueTimer->setInterval(kTypedValueMs);
+    TypedValueTimer->setInterval(typedValueMs);
     connect(TypedValueTimer, &QTimer::timeout, this, [this] { ReadTypedValues(); });
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });

@@ -27,7 +27,8 @@ class TUniSensGrafika;
 // The frame every link editor of a receiving device shares: the transmitter's panel on top
 // (built by the transmitter's device while the dialog shows, which reports each change to
 // SensChanged), the family's middle panel, OK and Cancel; the action icons refreshed every
-// 100 ms; a typed value read 3 s after its last change; and OK in its fixed order (typed values,
+// 100 ms; a typed value read a pause after its last change (3 s unless the family says
+// otherwise); and OK in its fixed order (typed values,
 // transmitter bytes, the family's bytes, record state 4). Cancel writes nothing.
 class TLinkEditorForm : public QDialog {
     Q_OBJECT
@@ -55,8 +56,10 @@ public:
     static constexpr int kTypedValueMs = 3000;
 
 protected:
-    // Prvek owns TxRec; SensObj is the transmitter object (may be null: no panel).
-    TLinkEditorForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent);
+    // Prvek owns TxRec; SensObj is the transmitter object (may be null: no panel); typedValueMs
+    // is the pause after which a typed value is read.
+    TLinkEditorForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent,
+                    int typedValueMs = kTypedValueMs);
 
     // A text of the owner's language document; a null document is the program's current one,
     // looked up at each call so a reloaded language is never missed.

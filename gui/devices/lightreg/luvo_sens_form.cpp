@@ -1,0 +1,226 @@
+#include "gui/devices/lightreg/luvo_sens_form.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/devices/lightreg/element_luvo.h"
+#include "core/model/message_port.h"
+#include "core/model/settings_dialog_registry.h"
+#include "gui/common/combo_data.h"
+#include "gui/common/validated_edits.h"
+#include "gui/main/action_images.h"
+#include "gui/setup/panel_host.h"
+
+namespace {
+
+// A group holding one list of three switch items.
+QGroupBox* SwitchGroup(QWidget* parent, const char* name, QComboBox*& combo, const char* comboName) {
+    auto* group = new QGroupBox(parent);
+    group->setObjectName(name);
+    auto* layout = new QVBoxLayout(group);
+    combo = new QComboBox(group);
+    combo->setObjectName(comboName);
+    layout->addWidget(combo);
+    return group;
+}
+
+}  // namespace
+
+TLuvoSensForm::TLuvoSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObject* ASensObj, QWidget* parent)
+    : TLinkEditorForm(APrvek, ATxRec, ASensObj, parent, kTimeEditMs) {
+    setObjectName("LuvoSensForm");
+    auto* middle = new QGridLayout(MiddlePanel);
+    middle->setContentsMargins(0, 0, 0, 0);
+
+    ActionGroup = BuildActionGroup(MiddlePanel, ActionButtons, ActionItems, 150);
+    middle->addWidget(ActionGroup, 0, 0, 3, 1);
+    OutputBox = BuildOutputBoxes(MiddlePanel, CurReleBox, "CurReleBox", 1, 1);
+    middle->addWidget(OutputBox, 0, 1);
+    middle->addWidget(BuildTimeGroup(), 1, 1, 2, 1);
+    middle->addWidget(SwitchGroup(MiddlePanel, "PirGroup", PirRegDisabledCombo, "PirRegDisabledCombo"), 0, 2);
+    PirGroup = static_cast<QGroupBox*>(PirRegDisabledCombo->parentWidget());
+    middle->addWidget(SwitchGroup(MiddlePanel, "OffsetGroup", OffsetDisabledCombo, "OffsetDisabledCombo"), 1, 2);
+    OffsetGroup = static_cast<QGroupBox*>(OffsetDisabledCombo->parentWidget());
+    middle->addWidget(BuildSensSetupBox(MiddlePanel), 2, 2, Qt::AlignTop);
+    middle->setRowStretch(2, 1);
+
+    connect(ActionButtons, &QButtonGroup::idClicked, this, [this](int id) {
+        Parametr([this, id] {
+            FlagsFromBoxes(model_.Flags);
+            model_.ActionGroupClick(id);
+        });
+    });
+    connect(CurReleBox[0], &QCheckBox::clicked, this, [this] { Parametr([this] { model_.OutputClick(); }); });
+    connect(PirRegDisabledCombo, &QComboBox::currentIndexChanged, this,
+            [this] { Parametr([this] { model_.PirActionChange(ComboSelectedData(PirRegDisabledCombo)); }); });
+    connect(OffsetDisabledCombo, &QComboBox::currentIndexChanged, this,
+            [this] { Parametr([this] { model_.OffsetChange(ComboSelectedData(OffsetDisabledCombo)); }); });
+    connect(PirLigBox, &QCheckBox::clicked, this,
+            [this](bool checked) { Parametr([this, checked] { model_.PirLightChange(checked); }); });
+    connect(LongOffBox, &QCheckBox::clicked, this,
+            [this](bool checked) { Parametr([this, checked] { model_.LongOffChange(checked); }); });
+    connect(TimeEdit, &QLineEdit::textEdited, this, [this] {
+        timeTyped_ = true;
+        TypedValueChanged();
+    });
+    TimeEdit->installEventFilter(this);
+    connect(TimeUp, &QToolButton::clicked, this, [this] { Parametr([this] { model_.TimeSpin(true); }); });
+    connect(TimeDown, &QToolButton::clicked, this, [this] { Parametr([this] { model_.TimeSpin(false); }); });
+}
+
+QGroupBox* TLuvoSensForm::BuildTimeGroup() {
+    TimeGroup = new QGroupBox(MiddlePanel);
+    TimeGroup->setObjectName("TimeGroup");
+    auto* grid = new QGridLayout(TimeGroup);
+    TimeLabel = new QLabel(TimeGroup);
+    TimeEdit = new QLineEdit(TimeGroup);
+    TimeEdit->setObjectName("TimeEdit");
+    TimeEdit->setMaximumWidth(90);
+    auto* time = new QHBoxLayout;
+    time->addWidget(TimeEdit);
+    time->addLayout(BuildSpinArrows(TimeGroup, TimeUp, TimeDown));
+    time->addStretch(1);
+    PirLigBox = new QCheckBox(TimeGroup);
+    PirLigBox->setObjectName("PirLigBox");
+    LongOffBox = new QCheckBox(TimeGroup);
+    LongOffBox->setObjectName("LongOffBox");
+    grid->addWidget(TimeLabel, 0, 0);
+    grid->addLayout(time, 1, 0);
+    grid->addWidget(PirLigBox, 2, 0);
+    grid->addWidget(LongOffBox, 3, 0);
+    grid->setRowStretch(4, 1);
+    return TimeGroup;
+}
+
+template <class F>
+void TLuvoSensForm::Parametr(F change) {
+    if (filling_) return;
+    // A time still being typed counts before the change; one that is no time stops it.
+    if (timeTyped_ && !ReadTypedValues()) {
+        FromModel();
+        return;
+    }
+    change();
+    FromModel();
+}
+
+bool TLuvoSensForm::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving the time edit reads what was typed at once.
+    if (watched == TimeEdit && event->type() == QEvent::FocusOut && !filling_ && timeTyped_) ReadTypedValues();
+    return TLinkEditorForm::eventFilter(watched, event);
+}
+
+void TLuvoSensForm::BeforeSensPanel() {
+    filling_ = true;
+    SensPanel->setToolTip(Text("Control/Description"));
+    ActionGroup->setTitle(Text("Control/Action/Title"));
+    OutputBox->setTitle(Text("Control/Output/Title"));
+    TimeGroup->setTitle(Text("Control/TimeSettings/Title"));
+    PirLigBox->setText(Text("RxPir/Control/PirLig"));
+    LongOffBox->setText(Text("RxPir/Control/LongOff"));
+    PirGroup->setTitle(Text("Regli/Control/PirAction"));
+    OffsetGroup->setTitle(Text("Regli/Control/OutputOffset"));
+    for (int i = 0; i < 3; ++i) {
+        PirRegDisabledCombo->addItem(Text("Regli/Control/PirAction" + std::to_string(i)), i);
+        OffsetDisabledCombo->addItem(Text("Regli/Control/OutputOffset" + std::to_string(i)), i);
+    }
+    SensSetupTexts();
+
+    model_.Prepare(Prvek, TxRec);
+    CreateActionImages(ActionGroup);
+    for (int i = 0; i < TLuvoSensModel::kItems; ++i) {
+        ActionItems[static_cast<size_t>(i)]->setText("      " + Text("RxPir/Control/Action/A" + std::to_string(i)));
+        ActionImages->SetAction(i, 0);
+    }
+    CurReleBox[0]->setText(QString::fromStdString(model_.OutputName));
+    FlagsToBoxes(model_.Flags);
+    FromModel();
+}
+
+void TLuvoSensForm::AfterSensPanel() {
+    FromModel();
+    filling_ = false;
+}
+
+void TLuvoSensForm::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
+    FlagsFromBoxes(model_.Flags);
+    model_.SensChanged(ASensInputType, ASensBtns);
+    FlagsToBoxes(model_.Flags);
+    FromModel();
+}
+
+bool TLuvoSensForm::ReadTypedValues() {
+    TypedValueTimer->stop();
+    if (!timeTyped_) return true;
+    timeTyped_ = false;
+    const QString text = TimeEdit->text();
+    if (model_.TypedTime(text.toStdString())) {
+        FromModel();
+        return true;
+    }
+    // The record keeps its time; the edit shows it again, marked for correcting.
+    ShowNotANumber(text.toStdString());
+    FromModel();
+    MarkFailedEdit(TimeEdit);
+    return false;
+}
+
+bool TLuvoSensForm::CanApply() const { return model_.CanApply(); }
+
+void TLuvoSensForm::WriteFamilyBytes(uint8_t* data) {
+    FlagsFromBoxes(model_.Flags);
+    model_.Write(data);
+}
+
+void TLuvoSensForm::FromModel() {
+    const bool wasFilling = filling_;
+    filling_ = true;
+    const TLuvoSensModel& m = model_;
+    ShowBox(CurReleBox[0], m.Output);
+    for (size_t i = 0; i < ActionItems.size(); ++i) ActionItems[i]->setEnabled(m.ItemEnabled[i]);
+    if (m.Selected >= 0) {
+        ActionButtons->button(m.Selected)->setChecked(true);
+    } else if (QAbstractButton* checked = ActionButtons->checkedButton()) {
+        // A radio group can be emptied only with exclusivity off for a moment.
+        ActionButtons->setExclusive(false);
+        checked->setChecked(false);
+        ActionButtons->setExclusive(true);
+    }
+
+    TimeLabel->setText(Text(m.TimeCaptionKey));
+    for (QWidget* w : {static_cast<QWidget*>(TimeLabel), static_cast<QWidget*>(TimeEdit),
+                       static_cast<QWidget*>(TimeUp), static_cast<QWidget*>(TimeDown)})
+        w->setEnabled(m.TimeEnabled);
+    // A time being typed stays until it is read.
+    if (!timeTyped_) TimeEdit->setText(QString::fromStdString(m.TimeText));
+    ShowBox(PirLigBox, m.PirLightBox);
+    ShowBox(LongOffBox, m.LongOffBox);
+    PirGroup->setVisible(m.PirActionVisible);
+    ComboSelectData(PirRegDisabledCombo, m.PirAction);
+    OffsetGroup->setVisible(m.OffsetVisible);
+    ComboSelectData(OffsetDisabledCombo, m.Offset);
+
+    OKButton->setEnabled(m.OKEnabled);
+    filling_ = wasFilling;
+}
+
+void RegisterLuvoSensForm(TSettingsDialogRegistry& registry) {
+    registry.RegisterLinkEditor(TTOLKElementLuvo::kPirLinkEditor,
+                                [](TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject& SensObj) {
+                                    TLuvoSensForm form(Prvek, TxRec, &SensObj, QApplication::activeWindow());
+                                    return form.exec() == QDialog::Accepted ? mrOk : mrCancel;
+                                });
+}

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -73,9 +74,10 @@ protected:
         QApplication::processEvents();
     }
 
+    // Pictures to look at, only where VORNA_PICTURES names a folder (never into the checkout).
     static void Save(QWidget& w, const char* name) {
-        QDir().mkpath("test_pictures");
-        w.grab().save(QStringLiteral("test_pictures/%1.png").arg(name));
+        if (const char* folder = std::getenv("VORNA_PICTURES"))
+            w.grab().save(QStringLiteral("%1/%2.png").arg(QString::fromLocal8Bit(folder), QString::fromUtf8(name)));
     }
 
     TTOLKCfgRecord::Head list;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -247,7 +249,8 @@ TEST_F(TAnalogCalibFormTest, NothingIsCutOff) {
         }
         form->CancelRefClick();
     }
-    form->grab().save("tanalog_calib_form.png");
+    if (const char* folder = std::getenv("VORNA_PICTURES"))
+        form->grab().save(QString::fromLocal8Bit(folder) + "/tanalog_calib_form.png");
 }
 
 }  // namespace

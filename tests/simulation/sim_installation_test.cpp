@@ -188,6 +188,25 @@ TEST(SimInstallation, AValveDrivesChannelsAreValveOutputsInUse) {
     EXPECT_EQ(e.sim->Memory(0x3D0103, 1).size(), 8u) << "the radio processor's four diagnostic words";
 }
 
+TEST(SimInstallation, AFloorHeatingRegulatorHasItsRelayAndFloorSensorWithoutABuiltInRow) {
+    Engine e("B60101 Fervo direct\n");
+    const std::vector<uint8_t> base = e.sim->Memory(0xB60101, 0);
+    ASSERT_GE(base.size(), 26u);
+    EXPECT_EQ(base[14] << 8 | base[15], 0x0201) << "second generation";
+    EXPECT_EQ(base[25], 2) << "objects announced";
+    // The object memory: a size byte per object, then the relay's and the floor sensor's
+    // configurations with their length bytes.
+    const std::vector<uint8_t> memory = e.sim->Memory(0xB60101, 2);
+    ASSERT_GE(memory.size(), 2u);
+    const size_t relay = 2;
+    const size_t floor = relay + memory[0];
+    ASSERT_LT(floor + 1, memory.size());
+    EXPECT_EQ(memory[relay], 15);
+    EXPECT_EQ(memory[relay + 1], 17) << "relay";
+    EXPECT_EQ(memory[floor + 1], 80) << "temperature";
+    EXPECT_FALSE(e.sim->Memory(0xB60101, 3).empty()) << "a name memory for the label";
+}
+
 TEST(SimInstallation, ThePortsAreThoseTheProgramTakes) {
     InstallationPlan plan;
     std::string error;

@@ -82,12 +82,15 @@ std::string SimFervo::RowText(int32_t id, bool secondGeneration) {
     base[16] = 0x02;
     base[24] = 0x01;
     base[25] = objects;
+    // Manual programming off, visible permanently; the repeater off on its factory setting.
+    base[27] = 0x49;
+    base[29] = 0x82;
     base[32] = 0x38;
     base[33] = 0xFF;
     base[34] = 0xF8;
     std::string text = "ectFervo,$FFFFFF,$" + IntToHexStrAnsi(static_cast<uint32_t>(id), 6) + ",$" +
                        IntToHexStrAnsi(static_cast<uint32_t>(firmware), 8) + ",$000000,$00FFFF,$0001" +
-                       ByteToHex2(objects) + "01,,*,\"\",,";
+                       ByteToHex2(objects) + "01,, Floor-heating regulator,\"\",,";
     text += ";DM0S3$2B=" + Hex(base) + ";DM3S3$43=..4000;DM7S3^1$201=.200FF";
     for (size_t i = 0; i < configs.size(); ++i)
         text += ";OC" + std::to_string(i) + "S3$" + IntToHexStrAnsi(static_cast<uint32_t>(configs[i].size()), 1) + "=" +

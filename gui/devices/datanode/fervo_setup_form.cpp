@@ -3,14 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -30,7 +27,7 @@
 #include "core/model/object.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/setup/uni_sens_grafika.h"
-#include "gui/common/bitmap_file.h"
+#include "gui/common/device_picture.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/setup/retr_choice_model.h"
@@ -367,17 +364,9 @@ int TFervoSetupForm::StateRowOf(TFervoStateRow row) const {
 }
 
 void TFervoSetupForm::LoadPicture() {
-    // Without a picture its place is not kept empty.
-    DeviceImage->hide();
     const TTOLKElement& e = *model.Prvek;
     const int32_t variant = e.MemBase.ByteCount() > kVariantByte ? e.MemBase.Mem[kVariantByte] : 0;
-    const QString file = Q(TUniSensGrafika::GetDefImgFile(e.ID, false, variant));
-    if (file.isEmpty() || !QFileInfo(file).isFile()) return;
-    const QImage image = ReadPictureFile(file);
-    if (image.isNull()) return;
-    DeviceImage->show();
-    DeviceImage->setPixmap(
-        QPixmap::fromImage(image).scaled(DeviceImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ShowDevicePicture(*DeviceImage, Q(TUniSensGrafika::GetDefImgFile(e.ID, false, variant)));
 }
 
 void TFervoSetupForm::ShowElementBox() {

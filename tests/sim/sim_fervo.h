@@ -34,7 +34,8 @@ struct SimFervo {
     static void Attach(std::vector<SimDeviceObjects::Object>& objects, bool secondGeneration);
 
     // The device-type row text (as a row file holds it after "CreateByStr('") of a regulator
-    // with this ID: second generation with firmware 2.01, or first with 0.1F; base, name and link
-    // memories and the objects of Configs.
+    // with this ID: second generation with firmware 2.01, or first with 0.1F; its type name, base
+    // (visible, manual programming off, repeater off), name and link memories and the objects of
+    // Configs.
     static std::string RowText(int32_t id, bool secondGeneration);
 };

@@ -27,6 +27,7 @@
 #include "gui/devices/actors/shutter_setup_form.h"
 #include "gui/devices/datanode/datix_sens_form.h"
 #include "gui/devices/datanode/datix_setup_form.h"
+#include "gui/devices/datanode/fervo_setup_form.h"
 #include "gui/devices/actors/roll_design_setup_form.h"
 #include "gui/devices/gateways/gateway_dialogs.h"
 #include "gui/devices/lightreg/luvo2_regli_sens_form.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     RegisterDimmSensForm(context.settingsDialogs);
     RegisterDatixSetupForm(context.settingsDialogs);
     RegisterDatixSensForm(context.settingsDialogs);
+    RegisterFervoSetupForm(context.settingsDialogs);
     RegisterLuvo2SetupForm(context.settingsDialogs);
     RegisterQuvexSetupForm(context.settingsDialogs);
     RegisterLuvoSetupForm(context.settingsDialogs);

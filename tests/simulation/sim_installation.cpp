@@ -18,6 +18,7 @@
 #include "tests/sim/lightreg/sim_quvex_pir.h"
 #include "tests/sim/sim_analog_input.h"
 #include "tests/sim/sim_dali_gateway.h"
+#include "tests/sim/sim_fervo.h"
 #include "tests/sim/sim_device_objects.h"
 #include "tests/sim/sim_shutter_drive.h"
 #include "tests/sim/sim_push_button.h"
@@ -216,6 +217,19 @@ std::unique_ptr<TTOLKElement> ElementFor(const InstallationDevice& d, std::strin
     return nullptr;
 }
 
+// Floor-heating regulators: no built-in device-type row makes one, so a regulator of the file
+// whose ID no row of that class covers gets the row the simulator brings (second generation),
+// as a row file beside the program would give it.
+void AddFervoRows(const InstallationPlan& plan) {
+    for (const InstallationDevice& d : plan.devices) {
+        if (d.classType != ectFervo) continue;
+        bool covered = false;
+        for (const TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row && !covered; row = row->Dalsi.get())
+            covered = row->ElementClassType == ectFervo && (d.id & row->IDMask) == row->IDbits;
+        if (!covered) TTOLKInitElement::AddByStr(SimFervo::RowText(d.id, true));
+    }
+}
+
 }  // namespace
 
 struct SimInstallation::Port {
@@ -257,6 +271,7 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
         AddBuiltInTxRows();
         AddBuiltInTextRows();
     }
+    AddFervoRows(plan);
     air_.SetDefaultRange(false);
     std::set<int32_t> repeaters;
     for (const InstallationDevice& d : plan.devices) repeaters.insert(d.route.begin(), d.route.end());
@@ -329,6 +344,11 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                     object.valve = true;
                 }
                 radio->memory.Set(1, {0x0E, 0x14, 0x40, 0x00, 0x08, 0x20, 0x7C, 0x00});
+            }
+            // A floor-heating regulator's relay and sensors answer as its setup dialog reads them.
+            if (d.classType == ectFervo) {
+                element->GetFWParams(true);
+                SimFervo::Attach(device->objects->objects, element->FWVer > 31);
             }
             // A read of the object memory gives the configurations the objects answer with, and
             // the ones the program writes from then on. Many registry rows' images are not laid out

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/app/init_element.h"
+#include "core/model/element_class_type.h"
+#include "core/model/language.h"
+#include "tests/sim/sim_fervo.h"
 #include "tests/simulation/installation_file.h"
 #include "tests/simulation/sim_console.h"
 #include "tests/simulation/sim_installation.h"
@@ -186,6 +190,47 @@ TEST(SimInstallation, AValveDrivesChannelsAreValveOutputsInUse) {
         EXPECT_NE(memory[pos + 2] & 0x80, 0) << "in use";
     }
     EXPECT_EQ(e.sim->Memory(0x3D0103, 1).size(), 8u) << "the radio processor's four diagnostic words";
+}
+
+TEST(SimInstallation, AFloorHeatingRegulatorHasItsRelayAndFloorSensorWithoutABuiltInRow) {
+    Engine e("B50101 Fervo direct\n");
+    const std::vector<uint8_t> base = e.sim->Memory(0xB50101, 0);
+    ASSERT_GE(base.size(), 26u);
+    EXPECT_EQ(base[14] << 8 | base[15], 0x0201) << "second generation";
+    EXPECT_EQ(base[25], 2) << "objects announced";
+    // The object memory: a size byte per object, then the relay's and the floor sensor's
+    // configurations with their length bytes.
+    const std::vector<uint8_t> memory = e.sim->Memory(0xB50101, 2);
+    ASSERT_GE(memory.size(), 2u);
+    const size_t relay = 2;
+    const size_t floor = relay + memory[0];
+    ASSERT_LT(floor + 1, memory.size());
+    EXPECT_EQ(memory[relay], 15);
+    EXPECT_EQ(memory[relay + 1], 17) << "relay";
+    EXPECT_EQ(memory[floor + 1], 80) << "temperature";
+    EXPECT_FALSE(e.sim->Memory(0xB50101, 3).empty()) << "a name memory for the label";
+    EXPECT_EQ(base[27], 0x49) << "visible, manual programming off";
+    EXPECT_EQ(base[29], 0x82) << "repeater off";
+}
+
+TEST(SimInstallation, TheRegulatorsRowInARowFileMakesTheProgramTakeItAsOne) {
+    // What the program does with the same row read from a row file beside it.
+    TTOLKInitElement::ClearInitElements();
+    AddBuiltInTxRows();
+    AddBuiltInTextRows();
+    EXPECT_EQ(TTOLKInitElement::NewElement(0xB50101, 0x000201), nullptr) << "no built-in row knows the ID";
+    ASSERT_NE(TTOLKInitElement::CreateByLine("} CreateByStr('" + SimFervo::RowText(0xB50101, true) + "',true);"),
+              nullptr);
+    for (const bool second : {true, false}) {
+        const std::unique_ptr<TTOLKElement> e = TTOLKInitElement::NewElement(0xB50101, second ? 0x000201 : 0x00001F);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->ElementClassType, ectFervo);
+        ASSERT_NE(e->ObjectOfIndex(0), nullptr);
+        EXPECT_EQ(e->DejTyp(e->ObjectOfIndex(0), true), 17);
+        EXPECT_EQ(e->ObjectOfIndex(1)->ObjType, 80);
+        EXPECT_EQ(e->Nazev(0, false, false, false), LngText(nullptr, "FERVO/Info/Relay"));
+    }
+    TTOLKInitElement::ClearInitElements();
 }
 
 TEST(SimInstallation, ThePortsAreThoseTheProgramTakes) {

@@ -121,13 +121,11 @@ TTAnalogPercentConfig TTAnalogSetup::Percent(int32_t ch) const {
 }
 
 void TTAnalogSetup::ChooseInputType(int32_t ch, int32_t code) {
-    if (!ValidChannel(ch)) return;
-    TTAnalogValueConfig value = Value(ch);
-    value.SetInputType(code);
-    const bool resistanceTransform = value.Transform() == atrPT1000 || value.Transform() == atrNI1000;
-    if ((code & 0xF00) == 0 && (code & 7) < aqResistanceHigh && resistanceTransform) value.SetTransform(atrNone);
-    Obj(ch) = value;
-    ObjChanged(ch);
+    EditValue(ch, [code](TTAnalogValueConfig& c) {
+        c.SetInputType(code);
+        const bool resistanceTransform = c.Transform() == atrPT1000 || c.Transform() == atrNI1000;
+        if ((code & 0xF00) == 0 && (code & 7) < aqResistanceHigh && resistanceTransform) c.SetTransform(atrNone);
+    });
 }
 
 const TTAnalogPreset* TTAnalogSetup::ChannelPreset(int32_t ch) const {
@@ -156,67 +154,51 @@ bool TTAnalogSetup::TransformOffered(int32_t ch, int32_t code) const {
 bool TTAnalogSetup::TransformFixed(int32_t ch) const { return (Value(ch).InputType() & 0xF00) != 0; }
 
 void TTAnalogSetup::ChooseTransform(int32_t ch, int32_t code) {
-    if (!ValidChannel(ch)) return;
-    TTAnalogValueConfig value = Value(ch);
-    value.SetTransform(code);
-    Obj(ch) = value;
-    ObjChanged(ch);
+    EditValue(ch, [code](TTAnalogValueConfig& c) { c.SetTransform(code); });
 }
 
 void TTAnalogSetup::ChooseUnitPrefix(int32_t ch, int32_t prefix) {
-    if (!ValidChannel(ch)) return;
-    TTAnalogValueConfig value = Value(ch);
-    value.SetUnitPrefix(prefix);
-    Obj(ch) = value;
-    ObjChanged(ch);
+    EditValue(ch, [prefix](TTAnalogValueConfig& c) { c.SetUnitPrefix(prefix); });
 }
 
 void TTAnalogSetup::ChooseUnit(int32_t ch, int32_t unit) {
-    if (!ValidChannel(ch)) return;
-    TTAnalogValueConfig value = Value(ch);
-    value.SetUnit(unit);
-    Obj(ch) = value;
-    ObjChanged(ch);
+    EditValue(ch, [unit](TTAnalogValueConfig& c) { c.SetUnit(unit); });
 }
 
 void TTAnalogSetup::ChooseTxMode(int32_t ch, int32_t code) {
-    if (!ValidChannel(ch)) return;
-    TTAnalogValueConfig value = Value(ch);
-    value.SetTxMode(code);
-    Obj(ch) = value;
-    ObjChanged(ch);
+    EditValue(ch, [code](TTAnalogValueConfig& c) { c.SetTxMode(code); });
 }
 
 void TTAnalogSetup::ChoosePeriod(int32_t ch, int32_t code) {
-    if (!ValidChannel(ch)) return;
-    TTAnalogValueConfig value = Value(ch);
-    value.SetPeriodCode(code);
-    Obj(ch) = value;
-    ObjChanged(ch);
+    EditValue(ch, [code](TTAnalogValueConfig& c) { c.SetPeriodCode(code); });
 }
 
 void TTAnalogSetup::ChoosePercentTxMode(int32_t ch, int32_t code) {
-    if (!ValidChannel(ch)) return;
-    TTAnalogPercentConfig percent = Percent(ch);
-    percent.SetTxMode(code);
-    Obj(ch + kChannels) = percent;
-    ObjChanged(ch + kChannels);
+    EditPercent(ch, [code](TTAnalogPercentConfig& c) { c.SetTxMode(code); });
 }
 
 void TTAnalogSetup::ChoosePercentPeriod(int32_t ch, int32_t code) {
-    if (!ValidChannel(ch)) return;
-    TTAnalogPercentConfig percent = Percent(ch);
-    percent.SetPeriodCode(code);
-    Obj(ch + kChannels) = percent;
-    ObjChanged(ch + kChannels);
+    EditPercent(ch, [code](TTAnalogPercentConfig& c) { c.SetPeriodCode(code); });
 }
 
 void TTAnalogSetup::ChooseInverted(int32_t ch, bool on) {
+    EditValue(ch, [on](TTAnalogValueConfig& c) { c.SetInverted(on); });
+}
+
+void TTAnalogSetup::EditValue(int32_t ch, const std::function<void(TTAnalogValueConfig&)>& edit) {
     if (!ValidChannel(ch)) return;
     TTAnalogValueConfig value = Value(ch);
-    value.SetInverted(on);
+    edit(value);
     Obj(ch) = value;
     ObjChanged(ch);
+}
+
+void TTAnalogSetup::EditPercent(int32_t ch, const std::function<void(TTAnalogPercentConfig&)>& edit) {
+    if (!ValidChannel(ch)) return;
+    TTAnalogPercentConfig percent = Percent(ch);
+    edit(percent);
+    Obj(ch + kChannels) = percent;
+    ObjChanged(ch + kChannels);
 }
 
 void TTAnalogSetup::NameEdited(int32_t ch, const std::string& name) {
@@ -260,20 +242,9 @@ bool TTAnalogSetup::StoreNumber(int32_t ch, TTAnalogNumber n, std::string_view t
     RaiseNumberFlag(ch, n);
     if (read == TTAnalogNumberRead::Same) return true;
     switch (n) {
-    case anCorrection: {
-        TTAnalogValueConfig config = Value(ch);
-        config.SetCorrection(value);
-        Obj(ch) = config;
-        break;
-    }
-    case anPercLow:
-    case anPercTop: {
-        TTAnalogPercentConfig config = Percent(ch);
-        if (n == anPercLow) config.SetLow(value);
-        else config.SetTop(value);
-        Obj(ch + kChannels) = config;
-        break;
-    }
+    case anCorrection: EditValue(ch, [value](TTAnalogValueConfig& c) { c.SetCorrection(value); }); break;
+    case anPercLow: EditPercent(ch, [value](TTAnalogPercentConfig& c) { c.SetLow(value); }); break;
+    case anPercTop: EditPercent(ch, [value](TTAnalogPercentConfig& c) { c.SetTop(value); }); break;
     case anMultiplierA:
     case anAddendB:
         if (Value(ch).Transform() != atrFunction) break;

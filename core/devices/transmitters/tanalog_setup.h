@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,6 +114,9 @@ public:
 
 private:
     void ObjChanged(int32_t index);
+    // Edits a channel's value or percent configuration and raises its change flag.
+    void EditValue(int32_t ch, const std::function<void(TTAnalogValueConfig&)>& edit);
+    void EditPercent(int32_t ch, const std::function<void(TTAnalogPercentConfig&)>& edit);
     TTAnalogObjConfig& Obj(int32_t index);
     const TTAnalogObjConfig& Obj(int32_t index) const;
 

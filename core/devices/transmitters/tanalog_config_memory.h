@@ -41,8 +41,9 @@ public:
     int32_t TableCount(int32_t t) const;
     // Input type code (low byte) the table was entered for.
     int32_t TableType(int32_t t) const;
-    // Table 2 is free only while table 1 holds 8 points or fewer.
-    bool Table2Usable() const { return (Bytes[0] & 0x7F) <= 8; }
+    // Table 2 is free only while table 1 holds 8 points or fewer, counted as the table editor
+    // counts them (bits 0-5 of byte 0, at most 16): bit 6 is no count.
+    bool Table2Usable() const { return TableCount(0) <= kTable2MaxPoints; }
     // Header of a table of `count` points (at most 16 for table 1, 8 for table 2) entered for
     // input type `type`; a table 1 beyond 8 points marks its continuation in table 2's bytes.
     void SetTableHeader(int32_t t, int32_t count, int32_t type);

@@ -15,6 +15,7 @@
 #include "gui/devices/transmitters/octin_setup_form.h"
 #include "gui/devices/transmitters/remo4x8_setup_form.h"
 #include "gui/devices/transmitters/single_tx_setup_form.h"
+#include "gui/devices/transmitters/tanalog_setup_form.h"
 #include "gui/devices/transmitters/tkbd_setup_form.h"
 #include "gui/devices/transmitters/uni_sens_setup_form.h"
 
@@ -49,4 +50,6 @@ void RegisterTransmitterDialogs(TSettingsDialogRegistry& registry) {
     registry.Register(ectUniSens, OpenLabelForm<TUniSensSetupForm>);
     registry.Register(ectOctin, OpenOctinSetup);
     registry.Register(ectTCnt, [](TTOLKElement& element, bool online, int32_t) { return OpenCntSetup(element, online); });
+    registry.Register(ectTAnalog,
+                      [](TTOLKElement& element, bool online, int32_t) { return OpenTAnalogSetup(element, online); });
 }

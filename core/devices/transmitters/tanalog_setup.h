@@ -1,0 +1,124 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/devices/actors/actor_device_page.h"
+#include "core/devices/transmitters/tanalog_object_config.h"
+#include "core/devices/transmitters/tanalog_setup_shadow.h"
+
+class TTOLKElement;
+struct TTAnalogPreset;
+
+// The numbers a channel page edits: the output correction (value configuration), A, B, the
+// hysteresis and the comparator levels (the channel's parameter numbers) and the percent range
+// (percent configuration).
+enum TTAnalogNumber : int32_t {
+    anCorrection = 0,
+    anMultiplierA,
+    anAddendB,
+    anHysteresis,
+    anCmpLow,
+    anCmpHigh,
+    anPercLow,
+    anPercTop,
+    anNumberCount,
+};
+
+// How a typed number compares with the stored one.
+enum class TTAnalogNumberRead { Unreadable, Same, Different };
+
+// What the analog input setup dialog edits, without its controls: the shadows of the device
+// name, the channel names, the four object configurations, the configuration memory and the
+// device page (base bytes 27 and 29-31), with their change flags. Nothing reaches the element
+// before Write.
+class TTAnalogSetup {
+public:
+    static constexpr uint32_t kApplyDelayMs = 5000;
+
+    TTAnalogSetup();
+
+    // Fills the shadows from the element and clears every change flag.
+    void Load(TTOLKElement& Prvek);
+    // What OK writes, in its order: the names, the changed object configurations (each also
+    // writes the configuration memory), the base bytes, the configuration memory; then the
+    // element's display-change flag.
+    void Write(TTOLKElement& Prvek) const;
+
+    // The channels (0 and 1) whose value configuration names an object and is enabled.
+    std::vector<int32_t> OfferedChannels() const;
+    // The channel's value object is of the value type (its page can be filled).
+    bool HasValueObject(int32_t ch) const;
+    TTAnalogValueConfig Value(int32_t ch) const;
+    TTAnalogPercentConfig Percent(int32_t ch) const;
+
+    // An input type chosen from the list: its bits go into bytes 2 and 3; a PT1000 or NI1000
+    // transform is dropped for a voltage or current type.
+    void ChooseInputType(int32_t ch, int32_t code);
+    // The preset of the channel's input type, none when it has no preset.
+    const TTAnalogPreset* ChannelPreset(int32_t ch) const;
+    // Writes the preset of the channel's input type into its shadows; false when there is none.
+    bool ApplyPreset(int32_t ch);
+
+    // Transforms 1 and 2 suit only a low-range resistance, table 2 only a table 1 of 8 points or
+    // fewer; the others always.
+    bool TransformOffered(int32_t ch, int32_t code) const;
+    // The input type fixes the transform (its bits 8-11 are set).
+    bool TransformFixed(int32_t ch) const;
+    void ChooseTransform(int32_t ch, int32_t code);
+    void ChooseUnitPrefix(int32_t ch, int32_t prefix);
+    void ChooseUnit(int32_t ch, int32_t unit);
+    void ChooseTxMode(int32_t ch, int32_t code);
+    void ChoosePeriod(int32_t ch, int32_t code);
+    void ChoosePercentTxMode(int32_t ch, int32_t code);
+    void ChoosePercentPeriod(int32_t ch, int32_t code);
+    void ChooseInverted(int32_t ch, bool on);
+    void NameEdited(int32_t ch, const std::string& name);
+
+    float Number(int32_t ch, TTAnalogNumber n) const;
+    // Reads a typed number in the user's format and compares it with the stored single.
+    TTAnalogNumberRead ReadNumber(int32_t ch, TTAnalogNumber n, std::string_view text, float& value) const;
+    // Raises the change flag of the shadow the number lives in.
+    void RaiseNumberFlag(int32_t ch, TTAnalogNumber n);
+    // Stores a readable typed number (false, nothing stored, for an unreadable text) and raises
+    // its flag. A and B are stored only while the transform is the linear function.
+    bool StoreNumber(int32_t ch, TTAnalogNumber n, std::string_view text);
+
+    // A number edit changed at `now`: it waits to be applied, the apply timer starting again.
+    void NumberEdited(int32_t ch, TTAnalogNumber n, uint32_t now);
+    struct PendingEdit {
+        int32_t Channel = 0;
+        TTAnalogNumber Number = anCorrection;
+        uint32_t Due = 0;
+    };
+    const std::optional<PendingEdit>& Pending() const { return pending_; }
+    // The apply timer's step: the pending edit when its time has come (it no longer waits then).
+    std::optional<PendingEdit> ApplyStep(uint32_t now);
+    // The pending edit, taken at once (leaving the edit, a tab change, OK).
+    std::optional<PendingEdit> TakePending();
+
+    // The developer view of a channel: its bytes in hexadecimal, and the template line the
+    // label's hint offers for copying into a preset (0 value, 1 percent, 2 parameter numbers).
+    std::string DeveloperText(int32_t ch) const;
+    std::string DeveloperHint(int32_t ch, int32_t tag) const;
+
+    TTAnalogSetupShadow Shadow;
+    std::array<std::string, TTAnalogSetupShadow::kObjects> JmenoKanalu{};
+    TActorDevicePage Page;
+    bool ChangeLabels = false;
+    std::array<bool, TTAnalogSetupShadow::kObjects> ChangeObjConfig{};
+
+private:
+    void ObjChanged(int32_t index);
+    // Edits a channel's value or percent configuration and raises its change flag.
+    void EditValue(int32_t ch, const std::function<void(TTAnalogValueConfig&)>& edit);
+    void EditPercent(int32_t ch, const std::function<void(TTAnalogPercentConfig&)>& edit);
+    TTAnalogObjConfig& Obj(int32_t index);
+    const TTAnalogObjConfig& Obj(int32_t index) const;
+
+    std::optional<PendingEdit> pending_;
+};

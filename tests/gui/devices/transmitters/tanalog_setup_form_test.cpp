@@ -1,0 +1,337 @@
+// The analog input setup dialog worked as a user works it: channel tabs, input types with their
+// presets, the conversion list, typed numbers with their apply timer on the test's clock, the
+// state page, and what OK and Cancel write into the element.
+#include "gui/devices/transmitters/tanalog_setup_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/devices/transmitters/element_tanalog.h"
+#include "core/devices/transmitters/tanalog_codes.h"
+#include "core/model/cmdi_state.h"
+#include "core/model/hex_texts.h"
+#include "core/model/memory_image.h"
+#include "core/model/message_port.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/platform/clock.h"
+#include "gui/devices/transmitters/transmitter_dialogs.h"
+#include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/dialog_checks.h"
+#include "tests/support/project_device.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int32_t kU10V = 0x21;
+constexpr int32_t kI20mA = 0x92;
+constexpr int32_t kPT1000 = 0x154;
+
+// Channel 0 a 0-10 V input sending in volts, channel 1 a PT1000 sensor; percentages 0-10.
+const Bytes kValue0 = {0x54, 0x94, 0x21, 0x60, 0x08, 0, 0, 0, 0, 0x0E, 0, 0, 0, 0, 0, 0, 0};
+const Bytes kValue1 = {0x54, 0x94, 0x5C, 0x61, 0x08, 0, 0, 0, 0, 0x04, 0, 0, 0, 0, 0, 0, 0};
+const Bytes kPercent = {0x58, 0x80, 0x68, 0x0A, 0, 0, 0, 0, 0, 0, 0x20, 0x41};
+
+class TAnalogSetupFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadEnglishWith("");
+        RegisterTransmitterDialogs(Ctx().settingsDialogs);
+        e = MakeProjectDevice<TTOLKElementTANALOG>(0x8C0100, 4);
+        e->ElementClassType = ectTAnalog;
+        for (int32_t i = 0; i < 4; ++i) {
+            TTOLKObject* o = Obj(i);
+            o->MemConfig = i == 0 ? kValue0 : i == 1 ? kValue1 : kPercent;
+            o->ObjType = o->MemConfig[0];
+            o->MemConfigState = msRead;
+            o->MemState = {0x14, 0x40, 0xA0, 0x00, 0x00, 0x0E, 0x01, 100, 0, 0};
+            o->MemStateState = 8;
+            o->MemStateTime = Ctx().clock().Now();
+        }
+        e->MemConfig.Mem.assign(152, 0);
+        e->MemConfig.State = msRead;
+        e->MemBase.Mem.assign(40, 0);
+        e->MemBase.Mem[27] = 0x45;
+        e->MemBase.Mem[29] = 0x82;
+        e->MemBase.State = msRead;
+    }
+
+    TTOLKObject* Obj(int32_t i) { return e->ObjectOfIndex(i); }
+
+    static void Show(TTAnalogSetupForm& form) {
+        form.show();
+        QApplication::processEvents();
+    }
+    static void ChooseInputType(TTAnalogSetupForm& form, int32_t code) {
+        const int index = form.InputTypeCombo->findData(code);
+        ASSERT_GE(index, 0) << code;
+        form.InputTypeCombo->setCurrentIndex(index);
+        form.InputTypeChange();
+    }
+    static void Type(TTAnalogSetupForm& form, QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        form.NumberEditChange(edit);
+    }
+    static std::vector<int> Items(const QComboBox* combo) {
+        std::vector<int> items;
+        for (int i = 0; i < combo->count(); ++i) items.push_back(combo->itemData(i).toInt());
+        return items;
+    }
+    static std::string Hex(const TTAnalogObjConfig& config, int count) {
+        return BytesToHexStr(std::span<const uint8_t>(config.Bytes), count, "");
+    }
+
+    std::unique_ptr<TTOLKElementTANALOG> e;
+};
+
+TEST_F(TAnalogSetupFormTest, OpensThroughTheSetupCommandWithATabPerChannelAndTheStatePage) {
+    bool opened = false;
+    WhenTheDialogOpens<TTAnalogSetupForm>([&](TTAnalogSetupForm& form) {
+        opened = true;
+        ASSERT_EQ(form.Tabs->count(), 3);
+        EXPECT_EQ(form.Tabs->tabText(0), "Input 1");
+        EXPECT_EQ(form.Tabs->tabText(1), "Input 2");
+        EXPECT_EQ(form.Channel(), 0);
+        EXPECT_EQ(form.InputTypeCombo->currentData().toInt(), kU10V);
+        EXPECT_EQ(form.InputTypeCombo->findData(kTAnalogTestInputType), -1) << "the test type only while debugging";
+        EXPECT_EQ(form.PeriodCombo->currentText(), " 1:00");
+        EXPECT_EQ(form.UnitCombo->currentText(), "V");
+        EXPECT_EQ(form.PercTopEdit->text(), "10");
+        EXPECT_TRUE(form.TransformCombo->isEnabled());
+        EXPECT_FALSE(form.AdvanceButton->isVisible());
+        CheckPicture(form, "tanalog_setup_channel.png");
+        form.Tabs->setCurrentIndex(1);
+        EXPECT_EQ(form.Channel(), 1);
+        EXPECT_EQ(form.InputTypeCombo->currentData().toInt(), kPT1000);
+        EXPECT_FALSE(form.TransformCombo->isEnabled()) << "the sensor fixes its characteristic";
+        EXPECT_EQ(form.TransformCombo->currentData().toInt(), atrPT1000);
+        EXPECT_TRUE(form.InvertBox->isChecked());
+        form.Tabs->setCurrentIndex(2);
+        EXPECT_EQ(form.Channel(), -1);
+        EXPECT_FALSE(form.ChannelGroup->isVisible());
+        EXPECT_TRUE(form.StateGroups[1].Group->isVisible());
+        EXPECT_FALSE(form.ReadButton->isVisible()) << "offline";
+        CheckPicture(form, "tanalog_setup_states.png");
+        form.OKButton->click();
+    });
+    e->ZmenaZobrazeni = false;
+    EXPECT_EQ(e->Nastaveni(false, 0), mrOk);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(TestCtx().messages->shown.empty()) << TestCtx().messages->shown.front().text;
+    // Unchanged: nothing to write, but the views are redrawn.
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Obj(i)->MemConfigState, msRead) << i;
+    EXPECT_EQ(e->MemConfig.State, msRead);
+    EXPECT_EQ(e->MemBase.State, msRead);
+    EXPECT_TRUE(e->ZmenaZobrazeni);
+}
+
+TEST_F(TAnalogSetupFormTest, OneEnabledChannelHasOneTabAndNoStatePage) {
+    Obj(1)->MemConfig[1] = 0x14;
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    ASSERT_EQ(form.Tabs->count(), 1);
+    EXPECT_EQ(form.Tabs->tabText(0), "Input 1");
+    EXPECT_EQ(form.Channel(), 0);
+}
+
+TEST_F(TAnalogSetupFormTest, TemperatureTypesFixTheirTransformAndVoltagesDropIt) {
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    TestCtx().messages->answers = {mrNo, mrNo};
+    ChooseInputType(form, kPT1000);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "the preset is offered";
+    EXPECT_EQ(TestCtx().messages->shown[0].buttons, mbtYes | mbtNo);
+    EXPECT_EQ(form.Setup.Value(0).Transform(), atrPT1000);
+    EXPECT_FALSE(form.TransformCombo->isEnabled());
+    EXPECT_EQ(form.TransformCombo->currentData().toInt(), atrPT1000);
+    ChooseInputType(form, kU10V);
+    EXPECT_EQ(TestCtx().messages->shown.size(), 2u);
+    EXPECT_EQ(form.Setup.Value(0).Transform(), atrNone);
+    EXPECT_TRUE(form.TransformCombo->isEnabled());
+    const std::vector<int> items = Items(form.TransformCombo);
+    EXPECT_EQ(std::count(items.begin(), items.end(), atrPT1000), 0) << "no PT1000 characteristic for a voltage";
+    EXPECT_EQ(form.Setup.Value(0).Unit(), 14) << "answered No: the unit stays";
+}
+
+TEST_F(TAnalogSetupFormTest, APresetAnsweredYesFillsTheChannelAndNoLeavesIt) {
+    for (const int answer : {mrNo, mrYes}) {
+        TTAnalogSetupForm form(nullptr, *e, false);
+        Show(form);
+        form.Tabs->setCurrentIndex(1);
+        const TTAnalogObjConfig percentBefore = form.Setup.Shadow.ObjConfig[3];
+        TestCtx().messages->answers = {answer};
+        ChooseInputType(form, kI20mA);
+        const TTAnalogSetupShadow& s = form.Setup.Shadow;
+        if (answer == mrNo) {
+            EXPECT_EQ(Hex(s.ObjConfig[1], 10), "54949A60080000000004") << "only the type changed";
+            EXPECT_EQ(s.ObjConfig[3].Bytes, percentBefore.Bytes);
+            EXPECT_EQ(s.CfgMem.Param(1, apCmpHigh), 0);
+            EXPECT_FALSE(s.ChangeCfgMem);
+            continue;
+        }
+        EXPECT_EQ(Hex(s.ObjConfig[1], 10), "549492600800000000CF");
+        EXPECT_EQ(Hex(s.ObjConfig[3], 12), "5880680A000000000000A041");
+        EXPECT_EQ(BytesToHexStr(std::span<const uint8_t>(s.CfgMem.Bytes).subspan(0x38 + 72, 24), 24, ""),
+                  "0000803F000000000000803F000010410000304100000000");
+        EXPECT_EQ(s.CfgMem.Param(0, apMultiplierA), 0) << "channel 1's numbers only";
+        EXPECT_EQ(form.UnitCombo->currentText(), "A");
+        EXPECT_EQ(form.PrefixCombo->currentText(), "m");
+        EXPECT_EQ(form.PercTopEdit->text(), "20");
+        EXPECT_EQ(form.CmpHighEdit->text(), "11");
+        form.OKButton->click();
+        EXPECT_EQ(Obj(1)->MemConfigState, msChange);
+        EXPECT_EQ(Obj(3)->MemConfigState, msChange);
+        EXPECT_EQ(Obj(0)->MemConfigState, msRead);
+        EXPECT_EQ(Obj(1)->MemConfig[9], 0xCF);
+        EXPECT_EQ(e->MemConfig.State, msChange);
+        EXPECT_EQ(e->MemConfig.Mem[0x38 + 72 + 16 + 3], 0x41);
+    }
+}
+
+TEST_F(TAnalogSetupFormTest, TableOneBeyondEightPointsTakesTableTwoFromBothChannels) {
+    e->MemConfig.Mem[0] = 9;
+    e->MemConfig.Mem[1] = 0x81;
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    for (const int tab : {0, 1}) {
+        form.Tabs->setCurrentIndex(tab);
+        const std::vector<int> items = Items(form.TransformCombo);
+        EXPECT_EQ(std::count(items.begin(), items.end(), atrTable2), 0) << tab;
+        EXPECT_EQ(std::count(items.begin(), items.end(), atrTable1), 1) << tab;
+    }
+    form.Tabs->setCurrentIndex(0);
+    form.TransformCombo->setCurrentIndex(form.TransformCombo->findData(atrTable1));
+    form.TransformChange();
+    EXPECT_TRUE(form.TableButton->isVisible());
+    EXPECT_FALSE(form.AEdit->isVisible());
+    form.TransformCombo->setCurrentIndex(form.TransformCombo->findData(atrFunction));
+    form.TransformChange();
+    EXPECT_FALSE(form.TableButton->isVisible());
+    EXPECT_TRUE(form.AEdit->isVisible());
+}
+
+TEST_F(TAnalogSetupFormTest, AChangedListWritesItsObjectAndTheConfigurationMemory) {
+    e->MemConfig.Mem.assign(160, 0x11);
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    form.PercModeCombo->setCurrentIndex(form.PercModeCombo->findData(atmAsync));
+    form.ListChange(form.PercModeCombo);
+    EXPECT_TRUE(form.PercPeriodCombo->isVisible());
+    form.OKButton->click();
+    EXPECT_EQ(Obj(2)->MemConfigState, msChange);
+    EXPECT_EQ(Obj(2)->MemConfig[1], 0x94);
+    EXPECT_EQ(Obj(2)->MemConfig[2], 0x60);
+    EXPECT_EQ(Obj(0)->MemConfigState, msRead);
+    EXPECT_EQ(e->MemConfig.State, msChange) << "an object configuration goes with the memory";
+    EXPECT_EQ(e->MemConfig.Mem[152], 0x11);
+}
+
+TEST_F(TAnalogSetupFormTest, TypedNumbersAreStoredByOkOrByTheApplyTimer) {
+    {
+        TTAnalogSetupForm form(nullptr, *e, false);
+        Show(form);
+        Type(form, form.CorrectionEdit, "0.25");
+        EXPECT_NE(form.CorrectionEdit->palette().color(QPalette::Base), QColor(Qt::red));
+        EXPECT_TRUE(form.ApplyTimer->isActive());
+        form.OKButton->click();
+        EXPECT_EQ(TTAnalogObjConfig::FromBytes(Obj(0)->MemConfig).Single(5), 0.25f);
+        EXPECT_EQ(Obj(0)->MemConfigState, msChange);
+    }
+    {
+        TTAnalogSetupForm form(nullptr, *e, false);
+        Show(form);
+        Type(form, form.HystEdit, "0.75");
+        TestCtx().clock->Advance(4999);
+        form.ApplyTimerTimer();
+        EXPECT_EQ(form.Setup.Number(0, anHysteresis), 0) << "not yet";
+        TestCtx().clock->Advance(1);
+        form.ApplyTimerTimer();
+        EXPECT_EQ(form.Setup.Number(0, anHysteresis), 0.75f);
+        EXPECT_EQ(form.HystEdit->palette().color(QPalette::Base), QApplication::palette(form.HystEdit).color(QPalette::Base))
+            << "stored: no longer marked as different";
+        Type(form, form.CmpLowEdit, "1,5");
+        EXPECT_EQ(form.CmpLowEdit->palette().color(QPalette::Base), QColor(Qt::red));
+        form.Tabs->setCurrentIndex(1);  // the pending edit is applied before the page changes
+        EXPECT_FALSE(form.Setup.Pending());
+        EXPECT_EQ(form.Setup.Number(0, anCmpLow), 0) << "an unreadable number is not stored";
+        form.OKButton->click();
+    }
+    EXPECT_EQ(e->MemConfig.State, msChange);
+    EXPECT_EQ(TTAnalogCfgMem::FromBytes(e->MemConfig.Mem).Param(0, apHysteresis), 0.75f);
+}
+
+TEST_F(TAnalogSetupFormTest, CancelWritesNothing) {
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    form.NameEdit->setText("Tank");
+    emit form.NameEdit->textEdited("Tank");
+    Type(form, form.PercTopEdit, "50");
+    form.ApplyPendingEdit();
+    form.CancelButton->click();
+    EXPECT_EQ(Obj(2)->MemConfigState, msRead);
+    EXPECT_EQ(e->MemConfig.State, msRead);
+    EXPECT_EQ(e->Nazev(0, false, false, false), "");
+}
+
+TEST_F(TAnalogSetupFormTest, TheStatePageShowsBothChannels) {
+    // Channel 0: valid, comparator on, 12.5 mA, 50.5 %; channel 1: input switched off.
+    Obj(0)->MemState = {0x18, 0x41, 0x48, 0x00, 0x00, 0xCF, 0x01, 101, 0, 0};
+    Obj(1)->MemState = {0x14, 0x41, 0xA0, 0x00, 0x00, 0x04, 0x00, 20, 0, 0};
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    form.Tabs->setCurrentIndex(2);
+    form.StateTimerTimer();
+    const auto& g0 = form.StateGroups[0];
+    EXPECT_EQ(g0.Group->title(), "State of channel 1");
+    EXPECT_EQ(g0.NameLabel->text(), "Input 1");
+    EXPECT_EQ(g0.ValueLabel->text(), "12.5 mA");
+    EXPECT_EQ(g0.CompareLabel->text(), "On");
+    EXPECT_EQ(g0.PercentLabel->text(), "50.5 %");
+    EXPECT_EQ(g0.Bar->value(), 101);
+    EXPECT_EQ(g0.StatusLabel->text(), "Valid value");
+    EXPECT_NE(g0.StatusLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
+    const auto& g1 = form.StateGroups[1];
+    EXPECT_EQ(g1.StatusLabel->text(), "Input switched off");
+    EXPECT_EQ(g1.StatusLabel->palette().color(QPalette::WindowText), QColor(Qt::red));
+    Obj(0)->MemState.resize(8);
+    form.StateTimerTimer();
+    EXPECT_EQ(g0.ValueLabel->text(), "-");
+    EXPECT_EQ(g0.PercentLabel->text(), "? %");
+}
+
+TEST_F(TAnalogSetupFormTest, OnlineTheStatesAreReadAndReadAgainByTheAutoRead) {
+    e->CMDIState = stCMDILost;
+    TTAnalogSetupForm form(nullptr, *e, true);
+    Show(form);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Obj(i)->MemStateState, 1) << "read when shown";
+    EXPECT_EQ(e->CMDIState, stCMDIOff);
+    form.Tabs->setCurrentIndex(2);
+    EXPECT_TRUE(form.ReadButton->isVisible());
+    for (int32_t i = 0; i < 4; ++i) Obj(i)->MemStateState = 8;
+    form.AutoReadBox->setChecked(true);
+    for (int step = 0; step < 50; ++step) form.StateTimerTimer();
+    EXPECT_EQ(Obj(0)->MemStateState, 8);
+    EXPECT_EQ(form.AutoReadBox->text(), "Auto read (1)");
+    form.StateTimerTimer();
+    EXPECT_EQ(Obj(0)->MemStateState, 1) << "ten seconds on";
+}
+
+}  // namespace

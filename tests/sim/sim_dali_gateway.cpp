@@ -63,7 +63,7 @@ bool SimDaliGateway::Answer(const std::vector<uint8_t>& rq, uint8_t& status, std
     const size_t n = std::min(DataLength(rq[1]), rq.size() - 2);
     const std::vector<uint8_t> data(rq.begin() + 2, rq.begin() + 2 + static_cast<std::ptrdiff_t>(n));
     std::optional<std::vector<uint8_t>> state = ChannelCommand(rq[0], data);
-    if (!state && rq[0] == objectIndex && answersStateReads && lampScan.Start(data, ScanLamps())) state = BaseState();
+    if (!state && rq[0] == objectIndex && answersStateReads && lampScan.Start(data)) state = BaseState();
     if (!state) {
         if (rq[0] != objectIndex) return false;
         if (!data.empty() && data[0] != 0xFE) return false;

@@ -1,14 +1,10 @@
 #include "tests/sim/sim_dali_lamp_error_scan.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr uint8_t kScanCommand = 0x80;
 constexpr size_t kCommandBytes = 8;
-constexpr uint32_t kBaseMs = 4400;
-constexpr uint32_t kPerGearMs = 400;
-constexpr uint32_t kQuickMs = 4800;
+constexpr uint32_t kDurationMs = 4400;
 constexpr uint32_t kQuick = 0x80;
 constexpr uint8_t kAddresses = 64;
 
@@ -29,15 +25,7 @@ bool SimDaliLampErrorScan::Covers(const SimDaliScanLamp& lamp) const {
     return (lamp.channels & mask) != 0 || (e > 0 && e < kQuick && lamp.shortAddr < e);
 }
 
-uint32_t SimDaliLampErrorScan::DurationMs(const std::vector<SimDaliScanLamp>& lamps) const {
-    const auto onMasked = static_cast<uint32_t>(std::count_if(lamps.begin(), lamps.end(), [this](const SimDaliScanLamp& l) {
-        return l.shortAddr < kAddresses && (l.channels & mask) != 0;
-    }));
-    const uint32_t t1 = mask != 0 ? kBaseMs + kPerGearMs * onMasked : kBaseMs;
-    const uint32_t e = advCmd & 0xFF;
-    const uint32_t t2 = e >= kQuick ? kQuickMs : e != 0 ? kBaseMs + kPerGearMs * e : t1;
-    return std::max(t1, t2);
-}
+uint32_t SimDaliLampErrorScan::DurationMs() { return kDurationMs; }
 
 SimDaliLampErrorScan::Marks SimDaliLampErrorScan::After(const std::vector<SimDaliScanLamp>& lamps,
                                                         const Marks& before) const {
@@ -51,11 +39,11 @@ SimDaliLampErrorScan::Marks SimDaliLampErrorScan::After(const std::vector<SimDal
     return marks;
 }
 
-bool SimDaliLampErrorScanner::Start(const std::vector<uint8_t>& data, const std::vector<SimDaliScanLamp>& lamps) {
+bool SimDaliLampErrorScanner::Start(const std::vector<uint8_t>& data) {
     std::optional<SimDaliLampErrorScan> scan = SimDaliLampErrorScan::FromCommand(data);
     if (!scan) return false;
     scan_ = scan;
-    left_ = scan_->DurationMs(lamps);
+    left_ = SimDaliLampErrorScan::DurationMs();
     return true;
 }
 

@@ -12,9 +12,8 @@
 // not scan stay as they were.
 // Simulator choices: the scan covers the gear of the masked channels; an advanced command whose
 // low byte e is 1..0x7F covers besides them the short addresses A0..A(e-1) whatever channel
-// serves them (0x40: all 64). It takes as long as the program expects for the gear it scans:
-// 4400 ms, plus 400 ms per gear on the masked channels when a channel is masked; 4400 + 400 e ms
-// for e in 1..0x7F, 4800 ms for e of 0x80 and above, whichever is longer.
+// serves them (0x40: all 64). Every scan takes 4400 ms, the least time the program waits for
+// one: the program counts the gear its link table knows, which need not be those on the bus.
 struct SimDaliScanLamp {
     uint8_t shortAddr = 0xFF;  // 0..63; gear without a short address is not scanned
     uint8_t channels = 0;      // bit d: DALI channel d serves it
@@ -29,7 +28,7 @@ public:
     static std::optional<SimDaliLampErrorScan> FromCommand(const std::vector<uint8_t>& data);
 
     bool Covers(const SimDaliScanLamp& lamp) const;
-    uint32_t DurationMs(const std::vector<SimDaliScanLamp>& lamps) const;
+    static uint32_t DurationMs();
     // The state bytes 6..13 once the scan is done, from those before it.
     Marks After(const std::vector<SimDaliScanLamp>& lamps, const Marks& before) const;
 
@@ -41,7 +40,7 @@ public:
 class SimDaliLampErrorScanner {
 public:
     // Starts the scan of the command (a scan that runs is replaced); false for any other command.
-    bool Start(const std::vector<uint8_t>& data, const std::vector<SimDaliScanLamp>& lamps);
+    bool Start(const std::vector<uint8_t>& data);
     // Lets `ms` pass; when the scan's time is up its marks replace the state bytes, from the
     // lamps as they are then. True when the scan ended now.
     bool Elapse(uint32_t ms, const std::vector<SimDaliScanLamp>& lamps);

@@ -22,26 +22,24 @@ Bytes ScanCommand(uint8_t mask, uint32_t adv) {
             static_cast<uint8_t>(adv >> 24), 0, 0};
 }
 
-TEST(SimDaliLampErrorScan, WhatAScanCoversAndHowLongItTakes) {
+TEST(SimDaliLampErrorScan, WhatAScanCovers) {
     struct Case {
         const char* what;
         uint8_t mask;
         uint32_t adv;
         Marks marks;
-        uint32_t ms;
     };
     const Marks before{0x00, 0x00, 0, 0, 0, 0, 0, 0x80};  // A63 marked by an earlier scan
-    for (const Case c : {Case{"channel 0", 0x01, 0, {0x88, 0x00, 0, 0, 0, 0, 0, 0x80}, 4400 + 3 * 400},
-                         Case{"both channels", 0x03, 0, {0x88, 0x02, 0, 0, 0, 0, 0, 0x80}, 4400 + 4 * 400},
-                         Case{"every address", 0x00, 0x40, {0x88, 0x02, 0, 0, 0, 0, 0, 0x80}, 30000},
-                         Case{"the first eight addresses", 0x00, 0x08, {0x88, 0x00, 0, 0, 0, 0, 0, 0x80}, 4400 + 8 * 400},
-                         Case{"no channel", 0x00, 0, before, 4400},
-                         Case{"a quick scan", 0x02, 0x80, {0x00, 0x02, 0, 0, 0, 0, 0, 0x80}, 4800}}) {
+    for (const Case c : {Case{"channel 0", 0x01, 0, {0x88, 0x00, 0, 0, 0, 0, 0, 0x80}},
+                         Case{"both channels", 0x03, 0, {0x88, 0x02, 0, 0, 0, 0, 0, 0x80}},
+                         Case{"every address", 0x00, 0x40, {0x88, 0x02, 0, 0, 0, 0, 0, 0x80}},
+                         Case{"the first eight addresses", 0x00, 0x08, {0x88, 0x00, 0, 0, 0, 0, 0, 0x80}},
+                         Case{"no channel", 0x00, 0, before},
+                         Case{"a quick scan", 0x02, 0x80, {0x00, 0x02, 0, 0, 0, 0, 0, 0x80}}}) {
         SCOPED_TRACE(c.what);
         const std::optional<SimDaliLampErrorScan> scan = SimDaliLampErrorScan::FromCommand(ScanCommand(c.mask, c.adv));
         ASSERT_TRUE(scan);
         EXPECT_EQ(scan->After(Lamps(), before), c.marks);
-        EXPECT_EQ(scan->DurationMs(Lamps()), c.ms);
     }
     // A lamp that works again loses its mark when scanned.
     const Marks healed = SimDaliLampErrorScan::FromCommand(ScanCommand(0x01, 0))->After({{3, 0x01, false}}, {0x08});
@@ -52,11 +50,11 @@ TEST(SimDaliLampErrorScan, WhatAScanCoversAndHowLongItTakes) {
 
 TEST(SimDaliLampErrorScan, TheMarksComeWhenTheTimeIsUp) {
     SimDaliLampErrorScanner scanner;
-    EXPECT_FALSE(scanner.Start({0xFE, 0x1F, 0, 0}, Lamps()));
-    ASSERT_TRUE(scanner.Start(ScanCommand(0x01, 0), Lamps()));
-    EXPECT_FALSE(scanner.Start({0x20, 0, 0}, Lamps())) << "another command leaves the scan running";
+    EXPECT_FALSE(scanner.Start({0xFE, 0x1F, 0, 0}));
+    ASSERT_TRUE(scanner.Start(ScanCommand(0x01, 0)));
+    EXPECT_FALSE(scanner.Start({0x20, 0, 0})) << "another command leaves the scan running";
     EXPECT_TRUE(scanner.Running());
-    EXPECT_FALSE(scanner.Elapse(5599, Lamps())) << "three gear on channel 0";
+    EXPECT_FALSE(scanner.Elapse(4399, Lamps())) << "the least time the program waits";
     EXPECT_EQ(scanner.Marks(), Marks{});
     EXPECT_TRUE(scanner.Elapse(1, Lamps()));
     EXPECT_FALSE(scanner.Running());
@@ -100,7 +98,7 @@ TEST_F(SimDaliGatewayObjects, TheScanMarksTheFailedLampsOfTheMaskedChannelsWhenI
     ASSERT_TRUE(reply);
     ASSERT_EQ(reply->size(), 14u);
     EXPECT_EQ((*reply)[6], 0x00) << "no marks before the scan is done";
-    gateway.Elapse(4400 + 3 * 400);
+    gateway.Elapse(SimDaliLampErrorScan::DurationMs());
     const Bytes state = *Send(4, {});
     EXPECT_EQ(state[6], 0x88) << "A3 and A7";
     EXPECT_EQ(state[7], 0x00) << "A9 is on a channel not scanned";

@@ -128,7 +128,7 @@ TEST_F(DimmDaliOnline, AScanMarksExactlyTheFailedLampsAfterTheCountdown) {
     EXPECT_EQ(page.DaliAcStateRescanBtn->text(), "8 s") << "4400 + 8 x 400 ms";
     TDALIAC& ac = *form->Model().DaliAC;
     for (int i = 0; i < 37; ++i) Tick(*form);
-    EXPECT_EQ(ac.stCGErr(3), 0) << "nothing marked before the scan's time is up";
+    EXPECT_EQ(ac.stCGErr(3), 0) << "nothing is read before the countdown ends";
     Tick(*form);
     EXPECT_EQ(page.DaliAcStateRescanBtn->text(), "Scan the lamps");
     ASSERT_TRUE(ServeObjects(t, *gateway));

@@ -5,8 +5,9 @@
 // reply is the channel's state: byte 0 with bit 4 (a driver reply), byte 1 the channel's level,
 // then r0 r1 r2: 8S (S the query's counter, 80 for the command), the short address given last
 // (FF none) and the progress, counting from 1 at the start and up by one per gear addressed;
-// once no gear is left A0, the last address and the number of gear addressed. The simulator's
-// choices: a real driver times its steps itself.
+// once no gear is left A0, the last address and the number of gear addressed. A poll of the
+// channel (FE alone), with which the session kernel fetches a DALI channel's driver reply,
+// repeats the last reply. The simulator's choices: a real driver times its steps itself.
 #include <algorithm>
 
 #include "tests/sim/radio_air.h"
@@ -33,7 +34,21 @@ std::vector<uint8_t> SimDaliGateway::ChannelReply(uint8_t object, uint8_t r0, ui
 
 std::optional<std::vector<uint8_t>> SimDaliGateway::ChannelCommand(uint8_t object, const std::vector<uint8_t>& data) {
     const auto channel = std::find(channelObjects.begin(), channelObjects.end(), object);
-    if (channel == channelObjects.end() || data.size() < 4 || data[0] != kDriverCmd) return std::nullopt;
+    if (channel == channelObjects.end() || data.empty() || data[0] != kDriverCmd) return std::nullopt;
+    Addressing& a = addressing_;
+    // The session kernel fetches a driver reply of a DALI channel with a poll (FE alone): the
+    // channel's last addressing reply again.
+    if (data.size() == 1) {
+        if (a.lastReply.empty() || a.object != object || (object == objectIndex && !a.running)) return std::nullopt;
+        return a.lastReply;
+    }
+    if (data.size() < 4) return std::nullopt;
+    std::optional<std::vector<uint8_t>> reply = ChannelStep(object, data);
+    if (reply) a.lastReply = *reply;
+    return reply;
+}
+
+std::optional<std::vector<uint8_t>> SimDaliGateway::ChannelStep(uint8_t object, const std::vector<uint8_t>& data) {
     Addressing& a = addressing_;
     if (data[1] == kAddressCmd && (data[2] & 0xF0) == kChannelBits) {
         channelCommands.push_back(AirMessageHex(AirMessage(data.begin() + 1, data.end())));
@@ -70,4 +85,12 @@ std::optional<std::vector<uint8_t>> SimDaliGateway::ChannelCommand(uint8_t objec
         ++a.given;
     }
     return ChannelReply(object, static_cast<uint8_t>(kRunning | data[1]), a.lastShort, static_cast<uint8_t>(a.given + 1));
+}
+
+std::vector<uint8_t> SimDaliGateway::ChannelService(uint8_t object, const std::vector<uint8_t>& data) {
+    const std::optional<std::vector<uint8_t>> state = ChannelCommand(object, data);
+    if (!state) return {};
+    std::vector<uint8_t> reply{static_cast<uint8_t>(state->size())};
+    reply.insert(reply.end(), state->begin(), state->end());
+    return reply;
 }

@@ -99,6 +99,10 @@ public:
     std::vector<uint8_t> channelObjects;
     // The level an output channel's object reports (state byte 1) in its addressing replies.
     std::function<uint8_t(uint8_t object)> channelLevel;
+    // An output channel's command with data FE ..., as the device's objects pass it on also from
+    // a multi-object exchange: the reply command and the channel's state, empty when it is not
+    // one of the addressing.
+    std::vector<uint8_t> ChannelService(uint8_t object, const std::vector<uint8_t>& data);
     // Addressing commands the channel objects took, as hex texts of their bytes after FE ("92B180").
     std::vector<std::string> channelCommands;
 
@@ -163,6 +167,7 @@ private:
     // Addressing of an output channel's gear: the state a channel object answers, none when the
     // command is not one of the addressing.
     std::optional<std::vector<uint8_t>> ChannelCommand(uint8_t object, const std::vector<uint8_t>& data);
+    std::optional<std::vector<uint8_t>> ChannelStep(uint8_t object, const std::vector<uint8_t>& data);
     std::vector<uint8_t> ChannelReply(uint8_t object, uint8_t r0, uint8_t r1, uint8_t r2) const;
     struct Addressing {
         bool running = false;
@@ -171,6 +176,7 @@ private:
         std::vector<size_t> waiting;  // gear still without an address
         uint8_t given = 0;            // gear addressed so far
         uint8_t lastShort = 0xFF;
+        std::vector<uint8_t> lastReply;  // what a poll of the channel repeats
     };
     Addressing addressing_;
     void FlashLevel(uint32_t arc);

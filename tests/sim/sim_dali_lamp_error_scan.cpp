@@ -4,7 +4,7 @@ namespace {
 
 constexpr uint8_t kScanCommand = 0x80;
 constexpr size_t kCommandBytes = 8;
-constexpr uint32_t kDurationMs = 4400;
+constexpr uint32_t kDurationMs = 2000;
 constexpr uint32_t kQuick = 0x80;
 constexpr uint8_t kAddresses = 64;
 

@@ -12,8 +12,9 @@
 // not scan stay as they were.
 // Simulator choices: the scan covers the gear of the masked channels; an advanced command whose
 // low byte e is 1..0x7F covers besides them the short addresses A0..A(e-1) whatever channel
-// serves them (0x40: all 64). Every scan takes 4400 ms, the least time the program waits for
-// one: the program counts the gear its link table knows, which need not be those on the bus.
+// serves them (0x40: all 64). Every scan takes 2000 ms, well within the least time the program
+// waits for one (4400 ms from when it queued the command, which takes its time to arrive): the
+// program's wait counts the gear its link table knows, which need not be those on the bus.
 struct SimDaliScanLamp {
     uint8_t shortAddr = 0xFF;  // 0..63; gear without a short address is not scanned
     uint8_t channels = 0;      // bit d: DALI channel d serves it

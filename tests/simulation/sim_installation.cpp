@@ -371,9 +371,17 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             // report their own level in its replies.
             if (device->dali) {
                 const std::vector<SimDeviceObjects::Object>& objects = device->objects->objects;
-                for (size_t i = 0; i < objects.size() && device->dali->channelObjects.size() < 4; ++i)
-                    if (!objects[i].config.empty() && (objects[i].config[0] & 0x7F) == 4)
-                        device->dali->channelObjects.push_back(static_cast<uint8_t>(i));
+                for (size_t i = 0; i < objects.size() && device->dali->channelObjects.size() < 4; ++i) {
+                    if (objects[i].config.empty() || (objects[i].config[0] & 0x7F) != 4) continue;
+                    const auto index = static_cast<uint8_t>(i);
+                    device->dali->channelObjects.push_back(index);
+                    // The program may send the addressing inside a multi-object exchange too.
+                    device->objects->objects[i].service = [dali = device->dali.get(), index](
+                                                              SimDeviceObjects::Object&, uint8_t,
+                                                              const std::vector<uint8_t>& data) {
+                        return dali->ChannelService(index, data);
+                    };
+                }
                 device->dali->channelLevel = [objects = device->objects.get()](uint8_t index) {
                     const std::vector<uint8_t>& state = objects->objects[index].state;
                     return state.size() > 1 ? state[1] : uint8_t{0};

@@ -74,6 +74,8 @@ TDimmDaliAddressView TDimmDaliPage::AddressView(int32_t channel) const {
     v.Enabled = model_.Enabled(channel);
     v.Title = LngText(lng, "Dimm/Config/D2DaliAddr");
     v.Address = StrReplace(model_.DaliAC->GetDAbyAppCh(channel, 2), " (", "\n(", false);
+    // A channel without a command address says so instead of leaving the group empty.
+    if (v.Address.empty()) v.Address = "-";
     v.ButtonText = LngText(lng, "Dimm/Config/D2DaliWriteAddr");
     if (model_.HasDaliAC()) {
         v.ButtonVisible = model_.Online && !model_.IsColour(channel);

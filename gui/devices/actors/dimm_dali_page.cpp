@@ -78,6 +78,9 @@ void TDimmDaliPageBox::Load() {
 }
 
 void TDimmDaliPageBox::ShowTab() {
+    // Never laid out narrower than its ten columns: a narrow panel would grow tall for good.
+    if (DaliAcStatePanel->width() < DaliAcStatePanel->minimumWidth())
+        DaliAcStatePanel->resize(DaliAcStatePanel->minimumWidth(), DaliAcStatePanel->height());
     GrDaliAcStateUpdate(model_.DaliAC.get(), DaliAcStatePanel, 100, true);
     Redraw();
 }

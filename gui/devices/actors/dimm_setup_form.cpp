@@ -219,13 +219,14 @@ void TDimmSetup2Form::ShowPages() {
     StatePanel->ShowTab();
     const bool dali = model_.ShownObject() == TDimmSetup2Model::kDaliTab;
     DaliPlace->setVisible(dali);
-    if (dali) DaliPage->ShowTab();
     ShowDebug();
     // A tab with more groups than the last one widens the dialog instead of squeezing them; the
     // place's size is asked for anew, as the groups inside it changed while it was hidden.
     StatePanel->updateGeometry();
     StatePlace->updateGeometry();
     layout()->activate();
+    // The lamp panel lays its cells out by its width, known once the layout placed it.
+    if (dali) DaliPage->ShowTab();
     resize(size().expandedTo(sizeHint()));
 }
 

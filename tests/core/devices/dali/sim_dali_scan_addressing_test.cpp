@@ -54,7 +54,7 @@ TEST(SimDaliLampErrorScan, TheMarksComeWhenTheTimeIsUp) {
     ASSERT_TRUE(scanner.Start(ScanCommand(0x01, 0)));
     EXPECT_FALSE(scanner.Start({0x20, 0, 0})) << "another command leaves the scan running";
     EXPECT_TRUE(scanner.Running());
-    EXPECT_FALSE(scanner.Elapse(4399, Lamps())) << "the least time the program waits";
+    EXPECT_FALSE(scanner.Elapse(SimDaliLampErrorScan::DurationMs() - 1, Lamps()));
     EXPECT_EQ(scanner.Marks(), Marks{});
     EXPECT_TRUE(scanner.Elapse(1, Lamps()));
     EXPECT_FALSE(scanner.Running());
@@ -106,8 +106,13 @@ TEST_F(SimDaliGatewayObjects, TheScanMarksTheFailedLampsOfTheMaskedChannelsWhenI
 
 TEST_F(SimDaliGatewayObjects, AChannelsGearWithoutAddressGetTheNextFreeOneAndTheChannelsGroup) {
     gateway.bus.gear = {SimDaliGear::At(0), SimDaliGear::At(0xFF, 0x111111), SimDaliGear::At(0xFF, 0x222222)};
+    // Passed on by the objects from a multi-object exchange, the reply comes with its command.
+    EXPECT_EQ(gateway.ChannelService(1, {0xFE, 0x92, 0xB2, 0x80}), (Bytes{0x05, 0x10, 10, 0x80, 0xFF, 0x01}));
+    EXPECT_TRUE(gateway.ChannelService(1, {0xFE, 0x44, 0, 0}).empty());
     EXPECT_EQ(Send(1, {0xFE, 0x92, 0xB2, 0x80}), (Bytes{0x10, 10, 0x80, 0xFF, 0x01}));
     EXPECT_EQ(Send(1, {0xFE, 0x01, 0, 0}), (Bytes{0x10, 10, 0x81, 0x01, 0x02}));
+    EXPECT_EQ(Send(1, {0xFE}), (Bytes{0x10, 10, 0x81, 0x01, 0x02})) << "a poll repeats the last reply";
+    EXPECT_FALSE(Send(2, {0xFE})) << "no addressing ran on channel 2";
     EXPECT_EQ(Send(1, {0xFE, 0x02, 0, 0}), (Bytes{0x10, 10, 0x82, 0x02, 0x03}));
     EXPECT_EQ(Send(1, {0xFE, 0x03, 0, 0}), (Bytes{0x10, 10, 0xA0, 0x02, 0x02})) << "done: two gear addressed";
     for (size_t i = 1; i < 3; ++i) {
@@ -116,7 +121,7 @@ TEST_F(SimDaliGatewayObjects, AChannelsGearWithoutAddressGetTheNextFreeOneAndThe
         EXPECT_EQ(gateway.bus.gear[i].live.groups, 0x0002) << "channel 1's group";
     }
     EXPECT_EQ(gateway.bus.gear[0].live.groups, 0) << "a gear with an address is left alone";
-    EXPECT_EQ(gateway.channelCommands, (std::vector<std::string>{"92B280", "010000", "020000", "030000"}));
+    EXPECT_EQ(gateway.channelCommands, (std::vector<std::string>{"92B280", "92B280", "010000", "020000", "030000"}));
     // Other commands of a channel object are not the driver's.
     EXPECT_FALSE(Send(1, {0x21, 100}));
     EXPECT_FALSE(Send(5, {0xFE, 0x92, 0xB1, 0x80}));

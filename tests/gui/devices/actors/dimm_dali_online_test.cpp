@@ -44,7 +44,14 @@ protected:
             sim.objects[i].state = {0x00, 0x00, 0, 0, 0};
             sim.objects[i].dimmer = i < 4;
         }
+        // The addressing may also come inside a multi-object exchange.
+        for (uint8_t i = 0; i < 4; ++i)
+            sim.objects[i].service = [this, i](SimDeviceObjects::Object&, uint8_t, const Bytes& data) {
+                return dali.ChannelService(i, data);
+            };
         gateway = AddActor<TTOLKElementDimm1>(ectDimm1, 5, level);
+        // DALI channels: the session kernel fetches their driver replies with a poll.
+        for (int i = 0; i < 4; ++i) gateway->ObjectOfIndex(i)->ObjType = 4;
         gateway->ObjectOfIndex(4)->MemConfig = controller;
         gateway->ObjectOfIndex(4)->ObjType = 8;
         // The DALI driver 6.05.

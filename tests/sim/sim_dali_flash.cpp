@@ -65,7 +65,7 @@ void SimDaliGateway::FlashLevel(uint32_t arc) {
     }
 }
 
-void SimDaliGateway::Elapse(uint32_t ms) {
+void SimDaliGateway::ElapseFlash(uint32_t ms) {
     if (flashState == 0) return;
     flashBudget_ += ms;
     while (flashState != 0) {

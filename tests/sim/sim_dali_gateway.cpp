@@ -39,24 +39,40 @@ SimDeviceSession::RequestHandler SimDaliGateway::Handler() {
 
 std::vector<uint8_t> SimDaliGateway::BaseState() const {
     std::vector<uint8_t> s{flags, searchState, driverMajor, features, devSA, acByte};
-    std::array<uint8_t, 8> errors{};
-    for (const SimDaliGear& g : bus.gear)
-        if (g.lampFailure && g.live.shortAddr < 64) errors[g.live.shortAddr / 8] |= static_cast<uint8_t>(1 << (g.live.shortAddr % 8));
-    s.insert(s.end(), errors.begin(), errors.end());
+    const SimDaliLampErrorScan::Marks& marks = lampScan.Marks();
+    s.insert(s.end(), marks.begin(), marks.end());
     return s;
 }
 
+std::vector<SimDaliScanLamp> SimDaliGateway::ScanLamps() const {
+    std::vector<SimDaliScanLamp> lamps;
+    for (const SimDaliGear& g : bus.gear)
+        lamps.push_back({g.live.shortAddr, static_cast<uint8_t>(g.live.groups & 0xFF), g.lampFailure});
+    return lamps;
+}
+
+void SimDaliGateway::Elapse(uint32_t ms) {
+    lampScan.Elapse(ms, ScanLamps());
+    ElapseFlash(ms);
+}
+
 bool SimDaliGateway::Answer(const std::vector<uint8_t>& rq, uint8_t& status, std::vector<uint8_t>& payload) {
-    // Only state reads and commands of the DALI object; the rest is the other objects' business.
-    if (rq.size() < 2 || rq[0] != objectIndex || (rq[1] & 0xC0) != 0) return false;
+    // Only state reads and commands of the DALI object and the addressing of the output
+    // channels; the rest is the other objects' business.
+    if (rq.size() < 2 || (rq[1] & 0xC0) != 0) return false;
     const size_t n = std::min(DataLength(rq[1]), rq.size() - 2);
     const std::vector<uint8_t> data(rq.begin() + 2, rq.begin() + 2 + static_cast<std::ptrdiff_t>(n));
-    if (!data.empty() && data[0] != 0xFE) return false;
-    if (data.empty() && !answersStateReads) return false;
-    const std::vector<uint8_t> state = ObjectCommand(data);
+    std::optional<std::vector<uint8_t>> state = ChannelCommand(rq[0], data);
+    if (!state && rq[0] == objectIndex && answersStateReads && lampScan.Start(data)) state = BaseState();
+    if (!state) {
+        if (rq[0] != objectIndex) return false;
+        if (!data.empty() && data[0] != 0xFE) return false;
+        if (data.empty() && !answersStateReads) return false;
+        state = ObjectCommand(data);
+    }
     status = 0;
-    payload = {objectIndex, static_cast<uint8_t>(state.size())};
-    payload.insert(payload.end(), state.begin(), state.end());
+    payload = {rq[0], static_cast<uint8_t>(state->size())};
+    payload.insert(payload.end(), state->begin(), state->end());
     return true;
 }
 

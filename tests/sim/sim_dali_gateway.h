@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/sim/sim_dali_bus.h"
+#include "tests/sim/sim_dali_lamp_error_scan.h"
 #include "tests/sim/sim_device_session.h"
 
 class SimRadioDevice;
@@ -33,6 +35,11 @@ class SimRadioDevice;
 // The record cache (features bit 0; macro commands with bit 1) is in sim_dali_record_cache.cpp,
 // the driver's own lamp flashing (features bit 4) in sim_dali_flash.cpp, the diagnostic records
 // [1E, 0, 1, D0..DF] in sim_dali_diag.cpp.
+// The controller's lamp-error scan [80, mask, the advanced command's four bytes, 0, 0] on the
+// DALI object runs in simulated time (Elapse, sim_dali_lamp_error_scan.h); the DALI channel d
+// of a gear is its group d (the simulator's choice). The state's bytes 6..13 carry the scan's
+// marks, not the lamps' live failures. The addressing of an output channel's gear, sent to
+// that channel's object, is in sim_dali_channel_addressing.cpp.
 class SimDaliGateway {
 public:
     SimDaliBus bus;
@@ -78,8 +85,26 @@ public:
     // The flash word the driver runs (0: none) and its pattern, as record 0 of cache kind 4.
     uint32_t flashState = 0;
     uint32_t flashPattern = 0;
-    // Lets `ms` of simulated time pass: the running flash pattern puts its frames on the bus.
+    // Lets `ms` of simulated time pass: the running flash pattern puts its frames on the bus and
+    // a running lamp-error scan comes to its end.
     void Elapse(uint32_t ms);
+
+    // ---- lamp-error scan ----
+    SimDaliLampErrorScanner lampScan;
+    // The gear as the scan sees them.
+    std::vector<SimDaliScanLamp> ScanLamps() const;
+
+    // ---- addressing of an output channel's gear (sim_dali_channel_addressing.cpp) ----
+    // The objects of the output channels 0, 1, ... whose addressing commands the driver takes.
+    std::vector<uint8_t> channelObjects;
+    // The level an output channel's object reports (state byte 1) in its addressing replies.
+    std::function<uint8_t(uint8_t object)> channelLevel;
+    // An output channel's command with data FE ..., as the device's objects pass it on also from
+    // a multi-object exchange: the reply command and the channel's state, empty when it is not
+    // one of the addressing.
+    std::vector<uint8_t> ChannelService(uint8_t object, const std::vector<uint8_t>& data);
+    // Addressing commands the channel objects took, as hex texts of their bytes after FE ("92B180").
+    std::vector<std::string> channelCommands;
 
     // ---- diagnostic records (sim_dali_diag.cpp) ----
     // The records the driver says it supports (record D0, bytes 4-5), and those it answers
@@ -138,6 +163,22 @@ private:
     std::vector<uint8_t> FlashCommand(const std::vector<uint8_t>& c, bool& handled);
     std::vector<uint8_t> FlashReply(uint8_t code) const;
     std::vector<uint8_t> DiagCommand(const std::vector<uint8_t>& c, bool& handled) const;
+    void ElapseFlash(uint32_t ms);
+    // Addressing of an output channel's gear: the state a channel object answers, none when the
+    // command is not one of the addressing.
+    std::optional<std::vector<uint8_t>> ChannelCommand(uint8_t object, const std::vector<uint8_t>& data);
+    std::optional<std::vector<uint8_t>> ChannelStep(uint8_t object, const std::vector<uint8_t>& data);
+    std::vector<uint8_t> ChannelReply(uint8_t object, uint8_t r0, uint8_t r1, uint8_t r2) const;
+    struct Addressing {
+        bool running = false;
+        uint8_t object = 0;
+        uint16_t groups = 0;
+        std::vector<size_t> waiting;  // gear still without an address
+        uint8_t given = 0;            // gear addressed so far
+        uint8_t lastShort = 0xFF;
+        std::vector<uint8_t> lastReply;  // what a poll of the channel repeats
+    };
+    Addressing addressing_;
     void FlashLevel(uint32_t arc);
     uint32_t flashBudget_ = 0;
     std::vector<uint8_t> StateReport() const;

@@ -135,7 +135,9 @@ std::optional<uint8_t> DaliObjectIndex(const std::vector<SimDeviceObjects::Objec
 
 // The driver and bus behind a DALI object: `count` gear, all but the last at A0, A1, ... and the
 // last without a short address, each with a random address of its own, so that a search finds
-// them all. The driver keeps an address cache and runs macro commands (the simulator's choice).
+// them all. The addressed gear are on group 0, that of the first DALI channel, and the lamp of
+// the second has failed, so that a lamp-error scan has something to find. The driver keeps an
+// address cache and runs macro commands (the simulator's choices).
 std::unique_ptr<SimDaliGateway> MakeDaliGateway(uint8_t objectIndex, int count) {
     constexpr uint8_t kDriverFeatures = 0x03;
     constexpr uint8_t kNoAddress = 0xFF;
@@ -144,7 +146,10 @@ std::unique_ptr<SimDaliGateway> MakeDaliGateway(uint8_t objectIndex, int count) 
     gateway->features = kDriverFeatures;
     for (int i = 0; i < count; ++i) {
         const uint8_t sa = i + 1 < count ? static_cast<uint8_t>(i) : kNoAddress;
-        gateway->bus.gear.push_back(SimDaliGear::At(sa, 0x2A0000u + static_cast<uint32_t>(i) * 0x010203u));
+        SimDaliGear gear = SimDaliGear::At(sa, 0x2A0000u + static_cast<uint32_t>(i) * 0x010203u);
+        if (sa != kNoAddress) gear.live.groups = gear.saved.groups = 0x0001;
+        gear.lampFailure = i == 1;
+        gateway->bus.gear.push_back(gear);
     }
     return gateway;
 }
@@ -386,6 +391,26 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                 error = "line " + std::to_string(d.line) + ": " + SimIdText(d.id) + " has no DALI object for dali=" +
                         std::to_string(d.daliGear);
                 return false;
+            }
+            // The output channels' objects (type 4) take the addressing of their gear, and
+            // report their own level in its replies.
+            if (device->dali) {
+                const std::vector<SimDeviceObjects::Object>& objects = device->objects->objects;
+                for (size_t i = 0; i < objects.size() && device->dali->channelObjects.size() < 4; ++i) {
+                    if (objects[i].config.empty() || (objects[i].config[0] & 0x7F) != 4) continue;
+                    const auto index = static_cast<uint8_t>(i);
+                    device->dali->channelObjects.push_back(index);
+                    // The program may send the addressing inside a multi-object exchange too.
+                    device->objects->objects[i].service = [dali = device->dali.get(), index](
+                                                              SimDeviceObjects::Object&, uint8_t,
+                                                              const std::vector<uint8_t>& data) {
+                        return dali->ChannelService(index, data);
+                    };
+                }
+                device->dali->channelLevel = [objects = device->objects.get()](uint8_t index) {
+                    const std::vector<uint8_t>& state = objects->objects[index].state;
+                    return state.size() > 1 ? state[1] : uint8_t{0};
+                };
             }
             if (d.locked) radio->session.refusal = SimDeviceSession::Refusal::Locked;
             if (d.shortAnswers) radio->memory.shortAnswers = kAlwaysShort;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/devices/actors/dimm_dali_channels.h"
 #include "core/devices/actors/dimm_time_combos.h"
 #include "core/devices/dali/dali_ac.h"
 #include "core/model/element.h"
+#include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
@@ -99,8 +101,8 @@ void TDimmSetup2Model::Load(TTOLKElement& nPrvek, bool nOnline, int32_t nStartOb
     ChangeObjConfig = {};
     ChangeCfgMem = false;
     BuildTabs(true);
-    // The state groups and their first reading, and the check of the DALI channels that serve
-    // enabled outputs, come here.
+    // The state groups and their first reading, then the check of the DALI channels that serve
+    // enabled outputs (DimmDaliChannelCheck), are the dialog's: they follow the drawing.
 }
 
 void TDimmSetup2Model::LoadPowerOnAction() {
@@ -132,6 +134,12 @@ void TDimmSetup2Model::LoadPowerOnAction() {
 uint8_t TDimmSetup2Model::BaseByte(int32_t index) const {
     const TTOLKMem& base = Prvek->MemBase;
     return index < base.ByteCount() ? base.Mem[static_cast<size_t>(index)] : 0;
+}
+
+std::string TDimmSetup2Model::Caption() const {
+    if (!Prvek) return {};
+    return LngText(Prvek->lngSoubor, "Config/Setting") + " - " + Prvek->Nazev(63, false, false, false) + " (ID:" +
+           IntToHexStrAnsi(static_cast<uint32_t>(Prvek->ID) & 0xFFFFFF, 6) + ")";
 }
 
 // ---- tab row ----
@@ -308,8 +316,8 @@ void TDimmSetup2Model::SetDisabled(bool disabled) {
         (*s)[1] = static_cast<uint8_t>((*s)[1] & ~(kEnabled | kEnabledAlso));
     else
         (*s)[1] |= kEnabled;
-    // The DALI channels that serve a kind-4 channel follow here.
     Changed();
+    DimmDaliChannelFollows(*this, ShownChannel(), !disabled);
 }
 
 void TDimmSetup2Model::SetSlowStep(int32_t step) {

@@ -55,6 +55,9 @@ public:
     // The dialog closes (after OK or not): a controller change that OK did not keep is undone.
     void Close();
 
+    // The dialog's caption: "Setting - " the device type and its ID.
+    std::string Caption() const;
+
     // ---- tab row ----
     void BuildTabs(bool first);
     void SelectTab(int32_t index);

@@ -12,7 +12,9 @@
 #include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
+#include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 
 namespace {
 
@@ -26,6 +28,15 @@ constexpr uint8_t kCmdSetLevel = 0x21;
 // Rise and decay of 2 s.
 constexpr uint8_t kManualRamp = 0x33;
 constexpr uint8_t kDaliCmd = 0xFE;
+// The channel's gear without a short address get one: the command, its channel bits and the
+// mode byte.
+constexpr uint8_t kDaliAddressCmd = 0x92;
+constexpr uint8_t kDaliAddressChannels = 0xB0;
+constexpr uint8_t kDaliAddressMode = 0x80;
+// A reply of the DALI driver is in the state (state byte 0 bit 4); byte 2 0x80..0x8F while the
+// addressing runs, byte 4 its progress.
+constexpr uint8_t kDaliReply = 0x10;
+constexpr uint8_t kDaliRunning = 0x80;
 constexpr uint32_t kPollEveryMs = 1000;
 // A command is polled at once when the kernel reports it done.
 constexpr uint32_t kFirstPollBackMs = 1800;
@@ -121,8 +132,47 @@ void TDimmStateControl::ReadAll(bool controller) {
 
 void TDimmStateControl::UserMovedBar(int32_t channel) { poll_[Index(channel)].StateInit = -1; }
 
+bool TDimmStateControl::DaliAdresaButtonClick(int32_t channel) {
+    TTOLKObject* o = Object(channel);
+    if (!model_.Online || !o || channel < 0 || channel >= kChannels || DaliAdresace >= 0) return false;
+    TTOLKElement& e = *model_.Prvek;
+    const LanguageDocument* lng = e.lngSoubor;
+    const std::string caption = model_.Caption();
+    // The device-model placeholder of the question names the device being addressed.
+    const std::string question =
+        StrReplace(LngText(lng, "Dimm/Config/D2DaliAsk"), kDimmDaliAskDevice, e.Nazev(63, false, false, false), true);
+    IMessagePort& port = Ctx().messagePort();
+    if (port.ShowMessage(MessageRequestFromFlags(question, caption, MB_YESNOCANCEL | MB_ICONQUESTION)) != mrYes)
+        return false;
+    o->CMD = {4, kDaliCmd, kDaliAddressCmd, static_cast<uint8_t>(kDaliAddressChannels | (1u << channel)),
+              kDaliAddressMode};
+    o->MemStateState = kStateCommand;
+    DaliAdresace = channel;
+    DaliAdresaceState = 0;
+    StartPolling(channel, 0);
+    if (model_.HasDaliAC()) {
+        const std::string warning = StrReplace(LngText(lng, "Dimm/Config/D2DaliAsk2"), "%n",
+                                               "\n>>>> " + LngText(lng, "Dimm/Config/D2SearchBtn") + " <<<<", true);
+        port.ShowMessage(MessageRequestFromFlags(warning, caption, MB_OK | MB_ICONWARNING));
+    }
+    return true;
+}
+
+void TDimmStateControl::DaliAdresaceProgress() {
+    const TTOLKObject* o = DaliAdresace >= 0 ? Object(DaliAdresace) : nullptr;
+    if (!o || o->MemStateState != kStateDone || o->MemState.size() < kStateBytes) return;
+    const std::vector<uint8_t>& s = o->MemState;
+    if (!(s[0] & kDaliReply)) return;
+    if ((s[2] & 0xF0) == kDaliRunning) {
+        DaliAdresaceState = s[4];
+    } else if (DaliAdresaceState != 0) {
+        DaliAdresace = -1;
+    }
+}
+
 void TDimmStateControl::Poll() {
     if (!model_.Online) return;
+    DaliAdresaceProgress();
     const uint32_t now = Ctx().clock().TickMs();
     for (int32_t n = 0; n < kChannels; ++n) {
         TTOLKObject* o = Object(n);

@@ -8,6 +8,9 @@ class TDimmSetup2Model;
 class TTOLKElement;
 class TTOLKObject;
 
+// The place in the addressing question ("Dimm/Config/D2DaliAsk") that names the device.
+inline constexpr const char* kDimmDaliAskDevice = "%D";
+
 // Per channel: where a command or read stands and what the last polls saw.
 struct TDimmChannelPoll {
     // 0 = set the track bar from the next state, -1 = the user moved it, 1 = a command or read
@@ -92,6 +95,15 @@ public:
     std::string GroupCaption(int32_t channel, bool allChannels) const;
 
     const TDimmChannelPoll& Channel(int32_t channel) const { return poll_[Index(channel)]; }
+
+    // ---- DALI short-address assignment of a channel's gear ----
+    // The addressing button of the channel page: asks, and on Yes puts the addressing command
+    // into the channel object and polls it until the device reports the end. True when started.
+    bool DaliAdresaButtonClick(int32_t channel);
+    // Looks at the addressing channel's last reply: a running reply keeps its progress, any
+    // other reply after progress was seen ends the addressing. Poll does it on every tick.
+    void DaliAdresaceProgress();
+    bool DaliAdresaceRunning(int32_t channel) const { return DaliAdresace >= 0 && DaliAdresace == channel; }
 
     // DALI addressing in progress: its channel (-1 none), last progress value and the rolling
     // counter of the progress queries.

@@ -171,6 +171,18 @@ TDimmChannelPageBox::TDimmChannelPageBox(TDimmSetup2Model& model, QWidget* paren
     DaliAddrGroup = new QGroupBox(this);
     DaliAddrGroup->setObjectName("DaliAddrGroup");
     DaliAddrGroup->hide();
+    auto* address = new QHBoxLayout(DaliAddrGroup);
+    DaliAddrLabel = NewLabel(DaliAddrGroup, "DaliAddrLabel");
+    DaliAddrLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    address->addWidget(DaliAddrLabel, 1);
+    DaliAdresaButton = new QPushButton(DaliAddrGroup);
+    DaliAdresaButton->setObjectName("DaliAdresaButton");
+    address->addWidget(DaliAdresaButton, 0, Qt::AlignTop);
+    connect(DaliAdresaButton, &QPushButton::clicked, this, [this] {
+        const int channel = model_.ShownChannel();
+        if (channel != TDimmSetup2Model::kNoChannel && DaliAdresaButtonClick) DaliAdresaButtonClick(channel);
+        ShowDaliAddress();
+    });
     left->addWidget(DaliAddrGroup);
     left->addStretch(1);
 
@@ -283,7 +295,23 @@ void TDimmChannelPageBox::ShowChannel() {
     CurveButton->setProperty("tag", view.CurveTag);
 
     ShowModes(view);
+    ShowDaliAddress();
     filling_ = false;
+}
+
+void TDimmChannelPageBox::ShowDaliAddress() {
+    const int channel = model_.ShownChannel();
+    const TDimmDaliAddressView v =
+        channel != TDimmSetup2Model::kNoChannel && DaliAddressView ? DaliAddressView(channel) : TDimmDaliAddressView{};
+    DaliAddrGroup->setVisible(v.Visible);
+    if (!v.Visible) return;
+    DaliAddrGroup->setTitle(Q(v.Title));
+    DaliAddrGroup->setEnabled(v.Enabled);
+    DaliAddrLabel->setText(Q(v.Address));
+    DaliAdresaButton->setText(Q(v.ButtonText));
+    DaliAdresaButton->setToolTip(Q(v.ButtonHint));
+    DaliAdresaButton->setVisible(v.ButtonVisible);
+    DaliAdresaButton->setEnabled(v.ButtonEnabled);
 }
 
 void TDimmChannelPageBox::ShowName(const TDimmChannelView& view) {

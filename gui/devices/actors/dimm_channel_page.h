@@ -2,6 +2,9 @@
 #include <QGroupBox>
 
 #include <array>
+#include <functional>
+
+#include "core/devices/actors/dimm_dali_page.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -24,6 +27,8 @@ public:
 
     // Redraws the page of the model's shown channel (nothing while no channel tab is selected).
     void ShowChannel();
+    // Redraws the DALI address group alone (the addressing's progress).
+    void ShowDaliAddress();
 
     QLabel* NameLabel = nullptr;
     QLineEdit* ChannelLabelEdit = nullptr;
@@ -65,8 +70,14 @@ public:
     QPushButton* CurveButton = nullptr;
     QGroupBox* VoltGroup = nullptr;
     QLabel* VoltLabel = nullptr;
-    // The DALI address group of a kind-4 channel: its display and addressing button go here.
+    // The DALI address group of a kind-4 channel: the address serving it and the addressing of
+    // its gear.
     QGroupBox* DaliAddrGroup = nullptr;
+    QLabel* DaliAddrLabel = nullptr;
+    QPushButton* DaliAdresaButton = nullptr;
+    // What the group shows for a channel, and the addressing button's action (set by the dialog).
+    std::function<TDimmDaliAddressView(int channel)> DaliAddressView;
+    std::function<void(int channel)> DaliAdresaButtonClick;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

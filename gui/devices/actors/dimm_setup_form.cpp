@@ -1,6 +1,7 @@
 #include "gui/devices/actors/dimm_setup_form.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -12,7 +13,11 @@
 
 #include <string>
 
+#include "core/devices/actors/dimm_dali_channels.h"
+#include "core/devices/actors/dimm_dali_page.h"
+#include "core/devices/actors/dimm_device_map.h"
 #include "core/devices/actors/element_dimm1.h"
+#include "core/devices/dali/dali_ac.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
 #include "core/model/hex_texts.h"
@@ -25,7 +30,10 @@
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/dimm_channel_page.h"
+#include "gui/devices/actors/dimm_dali_page.h"
 #include "gui/devices/actors/dimm_state_panel.h"
+#include "gui/devices/dali/dali_cfg_form.h"
+#include "gui/devices/dali/dali_cfg_form_old.h"
 
 namespace {
 
@@ -37,6 +45,10 @@ TDimmSetup2Form::TDimmSetup2Form(QWidget* owner, TTOLKElement& element, bool onl
                                  bool defV2, bool defV3)
     : QDialog(owner), Prvek(&element), Online(online), StartObjIndex(startObjIndex), DefV2(defV2), DefV3(defV3) {
     setObjectName("DimmSetup2Form");
+    OpenDaliCfg = [](TTOLKElement& device, QWidget* parent, bool on) { return ShowDaliCfgDialog(device, parent, on); };
+    OpenDaliCfgOld = [](TTOLKElement& device, QWidget* parent, bool on) {
+        return ShowDaliCfgDialogOld(device, parent, on);
+    };
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     layout->addLayout(top, 1);
@@ -81,7 +93,15 @@ TDimmSetup2Form::TDimmSetup2Form(QWidget* owner, TTOLKElement& element, bool onl
     DaliPlace = new QWidget(this);
     DaliPlace->setObjectName("DaliPlace");
     DaliPlace->hide();
+    auto* dali = new QVBoxLayout(DaliPlace);
+    dali->setContentsMargins(0, 0, 0, 0);
+    DaliPage = new TDimmDaliPageBox(model_, StatePanel->Control, DaliPlace);
+    dali->addWidget(DaliPage);
     pages->addWidget(DaliPlace);
+    DaliPage->OnReadAll = [this] { StatePanel->ReadAllStateButtonClick(); };
+    StatePanel->OnTick = [this] { DaliTick(); };
+    ChannelPage->DaliAddressView = [this](int channel) { return DaliPage->Page.AddressView(channel); };
+    ChannelPage->DaliAdresaButtonClick = [this](int channel) { DaliAdresaButtonClick(channel); };
     pages->addStretch(1);
     top->addLayout(pages, 1);
 
@@ -94,6 +114,20 @@ TDimmSetup2Form::TDimmSetup2Form(QWidget* owner, TTOLKElement& element, bool onl
     AdvanceBitBtn->setObjectName("AdvanceBitBtn");
     connect(AdvanceBitBtn, &QPushButton::clicked, this, &TDimmSetup2Form::AdvanceBitBtnClick);
     buttons->addWidget(AdvanceBitBtn);
+    DeviceMapCombo = new QComboBox(BtnsPanel);
+    DeviceMapCombo->setObjectName("DeviceMapCombo");
+    DeviceMapCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    DeviceMapCombo->hide();
+    connect(DeviceMapCombo, &QComboBox::currentIndexChanged, this, &TDimmSetup2Form::DeviceMapComboChange);
+    buttons->addWidget(DeviceMapCombo);
+    D2SearchBtn = new QPushButton(BtnsPanel);
+    D2SearchBtn->setObjectName("D2SearchBtn");
+    connect(D2SearchBtn, &QPushButton::clicked, this, [this] { DALICfgBtnClick(false); });
+    buttons->addWidget(D2SearchBtn);
+    OldBtn = new QPushButton(QStringLiteral("Old"), BtnsPanel);
+    OldBtn->setObjectName("OldBtn");
+    connect(OldBtn, &QPushButton::clicked, this, [this] { DALICfgBtnClick(true); });
+    buttons->addWidget(OldBtn);
     DebugLabel = new QLabel(BtnsPanel);
     DebugLabel->setObjectName("DebugLabel");
     DebugLabel->hide();
@@ -137,19 +171,25 @@ void TDimmSetup2Form::FormShow() {
     AdvanceBitBtn->setVisible(model_.AdvanceVisible);
     BuildTabBar();
     StatePanel->Load(StartObjIndex >= 100 || StartObjIndex == TDimmSetup2Model::kDaliTab);
+    DaliPage->Load();
+    ShowDaliButtons();
     filling_ = false;
     ShowPages();
+    // Last, the DALI channels that enabled outputs need but that are inactive.
+    if (DimmDaliChannelCheck(model_)) DaliPage->Load();
 }
 
 void TDimmSetup2Form::FillTexts() {
     const LanguageDocument* lng = Lng();
-    setWindowTitle(Q(LngText(lng, "Config/Setting") + " - " + Prvek->Nazev(63, false, false, false) + " (ID:" +
-                     IntToHexStrAnsi(static_cast<uint32_t>(Prvek->ID) & 0xFFFFFF, 6) + ")"));
+    setWindowTitle(Q(model_.Caption()));
     SetBitBtnGlyph(OKButton, QStringLiteral("BTN_OK"), 1, {});
     OKButton->setText(Q(LngText(lng, "Buttons/OK")));
     SetBitBtnGlyph(CancelButton, QStringLiteral("BTN_CANCEL"), 1, {});
     CancelButton->setText(Q(LngText(lng, "Buttons/Cancel")));
     AdvanceBitBtn->setText(Q(LngText(lng, "Buttons/Advance")));
+    D2SearchBtn->setText(Q(LngText(lng, "Dimm/Config/D2SearchBtn")));
+    D2SearchBtn->setToolTip(Q(LngText(lng, "Dimm/Config/D2SearchBtnHint")));
+    DeviceMapCombo->setToolTip(Q(LngText(lng, "Dimm/Config/OutputCountHint")));
     DevicePage->FillTexts(lng);
 }
 
@@ -177,22 +217,83 @@ void TDimmSetup2Form::ShowPages() {
     if (channel) ChannelPage->ShowChannel();
     StatePlace->setVisible(model_.ShownObject() >= TDimmSetup2Model::kAllChannelsTab);
     StatePanel->ShowTab();
-    // The DALI tab shows the controller's groups once they exist.
+    const bool dali = model_.ShownObject() == TDimmSetup2Model::kDaliTab;
+    DaliPlace->setVisible(dali);
     ShowDebug();
     // A tab with more groups than the last one widens the dialog instead of squeezing them; the
     // place's size is asked for anew, as the groups inside it changed while it was hidden.
     StatePanel->updateGeometry();
     StatePlace->updateGeometry();
     layout()->activate();
+    // The lamp panel lays its cells out by its width, known once the layout placed it.
+    if (dali) DaliPage->ShowTab();
     resize(size().expandedTo(sizeHint()));
 }
 
 void TDimmSetup2Form::AdvanceBitBtnClick() {
     model_.AdvanceBitBtnClick();
+    AfterAdvance();
+}
+
+void TDimmSetup2Form::AfterAdvance() {
     AdvanceBitBtn->setVisible(model_.AdvanceVisible);
     BuildTabBar();
     StatePanel->AdvanceClicked();
     ShowPages();
+    ShowDeviceMap();
+}
+
+void TDimmSetup2Form::ShowDeviceMap() {
+    const std::vector<TDimmDeviceMapItem> items = DimmDeviceMapItems(model_);
+    // Only a DALI gateway's outputs are mapped onto DALI channels.
+    const bool shown = model_.Advanced && model_.Kind(0) == 4 && !items.empty();
+    DeviceMapCombo->setVisible(shown);
+    if (!shown || DeviceMapCombo->view()->isVisible()) return;
+    const bool wasFilling = filling_;
+    filling_ = true;
+    DeviceMapCombo->clear();
+    for (const TDimmDeviceMapItem& item : items) DeviceMapCombo->addItem(Q(item.Text), item.Word);
+    DeviceMapCombo->setCurrentIndex(DimmDeviceMapSelected(items, DimmDeviceMapCurrent(model_)));
+    filling_ = wasFilling;
+}
+
+void TDimmSetup2Form::DeviceMapComboChange(int index) {
+    if (filling_ || index < 0) return;
+    if (!DimmDeviceMapChoose(model_, DeviceMapCombo->itemData(index).toUInt())) return;
+    AfterAdvance();
+    DaliPage->Load();
+}
+
+void TDimmSetup2Form::ShowDaliButtons() {
+    const bool search = DaliPage->Page.SearchBtnVisible();
+    D2SearchBtn->setVisible(search);
+    D2SearchBtn->setEnabled(search);
+    OldBtn->setVisible(DaliPage->Page.OldBtnVisible());
+}
+
+void TDimmSetup2Form::DALICfgBtnClick(bool oldButton) {
+    if (DaliPage->Page.OpensNewDialog(oldButton)) {
+        if (OpenDaliCfg) OpenDaliCfg(*Prvek, this, Online);
+        ShowPages();
+        if (model_.HasDaliAC()) {
+            model_.DaliAC->AnalyseMem6();
+            DaliPage->ShowTab();
+        }
+    } else if (OpenDaliCfgOld) {
+        OpenDaliCfgOld(*Prvek, this, Online);
+    }
+    if (Online) StatePanel->ReadAllStateButtonClick();
+}
+
+void TDimmSetup2Form::DaliAdresaButtonClick(int channel) {
+    StatePanel->Control.DaliAdresaButtonClick(channel);
+    ChannelPage->ShowDaliAddress();
+    StatePanel->ShowChannelState(channel);
+}
+
+void TDimmSetup2Form::DaliTick() {
+    DaliPage->Tick();
+    if (ChannelPage->isVisible()) ChannelPage->ShowDaliAddress();
 }
 
 bool TDimmSetup2Form::eventFilter(QObject* watched, QEvent* event) {

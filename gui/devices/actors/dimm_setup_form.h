@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 
 #include "core/devices/actors/dimm_setup_model.h"
 
@@ -14,6 +15,7 @@ class QWidget;
 class LanguageDocument;
 class TActorDevicePageBox;
 class TDimmChannelPageBox;
+class TDimmDaliPageBox;
 class TDimmStatePanel;
 class TSettingsDialogRegistry;
 class TTOLKElement;
@@ -38,6 +40,15 @@ public:
     void KanalTabControlChange(int index);
     // Double-click on the button panel: the debug label with the shown channel's shadow.
     void BtnsPanelDblClick();
+    // The DALI lamp configuration buttons; `oldButton` for the older dialog's.
+    void DALICfgBtnClick(bool oldButton);
+    void DeviceMapComboChange(int index);
+    // The addressing button of a channel page.
+    void DaliAdresaButtonClick(int channel);
+
+    // The DALI lamp configuration dialogs (replaced by tests); their modal results.
+    std::function<int32_t(TTOLKElement& device, QWidget* owner, bool online)> OpenDaliCfg;
+    std::function<int32_t(TTOLKElement& device, QWidget* owner, bool online)> OpenDaliCfgOld;
 
     TDimmSetup2Model& Model() { return model_; }
 
@@ -57,8 +68,13 @@ public:
     QWidget* StatePlace = nullptr;
     TDimmStatePanel* StatePanel = nullptr;
     QWidget* DaliPlace = nullptr;
+    TDimmDaliPageBox* DaliPage = nullptr;
     QWidget* BtnsPanel = nullptr;
     QPushButton* AdvanceBitBtn = nullptr;
+    // The device map: shown after "Advance" on DALI gateways.
+    QComboBox* DeviceMapCombo = nullptr;
+    QPushButton* D2SearchBtn = nullptr;
+    QPushButton* OldBtn = nullptr;
     QLabel* DebugLabel = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
@@ -71,6 +87,12 @@ private:
     void BuildTabBar();
     void ShowPages();
     void ShowDebug();
+    void ShowDaliButtons();
+    void ShowDeviceMap();
+    // What "Advance" and a device-map change do after the model: tabs, pages and the map.
+    void AfterAdvance();
+    // The tick of the state panel: the DALI tab's countdown and marks, the addressing's progress.
+    void DaliTick();
     const LanguageDocument* Lng() const;
 
     TDimmSetup2Model model_;

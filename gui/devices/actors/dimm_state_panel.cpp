@@ -254,7 +254,7 @@ void TDimmStatePanel::StateBoxClick() { Control.ReadAll(false); }
 void TDimmStatePanel::StateGrafikaTimerTimer() {
     ShowChannelState(-1);
     Control.Poll();
-    // The lamp-error scan's countdown of the DALI pages is advanced here.
+    if (OnTick) OnTick();
 }
 
 void TDimmStatePanel::DimmReloadButtonClick() {

@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 #include "core/devices/actors/dimm_state_control.h"
 
@@ -44,6 +45,10 @@ public:
     void DimmReloadButtonClick();
     // Redraws one channel's group, or all of them (-1).
     void ShowChannelState(int channel);
+
+    // Called on every 200 ms tick after the groups were drawn and the channels polled: the DALI
+    // pages follow the states (set by the dialog).
+    std::function<void()> OnTick;
 
     TDimmStateControl Control;
     std::array<TDimmStateGroupBox*, TDimmStateControl::kChannels> Groups{};

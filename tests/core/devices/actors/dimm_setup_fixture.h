@@ -21,7 +21,8 @@ protected:
         return {0x04, enable, 0x02, 0x22, 0x00, 0xC8, 0x00, 0x00, 0xA1, 0xA2, 0xA3};
     }
     static std::vector<uint8_t> Colour() { return {0x04, 0x80, 0x82, 0x22, 0x01, 0xC8, 0x00, 0x00, 0, 0, 0}; }
-    static std::vector<uint8_t> Controller() { return std::vector<uint8_t>{0x08, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }
+    // The DALI application controller with its four DALI channels active.
+    static std::vector<uint8_t> Controller() { return std::vector<uint8_t>{0x08, 0x80, 0, 0, 0, 0, 0x0F, 0, 0, 0, 0, 0}; }
 
     static std::unique_ptr<TTOLKElementDimm1> Dimmer(int32_t id, int32_t fwVer,
                                                      std::vector<std::vector<uint8_t>> channels) {

@@ -251,6 +251,9 @@ TTOLKTxRec* TTOLKElement::RemoveTxRecResult(TTOLKTxRec* rec, bool DataDelete, bo
 TTOLKTxRec* TTOLKElement::UpdateTxRec(int32_t AAddr, int32_t AEndAddr, bool bNext, int32_t rRCM,
                                       TTOLKTxRec* ATxRec) {
     if (!TxMemAble()) return nullptr;
+    // Records start at block boundaries: an address inside a block stands for that block, never
+    // for a record of its own (half a block arrives alone when a device reads in 8-byte segments).
+    if (AAddr > 0) AAddr -= AAddr % kBlock;
     const int32_t size = static_cast<int32_t>(MemTx.Mem.size());
     if (AEndAddr == -1 || AEndAddr > MemTx.Length) AEndAddr = size;
     TTOLKTxRec* rec = GetTxRecByAddr(AAddr, false, ATxRec);

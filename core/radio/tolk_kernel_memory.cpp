@@ -365,7 +365,16 @@ void TTOLKKernel::MemSegmentReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkR
     if (linkRead && addr > mem.AAddr) {
         // The device skipped free space up to the address of its answer.
         const int32_t gapEnd = std::min(addr, mem.ByteCount());
-        for (int32_t a = std::max(mem.AAddr, 0); a < gapEnd; a += isTx ? kTxBlock : 1) {
+        int32_t from = std::max(mem.AAddr, 0);
+        if (isTx && from % kTxBlock != 0 && from < gapEnd) {
+            // The rest of a block read in part is unused; its head was read and stays.
+            const int32_t block = from - from % kTxBlock;
+            const int32_t blockEnd = std::min(block + kTxBlock, gapEnd);
+            std::fill(mem.Mem.begin() + from, mem.Mem.begin() + blockEnd, FreeFill(mem));
+            dev.UpdateTxRec(block, block + kTxBlock, false, kReadReplyCode, nullptr);
+            from = blockEnd;
+        }
+        for (int32_t a = from; a < gapEnd; a += isTx ? kTxBlock : 1) {
             if (isTx) {
                 dev.FillTxRecMem(a, kTxBlock, -1, kFreeBlockID);
                 dev.UpdateTxRec(a, a + kTxBlock, false, kReadReplyCode, nullptr);
@@ -390,8 +399,11 @@ void TTOLKKernel::MemSegmentReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkR
             TolkMemCleanUnusedData(&mem);
         }
     }
+    // Records start at block boundaries: a segment of half a block brings the block it lies in
+    // in line, never a record of its own at the segment's address.
     if (isTx)
-        for (int32_t a = addr; a < addr + carried; a += kTxBlock) dev.UpdateTxRec(a, a + kTxBlock, false, rcm, nullptr);
+        for (int32_t a = addr - addr % kTxBlock; a < addr + carried; a += kTxBlock)
+            dev.UpdateTxRec(a, a + kTxBlock, false, rcm, nullptr);
     if (mem.AAddr < mem.AEndAddr && ReadMemSegment(&dev, mem.MemType, mem.AAddr, mem.DataSize) > 0) return;
     MemReadEnd(dev, mem);
 }

@@ -120,6 +120,25 @@ TEST(LinkMemory, ReadDropsRecordsOnFreeBlocksBehindFreeRuns) {
     EXPECT_EQ(Records(*e), "72/16/3 96/16/3") << "the record inside a free block is not at a block start";
 }
 
+// The second half of a block (as an 8-byte read segment brings it) is no record of its own: it
+// stands for its block, and the record there keeps its place and length.
+TEST(LinkMemory, HalfBlockAddressStandsForItsBlock) {
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "records listed" : "no records yet");
+        auto e = FixtureDevice();
+        if (listed) e->UpdateTxRecMem(-2, 0);
+        const struct {
+            int32_t addr, recordAt;
+        } halves[] = {{8, 0}, {24, 16}, {40, 16}, {72, 64}};
+        for (const auto& h : halves) {
+            const TTOLKTxRec* r = e->UpdateTxRec(h.addr, -1, false, 0x6708, nullptr);
+            ASSERT_NE(r, nullptr) << h.addr;
+            EXPECT_EQ(r->Adresa, h.recordAt) << h.addr;
+        }
+        EXPECT_EQ(Records(*e), "0/16/3 16/48/3 64/16/1");
+    }
+}
+
 TEST(LinkMemory, OrphanContinuationJoinsTheRecordBefore) {
     auto e = Receiver(64);
     PutBlock(e->MemTx.Mem, 0, {0x55, 0, 1, 0x80}, 0);

@@ -387,6 +387,72 @@ INSTANTIATE_TEST_SUITE_P(
                                {"erase record 0020 !8D", "write 7 0020", "write 7 0040", "write 7 0050", "state 7"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A device that reports 8-byte segments for its link memory is read half a block at a time:
+// the second half of a block is no record of its own, and the record it belongs to stays whole.
+struct HalfBlockCase {
+    const char* name;
+    bool writeFirst;
+    // The record at $20 ends in 8 bytes of $FF, which the device skips as free space.
+    bool freeTail;
+    Log log;
+};
+
+class TolkLinkHalfBlocks : public testing::TestWithParam<HalfBlockCase> {};
+
+TEST_P(TolkLinkHalfBlocks, RecordsStayWhole) {
+    const HalfBlockCase& c = GetParam();
+    MemoryRig t;
+    std::vector<uint8_t> expected = LinkMemory();
+    if (c.freeTail) std::fill(expected.begin() + 0x28, expected.begin() + 0x30, 0xFF);
+    t.device.memory.Set(7, expected, 0);
+    ASSERT_TRUE(t.Open());
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 7), 1);
+    ASSERT_TRUE(t.Done());
+    std::vector<int32_t> records = {Rec(0x20, 16, trsREAD), Rec(0x40, 32, trsREAD)};
+    if (c.writeFirst) {
+        // A new one-block link in the first free place, written record by record and read back.
+        TTOLKTxRec* added = t.element.NewTxRec(16, 0x400101);
+        ASSERT_TRUE(added && added->Adresa == 0);
+        const std::vector<uint8_t> bytes = {0x40, 0x01, 0x01, 0x80, 0x00, 0x00, 0x00, 0x01,
+                                            0x63, 0xE0, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00};
+        std::copy(bytes.begin(), bytes.end(), t.element.MemTx.Mem.begin());
+        std::copy(bytes.begin(), bytes.end(), expected.begin());
+        t.element.SetTxRecMemState(32, tmsNone);
+        records.insert(records.begin(), Rec(0, 16, trsREAD));
+        t.device.memory.log.clear();
+        ASSERT_EQ(t.kernel->Login(&t.element, true), 1);
+        ASSERT_TRUE(t.Done());
+    }
+    EXPECT_EQ(t.device.memory.log, c.log);
+    EXPECT_EQ(t.Device(7), expected);
+    EXPECT_EQ(t.element.MemTx.Mem, expected);
+    EXPECT_EQ(t.Records(), records);
+    EXPECT_EQ(t.element.MemTx.State, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, TolkLinkHalfBlocks,
+    testing::Values(HalfBlockCase{"Read",
+                                  false,
+                                  false,
+                                  {"state 7", "read used 7 0000", "read used 7 0028", "read used 7 0030",
+                                   "read used 7 0048", "read used 7 0050", "read used 7 0058",
+                                   "read used 7 0060 !8F"}},
+                    HalfBlockCase{"FreeTailSkipped",
+                                  false,
+                                  true,
+                                  {"state 7", "read used 7 0000", "read used 7 0028", "read used 7 0040",
+                                   "read used 7 0048", "read used 7 0050", "read used 7 0058",
+                                   "read used 7 0060 !8F"}},
+                    HalfBlockCase{"WrittenAndReadBack",
+                                  true,
+                                  false,
+                                  {"write 7 0000", "state 7", "read used 7 0000", "read used 7 0008",
+                                   "read used 7 0010", "read used 7 0028", "read used 7 0030",
+                                   "read used 7 0048", "read used 7 0050", "read used 7 0058",
+                                   "read used 7 0060 !8F"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TolkMemory, EraseReadsTheMemoryAgain) {
     MemoryRig t;
     t.device.memory.Set(5, Counting(16, 0x10));

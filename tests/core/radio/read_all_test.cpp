@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/core/radio/session_devices.h"
 #include "tests/core/radio/session_rig.h"
 #include "tests/sim/sim_device_objects.h"
 
@@ -37,12 +38,10 @@ int SegmentBytes(int code) { return code <= 3 ? (code + 1) * 8 : 8; }
 struct ReadAllRig {
     SessionRig t;
     std::vector<std::unique_ptr<SimRadioDevice>> repeaters;
-    std::vector<std::unique_ptr<SimRadioDevice>> devices;
-    std::vector<std::unique_ptr<TTOLKElement>> elements;
+    SessionDevices network;
     // Device and element k; the first is the rig's own.
-    std::vector<SimRadioDevice*> dev;
-    std::vector<TTOLKElement*> elem;
-    std::vector<std::unique_ptr<SimDeviceObjects>> objects;
+    std::vector<SimRadioDevice*>& dev = network.dev;
+    std::vector<TTOLKElement*>& elem = network.elem;
 
     ReadAllRig() {
         t.dataAnswer = -1;
@@ -56,35 +55,18 @@ struct ReadAllRig {
         t.air.SetRange(SessionRig::kInterface, kRepeater1 + 2, false);
         t.air.SetRange(kRepeater1, kRepeater1 + 2, false);
         for (int k = 0; k < kDevices; ++k) {
-            SimRadioDevice* d = &t.device;
-            TTOLKElement* e = &t.element;
-            if (k > 0) {
-                devices.push_back(std::make_unique<SimRadioDevice>(SessionRig::kDevice + k));
-                elements.push_back(std::make_unique<TTOLKElement>());
-                d = devices.back().get();
-                e = elements.back().get();
-                t.air.Attach(*d);
-                d->EnableSession("");
-                e->Platny = true;
-                e->ArrayIdent = 2;
-                e->ID = SessionRig::kDevice + k;
-                e->CMDIMode = cmdiNormal;
-            }
-            d->EnableMemories();
-            d->memory.FillTypical(static_cast<uint32_t>(k + 1), 1 + k % 4);
-            objects.push_back(std::make_unique<SimDeviceObjects>());
-            objects.back()->objects.resize(static_cast<size_t>(1 + k % 4));
-            for (size_t i = 0; i < objects.back()->objects.size(); ++i)
-                objects.back()->objects[i].state = {static_cast<uint8_t>(k), static_cast<uint8_t>(i)};
-            d->session.requestHandlers.push_back(objects.back()->Handler());
+            network.Add(t, static_cast<uint32_t>(k + 1), 1 + k % 4);
+            SimRadioDevice* d = dev.back();
+            TTOLKElement* e = elem.back();
+            std::vector<SimDeviceObjects::Object>& objects = network.objects.back()->objects;
+            for (size_t i = 0; i < objects.size(); ++i)
+                objects[i].state = {static_cast<uint8_t>(k), static_cast<uint8_t>(i)};
             const int hops = HopsOf(k);
             std::array<int32_t, 4> route{};
             for (int h = 0; h < hops; ++h) route[static_cast<size_t>(h)] = kRepeater1 + h;
             e->RID.SetRouteIDs(route[0], route[1], route[2], route[3]);
             if (hops > 0) t.air.SetRange(SessionRig::kInterface, d->AirId(), false);
             for (int h = 0; h + 1 < hops; ++h) t.air.SetRange(kRepeater1 + h, d->AirId(), false);
-            dev.push_back(d);
-            elem.push_back(e);
         }
     }
 

@@ -14,8 +14,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "core/model/cmdi_state.h"
 #include "core/radio/element_work.h"
+#include "tests/core/radio/session_devices.h"
 #include "tests/core/radio/session_rig.h"
-#include "tests/sim/sim_device_objects.h"
 
 // A soak of the session road on bad air: a few devices behind the simulated transceiver, one in
 // ten transmissions lost and one in two hundred garbled, read whole and written in turn for a
@@ -49,37 +49,13 @@ size_t HeapInUse() {
 
 struct SoakRig {
     SessionRig t;
-    std::vector<std::unique_ptr<SimRadioDevice>> devices;
-    std::vector<std::unique_ptr<TTOLKElement>> elements;
-    std::vector<std::unique_ptr<SimDeviceObjects>> objects;
-    std::vector<SimRadioDevice*> dev;
-    std::vector<TTOLKElement*> elem;
+    SessionDevices network;
+    std::vector<SimRadioDevice*>& dev = network.dev;
+    std::vector<TTOLKElement*>& elem = network.elem;
 
     SoakRig() {
         t.dataAnswer = -1;
-        for (int k = 0; k < kDevices; ++k) {
-            SimRadioDevice* d = &t.device;
-            TTOLKElement* e = &t.element;
-            if (k > 0) {
-                devices.push_back(std::make_unique<SimRadioDevice>(SessionRig::kDevice + k));
-                elements.push_back(std::make_unique<TTOLKElement>());
-                d = devices.back().get();
-                e = elements.back().get();
-                t.air.Attach(*d);
-                d->EnableSession("");
-                e->Platny = true;
-                e->ArrayIdent = 2;
-                e->ID = SessionRig::kDevice + k;
-                e->CMDIMode = cmdiNormal;
-            }
-            d->EnableMemories();
-            d->memory.FillTypical(static_cast<uint32_t>(k + 7), 1 + k % 3);
-            objects.push_back(std::make_unique<SimDeviceObjects>());
-            objects.back()->objects.resize(static_cast<size_t>(1 + k % 3));
-            d->session.requestHandlers.push_back(objects.back()->Handler());
-            dev.push_back(d);
-            elem.push_back(e);
-        }
+        for (int k = 0; k < kDevices; ++k) network.Add(t, static_cast<uint32_t>(k + 7), 1 + k % 3);
         t.air.SeedWeather(2024);
         t.air.SetLoss(10);
         t.air.SetGarblingPerMille(5);

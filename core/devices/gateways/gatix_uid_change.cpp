@@ -34,6 +34,7 @@ public:
             return s_.Finish(0, false, kCauseGrids);
         }
         s_.View().EnableModbusControls(false);
+        runStateBefore_ = s_.ModbusAppRunState;
         GatixWriteStep(s_, kLockAddr, {kGatixUnlockCode}, " - Unlock ", [self = shared_from_this()](bool ok) {
             if (!ok) return self->Done(false);
             self->s_.ShowAppRunState(kRunStateUnlocked);
@@ -53,7 +54,10 @@ private:
 
     void Run() {
         GatixWriteStep(s_, kLockAddr, {kGatixRunCode}, " - Lock ", [self = shared_from_this()](bool ok) {
-            if (ok) self->s_.ShowAppRunState(kRunStateRunning);
+            // Running as before: the run code changes nothing else.
+            if (ok) self->s_.ShowAppRunState(self->runStateBefore_ >= 0 && self->runStateBefore_ != kRunStateUnlocked
+                                                 ? self->runStateBefore_
+                                                 : kRunStateRunning);
             self->Done(ok);
         });
     }
@@ -67,6 +71,7 @@ private:
 
     GatixModbusSession& s_;
     int32_t newUnitId_;
+    int32_t runStateBefore_ = -1;
 };
 
 }  // namespace

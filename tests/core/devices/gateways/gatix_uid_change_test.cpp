@@ -78,7 +78,7 @@ TEST_F(GatixUIDChangeTest, TheNewIdIsWrittenInsideTheLockAndAnsweredAfterTheRunC
     EXPECT_EQ(view.hooks, std::vector<std::string>{"GridsToModbusTemp"});
     EXPECT_EQ(session.ModbusUnitIDText, "247");
     EXPECT_EQ(sim->Reg(98), kGatixRunCode);
-    EXPECT_FALSE(view.runState.visible) << "running again";
+    EXPECT_EQ(session.ModbusAppRunState, 1) << "running again, without the TCP pipe as before";
 
     // The next check goes out under the new ID, and the gateway answers it.
     sim->ClearRequests();
@@ -143,6 +143,7 @@ TEST_F(GatixUIDChangeTest, AFailedStepStopsTheRestAndEndsInWriteError) {
         EXPECT_EQ(result.cause, "exception 4");
         EXPECT_EQ(WritesWithUnits(), c.writes);
         EXPECT_EQ(sim->Reg(98), c.lockAfter);
+        EXPECT_EQ(session.ModbusAppRunState, c.lockAfter == kGatixUnlockCode ? 3 : 1) << "the panel shows what the gateway does";
         EXPECT_EQ(view.messages, std::vector<std::string>{Message("WriteError")});
         EXPECT_EQ(session.ModbusUnitIDText, "1") << "the edit keeps the old ID";
     }

@@ -192,6 +192,7 @@ void GatixModbusSim::Fill(const GatixSimIdentity& identity) {
     };
     single(rkVbatt, identity.battery);
     single(rkVbattLowLimit, identity.batteryLimit);
+    unitId_ = mapping_->tab_registers[96];
 }
 
 uint16_t GatixModbusSim::Reg(int32_t addr) const {
@@ -330,7 +331,7 @@ void GatixModbusSim::Respond(const uint8_t* query, int length) {
     const int32_t start = Word(query + kHeaderLength + 1);
     const int32_t count = function == MODBUS_FC_WRITE_SINGLE_REGISTER ? 1 : Word(query + kHeaderLength + 3);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (query[kHeaderLength - 1] != mapping_->tab_registers[96]) {
+    if (query[kHeaderLength - 1] != unitId_) {
         modbus_reply_exception(ctx_, query, kWrongUnit);
     } else if ((function == MODBUS_FC_WRITE_SINGLE_REGISTER || function == MODBUS_FC_WRITE_MULTIPLE_REGISTERS) &&
                !WriteAllowed(start, count)) {
@@ -387,9 +388,16 @@ void GatixModbusSim::AfterWrite(int32_t start, int32_t count) {
     uint16_t* regs = mapping_->tab_registers;
     const int32_t lock = GetMBCfgRegAddr(layout_, rkLock);
     const bool resumed = written(lock) && regs[lock] == kGatixRunCode;
+    if (resumed) TakeUnitIdAtRun();
     for (const int32_t kind : {rkLockDP, rkLockSP, rkLockRTC}) {
         const int32_t addr = GetMBCfgRegAddr(layout_, kind);
         if (addr == 0) continue;
         if (resumed || (written(addr) && regs[addr] != kGatixUnlockCode)) regs[addr] = kGatixSaveLockCode;
     }
+}
+
+void GatixModbusSim::TakeUnitIdAtRun() {
+    // Our choice: a new unit ID counts from the run code on, which the program still sends
+    // under the old one; a gateway that switched at once could not be told to resume.
+    unitId_ = mapping_->tab_registers[96];
 }

@@ -64,8 +64,9 @@ struct GatixSimRequest {
 // too: a closed "LockDP", "LockSP" or "LockRTC" reads the save-and-lock code, whatever was
 // written to close it; 98 reads what was last written.
 //
-// Our choice: the gateway answers only the unit ID in register 96; any other gets
-// exception 11 (gateway target failed to respond).
+// Our choice: the gateway answers only the unit ID it runs under; any other gets exception
+// 11 (gateway target failed to respond). It runs under the ID register 96 held when it
+// started, and takes a unit ID written into 96 over when the run code resumes it.
 class GatixModbusSim {
 public:
     explicit GatixModbusSim(const TZ9GatixCfgRegMap& layout, const GatixSimIdentity& identity = {});
@@ -132,6 +133,7 @@ private:
     bool WriteAllowed(int32_t start, int32_t count) const;
     void AfterWrite(int32_t start, int32_t count);
     bool IsOpen(int32_t lockKind) const;
+    void TakeUnitIdAtRun();
     GatixSimFault TakeFault(const GatixSimRequest& request, int32_t& exceptionCode);
 
     TZ9GatixCfgRegMap layout_;
@@ -139,6 +141,7 @@ private:
     _modbus* ctx_ = nullptr;
     _modbus_mapping_t* mapping_ = nullptr;
     Armed armed_;
+    uint16_t unitId_ = 0;  // the unit ID the gateway answers
     std::vector<GatixSimRequest> requests_;
     std::unique_ptr<LoopbackListener> listener_;
     uint16_t port_ = 0;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,6 +83,9 @@ TPCBSetupForm::TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element,
     connect(ModbusWriteButton, &QPushButton::clicked, this, &TPCBSetupForm::ModbusWriteButtonClick);
     connect(RTCReadButton, &QToolButton::clicked, this, &TPCBSetupForm::RTCReadButtonClick);
     connect(RTCResetButton, &QPushButton::clicked, this, &TPCBSetupForm::RTCResetButtonClick);
+    connect(ModbusUIDSetButton, &QPushButton::clicked, this, &TPCBSetupForm::ModbusUIDSetButtonClick);
+    connect(ModbusIPSetupButton, &QPushButton::clicked, this, &TPCBSetupForm::ModbusIPSetupButtonClick);
+    StartProgram = [](const std::string& path) { return QProcess::startDetached(Q(path), {}); };
     for (QAbstractButton* debug : {static_cast<QAbstractButton*>(ModbusDebugPanel->ModbusDebugReadBtn),
                                    static_cast<QAbstractButton*>(ModbusDebugPanel->ModbusDebugWriteBtn),
                                    static_cast<QAbstractButton*>(ModbusResetRFBtn)})

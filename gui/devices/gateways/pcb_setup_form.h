@@ -115,6 +115,8 @@ public:
     bool ChangeLabels = false;
     GatixChangeMark ModbusChangeMark;
     const std::vector<TPCBSetupPage*>& Pages() const { return pages_; }
+    // Starts the IP-device discovery program, detached; false when it could not be started.
+    std::function<bool(const std::string& path)> StartProgram;
 
     // --- controls ---
     QLabel* ElementLabel = nullptr;
@@ -186,7 +188,7 @@ protected:
 
 private:
     // The handler whose operation runs (what follows its end).
-    enum class Running { None, Check, Read, Write, RTCRead, RTCReset, Debug, Data };
+    enum class Running { None, Check, Read, Write, RTCRead, RTCReset, Debug, Data, UIDSet };
 
     void BuildIntroPage();
     QWidget* BuildCommGroup();
@@ -204,6 +206,8 @@ private:
     void RTCReadButtonClick();
     void RTCResetButtonClick();
     void ModbusDebugWriteBtnClick(QObject* sender);
+    void ModbusUIDSetButtonClick();
+    void ModbusIPSetupButtonClick();
     void ModbusCommGroupDblClick();
     void Memo1DblClick();
     void PageControl1Change(int index);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -25,11 +26,13 @@
 #include "core/devices/gateways/gatix_debug_access.h"
 #include "core/devices/gateways/gatix_lock_codes.h"
 #include "core/devices/gateways/gatix_stored_config.h"
+#include "core/devices/gateways/gatix_uid_change.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"
+#include "core/radio/com_setup_entries.h"
 #include "gui/devices/gateways/gatix_state_icons.h"
 #include "gui/devices/gateways/pcb_debug_panel.h"
 #include "gui/devices/gateways/pcb_setup_form.h"
@@ -167,6 +170,31 @@ void TPCBSetupForm::ModbusDebugWriteBtnClick(QObject* sender) {
     });
 }
 
+void TPCBSetupForm::ModbusUIDSetButtonClick() {
+    if (Session.Busy()) return;
+    TakeEdits();
+    const QString current = ModbusUnitIDEdit->text();
+    bool answered = false;
+    const QString answer = QInputDialog::getText(this, ModbusRadioButton->text(),
+                                                 Q(LngText(nullptr, "Gatix/Config/ModbusSheet/NewUID")),
+                                                 QLineEdit::Normal, current, &answered);
+    if (!answered) return;
+    const GatixNewUnitId parsed = ParseNewUnitId(answer.toStdString(), current.toStdString());
+    if (parsed.kind == GatixNewUnitIdKind::Unchanged) return;
+    if (parsed.kind == GatixNewUnitIdKind::Invalid) {
+        ShowMessage(LngText(nullptr, "Gatix/Config/ModbusSheet/InvalidUID"));
+        return;
+    }
+    Start(Running::UIDSet, [this, unitId = parsed.unitId] { return StartGatixUIDChange(Session, unitId); });
+}
+
+void TPCBSetupForm::ModbusIPSetupButtonClick() {
+    const std::string tool = FindIpDeviceDetectionTool();
+    if (tool.empty() || !StartProgram) return;
+    if (!StartProgram(tool))
+        ShowMessage(StrReplace(LngText(nullptr, "Gatix/Config/ModbusSheet/IPSetupNotStarted"), "%s", tool, true));
+}
+
 void TPCBSetupForm::ModbusCommGroupDblClick() {
     Memo1->show();
     ModbusInfoPageControl->setTabVisible(ModbusInfoPageControl->indexOf(tsLogMemo), true);
@@ -188,14 +216,15 @@ void TPCBSetupForm::EnableModbusControls(bool Enable) {
                              static_cast<QWidget*>(CancelButton), static_cast<QWidget*>(ModbusDebugPanel->ModbusDebugWriteBtn),
                              static_cast<QWidget*>(ModbusDebugPanel->ModbusDebugReadBtn)})
         control->setEnabled(state.local);
-    for (QWidget* control : {static_cast<QWidget*>(ModbusReadButton),
-                             static_cast<QWidget*>(ModbusWriteButton), static_cast<QWidget*>(RTCReadButton),
-                             static_cast<QWidget*>(RTCResetButton), static_cast<QWidget*>(ModbusResetRFBtn)})
+    for (QWidget* control : {static_cast<QWidget*>(ModbusReadButton), static_cast<QWidget*>(ModbusWriteButton),
+                             static_cast<QWidget*>(RTCReadButton), static_cast<QWidget*>(RTCResetButton),
+                             static_cast<QWidget*>(ModbusResetRFBtn), static_cast<QWidget*>(ModbusUIDSetButton)})
         control->setEnabled(state.talking);
-    // The address setup, unit-ID change and advanced commands have no handler yet: they stay disabled
-    // rather than offer a click that does nothing.
-    for (QWidget* control : {static_cast<QWidget*>(ModbusIPSetupButton), static_cast<QWidget*>(ModbusUIDSetButton),
-                             static_cast<QWidget*>(AdvanceBitBtn), static_cast<QWidget*>(AdvanceCombo)})
+    // Without the discovery program the button would do nothing.
+    ModbusIPSetupButton->setEnabled(state.local && !FindIpDeviceDetectionTool().empty());
+    // The advanced commands have no handler yet: they stay disabled rather than offer a click
+    // that does nothing.
+    for (QWidget* control : {static_cast<QWidget*>(AdvanceBitBtn), static_cast<QWidget*>(AdvanceCombo)})
         control->setEnabled(false);
     for (TPCBSetupPage* page : pages_) page->EnableModbusControls(Enable, Session.ModbusConnectOK);
     SetModbusChangeMarkShown(-1);
@@ -342,6 +371,8 @@ void TPCBSetupForm::OperationDone(const GatixModbusResult& result) {
         }
         Session.SetProgress(kProgressMax, kProgressMax, Session.ProgressState);
     }
+    // The unit ID the gateway now answers to.
+    if (finished == Running::UIDSet && result.value == 1) ModbusUnitIDEdit->setText(Q(Session.ModbusUnitIDText));
     EnableModbusControls(true);
     if (finished == Running::Data) {
         if (const std::function<void()> done = std::exchange(dataDone_, nullptr)) done();

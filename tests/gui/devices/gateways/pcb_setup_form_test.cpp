@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QTextBrowser>
 #include <QLabel>
@@ -29,8 +30,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -305,10 +308,10 @@ TEST_F(PCBSetupFormTest, ARefusedWriteEndsInWriteErrorWithEveryControlEnabled) {
         EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/WriteError")});
         for (QWidget* control : {static_cast<QWidget*>(form.OKButton), static_cast<QWidget*>(form.CancelButton),
                                  static_cast<QWidget*>(form.ModbusReadButton), static_cast<QWidget*>(form.ModbusWriteButton),
-                                 static_cast<QWidget*>(form.ModbusCheckReadButton), static_cast<QWidget*>(form.RTCReadButton)})
+                                 static_cast<QWidget*>(form.ModbusCheckReadButton), static_cast<QWidget*>(form.RTCReadButton),
+                                 static_cast<QWidget*>(form.ModbusUIDSetButton)})
             EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
-        for (QWidget* unwired : {static_cast<QWidget*>(form.ModbusUIDSetButton), static_cast<QWidget*>(form.ModbusIPSetupButton)})
-            EXPECT_FALSE(unwired->isEnabled()) << unwired->objectName().toStdString() << " has no command yet";
+        EXPECT_FALSE(form.ModbusIPSetupButton->isEnabled()) << "no discovery program beside the program";
         EXPECT_TRUE(form.ModbusChangePanel->isVisible()) << "the changes were not written";
         EXPECT_EQ(form.ModbusChangeMark.Tag(), 1);
     });
@@ -613,6 +616,115 @@ TEST_F(PCBSetupFormTest, OkSaysWhyALabelCannotBeStoredAndKeepsTheDialogOpen) {
 
 
 // A page that records the steps the dialog calls it at.
+// Answers the unit-ID box that the button opens with `answer` (none: cancels it) and lets the
+// change end; what the box offered comes back.
+struct UnitIdBox {
+    QString title, label, offered;
+};
+UnitIdBox AnswerUnitIdBox(TPCBSetupForm& form, const std::optional<QString>& answer) {
+    UnitIdBox shown;
+    WhenTheDialogOpens<QInputDialog>([&shown, answer](QInputDialog& box) {
+        shown = {box.windowTitle(), box.labelText(), box.textValue()};
+        if (!answer) return box.reject();
+        box.setTextValue(*answer);
+        box.accept();
+    });
+    ClickAndSettle(form, form.ModbusUIDSetButton);
+    return shown;
+}
+
+TEST_F(PCBSetupFormTest, TheUnitIdChangeRefusesWhatCannotBeReachedAndKeepsTheNewIdThroughOk) {
+    StartGateway(Identity());
+    const int32_t result = Open([&](TPCBSetupForm& form) {
+        EXPECT_FALSE(form.ModbusUIDSetButton->isEnabled()) << "not before a check has reached the gateway";
+        Click(form, form.ModbusCheckReadButton);
+        TestCtx().messages->shown.clear();
+        sim->ClearRequests();
+
+        for (const char* refused : {"0", "abc", "", "248", "300"}) {
+            SCOPED_TRACE(refused);
+            const UnitIdBox box = AnswerUnitIdBox(form, QString::fromUtf8(refused));
+            EXPECT_EQ(box.title, form.ModbusRadioButton->text());
+            EXPECT_EQ(box.label.toStdString(), Text("Gatix/Config/ModbusSheet/NewUID"));
+            EXPECT_EQ(box.offered, "1");
+            EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/InvalidUID")});
+            EXPECT_TRUE(sim->Requests().empty());
+            EXPECT_EQ(form.ModbusUnitIDEdit->text(), "1");
+            TestCtx().messages->shown.clear();
+        }
+
+        AnswerUnitIdBox(form, QStringLiteral("17"));
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/WriteUIDDone")});
+        EXPECT_EQ(form.ModbusUnitIDEdit->text(), "17");
+        EXPECT_EQ(sim->Reg(96), 17);
+        EXPECT_TRUE(form.Memo1->toPlainText().endsWith(
+            "Write 98 - 55AA - Unlock \nWrite 96 - 0011 - UnitID \nWrite 98 - 5AA5 - Lock "))
+            << form.Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(form.OKButton->isEnabled());
+        EXPECT_TRUE(form.ModbusUIDSetButton->isEnabled());
+
+        TestCtx().messages->shown.clear();
+        sim->ClearRequests();
+        Click(form, form.ModbusReadButton);
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/ReadDone")});
+        ASSERT_FALSE(sim->Requests().empty());
+        EXPECT_EQ(sim->Requests().back().unit, 17);
+        form.OKButton->click();
+    });
+    EXPECT_EQ(result, mrOk);
+
+    Open([&](TPCBSetupForm& form) {
+        EXPECT_EQ(form.ModbusUnitIDEdit->text(), "17");
+        TestCtx().messages->shown.clear();
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_TRUE(form.ModbusReadButton->isVisible()) << "the gateway answers under the kept ID";
+    });
+}
+
+TEST_F(PCBSetupFormTest, TheCurrentIdOrACancelledBoxWritesAndSaysNothing) {
+    StartGateway(Identity());
+    Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        TestCtx().messages->shown.clear();
+        sim->ClearRequests();
+        const QString log = form.Memo1->toPlainText();
+        for (const std::optional<QString>& answer : {std::optional<QString>(QStringLiteral("1")), std::optional<QString>()}) {
+            AnswerUnitIdBox(form, answer);
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_TRUE(sim->Requests().empty());
+            EXPECT_EQ(form.Memo1->toPlainText(), log);
+        }
+    });
+}
+
+TEST_F(PCBSetupFormTest, TheIpSetupButtonStartsTheDiscoveryProgramWhereThereIsOne) {
+    Open([](TPCBSetupForm& form) { EXPECT_FALSE(form.ModbusIPSetupButton->isEnabled()) << "no program, no button"; });
+
+    const std::string tool = tmp / "prog/Z9_GATIX/ip_device_finder";
+    TempFolder::WriteFile(tool, "#!/bin/sh\n");
+    Open([&](TPCBSetupForm& form) {
+        ASSERT_TRUE(form.ModbusIPSetupButton->isEnabled()) << "it needs no gateway";
+        std::vector<std::string> started;
+        bool starts = true;
+        form.StartProgram = [&](const std::string& path) {
+            started.push_back(path);
+            return starts;
+        };
+        form.ModbusIPSetupButton->click();
+        EXPECT_EQ(started, std::vector<std::string>{tool});
+        EXPECT_TRUE(Messages().empty());
+
+        starts = false;
+        form.ModbusIPSetupButton->click();
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_NE(Messages()[0].find(tool), std::string::npos) << "the failure names the program";
+
+        std::filesystem::remove(tool);
+        form.ModbusIPSetupButton->click();
+        EXPECT_EQ(started.size(), 2u) << "a program gone meanwhile is not started";
+    });
+}
+
 class RecordingPage final : public TPCBSetupPage {
 public:
     RecordingPage(GatixSetupPage kind, std::vector<std::string>& steps, TTOLKElementPCB& element, GatixModbusSim*& sim)

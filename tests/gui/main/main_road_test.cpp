@@ -614,10 +614,18 @@ TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectGoesOn) {
     RunUntil([] { return false; }, 4000);
     EXPECT_EQ(lossMessages, 1);
     EXPECT_FALSE(form->Core()->RFInterfaceReady);
-    // Read all ends at the loss, its count in the log; the status bar keeps the loss.
-    EXPECT_EQ(form->StatusPanels()->PanelText(3).toStdString(), said);
-    EXPECT_TRUE(form->MiddlePageControl()->KomTab()->TextLog()->toPlainText().contains(
-        "Read all: devices read 0, failed 3"));
+    // The run ends once the session under way gives up; how many were read before the loss
+    // depends on the moment, and each device counts once.
+    QString log;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            log = form->MiddlePageControl()->KomTab()->TextLog()->toPlainText();
+            return log.contains("Read all: devices read 0, failed 3") || log.contains("Read all: devices read 1, failed 2") ||
+                   log.contains("Read all: devices read 2, failed 1");
+        },
+        30000))
+        << log.toStdString();
+    EXPECT_EQ(form->StatusPanels()->PanelText(3).toStdString(), said) << "the status bar keeps the loss";
     ASSERT_TRUE(RunUntil([&] { return Action(*form, "ToolConnect")->isEnabled(); }));
 
     StartInstallation(file, false, port);

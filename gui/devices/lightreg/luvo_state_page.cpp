@@ -233,9 +233,10 @@ void TLuvoStatePage::BuildStateGroups(QGridLayout* grid) {
     mode->addWidget(OffsetDisabledImage, 8, 0, 1, 3);
     StateOutOffsetDisabledON = NewButton(ModeGroup, "StateOutOffsetDisabledON");
     StateOutOffsetDisabledOff = NewButton(ModeGroup, "StateOutOffsetDisabledOff");
-    mode->addWidget(StateOutOffsetDisabledON, 9, 0, 1, 2);
-    mode->addWidget(StateOutOffsetDisabledOff, 9, 2);
-    mode->setRowStretch(10, 1);
+    // One row each: their texts are as long as the group is wide.
+    mode->addWidget(StateOutOffsetDisabledON, 9, 0, 1, 3);
+    mode->addWidget(StateOutOffsetDisabledOff, 10, 0, 1, 3);
+    mode->setRowStretch(11, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{PirRegDisabledBox, PirRegDisabledOnButton, PirRegDisabledOffButton,
                                                        OffsetDisabledImage, StateOutOffsetDisabledON, StateOutOffsetDisabledOff,
                                                        WantedBar, WantedLabel})

@@ -27,6 +27,7 @@
 #include "core/model/language.h"
 #include "core/model/object.h"
 #include "gui/common/range_slider.h"
+#include "gui/devices/lightreg/luvo_state_bars.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/luvo_state_control.h"
 
@@ -58,17 +59,6 @@ void Paint(QLabel* shape, const QColor& fill, bool darkFill, const QString& text
                              .arg(fill.name(), darkFill ? QStringLiteral("white") : QStringLiteral("black")));
 }
 
-TRangeSlider* NewLevelBar(QWidget* parent) {
-    auto* bar = new TRangeSlider(parent);
-    bar->setOrientation(Qt::Vertical);
-    bar->setRange(0, kLevelMax);
-    bar->setInvertedAppearance(true);  // position 200 - level: the top is 100 %
-    bar->SetSliderVisible(false);
-    bar->setFocusPolicy(Qt::NoFocus);
-    bar->setAttribute(Qt::WA_TransparentForMouseEvents);  // shows, never sets
-    bar->setMinimumHeight(110);
-    return bar;
-}
 
 QProgressBar* NewBar(QWidget* parent, int min, int max) {
     auto* bar = new QProgressBar(parent);

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/date_time.h"
-
 class TTOLKElement;
 class TTOLKObject;
 
@@ -97,7 +95,7 @@ public:
 
     // State polling (the state page).
     std::array<int32_t, kStateObjects> StateInit{};
-    std::array<TDateTime, kPolledObjects> ReadStateTime{};
+    std::array<uint32_t, kPolledObjects> ReadStateTime{};  // the program context's tick
     std::array<int32_t, kPolledObjects> ReadStateStable{};
     std::array<int32_t, kPolledObjects> ReadStateLastLevel{};
     bool ShowCfgMem = false;

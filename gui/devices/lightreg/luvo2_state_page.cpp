@@ -30,6 +30,7 @@
 #include "core/model/object.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/range_slider.h"
+#include "gui/devices/lightreg/luvo_state_bars.h"
 #include "gui/devices/lightreg/luvo2_cmd_form.h"
 #include "gui/devices/lightreg/luvo2_light_page.h"
 #include "gui/devices/lightreg/luvo2_pir_cmd_form.h"
@@ -93,17 +94,6 @@ QLabel* NewShape(QWidget* parent) {
     return shape;
 }
 
-TRangeSlider* NewLevelBar(QWidget* parent) {
-    auto* bar = new TRangeSlider(parent);
-    bar->setOrientation(Qt::Vertical);
-    bar->setRange(0, kLevelMax);
-    bar->setInvertedAppearance(true);  // position 200 - level: the top is 100 %
-    bar->SetSliderVisible(false);
-    bar->setFocusPolicy(Qt::NoFocus);
-    bar->setAttribute(Qt::WA_TransparentForMouseEvents);  // shows, never sets
-    bar->setMinimumHeight(120);
-    return bar;
-}
 
 }  // namespace
 

@@ -29,6 +29,7 @@
 #include "gui/devices/lightreg/luvo_light_page.h"
 #include "gui/devices/lightreg/luvo_pir_page.h"
 #include "gui/devices/lightreg/luvo_regli_page.h"
+#include "gui/devices/lightreg/luvo_state_page.h"
 #include "gui/setup/pamet_edit_form.h"
 
 namespace {
@@ -154,6 +155,7 @@ void TLuvoSetupForm::BuildPages() {
     PirSheet = AttachLuvoPirPage(*this);
     LightSheet = AttachLuvoLightPage(*this);
     RegliSheet = AttachLuvoRegliPage(*this, *PirSheet);
+    StateSheet = AttachLuvoStatePage(*this);
     // The pages need their room: a fixed floor below it would squeeze their groups.
     PageControl->setMinimumHeight(std::max(kPagesHeight, PageControl->minimumSizeHint().height()));
 }

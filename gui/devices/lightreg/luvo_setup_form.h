@@ -21,6 +21,7 @@ class QWidget;
 class TLuvoLightPage;
 class TLuvoPirPage;
 class TLuvoRegliPage;
+class TLuvoStatePage;
 class TSettingsDialogRegistry;
 class TTOLKElement;
 
@@ -74,6 +75,7 @@ public:
     TLuvoPirPage* PirSheet = nullptr;
     TLuvoLightPage* LightSheet = nullptr;
     TLuvoRegliPage* RegliSheet = nullptr;
+    TLuvoStatePage* StateSheet = nullptr;
 
     QGroupBox* ElementBox = nullptr;
     QLabel* ElementLabel = nullptr;

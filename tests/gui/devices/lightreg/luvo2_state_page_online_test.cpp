@@ -79,26 +79,9 @@ protected:
     // Runs the session and the dialog's 200 ms state timer until `done` (at most limitMs).
     template <typename Pred>
     bool Drive(TLuvo2SetupForm& form, Pred done, int limitMs = 30000) {
-        uint32_t last = TestCtx().clock->TickMs();
-        return t.RunUntil(
-            [&] {
-                if (t.Idle()) t.kernel->GetElementState(device.get(), true);
-                const uint32_t now = TestCtx().clock->TickMs();
-                if (TickElapsed(now, last) >= TLuvo2SetupModel::kStateTimerMs) {
-                    last = now;
-                    form.StateTimerTick();
-                }
-                return done();
-            },
-            limitMs);
+        return ServeWithStateTimer(t, *device, TLuvo2SetupModel::kStateTimerMs, [&form] { form.StateTimerTick(); }, done, limitMs);
     }
-    // Object frames the device took: index, command, data.
-    std::vector<std::string> Payloads() const {
-        std::vector<std::string> payloads;
-        for (const std::string& f : luvo.Commands())
-            if (f.substr(2, 2) == "94") payloads.push_back(f.substr(18));
-        return payloads;
-    }
+    std::vector<std::string> Payloads() const { return ObjectPayloads(luvo); }
 };
 
 TEST_F(Luvo2StatePageOnline, StatesReadAndShownThenARegulatorCommandAndTheStateAgain) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -50,6 +51,30 @@ constexpr AutoSaveModeText kAutoSaveModeTexts[] = {
 
 std::string RecentKey(size_t i) { return "RecFile" + std::to_string(i / 10) + std::to_string(i % 10); }
 
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+// The user's documents folder: $XDG_DOCUMENTS_DIR, else ~/Documents, else the home folder; empty
+// when none of them is there.
+std::string DocumentsFolder() {
+    const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+    if (documents && fs::path(documents).is_absolute() && IsFolder(documents)) return documents;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return {};
+    const std::string inHome = (fs::path(home) / "Documents").string();
+    if (IsFolder(inHome)) return inHome;
+    return IsFolder(home) ? std::string(home) : std::string();
+}
+
+// Where a dialog without a project name starts: the folder of the last project, else the
+// user's documents; never the folder the program happened to be started in.
+std::string StartFolder() {
+    const std::string last = fs::path(Ctx().recentFiles[0]).parent_path().string();
+    return IsFolder(last) ? last : DocumentsFolder();
+}
+
 // The file dialog shared by the open and save questions.
 FileDialogRequest ProjectDialogRequest(bool save, const std::string& fileName) {
     FileDialogRequest request;
@@ -59,6 +84,8 @@ FileDialogRequest ProjectDialogRequest(bool save, const std::string& fileName) {
     if (!fileName.empty()) {
         request.initialFolder = fs::path(fileName).parent_path().string();
         request.initialFile = fs::path(fileName).filename().string();
+    } else {
+        request.initialFolder = StartFolder();
     }
     request.pathMustExist = true;
     request.overwritePrompt = save;

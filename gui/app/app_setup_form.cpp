@@ -99,7 +99,7 @@ void TAppSetupForm::BuildControls() {
     PageControl->addTab(DebugPage, QStringLiteral(" Debug"));
 
     auto* buttons = new QHBoxLayout;
-    ServisBtn = new QPushButton(QStringLiteral("Servis"), this);
+    ServisBtn = new QPushButton(L("ControlTab/Level1"), this);
     ServisBtn->setObjectName("ServisBtn");
     ServisBtn->setAutoDefault(false);
     buttons->addWidget(ServisBtn);

@@ -75,6 +75,7 @@ void TComDrvSerialSetupForm::BuildControls() {
     TCPAddrEdit = new QLineEdit(RemotePanel);
     TCPPortEdit = new QLineEdit(RemotePanel);
     TCPNoteEdit = new QLineEdit(RemotePanel);
+    TCPPortEdit->installEventFilter(this);
     remote->addRow(L("CommSetup/IPAddr"), TCPAddrEdit);
     remote->addRow(L("CommSetup/IPPort"), TCPPortEdit);
     remote->addRow(L("InfoTab/ColNote"), TCPNoteEdit);
@@ -122,6 +123,7 @@ void TComDrvSerialSetupForm::BuildControls() {
     connect(AdvanceBitBtn, &QPushButton::clicked, this, [this] { AdvanceBitBtnClick(); });
     connect(AutoCFGICheckBox, &QCheckBox::toggled, this, [this] { AutoCFGICheckBoxClick(); });
     connect(TCPAddrEdit, &QLineEdit::textChanged, this, [this] { TCPAddrEditChange(); });
+    connect(TCPPortEdit, &QLineEdit::textEdited, this, [this] { portPrefilled_ = false; });
     connect(RescanButton, &QPushButton::clicked, this, [this] { RescanButtonClick(); });
     connect(RemoteScanButton, &QPushButton::clicked, this, [this] { RemoteScanButtonClick(); });
     connect(OKButton, &QPushButton::clicked, this, &TComDrvSerialSetupForm::OKButtonClick);
@@ -165,6 +167,7 @@ void TComDrvSerialSetupForm::HistorieListBoxDblClick() {
     }
     TCPAddrEdit->setText(Q(entry.address));
     TCPPortEdit->setText(Q(entry.port));
+    portPrefilled_ = false;
     TCPNoteEdit->setText(Q(entry.note));
     IpDeviceRadioButton->setChecked(true);
 }
@@ -193,7 +196,17 @@ void TComDrvSerialSetupForm::AutoCFGICheckBoxClick() {
 }
 
 void TComDrvSerialSetupForm::TCPAddrEditChange() {
-    if (TCPPortEdit->text().isEmpty()) TCPPortEdit->setText("9500");
+    if (!TCPPortEdit->text().isEmpty()) return;
+    TCPPortEdit->setText("9500");
+    portPrefilled_ = true;
+}
+
+void TComDrvSerialSetupForm::TCPPortEditEnter() {
+    if (!portPrefilled_) return;
+    // A mouse click places the cursor after the focus arrives: select once that is done.
+    QTimer::singleShot(0, TCPPortEdit, [this] {
+        if (portPrefilled_) TCPPortEdit->selectAll();
+    });
 }
 
 void TComDrvSerialSetupForm::RescanTimerTimer() {
@@ -268,6 +281,7 @@ bool TComDrvSerialSetupForm::eventFilter(QObject* watched, QEvent* event) {
         PortLabelDblClick();
         return true;
     }
+    if (watched == TCPPortEdit && event->type() == QEvent::FocusIn) TCPPortEditEnter();
     return QDialog::eventFilter(watched, event);
 }
 

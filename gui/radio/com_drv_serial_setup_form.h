@@ -84,6 +84,10 @@ private:
     void OKButtonClick();
     void AutoCFGICheckBoxClick();
     void TCPAddrEditChange();
+    // The standard port the window filled in is selected when the field is entered, so that a
+    // typed port replaces it instead of being appended to it.
+    void TCPPortEditEnter();
+    bool portPrefilled_ = false;
 };
 
 // The setup window behind the communication kernel's Setup.

@@ -164,7 +164,12 @@ void TLuvo2SettingsPage::UpdatePirProfile() {
     pirTag_ = kFilling;
     PirProfileGroup->setVisible(model_.HasFeature(lf2PIREN0));
     const uint32_t code = PirProfileCode(model_);
-    if (!ComboDroppedDown(PirProfileCombo)) PirProfileCombo->setCurrentIndex(PirProfileIndex(pirItems_, code));
+    if (!ComboDroppedDown(PirProfileCombo)) {
+        // A setting without an item of its own is shown as its number, never as an empty box.
+        const int32_t index = PirProfileIndex(pirItems_, code);
+        const uint32_t shown = index >= 0 ? pirItems_[static_cast<size_t>(index)].Code : code;
+        ComboSelectOrInsertData(PirProfileCombo, static_cast<int>(shown), QStringLiteral("(%1)").arg(code));
+    }
     for (int r = 0; r < kRegulators; ++r) {
         const auto i = static_cast<size_t>(r);
         TRegliPanel& p = Panels[i];

@@ -11,6 +11,7 @@
 #include "core/model/program_context.h"
 #include "core/platform/ini_file.h"
 #include "tests/core/app/fake_app_shell_port.h"
+#include "tests/support/env_guard.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
@@ -255,6 +256,49 @@ TEST_F(ProjectFileHandling, OpenDialogAndFileNames) {
     EXPECT_EQ(TTOLKProjectFile::ProjectFileFromPath(tmp / "none.z9c", true), "");
     EXPECT_EQ(TTOLKProjectFile::ProjectFileFromPath(tmp / "none.z9c", false), tmp / "none.z9c");
     EXPECT_EQ(TTOLKProjectFile::ProjectFileFromPath(tmp / "p.txt", false), "");
+}
+
+// Without a project name, Open and Save as start in the last project's folder, else in the
+// user's documents, else in the home folder: never in whatever folder the program was started in.
+TEST_F(ProjectFileHandling, DialogsWithoutANameStartInTheLastProjectsFolderOrTheDocuments) {
+    const std::string home = tmp / "home";
+    const std::string last = tmp / "jobs";
+    TempFolder::WriteFile(last + "/last.z9c", "x");
+    std::filesystem::create_directories(home);
+    const EnvGuard homeGuard("HOME", home.c_str());
+    const EnvGuard documentsGuard("XDG_DOCUMENTS_DIR", nullptr);
+    struct Case {
+        const char* what;
+        std::string recent;
+        bool documentsFolder;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"last project", last + "/last.z9c", true, last},
+        {"last project's folder gone", tmp / "gone/old.z9c", true, home + "/Documents"},
+        {"no last project", "", true, home + "/Documents"},
+        {"no documents folder", "", false, home},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ctx().recentFiles[0] = c.recent;
+        if (c.documentsFolder) std::filesystem::create_directories(home + "/Documents");
+        else std::filesystem::remove_all(home + "/Documents");
+        dialogs->requests.clear();
+        dialogs->answers = {std::nullopt};
+        EXPECT_EQ(TTOLKProjectFile::FileOpenQuery(""), "");
+        TTOLKProjectFile project;
+        dialogs->answers = {std::nullopt};
+        EXPECT_EQ(project.FileSaveQuery(false, true), mrCancel);
+        ASSERT_EQ(dialogs->requests.size(), 2u);
+        EXPECT_EQ(dialogs->requests[0].initialFolder, c.expected) << "open";
+        EXPECT_EQ(dialogs->requests[1].initialFolder, c.expected) << "save as";
+    }
+    const EnvGuard xdgGuard("XDG_DOCUMENTS_DIR", last.c_str());
+    Ctx().recentFiles[0].clear();
+    dialogs->answers = {std::nullopt};
+    TTOLKProjectFile::FileOpenQuery("");
+    EXPECT_EQ(dialogs->requests.back().initialFolder, last) << "the documents folder the desktop names";
 }
 
 TEST_F(ProjectFileHandling, TitleAndStatusTexts) {

@@ -69,6 +69,7 @@ protected:
 
 TEST_F(AppSetupFormTest, ServiceBoxKeywordsChangeTheWorkingCopyOnly) {
     TAppSetupForm form(nullptr, setup);
+    EXPECT_EQ(form.ServisBtn->text().toStdString(), LngText(nullptr, "ControlTab/Level1")) << "in the user's language";
     const int servicePage = form.PageControl->indexOf(form.ServicePage);
     EXPECT_FALSE(form.PageControl->isTabVisible(servicePage));
     Service(form, "d6f2");

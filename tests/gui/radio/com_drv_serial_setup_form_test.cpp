@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -99,6 +100,41 @@ TEST(ComDrvSerialSetupForm, ATypoInTheNetworkPortIsNamedAndKeepsTheWindowOpen) {
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_TRUE(TestCtx().messages->shown.empty());
+}
+
+// The standard port filled in after an address is replaced by the port the installer types, however
+// the field is entered; a port the installer set himself is edited like any text.
+TEST(ComDrvSerialSetupForm, APortTypedAfterTheAddressReplacesTheStandardOne) {
+    for (const bool byMouse : {false, true}) {
+        SCOPED_TRACE(byMouse ? "clicked into" : "tabbed into");
+        TComSetupChoice given;
+        given.history = {"TCP 10.0.0.9:9600"};
+        TComDrvSerialSetupForm form(nullptr, given);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.TCPAddrEdit->setFocus();
+        form.TCPPortEdit->clear();
+        form.TCPAddrEdit->clear();
+        QTest::keyClicks(form.TCPAddrEdit, "10.0.0.7");
+        ASSERT_EQ(form.TCPPortEdit->text(), "9500");
+        if (byMouse) QTest::mouseClick(form.TCPPortEdit, Qt::LeftButton, {}, form.TCPPortEdit->rect().center());
+        else form.TCPPortEdit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(form.TCPPortEdit, "9611");
+        EXPECT_EQ(form.TCPPortEdit->text(), "9611");
+        TComSetupChoice taken;
+        form.TakeChoice(taken);
+        EXPECT_EQ(taken.port, "9611");
+        EXPECT_EQ(taken.address, "10.0.0.7");
+
+        // Once typed, the port is the installer's: entering the field again selects nothing.
+        form.TCPAddrEdit->setFocus();
+        QTest::mouseClick(form.TCPPortEdit, Qt::LeftButton, {}, form.TCPPortEdit->rect().center());
+        QApplication::processEvents();
+        form.TCPPortEdit->end(false);
+        QTest::keyClicks(form.TCPPortEdit, "2");
+        EXPECT_EQ(form.TCPPortEdit->text(), "96112");
+    }
 }
 
 TEST(ComDrvSerialSetupForm, CollapsedWithoutHistoryAndPortBoxFollowsThePorts) {

@@ -248,4 +248,17 @@ TEST_F(ShutterTest, EveryBuiltInShutterRowMakesItsClass) {
     TTOLKInitElement::ClearInitElements();
 }
 
+// Every action code a shutter link can hold ($30..$3E, the two unnamed ones included) is named in
+// the links grid of both shutter families.
+TEST_F(ShutterLinkText, EveryActionCodeHasItsText) {
+    for (uint8_t code = 0x30; code <= 0x3E; ++code) {
+        for (const bool drive : {true, false}) {
+            const std::string text = drive ? Text(*roll, rollRec, {code, 0x09, 0, 0, 0, 0, 0, 0})
+                                           : Text(*design, designRec, {code, 0x09, 0, 0, 0, 0, 0, 0});
+            EXPECT_FALSE(text.empty()) << std::hex << int(code);
+            EXPECT_EQ(text.find('?'), std::string::npos) << std::hex << int(code) << ": " << text;
+        }
+    }
+}
+
 }  // namespace

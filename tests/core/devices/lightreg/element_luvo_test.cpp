@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/devices/lightreg/luvo2_sens_model.h"
+#include "core/devices/lightreg/luvo_regli_sens_model.h"
+#include "core/devices/lightreg/luvo_sens_model.h"
+#include "core/devices/lightreg/regli_sens_model.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"
@@ -409,6 +413,27 @@ TEST_F(LuvoTransmitter, TextsOfTheLinkAndOfTheInput) {
     rec->Data()[8] = 0xEE;
     luvo->DejSnimac(rec, pir, nullptr, text);
     EXPECT_TRUE(text.ends_with(" -> ?")) << text << ": a function without a name";
+}
+
+// Every function the motion and regulator link editors of both sensor generations can write is
+// named in the links grid: no "?" and no missing text.
+TEST_F(LuvoTransmitter, EveryFunctionTheLinkEditorsWriteHasItsName) {
+    ASSERT_NE(rec, nullptr);
+    std::vector<int32_t> codes;
+    for (const TSensSet& row : TLuvoSensModel::Actions()) codes.push_back(row.FNC);
+    for (const TSensSet& row : TLuvo2SensModel::Actions()) codes.push_back(row.FNC);
+    for (const TSensSet& row : TLuvoRegliSensModel::Actions()) codes.push_back(row.FNC);
+    for (const TSensSet& row : TLuvo2RegliSensModel::Actions()) codes.push_back(row.FNC);
+    ASSERT_FALSE(codes.empty());
+    for (const int32_t code : codes) {
+        rec->Data()[8] = static_cast<uint8_t>(code);
+        std::string text;
+        luvo->DejSnimac(rec, pir, nullptr, text);
+        const std::string function = text.substr(text.find(" -> ") + 4);
+        EXPECT_NE(function, "?") << "function " << std::hex << code;
+        EXPECT_EQ(function.find("???"), std::string::npos) << "function " << std::hex << code;
+        EXPECT_FALSE(function.empty()) << "function " << std::hex << code;
+    }
 }
 
 }  // namespace

@@ -183,6 +183,30 @@ TEST_F(RelaySetupFormTest, DevicePageLoadsAndWritesTheBaseBytes) {
     EXPECT_EQ(e->MemBase.State, msChange);
 }
 
+// A search mode without an item of its own (bits 7-6 of the mode byte clear) is shown as its number
+// and written back unchanged; choosing an item replaces it.
+TEST_F(RelaySetupFormTest, SearchModeWithoutAnItemShowsItsNumber) {
+    auto e = Device({{1, 0x80}});
+    e->MemBase.Mem[27] = 0x05;
+    TRelaySetupForm form(nullptr, *e, false, 0);
+    Show(form);
+    TActorDevicePageBox& page = *form.DevicePage;
+    EXPECT_EQ(page.SearchCombo->currentText(), "(0)");
+    page.ManControlBox->click();
+    form.OKButton->click();
+    EXPECT_EQ(e->MemBase.Mem[27] & 0xC0, 0x00) << "the mode the device keeps";
+
+    auto chosen = Device({{1, 0x80}});
+    chosen->MemBase.Mem[27] = 0x05;
+    TRelaySetupForm again(nullptr, *chosen, false, 0);
+    Show(again);
+    TActorDevicePageBox& box = *again.DevicePage;
+    box.SearchCombo->setCurrentIndex(1);
+    emit box.SearchCombo->activated(1);
+    again.OKButton->click();
+    EXPECT_EQ(chosen->MemBase.Mem[27] & 0xC0, 0x80) << "item 1 is mode 2";
+}
+
 // The device and channel names hold what their slots keep, whatever their characters: a label
 // in the system's code page takes a byte a character, however long its UTF-8 form is.
 TEST_F(RelaySetupFormTest, NamesHoldWhatTheirSlotsKeep) {

@@ -217,6 +217,23 @@ TEST_F(Luvo2SettingsPageTest, OpeningOnARegulatorNotInUseShowsTheLastInUse) {
     EXPECT_EQ(empty.PageControl->currentWidget(), empty.SettingsPage);
 }
 
+// A PIR setting no profile item stands for (switch on only with the trimmers) is shown as its
+// number, not as an empty box; the items still choose their settings.
+TEST_F(Luvo2SettingsPageTest, PirSettingWithoutAProfileShowsItsNumber) {
+    auto device = Device(2);
+    device->ObjectOfIndex(0)->MemConfig[1] = 0x80;
+    device->ObjectOfIndex(0)->MemConfig[2] = 0x10;
+    TLuvo2SetupForm form(nullptr, *device, false, 6);
+    form.show();
+    TLuvo2SettingsPage& page = *form.ProfileSheet;
+    const QString text = page.PirProfileCombo->currentText();
+    EXPECT_TRUE(text.startsWith('(') && text.endsWith(')')) << text.toStdString();
+    EXPECT_EQ(page.PirProfileCombo->findText(text), page.PirProfileCombo->currentIndex());
+    Pick(page.PirProfileCombo, 0x4300);
+    EXPECT_EQ(page.PirProfileCombo->currentText(), "switch on only, state sent, time and light as set")
+        << "the items keep their settings beside the shown number";
+}
+
 TEST_F(Luvo2SettingsPageTest, PirProfileAndPirControlChoices) {
     auto device = Device(2);
     TLuvo2SetupForm form(nullptr, *device, false, 6);

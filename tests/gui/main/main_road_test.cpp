@@ -581,9 +581,9 @@ TEST_F(MainRoad, FindWaitsForTheDevicesBeingRead) {
 }
 
 // The transceiver goes away while Read all runs: one message says so and how many devices are
-// left, the toolbar offers Connect again, and once the transceiver is back Connect and Read all
-// finish the work without restarting the program.
-TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectGoesOn) {
+// left, the status bar keeps it, and the toolbar offers Connect again. (That Connect reopens the
+// port and the work goes on is shown on the kernels' own clock, in TransceiverUnplug.)
+TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectIsOffered) {
     const std::string file = SimInstallationsDir() + "/small_flat.txt";
     StartInstallation(file, false);
     const std::set<int32_t> direct = {0x2F0012, 0x230005, 0x3A0001};
@@ -628,20 +628,6 @@ TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectGoesOn) {
     EXPECT_EQ(form->StatusPanels()->PanelText(3).toStdString(), said) << "the status bar keeps the loss";
     ASSERT_TRUE(RunUntil([&] { return Action(*form, "ToolConnect")->isEnabled(); }));
 
-    StartInstallation(file, false, port);
-    Action(*form, "ToolConnect")->trigger();
-    ASSERT_TRUE(RunUntil([&] { return form->Core()->RFInterfaceReady; }, 15000)) << "Connect reopens the same port";
-    EXPECT_EQ(form->StatusPanels()->PanelText(3).toStdString(), "") << "the failure said before is over";
-    ReadAll(*form);
-    ASSERT_TRUE(SessionIdle(*form, 60000)) << "read all ends";
-    for (int32_t id : direct) {
-        TTOLKElement* e = ProjectDevice(id);
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(MemoryDifferences(*sim, *e), std::vector<std::string>{}) << ElementIdText(id);
-    }
-    EXPECT_TRUE(RunUntil(
-        [&] { return form->StatusPanels()->PanelText(3).toStdString() == "Read all: devices read 3, failed 0"; }, 10000))
-        << form->StatusPanels()->PanelText(3).toStdString();
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -227,7 +228,13 @@ void TDimmSetup2Form::ShowPages() {
     layout()->activate();
     // The lamp panel lays its cells out by its width, known once the layout placed it.
     if (dali) DaliPage->ShowTab();
-    resize(size().expandedTo(sizeHint()));
+    // Never past the screen, where OK and Cancel could not be reached.
+    QSize wanted = size().expandedTo(sizeHint());
+    if (const QScreen* shown = screen()) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        wanted = wanted.boundedTo(shown->availableGeometry().size() - frame);
+    }
+    resize(wanted);
 }
 
 void TDimmSetup2Form::AdvanceBitBtnClick() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -224,4 +225,17 @@ void TLinkEditorForm::OKButtonClick() {
         LinkEditorApply(TxRec, SensObj, [this] { return ReadTypedValues(); }, [this](uint8_t* d) { WriteFamilyBytes(d); });
     if (r == TLinkApplyResult::Applied) accept();
     else ApplyFailed();
+}
+
+void TLinkEditorForm::ShowActionChoice(QButtonGroup* buttons, int id) {
+    if (id >= 0) {
+        if (QAbstractButton* item = buttons->button(id)) item->setChecked(true);
+        return;
+    }
+    QAbstractButton* checked = buttons->checkedButton();
+    if (!checked) return;
+    // A radio group can be emptied only with exclusivity off for a moment.
+    buttons->setExclusive(false);
+    checked->setChecked(false);
+    buttons->setExclusive(true);
 }

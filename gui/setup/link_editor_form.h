@@ -70,6 +70,8 @@ protected:
     void CreateActionImages(QGroupBox* actionGroup);
     // The action radio buttons in the group, direct children of it (the action icons find them
     // there), one id each in the button group.
+    // Checks the action button of `id`; with no action (id < 0) leaves none of them checked.
+    static void ShowActionChoice(QButtonGroup* buttons, int id);
     static void BuildActionItems(QGroupBox* group, QButtonGroup* buttons, std::span<QRadioButton*> items,
                                  int minWidth);
     // The action group (named "ActionGroup") with its items in a new button group.

@@ -282,14 +282,7 @@ void TDimmSensForm::FromModel() {
     FlagsToBoxes(m.Flags);
     for (size_t i = 0; i < CurDimmBox.size(); ++i) ShowBox(CurDimmBox[i], m.Outputs[i]);
     for (size_t i = 0; i < ActionItems.size(); ++i) ActionItems[i]->setEnabled(m.ItemEnabled[i]);
-    if (m.Selected >= 0) {
-        if (QAbstractButton* item = ActionButtons->button(m.Selected)) item->setChecked(true);
-    } else if (QAbstractButton* checked = ActionButtons->checkedButton()) {
-        // A radio group can be emptied only with exclusivity off for a moment.
-        ActionButtons->setExclusive(false);
-        checked->setChecked(false);
-        ActionButtons->setExclusive(true);
-    }
+    ShowActionChoice(ActionButtons, m.Selected);
 
     const auto showEdit = [this](const TDimmSensModel::TEditView& v, QLabel* label, QLineEdit* edit,
                                  QToolButton* up, QToolButton* down) {

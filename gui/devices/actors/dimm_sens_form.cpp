@@ -139,13 +139,7 @@ void TDimmSens2Form::FromModel() {
     for (size_t i = 0; i < CurDimmBox.size(); ++i) ShowBox(CurDimmBox[i], model_.Outputs[i]);
     for (int i = 0; i < kDimm2ListItems; ++i)
         ActionItems[static_cast<size_t>(i)]->setEnabled(model_.ItemEnabled[static_cast<size_t>(i)]);
-    if (model_.Selected >= 0) {
-        if (QAbstractButton* item = ActionButtons->button(model_.Selected)) item->setChecked(true);
-    } else if (QAbstractButton* checked = ActionButtons->checkedButton()) {
-        ActionButtons->setExclusive(false);
-        checked->setChecked(false);
-        ActionButtons->setExclusive(true);
-    }
+    ShowActionChoice(ActionButtons, model_.Selected);
     OKButton->setEnabled(model_.OKEnabled);
     filling_ = wasFilling;
 }

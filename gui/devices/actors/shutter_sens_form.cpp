@@ -260,14 +260,7 @@ void TRollSensForm::FromModel() {
     for (size_t i = 0; i < CurReleBox.size(); ++i) ShowBox(CurReleBox[i], model_.Outputs[i]);
     for (int i = 0; i < TRollSensModel::kItems; ++i)
         ActionItems[static_cast<size_t>(i)]->setEnabled(model_.ItemEnabled[static_cast<size_t>(i)]);
-    if (model_.Selected >= 0) {
-        if (QAbstractButton* item = ActionButtons->button(model_.Selected)) item->setChecked(true);
-    } else if (QAbstractButton* checked = ActionButtons->checkedButton()) {
-        // A radio group can be emptied only with exclusivity off for a moment.
-        ActionButtons->setExclusive(false);
-        checked->setChecked(false);
-        ActionButtons->setExclusive(true);
-    }
+    ShowActionChoice(ActionButtons, model_.Selected);
     ShowTabs();
     TimeGroup->setVisible(model_.TimeGroupVisible);
     OpenGroup->setVisible(model_.OpenGroupVisible);

@@ -244,14 +244,7 @@ void TValveSensForm::FromModel() {
     for (size_t i = 0; i < CurReleBox.size(); ++i) ShowBox(CurReleBox[i], m.Outputs[i]);
     for (int i = 0; i < TValveSensModel::kItems; ++i)
         ActionItems[static_cast<size_t>(i)]->setEnabled(m.ItemEnabled[static_cast<size_t>(i)]);
-    if (m.Selected >= 0) {
-        if (QAbstractButton* item = ActionButtons->button(m.Selected)) item->setChecked(true);
-    } else if (QAbstractButton* checked = ActionButtons->checkedButton()) {
-        // A radio group can be emptied only with exclusivity off for a moment.
-        ActionButtons->setExclusive(false);
-        checked->setChecked(false);
-        ActionButtons->setExclusive(true);
-    }
+    ShowActionChoice(ActionButtons, m.Selected);
 
     LevelCaption->setText(Text(m.LevelCaptionKey));
     Level1TrackBar->setValue(m.LevelBarPosition);

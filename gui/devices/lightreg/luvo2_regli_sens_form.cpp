@@ -533,14 +533,7 @@ void TLuvo2RegliSensForm::FromModel() {
     const TLuvo2RegliSensModel& m = model_;
     for (size_t i = 0; i < CurReleBox.size(); ++i) ShowBox(CurReleBox[i], m.Outputs[i]);
     for (size_t i = 0; i < ActionItems.size(); ++i) ActionItems[i]->setEnabled(m.ItemEnabled[i]);
-    if (m.Selected >= 0) {
-        ActionButtons->button(m.Selected)->setChecked(true);
-    } else if (QAbstractButton* checked = ActionButtons->checkedButton()) {
-        // A radio group can be emptied only with exclusivity off for a moment.
-        ActionButtons->setExclusive(false);
-        checked->setChecked(false);
-        ActionButtons->setExclusive(true);
-    }
+    ShowActionChoice(ActionButtons, m.Selected);
 
     ShowModeGroup(OnControls, m.On);
     ShowModeGroup(OffControls, m.Off);

@@ -191,13 +191,7 @@ void TLuvo2SensForm::FromModel() {
     const TLuvo2SensModel& m = model_;
     ShowBox(CurReleBox[0], m.Output);
     for (size_t i = 0; i < ActionItems.size(); ++i) ActionItems[i]->setEnabled(m.ItemEnabled[i]);
-    if (m.Selected >= 0) {
-        ActionButtons->button(m.Selected)->setChecked(true);
-    } else if (QAbstractButton* checked = ActionButtons->checkedButton()) {
-        ActionButtons->setExclusive(false);
-        checked->setChecked(false);
-        ActionButtons->setExclusive(true);
-    }
+    ShowActionChoice(ActionButtons, m.Selected);
 
     TimeLabel->setText(Text(m.TimeCaptionKey));
     LedTimeCombo->setVisible(m.LedVisible);

@@ -191,14 +191,7 @@ void TLuvoSensForm::FromModel() {
     const TLuvoSensModel& m = model_;
     ShowBox(CurReleBox[0], m.Output);
     for (size_t i = 0; i < ActionItems.size(); ++i) ActionItems[i]->setEnabled(m.ItemEnabled[i]);
-    if (m.Selected >= 0) {
-        ActionButtons->button(m.Selected)->setChecked(true);
-    } else if (QAbstractButton* checked = ActionButtons->checkedButton()) {
-        // A radio group can be emptied only with exclusivity off for a moment.
-        ActionButtons->setExclusive(false);
-        checked->setChecked(false);
-        ActionButtons->setExclusive(true);
-    }
+    ShowActionChoice(ActionButtons, m.Selected);
 
     TimeLabel->setText(Text(m.TimeCaptionKey));
     for (QWidget* w : {static_cast<QWidget*>(TimeLabel), static_cast<QWidget*>(TimeEdit),

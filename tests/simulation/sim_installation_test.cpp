@@ -95,6 +95,10 @@ TEST(SimInstallation, EveryCommandAnswersOneLineAndABadOneAnError) {
         {"silent xyz", "error: \"xyz\" is no device ID (six hexadecimal digits, as list shows them)"},
         {"silent 3A0001", "ok: 3A0001 is silent"},
         {"answer 3A0001", "ok: 3A0001 answers again"},
+        {"lightfault 3A0001", "error: 3A0001 has no light sensor"},
+        {"lightok 400001", "error: 400001 has no light sensor"},
+        {"lightfault 999999", "error: no device 999999 in the installation"},
+        {"lightfault", "error: usage: lightfault ID  (a presence and light regulator's light sensor fails)"},
         {"list now", "error: usage: list  (the devices)"},
     };
     for (const Case& c : cases) {
@@ -113,8 +117,8 @@ TEST(SimInstallation, HelpAndListShowOneIndentedLineEach) {
     Engine e;
     ASSERT_NE(e.sim, nullptr);
     const std::vector<std::string> help = e.Run("help");
-    ASSERT_EQ(help.size(), 11u);
-    EXPECT_EQ(help[0], "ok: 10 commands");
+    ASSERT_EQ(help.size(), 13u);
+    EXPECT_EQ(help[0], "ok: 12 commands");
     EXPECT_EQ(help[3], "  press ID [CODE]  (a push button; CODE two hex digits, 18 by default)");
     e.Run("silent 2F0012");
     const std::vector<std::string> list = e.Run("list");

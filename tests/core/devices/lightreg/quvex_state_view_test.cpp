@@ -28,15 +28,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Colour = TLuvo2StateColour;
 
-Bytes F24(double v) {
-    const uint32_t f = FloatToFloat24(v);
-    return {static_cast<uint8_t>(f >> 16), static_cast<uint8_t>(f >> 8), static_cast<uint8_t>(f)};
-}
-
 // Status byte, the illuminance, one byte more.
 Bytes LightState(uint8_t status, double lux) {
     Bytes s{status};
-    for (uint8_t b : F24(lux)) s.push_back(b);
+    for (uint8_t b : Float24Bytes(lux)) s.push_back(b);
     s.push_back(0);
     return s;
 }

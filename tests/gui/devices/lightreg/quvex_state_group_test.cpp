@@ -36,8 +36,10 @@ using Bytes = std::vector<uint8_t>;
 QString L(const char* key) { return QString::fromStdString(LngText(nullptr, key)); }
 
 Bytes LightState(uint8_t status, double lux) {
-    const uint32_t f = FloatToFloat24(lux);
-    return {status, static_cast<uint8_t>(f >> 16), static_cast<uint8_t>(f >> 8), static_cast<uint8_t>(f), 0};
+    Bytes s{status};
+    for (uint8_t b : Float24Bytes(lux)) s.push_back(b);
+    s.push_back(0);
+    return s;
 }
 
 class QuvexStateGroupTest : public ::testing::Test {

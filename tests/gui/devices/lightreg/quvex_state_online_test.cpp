@@ -38,11 +38,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int32_t kQuvexId = 0x1C0011;
 
-Bytes F24(double v) {
-    const uint32_t f = FloatToFloat24(v);
-    return {static_cast<uint8_t>(f >> 16), static_cast<uint8_t>(f >> 8), static_cast<uint8_t>(f)};
-}
-
 class QuvexStateOnline : public ::testing::Test {
 protected:
     SessionRig t;
@@ -72,7 +67,7 @@ protected:
         sim = std::make_unique<SimLuvo2Device>(*device);
         sim->SetState(0, {0x08, 0x08, 10, 169, 0, 42});
         Bytes light{0x70};
-        for (const Bytes& part : {F24(388), Bytes{0}, F24(250), F24(300), F24(280)})
+        for (const Bytes& part : {Float24Bytes(388), Bytes{0}, Float24Bytes(250), Float24Bytes(300), Float24Bytes(280)})
             light.insert(light.end(), part.begin(), part.end());
         sim->SetState(1, light);
         for (uint8_t i : {2, 3}) sim->SetState(i, {0x06, 120, 40, 0, 21, 0, 0x43, 0x16, 0x00, 169, 0, 0});

@@ -50,8 +50,11 @@ void TQuvexStateGroup::BuildPir() {
     PirBox = new QGroupBox(this);
     PirBox->setMinimumWidth(kBoxWidth);
     auto* pir = new QVBoxLayout(PirBox);
+    // Until the device reports its PIR state the marks say they do not know.
     PirMark = NewStateMark(PirBox, kMarkHeight);
+    PirMark->setText(QStringLiteral("?"));
     PirLightMark = NewStateMark(PirBox, kMarkHeight);
+    PirLightMark->setText(QStringLiteral("?"));
     pir->addWidget(PirMark);
     pir->addWidget(PirLightMark);
     for (QLabel*& label : PirErrLabels) {

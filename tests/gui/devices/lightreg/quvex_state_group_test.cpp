@@ -134,6 +134,20 @@ TEST_F(QuvexStateGroupTest, StatesShowOnTheTimerAndFollowTheDevice) {
     EXPECT_TRUE(state.LightTrack->isVisible());
 }
 
+TEST_F(QuvexStateGroupTest, WithoutStatesTheGroupSaysItDoesNotKnow) {
+    auto device = Device();
+    device->ObjectOfIndex(0)->MemState = {0x08};
+    device->ObjectOfIndex(1)->MemState = {0x70, 0, 0, 0};
+    TQuvexSetupForm form(nullptr, *device, true, 0);
+    form.show();
+    TQuvexStateGroup& state = *form.StatePart;
+    EXPECT_EQ(state.PirMark->text(), "?");
+    EXPECT_EQ(state.PirLightMark->text(), "?");
+    EXPECT_EQ(state.LightValueLabel->text(), "?");
+    EXPECT_FALSE(state.PirTimerBar->isVisible());
+    EXPECT_FALSE(state.LightSensorLabel->isVisible());
+}
+
 TEST_F(QuvexStateGroupTest, IdentificationQueuesOnTheFirstRegulator) {
     auto device = Device();
     TQuvexSetupForm form(nullptr, *device, true, 0);

@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,6 +39,7 @@
 #include "gui/devices/gateways/pcb_xml_export_page.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/core/devices/gateways/gatix_project_devices.h"
+#include "tests/gui/devices/gateways/pcb_form_steps.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/source_paths.h"
@@ -90,9 +90,7 @@ protected:
     }
     template <class Page>
     static Page& PageOf(TPCBSetupForm& form) {
-        for (TPCBSetupPage* page : form.Pages())
-            if (auto* found = dynamic_cast<Page*>(page)) return *found;
-        throw std::runtime_error("no such page");
+        return PcbPageOf<Page>(form);
     }
     // The titles of the tabs shown.
     static std::vector<std::string> Tabs(const TPCBSetupForm& form) {

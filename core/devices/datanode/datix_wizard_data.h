@@ -6,6 +6,7 @@
 #include "core/devices/datanode/datix_obj_cfg.h"
 #include "core/model/cfg_record.h"
 
+class TDatixSetupState;
 class TTOLKElement;
 
 // What the preset wizard works on: the setup dialog's copies of the node. The data blocks are
@@ -22,3 +23,10 @@ struct TDatixWizardData {
     int32_t ObjRelayCount = 0;
     TDatixCapacities Caps;
 };
+
+// The wizard's data for the setup dialog's state: its record list, a copy of its data blocks,
+// its counts and capacities.
+TDatixWizardData DatixWizardDataOf(TDatixSetupState& state, TTOLKElement& element);
+// Takes back what the wizard applied: configuration bytes 1 to 29 of every block (the object
+// type in byte 0 stays), and marks the data channels and the record list changed.
+void DatixTakeWizardData(TDatixSetupState& state, const TDatixWizardData& data);

@@ -26,7 +26,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 void Say(const std::string& text) { Ctx().messagePort().ShowMessage(MessageRequestFromFlags(text, "", MB_OK)); }
 
 constexpr int kKeyRole = Qt::UserRole;
-constexpr int kListRows = 8;
+constexpr int kPresetRows = 5;
+constexpr int kPartRows = 8;
 
 }  // namespace
 
@@ -52,7 +53,7 @@ void TDatixWizardForm::BuildControls() {
     auto* wizards = new QVBoxLayout(WizardsGroup);
     WizardsList = new QListWidget(WizardsGroup);
     WizardsList->setMinimumWidth(WizardsList->fontMetrics().averageCharWidth() * 60);
-    WizardsList->setMinimumHeight(WizardsList->fontMetrics().height() * kListRows / 2);
+    WizardsList->setMinimumHeight(WizardsList->fontMetrics().lineSpacing() * kPresetRows);
     CreateNewWizardBtn = new QPushButton(WizardsGroup);
     wizards->addWidget(WizardsList, 1);
     wizards->addWidget(CreateNewWizardBtn, 0, Qt::AlignLeft);
@@ -61,7 +62,7 @@ void TDatixWizardForm::BuildControls() {
     WizardDataGroup = new QGroupBox(this);
     auto* parts = new QVBoxLayout(WizardDataGroup);
     WizardDataList = new QListWidget(WizardDataGroup);
-    WizardDataList->setMinimumHeight(WizardDataList->fontMetrics().height() * kListRows);
+    WizardDataList->setMinimumHeight(WizardDataList->fontMetrics().lineSpacing() * kPartRows);
     auto* select = new QHBoxLayout();
     SelectAllBtn = new QPushButton(WizardDataGroup);
     UnselectAllBtn = new QPushButton(WizardDataGroup);

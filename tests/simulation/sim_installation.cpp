@@ -130,21 +130,13 @@ void GiveLightRegulatorStates(std::vector<SimDeviceObjects::Object>& objects) {
 // controller behind its regulators, the object after them (index 6 on the rows that have one); the
 // row types it like the rest, so the simulator gives it the controller's type and configuration:
 // present and active, one DALI channel, active, power-on as the gear's own (the simulator's
-// choice). The configuration memory reports the DALI driver version that scans lamps; the driver
-// itself, behind every DALI object, answers the scan with its gear's lamp errors.
-void GiveLuvo2DaliController(TTOLKElement& element, SimRadioDevice& radio, std::vector<SimDeviceObjects::Object>& objects) {
+// choice). The driver behind it, as behind every DALI object, gives it its lamp-error state bytes
+// and answers the lamp-error scan.
+void GiveLuvo2DaliController(TTOLKElement& element, std::vector<SimDeviceObjects::Object>& objects) {
     constexpr size_t kController = 6;
     element.GetFWParams(true);
     if (objects.size() <= kController || (Luvo2Features(&element, lf2DALIAC) & lf2DALIAC) == 0) return;
     objects[kController].config = {8, 0x80, 0x00, 0x00, 0xFF, 0xC1, 0x01, 0x01, 0x00, 0x00};
-    const std::optional<SimMemory>& held = radio.memory.mems[kMemConfig];
-    std::vector<uint8_t> cfg = held ? held->bytes : std::vector<uint8_t>{};
-    if (cfg.size() < 4) cfg.resize(4, 0);
-    if (cfg[2] == 0 && cfg[3] == 0) {
-        cfg[2] = 0x06;
-        cfg[3] = 0x05;
-    }
-    radio.memory.Set(kMemConfig, std::move(cfg), held ? held->blockCode : uint8_t{3});
 }
 
 // A device's DALI object: the first object whose configuration types it as the controller.
@@ -341,7 +333,7 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                         object.dimmer = true;
                         if (object.state.size() < 5) object.state.resize(5, 0);
                     }
-            if (d.classType == ectLuvo2) GiveLuvo2DaliController(*element, *radio, device->objects->objects);
+            if (d.classType == ectLuvo2) GiveLuvo2DaliController(*element, device->objects->objects);
             if (d.classType == ectLuvo2 || d.classType == ectLuvo || d.classType == ectQuvex)
                 GiveLightRegulatorStates(device->objects->objects);
             if (d.classType == ectLuvo) GiveLuvoFirstGeneration(*radio, device->objects->objects);

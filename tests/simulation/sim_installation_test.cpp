@@ -252,12 +252,9 @@ namespace {
 // its first channel, gear on the groups of its channels and a configuration memory the older DALI
 // dialog reads: version, channel flags and group addresses.
 TEST(SimInstallation, ARegulatorWithDaliOutputHasItsControllerBehindTheRegulators) {
-    Engine e("9E0101 Luvo2 direct\n");
-    const std::vector<uint8_t> cfg = e.sim->Memory(0x9E0101, 1);
-    ASSERT_GE(cfg.size(), 4u);
-    EXPECT_EQ(cfg[2] << 8 | cfg[3], 0x0605) << "a DALI driver that scans lamps";
+    Engine e("9E0100 Luvo2 direct\n");
     // The object memory: a size byte per object, then per object its length byte and bytes.
-    const std::vector<uint8_t> memory = e.sim->Memory(0x9E0101, 2);
+    const std::vector<uint8_t> memory = e.sim->Memory(0x9E0100, 2);
     constexpr size_t kObjects = 7;
     ASSERT_GT(memory.size(), kObjects);
     std::vector<uint8_t> types;

@@ -151,7 +151,9 @@ TEST_F(Luvo2DaliTest, CancelRestoresServiceEditsAndOkKeepsThem) {
     for (const bool ok : {false, true}) {
         auto device = DaliDevice();
         TLuvo2SetupForm form(nullptr, *device, false, kSettingsPage);
+        form.show();
         form.SetAdvanced(true);
+        if (!ok) CheckPicture(form, "luvo2_dali_service.png");
         form.DaliAcPage->Groups->DaliACcfgDevGroupBox[7]->click();
         ASSERT_EQ(AcCfg(*device)[2], 0x85);
         if (ok) {

@@ -104,6 +104,15 @@ QLabel* NewLabel(QWidget* parent, const char* name) {
     return label;
 }
 
+// A row of the grid: the caption `name` + "Label" and the combo `name` + "Combo" beside it.
+void ComboRow(QGridLayout& grid, int row, const std::string& name, QLabel*& label, QComboBox*& combo) {
+    QWidget* parent = grid.parentWidget();
+    label = NewLabel(parent, (name + "Label").c_str());
+    combo = NewCombo(parent, (name + "Combo").c_str());
+    grid.addWidget(label, row, 0);
+    grid.addWidget(combo, row, 1, Qt::AlignLeft);
+}
+
 }  // namespace
 
 TDaliAcCfgGroups::TDaliAcCfgGroups(QWidget* parent, const std::function<void(QObject* sender)>& clicked) {
@@ -124,14 +133,8 @@ void TDaliAcCfgGroups::BuildDevGroup(QWidget* parent) {
     DaliACcfgDevGroupsLabel = NewLabel(DaliACcfgGroup, "DaliACcfgDevGroupsLabel");
     grid->addWidget(DaliACcfgDevGroupsLabel, 0, 0);
     grid->addLayout(BitRow(DaliACcfgGroup, "DaliACcfgDevGroupBox", QString(), DaliACcfgDevGroupBox), 0, 1);
-    DaliACcfgDevOpModeLabel = NewLabel(DaliACcfgGroup, "DaliACcfgDevOpModeLabel");
-    grid->addWidget(DaliACcfgDevOpModeLabel, 1, 0);
-    DaliACcfgDevOpModeCombo = NewCombo(DaliACcfgGroup, "DaliACcfgDevOpModeCombo");
-    grid->addWidget(DaliACcfgDevOpModeCombo, 1, 1, Qt::AlignLeft);
-    DaliACcfgDevShortAddrLabel = NewLabel(DaliACcfgGroup, "DaliACcfgDevShortAddrLabel");
-    grid->addWidget(DaliACcfgDevShortAddrLabel, 2, 0);
-    DaliACcfgDevShortAddrCombo = NewCombo(DaliACcfgGroup, "DaliACcfgDevShortAddrCombo");
-    grid->addWidget(DaliACcfgDevShortAddrCombo, 2, 1, Qt::AlignLeft);
+    ComboRow(*grid, 1, "DaliACcfgDevOpMode", DaliACcfgDevOpModeLabel, DaliACcfgDevOpModeCombo);
+    ComboRow(*grid, 2, "DaliACcfgDevShortAddr", DaliACcfgDevShortAddrLabel, DaliACcfgDevShortAddrCombo);
     auto* flags = new QHBoxLayout;
     DaliACcfgACPresentBox = NewBox(DaliACcfgGroup, "DaliACcfgACPresentBox", QString(), 0x80);
     DaliACcfgACActiveBox = NewBox(DaliACcfgGroup, "DaliACcfgACActiveBox", QString(), 0x40);
@@ -152,14 +155,8 @@ void TDaliAcCfgGroups::BuildDDGroup(QWidget* parent) {
     grid->addLayout(BitRow(DaliACcfgDDGroup, "DaliACcfgDDActiveBox", QStringLiteral("AC"), DaliACcfgDDActiveBox), 0, 1);
     DaliACcfgDDnoDimmLabel = NewLabel(DaliACcfgDDGroup, "DaliACcfgDDnoDimmLabel");
     grid->addWidget(DaliACcfgDDnoDimmLabel, 1, 0, 1, 2);
-    DaliACcfgDDRepArcLabel = NewLabel(DaliACcfgDDGroup, "DaliACcfgDDRepArcLabel");
-    grid->addWidget(DaliACcfgDDRepArcLabel, 2, 0);
-    DaliACcfgDDRepArcCombo = NewCombo(DaliACcfgDDGroup, "DaliACcfgDDRepArcCombo");
-    grid->addWidget(DaliACcfgDDRepArcCombo, 2, 1, Qt::AlignLeft);
-    DaliACcfgDDMapLabel = NewLabel(DaliACcfgDDGroup, "DaliACcfgDDMapLabel");
-    grid->addWidget(DaliACcfgDDMapLabel, 3, 0);
-    DaliACcfgDDMapCombo = NewCombo(DaliACcfgDDGroup, "DaliACcfgDDMapCombo");
-    grid->addWidget(DaliACcfgDDMapCombo, 3, 1, Qt::AlignLeft);
+    ComboRow(*grid, 2, "DaliACcfgDDRepArc", DaliACcfgDDRepArcLabel, DaliACcfgDDRepArcCombo);
+    ComboRow(*grid, 3, "DaliACcfgDDMap", DaliACcfgDDMapLabel, DaliACcfgDDMapCombo);
 }
 
 void TDaliAcCfgGroups::FillTexts(const LanguageDocument* lng) {

@@ -253,6 +253,13 @@ namespace {
 // dialog reads: version, channel flags and group addresses.
 TEST(SimInstallation, ARegulatorWithDaliOutputHasItsControllerBehindTheRegulators) {
     Engine e("9E0100 Luvo2 direct\n");
+    // The configuration memory's first record is the DALI driver's, with the version that scans lamps.
+    const std::vector<uint8_t> cfg = e.sim->Memory(0x9E0100, 1);
+    ASSERT_GT(cfg.size(), 0x20u);
+    EXPECT_EQ(cfg[0], 0x20);
+    EXPECT_EQ(cfg[1], 4);
+    EXPECT_EQ(cfg[2] << 8 | cfg[3], 0x0605);
+    EXPECT_EQ(cfg[0x20], 0) << "the chain ends after it";
     // The object memory: a size byte per object, then per object its length byte and bytes.
     const std::vector<uint8_t> memory = e.sim->Memory(0x9E0100, 2);
     constexpr size_t kObjects = 7;

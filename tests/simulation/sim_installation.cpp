@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/app/init_element.h"
+#include "core/devices/lightreg/luvo2_features.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
 #include "core/model/memory_image.h"
@@ -123,6 +124,28 @@ void GiveLightRegulatorStates(std::vector<SimDeviceObjects::Object>& objects) {
         object.state = std::move(state);
         object.keepsState = true;
     }
+}
+
+// A second-generation regulator with DALI output (feature DALIAC) drives its DALI gear through a
+// controller behind its regulators, the object after them (index 6 on the rows that have one); the
+// row types it like the rest, so the simulator gives it the controller's type and configuration:
+// present and active, one DALI channel, active, power-on as the gear's own. Its configuration
+// memory, a chain of records, starts with the DALI driver's record (length 0x20, type 4, the
+// driver version 0x0605 that scans lamps, one DALI channel) when the row leaves it empty (the
+// simulator's choices). The driver behind the controller, as behind every DALI object, gives it
+// its lamp-error state bytes and answers the lamp-error scan.
+void GiveLuvo2DaliController(TTOLKElement& element, SimRadioDevice& radio, std::vector<SimDeviceObjects::Object>& objects) {
+    constexpr size_t kController = 6;
+    constexpr size_t kDriverRecord = 0x20;
+    element.GetFWParams(true);
+    if (objects.size() <= kController || (Luvo2Features(&element, lf2DALIAC) & lf2DALIAC) == 0) return;
+    objects[kController].config = {8, 0x80, 0x00, 0x00, 0xFF, 0xC1, 0x01, 0x01, 0x00, 0x00};
+    const std::optional<SimMemory>& held = radio.memory.mems[kMemConfig];
+    if (!held || held->bytes.size() <= kDriverRecord || held->bytes[0] != 0) return;
+    std::vector<uint8_t> cfg = held->bytes;
+    const std::vector<uint8_t> head{static_cast<uint8_t>(kDriverRecord), 0x04, 0x06, 0x05, 0x01};
+    std::copy(head.begin(), head.end(), cfg.begin());
+    radio.memory.Set(kMemConfig, std::move(cfg), held->blockCode);
 }
 
 // A device's DALI object: the first object whose configuration types it as the controller.
@@ -319,6 +342,7 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                         object.dimmer = true;
                         if (object.state.size() < 5) object.state.resize(5, 0);
                     }
+            if (d.classType == ectLuvo2) GiveLuvo2DaliController(*element, *radio, device->objects->objects);
             if (d.classType == ectLuvo2 || d.classType == ectLuvo || d.classType == ectQuvex)
                 GiveLightRegulatorStates(device->objects->objects);
             if (d.classType == ectLuvo) GiveLuvoFirstGeneration(*radio, device->objects->objects);

@@ -255,6 +255,25 @@ namespace {
 // An older DALI gateway (family 0x38: two type-4 channels, no DALI object) gets the driver behind
 // its first channel, gear on the groups of its channels and a configuration memory the older DALI
 // dialog reads: version, channel flags and group addresses.
+TEST(SimInstallation, ARegulatorWithDaliOutputHasItsControllerBehindTheRegulators) {
+    Engine e("9E0100 Luvo2 direct\n");
+    // The configuration memory's first record is the DALI driver's, with the version that scans lamps.
+    const std::vector<uint8_t> cfg = e.sim->Memory(0x9E0100, 1);
+    ASSERT_GT(cfg.size(), 0x20u);
+    EXPECT_EQ(cfg[0], 0x20);
+    EXPECT_EQ(cfg[1], 4);
+    EXPECT_EQ(cfg[2] << 8 | cfg[3], 0x0605);
+    EXPECT_EQ(cfg[0x20], 0) << "the chain ends after it";
+    // The object memory: a size byte per object, then per object its length byte and bytes.
+    const std::vector<uint8_t> memory = e.sim->Memory(0x9E0100, 2);
+    constexpr size_t kObjects = 7;
+    ASSERT_GT(memory.size(), kObjects);
+    std::vector<uint8_t> types;
+    for (size_t i = 0, pos = kObjects; i < kObjects && pos + 1 < memory.size(); pos += memory[i], ++i)
+        types.push_back(memory[pos + 1]);
+    EXPECT_EQ(types, (std::vector<uint8_t>{67, 83, 20, 20, 20, 20, 8})) << "PIR, light, four regulators, controller";
+}
+
 TEST(SimInstallation, AnOlderDaliGatewayHasDriverGearAndChannelAddresses) {
     Engine e("380103 Dimm1 direct dali=3\n");
     const std::vector<std::string> list = e.Run("list");

@@ -28,6 +28,7 @@
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/devices/dali/dali_ac_cfg_groups.h"
 #include "gui/devices/dali/dali_ac_controls.h"
 #include "gui/devices/dali/dali_cfg_form.h"
 
@@ -35,71 +36,10 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-constexpr int kBits = 8;
 constexpr int32_t kCfgChanged = 16;
 constexpr int32_t kCfgToWrite = 32;
 // The configuration holds the power-on word, the last byte the dialog edits.
 constexpr size_t kFullConfig = 10;
-
-// Which configuration bits a control edits: a check box its bit, a combo box its field (by item
-// data, or by index for the repeat mode and the channel map).
-struct Binding {
-    QWidget* control;
-    TDaliAcCfgField field;
-    bool byIndex;
-};
-
-std::vector<Binding> Bindings(const TDALIACConfigForm& f) {
-    std::vector<Binding> b;
-    for (int i = 0; i < kBits; ++i) {
-        const auto bit = static_cast<uint8_t>(1u << i);
-        b.push_back({f.DaliACcfgDevGroupBox[static_cast<size_t>(i)], {kDaliAcCfgDevGroups, bit}, false});
-        b.push_back({f.DaliACcfgDDActiveBox[static_cast<size_t>(i)], {kDaliAcCfgDDActive, bit}, false});
-    }
-    b.push_back({f.DaliACcfgACPresentBox, {kDaliAcCfgFlags, 0x80}, false});
-    b.push_back({f.DaliACcfgACActiveBox, {kDaliAcCfgFlags, 0x40}, false});
-    b.push_back({f.DaliACcfgPwrCclNtfBox, {kDaliAcCfgFlags, 0x20}, false});
-    b.push_back({f.DaliACcfgDevOpModeCombo, {kDaliAcCfgDevOpMode, 0xFF}, false});
-    b.push_back({f.DaliACcfgDevShortAddrCombo, {kDaliAcCfgDevShortAddr, 0xFF}, false});
-    b.push_back({f.DaliACcfgDDRepArcCombo, kDaliAcRepArc, true});
-    b.push_back({f.DaliACcfgDDMapCombo, kDaliAcDDMap, true});
-    return b;
-}
-
-void FillCombo(QComboBox* combo, const std::vector<ComboListItem>& items) {
-    if (combo->count() >= 2) return;
-    for (const ComboListItem& item : items) combo->addItem(Q(item.text), item.data);
-}
-
-void FillCombo(QComboBox* combo, const std::vector<std::string>& texts) {
-    if (combo->count() >= 2) return;
-    for (size_t i = 0; i < texts.size(); ++i) combo->addItem(Q(texts[i]), static_cast<int>(i));
-}
-
-// Shows the field's value in its control; a control whose byte the configuration lacks is
-// disabled and shows nothing.
-void ShowField(const Binding& b, std::optional<uint32_t> value) {
-    b.control->setEnabled(value.has_value());
-    if (auto* box = qobject_cast<QCheckBox*>(b.control)) {
-        box->setChecked(value.value_or(0) != 0);
-    } else if (auto* combo = qobject_cast<QComboBox*>(b.control)) {
-        const int index = !value ? -1 : b.byIndex ? static_cast<int>(*value) : combo->findData(static_cast<int>(*value));
-        combo->setCurrentIndex(index < combo->count() ? index : -1);
-    }
-}
-
-QCheckBox* NewBox(QWidget* parent, const char* name, const QString& text) {
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QComboBox* NewCombo(QWidget* parent, const char* name) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return combo;
-}
 
 QLabel* NewLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
@@ -118,9 +58,9 @@ TDALIACConfigForm::TDALIACConfigForm(QWidget* owner, TTOLKElement& element, bool
     DALICfgGroup = BuildDaliPowerOnGroup(this);
     ConnectDaliPowerOn(DALICfgGroup, [this](QObject* sender) { DALICfgSChange(sender); });
     layout->addWidget(DALICfgGroup);
-    BuildDevGroup();
+    AcCfg_ = std::make_unique<TDaliAcCfgGroups>(this, [this](QObject* sender) { DALIACClick(sender); });
+    TakeAcCfgControls();
     layout->addWidget(DaliACcfgGroup);
-    BuildDDGroup();
     layout->addWidget(DaliACcfgDDGroup);
     BuildStateGroup();
     layout->addWidget(DaliACStateGroup);
@@ -136,67 +76,25 @@ TDALIACConfigForm::TDALIACConfigForm(QWidget* owner, TTOLKElement& element, bool
     for (QWidget* w : {static_cast<QWidget*>(DaliACcfgGroup), static_cast<QWidget*>(DaliACcfgDDGroup),
                        static_cast<QWidget*>(DaliACStateGroup), static_cast<QWidget*>(DbgDaliACCfg)})
         w->hide();
-    for (const Binding& b : Bindings(*this)) {
-        if (auto* box = qobject_cast<QCheckBox*>(b.control))
-            connect(box, &QCheckBox::toggled, this, [this, box] { DALIACClick(box); });
-        else if (auto* combo = qobject_cast<QComboBox*>(b.control))
-            connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { DALIACClick(combo); });
-    }
 }
 
 TDALIACConfigForm::~TDALIACConfigForm() = default;
 
-void TDALIACConfigForm::BuildDevGroup() {
-    DaliACcfgGroup = new QGroupBox(this);
-    DaliACcfgGroup->setObjectName("DaliACcfgGroup");
-    auto* grid = new QGridLayout(DaliACcfgGroup);
-    grid->addWidget(NewLabel(DaliACcfgGroup, "DaliACcfgDevGroupsLabel"), 0, 0);
-    auto* groups = new QHBoxLayout;
-    for (int i = 0; i < kBits; ++i) {
-        const std::string name = "DaliACcfgDevGroupBox" + std::to_string(i + 1);
-        DaliACcfgDevGroupBox[static_cast<size_t>(i)] = NewBox(DaliACcfgGroup, name.c_str(), QString::number(i + 1));
-        groups->addWidget(DaliACcfgDevGroupBox[static_cast<size_t>(i)]);
-    }
-    groups->addStretch(1);
-    grid->addLayout(groups, 0, 1);
-    grid->addWidget(NewLabel(DaliACcfgGroup, "DaliACcfgDevOpModeLabel"), 1, 0);
-    DaliACcfgDevOpModeCombo = NewCombo(DaliACcfgGroup, "DaliACcfgDevOpModeCombo");
-    grid->addWidget(DaliACcfgDevOpModeCombo, 1, 1, Qt::AlignLeft);
-    grid->addWidget(NewLabel(DaliACcfgGroup, "DaliACcfgDevShortAddrLabel"), 2, 0);
-    DaliACcfgDevShortAddrCombo = NewCombo(DaliACcfgGroup, "DaliACcfgDevShortAddrCombo");
-    grid->addWidget(DaliACcfgDevShortAddrCombo, 2, 1, Qt::AlignLeft);
-    auto* flags = new QHBoxLayout;
-    DaliACcfgACPresentBox = NewBox(DaliACcfgGroup, "DaliACcfgACPresentBox", QString());
-    DaliACcfgACActiveBox = NewBox(DaliACcfgGroup, "DaliACcfgACActiveBox", QString());
-    DaliACcfgPwrCclNtfBox = NewBox(DaliACcfgGroup, "DaliACcfgPwrCclNtfBox", QString());
-    for (QCheckBox* box : {DaliACcfgACPresentBox, DaliACcfgACActiveBox, DaliACcfgPwrCclNtfBox}) flags->addWidget(box);
-    flags->addStretch(1);
-    grid->addLayout(flags, 3, 0, 1, 2);
-    DaliACcfgNoInstLabel = NewLabel(DaliACcfgGroup, "DaliACcfgNoInstLabel");
-    grid->addWidget(DaliACcfgNoInstLabel, 4, 0, 1, 2);
-}
-
-void TDALIACConfigForm::BuildDDGroup() {
-    DaliACcfgDDGroup = new QGroupBox(this);
-    DaliACcfgDDGroup->setObjectName("DaliACcfgDDGroup");
-    auto* grid = new QGridLayout(DaliACcfgDDGroup);
-    grid->addWidget(NewLabel(DaliACcfgDDGroup, "DaliACcfgDDActiveLabel"), 0, 0);
-    auto* active = new QHBoxLayout;
-    for (int i = 0; i < kBits; ++i) {
-        const std::string name = "DaliACcfgDDActiveBox" + std::to_string(i + 1);
-        DaliACcfgDDActiveBox[static_cast<size_t>(i)] = NewBox(DaliACcfgDDGroup, name.c_str(), "AC" + QString::number(i));
-        active->addWidget(DaliACcfgDDActiveBox[static_cast<size_t>(i)]);
-    }
-    active->addStretch(1);
-    grid->addLayout(active, 0, 1);
-    DaliACcfgDDnoDimmLabel = NewLabel(DaliACcfgDDGroup, "DaliACcfgDDnoDimmLabel");
-    grid->addWidget(DaliACcfgDDnoDimmLabel, 1, 0, 1, 2);
-    grid->addWidget(NewLabel(DaliACcfgDDGroup, "DaliACcfgDDRepArcLabel"), 2, 0);
-    DaliACcfgDDRepArcCombo = NewCombo(DaliACcfgDDGroup, "DaliACcfgDDRepArcCombo");
-    grid->addWidget(DaliACcfgDDRepArcCombo, 2, 1, Qt::AlignLeft);
-    grid->addWidget(NewLabel(DaliACcfgDDGroup, "DaliACcfgDDMapLabel"), 3, 0);
-    DaliACcfgDDMapCombo = NewCombo(DaliACcfgDDGroup, "DaliACcfgDDMapCombo");
-    grid->addWidget(DaliACcfgDDMapCombo, 3, 1, Qt::AlignLeft);
+void TDALIACConfigForm::TakeAcCfgControls() {
+    const TDaliAcCfgGroups& g = *AcCfg_;
+    DaliACcfgGroup = g.DaliACcfgGroup;
+    DaliACcfgDevGroupBox = g.DaliACcfgDevGroupBox;
+    DaliACcfgDevOpModeCombo = g.DaliACcfgDevOpModeCombo;
+    DaliACcfgDevShortAddrCombo = g.DaliACcfgDevShortAddrCombo;
+    DaliACcfgACPresentBox = g.DaliACcfgACPresentBox;
+    DaliACcfgACActiveBox = g.DaliACcfgACActiveBox;
+    DaliACcfgPwrCclNtfBox = g.DaliACcfgPwrCclNtfBox;
+    DaliACcfgNoInstLabel = g.DaliACcfgNoInstLabel;
+    DaliACcfgDDGroup = g.DaliACcfgDDGroup;
+    DaliACcfgDDActiveBox = g.DaliACcfgDDActiveBox;
+    DaliACcfgDDnoDimmLabel = g.DaliACcfgDDnoDimmLabel;
+    DaliACcfgDDRepArcCombo = g.DaliACcfgDDRepArcCombo;
+    DaliACcfgDDMapCombo = g.DaliACcfgDDMapCombo;
 }
 
 void TDALIACConfigForm::BuildStateGroup() {
@@ -261,19 +159,8 @@ void TDALIACConfigForm::FormShow() {
     DALICfgBtn->setText(Q(LngText(lng, "Dimm/Config/D2SearchBtn")));
     DALICfgBtn->setToolTip(Q(LngText(lng, "Dimm/Config/D2SearchBtnHint")));
     WriteButton->setText(Q(LngText(lng, "PopupMenu/Write")));
-    DaliACcfgGroup->setTitle(Q(LngText(lng, "DALIAC/DACDevGroup")));
-    DaliACcfgDDGroup->setTitle(Q(LngText(lng, "DALIAC/DACDDGroup")));
+    AcCfg_->FillTexts(lng);
     DaliACStateGroup->setTitle(Q(LngText(lng, "DALIAC/DACStateGroup")));
-    for (auto [name, key] : {std::pair{"DaliACcfgDevGroupsLabel", "DALIAC/DACDevGroups"},
-                             std::pair{"DaliACcfgDevOpModeLabel", "DALIAC/DACDevOpMode"},
-                             std::pair{"DaliACcfgDevShortAddrLabel", "DALIAC/DACDevShortAddr"},
-                             std::pair{"DaliACcfgDDActiveLabel", "DALIAC/DACDDActive"},
-                             std::pair{"DaliACcfgDDRepArcLabel", "DALIAC/DACDDRepArc"},
-                             std::pair{"DaliACcfgDDMapLabel", "DALIAC/DACDDMap"}})
-        if (auto* label = findChild<QLabel*>(name)) label->setText(Q(LngText(lng, key)));
-    DaliACcfgACPresentBox->setText(Q(LngText(lng, "DALIAC/DACPresent")));
-    DaliACcfgACActiveBox->setText(Q(LngText(lng, "DALIAC/DACActive")));
-    DaliACcfgPwrCclNtfBox->setText(Q(LngText(lng, "DALIAC/DACPwrCclNtf")));
 
     const bool hasAC = TDALIAC::HasDaliACObj(DaliAC_.get());
     DALICfgBtn->setVisible(hasAC);
@@ -313,30 +200,12 @@ void TDALIACConfigForm::RefreshAdvanced() {
     } done{refreshing_};
     TDALIAC* ac = DaliAC_.get();
     DbgDaliACCfg->setText(Q(DaliAcCfgDebugText(ac)));
-    FillCombo(DaliACcfgDevOpModeCombo, DaliAcOpModeItems());
-    FillCombo(DaliACcfgDevShortAddrCombo, DaliAcShortAddrItems());
-    FillCombo(DaliACcfgDDRepArcCombo, DaliAcRepArcTexts());
-    FillCombo(DaliACcfgDDMapCombo, DaliAcDDMapTexts());
-    for (const Binding& b : Bindings(*this)) ShowField(b, DaliAcCfgRead(ac, b.field));
-    const LanguageDocument* lng = Prvek->lngSoubor;
-    const auto count = [](std::optional<uint32_t> v) { return v ? std::to_string(*v) : std::string("-"); };
-    DaliACcfgNoInstLabel->setText(Q(LngText(lng, "DALIAC/DACNoInst") + ": " + count(DaliAcCfgRead(ac, kDaliAcNoOfInst))));
-    DaliACcfgDDnoDimmLabel->setText(Q(LngText(lng, "DALIAC/DACDDNoDimm") + ": " + count(DaliAcCfgRead(ac, kDaliAcNoOfDD))));
+    AcCfg_->Show(ac, Prvek->lngSoubor);
 }
 
 void TDALIACConfigForm::DALIACClick(QObject* sender) {
     if (refreshing_ || !TDALIAC::HasDaliACObj(DaliAC_.get())) return;
-    for (const Binding& b : Bindings(*this)) {
-        if (b.control != sender) continue;
-        std::optional<uint32_t> value;
-        if (auto* box = qobject_cast<QCheckBox*>(sender)) {
-            value = box->isChecked() ? 1u : 0u;
-        } else if (auto* combo = qobject_cast<QComboBox*>(sender); combo && combo->currentIndex() >= 0) {
-            value = static_cast<uint32_t>(b.byIndex ? combo->currentIndex() : ComboSelectedData(combo));
-        }
-        if (value && DaliAcCfgWrite(DaliAC_.get(), b.field, *value)) ChangeObjDaliAC = true;
-        break;
-    }
+    if (AcCfg_->Click(DaliAC_.get(), sender)) ChangeObjDaliAC = true;
     RefreshAcConfig();
 }
 

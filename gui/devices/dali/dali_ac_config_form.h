@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TDALIAC;
+class TDaliAcCfgGroups;
 class TTOLKElement;
 
 // The configuration of a device's DALI controller: the power-on behaviour for everyone and, for
@@ -72,8 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildDevGroup();
-    void BuildDDGroup();
+    void TakeAcCfgControls();
     void BuildStateGroup();
     QWidget* BuildButtons();
     void FormShow();
@@ -84,6 +84,7 @@ private:
     bool AdvancedShown() const;
 
     std::unique_ptr<TDALIAC> DaliAC_;
+    std::unique_ptr<TDaliAcCfgGroups> AcCfg_;
     bool shown_ = false;
     bool closing_ = false;
     // The advanced controls are being set from the configuration: their events are not edits.

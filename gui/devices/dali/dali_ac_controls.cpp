@@ -141,16 +141,7 @@ QWidget* BuildDaliPowerOnGroup(QWidget* parent) {
     row->addWidget(mode, 1);
     auto* timer = new QComboBox(group);
     timer->setObjectName("DALICfgTimerCombo");
-    SetControlTag(timer, kDaliPOnTagTimer);
-    // The timer texts line up in columns.
-    QFont fixed = timer->font();
-    fixed.setFamily(QStringLiteral("Monospace"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    timer->setFont(fixed);
-    timer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    QSizePolicy keep = timer->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    timer->setSizePolicy(keep);
+    SetupDaliPOnTimerCombo(timer);
     row->addWidget(timer);
     inside->addLayout(row);
     auto* option = new QCheckBox(group);
@@ -159,6 +150,18 @@ QWidget* BuildDaliPowerOnGroup(QWidget* parent) {
     inside->addWidget(option);
     column->addWidget(group);
     return container;
+}
+
+void SetupDaliPOnTimerCombo(QComboBox* timer) {
+    SetControlTag(timer, kDaliPOnTagTimer);
+    QFont fixed = timer->font();
+    fixed.setFamily(QStringLiteral("Monospace"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    timer->setFont(fixed);
+    timer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QSizePolicy keep = timer->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    timer->setSizePolicy(keep);
 }
 
 void ConnectDaliPowerOn(QWidget* aGroupDaliAcCfg, const std::function<void(QObject* sender)>& changed) {

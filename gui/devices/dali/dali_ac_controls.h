@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+class QComboBox;
 class QObject;
 class QWidget;
 class TDALIAC;
@@ -13,6 +14,9 @@ class TDALIAC;
 // box (99) with the mode combo (90) and the timer combo (80). A form that wants the label (98)
 // adds it itself.
 QWidget* BuildDaliPowerOnGroup(QWidget* parent);
+// Sets up a power-on timer combo (tag 80): its texts line up in columns, and its row keeps its
+// place while it is hidden.
+void SetupDaliPOnTimerCombo(QComboBox* timer);
 // Calls `changed` with the sender whenever one of the container's power-on controls changes.
 void ConnectDaliPowerOn(QWidget* aGroupDaliAcCfg, const std::function<void(QObject* sender)>& changed);
 // Fills the power-on controls from the controller's power-on word; nothing without container or

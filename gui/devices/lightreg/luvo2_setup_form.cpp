@@ -30,6 +30,8 @@
 #include "core/model/settings_dialog_registry.h"
 #include "gui/app/debug_log_list.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/devices/lightreg/luvo2_dali_ac_page.h"
+#include "gui/devices/lightreg/luvo2_dali_group.h"
 #include "gui/devices/lightreg/luvo2_regli_page.h"
 #include "gui/devices/lightreg/luvo2_light_page.h"
 #include "gui/devices/lightreg/luvo2_pir_page.h"
@@ -205,6 +207,17 @@ void TLuvo2SetupForm::BuildPages() {
     PirControls = AttachLuvo2PirPage(*this);
     StateControls = AttachLuvo2StatePage(*this);
     ProfileSheet = AttachLuvo2SettingsPage(*this);  // wraps the PIR and regulator refreshes: last
+    DaliGroup = new TLuvo2DaliGroup(model, SettingsPage);
+    const int at = SettingsLayout->indexOf(LogList);
+    SettingsLayout->insertWidget(at < 0 ? SettingsLayout->count() : at, DaliGroup);
+    DaliAcPage = new TLuvo2DaliAcPage(model, ServicePanel);
+    ServiceLayout->addWidget(DaliAcPage);
+    Hooks.UpdateDaliAcPage = [this] {
+        DaliGroup->UpdateDaliAcPage();
+        DaliAcPage->UpdateDaliAcPage();
+    };
+    DaliGroup->Changed = [this] { Run(Hooks.UpdateDaliAcPage); };
+    DaliAcPage->Changed = [this] { Run(Hooks.UpdateDaliAcPage); };
 }
 
 void TLuvo2SetupForm::FillTexts() {
@@ -248,6 +261,10 @@ void TLuvo2SetupForm::Open() {
     model.LogStep("Repeater");
 
     ShowDeviceBox();
+    DaliGroup->Load();
+    DaliAcPage->Load();
+    StateControls->LoadLampErrors();
+    model.LogStep("DALI");
     filling_ = true;
     Run(Hooks.DeviceProfileInit);
     Run(Hooks.UpdatePirPage);
@@ -262,7 +279,8 @@ void TLuvo2SetupForm::Open() {
     const bool debugMode = GetDbgMode() != 0;
     AdvanceBitBtn->setVisible(debugMode);
     // The service views come with their own controls; an empty panel is not offered.
-    AdvanceBitBtn->setEnabled(!ServicePanel->findChildren<QWidget*>().isEmpty());
+    const QList<QWidget*> views = ServicePanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    AdvanceBitBtn->setEnabled(std::any_of(views.begin(), views.end(), [](const QWidget* w) { return !w->isHidden(); }));
     TemplateCombo->setVisible(debugMode);
     FillTemplateCombo();
 

@@ -19,6 +19,8 @@ class QTabWidget;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
+class TLuvo2DaliAcPage;
+class TLuvo2DaliGroup;
 class TLuvo2LightPage;
 class TLuvo2StatePage;
 class TRetrChoiceModel;
@@ -90,6 +92,8 @@ public:
     TLuvo2PirPage* PirControls = nullptr;   // the PIR page's controls on PirPage
     TLuvo2StatePage* StateControls = nullptr;  // the state page on StatePage
     TLuvo2SettingsPage* ProfileSheet = nullptr;  // profiles and regulator count on SettingsPage
+    TLuvo2DaliGroup* DaliGroup = nullptr;        // the DALI controller's power-on group on SettingsPage
+    TLuvo2DaliAcPage* DaliAcPage = nullptr;      // the DALI controller's configuration bytes in the service view
 
     QGroupBox* ManualBox = nullptr;
     QCheckBox* ManProgBox = nullptr;

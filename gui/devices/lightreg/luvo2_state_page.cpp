@@ -33,6 +33,7 @@
 #include "gui/devices/lightreg/light_state_marks.h"
 #include "gui/devices/lightreg/luvo_state_bars.h"
 #include "gui/devices/lightreg/luvo2_cmd_form.h"
+#include "gui/devices/lightreg/luvo2_lamp_err_group.h"
 #include "gui/devices/lightreg/luvo2_light_page.h"
 #include "gui/devices/lightreg/luvo2_pir_cmd_form.h"
 #include "gui/devices/lightreg/luvo2_pir_page.h"
@@ -170,6 +171,16 @@ void TLuvo2StatePage::Build() {
     top->addWidget(OutGroup);
 
     auto* bottom = new QHBoxLayout();
+    ReadButton = new QPushButton(this);
+    LampErrors = new TLuvo2LampErrGroup(model_, ReadButton, this);
+    root->addWidget(LampErrors);
+    LampErrorCountdown = [this] { LampErrors->LampErrorCountdown(); };
+    UpdateLampErrors = [this] { LampErrors->UpdateLampErrors(); };
+    LampErrors->Resized = [this] {
+        FitPage();
+        // The dialog grows at once, not only when its layout next gets round to it.
+        if (form_.layout()) form_.layout()->activate();
+    };
     IdentGroup = new QGroupBox(this);
     auto* ident = new QHBoxLayout(IdentGroup);
     IdentSpin = new QSpinBox(IdentGroup);
@@ -190,7 +201,6 @@ void TLuvo2StatePage::Build() {
     service->addWidget(ServiceLabel);
     service->addWidget(LightServiceLabel);
     bottom->addLayout(service, 1);
-    ReadButton = new QPushButton(this);
     bottom->addWidget(ReadButton, 0, Qt::AlignBottom);
     root->addLayout(bottom);
 
@@ -361,7 +371,11 @@ void TLuvo2StatePage::FitGrid() {
     const int frame = 2 * RegliGrid->frameWidth();
     RegliGrid->setFixedHeight(RegliGrid->verticalHeader()->length() + frame);
     RegliGrid->setMinimumWidth(kCaptionWidth + (RegliGrid->columnCount() - 1) * kCellWidth + frame);
-    // The page control keeps a fixed smallest size; it grows when the grid needs more room.
+    FitPage();
+}
+
+void TLuvo2StatePage::FitPage() {
+    // The page control keeps a fixed smallest size; it grows when the page needs more room.
     QTabWidget* pages = form_.PageControl;
     const QSize need = minimumSizeHint();
     const int tabs = pages->tabBar()->sizeHint().height();
@@ -410,6 +424,8 @@ void TLuvo2StatePage::StateGrafikaTimerTimer() {
     EnableCommands(Luvo2PollStates(model_));
     if (ShowCfgMemIfRead) ShowCfgMemIfRead();
 }
+
+void TLuvo2StatePage::LoadLampErrors() { LampErrors->Load(); }
 
 void TLuvo2StatePage::ReadStateButtonClick() {
     if (!model_.Online) return;

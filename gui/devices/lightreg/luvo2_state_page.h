@@ -13,6 +13,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class TLuvo2CmdForm;
+class TLuvo2LampErrGroup;
 class TLuvo2PirCmdForm;
 class TLuvo2SetupForm;
 class TLuvo2SetupModel;
@@ -36,6 +37,8 @@ public:
     void StateGrafikaTimerTimer();
     void ReadStateButtonClick();
     void ControlGoButtonClick(TControl control);
+    // The opening's part of the lamp errors: texts and what is shown.
+    void LoadLampErrors();
 
     // Hooks of the DALI lamp errors and the service views (empty ones are skipped): the lamp-error
     // countdown of each online tick, the lamp-error part of the page refresh and the
@@ -83,6 +86,7 @@ public:
     QLabel* ServiceLabel = nullptr;       // the controller's state and the last command
     QLabel* LightServiceLabel = nullptr;  // the three sensor readings
     QLabel* BottomPanel = nullptr;
+    TLuvo2LampErrGroup* LampErrors = nullptr;  // the DALI lamp errors, between the states and the bottom row
 
     // The command dialogs, created on first use and kept.
     TLuvo2CmdForm* Luvo2CmdForm = nullptr;
@@ -97,6 +101,7 @@ private:
     void UpdateRegliStateColumn(const TTOLKObject& obj, int32_t column);
     void RebuildGrid(int32_t columns);
     void FitGrid();
+    void FitPage();
     void PlaceRegliButtons();
     void EnableCommands(bool ready);
     void Queue(TTOLKObject* obj, const std::vector<uint8_t>& bytes, uint32_t shiftMs);

@@ -1,5 +1,7 @@
 #include "tests/sim/lightreg/sim_luvo2_device.h"
 
+#include <algorithm>
+
 #include "core/model/element.h"
 #include "core/model/object.h"
 #include "tests/sim/sim_radio_device.h"
@@ -7,6 +9,9 @@
 namespace {
 
 constexpr uint8_t kObjFrame = 0x94;
+constexpr uint8_t kDaliController = 8;
+constexpr uint8_t kScanRunning = 0x10;
+constexpr size_t kMarksAt = 6;
 
 size_t DataLength(uint8_t cmd) { return cmd >= 0xC0 ? (cmd & 0x07) : (cmd & 0x3F); }
 
@@ -17,8 +22,32 @@ SimLuvo2Device::SimLuvo2Device(const TTOLKElement& element) {
         SimDeviceObjects::Object so;
         so.config = o->MemConfig;
         so.keepsState = true;
+        if (acIndex_ < 0 && !so.config.empty() && (so.config[0] & 0x7F) == kDaliController)
+            acIndex_ = static_cast<int>(objects.objects.size());
         objects.objects.push_back(so);
     }
+}
+
+std::vector<uint8_t>* SimLuvo2Device::AcState() {
+    return acIndex_ < 0 ? nullptr : &objects.objects[static_cast<size_t>(acIndex_)].state;
+}
+
+void SimLuvo2Device::Take(const Command& command) {
+    commands.push_back(command);
+    std::vector<uint8_t>* state = AcState();
+    if (!state || command.index != acIndex_) return;
+    const std::vector<uint8_t> data(command.bytes.begin() + 1, command.bytes.end());
+    if (!lampScan.Start(data)) return;
+    if (state->size() < kMarksAt + lampScan.Marks().size()) state->resize(kMarksAt + lampScan.Marks().size(), 0);
+    (*state)[0] |= kScanRunning;
+}
+
+void SimLuvo2Device::Elapse(uint32_t ms) {
+    std::vector<uint8_t>* state = AcState();
+    if (!state || !lampScan.Elapse(ms, daliLamps)) return;
+    const SimDaliLampErrorScan::Marks& marks = lampScan.Marks();
+    std::copy(marks.begin(), marks.end(), state->begin() + kMarksAt);
+    (*state)[0] &= static_cast<uint8_t>(~kScanRunning);
 }
 
 void SimLuvo2Device::SetState(uint8_t index, std::vector<uint8_t> state) {
@@ -34,8 +63,8 @@ std::vector<SimDeviceSession::RequestHandler> SimLuvo2Device::Handlers() {
             if (at >= rq.size() || (rq[at] & 0xC0) != 0) return;
             const size_t n = DataLength(rq[at]);
             if (n == 0 || at + 1 + n > rq.size()) return;
-            commands.push_back({index, std::vector<uint8_t>(rq.begin() + static_cast<std::ptrdiff_t>(at),
-                                                            rq.begin() + static_cast<std::ptrdiff_t>(at + 1 + n))});
+            Take({index, std::vector<uint8_t>(rq.begin() + static_cast<std::ptrdiff_t>(at),
+                                              rq.begin() + static_cast<std::ptrdiff_t>(at + 1 + n))});
         };
         if (rq.empty() || rq[0] >= 0xC0) return false;
         if (rq[0] >= 0x80) {  // the multi-object block: index, command, data, ...

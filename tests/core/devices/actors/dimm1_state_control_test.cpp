@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/main_window_caption.h"
@@ -17,6 +18,7 @@
 #include "core/model/message_port.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "tests/core/devices/actors/dimm_kernel_answer.h"
 #include "tests/core/devices/actors/dimm1_setup_fixture.h"
 #include "tests/support/test_context.h"
 
@@ -32,14 +34,7 @@ protected:
         control.Load(false);
     }
     TTOLKObject& Obj(int index) { return *element->ObjectOfIndex(index); }
-    // The session kernel sent what the channel asked for and the device answered with `state`.
-    void KernelAnswers(int channel, Bytes state) {
-        TTOLKObject& o = Obj(channel);
-        ASSERT_TRUE(o.MemStateState == 1 || o.MemStateState == 64) << "nothing was asked of channel " << channel;
-        o.MemState = std::move(state);
-        o.CMD.clear();
-        o.MemStateState = 8;
-    }
+    void KernelAnswers(int channel, Bytes state) { DimmKernelAnswers(Obj(channel), std::move(state)); }
     void Tick() {
         TestCtx().clock->Advance(1001);
         control.Poll();

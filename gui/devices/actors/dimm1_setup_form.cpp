@@ -21,6 +21,7 @@
 #include "gui/common/combo_data.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/common/screen_fit.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/dimm1_channel_box.h"
 #include "gui/devices/actors/dimm_state_panel.h"
@@ -177,7 +178,8 @@ void TDimmSetupForm::ShowPages() {
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if ((*it)->layout() != nullptr) (*it)->layout()->activate();
     layout()->activate();
-    resize(size().expandedTo(sizeHint()));
+    // Never past the screen, where OK and Cancel could not be reached.
+    resize(SizeOnScreen(*this, size().expandedTo(sizeHint())));
 }
 
 void TDimmSetupForm::AdvanceBitBtnClick() {

@@ -252,15 +252,25 @@ void TDimmStatePanel::GoUpButtonClick(int channel, int level) {
 
 void TDimmStatePanel::ReadStateButtonClick(int channel) {
     if (!Control.ReadState(channel)) return;
-    if (model_.Kind(0) == kKindController || model_.PwmFamily()) DimmReloadButtonClick();
+    ReloadDiagWithReads();
 }
 
 void TDimmStatePanel::ReadAllStateButtonClick() {
     Control.ReadAll(true);
+    ReloadDiagWithReads();
     ShowChannelState(-1);
 }
 
-void TDimmStatePanel::StateBoxClick() { Control.ReadAll(false); }
+void TDimmStatePanel::StateBoxClick() {
+    Control.ReadAll(false);
+    ReloadDiagWithReads();
+}
+
+void TDimmStatePanel::ReloadDiagWithReads() {
+    bool read = false;
+    for (int n = 0; n < TDimmStateControl::kChannels; ++n) read = read || Control.ControlsEnabled(n);
+    if (read && (model_.Kind(0) == kKindController || model_.PwmFamily())) DimmReloadButtonClick();
+}
 
 void TDimmStatePanel::StateGrafikaTimerTimer() {
     ShowChannelState(-1);

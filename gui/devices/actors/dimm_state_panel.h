@@ -66,6 +66,9 @@ private:
     void SetBar(int channel, int level);
     void ShowGroup(int channel, bool allChannels);
     bool DiagVisible() const;
+    // A read of the channels also reads a power stage's diagnostic words again, as each read
+    // button does.
+    void ReloadDiagWithReads();
     // The controller's timer is shown with its OK status.
     bool DiagOpen() const;
     void FillDiag();

@@ -206,6 +206,7 @@ TEST_F(Dimm1StatePanelTest, PowerStageDiagnosticsOnTheAllChannelsTab) {
     config[10] = 0x12;
     config[11] = 0x80;
     auto e = Device(0x3A0010, {kind5, kind5}, config);
+    ASSERT_EQ(e->MemConfig.State, msRead);
     e->ObjectOfIndex(0)->MemState = {0x00, 0, 0, 0, 55};
     auto form = Open(*e, true, -1);
     TDimmStatePanel& panel = *form->StatePanel;
@@ -223,11 +224,17 @@ TEST_F(Dimm1StatePanelTest, PowerStageDiagnosticsOnTheAllChannelsTab) {
     ASSERT_EQ(form->Model().ShownChannel(), TDimm1SetupModel::kAllChannels);
     EXPECT_TRUE(panel.DiagGroup->isVisible());
     EXPECT_EQ(Group(*form, 0).StatusLabel->text(), "OK (Timer: 6 s)");
-    form->KanalTabControl->setCurrentIndex(0);
-    EXPECT_FALSE(panel.DiagGroup->isVisible()) << "a channel's tab has no diagnostics";
-
+    panel.ReadAllStateButton->click();
+    EXPECT_EQ(e->MemConfig.State, msPresent) << "reading the channels reads the diagnostic words too";
+    e->MemConfig.State = msRead;
     panel.DiagGroup->DimmReloadButton->click();
     EXPECT_EQ(e->MemConfig.State, msPresent) << "the diagnostic words are read again";
+    e->MemConfig.State = msChange;
+    panel.DiagGroup->DimmReloadButton->click();
+    EXPECT_EQ(e->MemConfig.State, msChange) << "edits waiting to be written are not read over";
+
+    form->KanalTabControl->setCurrentIndex(0);
+    EXPECT_FALSE(panel.DiagGroup->isVisible()) << "a channel's tab has no diagnostics";
 }
 
 TEST_F(Dimm1StatePanelTest, OfflineEverySendingControlIsDisabled) {

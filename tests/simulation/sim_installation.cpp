@@ -334,11 +334,12 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                 object.state = o->MemState.empty() ? std::vector<uint8_t>{0x00} : o->MemState;
                 device->objects->objects.push_back(std::move(object));
             }
-            // A dimmer's channels (object type 4) answer the state its setup shows: status, level
-            // and three bytes more, and take the level they are set to.
+            // A dimmer's channels (kinds 3 to 5: dimmer output, DALI channel, dimmer with a power
+            // stage) answer the state its setup shows: status, level and three bytes more, and take
+            // the level they are set to.
             if (d.classType == ectDimm1)
                 for (SimDeviceObjects::Object& object : device->objects->objects)
-                    if (!object.config.empty() && (object.config[0] & 0x7F) == 4) {
+                    if (const int kind = object.config.empty() ? 0 : object.config[0] & 0x7F; kind >= 3 && kind <= 5) {
                         object.dimmer = true;
                         if (object.state.size() < 5) object.state.resize(5, 0);
                     }

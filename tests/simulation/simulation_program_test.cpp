@@ -484,37 +484,45 @@ TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations
 }
 
 // A dimmer channel answers the five state bytes its setup shows and takes the level the
-// setup's Apply sends.
+// setup's Apply sends: the building's dimmer with a DALI channel (kind 4) and a first-generation
+// dimmer output (kind 3).
 TEST(SimulationBuilding, ADimmerChannelTakesTheLevelItIsSetTo) {
-    const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
-    Simulation sim(building);
+    TempFolder folder;
+    const std::string file = folder / "dimmers.txt";
+    TempFolder::WriteFile(file, "3A0101 Dimm1 direct\n250102 Dimm1 direct\n");
+    Simulation sim(file);
     RealTimeProgram program;
-    TTOLKElement* found = sim.Find(program, 0x3A0101);
-    ASSERT_NE(found, nullptr);
-    TTOLKElement& dimmer = *found;
-    TTOLKObject* channel = dimmer.Objects.get();
-    ASSERT_NE(channel, nullptr);
-    const auto settled = [&] {
-        return program.RunUntil(
-            [&] {
-                program.Session().GetElementState(&dimmer, true);
-                return channel->MemStateState == 8;
-            },
-            20000);
-    };
-    channel->MemStateState = 1;
-    ASSERT_TRUE(settled());
-    ASSERT_GE(channel->MemState.size(), 5u);
-    EXPECT_EQ(channel->MemState[1], 0);
+    ASSERT_TRUE(sim.Connect(program));
+    ASSERT_TRUE(program.Search());
+    for (const int32_t id : {0x3A0101, 0x250102}) {
+        SCOPED_TRACE(SimIdText(id));
+        const auto found = program.found.find(id);
+        ASSERT_TRUE(found != program.found.end() && found->second);
+        TTOLKElement& dimmer = *found->second;
+        TTOLKObject* channel = dimmer.Objects.get();
+        ASSERT_NE(channel, nullptr);
+        const auto settled = [&] {
+            return program.RunUntil(
+                [&] {
+                    program.Session().GetElementState(&dimmer, true);
+                    return channel->MemStateState == 8;
+                },
+                20000);
+        };
+        channel->MemStateState = 1;
+        ASSERT_TRUE(settled());
+        ASSERT_GE(channel->MemState.size(), 5u);
+        EXPECT_EQ(channel->MemState[1], 0);
 
-    channel->CMD = {3, 0x21, 150, 0x33};
-    channel->MemStateState = 64;
-    ASSERT_TRUE(settled());
-    ASSERT_TRUE(program.SessionIdle());
-    channel->MemStateState = 1;
-    ASSERT_TRUE(settled());
-    ASSERT_GE(channel->MemState.size(), 5u);
-    EXPECT_EQ(channel->MemState[1], 150);
+        channel->CMD = {3, 0x21, 150, 0x33};
+        channel->MemStateState = 64;
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(program.SessionIdle());
+        channel->MemStateState = 1;
+        ASSERT_TRUE(settled());
+        ASSERT_GE(channel->MemState.size(), 5u);
+        EXPECT_EQ(channel->MemState[1], 150);
+    }
 }
 
 // A DALI gateway of the building has its bus behind its DALI object: the commissioning engine

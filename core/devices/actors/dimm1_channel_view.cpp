@@ -68,7 +68,6 @@ void DaliAddress(TDimm1ChannelView& v, const M& m, int channel) {
     // A memory that does not hold the address byte keeps no choice.
     v.DaliAddressEnabled = m.FamilyBits() == kFamilyDaliAddresses && v.Enabled && m.CfgMemHolds(at);
     v.AddrButtonVisible = m.CfgMemHolds(3) && ((m.CfgMem[2] << 8) | m.CfgMem[3]) >= kAddressingVersion;
-    v.AddrButtonEnabled = m.StoredEnabled(channel);
 }
 
 }  // namespace

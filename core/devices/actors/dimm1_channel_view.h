@@ -44,9 +44,8 @@ struct TDimm1ChannelView {
     bool DaliAddressVisible = false;
     bool DaliAddressEnabled = false;
     int DaliAddress = -1;
-    // The button that starts the DALI addressing of the channel.
+    // The button that starts the DALI addressing of the channel (the state control enables it).
     bool AddrButtonVisible = false;
-    bool AddrButtonEnabled = false;
 };
 
 // The page of `channel` (0..3) as the model's shadows stand.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/app/main_window_caption.h"
 #include "core/devices/actors/dimm_time_combos.h"
-#include "core/devices/transmitters/object_state_follow.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/memory_image.h"
@@ -311,16 +311,17 @@ bool TDimm1SetupModel::DaliButtonEnabled() const {
     return Online || BetaFcnOn() || GetDbgMode() != 0 || DbgFcnOn();
 }
 
-void TDimm1SetupModel::ReadAllStates(TTOLKElement& e) const {
-    if (!Online) return;
-    for (int32_t c = 0; c < kChannels; ++c) {
-        TTOLKObject* o = e.ObjectOfIndex(c);
-        // A queued command is read after it is sent; a read request would drop it.
-        if (!o || !StoredEnabled(c) || o->MemStateState > kObjStateRead) continue;
-        o->MemStateState = kObjStateReadRq;
-    }
-    // The polling of the states until they settle comes with the state groups.
+TTOLKObject* TDimm1SetupModel::ChannelObject(int32_t channel) const {
+    return Prvek && channel >= 0 && channel < kChannels ? Prvek->ObjectOfIndex(channel) : nullptr;
 }
+
+std::string TDimm1SetupModel::ChannelName(int32_t channel) const {
+    return channel >= 0 && channel < kChannels ? JmenoKanalu[static_cast<size_t>(channel)] : std::string();
+}
+
+bool TDimm1SetupModel::PwmFamily() const { return familyBits_ == kFamilyPwm; }
+
+std::string TDimm1SetupModel::DaliAskCaption() const { return MainWindowCaption(); }
 
 // ---- OK ----
 

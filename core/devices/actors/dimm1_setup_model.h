@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "core/devices/actors/actor_device_page.h"
+#include "core/devices/actors/dimm_state_model.h"
 #include "core/model/combo_lists.h"
 
 class TTOLKElement;
+class TTOLKObject;
 
 // One tab of the dialog's tab row: a channel 0..3, or all channels (-1).
 struct TDimm1SetupTab {
@@ -21,7 +23,7 @@ struct TDimm1SetupTab {
 // memory's first 32 bytes (the DALI addresses), the device page with the power-on action or the
 // PWM period in base byte 39, the tab row, the channel page's edits and the write-back on OK.
 // Nothing reaches the element before Write, which writes only what was edited.
-class TDimm1SetupModel {
+class TDimm1SetupModel final : public IDimmStateModel {
 public:
     static constexpr int32_t kChannels = 4;
     static constexpr int32_t kShadowBytes = 7;
@@ -81,8 +83,8 @@ public:
     static bool LowLevelTenths(std::string_view text, uint32_t& tenths);
 
     // ---- what the page needs ----
-    int32_t Kind(int32_t channel) const;
-    bool Enabled(int32_t channel) const;
+    int32_t Kind(int32_t channel) const override;
+    bool Enabled(int32_t channel) const override;
     // The family code with bit 15 of the ID (0x2D0000 is family 0x2D).
     int32_t FamilyBits() const { return familyBits_; }
     int32_t FW2Ver() const { return fw2Ver_; }
@@ -100,8 +102,21 @@ public:
     // The DALI button: visible, and enabled.
     bool DaliButtonVisible() const;
     bool DaliButtonEnabled() const;
-    // Asks the session kernel for the state of every enabled channel (online only).
-    void ReadAllStates(TTOLKElement& Prvek) const;
+
+    // ---- what the state groups need ----
+    TTOLKElement* StateElement() const override { return Prvek; }
+    bool StateOnline() const override { return Online; }
+    bool FirstGeneration() const override { return true; }
+    bool StateDefV3() const override { return false; }
+    TTOLKObject* ChannelObject(int32_t channel) const override;
+    std::string ChannelName(int32_t channel) const override;
+    bool PwmFamily() const override;
+    bool IsColour(int32_t) const override { return false; }
+    int32_t ShadowColourMode(int32_t) const override { return 0; }
+    int32_t StateTab() const override { return ShownChannel(); }
+    TTOLKObject* DaliControllerObject() const override { return nullptr; }
+    // The main window's caption, as over the program's other questions.
+    std::string DaliAskCaption() const override;
 
     TTOLKElement* Prvek = nullptr;
     bool Online = false;

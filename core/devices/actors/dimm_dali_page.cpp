@@ -4,7 +4,6 @@
 #include "core/devices/actors/dimm_state_control.h"
 #include "core/devices/dali/dali_ac.h"
 #include "core/model/element.h"
-#include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
@@ -85,9 +84,7 @@ TDimmDaliAddressView TDimmDaliPage::AddressView(int32_t channel) const {
     }
     const TTOLKObject* o = model_.ChannelObject(channel);
     const bool stored = o && o->MemConfig.size() > 1 && (o->MemConfig[1] & 0x80);
-    const bool running = control_.DaliAdresaceRunning(channel);
     v.ButtonEnabled = model_.Online && stored && model_.Enabled(channel) && control_.DaliAdresace < 0;
-    v.ButtonHint = running ? IntToHexStrAnsi(static_cast<uint32_t>(control_.DaliAdresaceState) & 0xFF, 2)
-                           : LngText(lng, "Dimm/Config/D2DaliWriteAddrHint");
+    v.ButtonHint = control_.DaliAdresaButtonHint(channel, LngText(lng, "Dimm/Config/D2DaliWriteAddrHint"));
     return v;
 }

@@ -373,6 +373,19 @@ TTOLKObject* TDimmSetup2Model::ChannelObject(int32_t channel) const {
     return o && o->DejTyp(true) != kControllerType ? o : nullptr;
 }
 
+std::string TDimmSetup2Model::ChannelName(int32_t channel) const {
+    return channel >= 0 && channel < kChannels ? JmenoKanalu[static_cast<size_t>(channel)] : std::string();
+}
+
+bool TDimmSetup2Model::PwmFamily() const { return family_ == kFamilyPwm; }
+
+int32_t TDimmSetup2Model::ShadowColourMode(int32_t channel) const {
+    if (channel < 0 || channel >= kChannels) return 0;
+    return ChannelCfgShadow[static_cast<size_t>(channel)][2] & 0xC0;
+}
+
+TTOLKObject* TDimmSetup2Model::DaliControllerObject() const { return HasDaliAC() ? DaliAC->DaliACObject : nullptr; }
+
 // ---- OK and close ----
 
 bool TDimmSetup2Model::Write(TTOLKElement& e) {

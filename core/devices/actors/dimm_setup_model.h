@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/devices/actors/actor_device_page.h"
+#include "core/devices/actors/dimm_state_model.h"
 #include "core/model/cfg_record.h"
 #include "core/model/combo_lists.h"
 
@@ -26,7 +27,7 @@ struct TDimmSetupTab {
 // power-on action, the tab row, the channel page's edits and the write-back on OK. Nothing
 // reaches the element before Write, except the DALI application controller, which its model
 // edits in place and Close restores unless OK kept it.
-class TDimmSetup2Model {
+class TDimmSetup2Model final : public IDimmStateModel {
 public:
     static constexpr int32_t kChannels = 4;
     static constexpr int32_t kShadowBytes = 11;
@@ -43,7 +44,7 @@ public:
     using Shadow = std::array<uint8_t, kShadowBytes>;
 
     TDimmSetup2Model();
-    ~TDimmSetup2Model();
+    ~TDimmSetup2Model() override;
     TDimmSetup2Model(const TDimmSetup2Model&) = delete;
     TDimmSetup2Model& operator=(const TDimmSetup2Model&) = delete;
 
@@ -104,14 +105,26 @@ public:
     void CurveWritten() { ChangeCfgMem = true; }
 
     // ---- what the page rules need ----
-    int32_t Kind(int32_t channel) const;
-    bool Enabled(int32_t channel) const;
-    bool IsColour(int32_t channel) const;
+    int32_t Kind(int32_t channel) const override;
+    bool Enabled(int32_t channel) const override;
+    bool IsColour(int32_t channel) const override;
     int32_t Family() const { return family_; }
     // The family code with bit 15 of the ID (the single-output families compare it).
     int32_t FamilyBits() const { return familyBits_; }
     bool HasDaliAC() const;
-    TTOLKObject* ChannelObject(int32_t channel) const;
+    TTOLKObject* ChannelObject(int32_t channel) const override;
+
+    // ---- what the state groups need ----
+    TTOLKElement* StateElement() const override { return Prvek; }
+    bool StateOnline() const override { return Online; }
+    bool FirstGeneration() const override { return false; }
+    bool StateDefV3() const override { return DefV3; }
+    std::string ChannelName(int32_t channel) const override;
+    bool PwmFamily() const override;
+    int32_t ShadowColourMode(int32_t channel) const override;
+    int32_t StateTab() const override { return ShownObject(); }
+    TTOLKObject* DaliControllerObject() const override;
+    std::string DaliAskCaption() const override { return Caption(); }
     // Step of slowing changes and PWM period as shown: the chosen one, else base byte 39's.
     int32_t SlowStep() const;
     int32_t PwmPeriod() const;

@@ -2,8 +2,7 @@
 
 #include "core/devices/actors/dimm_levels.h"
 #include "core/devices/actors/dimm_objects.h"
-#include "core/devices/actors/dimm_setup_model.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/actors/dimm_state_model.h"
 #include "core/devices/dali/dali_ac_state_text.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
@@ -11,6 +10,7 @@
 #include "core/model/level_texts.h"
 #include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
+#include "core/model/number_format.h"
 #include "core/model/object.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
@@ -67,7 +67,7 @@ void DimmRequestConfigRead(TTOLKElement& element) {
     element.MemConfig.State = msPresent;
 }
 
-TDimmStateControl::TDimmStateControl(TDimmSetup2Model& model) : model_(model) {}
+TDimmStateControl::TDimmStateControl(IDimmStateModel& model) : model_(model) {}
 
 size_t TDimmStateControl::Index(int32_t channel) {
     return static_cast<size_t>(channel < 0 ? 0 : channel >= kChannels ? kChannels - 1 : channel);
@@ -80,7 +80,7 @@ void TDimmStateControl::Load(bool readAll) {
     DaliAdresaceState = 0;
     DaliAdresaceIndex = 0;
     poll_.fill(TDimmChannelPoll{0, 0, kStable, 0});
-    if (model_.Online && readAll) ReadAll(true);
+    if (model_.StateOnline() && readAll) ReadAll(true);
 }
 
 int32_t TDimmStateControl::LabelLevel(int32_t channel, int tag) const {
@@ -95,8 +95,8 @@ int32_t TDimmStateControl::LabelLevel(int32_t channel, int tag) const {
 
 bool TDimmStateControl::GoUp(int32_t channel, int32_t level) {
     TTOLKObject* o = Object(channel);
-    if (!model_.Online || !o) return false;
-    const uint8_t code = model_.DefV3 ? kCmdSetLevelV3 : kCmdSetLevel;
+    if (!model_.StateOnline() || !o) return false;
+    const uint8_t code = model_.StateDefV3() ? kCmdSetLevelV3 : kCmdSetLevel;
     o->CMD = {3, code, static_cast<uint8_t>(level), kManualRamp};
     o->MemStateState = kStateCommand;
     StartPolling(channel, level);
@@ -113,7 +113,7 @@ void TDimmStateControl::StartPolling(int32_t channel, int32_t level) {
 
 bool TDimmStateControl::ReadState(int32_t channel) {
     TTOLKObject* o = Object(channel);
-    if (!model_.Online || !o) return false;
+    if (!model_.StateOnline() || !o) return false;
     if (DaliAdresace == channel) DaliAdresace = -1;
     DimmRequestStateRead(*o);
     TDimmChannelPoll& p = poll_[Index(channel)];
@@ -124,20 +124,20 @@ bool TDimmStateControl::ReadState(int32_t channel) {
 }
 
 void TDimmStateControl::ReadAll(bool controller) {
-    if (!model_.Online) return;
+    if (!model_.StateOnline()) return;
     for (int32_t n = 0; n < kChannels; ++n)
         if (ControlsEnabled(n)) ReadState(n);
-    if (controller && model_.HasDaliAC()) DimmRequestStateRead(*model_.DaliAC->DaliACObject);
+    if (TTOLKObject* ac = model_.DaliControllerObject(); controller && ac) DimmRequestStateRead(*ac);
 }
 
 void TDimmStateControl::UserMovedBar(int32_t channel) { poll_[Index(channel)].StateInit = -1; }
 
 bool TDimmStateControl::DaliAdresaButtonClick(int32_t channel) {
     TTOLKObject* o = Object(channel);
-    if (!model_.Online || !o || channel < 0 || channel >= kChannels || DaliAdresace >= 0) return false;
-    TTOLKElement& e = *model_.Prvek;
+    if (!model_.StateOnline() || !o || channel < 0 || channel >= kChannels || DaliAdresace >= 0) return false;
+    TTOLKElement& e = *model_.StateElement();
     const LanguageDocument* lng = e.lngSoubor;
-    const std::string caption = model_.Caption();
+    const std::string caption = model_.DaliAskCaption();
     // The device-model placeholder of the question names the device being addressed.
     const std::string question =
         StrReplace(LngText(lng, "Dimm/Config/D2DaliAsk"), kDimmDaliAskDevice, e.Nazev(63, false, false, false), true);
@@ -150,7 +150,7 @@ bool TDimmStateControl::DaliAdresaButtonClick(int32_t channel) {
     DaliAdresace = channel;
     DaliAdresaceState = 0;
     StartPolling(channel, 0);
-    if (model_.HasDaliAC()) {
+    if (model_.DaliControllerObject()) {
         const std::string warning = StrReplace(LngText(lng, "Dimm/Config/D2DaliAsk2"), "%n",
                                                "\n>>>> " + LngText(lng, "Dimm/Config/D2SearchBtn") + " <<<<", true);
         port.ShowMessage(MessageRequestFromFlags(warning, caption, MB_OK | MB_ICONWARNING));
@@ -171,7 +171,7 @@ void TDimmStateControl::DaliAdresaceProgress() {
 }
 
 void TDimmStateControl::Poll() {
-    if (!model_.Online) return;
+    if (!model_.StateOnline()) return;
     DaliAdresaceProgress();
     const uint32_t now = Ctx().clock().TickMs();
     for (int32_t n = 0; n < kChannels; ++n) {
@@ -204,15 +204,25 @@ void TDimmStateControl::Poll() {
 
 bool TDimmStateControl::ControlsEnabled(int32_t channel) const {
     const TTOLKObject* o = Object(channel);
-    return model_.Online && o && o->MemConfig.size() >= 3 && (o->MemConfig[1] & 0x80);
+    return model_.StateOnline() && o && o->MemConfig.size() >= 3 && (o->MemConfig[1] & 0x80);
+}
+
+bool TDimmStateControl::DaliAdresaButtonEnabled(int32_t channel) const {
+    return ControlsEnabled(channel) && model_.Enabled(channel) && DaliAdresace < 0;
+}
+
+std::string TDimmStateControl::DaliAdresaButtonHint(int32_t channel, const std::string& idle) const {
+    if (!DaliAdresaceRunning(channel)) return idle;
+    return IntToHexStrAnsi(static_cast<uint32_t>(DaliAdresaceState) & 0xFF, 2);
 }
 
 std::string TDimmStateControl::GroupCaption(int32_t channel, bool allChannels) const {
-    const LanguageDocument* lng = model_.Prvek ? model_.Prvek->lngSoubor : nullptr;
+    const TTOLKElement* e = model_.StateElement();
+    const LanguageDocument* lng = e ? e->lngSoubor : nullptr;
     const std::string control = LngText(lng, "Config/StateControl");
     if (!allChannels) return control;
-    return LngText(lng, "Config/Channel") + " " + std::to_string(channel + 1) + " \"" +
-           model_.JmenoKanalu[Index(channel)] + "\" - " + control;
+    return LngText(lng, "Config/Channel") + " " + std::to_string(channel + 1) + " \"" + model_.ChannelName(channel) +
+           "\" - " + control;
 }
 
 std::optional<int32_t> TDimmStateControl::FollowLevel(int32_t channel, const TDimmStateGroupView& view) {
@@ -233,10 +243,10 @@ TDimmStateGroupView TDimmStateControl::GroupView(int32_t channel, int barPositio
     v.HighText = v.Colour ? LevelToText(kMaxLevel, kColourKind) : "100 %";
     v.Unit = v.Colour ? "K" : "%";
 
-    if (DimmObjIsColor(o)) {
+    // The first generation's DALI channels use bit 7 of byte 2 for their curve, not for colour.
+    if (!model_.FirstGeneration() && DimmObjIsColor(o)) {
         const int stored = o->MemConfig[2] & 0xC0;
-        const int shadow = model_.ChannelCfgShadow[Index(channel)][2] & 0xC0;
-        v.ColourKind = stored == shadow ? stored : -1;
+        v.ColourKind = stored == model_.ShadowColourMode(channel) ? stored : -1;
     }
     const std::vector<uint8_t>& s = o->MemState;
     if (debug) {
@@ -248,21 +258,29 @@ TDimmStateGroupView TDimmStateControl::GroupView(int32_t channel, int barPositio
         v.ValueText = "? %";
     } else {
         v.Level = DimmObjActLevel(o);
-        std::string text = LevelToText(v.Level, v.ColourKind);
-        if (model_.DefV3 && s.size() >= kTargetStateBytes) {
-            const int target = s[6];
-            text += s[5] == kRegLevel ? " << " + LevelToText(target, v.ColourKind)
-                                      : " (" + LevelToText(target, v.ColourKind) + ")";
-            v.Selection = target;
-        } else {
-            v.Selection = v.Level;
-            if (BetaFcnOn()) text = DimmLevelVoltText(v.Level, DimmObjKind(o, 3));
-        }
+        const std::string text = LevelText(*o, v);
         v.ValueText = v.ColourKind == -1 ? std::string() : text;
         StatusView(*o, barPosition, diagOpen, v);
     }
     v.ControlsEnabled = ControlsEnabled(channel);
     return v;
+}
+
+std::string TDimmStateControl::LevelText(const TTOLKObject& o, TDimmStateGroupView& v) const {
+    v.Selection = v.Level;
+    // Half percent with one decimal, also for the levels above 100 %.
+    if (model_.FirstGeneration()) return FloatToStrFixed(v.Level * 0.5, 15, 1) + " %";
+    const std::vector<uint8_t>& s = o.MemState;
+    std::string text = LevelToText(v.Level, v.ColourKind);
+    if (model_.StateDefV3() && s.size() >= kTargetStateBytes) {
+        const int target = s[6];
+        text += s[5] == kRegLevel ? " << " + LevelToText(target, v.ColourKind)
+                                  : " (" + LevelToText(target, v.ColourKind) + ")";
+        v.Selection = target;
+    } else if (BetaFcnOn()) {
+        text = DimmLevelVoltText(v.Level, DimmObjKind(&o, 3));
+    }
+    return text;
 }
 
 void TDimmStateControl::StatusView(const TTOLKObject& o, int barPosition, bool diagOpen,
@@ -272,7 +290,7 @@ void TDimmStateControl::StatusView(const TTOLKObject& o, int barPosition, bool d
     switch (CfgKind(o)) {
     case 3: {
         std::string text = DimmIdentStatusText(&o);
-        if (text.empty() && BetaFcnOn()) text = DimmLevelVoltText(barPosition, DimmObjKind(&o, 2));
+        if (text.empty() && BetaFcnOn() && !model_.FirstGeneration()) text = DimmLevelVoltText(barPosition, DimmObjKind(&o, 2));
         v.StatusVisible = !text.empty();
         v.StatusText = text;
         v.StatusColour = TDimmStatusColour::Window;
@@ -305,7 +323,7 @@ void TDimmStateControl::StatusView(const TTOLKObject& o, int barPosition, bool d
             text = Text(o, "Dimm/State/StatusErrD32");
         } else if (status == 3) {
             text = Text(o, "Dimm/State/StatusErr");
-            const std::vector<uint8_t>& mem = model_.Prvek->MemConfig.Mem;
+            const std::vector<uint8_t>& mem = model_.StateElement()->MemConfig.Mem;
             if (mem.size() >= kErrorWordMemory) {
                 const uint32_t word = mem[kErrorWordByte] | (static_cast<uint32_t>(mem[kErrorWordByte + 1]) << 8);
                 text += " (" + IntToHexStrAnsi(word, 4);

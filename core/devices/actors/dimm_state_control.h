@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-class TDimmSetup2Model;
+class IDimmStateModel;
 class TTOLKElement;
 class TTOLKObject;
 
@@ -46,10 +46,11 @@ struct TDimmStateGroupView {
     std::string DebugCaption;    // only when asked for
 };
 
-// The channels' state and manual control of the second-generation dimmer setup dialog without
+// The channels' state and manual control of a dimmer setup dialog (either generation) without
 // its controls: the set-level commands and state reads put into the channel objects for the
-// session kernel, the polling after them until the level stands, and the texts of each group.
-// Nothing waits for the kernel: the 200 ms tick looks at the objects' states.
+// session kernel, the polling after them until the level stands, the DALI addressing of a
+// channel's gear, and the texts of each group. Nothing waits for the kernel: the 200 ms tick looks
+// at the objects' states.
 class TDimmStateControl {
 public:
     static constexpr int32_t kChannels = 4;
@@ -57,7 +58,7 @@ public:
     // Label tags of a state group that choose a level on double-click.
     static constexpr int kTagActual = 10, kTagLow = 11, kTagHigh = 13, kTagNew = 14;
 
-    explicit TDimmStateControl(TDimmSetup2Model& model);
+    explicit TDimmStateControl(IDimmStateModel& model);
 
     // Each group waits for its first state; online with `readAll` every state is read at once.
     void Load(bool readAll);
@@ -104,6 +105,12 @@ public:
     // other reply after progress was seen ends the addressing. Poll does it on every tick.
     void DaliAdresaceProgress();
     bool DaliAdresaceRunning(int32_t channel) const { return DaliAdresace >= 0 && DaliAdresace == channel; }
+    // The addressing button of the channel can start one: online, the channel enabled in the
+    // object's stored configuration and in the shadow, and no addressing running.
+    bool DaliAdresaButtonEnabled(int32_t channel) const;
+    // The button's hint: the progress as two hex digits while the channel's addressing runs,
+    // else `idle`.
+    std::string DaliAdresaButtonHint(int32_t channel, const std::string& idle) const;
 
     // DALI addressing in progress: its channel (-1 none), last progress value and the rolling
     // counter of the progress queries.
@@ -115,8 +122,9 @@ private:
     static size_t Index(int32_t channel);
     TTOLKObject* Object(int32_t channel) const;
     void StatusView(const TTOLKObject& object, int barPosition, bool diagOpen, TDimmStateGroupView& view) const;
+    std::string LevelText(const TTOLKObject& object, TDimmStateGroupView& view) const;
 
-    TDimmSetup2Model& model_;
+    IDimmStateModel& model_;
     std::array<TDimmChannelPoll, kChannels> poll_{};
 };
 

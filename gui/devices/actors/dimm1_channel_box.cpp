@@ -147,7 +147,6 @@ void TDimm1ChannelBox::BuildLevels(QBoxLayout* column) {
     DaliAdresaCombo = NewCombo(DaliAddrGroup, "DaliAdresaCombo");
     DaliAdresaButton = new QPushButton(DaliAddrGroup);
     DaliAdresaButton->setObjectName("DaliAdresaButton");
-    DaliAdresaButton->hide();
     dali->addWidget(DaliAdresaCombo, 1);
     dali->addWidget(DaliAdresaButton);
     connect(DaliAdresaCombo, &QComboBox::activated, this, [this](int index) {
@@ -278,6 +277,7 @@ void TDimm1ChannelBox::ShowChannel() {
     FillItems(DaliAdresaCombo, model_.DaliAddresses);
     if (!ComboDroppedDown(DaliAdresaCombo)) DaliAdresaCombo->setCurrentIndex(DaliAdresaCombo->findData(v.DaliAddress));
     DaliAdresaCombo->setEnabled(v.DaliAddressEnabled);
+    DaliAdresaButton->setVisible(v.AddrButtonVisible);
     filling_ = false;
 }
 

@@ -68,7 +68,7 @@ public:
 
     QGroupBox* DaliAddrGroup = nullptr;
     QComboBox* DaliAdresaCombo = nullptr;
-    // Starts the DALI addressing of the channel; it shows once the addressing is wired to it.
+    // Starts the DALI addressing of the channel; the dialog enables it and shows its progress.
     QPushButton* DaliAdresaButton = nullptr;
 
 protected:

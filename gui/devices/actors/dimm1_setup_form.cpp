@@ -21,8 +21,10 @@
 #include "gui/common/combo_data.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/common/screen_fit.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/dimm1_channel_box.h"
+#include "gui/devices/actors/dimm_state_panel.h"
 #include "gui/devices/dali/dali_cfg_form_old.h"
 
 namespace {
@@ -69,7 +71,12 @@ TDimmSetupForm::TDimmSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     pages->addWidget(ChannelGroup);
     StatePlace = new QWidget(this);
     StatePlace->setObjectName("StatePlace");
-    StatePlace->hide();
+    auto* state = new QVBoxLayout(StatePlace);
+    state->setContentsMargins(0, 0, 0, 0);
+    StatePanel = new TDimmStatePanel(model_, StatePlace);
+    state->addWidget(StatePanel);
+    StatePanel->OnTick = [this] { ShowDaliAdresaButton(); };
+    connect(ChannelGroup->DaliAdresaButton, &QPushButton::clicked, this, &TDimmSetupForm::DaliAdresaButtonClick);
     pages->addWidget(StatePlace);
     pages->addStretch(1);
     top->addLayout(pages, 1);
@@ -116,9 +123,9 @@ void TDimmSetupForm::FormShow() {
     AdvanceBitBtn->setVisible(model_.AdvanceVisible);
     BuildTabBar();
     filling_ = false;
+    // Nothing is polled until a level is sent or a state read; a start above 99 reads them all.
+    StatePanel->Load(StartObjIndex > 99);
     ShowPages();
-    // The channels' state groups are filled here, and read at once when asked to.
-    if (StartObjIndex > 99) model_.ReadAllStates(*Prvek);
 }
 
 void TDimmSetupForm::FillTexts() {
@@ -161,7 +168,8 @@ void TDimmSetupForm::ShowPages() {
     const bool channel = model_.ShownChannel() != TDimm1SetupModel::kAllChannels;
     ChannelGroup->setVisible(channel);
     if (channel) ChannelGroup->ShowChannel();
-    // The all-channels view shows the channels' state groups once they exist.
+    StatePanel->ShowTab();
+    ShowDaliAdresaButton();
     DALICfgBtn->setVisible(model_.DaliButtonVisible());
     DALICfgBtn->setEnabled(model_.DaliButtonEnabled());
     // The groups whose texts changed would ask for their room one level per pass of the event loop:
@@ -170,7 +178,8 @@ void TDimmSetupForm::ShowPages() {
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if ((*it)->layout() != nullptr) (*it)->layout()->activate();
     layout()->activate();
-    resize(size().expandedTo(sizeHint()));
+    // Never past the screen, where OK and Cancel could not be reached.
+    resize(SizeOnScreen(*this, size().expandedTo(sizeHint())));
 }
 
 void TDimmSetupForm::AdvanceBitBtnClick() {
@@ -178,6 +187,7 @@ void TDimmSetupForm::AdvanceBitBtnClick() {
     model_.AdvanceBitBtnClick();
     AdvanceBitBtn->setVisible(model_.AdvanceVisible);
     BuildTabBar();
+    StatePanel->AdvanceClicked();
     ShowPages();
 }
 
@@ -185,7 +195,24 @@ void TDimmSetupForm::DALICfgBtnClick() {
     ChannelGroup->ApplyPendingEdit();
     ShowDaliCfgDialogOld(*Prvek, this, Online);
     // The lamps may have been readdressed or regrouped: the channels report their states anew.
-    model_.ReadAllStates(*Prvek);
+    StatePanel->ReadAllStateButtonClick();
+}
+
+void TDimmSetupForm::DaliAdresaButtonClick() {
+    const int32_t channel = model_.ShownChannel();
+    if (channel == TDimm1SetupModel::kAllChannels) return;
+    StatePanel->Control.DaliAdresaButtonClick(channel);
+    ShowDaliAdresaButton();
+    StatePanel->ShowChannelState(channel);
+}
+
+void TDimmSetupForm::ShowDaliAdresaButton() {
+    const int32_t channel = model_.ShownChannel();
+    if (channel == TDimm1SetupModel::kAllChannels) return;
+    QPushButton* button = ChannelGroup->DaliAdresaButton;
+    const TDimmStateControl& control = StatePanel->Control;
+    button->setEnabled(control.DaliAdresaButtonEnabled(channel));
+    button->setToolTip(Q(control.DaliAdresaButtonHint(channel, LngText(Lng(), "Dimm/Config/D2DaliWriteAddrHint"))));
 }
 
 void TDimmSetupForm::OKButtonClick() {

@@ -13,13 +13,16 @@ class QWidget;
 class LanguageDocument;
 class TActorDevicePageBox;
 class TDimm1ChannelBox;
+class TDimmStatePanel;
 class TSettingsDialogRegistry;
 class TTOLKElement;
 
 // The setup dialog of first-generation dimmers and radio-to-DALI gateways: the device page with
 // the power-on action, a tab per enabled channel (and one for all channels), the channel group,
 // the DALI button that opens the older DALI dialog, and the write-back on OK. Everything stays in
-// the model's shadows until OK; Cancel writes nothing.
+// the model's shadows until OK; Cancel writes nothing. The channels' state groups below (one on a
+// channel's tab, all with the diagnostics on the all-channels tab) act on the device at once: a
+// level, a state read, the DALI addressing of a channel's gear.
 class TDimmSetupForm : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +35,7 @@ public:
     void AdvanceBitBtnClick();
     void DALICfgBtnClick();
     void KanalTabControlChange(int index);
+    void DaliAdresaButtonClick();
 
     TDimm1SetupModel& Model() { return model_; }
 
@@ -47,6 +51,7 @@ public:
     TDimm1ChannelBox* ChannelGroup = nullptr;
     // Where the channels' state groups and the diagnostics go.
     QWidget* StatePlace = nullptr;
+    TDimmStatePanel* StatePanel = nullptr;
     QPushButton* AdvanceBitBtn = nullptr;
     QPushButton* DALICfgBtn = nullptr;
     QPushButton* OKButton = nullptr;
@@ -56,6 +61,8 @@ private:
     void FillTexts();
     void BuildTabBar();
     void ShowPages();
+    // The addressing button of the shown DALI channel: free or not, and the progress.
+    void ShowDaliAdresaButton();
     const LanguageDocument* Lng() const;
 
     TDimm1SetupModel model_;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kFamilyPwm = 0x2D;
 constexpr int kDescriptionColumn = 4;
 
 // The status bits of the power-stage controller as its firmware names them.
@@ -70,13 +69,13 @@ TDimmDiagGroupBox::TDimmDiagGroupBox(QWidget* parent) : QGroupBox(parent) {
     layout->addLayout(side);
 }
 
-bool TDimmDiagGroupBox::Applies(int kind0, int family) { return kind0 == 5 || (kind0 == 3 && family == kFamilyPwm); }
+bool TDimmDiagGroupBox::Applies(int kind0, bool pwmFamily) { return kind0 == 5 || (kind0 == 3 && pwmFamily); }
 
-void TDimmDiagGroupBox::Fill(const TTOLKElement& element, int kind0, int family) {
+void TDimmDiagGroupBox::Fill(const TTOLKElement& element, int kind0, bool pwmFamily) {
     if (kind0 == 5) {
         DimmCheckListBox->show();
         DimmControllerDiagToGrid(&element, DimmStringGrid, DimmCheckListBox);
-    } else if (kind0 == 3 && family == kFamilyPwm) {
+    } else if (kind0 == 3 && pwmFamily) {
         DimmRadioCpuDiagToGrid(&element, DimmStringGrid, DimmCheckListBox);
     }
 }

@@ -15,8 +15,8 @@ public:
 
     // The controller's block (channel 0 of kind 5) or the radio processor's (kind 3 on the PWM
     // family); nothing for other devices.
-    void Fill(const TTOLKElement& element, int kind0, int family);
-    static bool Applies(int kind0, int family);
+    void Fill(const TTOLKElement& element, int kind0, bool pwmFamily);
+    static bool Applies(int kind0, bool pwmFamily);
 
     QTableWidget* DimmStringGrid = nullptr;
     QListWidget* DimmCheckListBox = nullptr;

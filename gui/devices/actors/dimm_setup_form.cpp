@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -29,6 +28,7 @@
 #include "gui/common/combo_data.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/common/screen_fit.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/dimm_channel_page.h"
 #include "gui/devices/actors/dimm_dali_page.h"
@@ -229,12 +229,7 @@ void TDimmSetup2Form::ShowPages() {
     // The lamp panel lays its cells out by its width, known once the layout placed it.
     if (dali) DaliPage->ShowTab();
     // Never past the screen, where OK and Cancel could not be reached.
-    QSize wanted = size().expandedTo(sizeHint());
-    if (const QScreen* shown = screen()) {
-        const QSize frame = frameGeometry().size() - geometry().size();
-        wanted = wanted.boundedTo(shown->availableGeometry().size() - frame);
-    }
-    resize(wanted);
+    resize(SizeOnScreen(*this, size().expandedTo(sizeHint())));
 }
 
 void TDimmSetup2Form::AdvanceBitBtnClick() {

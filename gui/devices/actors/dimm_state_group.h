@@ -10,9 +10,9 @@ class QToolButton;
 class QWidget;
 class TRangeSlider;
 
-// One channel's state group of the second-generation dimmer setup dialog (its tag is the channel
-// index): the current value and status, and the new level as a range-marked track bar, an edit
-// and spin buttons with send and read buttons. Its controls carry the tags 10..31 the handlers
+// One channel's state group of a dimmer setup dialog (its tag is the channel index): the current
+// value and status, and the new level as a range-marked track bar, an edit and spin buttons with
+// send and read buttons. Its controls carry the tags 10..31 the handlers
 // tell them apart by; what they do is the owner's, through the hooks below.
 class TDimmStateGroupBox final : public QGroupBox {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/devices/actors/dimm_level_edit.h"
-#include "core/devices/actors/dimm_setup_model.h"
+#include "core/devices/actors/dimm_state_model.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/level_texts.h"
@@ -23,12 +23,15 @@ constexpr int kPollMs = 200;
 constexpr int kEditPauseMs = 1500;
 constexpr int kMaxLevel = 200;
 constexpr uint32_t kAdvancedFunctions = 2;
+constexpr int kKindController = 5;
+// The first generation's diagnostics group is titled as the power stage's firmware names it.
+constexpr const char* kSlaveDiagTitle = "  Diagnostická data vyčtená ze SLAVE CPU";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-TDimmStatePanel::TDimmStatePanel(TDimmSetup2Model& model, QWidget* parent)
+TDimmStatePanel::TDimmStatePanel(IDimmStateModel& model, QWidget* parent)
     : QWidget(parent), Control(model), model_(model) {
     setObjectName(QStringLiteral("DimmStatePanel"));
     auto* layout = new QVBoxLayout(this);
@@ -46,7 +49,9 @@ TDimmStatePanel::TDimmStatePanel(TDimmSetup2Model& model, QWidget* parent)
             GoUpButtonClick(n, Groups[static_cast<size_t>(n)]->LevelBar->value());
         });
         connect(g->ReadButton, &QPushButton::clicked, this, [this, n] { ReadStateButtonClick(n); });
-        g->OnLabelDblClick = [this, n](int tag) { GoUpButtonClick(n, Control.LabelLevel(n, tag)); };
+        g->OnLabelDblClick = [this, n](int tag) {
+            if (!model_.FirstGeneration()) GoUpButtonClick(n, Control.LabelLevel(n, tag));
+        };
         g->OnGroupDblClick = [this] { StateBoxClick(); };
         g->OnEnter = [this, n](bool inEdit) { ActLevelBarKeyPress(n, inEdit); };
         g->OnEditLeft = [this, n] {
@@ -83,7 +88,8 @@ void TDimmStatePanel::Load(bool readAll) {
 }
 
 void TDimmStatePanel::SetStateTexts() {
-    const LanguageDocument* lng = model_.Prvek ? model_.Prvek->lngSoubor : nullptr;
+    const TTOLKElement* element = model_.StateElement();
+    const LanguageDocument* lng = element ? element->lngSoubor : nullptr;
     for (TDimmStateGroupBox* g : Groups) {
         g->NewCaption->setText(Q(LngText(lng, "Dimm/State/NewLevel")));
         g->StatusCaption->setText(Q(LngText(lng, "Dimm/State/Status")));
@@ -94,26 +100,27 @@ void TDimmStatePanel::SetStateTexts() {
     }
     ReadAllStateButton->setText(Q(LngText(lng, "State/ReadBtn")));
     ReadAllStateButton->setToolTip(Q(LngText(lng, "Buttons/Read")));
-    DiagGroup->setTitle(Q(LngText(lng, "Dimm/State/DiagTitle")));
+    DiagGroup->setTitle(model_.FirstGeneration() ? QString::fromUtf8(kSlaveDiagTitle)
+                                                 : Q(LngText(lng, "Dimm/State/DiagTitle")));
     DiagGroup->DimmReloadButton->setText(Q(LngText(lng, "Buttons/Read")));
 }
 
 void TDimmStatePanel::ShowTab() {
-    const int shown = model_.ShownObject();
+    const int shown = model_.StateTab();
     for (int n = 0; n < TDimmStateControl::kChannels; ++n) {
         const bool there = model_.ChannelObject(n) != nullptr;
-        const bool all = shown == TDimmSetup2Model::kAllChannelsTab && model_.Kind(n) != 0 && model_.Enabled(n);
+        const bool all = shown == IDimmStateModel::kStateAllChannels && model_.Kind(n) != 0 && model_.Enabled(n);
         Groups[static_cast<size_t>(n)]->setVisible(there && (shown == n || all));
     }
-    ReadAllStateButton->setVisible(shown == TDimmSetup2Model::kAllChannelsTab && model_.Online);
+    ReadAllStateButton->setVisible(shown == IDimmStateModel::kStateAllChannels && model_.StateOnline());
     DiagGroup->setVisible(DiagVisible());
-    DiagGroup->DimmReloadButton->setEnabled(model_.Online);
+    DiagGroup->DimmReloadButton->setEnabled(model_.StateOnline());
     if (DiagVisible()) FillDiag();
     ShowChannelState(-1);
 }
 
 void TDimmStatePanel::AdvanceClicked() {
-    if (TDimmDiagGroupBox::Applies(model_.Kind(0), model_.Family()) && DbgFcnTest(kAdvancedFunctions))
+    if (TDimmDiagGroupBox::Applies(model_.Kind(0), model_.PwmFamily()) && DbgFcnTest(kAdvancedFunctions))
         diagAdvanced_ = true;
     ShowTab();
 }
@@ -124,25 +131,29 @@ void TDimmStatePanel::SetDebug(bool on) {
 }
 
 bool TDimmStatePanel::DiagVisible() const {
-    return TDimmDiagGroupBox::Applies(model_.Kind(0), model_.Family()) && DbgFcnTest(kAdvancedFunctions) &&
-           (diagAdvanced_ || model_.ShownObject() == TDimmSetup2Model::kAllChannelsTab);
+    if (!TDimmDiagGroupBox::Applies(model_.Kind(0), model_.PwmFamily()) || !DbgFcnTest(kAdvancedFunctions)) return false;
+    const bool all = model_.StateTab() == IDimmStateModel::kStateAllChannels;
+    return model_.FirstGeneration() ? all : diagAdvanced_ || all;
 }
 
+bool TDimmStatePanel::DiagOpen() const { return model_.FirstGeneration() ? diagAdvanced_ : DiagVisible(); }
+
 void TDimmStatePanel::FillDiag() {
-    if (model_.Prvek) DiagGroup->Fill(*model_.Prvek, model_.Kind(0), model_.Family());
+    if (const TTOLKElement* element = model_.StateElement())
+        DiagGroup->Fill(*element, model_.Kind(0), model_.PwmFamily());
 }
 
 // ---- drawing ----
 
 void TDimmStatePanel::ShowChannelState(int channel) {
-    const bool all = model_.ShownObject() == TDimmSetup2Model::kAllChannelsTab;
+    const bool all = model_.StateTab() == IDimmStateModel::kStateAllChannels;
     for (int n = 0; n < TDimmStateControl::kChannels; ++n)
         if (channel < 0 || channel == n) ShowGroup(n, all);
 }
 
 void TDimmStatePanel::ShowGroup(int channel, bool allChannels) {
     TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
-    const TDimmStateGroupView view = Control.GroupView(channel, g.LevelBar->value(), DiagVisible(), debug_);
+    const TDimmStateGroupView view = Control.GroupView(channel, g.LevelBar->value(), DiagOpen(), debug_);
     if (view.Skipped) return;
     g.setTitle(Q(debug_ ? view.DebugCaption : Control.GroupCaption(channel, allChannels)));
     g.ActualCaption->setText(Q(view.ActualCaption));
@@ -219,7 +230,7 @@ void TDimmStatePanel::NewLevelSpinButtonClick(int channel, bool up) {
 void TDimmStatePanel::ActLevelBarKeyPress(int channel, bool inEdit) {
     TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
     if (inEdit) {
-        if (DimmEditIsReg(g.LevelEdit->text().toStdString())) {
+        if (!model_.FirstGeneration() && DimmEditIsReg(g.LevelEdit->text().toStdString())) {
             // The regulator level alone: the bar's level must not follow it.
             EditNewLevelTimer->stop();
             GoUpButtonClick(channel, TDimmStateControl::kRegLevel);
@@ -241,15 +252,25 @@ void TDimmStatePanel::GoUpButtonClick(int channel, int level) {
 
 void TDimmStatePanel::ReadStateButtonClick(int channel) {
     if (!Control.ReadState(channel)) return;
-    if (model_.Kind(0) == 5 || model_.Family() == 0x2D) DimmReloadButtonClick();
+    ReloadDiagWithReads();
 }
 
 void TDimmStatePanel::ReadAllStateButtonClick() {
     Control.ReadAll(true);
+    ReloadDiagWithReads();
     ShowChannelState(-1);
 }
 
-void TDimmStatePanel::StateBoxClick() { Control.ReadAll(false); }
+void TDimmStatePanel::StateBoxClick() {
+    Control.ReadAll(false);
+    ReloadDiagWithReads();
+}
+
+void TDimmStatePanel::ReloadDiagWithReads() {
+    bool read = false;
+    for (int n = 0; n < TDimmStateControl::kChannels; ++n) read = read || Control.ControlsEnabled(n);
+    if (read && (model_.Kind(0) == kKindController || model_.PwmFamily())) DimmReloadButtonClick();
+}
 
 void TDimmStatePanel::StateGrafikaTimerTimer() {
     ShowChannelState(-1);
@@ -258,7 +279,8 @@ void TDimmStatePanel::StateGrafikaTimerTimer() {
 }
 
 void TDimmStatePanel::DimmReloadButtonClick() {
-    if (!model_.Online || !model_.Prvek) return;
-    DimmRequestConfigRead(*model_.Prvek);
+    TTOLKElement* element = model_.StateElement();
+    if (!model_.StateOnline() || !element) return;
+    DimmRequestConfigRead(*element);
     FillDiag();
 }

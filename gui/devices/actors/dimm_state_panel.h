@@ -9,24 +9,26 @@
 class QPushButton;
 class QTimer;
 class TDimmDiagGroupBox;
-class TDimmSetup2Model;
+class IDimmStateModel;
 class TDimmStateGroupBox;
 
-// The state groups of the second-generation dimmer setup dialog: a channel tab shows its
+// The state groups of a dimmer setup dialog (either generation): a channel tab shows its
 // channel's group, the all-channels tab the groups of every configured and enabled channel with
 // the read-all button and, with the advanced functions, the power-stage diagnostics. Levels sent
 // from here go to the device at once, independent of OK; a 200 ms timer redraws the groups and
-// polls the channels after a command until their levels stand.
+// polls the channels after a command until their levels stand. The first generation has no level
+// shortcuts (label double-clicks, "reg"), and "Advance" keeps its diagnostics on the all-channels
+// tab, where they show the controller's timer.
 class TDimmStatePanel final : public QWidget {
     Q_OBJECT
 public:
-    TDimmStatePanel(TDimmSetup2Model& model, QWidget* parent = nullptr);
+    TDimmStatePanel(IDimmStateModel& model, QWidget* parent = nullptr);
 
     // After the model was loaded: texts, the first drawing and (with `readAll`) every state read.
     void Load(bool readAll);
     // Shows the groups of the model's selected tab.
     void ShowTab();
-    // "Advance" puts the power-stage diagnostics up on every tab.
+    // "Advance": the second generation puts the power-stage diagnostics up on every tab.
     void AdvanceClicked();
     // The debug caption with the raw state bytes.
     void SetDebug(bool on);
@@ -64,9 +66,14 @@ private:
     void SetBar(int channel, int level);
     void ShowGroup(int channel, bool allChannels);
     bool DiagVisible() const;
+    // A read of the channels also reads a power stage's diagnostic words again, as each read
+    // button does.
+    void ReloadDiagWithReads();
+    // The controller's timer is shown with its OK status.
+    bool DiagOpen() const;
     void FillDiag();
 
-    TDimmSetup2Model& model_;
+    IDimmStateModel& model_;
     int editChannel_ = -1;
     bool settingBar_ = false;
     bool debug_ = false;

@@ -395,19 +395,4 @@ TEST_F(Dimm1SetupModelTest, DaliButtonNeedsSecondFirmware0x105AndOnlineOrDevelop
     }
 }
 
-TEST_F(Dimm1SetupModelTest, ReadingAllStatesAsksForTheEnabledChannelsOnline) {
-    auto e = Device(0x250010, {Dimmer(), Dimmer(0x00), Dimmer()});
-    e->ObjectOfIndex(2)->MemStateState = 64;  // a command waits to be sent
-    TDimm1SetupModel offline;
-    offline.Load(*e, false, 0);
-    offline.ReadAllStates(*e);
-    EXPECT_EQ(e->ObjectOfIndex(0)->MemStateState, 0);
-    TDimm1SetupModel m;
-    m.Load(*e, true, 0);
-    m.ReadAllStates(*e);
-    EXPECT_EQ(e->ObjectOfIndex(0)->MemStateState, 1);
-    EXPECT_EQ(e->ObjectOfIndex(1)->MemStateState, 0) << "disabled";
-    EXPECT_EQ(e->ObjectOfIndex(2)->MemStateState, 64) << "the command goes first";
-}
-
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/devices/actors/dimm_dali_channels.h"
@@ -17,6 +18,7 @@
 #include "core/model/message_port.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "tests/core/devices/actors/dimm_kernel_answer.h"
 #include "tests/core/devices/actors/dimm_setup_fixture.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/support/test_context.h"
@@ -190,14 +192,7 @@ protected:
         control.Load(false);
     }
     TTOLKObject& Obj(int index) { return *gateway->ObjectOfIndex(index); }
-    // The session kernel sent the command or read and the device answered with `state`.
-    void KernelAnswers(int index, Bytes state) {
-        TTOLKObject& o = Obj(index);
-        ASSERT_TRUE(o.MemStateState == 1 || o.MemStateState == 64) << "nothing was asked of object " << index;
-        o.MemState = std::move(state);
-        o.CMD.clear();
-        o.MemStateState = 8;
-    }
+    void KernelAnswers(int index, Bytes state) { DimmKernelAnswers(Obj(index), std::move(state)); }
     void Tick() {
         TestCtx().clock->Advance(TDimmDaliPage::kTickMs);
         control.Poll();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/devices/actors/dimm_level_edit.h"
@@ -15,6 +16,7 @@
 #include "core/model/level_texts.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "tests/core/devices/actors/dimm_kernel_answer.h"
 #include "tests/core/devices/actors/dimm_setup_fixture.h"
 #include "tests/support/test_context.h"
 
@@ -30,14 +32,7 @@ protected:
         control.Load(false);
     }
     TTOLKObject& Obj(int index) { return *element->ObjectOfIndex(index); }
-    // The session kernel: the command or read went out and the device answered with `state`.
-    void KernelAnswers(int channel, Bytes state) {
-        TTOLKObject& o = Obj(channel);
-        ASSERT_TRUE(o.MemStateState == 1 || o.MemStateState == 64) << "nothing was asked of channel " << channel;
-        o.MemState = std::move(state);
-        o.CMD.clear();
-        o.MemStateState = 8;
-    }
+    void KernelAnswers(int channel, Bytes state) { DimmKernelAnswers(Obj(channel), std::move(state)); }
     static Bytes State(uint8_t status, uint8_t level) { return {status, level, 0, 0, 0}; }
 
     TTOLKElementDimm1* element = nullptr;

@@ -32,6 +32,17 @@ protected:
         t.device.session.requestHandlers.push_back(sim.Handler());
     }
 
+    // `ms` of the program's radio: the session kernel sends what the objects ask for, and the idle
+    // kernel is offered the device, as the program's device walk does.
+    void RunSession(TTOLKElement& element, int ms) {
+        t.RunUntil(
+            [&] {
+                if (t.Idle()) t.kernel->GetElementState(&element, true);
+                return false;
+            },
+            ms);
+    }
+
     // The simulated device's element in the project: firmware 0x0400 in its base memory, an
     // empty link memory, and `objects` objects of type 1 with the configuration given.
     template <class T>

@@ -70,12 +70,7 @@ protected:
     // 200 ms of the program: the session kernel sends what the objects ask for, the simulated
     // driver's time passes, and the dialog's timer fires.
     void Tick(TDimmSetup2Form& form) {
-        t.RunUntil(
-            [&] {
-                if (t.Idle()) t.kernel->GetElementState(gateway, true);
-                return false;
-            },
-            200);
+        RunSession(*gateway, 200);
         dali.Elapse(200);
         form.StatePanel->StateGrafikaTimerTimer();
     }

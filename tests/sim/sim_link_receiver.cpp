@@ -90,8 +90,9 @@ bool SimLinkReceiver::Hear(const SimRadioMessage& msg) {
         const int recordGroup = b[3] & 0x0F;
         if (recordGroup != group) continue;
         if (group != 0 && group != 2) {
+            const bool groupCode = group == 1 || group == 3;
             Say(Hex(static_cast<uint32_t>(id_), 6) + " " + which + ": message type " + std::to_string(group) +
-                " (group codes) is not simulated");
+                (groupCode ? " (with a group code)" : "") + " is not simulated");
             continue;
         }
         const int convert = b[4] >> 4;
@@ -365,7 +366,7 @@ bool SimLinkReceiver::Moving(size_t channel) {
 uint32_t SimLinkReceiver::TimerLeft(size_t channel) const {
     const uint32_t now = now_();
     for (const Pending& p : pending_)
-        if (p.timer && p.channel == channel && IsOn(channel)) return p.due - now;
+        if (p.timer && p.channel == channel && IsOn(channel)) return static_cast<int32_t>(p.due - now) > 0 ? p.due - now : 0;
     return 0;
 }
 

@@ -321,6 +321,35 @@ TEST_F(LinkedRoom, ALinkNotForThePressChangesNothing) {
     EXPECT_EQ(Channel1(kRelay), "  channel 1: ON");
 }
 
+// A link whose condition or function the simulator cannot play is named on the console and
+// left alone.
+TEST_F(LinkedRoom, ALinkTheSimulatorCannotPlayIsNamedAndLeftAlone) {
+    const std::vector<uint8_t> onOff = MakeLink(kRelay, kTopLeft, RelayEditor(0, "", "0"));
+    std::vector<uint8_t> compliance = onOff;
+    compliance[4] = 0x28;
+    std::vector<uint8_t> special = onOff;
+    special[8] = 0x2D;
+    std::vector<uint8_t> holdOnly = onOff;
+    holdOnly[15] = 0x10;
+    struct Case {
+        std::vector<uint8_t> record;
+        const char* line;
+    };
+    const Case cases[] = {
+        {compliance, "2F0012 link 1 from 400001 top left: condition 28 is not simulated"},
+        {special, "2F0012 link 1 from 400001 top left: function 2D is not simulated"},
+        {holdOnly, "2F0012 link 1 from 400001 top left: reacting to hold states only is not simulated"},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Put(kRelay, 0, c.record);
+        Press(kTopLeft);
+        Advance(200);
+        EXPECT_EQ(sim->TakeEvents(), std::vector<std::string>{c.line});
+        EXPECT_EQ(Channel1(kRelay), "  channel 1: OFF") << c.line;
+    }
+}
+
 // The console presses a button by the name the program shows, says each output change in one
 // line and shows the states; help names the buttons of each transmitter.
 TEST_F(LinkedRoom, TheConsolePressesByNameAndSaysWhatTheOutputsDid) {

@@ -72,6 +72,12 @@ ConsoleAnswer Silence(SimInstallation& sim, const Words& args, bool silent) {
     return One(sim.SetSilent(id, silent));
 }
 
+ConsoleAnswer LightFault(SimInstallation& sim, const Words& args, bool fault) {
+    int32_t id = 0;
+    if (!ParseSimId(args[0], id)) return BadId(args[0]);
+    return One(sim.SetLightFault(id, fault));
+}
+
 ConsoleAnswer Frames(SimInstallation& sim, const Words& args) {
     uint32_t seconds = kDefaultFrameSeconds;
     if (!args.empty() && !ParseNumber(args[0], 1, 60, seconds))
@@ -107,6 +113,10 @@ const std::vector<Command>& Commands() {
          [](SimInstallation& s, const Words& a) { return Silence(s, a, true); }},
         {"answer", 1, 1, "answer ID  (a silent device answers again)",
          [](SimInstallation& s, const Words& a) { return Silence(s, a, false); }},
+        {"lightfault", 1, 1, "lightfault ID  (a presence and light regulator's light sensor fails)",
+         [](SimInstallation& s, const Words& a) { return LightFault(s, a, true); }},
+        {"lightok", 1, 1, "lightok ID  (its light sensor works again)",
+         [](SimInstallation& s, const Words& a) { return LightFault(s, a, false); }},
         {"loss", 1, 1, "loss PERCENT  (share of the transmissions the air loses)", Loss},
         {"delay", 1, 1, "delay MS  (delay of every transmission)", Delay},
         {"quit", 0, 0, "quit  (ends the simulation)",

@@ -337,7 +337,9 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             if (d.classType == ectLuvo2 || d.classType == ectLuvo || d.classType == ectQuvex)
                 GiveLightRegulatorStates(device->objects->objects);
             if (d.classType == ectLuvo) GiveLuvoFirstGeneration(*radio, device->objects->objects);
-            // The four-channel device's PIR reports its trimmers, which its dialog shows.
+            // The four-channel device's PIR reports its trimmers, which its dialog shows. A command
+            // (its identification among them) is taken and answered with the state kept as it
+            // was: the simulated device has no LED to blink (the simulator's choice).
             if (d.classType == ectQuvex) SimQuvexPir{}.Set(device->objects->objects);
             if (d.classType == ectRoll6) {
                 for (SimDeviceObjects::Object& object : device->objects->objects) {
@@ -562,6 +564,21 @@ std::string SimInstallation::SetSilent(int32_t id, bool silent) {
     if (!device) return "error: no device " + SimIdText(id) + " in the installation";
     device->silent = silent;
     return "ok: " + SimIdText(id) + (silent ? " is silent" : " answers again");
+}
+
+std::string SimInstallation::SetLightFault(int32_t id, bool fault) {
+    constexpr uint8_t kLight = 83;
+    constexpr uint8_t kNoSensor = 0x80;
+    std::lock_guard lock(mutex_);
+    Device* device = Find(id);
+    if (!device) return "error: no device " + SimIdText(id) + " in the installation";
+    SimDeviceObjects::Object* light = nullptr;
+    if (device->objects)
+        for (SimDeviceObjects::Object& object : device->objects->objects)
+            if (!object.config.empty() && (object.config[0] & 0x7F) == kLight && !object.state.empty()) light = &object;
+    if (!light) return "error: " + SimIdText(id) + " has no light sensor";
+    light->state[0] = static_cast<uint8_t>(fault ? light->state[0] | kNoSensor : light->state[0] & ~kNoSensor);
+    return "ok: " + SimIdText(id) + (fault ? " reports its light sensor failed" : " reports its light sensor working");
 }
 
 std::string SimInstallation::SetLoss(int percent) {

@@ -56,6 +56,9 @@ public:
     // A press of a push button; in learning mode it carries the announce bit.
     std::string Press(int32_t id, uint8_t button, bool learn = false);
     std::string SetSilent(int32_t id, bool silent);
+    // A presence and light regulator's light sensor fails (its state's status byte says no
+    // sensor) or works again.
+    std::string SetLightFault(int32_t id, bool fault);
     std::string SetLoss(int percent);
     std::string SetDelay(uint32_t ms);
     // One line each: a header, then one indented line per device or transmission.

@@ -96,6 +96,10 @@ TEST(SimInstallation, EveryCommandAnswersOneLineAndABadOneAnError) {
         {"silent xyz", "error: \"xyz\" is no device ID (six hexadecimal digits, as list shows them)"},
         {"silent 3A0001", "ok: 3A0001 is silent"},
         {"answer 3A0001", "ok: 3A0001 answers again"},
+        {"lightfault 3A0001", "error: 3A0001 has no light sensor"},
+        {"lightok 400001", "error: 400001 has no light sensor"},
+        {"lightfault 999999", "error: no device 999999 in the installation"},
+        {"lightfault", "error: usage: lightfault ID  (a presence and light regulator's light sensor fails)"},
         {"list now", "error: usage: list  (the devices)"},
     };
     for (const Case& c : cases) {
@@ -114,8 +118,8 @@ TEST(SimInstallation, HelpAndListShowOneIndentedLineEach) {
     Engine e;
     ASSERT_NE(e.sim, nullptr);
     const std::vector<std::string> help = e.Run("help");
-    ASSERT_EQ(help.size(), 12u) << "no button names without the program's texts";
-    EXPECT_EQ(help[0], "ok: 11 commands");
+    ASSERT_EQ(help.size(), 14u) << "no button names without the program's texts";
+    EXPECT_EQ(help[0], "ok: 13 commands");
     EXPECT_EQ(help[3], "  press ID [BUTTON]  (a push button; BUTTON as named below or two hex digits, 18 by default)");
     e.Run("silent 2F0012");
     const std::vector<std::string> list = e.Run("list");

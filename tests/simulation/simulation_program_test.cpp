@@ -421,6 +421,33 @@ TEST(SimulationBuilding, AFourChannelRegulatorsPirReportsItsTrimmers) {
               (std::vector<uint8_t>{0x08, 0x08, trimmers.time, trimmers.light, trimmers.sens, 42}));
 }
 
+// The console fails a four-channel regulator's light sensor: its light state's status byte says
+// no sensor until the console mends it; the illuminance stays.
+TEST(SimulationBuilding, AFourChannelRegulatorsLightSensorFailsOnTheConsole) {
+    OneDeviceSimulation one("1C0100 Quvex direct", 0x1C0100);
+    ASSERT_NE(one.device, nullptr);
+    TTOLKElement& device = *one.device;
+    TTOLKObject* light = device.ObjectOfIndex(1);
+    ASSERT_NE(light, nullptr);
+    ASSERT_EQ(light->ObjType, 83);
+    ASSERT_TRUE(one.program.ReadObjectStates(device));
+    ASSERT_GT(light->MemState.size(), 4u);
+    const std::vector<uint8_t> working = light->MemState;
+    EXPECT_EQ(working[0] & 0x80, 0);
+
+    one.sim.process.Send("lightfault 1C0100");
+    EXPECT_EQ(one.sim.process.LineStarting("ok: 1C0100"), "ok: 1C0100 reports its light sensor failed");
+    ASSERT_TRUE(one.program.ReadObjectStates(device));
+    std::vector<uint8_t> failed = working;
+    failed[0] |= 0x80;
+    EXPECT_EQ(light->MemState, failed);
+
+    one.sim.process.Send("lightok 1C0100");
+    EXPECT_EQ(one.sim.process.LineStarting("ok: 1C0100"), "ok: 1C0100 reports its light sensor working");
+    ASSERT_TRUE(one.program.ReadObjectStates(device));
+    EXPECT_EQ(light->MemState, working);
+}
+
 // A read of a shutter drive's object memory gives each channel the configuration its drive
 // runs by, and a configuration the program writes comes back from the next read.
 TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations) {

@@ -9,15 +9,12 @@
 #include "core/devices/gateways/gatix_mb_export_config.h"
 #include "core/devices/gateways/gatix_object_grids.h"
 #include "core/model/element.h"
-#include "core/model/file_dialog_port.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
-#include "core/model/modal_busy_counter.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"
 #include "core/platform/code_page.h"
-#include "core/platform/safe_file.h"
 
 namespace {
 
@@ -390,26 +387,7 @@ MBExportSaveResult MBExportSaveFile(const std::vector<std::string>& Lines, int32
                                     const std::string& InitialFolder) {
     // Always the gateway's own name and the CSV filter: a file chosen for another export is
     // never offered here, so it cannot be overwritten by mistake.
-    FileDialogRequest request;
-    request.save = true;
-    request.defaultExt = "csv";
-    request.filter = "CSV (oddělený středníkem) (*.csv)|*.csv";
-    request.initialFolder = InitialFolder;
-    request.initialFile = MBExportFileName(GatewayID);
-    request.overwritePrompt = true;
-    request.pathMustExist = true;
-    ModalBusyEnter();
-    const std::optional<std::string> chosen = Ctx().fileDialogPort().Run(request);
-    ModalBusyLeave();
-    MBExportSaveResult result;
-    if (!chosen) return result;
-    result.FileName = *chosen;
-    std::string error;
-    if (!WriteFileAtomically(*chosen, MBExportFileBytes(Lines, Ctx().ansiCodePage), &error)) {
-        result.Error = StrReplace(StrReplace(LngText(nullptr, "Gatix/Config/ExpSheet/SaveError"), "%f", *chosen, true),
-                                  "%e", error, true);
-        return result;
-    }
-    result.Saved = true;
-    return result;
+    return SaveGatixExportFile(MBExportFileBytes(Lines, Ctx().ansiCodePage), MBExportFileName(GatewayID), "csv",
+                               "CSV (oddělený středníkem) (*.csv)|*.csv", InitialFolder,
+                               "Gatix/Config/ExpSheet/SaveError");
 }

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/devices/gateways/gatix_export_file.h"
 
 struct TMBExportConfig;
 struct TZ9GatixCfgRegMap;
@@ -56,10 +57,6 @@ std::string MBExportFileBytes(const std::vector<std::string>& Lines, std::string
 // Asks for the file (always offering the gateway's own file name and the CSV filter) and
 // writes the lines through a temporary file renamed over the old one. Nothing when the
 // dialog is cancelled; the message to show when the file could not be written.
-struct MBExportSaveResult {
-    bool Saved = false;
-    std::string FileName;
-    std::optional<std::string> Error;
-};
+using MBExportSaveResult = GatixExportSaveResult;
 MBExportSaveResult MBExportSaveFile(const std::vector<std::string>& Lines, int32_t GatewayID,
                                     const std::string& InitialFolder);

@@ -97,17 +97,21 @@ bool Luvo2StatesReady(const TLuvo2SetupModel& m) { return AllStable(m.Online, m.
 
 bool Luvo2PollStates(TLuvo2SetupModel& m) { return RegliPollStates(PollOf(m)); }
 
-bool Luvo2QueueCommand(TLuvo2SetupModel& m, TTOLKObject& obj, const std::vector<uint8_t>& bytes, uint32_t shiftMs) {
-    if (!m.Online || bytes.empty() || bytes[0] == 0 || bytes.size() < static_cast<size_t>(bytes[0]) + 1) return false;
+bool RegliQueueCommand(const TRegliStatePoll& p, TTOLKObject& obj, const std::vector<uint8_t>& bytes, uint32_t shiftMs) {
+    if (!p.Online || bytes.empty() || bytes[0] == 0 || bytes.size() < static_cast<size_t>(bytes[0]) + 1) return false;
     obj.CMD.assign(bytes.begin(), bytes.begin() + bytes[0] + 1);
     obj.MemStateState = kStatePending;
     if (InPolledRange(obj)) {
         const size_t i = Slot(obj);
-        m.ReadStateTime[i] = Now() - shiftMs;
-        m.ReadStateStable[i] = 0;
-        m.StateInit[i] = 1;
+        p.ReadStateTime[i] = Now() - shiftMs;
+        p.ReadStateStable[i] = 0;
+        if (p.StateInit) (*p.StateInit)[i] = 1;
     }
     return true;
+}
+
+bool Luvo2QueueCommand(TLuvo2SetupModel& m, TTOLKObject& obj, const std::vector<uint8_t>& bytes, uint32_t shiftMs) {
+    return RegliQueueCommand(PollOf(m), obj, bytes, shiftMs);
 }
 
 std::vector<uint8_t> Luvo2IdentCmd(int32_t seconds) {

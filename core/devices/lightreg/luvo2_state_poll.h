@@ -70,6 +70,10 @@ bool Luvo2PollStates(TLuvo2SetupModel& m);
 // Every object 0..5 current and the dialog online.
 bool Luvo2StatesReady(const TLuvo2SetupModel& m);
 
+// Puts a command into the object's CMD buffer (see Luvo2QueueCommand) over any regulator
+// dialog's polling fields.
+bool RegliQueueCommand(const TRegliStatePoll& p, TTOLKObject& obj, const std::vector<uint8_t>& bytes, uint32_t shiftMs);
+
 // Puts a command into the object's CMD buffer (bytes[0] = number of bytes that follow, the rest
 // beyond that count is dropped), marks it pending (state 64) and lets the polling read the state
 // again shiftMs earlier than a plain request. Nothing happens offline, for an empty command or a

@@ -25,8 +25,7 @@ void TQuvexSetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
     ShowCfgMem = false;
     Caption = Prvek->GetFormCaption(Prvek->lngSoubor, "%cfg", false, false, false, " - ");
 
-    Prvek->GetFWParams(true);
-    VerzeSlave = Prvek->FW2Ver / 16;
+    RefreshVersions();
     DeviceFeatures = Luvo2Features(Prvek, 0xFFFFFFFFu);
     DifferentCfgInDevice = RegliMemoriesDiffer(*Prvek);
     LoadObjects();
@@ -47,6 +46,11 @@ void TQuvexSetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
     ReadStateTime.fill(0);
     ReadStateStable.fill(2);
     OldState = -1;
+}
+
+void TQuvexSetupModel::RefreshVersions() {
+    Prvek->GetFWParams(true);
+    VerzeSlave = Prvek->FW2Ver / 16;
 }
 
 void TQuvexSetupModel::LoadObjects() {
@@ -113,6 +117,12 @@ TRegliStatePoll TQuvexSetupModel::Poll() {
 }
 
 void TQuvexSetupModel::ReadStateButtonClick() { RegliReadStates(Poll()); }
+
+bool TQuvexSetupModel::QueueCommand(TTOLKObject& obj, const std::vector<uint8_t>& bytes, uint32_t shiftMs) {
+    if (!RegliQueueCommand(Poll(), obj, bytes, shiftMs)) return false;
+    LastCmd.assign(bytes.begin(), bytes.begin() + bytes[0] + 1);
+    return true;
+}
 
 bool TQuvexSetupModel::PollStates() { return RegliPollStates(Poll()); }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/devices/lightreg/luvo2_state_poll.h"
 #include "core/devices/lightreg/regli_setup_shadows.h"
@@ -53,8 +54,14 @@ public:
     // A repeater control was clicked (sender None: refresh from RetrCfgData).
     TRetrChoice::View RetrActiveBoxClick(TRetrChoice::Sender sender, bool checked, int32_t selectedIndex);
 
+    // The firmware fields again (VerzeSlave), as each state refresh takes them.
+    void RefreshVersions();
+
     // Requests fresh states of the switched-on objects and the AC object; only online.
     void ReadStateButtonClick();
+    // Puts a command into the object's CMD buffer (state 64) and has the state timer read the
+    // object again shiftMs sooner than after a plain request; kept in LastCmd. Only online.
+    bool QueueCommand(TTOLKObject& obj, const std::vector<uint8_t>& bytes, uint32_t shiftMs);
     // One polling step of the state timer; true when every object is current (the read button
     // is enabled only then).
     bool PollStates();
@@ -92,6 +99,8 @@ public:
     std::array<int32_t, kRegliPolledObjects> ReadStateStable{};
     std::array<uint32_t, kRegliPolledObjects> ReadStateTime{};
     bool ShowCfgMem = false;
+    // The bytes of the last command queued (count byte first); empty before one.
+    std::vector<uint8_t> LastCmd;
 
     // The element box: the name, base byte 27 (manual control only kept) and the repeater word.
     std::string DeviceName;

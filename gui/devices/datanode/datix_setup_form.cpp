@@ -21,6 +21,7 @@
 
 #include "core/devices/datanode/datix_cfg_mem.h"
 #include "core/devices/datanode/datix_setup_templates.h"
+#include "core/devices/datanode/datix_wizard_data.h"
 #include "core/devices/device_template_list.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
@@ -39,6 +40,7 @@
 #include "gui/devices/datanode/datix_msg_page.h"
 #include "gui/devices/datanode/datix_tx_setup_page.h"
 #include "gui/devices/datanode/datix_var_page.h"
+#include "gui/devices/datanode/datix_wizard_form.h"
 #include "gui/setup/pamet_edit_form.h"
 #include "gui/setup/retr_choice_model.h"
 
@@ -155,8 +157,7 @@ void TDatixSetupForm::BuildControls() {
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
     root->addLayout(buttons);
-    // The preset wizard and the tester come with their own windows.
-    WizardBtn->setVisible(false);
+    // The tester comes with its own window.
     TesterShowBtn->setVisible(false);
 
     StateTimer = new QTimer(this);
@@ -171,6 +172,7 @@ void TDatixSetupForm::BuildControls() {
     connect(RetrCombo, &QComboBox::currentIndexChanged, this, [this] { RetrActiveBoxClick(TRetrChoice::Sender::List); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) { PageControlChange(index); });
     connect(TemplateCombo, &QComboBox::activated, this, [this](int index) { TemplateComboChange(index); });
+    connect(WizardBtn, &QPushButton::clicked, this, [this] { WizardBtnClick(); });
     connect(AdvanceBitBtn, &QPushButton::clicked, this, [this] { SetAdvanced(!advanced_); });
     connect(ShowCfgMemButton, &QPushButton::clicked, this, [this] { ShowCfgMemButtonClick(); });
     connect(StateTimer, &QTimer::timeout, this, [this] { StateTimerTick(); });
@@ -431,6 +433,13 @@ void TDatixSetupForm::CreateTemplate() {
     for (int i = 1; i < TemplateCombo->count(); ++i) bodies.push_back(TemplateCombo->itemText(i).toStdString());
     Ctx().deviceTemplates.ReplaceFamily(DatixTemplateFamily(Prvek->ID), bodies);
     Say(kTemplateCreated);
+}
+
+void TDatixSetupForm::WizardBtnClick() {
+    TDatixWizardForm wizard(this, DatixWizardDataOf(State, *Prvek));
+    if (wizard.exec() != QDialog::Accepted) return;
+    DatixTakeWizardData(State, wizard.Data);
+    RefreshPages();
 }
 
 void TDatixSetupForm::SetAdvanced(bool on) {

@@ -137,6 +137,7 @@ private:
     void PageControlChange(int index);
     void TemplateComboChange(int index);
     void CreateTemplate();
+    void WizardBtnClick();
     void ShowCfgMemButtonClick();
     void OKButtonClick();
     void StartStateTimer();

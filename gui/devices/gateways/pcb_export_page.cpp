@@ -1,7 +1,5 @@
 #include "gui/devices/gateways/pcb_export_page.h"
 
-#include <filesystem>
-
 #include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -25,8 +23,6 @@
 #include "core/devices/gateways/gatix_mb_export_table.h"
 #include "core/devices/gateways/gatix_stored_config.h"
 #include "core/model/language.h"
-#include "core/model/message_port.h"
-#include "core/model/program_context.h"
 #include "gui/common/grid_columns.h"
 #include "gui/common/named_widgets.h"
 #include "gui/devices/gateways/pcb_channel_page.h"
@@ -463,15 +459,6 @@ void TPCBExportPage::MBExportGenButtonClick() {
 
 void TPCBExportPage::MBExportSaveButtonClick() {
     if (!form_ || lines_.empty()) return;
-    const std::string folder = lastFolder_.empty() ? Ctx().workFolder : lastFolder_;
-    const MBExportSaveResult result = MBExportSaveFile(lines_, form_->Prvek->ID, folder);
-    if (result.Error) {
-        MessageRequest request;
-        request.text = *result.Error;
-        request.caption = form_->windowTitle().toStdString();
-        request.icon = MessageIcon::Error;
-        Ctx().messagePort().ShowMessage(request);
-        return;
-    }
-    if (result.Saved) lastFolder_ = std::filesystem::path(result.FileName).parent_path().string();
+    saver_.Run([this](const std::string& folder) { return MBExportSaveFile(lines_, form_->Prvek->ID, folder); },
+               form_->windowTitle().toStdString());
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "core/devices/gateways/gatix_export_file.h"
 #include "core/devices/gateways/gatix_mb_export_config.h"
 #include "gui/devices/gateways/pcb_setup_page.h"
 
@@ -100,5 +101,5 @@ private:
     // MBExportPanel's Tag: while above 0 the settings are being shown and no edit is taken.
     int busy_ = 0;
     std::vector<std::string> lines_;
-    std::string lastFolder_;
+    GatixExportSaver saver_;
 };

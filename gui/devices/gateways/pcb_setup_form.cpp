@@ -90,7 +90,7 @@ TPCBSetupForm::TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element,
                                    static_cast<QAbstractButton*>(ModbusDebugPanel->ModbusDebugWriteBtn),
                                    static_cast<QAbstractButton*>(ModbusResetRFBtn)})
         connect(debug, &QAbstractButton::clicked, this, [this, debug] { ModbusDebugWriteBtnClick(debug); });
-    connect(ModbusRadioButton, &QRadioButton::toggled, this, [this] { UpdateModbusTabs(); });
+    connect(ModbusRadioButton, &QRadioButton::toggled, this, [this] { ZevAvirovRadioButtonClick(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TPCBSetupForm::PageControl1Change);
     ModbusCommGroup->installEventFilter(this);
     Memo1->viewport()->installEventFilter(this);
@@ -323,7 +323,7 @@ void TPCBSetupForm::FormShow() {
     LoadStoredConfig();
     for (TPCBSetupPage* page : pages_) page->FormShow(*this);
     ModbusRadioButton->setChecked(true);
-    UpdateModbusTabs();
+    ZevAvirovRadioButtonClick();
     ChangeLabels = false;
 }
 

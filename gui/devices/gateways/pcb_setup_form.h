@@ -59,6 +59,8 @@ public:
     void FormShow();
     void EnableModbusControls(bool Enable) override;
     void UpdateModbusTabs();
+    // Either mode radio button: the pages, groups and key-grid columns of the mode chosen.
+    void ZevAvirovRadioButtonClick();
     // Shows, extends, refreshes (-1) or clears (0) the pending-change mark; whether it is shown.
     bool SetModbusChangeMarkShown(int32_t Bits);
 

@@ -238,6 +238,17 @@ void TPCBSetupForm::UpdateModbusTabs() {
     DayPlanReadWriteCheck->setVisible(GatixPageVisible(GatixSetupPage::DayPlan, Session.MBConfigMap, modbusMode));
 }
 
+void TPCBSetupForm::ZevAvirovRadioButtonClick() {
+    const bool modbusMode = ModbusRadioButton->isChecked();
+    UpdateModbusTabs();
+    ModbusCommGroup->setVisible(modbusMode);
+    ModbusAppSetupGroup->setVisible(modbusMode);
+    ModbusInfoPageControl->setVisible(modbusMode);
+    // The key page follows the mode itself. Back in the Modbus mode the map stays loaded: an
+    // unchanged variant and version reload nothing.
+    if (modbusMode) Session.SetModbusAppVariant(Session.ModbusAppVariant, Session.ModbusAppVersion);
+}
+
 bool TPCBSetupForm::SetModbusChangeMarkShown(int32_t Bits) {
     const bool shown = ModbusChangeMark.Set(Bits, !ModbusChangePanel->isHidden());
     ModbusChangePanel->setVisible(shown);

@@ -30,6 +30,7 @@
 #include "core/model/object.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/range_slider.h"
+#include "gui/devices/lightreg/light_state_marks.h"
 #include "gui/devices/lightreg/luvo_state_bars.h"
 #include "gui/devices/lightreg/luvo2_cmd_form.h"
 #include "gui/devices/lightreg/luvo2_light_page.h"
@@ -51,49 +52,6 @@ constexpr int kSideWidth = 210;
 constexpr int kCaptionWidth = 150;
 constexpr int kCellWidth = 84;
 constexpr int kPageMargin = 12;
-
-QColor ColourOf(TLuvo2StateColour c) {
-    switch (c) {
-    case TLuvo2StateColour::Red: return QColor(0xFF, 0x00, 0x00);
-    case TLuvo2StateColour::Green: return QColor(0x00, 0x80, 0x00);
-    case TLuvo2StateColour::Lime: return QColor(0x00, 0xFF, 0x00);
-    case TLuvo2StateColour::Blue: return QColor(0x00, 0x00, 0xFF);
-    case TLuvo2StateColour::Yellow: return QColor(0xFF, 0xFF, 0x00);
-    case TLuvo2StateColour::Normal: break;
-    }
-    return {};
-}
-
-// A shape: a framed area in the colour of the state, its text readable on it.
-void Paint(QLabel* shape, TLuvo2StateColour c, const QString& text) {
-    shape->setText(text);
-    shape->setProperty("stateColour", static_cast<int>(c));
-    if (c == TLuvo2StateColour::Normal) {
-        shape->setStyleSheet(QString());
-        return;
-    }
-    const QColor fill = ColourOf(c);
-    const bool dark = c == TLuvo2StateColour::Red || c == TLuvo2StateColour::Green || c == TLuvo2StateColour::Blue;
-    shape->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; border: 1px solid black; }")
-                             .arg(fill.name(), dark ? QStringLiteral("white") : QStringLiteral("black")));
-}
-
-// A value in the colour of its state (the normal text colour for Normal).
-void Tint(QLabel* label, TLuvo2StateColour c) {
-    label->setProperty("stateColour", static_cast<int>(c));
-    label->setStyleSheet(c == TLuvo2StateColour::Normal ? QString()
-                                                        : QStringLiteral("color: %1").arg(ColourOf(c).name()));
-}
-
-QLabel* NewShape(QWidget* parent) {
-    auto* shape = new QLabel(parent);
-    shape->setAlignment(Qt::AlignCenter);
-    shape->setMinimumHeight(kShapeHeight);
-    shape->setFrameShape(QFrame::Box);
-    shape->setWordWrap(true);
-    return shape;
-}
-
 
 }  // namespace
 
@@ -120,8 +78,8 @@ void TLuvo2StatePage::Build() {
     PirGroup = new QGroupBox(this);
     PirGroup->setMinimumWidth(kSideWidth);
     auto* pir = new QGridLayout(PirGroup);
-    PirShape = NewShape(PirGroup);
-    PirLightShape = NewShape(PirGroup);
+    PirShape = NewStateMark(PirGroup, kShapeHeight);
+    PirLightShape = NewStateMark(PirGroup, kShapeHeight);
     pir->addWidget(PirShape, 0, 0, 1, 2);
     pir->addWidget(PirLightShape, 1, 0, 1, 2);
     for (size_t k = 0; k < PirErrLabels.size(); ++k) {
@@ -295,7 +253,7 @@ void TLuvo2StatePage::UpdateStatePage() {
     IdentGroup->setEnabled(model_.Online);
     if (UpdateLampErrors) UpdateLampErrors();
     const TLuvo2StateWarning warning = Luvo2StateWarning(model_);
-    Paint(BottomPanel, warning.Colour, Q(warning.Text));
+    PaintStateMark(BottomPanel, warning.Colour, Q(warning.Text));
     BottomPanel->setFrameShape(warning.Colour == TLuvo2StateColour::Normal ? QFrame::NoFrame : QFrame::Box);
     EnableCommands(Luvo2StatesReady(model_));
     --updating_;
@@ -304,8 +262,8 @@ void TLuvo2StatePage::UpdateStatePage() {
 void TLuvo2StatePage::UpdatePir(const TTOLKObject* pir) {
     const TLuvo2PirStateView v = Luvo2PirStateView(model_, pir);
     if (!v.Valid) return;
-    Paint(PirShape, v.PirColour, Q(v.PirText));
-    Paint(PirLightShape, v.LightColour, Q(v.LightText));
+    PaintStateMark(PirShape, v.PirColour, Q(v.PirText));
+    PaintStateMark(PirLightShape, v.LightColour, Q(v.LightText));
     for (size_t k = 0; k < PirErrLabels.size(); ++k) {
         PirErrLabels[k]->setVisible(static_cast<int32_t>(k) == v.ErrorSensor);
         PirErrLabels[k]->setToolTip(Q(v.ErrorHint));
@@ -328,7 +286,7 @@ void TLuvo2StatePage::UpdateLight(const TTOLKObject* light) {
     if (!v.Valid) return;
     LightErrLabel->setVisible(v.Failure);
     LightValueLabel->setText(Q(v.ValueText));
-    Tint(LightValueLabel, v.ValueColour);
+    TintStateValue(LightValueLabel, v.ValueColour);
     LightSensorLabel->setText(Q(v.SensorText));
     LightBar->setValue(v.BarCode);
     LightBar->setVisible(v.BarShown);

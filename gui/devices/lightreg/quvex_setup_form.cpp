@@ -31,6 +31,7 @@
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/lightreg/quvex_light_group.h"
 #include "gui/devices/lightreg/quvex_pir_group.h"
+#include "gui/devices/lightreg/quvex_state_group.h"
 #include "gui/setup/element_setup_controls.h"
 #include "gui/setup/retr_choice_model.h"
 
@@ -224,6 +225,7 @@ void TQuvexSetupForm::BuildPages() {
     // on PirLayout, LightLayout, StateLayout, IdentLayout and DebugLayout here and set their Hooks.
     PirPart = AttachQuvexPirGroup(*this);
     LightPart = AttachQuvexLightGroup(*this);
+    StatePart = AttachQuvexStateGroup(*this);
 }
 
 void TQuvexSetupForm::FillTexts() {
@@ -327,6 +329,7 @@ void TQuvexSetupForm::Run(const std::function<void()>& hook) {
 
 void TQuvexSetupForm::UpdateStatePage() {
     Run(Hooks.UpdateStatePage);
+    Run(Hooks.UpdateStateDebug);
     ShowStateBar();
 }
 

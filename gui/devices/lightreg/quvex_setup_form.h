@@ -19,6 +19,7 @@ class QVBoxLayout;
 class QWidget;
 class TQuvexLightGroup;
 class TQuvexPirGroup;
+class TQuvexStateGroup;
 class TRetrChoiceModel;
 class TSettingsDialogRegistry;
 class TTOLKElement;
@@ -43,6 +44,8 @@ public:
         std::function<void()> UpdateRegliDebug;  // the regulators' debug labels
         std::function<void()> UpdateDaliAc;      // DALI application-controller settings
         std::function<void()> UpdateStatePage;   // device state; at the opening and on every timer tick
+        std::function<void()> UpdateStateDebug;  // the debug rows of the states, after each state refresh
+        std::function<void()> CommandSent;       // a command was queued (the model's LastCmd)
         std::function<void()> FillTemplates;     // the settings-template list
         std::function<void()> AdvanceChanged;    // the debug panel was opened or closed
         std::function<void()> CheckShowCfgMem;   // a pending display of the configuration memory
@@ -97,6 +100,7 @@ public:
 
     TQuvexPirGroup* PirPart = nullptr;
     TQuvexLightGroup* LightPart = nullptr;
+    TQuvexStateGroup* StatePart = nullptr;
 
     QWidget* DebugPravyPanel = nullptr;   // debug pages: their part builds them
     QVBoxLayout* DebugLayout = nullptr;

@@ -28,6 +28,11 @@ uint32_t FloatToFloat24(double x) {
     return sign | static_cast<uint32_t>(exponent) << 15 | (mantissa & 0x7FFF);
 }
 
+std::vector<uint8_t> Float24Bytes(double x) {
+    const uint32_t f = FloatToFloat24(x);
+    return {static_cast<uint8_t>(f >> 16), static_cast<uint8_t>(f >> 8), static_cast<uint8_t>(f)};
+}
+
 SimLuvo2Light::SimLuvo2Light(SimDeviceObjects& o, uint8_t regulatorIndex, uint8_t lightIndex)
     : objects(o), regulator(regulatorIndex), light(lightIndex) {
     SetLevel(0);

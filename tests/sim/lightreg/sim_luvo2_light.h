@@ -32,3 +32,5 @@ struct SimLuvo2Light {
 // A value as a 24-bit device float (bit 23 sign, bits 22-15 exponent, 15 bits of mantissa
 // below a hidden bit 15).
 uint32_t FloatToFloat24(double x);
+// The same as the three bytes of a state, high byte first.
+std::vector<uint8_t> Float24Bytes(double x);

@@ -60,7 +60,7 @@ TEST_F(DatixSetupFormTest, OpeningShowsTheDeviceAndReportsAShortDataChannelOnce)
     EXPECT_TRUE(form.ManProgBox->isChecked());
     EXPECT_TRUE(form.ManControlBox->isVisible()) << "firmware 0x0118";
     EXPECT_EQ(form.PageControl->currentWidget(), form.SettingsPage);
-    EXPECT_FALSE(form.WizardBtn->isVisible());
+    EXPECT_TRUE(form.WizardBtn->isVisible());
     EXPECT_FALSE(form.TesterShowBtn->isVisible());
     EXPECT_FALSE(form.DebugPanel->isVisible());
     EXPECT_EQ(form.RetrCombo->count(), 1 + TRetrChoice::kGroups * TRetrChoice::kSlots);

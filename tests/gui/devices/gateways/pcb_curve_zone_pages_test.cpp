@@ -94,9 +94,7 @@ protected:
     }
     template <class Page>
     static Page& PageOf(TPCBSetupForm& form) {
-        for (TPCBSetupPage* page : form.Pages())
-            if (auto* found = dynamic_cast<Page*>(page)) return *found;
-        throw std::runtime_error("no such page");
+        return PcbPageOf<Page>(form);
     }
     static QString Cell(const QTableWidget* grid, int r, int c) {
         const QTableWidgetItem* item = grid->item(r, c);

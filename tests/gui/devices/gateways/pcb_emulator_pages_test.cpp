@@ -100,9 +100,7 @@ protected:
     }
     template <class Page>
     static Page& PageOf(TPCBSetupForm& form) {
-        for (TPCBSetupPage* page : form.Pages())
-            if (auto* found = dynamic_cast<Page*>(page)) return *found;
-        throw std::runtime_error("no such page");
+        return PcbPageOf<Page>(form);
     }
     static void Settle(TPCBSetupForm& form) { SettlePcbForm(form); }
     static void Click(TPCBSetupForm& form, QAbstractButton* button) { ClickAndSettle(form, button); }

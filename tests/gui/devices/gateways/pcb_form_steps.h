@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 #include "gui/devices/gateways/pcb_setup_form.h"
+#include "gui/devices/gateways/pcb_setup_page.h"
 #include "tests/gui/support/event_loop.h"
 #include "tests/support/test_context.h"
 
@@ -25,4 +27,12 @@ inline void ClickAndSettle(TPCBSetupForm& form, QAbstractButton* button) {
     ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     button->click();
     SettlePcbForm(form);
+}
+
+// The dialog's page of the class; throws (failing the test) when the dialog has none.
+template <class Page>
+Page& PcbPageOf(TPCBSetupForm& form) {
+    for (TPCBSetupPage* page : form.Pages())
+        if (auto* found = dynamic_cast<Page*>(page)) return *found;
+    throw std::runtime_error("no such page");
 }

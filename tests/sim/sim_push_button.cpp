@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr uint8_t kStatusType = 0x01;
 // Copies of one press follow each other this many ms apart.
 constexpr uint32_t kCopyGapMs = 20;
 
@@ -15,7 +14,7 @@ SimPushButton::~SimPushButton() { air_.Detach(*this); }
 void SimPushButton::Press() {
     const auto counter = static_cast<uint8_t>((presses_++ & 0x07) << 4);
     const AirMessage message = {6,
-                                static_cast<uint8_t>(counter | kStatusType),
+                                static_cast<uint8_t>(counter | (group & 0x0F)),
                                 control,
                                 static_cast<uint8_t>(id_ >> 16),
                                 static_cast<uint8_t>(id_ >> 8),

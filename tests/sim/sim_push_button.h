@@ -18,8 +18,10 @@ public:
     void Hear(RadioAir&, int32_t, const AirMessage&, int8_t) override {}
 
     void Press();
-    // Copies sent per press; the button code (data byte); the control byte (bit 7: announce).
+    // Copies sent per press; the button code (data byte); the control byte (bit 7: announce);
+    // the message-type group in the low nibble of the type byte (its channels' group).
     int copies = 2;
+    uint8_t group = 0x01;
     uint8_t button = 0x01;
     uint8_t control = 0x00;
 

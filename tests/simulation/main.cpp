@@ -8,10 +8,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "tests/simulation/installation_file.h"
 #include "tests/simulation/sim_console.h"
@@ -76,6 +78,8 @@ void RunConsole(SimInstallation& installation) {
     while (!g_stop) {
         pollfd pfd{STDIN_FILENO, POLLIN, 0};
         const int ready = ::poll(inputOpen ? &pfd : nullptr, inputOpen ? 1 : 0, 200);
+        // What the outputs did since, as it happens.
+        for (const std::string& event : installation.TakeEvents()) Say(event);
         if (ready <= 0) continue;
         char buffer[512];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -107,6 +111,13 @@ int main(int argc, char** argv) {
     }
     ProgramContext context;
     ProgramContextScope scope(context);
+    // The program's texts beside the simulator name the buttons as the program shows them.
+    std::error_code failed;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (!failed) context.programFolder = self.parent_path().string();
+    if (LoadLngFile(kLngCodeEnglish) == 0)
+        std::cerr << "warning: no language file in " << context.programFolder
+                  << "/lang; buttons are pressed by their codes only\n";
     InstallationPlan plan;
     if (!ReadInstallationFile(args.file, plan, error)) {
         std::cerr << "error: " << error << "\n";

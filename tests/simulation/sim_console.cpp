@@ -39,20 +39,31 @@ ConsoleAnswer BadId(const std::string& text) {
     return One("error: \"" + text + "\" is no device ID (six hexadecimal digits, as list shows them)");
 }
 
-// A press sends the button code a real button sends for it: 18, a short press of the first
-// button (a code without a press kind, such as 01, is ignored by the listening window).
+// A press sends the code a real button sends for it: 18, a short press of the first button,
+// unless a button is named as the program names it ("top left") or given by its code (a code
+// without a press kind, such as 01, is ignored by the listening window).
 ConsoleAnswer Press(SimInstallation& sim, const Words& args, bool learn) {
     int32_t id = 0;
     if (!ParseSimId(args[0], id)) return BadId(args[0]);
     uint8_t button = 0x18;
     if (args.size() > 1) {
+        std::string name;
+        for (size_t i = 1; i < args.size(); ++i) name += (i > 1 ? " " : "") + args[i];
         int32_t code = 0;
-        // The button code is the byte the button sends: two hexadecimal digits.
-        if (args[1].size() != 2 || !ParseSimId("0000" + args[1], code))
-            return One("error: \"" + args[1] + "\" is no button code (two hexadecimal digits, 18 by default)");
-        button = static_cast<uint8_t>(code);
+        if (args.size() == 2 && args[1].size() == 2 && ParseSimId("0000" + args[1], code)) {
+            button = static_cast<uint8_t>(code);
+        } else if (!sim.ButtonCode(id, name, button)) {
+            return One("error: \"" + name + "\" is no button of " + args[0] +
+                       " (a name help lists, or a code of two hexadecimal digits; 18 by default)");
+        }
     }
     return One(sim.Press(id, button, learn));
+}
+
+ConsoleAnswer State(SimInstallation& sim, const Words& args) {
+    int32_t id = 0;
+    if (!ParseSimId(args[0], id)) return BadId(args[0]);
+    return {sim.State(id), false};
 }
 
 ConsoleAnswer Silence(SimInstallation& sim, const Words& args, bool silent) {
@@ -92,10 +103,11 @@ const std::vector<Command>& Commands() {
         {"help", 0, 0, "help  (these lines)", nullptr},
         {"list", 0, 0, "list  (the devices)",
          [](SimInstallation& s, const Words&) { return ConsoleAnswer{s.List(), false}; }},
-        {"press", 1, 2, "press ID [CODE]  (a push button; CODE two hex digits, 18 by default)",
+        {"press", 1, 4, "press ID [BUTTON]  (a push button; BUTTON as named below or two hex digits, 18 by default)",
          [](SimInstallation& s, const Words& a) { return Press(s, a, false); }},
-        {"learn", 1, 2, "learn ID [CODE]  (a press in learning mode, which listening takes in)",
+        {"learn", 1, 4, "learn ID [BUTTON]  (a press in learning mode, which listening takes in)",
          [](SimInstallation& s, const Words& a) { return Press(s, a, true); }},
+        {"state", 1, 1, "state ID  (the output states of a relay, shutter drive or dimmer)", State},
         {"frames", 0, 1, "frames [SECONDS]  (what the air carried lately, 5 s by default)", Frames},
         {"silent", 1, 1, "silent ID  (the device stops answering and repeating)",
          [](SimInstallation& s, const Words& a) { return Silence(s, a, true); }},
@@ -113,9 +125,14 @@ const std::vector<Command>& Commands() {
     return commands;
 }
 
-ConsoleAnswer Help() {
+// The commands, then the buttons of each push button of the installation.
+ConsoleAnswer Help(const SimInstallation& sim) {
     ConsoleAnswer answer = One("ok: " + std::to_string(Commands().size()) + " commands");
     for (const Command& command : Commands()) answer.lines.push_back(std::string("  ") + command.usage);
+    const std::vector<std::string> buttons = sim.ButtonLines();
+    if (buttons.empty()) return answer;
+    answer.lines.push_back("  buttons (press ID BUTTON; each output change shows as a line, state ID shows them all):");
+    for (const std::string& line : buttons) answer.lines.push_back("    " + line);
     return answer;
 }
 
@@ -135,5 +152,5 @@ ConsoleAnswer RunConsoleCommand(SimInstallation& installation, const std::string
     const Words args(words.begin() + 1, words.end());
     if (args.size() < command.least || args.size() > command.most)
         return One(std::string("error: usage: ") + command.usage);
-    return command.run ? command.run(installation, args) : Help();
+    return command.run ? command.run(installation, args) : Help(installation);
 }

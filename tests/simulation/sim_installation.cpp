@@ -1,19 +1,24 @@
 #include "tests/simulation/sim_installation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "core/app/init_element.h"
 #include "core/devices/lightreg/luvo2_features.h"
+#include "core/devices/transmitters/transmitter_element.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
+#include "core/model/language.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
+#include "core/setup/uni_sens_grafika.h"
 #include "tests/sim/lightreg/sim_luvo2_light.h"
 #include "tests/sim/lightreg/sim_luvo_device.h"
 #include "tests/sim/lightreg/sim_quvex_pir.h"
@@ -21,6 +26,7 @@
 #include "tests/sim/sim_dali_gateway.h"
 #include "tests/sim/sim_fervo.h"
 #include "tests/sim/sim_device_objects.h"
+#include "tests/sim/sim_link_receiver.h"
 #include "tests/sim/sim_shutter_drive.h"
 #include "tests/sim/sim_push_button.h"
 #include "tests/sim/sim_radio_device.h"
@@ -36,6 +42,10 @@ constexpr uint32_t kTrimPeriodMs = 10000;
 constexpr uint32_t kLongestDelayMs = 5000;
 // The control byte's announce bit: a transmitter pressed in learning mode makes itself known.
 constexpr uint8_t kLearnControl = 0x80;
+// Output lines nobody took are forgotten beyond this many.
+constexpr size_t kKeptEvents = 1000;
+// A press of a push button: the press kind 1 with the buttons in the low nibble.
+constexpr uint8_t kPressKind = 0x10;
 // DALI gear behind a device with a DALI object when its line does not say.
 constexpr int kDefaultDaliGear = 4;
 
@@ -276,6 +286,10 @@ struct SimInstallation::Device {
     std::vector<std::unique_ptr<SimAnalogInput>> analogInputs;
     // The DALI driver and bus of a device with a DALI object.
     std::unique_ptr<SimDaliGateway> dali;
+    // The outputs of a relay, shutter drive or dimmer obeying the links in its link memory.
+    std::unique_ptr<SimLinkReceiver> links;
+    // A push button's buttons: the mask a press carries and the name the program shows.
+    std::vector<std::pair<uint8_t, std::string>> buttons;
     bool silent = false;
     bool repeater = false;
 };
@@ -315,6 +329,7 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
         device->silent = d.silent;
         if (d.IsPushButton()) {
             device->button = std::make_unique<SimPushButton>(air_, d.id);
+            NameButtons(*device, *element);
         } else {
             auto radio = std::make_unique<SimRadioDevice>(d.id);
             radio->EnableSession(d.password);
@@ -439,6 +454,7 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                     return state.size() > 1 ? state[1] : uint8_t{0};
                 };
             }
+            AttachLinks(*device, *radio, *element);
             if (d.locked) radio->session.refusal = SimDeviceSession::Refusal::Locked;
             if (d.shortAnswers) radio->memory.shortAnswers = kAlwaysShort;
             device->repeater = repeaters.count(d.id) > 0;
@@ -452,6 +468,17 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
         }
         if (d.reach != InstallationDevice::Reach::None) air_.SetRange(d.Neighbour(), d.id, true, d.rssi);
         devices_.push_back(std::move(device));
+    }
+    // A transmitter is heard by the receivers that share its nearest neighbour (the transceiver
+    // or the same repeater: the same floor), with its own strength (the simulator's choice).
+    for (const auto& button : devices_) {
+        const InstallationDevice& b = button->plan;
+        if (!button->button || b.reach == InstallationDevice::Reach::None) continue;
+        for (const auto& other : devices_) {
+            const InstallationDevice& o = other->plan;
+            if (other->links && o.reach != InstallationDevice::Reach::None && o.Neighbour() == b.Neighbour())
+                air_.SetRange(b.id, o.id, true, b.rssi);
+        }
     }
 
     auto addPort = [this](std::unique_ptr<TransceiverLink> link) {
@@ -519,6 +546,8 @@ void SimInstallation::StepLocked(uint32_t nowMs) {
     now_ = nowMs;
     for (const auto& port : ports_) port->link->Pump(0);
     air_.Poll(nowMs);
+    for (const auto& device : devices_)
+        if (device->links) device->links->Elapse();
     for (const auto& port : ports_) port->radio->KeepTime(nowMs);
     for (const auto& port : ports_) port->link->Pump(0);
     if (nowMs - lastTrim_ >= kTrimPeriodMs) Trim(nowMs);
@@ -526,6 +555,7 @@ void SimInstallation::StepLocked(uint32_t nowMs) {
 
 void SimInstallation::Trim(uint32_t nowMs) {
     lastTrim_ = nowMs;
+    if (events_.size() > kKeptEvents) events_.erase(events_.begin(), events_.end() - kKeptEvents);
     air_.ForgetRecordsBefore(nowMs - kKeptRecordsMs);
     for (const auto& port : ports_) port->link->ClearRecords();
     for (const auto& device : devices_) {
@@ -621,6 +651,123 @@ std::vector<uint8_t> SimInstallation::Memory(int32_t id, int32_t memId) const {
         return {};
     const std::optional<SimMemory>& memory = device->radio->memory.mems[static_cast<size_t>(memId)];
     return memory ? memory->bytes : std::vector<uint8_t>{};
+}
+
+void SimInstallation::NameButtons(Device& device, TTOLKElement& element) {
+    auto* transmitter = dynamic_cast<TTOLKTransmitterElement*>(&element);
+    TTOLKObject* channel = element.Objects.get();
+    if (!transmitter || !channel) return;
+    const std::optional<TTxChannelSens> sens = transmitter->ChannelSens(channel);
+    if (!sens) return;
+    device.button->group = static_cast<uint8_t>(element.DejTyp(channel, false) & 0x0F);
+    // The buttons the channel offers (display code bits 8-11), and "either off" as the stop of
+    // an up/down/stop set.
+    std::vector<uint8_t> masks;
+    for (const uint8_t m : {0x08, 0x02, 0x04, 0x01})
+        if ((sens->SensType >> 8) & m) masks.push_back(m);
+    if (sens->SensType & 0x1000) masks.push_back(0x05);
+    // Without the program's texts the buttons are pressed by their codes only.
+    if (!LngDocument()) return;
+    for (const uint8_t m : masks) {
+        std::string name = TUniSensGrafika::BSBtMaskDesc(sens->SensType, m, sens->LngPath);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        device.buttons.emplace_back(m, name);
+    }
+}
+
+void SimInstallation::AttachLinks(Device& device, SimRadioDevice& radio, const TTOLKElement& element) {
+    using Outputs = SimLinkReceiver::Outputs;
+    std::optional<Outputs> kind;
+    switch (element.ElementClassType) {
+        case ectRelay8:
+        case ectRelayDesign: kind = Outputs::Relay; break;
+        case ectRoll6: kind = Outputs::Shutter; break;
+        case ectDimm1: kind = Outputs::Dimmer; break;
+        default: break;
+    }
+    if (!kind || !device.objects) return;
+    // A relay channel (object type 1) keeps its contact in bit 0 of its state, as the program
+    // reads and switches it.
+    if (*kind == Outputs::Relay)
+        for (SimDeviceObjects::Object& o : device.objects->objects)
+            if (!o.config.empty() && (o.config[0] & 0x7F) == 1) o.switched = true;
+    device.links = std::make_unique<SimLinkReceiver>(*kind, device.plan.id, *device.objects, radio.memory,
+                                                     [this] { return now_; });
+    device.links->report = [this](const std::string& line) { events_.push_back(line); };
+    device.links->buttonNames = [this](int32_t id, uint8_t mask) { return ButtonName(id, mask); };
+    radio.AddBehaviour([links = device.links.get()](SimRadioDevice&, RadioAir&, const SimRadioMessage& msg) {
+        return links->Hear(msg);
+    });
+}
+
+std::string SimInstallation::ButtonName(int32_t id, uint8_t mask) const {
+    if (const Device* device = Find(id)) {
+        for (const auto& [m, name] : device->buttons)
+            if (m == mask) return name;
+        std::string names;
+        for (const auto& [m, name] : device->buttons)
+            if ((m & (m - 1)) == 0 && (mask & m)) names += (names.empty() ? "" : "+") + name;
+        if (!names.empty()) return names;
+    }
+    return "buttons " + SimIdText(mask).substr(4);
+}
+
+bool SimInstallation::ButtonCode(int32_t id, const std::string& name, uint8_t& code) const {
+    std::lock_guard lock(mutex_);
+    const Device* device = Find(id);
+    if (!device) return false;
+    std::string wanted = name;
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const auto& [m, known] : device->buttons) {
+        if (known != wanted) continue;
+        code = static_cast<uint8_t>(kPressKind | m);
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> SimInstallation::ButtonLines() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> lines;
+    for (const auto& device : devices_) {
+        if (device->buttons.empty()) continue;
+        std::string line = SimIdText(device->plan.id) + ":";
+        for (size_t i = 0; i < device->buttons.size(); ++i)
+            line += std::string(i ? ", " : " ") + device->buttons[i].second + " (" +
+                    SimIdText(kPressKind | device->buttons[i].first).substr(4) + ")";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> SimInstallation::State(int32_t id) {
+    std::lock_guard lock(mutex_);
+    Device* device = Find(id);
+    if (!device) return {"error: no device " + SimIdText(id) + " in the installation"};
+    if (!device->links)
+        return {"error: " + SimIdText(id) + " is a " + ClassName(device->plan.classType) +
+                ", which has no outputs that links drive"};
+    std::vector<std::string> lines = device->links->States();
+    for (std::string& line : lines) line = "  " + line;
+    lines.insert(lines.begin(), "ok: " + SimIdText(id) + " " + ClassName(device->plan.classType) + ", " +
+                                    std::to_string(lines.size()) + " channels");
+    return lines;
+}
+
+std::vector<std::string> SimInstallation::TakeEvents() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(events_, {});
+}
+
+bool SimInstallation::PutMemory(int32_t id, int32_t memId, size_t at, const std::vector<uint8_t>& bytes) {
+    std::lock_guard lock(mutex_);
+    const Device* device = Find(id);
+    if (!device || !device->radio || memId < 0 || memId >= static_cast<int32_t>(device->radio->memory.mems.size()))
+        return false;
+    std::optional<SimMemory>& memory = device->radio->memory.mems[static_cast<size_t>(memId)];
+    if (!memory || at + bytes.size() > memory->bytes.size()) return false;
+    std::copy(bytes.begin(), bytes.end(), memory->bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return true;
 }
 
 std::vector<std::string> SimInstallation::Frames(uint32_t seconds) const {

@@ -12,6 +12,9 @@
 #include "tests/sim/transceiver_link.h"
 #include "tests/simulation/installation_file.h"
 
+class SimRadioDevice;
+class TTOLKElement;
+
 // One simulated installation as a person connects the program to it: the transceiver behind
 // a loopback TCP listener and, when asked, behind a pseudo-terminal (one radio, two ports),
 // the air, and the devices of an installation file with the memory images and objects their
@@ -64,6 +67,22 @@ public:
     // The bytes of memory `memId` as device `id` holds it now; empty for a push button, an
     // unknown device or a memory it does not have.
     std::vector<uint8_t> Memory(int32_t id, int32_t memId) const;
+    // Puts `bytes` into memory `memId` of device `id` from byte `at`, as a write of the program
+    // would; false when the device or the memory does not have them.
+    bool PutMemory(int32_t id, int32_t memId, size_t at, const std::vector<uint8_t>& bytes);
+
+    // The output states of a device whose outputs obey its links: an answer line, then one
+    // indented line per channel ("  channel 1: ON").
+    std::vector<std::string> State(int32_t id);
+    // What the devices' outputs did since the last call, one line each ("200101 channel 1: ON
+    // (link 1 from 400101 top left)"), and the links they left alone.
+    std::vector<std::string> TakeEvents();
+    // The buttons of each push button by the names the program shows, with their codes:
+    // "400101: top left (18), top right (12), bottom left (14), bottom right (11)".
+    std::vector<std::string> ButtonLines() const;
+    // The code a press of push button `id` sends for the button the program calls `name`
+    // (letter case aside); false when it has no such button.
+    bool ButtonCode(int32_t id, const std::string& name, uint8_t& code) const;
 
 private:
     struct Device;
@@ -71,6 +90,10 @@ private:
     SimInstallation() = default;
     bool Build(const InstallationPlan& plan, const Options& options, std::string& error);
     Device* Find(int32_t id) const;
+    // Receivers hear the transmitters that share their nearest neighbour; outputs obey links.
+    void AttachLinks(Device& device, SimRadioDevice& radio, const TTOLKElement& element);
+    void NameButtons(Device& device, TTOLKElement& element);
+    std::string ButtonName(int32_t id, uint8_t mask) const;
     void StepLocked(uint32_t nowMs);
     void Trim(uint32_t nowMs);
 
@@ -79,6 +102,7 @@ private:
     RadioAir air_;
     std::vector<std::unique_ptr<Port>> ports_;
     std::vector<std::unique_ptr<Device>> devices_;
+    std::vector<std::string> events_;
     uint32_t now_ = 0;
     uint32_t lastTrim_ = 0;
     std::atomic<bool> running_{false};

@@ -75,12 +75,13 @@ TEST(SimInstallation, EveryCommandAnswersOneLineAndABadOneAnError) {
     };
     const Case cases[] = {
         {"bogus 1", "error: unknown command \"bogus\" (help lists them)"},
-        {"press", "error: usage: press ID [CODE]  (a push button; CODE two hex digits, 18 by default)"},
-        {"press 400001 01 02", "error: usage: press ID [CODE]  (a push button; CODE two hex digits, 18 by default)"},
+        {"press", "error: usage: press ID [BUTTON]  (a push button; BUTTON as named below or two hex digits, 18 by default)"},
+        {"press 400001 a b c d", "error: usage: press ID [BUTTON]  (a push button; BUTTON as named below or two hex digits, 18 by default)"},
+        {"press 400001 01 02", "error: \"01 02\" is no button of 400001 (a name help lists, or a code of two hexadecimal digits; 18 by default)"},
         {"press 40001", "error: \"40001\" is no device ID (six hexadecimal digits, as list shows them)"},
         {"press 999999", "error: no device 999999 in the installation"},
         {"press 2F0012", "error: 2F0012 is a Relay8, not a push button"},
-        {"press 400001 1", "error: \"1\" is no button code (two hexadecimal digits, 18 by default)"},
+        {"press 400001 1", "error: \"1\" is no button of 400001 (a name help lists, or a code of two hexadecimal digits; 18 by default)"},
         {"press 400001 0a", "ok: pressed 400001 button 0A"},
         {"learn 400001", "ok: pressed 400001 button 18 in learning mode"},
         {"learn 2F0012 18", "error: 2F0012 is a Relay8, not a push button"},
@@ -117,9 +118,9 @@ TEST(SimInstallation, HelpAndListShowOneIndentedLineEach) {
     Engine e;
     ASSERT_NE(e.sim, nullptr);
     const std::vector<std::string> help = e.Run("help");
-    ASSERT_EQ(help.size(), 13u);
-    EXPECT_EQ(help[0], "ok: 12 commands");
-    EXPECT_EQ(help[3], "  press ID [CODE]  (a push button; CODE two hex digits, 18 by default)");
+    ASSERT_EQ(help.size(), 14u) << "no button names without the program's texts";
+    EXPECT_EQ(help[0], "ok: 13 commands");
+    EXPECT_EQ(help[3], "  press ID [BUTTON]  (a push button; BUTTON as named below or two hex digits, 18 by default)");
     e.Run("silent 2F0012");
     const std::vector<std::string> list = e.Run("list");
     const std::string tcp = e.sim->TcpSetupString();
@@ -141,15 +142,17 @@ TEST(SimInstallation, PressesLossAndDelayShowInTheFrames) {
     std::vector<std::string> frames = e.Run("frames 5");
     ASSERT_EQ(frames.size(), 3u) << "two copies of the press";
     EXPECT_EQ(frames[0], "ok: 2 transmissions in the last 5 s (at 1.145 s)");
-    EXPECT_EQ(frames[1], "  1.050 400001 06010040000118 heard by 123456");
-    EXPECT_EQ(frames[2], "  1.065 400001 06010040000118 heard by 123456");
+    // A push button's message carries the group of its channels (0); the relay beside the
+    // transceiver hears it too.
+    EXPECT_EQ(frames[1], "  1.050 400001 06000040000118 heard by 2F0012,123456");
+    EXPECT_EQ(frames[2], "  1.065 400001 06000040000118 heard by 2F0012,123456");
 
     e.Run("loss 100");
     e.Run("press 400001 02");
     e.Step(100);
     frames = e.Run("frames 1");
     ASSERT_EQ(frames.size(), 5u);
-    EXPECT_EQ(frames[3], "  1.150 400001 06110040000102 heard by nobody (lost)") << "the next press counts up";
+    EXPECT_EQ(frames[3], "  1.150 400001 06100040000102 heard by nobody (lost)") << "the next press counts up";
 
     e.Run("loss 0");
     e.Run("delay 200");
@@ -157,11 +160,11 @@ TEST(SimInstallation, PressesLossAndDelayShowInTheFrames) {
     e.Step(100);
     frames = e.Run("frames 1");
     ASSERT_EQ(frames.size(), 7u);
-    EXPECT_EQ(frames[5], "  1.250 400001 06210040000118 heard by nobody (delayed)") << "not heard yet";
+    EXPECT_EQ(frames[5], "  1.250 400001 06200040000118 heard by nobody (delayed)") << "not heard yet";
     e.Step(200);
     frames = e.Run("frames 1");
     ASSERT_EQ(frames.size(), 7u);
-    EXPECT_EQ(frames[5], "  1.250 400001 06210040000118 heard by 123456 (delayed)");
+    EXPECT_EQ(frames[5], "  1.250 400001 06200040000118 heard by 2F0012,123456 (delayed)");
 
     // In learning mode the press carries the announce bit of its control byte.
     e.Run("delay 0");
@@ -169,7 +172,7 @@ TEST(SimInstallation, PressesLossAndDelayShowInTheFrames) {
     e.Step(100);
     frames = e.Run("frames 1");
     EXPECT_NE(std::find_if(frames.begin(), frames.end(),
-                           [](const std::string& f) { return f.find("400001 06318040000114 heard by 123456") != f.npos; }),
+                           [](const std::string& f) { return f.find("400001 06308040000114 heard by 2F0012,123456") != f.npos; }),
               frames.end());
 
     EXPECT_EQ(e.First("silent 400001"), "ok: 400001 is silent");

@@ -1,7 +1,8 @@
 // The main road an installer goes through the window, end to end against a simulated
 // installation: a new project, connect, search (directly and through a repeater), take the
 // found devices into the project, read all, save, close, and reopen from the recent files in a
-// new window. The window is driven only through its actions, trees, buttons and dialogs; the
+// new window; and a push button linked to a relay, written, pressed in the installation and
+// the relay's state read back. The window is driven only through its actions, trees, buttons and dialogs; the
 // core is looked at only to check the outcome.
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -21,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -38,24 +41,31 @@
 #include <vector>
 
 #include "core/app/device_services.h"
+#include "core/devices/transmitters/object_state_follow.h"
 #include "core/app/project_file.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/link_record.h"
 #include "core/model/memory_image.h"
+#include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/platform/clock.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/search_params.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
+#include "core/workspace/device_tree.h"
 #include "core/workspace/main_window_core.h"
 #include "gui/app/qt_file_dialog_port.h"
 #include "gui/app/qt_message_port.h"
 #include "gui/app/qt_pump_port.h"
 #include "gui/main/comm_page.h"
+#include "gui/devices/actors/relay_sens_form.h"
 #include "gui/main/device_tree_view.h"
+#include "gui/setup/qt_sens_panel_port.h"
+#include "gui/main/links_view.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
 #include "gui/main/main_status_bar.h"
@@ -198,6 +208,12 @@ std::set<int32_t> ProjectDeviceIds() {
         for (TTOLKElement* e = list->FirstElement(); e; e = e->Dalsi.get())
             if (e->Platny && e->IsInArray(laProject)) ids.insert(e->ID);
     return ids;
+}
+
+TTreeNode* NodeOf(TDeviceTree& tree, const TEIOClass* data) {
+    for (TTreeNode* n = tree.GetFirstNode(); n; n = n->GetNext())
+        if (n->Data() == data) return n;
+    return nullptr;
 }
 
 TTOLKElement* ProjectDevice(int32_t id) {
@@ -628,6 +644,110 @@ TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectIsOffered) {
     EXPECT_EQ(form->StatusPanels()->PanelText(3).toStdString(), said) << "the status bar keeps the loss";
     ASSERT_TRUE(RunUntil([&] { return Action(*form, "ToolConnect")->isEnabled(); }));
 
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+}
+
+// The road's last step: a push button taken in by listening while it is pressed in learning
+// mode, linked on the links page to the first output of a relay as ON/OFF, the change written;
+// pressed in the installation the relay's output goes on, and a read all (as a user's refresh)
+// shows it on in the program; pressed again it goes off. Each wait is for a state to come,
+// never for a time to pass.
+TEST_F(MainRoad, APushButtonLinkedToARelaySwitchesItAndTheProgramReadsItBack) {
+    constexpr int32_t kButton = 0x400001, kRelay = 0x2F0012;
+    constexpr uint8_t kTopLeftPress = 0x18;
+    Ctx().SetSensPanelPort(std::make_unique<QtSensPanelPort>());
+    RegisterRelaySensForm(Ctx().settingsDialogs);
+    StartInstallation(SimInstallationsDir() + "/small_flat.txt", false);
+    std::unique_ptr<TMainForm> form = OpenWindow();
+    Action(*form, "MenuFileNew")->trigger();
+    Connect(*form);
+    form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->SearchTab());
+    Find(*form);
+    TakeIntoProject(*form, {kRelay});
+    ASSERT_TRUE(SessionIdle(*form, 60000)) << "the relay taken is read first";
+
+    TSearchPanel& panel = *form->Trees()->SearchPanel();
+    TRF868SnifferKernel& listening = *form->Core()->SnifferKernel;
+    panel.ListenButton()->click();
+    ASSERT_TRUE(RunUntil([&] { return listening.SearchListenMode; }));
+    EXPECT_EQ(sim->Press(kButton, kTopLeftPress, true).rfind("ok", 0), 0u);
+    // A transmitter taken in asks where it is placed; the place is left for later.
+    answers.Expect("placement", [](QWidget& w) {
+        if (std::string(w.metaObject()->className()) != "TPlaceSetupForm") return false;
+        QTest::keyClick(&w, Qt::Key_Escape);
+        return true;
+    });
+    TakeIntoProject(*form, {kButton});
+    ASSERT_TRUE(answers.WaitAnswered());
+    panel.ListenButton()->click();
+    ASSERT_TRUE(RunUntil([&] { return !listening.SearchListenMode; }));
+
+    TTOLKElement* relay = ProjectDevice(kRelay);
+    TTOLKElement* button = ProjectDevice(kButton);
+    ASSERT_TRUE(relay && button);
+    TMainWindowCore& core = *form->Core();
+    form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->VazbyTab());
+    ASSERT_TRUE(RunUntil([&] { return core.ViewMode == 2; }));
+    core.RefreshTrees();
+    TTreeNode* in = NodeOf(*core.ActiveLeftTree(), button->ObjectOfIndex(0));
+    ASSERT_NE(in, nullptr) << "the button's channel is in the inputs tree";
+    core.ActiveLeftTree()->Select(in);
+    core.TreeChangeProcess(&core.LeftTreeSetup, true);
+    TTreeNode* out = NodeOf(*core.ActiveRightTree(), relay->ObjectOfIndex(0));
+    ASSERT_NE(out, nullptr) << "the relay's first output is in the outputs tree";
+    core.ActiveRightTree()->Select(out);
+    core.TreeChangeProcess(&core.RightTreeSetup, true);
+    QApplication::processEvents();
+
+    // Dropped on the empty links grid, the button makes a new link; in its editor the user
+    // ticks the top left button in the button's panel, chooses ON/OFF on the first output and
+    // presses OK (or Cancel, should OK stay disabled).
+    answers.Expect("relay link editor", [](QWidget& w) {
+        auto* editor = qobject_cast<TRelaySensForm*>(&w);
+        if (!editor) return false;
+        const QString topLeft = QString::fromStdString(LngText(nullptr, "Base/Sens/BS/TopLeft"));
+        for (QCheckBox* box : editor->findChildren<QCheckBox*>())
+            if (box->isVisible() && box->text() == topLeft && !box->isChecked()) box->click();
+        editor->ActionItems[0]->click();
+        if (!editor->CurReleBox[0]->isChecked()) editor->CurReleBox[0]->click();
+        (editor->OKButton->isEnabled() ? editor->OKButton : editor->CancelButton)->click();
+        return true;
+    });
+    auto* view = form->findChild<TLinksView*>("VazbyView");
+    auto* grid = form->findChild<QTableWidget*>("VazbyGrid");
+    auto* inputs = form->findChild<TDeviceTreeView*>("LeftTreeView");
+    ASSERT_TRUE(view && grid && inputs);
+    const QPoint below(grid->viewport()->width() / 2, grid->viewport()->height() - 5);
+    ASSERT_TRUE(view->DragDrop(*grid, inputs, below, false, true));
+    ASSERT_TRUE(answers.WaitAnswered()) << "the relay's link editor opens";
+    TTOLKTxRec* link = relay->FirstTxRec();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetID(), button->ObjectOfIndex(0)->ID);
+    ASSERT_EQ(link->GetFnc(), 0x20) << "the editor wrote ON/OFF";
+    EXPECT_EQ(link->Data()[4] & 0x0F, 0x08) << "on the top left button";
+
+    Action(*form, "ToolWrite")->trigger();
+    ASSERT_TRUE(RunUntil([&] {
+        const std::vector<uint8_t> held = sim->Memory(kRelay, 7);
+        return held.size() >= 16 && std::equal(held.begin(), held.begin() + 16, link->Data());
+    }, 60000)) << "the link is written into the relay";
+    ASSERT_TRUE(SessionIdle(*form, 60000));
+
+    // Pressed, the relay's output goes on; the program sees it on its next read.
+    TTOLKObject& output = *relay->ObjectOfIndex(0);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "first press" : "second press");
+        EXPECT_EQ(sim->Press(kButton, kTopLeftPress).rfind("ok", 0), 0u);
+        const std::string shown = std::string("  channel 1: ") + (on ? "ON" : "OFF");
+        ASSERT_TRUE(RunUntil([&] {
+            const std::vector<std::string> state = sim->State(kRelay);
+            return state.size() > 1 && state[1] == shown;
+        })) << "the installation's relay follows the link";
+        ReadAll(*form);
+        ASSERT_TRUE(RunUntil([&] { return output.MemStateState == kObjStateRead && ObjectIsOn(output) == on; }, 60000))
+            << "the program reads the output " << (on ? "on" : "off");
+        ASSERT_TRUE(SessionIdle(*form, 60000));
+    }
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }
 

@@ -18,6 +18,7 @@
 #include "tests/sim/lightreg/sim_quvex_pir.h"
 #include "tests/sim/sim_analog_input.h"
 #include "tests/sim/sim_dali_gateway.h"
+#include "tests/sim/sim_datix.h"
 #include "tests/sim/sim_fervo.h"
 #include "tests/sim/sim_device_objects.h"
 #include "tests/sim/sim_shutter_drive.h"
@@ -253,6 +254,8 @@ struct SimInstallation::Device {
     std::vector<std::unique_ptr<SimAnalogInput>> analogInputs;
     // The DALI driver and bus of a device with a DALI object.
     std::unique_ptr<SimDaliGateway> dali;
+    // A serial data node's variables, templates and counters.
+    std::unique_ptr<SimDatix> datix;
     bool silent = false;
     bool repeater = false;
 };
@@ -296,6 +299,12 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             auto radio = std::make_unique<SimRadioDevice>(d.id);
             radio->EnableSession(d.password);
             radio->EnableMemories();
+            // A data node's configuration memory holds the records of its variables and templates
+            // (the registry row leaves it empty), and its objects answer as a data node's.
+            if (d.classType == ectDatix) {
+                device->datix = std::make_unique<SimDatix>();
+                device->datix->WriteConfigMemory(*element);
+            }
             for (int32_t m = 0; m < kMemories; ++m) {
                 const TTOLKMem* mem = element->GetMemP(m);
                 if (!mem || mem->Mem.empty()) continue;
@@ -350,6 +359,7 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                 }
                 radio->memory.Set(1, {0x0E, 0x14, 0x40, 0x00, 0x08, 0x20, 0x7C, 0x00});
             }
+            if (device->datix) device->datix->Attach(device->objects->objects);
             // A floor-heating regulator's relay and sensors answer as its setup dialog reads them.
             if (d.classType == ectFervo) {
                 element->GetFWParams(true);

@@ -215,6 +215,7 @@ void TDatixTestPage::BuildControls() {
     ValueAllList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ValueAllList->setSelectionBehavior(QAbstractItemView::SelectRows);
     ValueAllList->setSelectionMode(QAbstractItemView::SingleSelection);
+    ValueAllList->setMinimumHeight(150);
     all->addWidget(ValueAllList, 1);
     auto* allButtons = new QHBoxLayout();
     ReadAllBtn = button(ValueAllGroup);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 #include "core/devices/datanode/datix_cfg_mem.h"
+#include "core/devices/datanode/datix_test_cmds.h"
 #include "core/devices/datanode/datix_var_values.h"
 #include "core/devices/datanode/datix_variable.h"
 #include "core/model/cfg_record.h"
@@ -18,13 +20,6 @@ constexpr uint8_t kStateByte0 = 0x11;
 constexpr uint8_t kReplyMark = 0x80;
 constexpr uint8_t kFrameReply = 0xFF;
 constexpr uint8_t kTimeOver = 255;
-constexpr uint8_t kVarRead = 0xFE;
-constexpr uint8_t kSendTemplate = 0x20;
-constexpr uint8_t kService = 0xA0;
-constexpr uint8_t kResetCounters = 0x0C;
-constexpr uint8_t kStopSending = 0x20;
-constexpr uint8_t kFlush = 0x10;
-constexpr uint8_t kFrameHead[] = {0x40, 0x64, 0x00, 0x05};
 constexpr uint8_t kCapacities[] = {4, 2, 8, 64, 8, 16};
 constexpr size_t kStateBytes = 12;
 
@@ -147,12 +142,13 @@ void SimDatix::Sent(uint8_t templateNumber, size_t bytes) {
 }
 
 std::vector<uint8_t> SimDatix::Answer(const std::vector<uint8_t>& data) {
-    const auto starts = [&](size_t at, std::initializer_list<uint8_t> head) {
+    static constexpr uint8_t kZeros[] = {0, 0, 0, 0};
+    const auto starts = [&](size_t at, std::span<const uint8_t> head) {
         return data.size() >= at + head.size() && std::equal(head.begin(), head.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
     };
-    if (data.size() == 2 && data[0] == kVarRead) return WithLength(VariableReply(data[1]));
+    if (data.size() == 2 && data[0] == kDatixCodeVarRead) return WithLength(VariableReply(data[1]));
     // A variable write: its code (the length or a number type), 00 FF FF FF, the number, the value.
-    if (data.size() >= 7 && starts(1, {0x00, 0xFF, 0xFF, 0xFF}) &&
+    if (data.size() >= 7 && starts(1, kDatixWriteHead) &&
         (data[0] == data.size() - 6 || (data[0] >= kDatixVarUINT32 && data[0] <= kDatixVarFLOAT))) {
         const uint8_t n = data[5];
         std::vector<uint8_t> value(data.begin() + 6, data.end());
@@ -165,30 +161,30 @@ std::vector<uint8_t> SimDatix::Answer(const std::vector<uint8_t>& data) {
         }
         return WithLength(VariableReply(n));
     }
-    if (data.size() == 5 && data[0] == kSendTemplate) {
+    if (data.size() == 5 && data[0] == kDatixCodeSendTemplate) {
         const uint8_t m = data[1];
         log.push_back("template " + std::to_string(m) + " " + std::to_string(data[2]) + " " + std::to_string(data[3]) + " " +
                       std::to_string(data[4]));
         Sent(m, m >= 1 && m <= txTemplates.size() ? txTemplates[m - 1].size() : 0);
         return {};
     }
-    if (data.size() == 6 && data[0] == kService && starts(2, {0, 0, 0, 0})) {
-        if (data[1] == kResetCounters) {
+    if (data.size() == 6 && data[0] == kDatixCodeService && starts(2, kZeros)) {
+        if (data[1] == kDatixServiceReset) {
             log.push_back("reset");
             sentBytes = receivedBytes = 0;
-        } else if (data[1] == kStopSending || data[1] == kFlush) {
-            log.push_back(data[1] == kFlush ? "flush" : "stop");
+        } else if (data[1] == kDatixServiceStop || data[1] == kDatixServiceFlush) {
+            log.push_back(data[1] == kDatixServiceFlush ? "flush" : "stop");
             waiting = 0;
         }
         return {};
     }
     std::vector<uint8_t> frame;
     std::string mode = "old";
-    if (!data.empty() && (data[0] & 0xE0) == kService && starts(1, {kFrameHead[0], kFrameHead[1], kFrameHead[2], kFrameHead[3]}) &&
+    if (!data.empty() && (data[0] & 0xE0) == kDatixCodeService && starts(1, kDatixFrameHead) &&
         data.size() == 6u + (data[0] & 0x1F)) {
         mode = Hex({data[5]});
         frame.assign(data.begin() + 6, data.end());
-    } else if (!data.empty() && (data[0] & 0xE0) == 0x80 && data.size() == 1u + (data[0] & 0x1F)) {
+    } else if (!data.empty() && (data[0] & 0xE0) == kDatixCodeFrameOld && data.size() == 1u + (data[0] & 0x1F)) {
         frame.assign(data.begin() + 1, data.end());
     } else {
         return {};

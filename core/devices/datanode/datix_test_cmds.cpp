@@ -12,23 +12,11 @@ namespace {
 
 constexpr uint8_t kRelayOn = 0x1F;
 constexpr uint8_t kRelayOff = 0x0F;
-constexpr uint8_t kVarRead = 0xFE;
-constexpr uint8_t kSendTemplate = 0x20;
-constexpr uint8_t kFrameOld = 0x80;
-constexpr uint8_t kFrameNew = 0xA0;
-constexpr uint8_t kService = 0xA0;
-constexpr uint8_t kResetCounters = 0x0C;
-constexpr uint8_t kStopSending = 0x20;
-constexpr uint8_t kFlush = 0x10;
-// The header of a variable write after its code (00 FF FF FF) and of a new-form frame after
-// its code (40 64 00 05).
-constexpr uint8_t kWriteHead[] = {0x00, 0xFF, 0xFF, 0xFF};
-constexpr uint8_t kFrameHead[] = {0x40, 0x64, 0x00, 0x05};
 constexpr uint8_t kFrameModeMask = 0xE0;
 
 std::span<const uint8_t> Cut(std::span<const uint8_t> bytes) { return bytes.first(std::min(bytes.size(), kDatixCmdMaxData)); }
 
-TDatixCmd Service(uint8_t code) { return {0x06, kService, code, 0x00, 0x00, 0x00, 0x00}; }
+TDatixCmd Service(uint8_t code) { return {0x06, kDatixCodeService, code, 0x00, 0x00, 0x00, 0x00}; }
 
 }  // namespace
 
@@ -36,7 +24,7 @@ TDatixCmd DatixCmdRelay(bool on) { return {0x01, on ? kRelayOn : kRelayOff}; }
 
 TDatixCmd DatixCmdStateRead() { return {0x00}; }
 
-TDatixCmd DatixCmdReadVar(uint8_t varIndex) { return {0x02, kVarRead, varIndex}; }
+TDatixCmd DatixCmdReadVar(uint8_t varIndex) { return {0x02, kDatixCodeVarRead, varIndex}; }
 
 TDatixCmd DatixCmdWriteVar(uint8_t varIndex, int32_t varType, std::span<const uint8_t> value) {
     const std::span<const uint8_t> v = Cut(value);
@@ -44,14 +32,14 @@ TDatixCmd DatixCmdWriteVar(uint8_t varIndex, int32_t varType, std::span<const ui
     const auto len = static_cast<uint8_t>(v.size());
     const uint8_t code = DatixVarIsNumeric(varType) ? static_cast<uint8_t>(varType) : len;
     TDatixCmd cmd{static_cast<uint8_t>(len + 6), code};
-    cmd.insert(cmd.end(), std::begin(kWriteHead), std::end(kWriteHead));
+    cmd.insert(cmd.end(), std::begin(kDatixWriteHead), std::end(kDatixWriteHead));
     cmd.push_back(varIndex);
     cmd.insert(cmd.end(), v.begin(), v.end());
     return cmd;
 }
 
 TDatixCmd DatixCmdSendTemplate(uint8_t msgIndex, uint8_t delay, uint8_t count, uint8_t repeat) {
-    return {0x05, kSendTemplate, msgIndex, delay, count, repeat};
+    return {0x05, kDatixCodeSendTemplate, msgIndex, delay, count, repeat};
 }
 
 TDatixCmd DatixCmdSendFrame(std::span<const uint8_t> frame, bool isFw0112, uint8_t mode) {
@@ -60,11 +48,11 @@ TDatixCmd DatixCmdSendFrame(std::span<const uint8_t> frame, bool isFw0112, uint8
     const auto len = static_cast<uint8_t>(f.size());
     TDatixCmd cmd;
     if (isFw0112) {
-        cmd = {static_cast<uint8_t>(len + 6), static_cast<uint8_t>(kFrameNew + len)};
-        cmd.insert(cmd.end(), std::begin(kFrameHead), std::end(kFrameHead));
+        cmd = {static_cast<uint8_t>(len + 6), static_cast<uint8_t>(kDatixCodeFrameNew + len)};
+        cmd.insert(cmd.end(), std::begin(kDatixFrameHead), std::end(kDatixFrameHead));
         cmd.push_back(mode);
     } else {
-        cmd = {static_cast<uint8_t>(len + 1), static_cast<uint8_t>(kFrameOld + len)};
+        cmd = {static_cast<uint8_t>(len + 1), static_cast<uint8_t>(kDatixCodeFrameOld + len)};
     }
     cmd.insert(cmd.end(), f.begin(), f.end());
     return cmd;
@@ -72,9 +60,9 @@ TDatixCmd DatixCmdSendFrame(std::span<const uint8_t> frame, bool isFw0112, uint8
 
 uint8_t DatixFrameMode(int32_t msgValue) { return static_cast<uint8_t>((msgValue << 4) & kFrameModeMask); }
 
-TDatixCmd DatixCmdResetCounters() { return Service(kResetCounters); }
-TDatixCmd DatixCmdStopSending() { return Service(kStopSending); }
-TDatixCmd DatixCmdFlush() { return Service(kFlush); }
+TDatixCmd DatixCmdResetCounters() { return Service(kDatixServiceReset); }
+TDatixCmd DatixCmdStopSending() { return Service(kDatixServiceStop); }
+TDatixCmd DatixCmdFlush() { return Service(kDatixServiceFlush); }
 
 bool DatixCommandPending(const TTOLKObject& object) {
     const int32_t s = object.MemStateState;

@@ -25,6 +25,20 @@ inline constexpr uint8_t kDatixSendByCfg = 255;
 // The variable number of a reply that holds a sent frame instead of a variable.
 inline constexpr uint8_t kDatixFrameReply = 255;
 
+// Codes of the commands (byte 1 of the buffer) as the node reads them.
+inline constexpr uint8_t kDatixCodeVarRead = 0xFE;
+inline constexpr uint8_t kDatixCodeSendTemplate = 0x20;
+inline constexpr uint8_t kDatixCodeFrameOld = 0x80;   // + the frame length
+inline constexpr uint8_t kDatixCodeFrameNew = 0xA0;   // + the frame length, then kDatixFrameHead
+inline constexpr uint8_t kDatixCodeService = 0xA0;    // then one of the service codes and 00 00 00 00
+inline constexpr uint8_t kDatixServiceReset = 0x0C;
+inline constexpr uint8_t kDatixServiceStop = 0x20;
+inline constexpr uint8_t kDatixServiceFlush = 0x10;
+// What follows the code of a variable write (then the number and the value) and of a frame in
+// the new form (then the mode byte and the frame).
+inline constexpr uint8_t kDatixWriteHead[] = {0x00, 0xFF, 0xFF, 0xFF};
+inline constexpr uint8_t kDatixFrameHead[] = {0x40, 0x64, 0x00, 0x05};
+
 TDatixCmd DatixCmdRelay(bool on);
 // Asks for the state alone.
 TDatixCmd DatixCmdStateRead();

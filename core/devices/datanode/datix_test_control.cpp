@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int32_t kAnyObject = 0;
 constexpr int32_t kMaxTemplate = 999;
 
 }  // namespace
@@ -45,7 +44,7 @@ bool TDatixTestControl::ReadAllOfType(int32_t objType) {
     if (!Online) return false;
     bool any = false;
     for (TTOLKObject* o = element_.Objects.get(); o; o = o->Next())
-        if (objType == kAnyObject || element_.DejTyp(o, true) == objType) any = DatixPutCommand(*o, DatixCmdStateRead()) || any;
+        if (element_.DejTyp(o, true) == objType) any = DatixPutCommand(*o, DatixCmdStateRead()) || any;
     return any;
 }
 
@@ -55,7 +54,6 @@ bool TDatixTestControl::SwitchRelay(int32_t n, bool on) {
 }
 
 bool TDatixTestControl::ReadRelays() { return ReadAllOfType(kDatixObjRelay); }
-bool TDatixTestControl::ReadStates() { return ReadAllOfType(kAnyObject); }
 bool TDatixTestControl::ReadDataState() { return PutData(DatixCmdStateRead()); }
 
 bool TDatixTestControl::ReadVariable(int32_t varIndex) {

@@ -31,8 +31,6 @@ public:
     bool SwitchRelay(int32_t n, bool on);
     // A state read of every relay.
     bool ReadRelays();
-    // A state read of every object.
-    bool ReadStates();
     // A state read of the data channel (its statistics).
     bool ReadDataState();
     bool ReadVariable(int32_t varIndex);
@@ -75,7 +73,7 @@ public:
 
 private:
     bool PutData(TDatixCmd cmd);
-    // Asks every object of a type (0: every object) for its state.
+    // Asks every object of a type for its state.
     bool ReadAllOfType(int32_t objType);
 
     TTOLKElement& element_;

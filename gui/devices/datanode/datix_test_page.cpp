@@ -78,6 +78,19 @@ private:
     QPushButton* button_;
 };
 
+// Entering the read edit moves the focus on to the new-value edit.
+class FocusOnFilter final : public QObject {
+public:
+    FocusOnFilter(QLineEdit* from, QLineEdit* to) : QObject(from), to_(to) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && to_->isVisible()) to_->setFocus();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* to_;
+};
+
 }  // namespace
 
 TDatixTestPage::TDatixTestPage(TDatixSetupForm& form) : QWidget(form.PageControl), Control(*form.Prvek), form_(form) {
@@ -240,6 +253,7 @@ void TDatixTestPage::BuildControls() {
 
     EnableCommands(false);
     NewValueEdit->installEventFilter(new EnterFilter(NewValueEdit, WriteBtn));
+    ReadValueEdit->installEventFilter(new FocusOnFilter(ReadValueEdit, NewValueEdit));
 
     connect(RelayReadBtn, &QPushButton::clicked, this, [this] { Control.ReadRelays(); });
     connect(Relay1OnBtn, &QPushButton::clicked, this, [this] { Control.SwitchRelay(1, true); });

@@ -43,7 +43,7 @@ TEST_F(DatixTestControlTest, OfflineNothingIsQueued) {
     const std::vector<uint8_t> frame = {1};
     EXPECT_FALSE(c.SwitchRelay(1, true));
     EXPECT_FALSE(c.ReadRelays());
-    EXPECT_FALSE(c.ReadStates());
+    EXPECT_FALSE(c.ReadDataState());
     EXPECT_FALSE(c.ReadVariable(1));
     EXPECT_FALSE(c.WriteVariable(1, 30, frame));
     EXPECT_FALSE(c.Send(1, 255, 255, 255, {}, true));

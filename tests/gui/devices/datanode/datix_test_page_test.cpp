@@ -25,6 +25,7 @@
 #include "gui/devices/datanode/datix_test_page.h"
 #include "tests/core/devices/datanode/datix_setup_fixture.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
 namespace {
@@ -167,6 +168,13 @@ TEST_F(DatixTestPageOnline, TemplatesFramesAndStatistics) {
     ASSERT_TRUE(Click(page->ResetCounterBtn));
     ASSERT_TRUE(Serve([&] { return page->StatValues[0]->text() == "0 bytes"; }));
     EXPECT_TRUE(Has(datix.log, "reset"));
+
+    // Nothing of the filled page is cut off, in the normal and in the advanced view.
+    form->show();
+    CheckPicture(*form, "datix_test_page.png");
+    form->SetAdvanced(true);
+    page->UpdateTestPage();
+    CheckPicture(*form, "datix_test_page_advanced.png");
 }
 
 TEST(DatixTestPageOffline, CommandButtonsDoNothingAndAShortRelayStateIsUnknown) {

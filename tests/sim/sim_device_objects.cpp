@@ -114,6 +114,8 @@ std::vector<uint8_t> SimDeviceObjects::Command(uint8_t index, const std::vector<
     }
     if ((c & 0xC0) == 0x00) {
         log.push_back((data.empty() ? "state " : "command ") + which);
+        if (o.answer)
+            if (std::vector<uint8_t> r = o.answer(o, c, data); !r.empty()) return r;
         // Data starting with FE ask the bus behind the object: a poll, a slot or an address.
         if (!data.empty() && data[0] == 0xFE) {
             if (o.service)

@@ -27,6 +27,10 @@ struct SimDeviceObjects {
         // Commands whose data start with FE go here first when set (an analog input's service
         // memory): the reply command and its data, or empty to leave the command to the rest.
         std::function<std::vector<uint8_t>(Object& self, uint8_t cmd, const std::vector<uint8_t>& data)> service;
+        // Every state frame (a read without data, a command with it) goes here first when set: the
+        // reply command and its data, or empty to leave the frame to the rest (a data node's data
+        // channel, whose answers are not only its state).
+        std::function<std::vector<uint8_t>(Object& self, uint8_t cmd, const std::vector<uint8_t>& data)> answer;
         // A switched object (the outputs of a two-in-two-out device, a relay channel): the
         // one-byte commands $1F and $0F switch it on and off, kept as bit 0 of its state byte 0,
         // instead of replacing the state; the rest of the state (a power-measuring relay's power

@@ -24,6 +24,7 @@
 #include "tests/sim/lightreg/sim_quvex_pir.h"
 #include "tests/sim/sim_analog_input.h"
 #include "tests/sim/sim_dali_gateway.h"
+#include "tests/sim/sim_datix.h"
 #include "tests/sim/sim_fervo.h"
 #include "tests/sim/sim_device_objects.h"
 #include "tests/sim/sim_link_receiver.h"
@@ -290,6 +291,8 @@ struct SimInstallation::Device {
     std::unique_ptr<SimLinkReceiver> links;
     // A push button's buttons: the mask a press carries and the name the program shows.
     std::vector<std::pair<uint8_t, std::string>> buttons;
+    // A serial data node's variables, templates and counters.
+    std::unique_ptr<SimDatix> datix;
     bool silent = false;
     bool repeater = false;
 };
@@ -334,6 +337,12 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             auto radio = std::make_unique<SimRadioDevice>(d.id);
             radio->EnableSession(d.password);
             radio->EnableMemories();
+            // A data node's configuration memory holds the records of its variables and templates
+            // (the registry row leaves it empty), and its objects answer as a data node's.
+            if (d.classType == ectDatix) {
+                device->datix = std::make_unique<SimDatix>();
+                device->datix->WriteConfigMemory(*element);
+            }
             for (int32_t m = 0; m < kMemories; ++m) {
                 const TTOLKMem* mem = element->GetMemP(m);
                 if (!mem || mem->Mem.empty()) continue;
@@ -392,6 +401,7 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                 }
                 radio->memory.Set(1, {0x0E, 0x14, 0x40, 0x00, 0x08, 0x20, 0x7C, 0x00});
             }
+            if (device->datix) device->datix->Attach(device->objects->objects);
             // A floor-heating regulator's relay and sensors answer as its setup dialog reads them.
             if (d.classType == ectFervo) {
                 element->GetFWParams(true);

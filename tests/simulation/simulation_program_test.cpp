@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/devices/dali/dali_old_engine.h"
+#include "core/devices/datanode/datix_test_cmds.h"
+#include "core/devices/datanode/datix_test_state.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/devices/transmitters/tanalog_calibration.h"
 #include "core/devices/transmitters/tanalog_calibration_data.h"
@@ -304,6 +306,45 @@ TEST(SimulationBuilding, TheActorsAnswerTheirObjectStates) {
         EXPECT_TRUE(read);
         ASSERT_TRUE(program.SessionIdle());
     }
+}
+
+// The building's data node answers as its test page expects: a state read with its 12-byte
+// state, a variable read with a reply image (number, type, age, value) the kernel keeps.
+TEST(SimulationBuilding, TheDataNodeAnswersItsTestCommands) {
+    const std::string building = std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt";
+    Simulation sim(building);
+    RealTimeProgram program;
+    ASSERT_TRUE(sim.Connect(program));
+    ASSERT_TRUE(program.Search());
+    ASSERT_EQ(program.found.count(0xAE0100), 1u);
+    TTOLKElement& node = *program.found[0xAE0100];
+    // The registry row types the node's objects otherwise; a read of their configurations tells.
+    for (TTOLKObject* o = node.Objects.get(); o; o = o->Next()) o->MemConfigState = 1;
+    ASSERT_TRUE(program.RunUntil(
+        [&] {
+            program.Session().GetElementState(&node, true);
+            for (const TTOLKObject* o = node.Objects.get(); o; o = o->Next())
+                if (o->MemConfigState != 8) return false;
+            return true;
+        },
+        20000));
+    ASSERT_TRUE(program.SessionIdle());
+    TTOLKObject* data = node.ObjectOfIndex(0);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->ObjType, 24);
+    ASSERT_TRUE(DatixPutCommand(*data, DatixCmdReadVar(1)));
+    ASSERT_TRUE(program.RunUntil(
+        [&] {
+            program.Session().GetElementState(&node, true);
+            return data->MemStateState == 8;
+        },
+        20000));
+    EXPECT_EQ(data->MemState.size(), 12u);
+    const std::optional<TDatixReply> reply = DatixDecodeReply(*data);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->Number, 1);
+    EXPECT_EQ(reply->VarType, 30);
+    EXPECT_EQ(DatixReplyValueText(*reply), "21");
 }
 
 // A read of each actor's object memory gives every object its configuration of the type the

@@ -188,6 +188,23 @@ bool DatixTextToVarValue(uint32_t& value, int32_t varType, std::string_view text
     }
 }
 
+bool DatixTextIsVarValue(int32_t varType, std::string_view text) {
+    const bool hex = !text.empty() && text.front() == '#';
+    if (varType == kDatixVarFLOAT && !hex) {
+        double d = 0;
+        return TryStrToFloat(text, d) && std::fabs(d) <= FLT_MAX;
+    }
+    const std::optional<int64_t> v = ParseInt64(text);
+    if (!v) return false;
+    switch (varType) {
+        case kDatixVarMSGID: return *v >= 0 && *v <= 255;
+        case kDatixVarUINT32:
+        case kDatixVarFLOAT: return *v >= 0 && *v <= int64_t{UINT32_MAX};
+        case kDatixVarINT32: return *v >= INT32_MIN && *v <= INT32_MAX;
+        default: return false;
+    }
+}
+
 bool DatixVarRangeOk(int32_t varType, uint32_t value, uint32_t minimum, int32_t which, uint32_t maximum) {
     if (which == 0) {
         const std::optional<bool> low = LessOrEqual(varType, minimum, value);

@@ -46,6 +46,9 @@ std::string DatixVarValue32ToText(uint32_t value, int32_t varType, bool asHex);
 // of the type's range its nearer end. True for the numeric types (value always set),
 // false for the others (value untouched).
 bool DatixTextToVarValue(uint32_t& value, int32_t varType, std::string_view text, int32_t kind);
+// Whether DatixTextToVarValue takes the text as it stands for a numeric type: it reads as a
+// number (no preset stands in) inside the type's range (it is not clamped).
+bool DatixTextIsVarValue(int32_t varType, std::string_view text);
 
 // which = 0: minimum <= value <= maximum; any other which: minimum <= maximum. Compared
 // unsigned for UINT32 and MSGID, signed for INT32 and as floats for FLOAT (a NaN fails);

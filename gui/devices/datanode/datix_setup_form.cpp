@@ -38,6 +38,7 @@
 #include "gui/devices/datanode/datix_cfg_rec_page.h"
 #include "gui/devices/datanode/datix_channel_page.h"
 #include "gui/devices/datanode/datix_msg_page.h"
+#include "gui/devices/datanode/datix_test_page.h"
 #include "gui/devices/datanode/datix_tx_setup_page.h"
 #include "gui/devices/datanode/datix_var_page.h"
 #include "gui/devices/datanode/datix_wizard_form.h"
@@ -199,6 +200,10 @@ void TDatixSetupForm::AttachPages() {
             [this] { return State.Caps.MaxRxMsg > 0; });
     AddPage(CfgRecPage, QStringLiteral("DbgConfigRec"), PageRole::Advanced,
             [this] { CfgRecPage->ShowCfgRecList(nullptr); });
+    TestPage = new TDatixTestPage(*this);
+    AddPage(TestPage, Q(LngText(Lng(), "Base/Config/StateControl")), PageRole::Test, [this] { TestPage->UpdateTestPage(); });
+    StateTick = [this] { TestPage->StateGrafikaTimerTimer(); };
+    TestPageOpened = [this] { TestPage->ReadRelays(); };
 }
 
 void TDatixSetupForm::SetPageTitle(QWidget* page, const QString& title) {

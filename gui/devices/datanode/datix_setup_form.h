@@ -27,6 +27,7 @@ class TDatixChannelPage;
 class TDatixMsgPage;
 class TDatixVarPage;
 class TDatixTxSetupPage;
+class TDatixTestPage;
 class TSettingsDialogRegistry;
 class TTOLKElement;
 
@@ -115,6 +116,7 @@ public:
     TDatixMsgPage* TxMsgPage = nullptr;
     TDatixMsgPage* RxMsgPage = nullptr;
     TDatixCfgRecPage* CfgRecPage = nullptr;
+    TDatixTestPage* TestPage = nullptr;
 
 private:
     struct Page {

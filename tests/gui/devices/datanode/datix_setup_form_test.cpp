@@ -2,6 +2,7 @@
 // settings templates through the device-template list, the list that does not fit, the advanced
 // view and that the node's Nastaveni opens it through the registry.
 #include "gui/devices/datanode/datix_setup_form.h"
+#include "gui/devices/datanode/datix_test_page.h"
 #include "gui/devices/datanode/datix_tx_setup_page.h"
 
 #include <gtest/gtest.h>
@@ -193,10 +194,9 @@ TEST_F(DatixSetupFormTest, PagesStartPageAdvancedViewAndMemoryEditor) {
     int refreshed = 0;
     auto* extra = new QWidget();
     auto* records = new QWidget();
-    auto* test = new QWidget();
+    QWidget* test = form.TestPage;  // the dialog's own test page
     form.AddPage(extra, "Extra", TDatixSetupForm::PageRole::Normal, [&refreshed] { ++refreshed; });
     form.AddPage(records, "Records", TDatixSetupForm::PageRole::Advanced, {});
-    form.AddPage(test, "Test", TDatixSetupForm::PageRole::Test, {});
     EXPECT_EQ(refreshed, 1) << "a page fills itself when added";
     form.ShowStartPage();
     form.show();

@@ -1,0 +1,213 @@
+// The data node's test page against the simulated node on the air behind the transceiver
+// simulator (a pseudo-terminal), with the real message layer and session kernel on the manual
+// clock; the page's state timer is ticked every 200 ms of that clock.
+// The simulator's headers come before Qt's, whose keyword macros would clash with their names.
+#include "tests/core/radio/session_object_serve.h"
+#include "tests/sim/sim_datix.h"
+#include "tests/sim/sim_device_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/common/combo_data.h"
+#include "gui/devices/datanode/datix_setup_form.h"
+#include "gui/devices/datanode/datix_test_page.h"
+#include "tests/core/devices/datanode/datix_setup_fixture.h"
+#include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
+
+namespace {
+
+bool Has(const std::vector<std::string>& items, const std::string& item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+class DatixTestPageOnline : public ::testing::Test {
+protected:
+    SessionRig t;
+    SimDeviceObjects objects;
+    SimDatix datix;
+    std::unique_ptr<TTOLKElementDatix> node;
+    std::unique_ptr<TDatixSetupForm> form;
+    TDatixTestPage* page = nullptr;
+
+    void SetUp() override {
+        LoadEnglishWith("");
+        Ctx().appModeFlags.DbgFcnEn = 1;  // the all-values list is a developer's
+        t.dataAnswer = -1;
+        node = DatixSetupNode(SimDatix::Configs());
+        datix.WriteConfigMemory(*node);
+        node->ID = SessionRig::kDevice;
+        node->ArrayIdent = 2;
+        node->CMDIMode = cmdiNormal;
+        t.device.EnableMemories();
+        t.device.memory.Set(kMemConfig, node->MemConfig.Mem);
+        objects.objects.resize(SimDatix::Configs().size());
+        datix.Attach(objects.objects);
+        t.device.session.requestHandlers.push_back(objects.Handler());
+        ASSERT_TRUE(t.Open());
+        form = std::make_unique<TDatixSetupForm>(nullptr, *node, true, TDatixSetupForm::kTestStartIndex);
+        form->StateTimer->stop();  // the test ticks it on the manual clock
+        page = form->TestPage;
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(form->PageControl->currentWidget(), page);
+        // The start page reads the relays; then the buttons are enabled.
+        ASSERT_TRUE(Serve([&] { return page->RelayReadBtn->isEnabled() && t.Idle(); }));
+    }
+
+    template <typename Pred>
+    bool Serve(Pred done, int limitMs = 60000) {
+        return ServeWithStateTimer(t, *node, TDatixSetupForm::kStateTimerMs, [&] { form->StateTimerTick(); }, done,
+                                   limitMs);
+    }
+    // Waits until the buttons are enabled again (the session ended) and clicks.
+    bool Click(QPushButton* button) {
+        if (!Serve([&] { return button->isEnabled(); })) return false;
+        button->click();
+        return true;
+    }
+};
+
+TEST_F(DatixTestPageOnline, AWriteIsReadBackAndShownWithItsHex) {
+    ComboSelectData(page->ValueIndexCombo, 1);  // INT32 "setpoint"
+    EXPECT_EQ(page->TypeLabel->text().toStdString(), "INT32 (signed 32-bit)");
+    page->NewValueEdit->setText("-2");
+    EXPECT_EQ(page->HexLabel->text().toStdString(), "FF FF FF FE");
+    ASSERT_TRUE(Click(page->WriteBtn));
+    EXPECT_EQ(page->ValueAllList->item(0, 1)->text().toStdString(), "?");
+    ASSERT_TRUE(Serve([&] { return page->ReadValueEdit->text() == "-2" && !page->Control.ReadValueState; }));
+    EXPECT_EQ(page->HexLabel->text().toStdString(), "FF FF FF FE");
+    EXPECT_TRUE(page->ValueAllList->item(0, 1)->text().contains("-2; HEX: FF FF FF FE"));
+    EXPECT_TRUE(Has(datix.log, "write 1 FF FF FF FE"));
+    EXPECT_EQ(datix.variables[0].value, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFE}));
+    // The value came from a read after the write, not from the write's own answer.
+    const std::vector<std::string> payloads = ObjectPayloads(t);
+    const auto write = std::find(payloads.begin(), payloads.end(), "000A1E00FFFFFF01FFFFFFFE");
+    ASSERT_NE(write, payloads.end());
+    EXPECT_NE(std::find(write, payloads.end(), "0002FE01"), payloads.end());
+
+    // A text variable of 8 characters: "HI" is sent as its two bytes; the node pads with zeros.
+    ComboSelectData(page->ValueIndexCombo, 2);
+    page->NewValueEdit->setText("HI");
+    ASSERT_TRUE(Click(page->WriteBtn));
+    ASSERT_TRUE(Serve([&] { return page->ReadValueEdit->text() == "HI!!!!!!"; }));
+    EXPECT_TRUE(Has(datix.log, "write 2 48 49"));
+}
+
+TEST_F(DatixTestPageOnline, AValueTheTypeCannotHoldIsRefusedWithAMessage) {
+    ComboSelectData(page->ValueIndexCombo, 5);  // MSGID
+    page->NewValueEdit->setText("300");
+    const size_t before = TestCtx().messages->shown.size();
+    ASSERT_TRUE(Click(page->WriteBtn));
+    ASSERT_EQ(TestCtx().messages->shown.size(), before + 1);
+    EXPECT_NE(TestCtx().messages->shown.back().text.find("MSGID"), std::string::npos);
+    EXPECT_TRUE(page->Control.DataObject()->CMD.empty());
+    EXPECT_FALSE(page->Control.ReadValueState);
+}
+
+TEST_F(DatixTestPageOnline, ReadAllStopsAtTheFirstVariableWithoutType) {
+    ASSERT_EQ(page->ValueAllList->rowCount(), 8);
+    EXPECT_TRUE(page->ValueAllList->item(5, 0)->text().startsWith("(6)"));
+    ASSERT_TRUE(Click(page->ReadAllBtn));
+    ASSERT_TRUE(Serve([&] { return page->Control.ReadAllTag == 0 && t.Idle(); }, 120000));
+    for (int row = 0; row < 5; ++row)
+        EXPECT_TRUE(page->ValueAllList->item(row, 1)->text().contains("; HEX: ")) << row;
+    EXPECT_TRUE(page->ValueAllList->item(2, 1)->text().contains("22.500; HEX: 41 B4 00 00"));
+    for (int row = 5; row < 8; ++row) EXPECT_TRUE(page->ValueAllList->item(row, 1)->text().isEmpty()) << row;
+    const std::vector<std::string> payloads = ObjectPayloads(t);
+    EXPECT_NE(std::find(payloads.begin(), payloads.end(), "0002FE05"), payloads.end());
+    EXPECT_EQ(std::find(payloads.begin(), payloads.end(), "0002FE06"), payloads.end());
+    EXPECT_FALSE(page->ReadAllStopBtn->isVisible());
+}
+
+TEST_F(DatixTestPageOnline, RelaysSwitchAndShowTheirState) {
+    EXPECT_EQ(page->Relay1Shape->property("shapeColour").toString().toStdString(), "#00ff00");
+    EXPECT_TRUE(page->Relay2OnBtn->isVisibleTo(page)) << "the node has a second relay";
+    ASSERT_TRUE(Click(page->Relay1OnBtn));
+    ASSERT_TRUE(Serve([&] { return page->Relay1Shape->property("shapeColour") == "#ff0000"; }));
+    EXPECT_EQ(page->Relay1Shape->text().toStdString(), "Relay on");
+    EXPECT_EQ(objects.objects[4].state[0] & 1, 1);
+    EXPECT_EQ(objects.objects[5].state[0] & 1, 0);
+}
+
+TEST_F(DatixTestPageOnline, TemplatesFramesAndStatistics) {
+    // Template 1 ("PING\r\n") as configured; the statistics show from the 12-byte state.
+    ASSERT_EQ(ComboSelectedData(page->MsgIndexCombo), 1);
+    EXPECT_TRUE(page->DelayCombo->isVisibleTo(page));
+    ASSERT_TRUE(Click(page->SendBtn));
+    ASSERT_TRUE(Serve([&] { return page->StatValues[0]->text() == "6 bytes"; }));
+    EXPECT_TRUE(page->StatGroup->isVisibleTo(page));
+    EXPECT_EQ(page->StatCaptions[0]->text().toStdString(), "Bytes sent");
+    EXPECT_TRUE(page->StatValues[2]->text().startsWith("1 ("));
+    EXPECT_EQ(page->StatValues[4]->text().toStdString(), "-");
+    EXPECT_TRUE(Has(datix.log, "template 1 255 255 255"));
+
+    // A frame typed in hex, sent as data: the node's frame reply shows as text and hex.
+    ComboSelectData(page->MsgIndexCombo, 2001);
+    EXPECT_FALSE(page->DelayCombo->isVisibleTo(page));
+    page->FrameEdit->setText("41 0D");
+    page->UpdateTestPage();
+    EXPECT_EQ(page->FrameHexLabel->text().toStdString(), "41 0D");
+    ASSERT_TRUE(Click(page->SendBtn));
+    ASSERT_TRUE(Serve([&] { return page->ReplyLabel->text().startsWith("Frame: "); }));
+    EXPECT_EQ(page->ReplyLabel->text().toStdString(), "Frame: \"A\\r\"\r\n41 0D");
+    EXPECT_TRUE(Has(datix.log, "frame 00 41 0D"));
+
+    ASSERT_TRUE(Click(page->ResetCounterBtn));
+    ASSERT_TRUE(Serve([&] { return page->StatValues[0]->text() == "0 bytes"; }));
+    EXPECT_TRUE(Has(datix.log, "reset"));
+
+    // Nothing of the filled page is cut off, in the normal and in the advanced view.
+    form->show();
+    CheckPicture(*form, "datix_test_page.png");
+    form->SetAdvanced(true);
+    page->UpdateTestPage();
+    CheckPicture(*form, "datix_test_page_advanced.png");
+}
+
+TEST(DatixTestPageOffline, CommandButtonsDoNothingAndAShortRelayStateIsUnknown) {
+    LoadEnglishWith("");
+    auto node = DatixSetupNode();
+    TDatixSetupForm form(nullptr, *node, false, 0);
+    form.SetAdvanced(true);
+    TDatixTestPage* page = form.TestPage;
+    ASSERT_NE(page, nullptr);
+    TTOLKObject* relay = page->Control.Relay(1);
+    ASSERT_NE(relay, nullptr);
+    relay->MemStateState = 8;
+    relay->MemState = {0x01};
+    page->UpdateTestPage();
+    EXPECT_EQ(page->Relay1Shape->text().toStdString(), "?");
+    EXPECT_EQ(page->Relay1Shape->property("shapeColour").toString().toStdString(), "#808080");
+    relay->MemState = {0x01, 0x00};
+    page->UpdateTestPage();
+    EXPECT_EQ(page->Relay1Shape->text().toStdString(), "Relay on");
+
+    // Offline the buttons stay disabled; forced on, they still queue nothing.
+    EXPECT_FALSE(page->WriteBtn->isEnabled());
+    ComboSelectData(page->ValueIndexCombo, 1);
+    page->NewValueEdit->setText("a");
+    for (QPushButton* b : page->findChildren<QPushButton*>()) {
+        b->setEnabled(true);
+        b->click();
+    }
+    for (const TTOLKObject* o = node->Objects.get(); o; o = o->Next()) {
+        EXPECT_TRUE(o->CMD.empty()) << o->Index;
+        EXPECT_NE(o->MemStateState, 64) << o->Index;
+    }
+    EXPECT_EQ(page->Control.ReadAllTag, 0);
+}
+
+}  // namespace

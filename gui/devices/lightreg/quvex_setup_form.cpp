@@ -29,6 +29,7 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/devices/lightreg/quvex_debug_panel.h"
 #include "gui/devices/lightreg/quvex_light_group.h"
 #include "gui/devices/lightreg/quvex_pir_group.h"
 #include "gui/devices/lightreg/quvex_state_group.h"
@@ -226,6 +227,7 @@ void TQuvexSetupForm::BuildPages() {
     PirPart = AttachQuvexPirGroup(*this);
     LightPart = AttachQuvexLightGroup(*this);
     StatePart = AttachQuvexStateGroup(*this);
+    DebugPart = AttachQuvexDebugPanel(*this);
 }
 
 void TQuvexSetupForm::FillTexts() {

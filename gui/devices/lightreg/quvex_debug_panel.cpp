@@ -19,6 +19,7 @@
 #include "core/devices/lightreg/quvex_light_cfg.h"
 #include "core/devices/lightreg/quvex_pir_cfg.h"
 #include "core/devices/lightreg/quvex_setup_model.h"
+#include "core/devices/lightreg/quvex_state_cmds.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
@@ -56,6 +57,9 @@ QTableWidget* NameValueGrid(QWidget* parent, int rows) {
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
+    // Compact rows: the PIR grid's ten rows fit without scrolling.
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->setMinimumHeight((grid->fontMetrics().height() + 6) * (kPirRows + 1));
     return grid;
 }
 
@@ -196,7 +200,8 @@ void TQuvexDebugPanel::FillCaptions() {
     filling_ = false;
     dbgReadStateBtn->setText(Q(LngText(nullptr, "Buttons/Read")));
     dbgReadStateBtn->setToolTip(Q(LngText(nullptr, "Base/State/ReadBtnHint")));
-    DebugTxPirBtn->setEnabled(model_.Online);
+    // The transmission is the first regulator's: without one the button could do nothing.
+    DebugTxPirBtn->setEnabled(model_.Online && QuvexCommandTarget(model_, false));
 }
 
 void TQuvexDebugPanel::ShowCfgLabels() {

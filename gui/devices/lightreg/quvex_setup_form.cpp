@@ -358,7 +358,15 @@ void TQuvexSetupForm::SetAdvanced(bool on) {
     DebugPravyPanel->setVisible(on);
     RedirectLuvo2Button->setVisible(on);
     Run(Hooks.AdvanceChanged);
-    adjustSize();
+    // The layout learns of the hidden panel only on its next pass: without it the form would keep
+    // the panel's width when it narrows.
+    layout()->activate();
+    if (on) {
+        adjustSize();
+    } else {
+        resize(minimumSizeHint().width(), height());
+        adjustSize();
+    }
 }
 
 void TQuvexSetupForm::LabelEdit0Change() {

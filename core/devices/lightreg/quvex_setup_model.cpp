@@ -1,5 +1,6 @@
 #include "core/devices/lightreg/quvex_setup_model.h"
 
+#include "core/devices/actors/dimm_state_control.h"
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
@@ -129,6 +130,23 @@ bool TQuvexSetupModel::PollStates() { return RegliPollStates(Poll()); }
 TSetupStateLook TQuvexSetupModel::StateBarLook() const {
     if (ChangeObjPIR || ChangeObjRegLi || ChangeObjLight || DifferentCfgInDevice) return TSetupStateLook::Different;
     return OldState > 0 ? TSetupStateLook::Plain : TSetupStateLook::Old;
+}
+
+void TQuvexSetupModel::DebugPirOffTimeComboChange(int32_t offTimeIndex, bool ledStartOff) {
+    Bm39OffTimeIndex = offTimeIndex;
+    Bm39LedStartOff = ledStartOff;
+    ChangeBM39 = true;
+}
+
+void TQuvexSetupModel::ShowCfgMemButtonClick() {
+    if (Online) DimmRequestConfigRead(*Prvek);
+    ShowCfgMem = true;
+}
+
+bool TQuvexSetupModel::CheckShowCfgMem() {
+    if (!ShowCfgMem || Prvek->MemConfig.State != msRead) return false;
+    ShowCfgMem = false;
+    return true;
 }
 
 void TQuvexSetupModel::Write() {

@@ -68,6 +68,14 @@ public:
     // What the state bar says: settings that differ from the device, old states, or nothing.
     TSetupStateLook StateBarLook() const;
 
+    // The off-time list or the LED box of base byte 39 changed (index -1: none selected).
+    void DebugPirOffTimeComboChange(int32_t offTimeIndex, bool ledStartOff);
+    // The viewer of the configuration memory was asked for: online a read is requested, unless a
+    // write is pending (it would be dropped); the viewer waits for the memory to be read.
+    void ShowCfgMemButtonClick();
+    // True once, when the viewer waits and the configuration memory is read.
+    bool CheckShowCfgMem();
+
     // The write-back of OK: name, changed shadows, bytes 27, 29-31 and 39; the display flag.
     void Write();
 

@@ -29,6 +29,7 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/devices/lightreg/quvex_debug_panel.h"
 #include "gui/devices/lightreg/quvex_light_group.h"
 #include "gui/devices/lightreg/quvex_pir_group.h"
 #include "gui/devices/lightreg/quvex_state_group.h"
@@ -226,6 +227,7 @@ void TQuvexSetupForm::BuildPages() {
     PirPart = AttachQuvexPirGroup(*this);
     LightPart = AttachQuvexLightGroup(*this);
     StatePart = AttachQuvexStateGroup(*this);
+    DebugPart = AttachQuvexDebugPanel(*this);
 }
 
 void TQuvexSetupForm::FillTexts() {
@@ -356,7 +358,15 @@ void TQuvexSetupForm::SetAdvanced(bool on) {
     DebugPravyPanel->setVisible(on);
     RedirectLuvo2Button->setVisible(on);
     Run(Hooks.AdvanceChanged);
-    adjustSize();
+    // The layout learns of the hidden panel only on its next pass: without it the form would keep
+    // the panel's width when it narrows.
+    layout()->activate();
+    if (on) {
+        adjustSize();
+    } else {
+        resize(minimumSizeHint().width(), height());
+        adjustSize();
+    }
 }
 
 void TQuvexSetupForm::LabelEdit0Change() {

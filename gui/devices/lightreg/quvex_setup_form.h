@@ -17,6 +17,7 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
+class TQuvexDebugPanel;
 class TQuvexLightGroup;
 class TQuvexPirGroup;
 class TQuvexStateGroup;
@@ -101,6 +102,7 @@ public:
     TQuvexPirGroup* PirPart = nullptr;
     TQuvexLightGroup* LightPart = nullptr;
     TQuvexStateGroup* StatePart = nullptr;
+    TQuvexDebugPanel* DebugPart = nullptr;
 
     QWidget* DebugPravyPanel = nullptr;   // debug pages: their part builds them
     QVBoxLayout* DebugLayout = nullptr;

@@ -92,8 +92,11 @@ void TQuvexStateGroup::BuildLight() {
     light->addWidget(LightValueLabel, 0, 0);
     light->addWidget(LightSensorLabel, 0, 1, Qt::AlignRight);
     light->addWidget(LightTrack, 1, 0, 1, 2);
+    LightDbgLabel = new QLabel(LightBox);
+    LightDbgLabel->setVisible(false);
     light->addWidget(LightErrLabel, 2, 0, 1, 2);
-    light->setRowStretch(3, 1);
+    light->addWidget(LightDbgLabel, 3, 0, 1, 2);
+    light->setRowStretch(4, 1);
 }
 
 void TQuvexStateGroup::BuildIdent(QWidget* parent) {

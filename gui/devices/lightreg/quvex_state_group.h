@@ -40,6 +40,7 @@ public:
     QLabel* LightSensorLabel = nullptr;
     TRangeSlider* LightTrack = nullptr;
     QLabel* LightErrLabel = nullptr;
+    QLabel* LightDbgLabel = nullptr;  // the sensors' illuminances, with the debug panel
 
     QWidget* IdentPanel = nullptr;  // in the dialog's identification group
     QComboBox* IdentTimeCombo = nullptr;

@@ -24,8 +24,9 @@ namespace {
 constexpr int kDevices = 20;
 constexpr int32_t kRepeater1 = 0x2B0001;
 constexpr int kMemories = 9;
-// Wall-clock bound of the whole reading; CI never waits longer.
-constexpr auto kDeadline = std::chrono::seconds(90);
+// Wall-clock bound of the whole reading, only against a hang: time runs on the manual clock,
+// so the reading itself takes 20-90 s of a loaded machine's sanitized run and must not fail by it.
+constexpr auto kDeadline = std::chrono::seconds(400);
 // Passes of the state rule per device at most (two without losses: memories, then objects).
 constexpr int kMaxPasses = 12;
 

@@ -445,4 +445,14 @@ TEST_F(TAnalogSetupFormTest, TheTransmissionModeHelpExplainsEveryMode) {
     }
 }
 
+TEST_F(TAnalogSetupFormTest, AChosenTableLeavesTheConversionListOpen) {
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    form.TransformCombo->setCurrentIndex(form.TransformCombo->findData(atrTable1));
+    form.TransformChange();
+    EXPECT_EQ(form.Setup.Value(0).Transform(), atrTable1);
+    EXPECT_TRUE(form.TransformCombo->isEnabled()) << "the user may choose another conversion again";
+    EXPECT_TRUE(form.TableButton->isVisible());
+}
+
 }  // namespace

@@ -387,7 +387,8 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
                 }
             }
             if (d.classType == ectTAnalog)
-                device->analogInputs = AttachAnalogInputs(device->objects->objects, [this] { return now_; });
+                device->analogInputs =
+                    AttachAnalogInputs(device->objects->objects, radio->memory, [this] { return now_; });
             // The registry row gives a valve drive's channels no valve output; each becomes a
             // thermo-electric valve output in use (type 7) with a PWM period of 5 min, the full
             // range of levels and the watchdog closing it, that takes the level it is set to; the

@@ -1,5 +1,6 @@
 #include "core/devices/transmitters/tanalog_setup.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "core/devices/transmitters/tanalog_codes.h"
@@ -151,7 +152,12 @@ bool TTAnalogSetup::TransformOffered(int32_t ch, int32_t code) const {
     }
 }
 
-bool TTAnalogSetup::TransformFixed(int32_t ch) const { return (Value(ch).InputType() & 0xF00) != 0; }
+bool TTAnalogSetup::TransformFixed(int32_t ch) const {
+    const int32_t code = Value(ch).InputType();
+    if ((code & 0xF00) == 0) return false;
+    const auto named = TAnalogInputTypes();
+    return std::any_of(named.begin(), named.end(), [code](const TTAnalogCodeName& t) { return t.Code == code; });
+}
 
 void TTAnalogSetup::ChooseTransform(int32_t ch, int32_t code) {
     EditValue(ch, [code](TTAnalogValueConfig& c) { c.SetTransform(code); });

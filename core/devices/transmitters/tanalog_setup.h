@@ -67,7 +67,9 @@ public:
     // Transforms 1 and 2 suit only a low-range resistance, table 2 only a table 1 of 8 points or
     // fewer; the others always.
     bool TransformOffered(int32_t ch, int32_t code) const;
-    // The input type fixes the transform (its bits 8-11 are set).
+    // The input type fixes the transform: a named type whose code has bits 8-11 (PT1000,
+    // NI1000). The transform the user chose also sits in bits 8-11 of the channel's code, so a
+    // 0-10 V input converted by table 1 (code $421) is no such type and its list stays open.
     bool TransformFixed(int32_t ch) const;
     void ChooseTransform(int32_t ch, int32_t code);
     void ChooseUnitPrefix(int32_t ch, int32_t prefix);

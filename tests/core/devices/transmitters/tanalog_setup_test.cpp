@@ -161,6 +161,16 @@ TEST(TAnalogSetupRules, InputTypesAndTheirTransforms) {
     EXPECT_FALSE(setup.TransformOffered(0, atrPT1000));
     EXPECT_FALSE(setup.TransformOffered(0, atrNI1000));
     EXPECT_TRUE(setup.TransformOffered(0, atrFunction));
+    // A chosen table sits in the same bits as a fixed transform; the list must stay open so the
+    // user can choose another conversion again.
+    for (const int32_t table : {atrTable1, atrTable2, atrFunction}) {
+        setup.ChooseTransform(0, table);
+        EXPECT_FALSE(setup.TransformFixed(0)) << table;
+    }
+    setup.ChooseInputType(0, kPT1000);
+    setup.ChooseTransform(0, atrTable1);
+    EXPECT_FALSE(setup.TransformFixed(0)) << "a resistance converted by a table";
+    setup.ChooseInputType(0, kU10V);
 
     setup.ChooseInputType(0, kNI1000);
     setup.ChooseInputType(0, kR10k);

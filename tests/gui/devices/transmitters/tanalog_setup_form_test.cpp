@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "core/model/hex_texts.h"
 #include "core/model/memory_image.h"
 #include "core/model/message_port.h"
+#include "core/model/app_mode_flags.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/platform/clock.h"
@@ -332,6 +334,125 @@ TEST_F(TAnalogSetupFormTest, OnlineTheStatesAreReadAndReadAgainByTheAutoRead) {
     EXPECT_EQ(form.AutoReadBox->text(), "Auto read (1)");
     form.StateTimerTimer();
     EXPECT_EQ(Obj(0)->MemStateState, 1) << "ten seconds on";
+}
+
+// The developer's way in: Advance shows only for a developer, and opens the developer view
+// with the preset button (and online the auto read and calibration).
+TEST_F(TAnalogSetupFormTest, AdvanceOpensTheDeveloperViewOnlyForADeveloper) {
+    const TAppModeFlags saved = Ctx().appModeFlags;
+    struct Case {
+        uint32_t dbgFcn;
+        bool dbgMode;
+        bool online;
+        bool advance;
+    };
+    const Case cases[] = {
+        {0, false, false, false}, {1, false, false, false}, {2, false, false, true},
+        {0, true, false, true},   {2, false, true, true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.dbgFcn) + (c.dbgMode ? " debug" : "") + (c.online ? " online" : "");
+        Ctx().appModeFlags.DbgFcnEn = c.dbgFcn;
+        Ctx().appModeFlags.DbgMode = c.dbgMode;
+        TTAnalogSetupForm form(nullptr, *e, c.online);
+        Show(form);
+        EXPECT_EQ(form.AdvanceButton->isVisible(), c.advance) << what;
+        EXPECT_FALSE(form.DevLabel->isVisible()) << what;
+        EXPECT_FALSE(form.PresetButton->isVisible()) << what;
+        EXPECT_FALSE(form.CalibrateButton->isVisible()) << what;
+        if (!c.advance) continue;
+        form.AdvanceButton->click();
+        EXPECT_FALSE(form.AdvanceButton->isVisible()) << what;
+        EXPECT_TRUE(form.DevLabel->isVisible()) << what;
+        EXPECT_TRUE(form.PresetButton->isVisible()) << what;
+        EXPECT_EQ(form.CalibrateButton->isVisible(), c.online) << what;
+        EXPECT_EQ(form.AutoReadBox->isVisible(), c.online) << what;
+        // The channel's bytes: value configuration, percent configuration, memory header.
+        EXPECT_EQ(form.DevLabel->text().section('\n', 0, 0).toStdString(),
+                  "OA:5494216008000000000E             OP:5880680A0000000000002041      CFG:[00]0000000000000000")
+            << what;
+    }
+    Ctx().appModeFlags = saved;
+}
+
+// The developer label's hint is a preset line; a double-click offers it for copying and turns
+// to the next of the channel's three templates.
+TEST_F(TAnalogSetupFormTest, ADoubleClickOnTheDeveloperLabelOffersItsTemplatesInTurn) {
+    const TAppModeFlags saved = Ctx().appModeFlags;
+    Ctx().appModeFlags.DbgMode = true;
+    TTAnalogSetupForm form(nullptr, *e, false);
+    std::vector<std::vector<std::string>> macros;
+    form.ShowMacro = [&macros](const std::string& caption, const std::string& prompt, const std::string& text) {
+        macros.push_back({caption, prompt, text});
+    };
+    Show(form);
+    form.AdvanceButton->click();
+    // Channel 0 holds what the 0-10 V preset writes, so its templates are the preset's.
+    const std::string templates[] = {
+        "   WriteMaskBytes(ObjConfig[index,0],'xx94216008000000000E');",
+        "   WriteMaskBytes(ObjConfig[2+index,0],'xx80680A0000000000002041');",
+        "   WriteMaskBytes(CfgMem[$38+72*index],'" + std::string(48, '0') + "');",
+    };
+    for (int click = 0; click < 4; ++click) {
+        const std::string shown = form.DevLabel->toolTip().toStdString();
+        EXPECT_EQ(shown, templates[click % 3]) << click;
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(form.DevLabel, &dbl);
+        ASSERT_EQ(macros.size(), static_cast<size_t>(click + 1));
+        EXPECT_EQ(macros.back(), (std::vector<std::string>{"Makro pro debug", "Pouze debug", shown}));
+    }
+    // The preset button offers the preset of the channel's type again; Yes writes it.
+    form.Setup.Shadow.ObjConfig[0].Bytes[9] = 0;
+    TestCtx().messages->answers = {mrYes};
+    form.PresetButton->click();
+    EXPECT_EQ(form.Setup.Shadow.ObjConfig[0].Bytes[9], 0x0E);
+    EXPECT_FLOAT_EQ(form.Setup.Shadow.CfgMem.Param(0, apCmpHigh), 5.5f);
+    EXPECT_TRUE(form.Setup.Shadow.ChangeCfgMem);
+    Ctx().appModeFlags = saved;
+}
+
+TEST_F(TAnalogSetupFormTest, TheTransmissionModeHelpExplainsEveryMode) {
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    const size_t before = TestCtx().messages->shown.size();
+    form.TxModeHelpButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), before + 1);
+    const MessageRequest& box = TestCtx().messages->shown.back();
+    EXPECT_EQ(box.icon, MessageIcon::Information);
+    EXPECT_EQ(box.caption, form.windowTitle().toStdString());
+    // A heading, then each mode with its hint lines: four modes, six hints, none missing.
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char ch : box.text + "\r") {
+        if (ch != '\r') {
+            line += ch;
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+    }
+    ASSERT_EQ(lines.size(), 11u) << box.text;
+    EXPECT_EQ(lines[0], "Transmission:");
+    const int hints[] = {2, 4, 5, 7, 8, 10};
+    for (const int i : hints) {
+        EXPECT_EQ(lines[static_cast<size_t>(i)].rfind("   - ", 0), 0u) << lines[static_cast<size_t>(i)];
+        EXPECT_GT(lines[static_cast<size_t>(i)].size(), 8u) << i;
+    }
+    for (const int i : {1, 3, 6, 9}) {
+        EXPECT_NE(lines[static_cast<size_t>(i)].rfind("   - ", 0), 0u) << lines[static_cast<size_t>(i)];
+        EXPECT_FALSE(lines[static_cast<size_t>(i)].empty()) << i;
+    }
+}
+
+TEST_F(TAnalogSetupFormTest, AChosenTableLeavesTheConversionListOpen) {
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    form.TransformCombo->setCurrentIndex(form.TransformCombo->findData(atrTable1));
+    form.TransformChange();
+    EXPECT_EQ(form.Setup.Value(0).Transform(), atrTable1);
+    EXPECT_TRUE(form.TransformCombo->isEnabled()) << "the user may choose another conversion again";
+    EXPECT_TRUE(form.TableButton->isVisible());
 }
 
 }  // namespace

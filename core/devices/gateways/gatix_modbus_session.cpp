@@ -1,9 +1,11 @@
 #include "core/devices/gateways/gatix_modbus_session.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/devices/gateways/gatix_modbus_host.h"
 #include "core/devices/gateways/gatix_modbus_log.h"
+#include "core/devices/gateways/gatix_simulated_apps.h"
 #include "core/model/hex_texts.h"
 #include "core/model/program_context.h"
 
@@ -210,6 +212,7 @@ void GatixModbusSession::ModbusReadValue(int32_t Addr, int32_t Mode, const std::
     if (Addr <= 0 || Addr > kLastValueAddr) return then(-3);
     ModbusRWCnt = 0;
     const bool is32 = Mode == 1;
+    if (SimulatedApp != 0) return SimulatedReadValue(Addr, is32, LogText, std::move(then));
     const ModbusRequest request{ModbusFunction::ReadHoldingRegisters, Addr, is32 ? 2 : 1, {}};
     Send(request, kAttempts, AttemptRule::Counter, {}, [this, Addr, is32, LogText, then](const ModbusReply& reply) {
         const bool ok = reply.outcome == ModbusOutcome::Ok;
@@ -223,6 +226,15 @@ void GatixModbusSession::ModbusReadValue(int32_t Addr, int32_t Mode, const std::
     });
 }
 
+void GatixModbusSession::SimulatedReadValue(int32_t Addr, bool is32, const std::string& LogText, Then<int32_t> then) {
+    SimulateGatixRegister(SimulatedApp, Addr, ModbusTemp());
+    const int32_t value = is32 ? static_cast<int32_t>(GetModbusTemp32(Addr, kBit31Cleared)) : ModbusTemp()[Addr];
+    const std::span<const uint16_t> words(ModbusTemp().data() + Addr, is32 ? 2 : 1);
+    MoveProgressTo(Addr, true);
+    if (!LogText.empty()) Log(ReadValueLogLine(Addr, words, true, LogText));
+    then(value);
+}
+
 void GatixModbusSession::ModbusReadBlock(int32_t Addr, bool IsLong, const std::string& LogText, int32_t Count,
                                          Then<int32_t> then) {
     if (ModbusRWCnt >= kBroken) return then(-2);
@@ -231,6 +243,7 @@ void GatixModbusSession::ModbusReadBlock(int32_t Addr, bool IsLong, const std::s
     const int64_t registers = IsLong ? 2 * int64_t{Count} : int64_t{Count};
     if (Addr <= 0 || Count < 1 || Addr + registers >= kBlockEndLimit) return then(-3);
     ModbusRWCnt = 0;
+    if (SimulatedApp != 0) return then(-1);
     const ModbusRequest request{ModbusFunction::ReadHoldingRegisters, Addr, static_cast<int32_t>(registers), {}};
     Send(request, kAttempts, AttemptRule::Counter, {}, [this, Addr, IsLong, LogText, then](const ModbusReply& reply) {
         const bool ok = reply.outcome == ModbusOutcome::Ok;

@@ -74,6 +74,9 @@ public:
     // The dialog's check box: the full read and write include the day plans and their send
     // settings (object types 13 to 15).
     bool DayPlanReadWriteCheck = false;
+    // The simulated gateway application the dialog runs against (variant x 65536 + version);
+    // 0 = the real gateway. While one is chosen, reads send nothing.
+    int32_t SimulatedApp = 0;
     TZ9GatixCfgRegMap MBConfigMap;
     // Time-outs of every request (settable for a slow network).
     uint32_t ConnectTimeoutMs = 5000;
@@ -115,10 +118,11 @@ public:
     // --- routines for the steps of an operation ---
     // Mode 0: one register; 1: registers Addr and Addr+1 as one 32-bit value (bit 31 cleared
     // in the result). -2 broken connection (nothing sent), -3 address outside 1..65533, -1
-    // all attempts failed.
+    // all attempts failed. A simulated application answers at once, from the image.
     void ModbusReadValue(int32_t Addr, int32_t Mode, const std::string& LogText, Then<int32_t> then);
     // Count registers (IsLong: Count pairs) from Addr in one request; the first two registers
-    // as in ModbusReadValue, or -2, -3 (also when the block would end at 65534 or beyond), -1.
+    // as in ModbusReadValue, or -2, -3 (also when the block would end at 65534 or beyond), -1
+    // (also, at once, while a simulated application is chosen).
     void ModbusReadBlock(int32_t Addr, bool IsLong, const std::string& LogText, int32_t Count, Then<int32_t> then);
     // Up to 3 attempts with the host and unit ID of the edits; logs the success or the failure.
     void ModbusReadRegsLogged(int32_t Start, int32_t Count, Then<bool> then);
@@ -197,6 +201,7 @@ private:
     void OnReply(ModbusReply reply);
     void EndOperationIfStalled();
     void TakeEditTarget();
+    void SimulatedReadValue(int32_t Addr, bool is32, const std::string& LogText, Then<int32_t> then);
     void MoveProgressTo(int32_t position, bool forwardOnly);
     void Log(const std::string& line) { view_->AddLogLine(line); }
 

@@ -85,6 +85,9 @@ TPCBSetupForm::TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element,
     connect(RTCResetButton, &QPushButton::clicked, this, &TPCBSetupForm::RTCResetButtonClick);
     connect(ModbusUIDSetButton, &QPushButton::clicked, this, &TPCBSetupForm::ModbusUIDSetButtonClick);
     connect(ModbusIPSetupButton, &QPushButton::clicked, this, &TPCBSetupForm::ModbusIPSetupButtonClick);
+    connect(AdvanceBitBtn, &QPushButton::clicked, this, &TPCBSetupForm::AdvanceBitBtnClick);
+    connect(AdvanceCombo, &QComboBox::activated, this, [this] { AdvanceComboChange(); });
+    connect(VirtualConnectCombo, &QComboBox::currentIndexChanged, this, [this] { VirtualConnectComboChange(); });
     StartProgram = [](const std::string& path) { return QProcess::startDetached(Q(path), {}); };
     for (QAbstractButton* debug : {static_cast<QAbstractButton*>(ModbusDebugPanel->ModbusDebugReadBtn),
                                    static_cast<QAbstractButton*>(ModbusDebugPanel->ModbusDebugWriteBtn),

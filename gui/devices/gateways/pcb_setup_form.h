@@ -213,6 +213,11 @@ private:
     void ModbusCommGroupDblClick();
     void Memo1DblClick();
     void PageControl1Change(int index);
+    // The service actions: the button gives way to their list (and the simulated gateways'
+    // list, with the developer functions); a choice runs on the image.
+    void AdvanceBitBtnClick();
+    void AdvanceComboChange();
+    void VirtualConnectComboChange();
 
     // Hands the edits to the session, starts the operation and the ticking; false (nothing
     // started) while another operation runs.

@@ -106,6 +106,7 @@ void TPCBSetupForm::TakeEdits() {
     Session.ModbusIPAddressText = ModbusIPAddressEdit->text().toStdString();
     Session.ModbusUnitIDText = ModbusUnitIDEdit->text().toStdString();
     Session.DayPlanReadWriteCheck = DayPlanReadWriteCheck->isChecked();
+    VirtualConnectComboChange();
 }
 
 bool TPCBSetupForm::Start(Running what, const std::function<bool()>& start) {
@@ -222,10 +223,10 @@ void TPCBSetupForm::EnableModbusControls(bool Enable) {
         control->setEnabled(state.talking);
     // Without the discovery program the button would do nothing.
     ModbusIPSetupButton->setEnabled(state.local && !FindIpDeviceDetectionTool().empty());
-    // The advanced commands have no handler yet: they stay disabled rather than offer a click
-    // that does nothing.
-    for (QWidget* control : {static_cast<QWidget*>(AdvanceBitBtn), static_cast<QWidget*>(AdvanceCombo)})
-        control->setEnabled(false);
+    // The service actions change the image the running operation works on.
+    for (QWidget* control : {static_cast<QWidget*>(AdvanceBitBtn), static_cast<QWidget*>(AdvanceCombo),
+                             static_cast<QWidget*>(VirtualConnectCombo)})
+        control->setEnabled(state.local);
     for (TPCBSetupPage* page : pages_) page->EnableModbusControls(Enable, Session.ModbusConnectOK);
     SetModbusChangeMarkShown(-1);
 }

@@ -46,6 +46,7 @@
 #include "core/model/link_record.h"
 #include "core/model/list_membership.h"
 #include "core/devices/gateways/gatix_variant_files.h"
+#include "core/model/app_mode_flags.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
@@ -1309,6 +1310,44 @@ TEST_F(PCBDataPanelTest, AContactReadShowsOn) {
         CheckPicture(form, "pcb_contact_data_panel.png");
         form.CancelButton->click();
     });
+}
+
+TEST_F(PCBSetupFormTest, AdvanceOffersTheServiceActionsAndASimulatedGatewayAnswersWithoutTraffic) {
+    StartGateway(Identity());
+    Ctx().appModeFlags.DbgFcnEn = 3;  // the button and the developer functions
+    Open([&](TPCBSetupForm& form) {
+        ASSERT_TRUE(form.AdvanceBitBtn->isVisible());
+        EXPECT_TRUE(form.AdvanceBitBtn->isEnabled());
+        EXPECT_FALSE(form.VirtualConnectCombo->isVisible());
+        form.AdvanceBitBtn->click();
+        EXPECT_FALSE(form.AdvanceBitBtn->isVisible());
+        ASSERT_TRUE(form.AdvanceCombo->isVisible());
+        EXPECT_EQ(form.AdvanceCombo->count(), 7);
+        EXPECT_EQ(form.AdvanceCombo->currentIndex(), -1);
+        ASSERT_TRUE(form.VirtualConnectCombo->isVisible());
+        EXPECT_EQ(form.VirtualConnectCombo->count(), 31);
+        EXPECT_EQ(form.VirtualConnectCombo->currentText(), "-- Real TCP/IP ModBus ---");
+
+        const int simulated = form.VirtualConnectCombo->findText("-- Virtual unit VAR. 12, VER. 1,0");
+        ASSERT_GT(simulated, 0);
+        form.VirtualConnectCombo->setCurrentIndex(simulated);
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_TRUE(sim->Requests().empty()) << "a simulated gateway sends nothing";
+        EXPECT_EQ(form.ModbusVariantLabel->text(), "Gatix IP 12");
+        EXPECT_EQ(form.ModbusVersionLabel->text(), "1.0");
+
+        const int32_t relays = form.Session.MBConfigMap.MBObj[1].ConfigOffset;
+        form.AdvanceCombo->setCurrentIndex(form.AdvanceCombo->findData(99));
+        emit form.AdvanceCombo->activated(form.AdvanceCombo->currentIndex());
+        EXPECT_EQ(form.Session.GetModbusTemp32(relays, 0), 0x01210000u);
+        EXPECT_EQ(form.AdvanceCombo->currentIndex(), -1) << "the choice is cleared for the next one";
+
+        form.VirtualConnectCombo->setCurrentIndex(0);
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_FALSE(sim->Requests().empty()) << "the first item is the real gateway";
+        form.CancelButton->click();
+    });
+    Ctx().appModeFlags.DbgFcnEn = 0;
 }
 
 }  // namespace

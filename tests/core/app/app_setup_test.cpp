@@ -11,6 +11,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class AppSetupTest : public testing::Test {
@@ -200,3 +202,5 @@ TEST_F(AppSetupTest, FreeingTheSetupEndsTheSplash) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

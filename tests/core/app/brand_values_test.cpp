@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(BrandValues, TextsAndNumbersByIndex) {
@@ -22,3 +24,5 @@ TEST(BrandValues, TextsAndNumbersByIndex) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

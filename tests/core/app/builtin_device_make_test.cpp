@@ -16,6 +16,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Everything a freshly made device holds that its row decides, as text.
@@ -194,3 +196,5 @@ TEST_F(BuiltInDeviceMaking, LookUpGivesTheRowTheWholeListGives) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class BuiltInDeviceTypes : public ::testing::Test {
@@ -212,3 +214,5 @@ TEST_F(BuiltInDeviceTypes, EveryRowCreatesItsInitialConfiguration) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

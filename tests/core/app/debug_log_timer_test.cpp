@@ -4,6 +4,8 @@
 
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(DebugLogTimer, FinRewritesEveryLineWithItsTimes) {
@@ -35,3 +37,5 @@ TEST(DebugLogTimer, FirstLineRestartsAndDisplayFinishesOnlyOnce) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 #include "core/model/program_context.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A program folder and a work folder with picture folders; the files' contents do not matter
@@ -95,3 +97,5 @@ TEST_F(DeviceImageCatalogueTest, WorkFolderThatIsTheProgramFolderIsScannedOnce) 
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

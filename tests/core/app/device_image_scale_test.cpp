@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct ScaleCase {
@@ -51,3 +53,5 @@ TEST(DeviceImageScale, SizesAspectAndCentring) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -6,6 +6,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct KeyCase {
@@ -120,3 +122,5 @@ TEST(DeviceImage, NewFileNameForgetsTheIconAndChecksTheFile) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 void ExpectPoint(TLocPoint actual, TLocPoint expected) {
@@ -116,3 +118,5 @@ TEST(DeviceLocationGeometry, SlotsHoldEachEntityOnceAndAtMostAHundred) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -30,6 +30,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class ElementFactory : public ::testing::Test {
@@ -366,3 +368,5 @@ TEST_F(ElementFactoryVirtual, NoRowNoDevice) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

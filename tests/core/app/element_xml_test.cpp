@@ -19,6 +19,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A device that records the events the project file raises.
@@ -426,3 +428,5 @@ TEST_F(ElementXmlRead, PasswordsAndRoute) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // ---------------------------------------------------------------- row text
@@ -369,3 +371,5 @@ TEST_F(InitElementFiles, DeveloperFileOnlyBelowAPaExeFolder) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

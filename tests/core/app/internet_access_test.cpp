@@ -8,6 +8,8 @@
 #include "tests/core/app/fake_app_shell_port.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class InternetAccessTest : public testing::Test {
@@ -70,3 +72,5 @@ TEST_F(InternetAccessTest, LinksOpenOnlyAsTheSettingAllows) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

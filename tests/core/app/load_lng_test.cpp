@@ -6,6 +6,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kDE = 0x4445;
@@ -84,3 +86,5 @@ TEST_F(LoadLngTest, BrokenLanguageFileIsReportedAndFails) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

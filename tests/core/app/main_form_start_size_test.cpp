@@ -6,6 +6,8 @@
 
 #include "core/platform/ini_file.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TScreenMetrics Single(int w, int h) { return TScreenMetrics{0, 0, w, h, w, h}; }
@@ -108,3 +110,5 @@ TEST(MainFormStartSize, StoreTakesSizeOnlyFromANormalWindowAndSaveWritesIt) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/app/project_file.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct NumberingCase {
@@ -69,3 +71,5 @@ TEST(PlaceNumbering, ToolbarFollowsTheSelectedKind) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

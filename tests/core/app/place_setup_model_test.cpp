@@ -21,6 +21,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int kObjects = 4;
@@ -559,3 +561,5 @@ TEST_F(PlaceSetupModelTest, GeneratorMenuChecksTheItemOfTheMacro) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

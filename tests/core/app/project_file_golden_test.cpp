@@ -24,6 +24,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using namespace project_builder;
@@ -192,3 +194,5 @@ TEST_F(ProjectFileGolden, KeptDocumentOpensAndSavesUnchanged) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -16,6 +16,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class ProjectFileHandling : public testing::Test {
@@ -353,3 +355,5 @@ TEST_F(ProjectFileHandling, AutosaveControlsOfTheSetupDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -21,6 +21,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using namespace project_builder;
@@ -397,3 +399,5 @@ TEST_F(ProjectFile, DeviceServicesAnswerWithTheMainProjectsDevices) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

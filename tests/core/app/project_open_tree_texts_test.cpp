@@ -15,6 +15,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using namespace project_builder;
@@ -118,3 +120,5 @@ TEST_F(ProjectOpenTreeTexts, RenamedDevicesShowTheirNewNames) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "core/model/program_context.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Places = std::vector<std::pair<uint32_t, std::string>>;
@@ -236,3 +238,5 @@ TEST_F(ProjectPlaces, PortAnswersFromTheMainProject) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

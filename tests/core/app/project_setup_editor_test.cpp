@@ -11,6 +11,8 @@
 #include "core/model/message_port.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Answers as told and records the project it was shown on.
@@ -147,3 +149,5 @@ TEST(ProjectSetupEditor, TreeParentsAndIcons) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

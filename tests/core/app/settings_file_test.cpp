@@ -15,6 +15,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const std::string kFixture = SourceDir() + "/tests/core/app/fixtures/vorna_windows.ini";
@@ -258,3 +260,5 @@ TEST_F(SettingsFileTest, AWriteThatFailsLeavesTheOldFileWhole) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

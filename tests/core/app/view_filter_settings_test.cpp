@@ -9,6 +9,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 TEST(ViewFilter, SettingsPassesCarryTheSection) {
     FakeShellLog shell;
     AppSetupObject().SetShellPort(std::make_unique<FakeAppShellPort>(shell));
@@ -25,3 +27,5 @@ TEST(ViewFilter, SettingsPassesCarryTheSection) {
     EXPECT_EQ(IniFile(Ctx().settingsFileName).ReadInteger("ViewFilter", "CFGI", 0), 9);
     EXPECT_EQ(IniFile(Ctx().settingsFileName).ReadString("ViewFilter", "DevID0", ""), "40000A");
 }
+
+}  // namespace VORNA_UNITY_ID

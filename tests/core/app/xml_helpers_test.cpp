@@ -12,6 +12,8 @@
 #include "core/platform/code_page.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class XmlHelpers : public ::testing::Test {
@@ -254,3 +256,5 @@ TEST(ScramblePassText, TooLongForTheHeaderIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

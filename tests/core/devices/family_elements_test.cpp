@@ -36,6 +36,8 @@
 #include "core/devices/transmitters/element_uni_sens.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Make = std::function<std::unique_ptr<TTOLKElement>()>;
@@ -141,3 +143,5 @@ TEST(FamilyElements, FreshDataNodeAndFloorHeatingTakeTheFirstCallsOfAFreshDevice
         EXPECT_EQ(e->TreeCacheUpdate(-1), reference.TreeCacheUpdate(-1)) << i;
     }
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<uint8_t> Hex(std::string_view text) {
@@ -66,3 +68,5 @@ TEST(Aes128, KeyTextKnowsLowerCaseHexOnly) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

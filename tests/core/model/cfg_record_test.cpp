@@ -7,6 +7,8 @@
 #include "core/model/element.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Head = TTOLKCfgRecord::Head;
@@ -403,3 +405,5 @@ TEST(CfgRecordList, LongChainIsFreedWithoutDeepRecursion) {
     list.reset();
     SUCCEED();
 }
+
+}  // namespace VORNA_UNITY_ID

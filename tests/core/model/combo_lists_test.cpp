@@ -8,6 +8,8 @@
 #include "core/model/level_texts.h"
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<int> DataOf(const std::vector<ComboListItem>& items) {
@@ -107,3 +109,5 @@ TEST(DimLevelComboData, MapsTheValueOntoTheItemData) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

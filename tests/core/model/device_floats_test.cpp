@@ -6,6 +6,8 @@
 
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(DeviceFloats, SinglesInEitherByteOrder) {
@@ -87,3 +89,5 @@ TEST(DeviceFloats, SixtyFourBitValues) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

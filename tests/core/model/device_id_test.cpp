@@ -8,6 +8,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 TEST(DeviceId, ConversionsRoundTrip) {
     struct Case {
         int32_t full;
@@ -143,3 +145,5 @@ TEST(DeviceId, RfSystemCompatibilityGoesToTheRegistry) {
     EXPECT_FALSE(IdIsRFSysCompatible(0x9B1234));
     EXPECT_EQ(services.asked.size(), 2u);
 }
+
+}  // namespace VORNA_UNITY_ID

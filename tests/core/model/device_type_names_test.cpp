@@ -21,6 +21,8 @@
 #include "tests/support/english_language.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kDeviceType = 63;
@@ -124,3 +126,5 @@ TEST(DeviceTypeNameKeys, AreWellFormed) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -6,6 +6,8 @@
 #include "core/radio/dimmer_diag_rows.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(DiagWords, KindsDecodeToValueAndText) {
@@ -150,3 +152,5 @@ TEST_F(DimmerDiag, RadioProcessorBlock) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(DigitKeyFilter, MapsTheDigitRowOfUsAndCzechKeyboards) {
@@ -37,3 +39,5 @@ TEST(DigitKeyFilter, DecimalKeysBecomeTheLocaleSeparatorWhenAllowed) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 #include "core/model/element.h"
 #include "core/model/sub_channel.h"
 
+namespace VORNA_UNITY_ID {
+
 TEST(EioClass, KindsAndConversions) {
     TTOLKElement e;
     e.ID = 0x9A1230;
@@ -139,3 +141,5 @@ TEST(EioClass, PlaceIdsAndGroupingMasks) {
     EXPECT_EQ(TEIOClass::TreeCacheMaskToEIO(0x80), 0x880);
     EXPECT_EQ(TEIOClass::TreeCacheMaskToEIO(0x00), 0);
 }
+
+}  // namespace VORNA_UNITY_ID

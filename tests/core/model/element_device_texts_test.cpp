@@ -21,6 +21,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A device of a family that names itself and, for TCP devices, gives its network address.
@@ -513,3 +515,5 @@ TEST_F(DeviceTexts, ValueConditionTexts) {
     TUniSensGrafika::TxRecNew(channel, r);
     EXPECT_EQ(TUniSensGrafika::DejVstupPopis(channel, r, 0x4F01, "Base/Sens/"), "!!!Kolize!!!Collision!!!");
 }
+
+}  // namespace VORNA_UNITY_ID

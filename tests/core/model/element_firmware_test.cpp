@@ -4,6 +4,8 @@
 #include "core/model/firmware_flags.h"
 #include "core/model/list_membership.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A real project device whose base memory says: firmware variant, version, protocol and capability byte.
@@ -168,3 +170,5 @@ TEST(ElementFirmware, IdAndObjectCountsFromBaseMemory) {
     shortBase.BaseMemNumbersUpdate();
     EXPECT_EQ(shortBase.ObjNum, 0);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -6,6 +6,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 void PutBlock(std::vector<uint8_t>& mem, int addr, std::initializer_list<uint8_t> head, uint8_t rest) {
@@ -379,3 +381,5 @@ TEST(LinkMemory, ObjectLinkIsDeletedWithItsPair) {
     EXPECT_EQ(Records(*a), "0/16/1");
     EXPECT_EQ(Records(*b), "0/16/3 16/16/1");
 }
+
+}  // namespace VORNA_UNITY_ID

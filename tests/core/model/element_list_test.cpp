@@ -6,6 +6,8 @@
 
 #include "core/model/list_membership.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::unique_ptr<TTOLKElement> Make(int32_t id, int32_t lists = laReal, uint8_t ids = 1) {
@@ -160,3 +162,5 @@ TEST(ElementList, ManyElementsFreeWithoutDeepRecursion) {
     list.Clear(acForce);
     EXPECT_EQ(list.FirstElement(), nullptr);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -13,6 +13,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int kObjects = 4;
@@ -439,3 +441,5 @@ TEST(ElementNames, FallbackTypeNameNamesAVariantOnlyWhenThereIsOne) {
     ASSERT_EQ(row->TypeName, "*");
     EXPECT_EQ(row->GetTypeNameStr(), "(23)");
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::unique_ptr<TTOLKElement> Device(int32_t id, int32_t lists) {
@@ -76,3 +78,5 @@ TEST(ElementProject, MacroTextsFromDestinationAndSource) {
               "550001/Door to 9A1234/Hall (9A1234)\r");
     EXPECT_EQ(dest->LngMakroText(nullptr, "from %is %ns", nullptr), "from - -");
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -17,6 +17,8 @@
 #include "core/model/replace_id_setup.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kVirtualID = 0xC51234;  // the planned device (two IDs)
@@ -252,3 +254,5 @@ TEST(InitDataLinks, WrittenLinkMemoryBecomesRecords) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/model/retranslator_value.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::unique_ptr<TTOLKElement> Repeater(int32_t stored, int32_t id = 0x123456) {
@@ -217,3 +219,5 @@ TEST(Atso, DevicesWithoutUsableValue) {
         EXPECT_EQ(e->MemBase.State, 0);
     }
 }
+
+}  // namespace VORNA_UNITY_ID

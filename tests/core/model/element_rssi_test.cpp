@@ -7,6 +7,8 @@
 #include "core/model/radio_message.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr double kMinute = 1.0 / 1440.0;
@@ -216,3 +218,5 @@ TEST(RssiHistory, TextRoundTrip) {
     EXPECT_EQ(copy->LastSDRData, e->LastSDRData);
     EXPECT_DOUBLE_EQ(copy->RssiArray[3].Time, ImportTime(15));
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/model/mode_flags.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::unique_ptr<TTOLKElement> Device(int objects, int ids = 0) {
@@ -359,3 +361,5 @@ TEST(Element, ObjectIdTextsAndConfigurationFromText) {
     EXPECT_EQ(e->GetRouteID(-1, 0x100001), 1);
     EXPECT_EQ(e->GetRouteID(0, 0x100001), 0x9A0001);
 }
+
+}  // namespace VORNA_UNITY_ID

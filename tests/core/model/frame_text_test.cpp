@@ -5,6 +5,8 @@
 
 #include "core/model/frame_text.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Texts on both sides of what the record holds itself, so that each way of holding is passed through.
@@ -51,3 +53,5 @@ TEST(FrameText, TakesAPartOfItsOwnTextAndChangesBetweenShortAndLong) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

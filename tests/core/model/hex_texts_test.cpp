@@ -12,6 +12,8 @@
 #include "core/model/escaped_texts.h"
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(HexTexts, PairAtPosition) {
@@ -221,3 +223,5 @@ TEST(HexTexts, DataTextToHex) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 
 #include "core/model/element.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 void SetObjects(TTOLKElement& e, uint8_t count) {
@@ -233,3 +235,5 @@ TEST(InitData, ArbitraryTextsNeverHurt) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

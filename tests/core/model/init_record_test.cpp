@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct RecCase {
@@ -282,3 +284,5 @@ TEST(InitRecord, TextsAsUtf8Hex) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

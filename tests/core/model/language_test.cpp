@@ -10,6 +10,8 @@
 #include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const std::string kFixture = SourceDir() + "/tests/core/model/fixtures/lookup.lng";
@@ -272,3 +274,5 @@ TEST(LanguageMessages, BoxesTakeTheirTextsFromKeys) {
     EXPECT_EQ(shown[1].buttons, unsigned(mbtYes | mbtNo));
     EXPECT_EQ(shown[2].caption, "Error x");
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class LevelTexts : public ::testing::TestWithParam<char> {
@@ -86,3 +88,5 @@ TEST(PercentLevels, PercentTextBecomesALimitedLevel) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

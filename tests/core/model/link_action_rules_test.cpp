@@ -11,6 +11,8 @@
 #include "core/model/tree_group_children.h"
 #include "tests/support/link_test_devices.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A device whose objects report their message type as configuration byte 0, input and output alike.
@@ -162,3 +164,5 @@ TEST(LinkActionRules, FlagText) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

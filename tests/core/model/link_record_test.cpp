@@ -7,6 +7,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A receiving device with `objects` outputs and one link record of 16 bytes at address 0.
@@ -293,3 +295,5 @@ TEST(LinkRecord, ShortRecordAtTheImageEndIsNeverReadPastItsEnd) {
         r.GetFcnImageIndex2(colour);
     }
 }
+
+}  // namespace VORNA_UNITY_ID

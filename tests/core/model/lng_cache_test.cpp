@@ -8,6 +8,8 @@
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 void ExpectSortedUnique(const TLngCache& cache) {
@@ -106,3 +108,5 @@ TEST(LngCache, AddsLanguageTexts) {
     EXPECT_EQ(cache.GetText(3), "bee");
     EXPECT_EQ(cache.GetText(4), "def");
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -13,6 +13,8 @@
 #include "core/model/program_context.h"
 #include "core/model/xml_node.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const char* const kNames[] = {"a", "b", "c", "Caption", "Hint", "x-1", "_u", "\xC5\xA1"};
@@ -106,3 +108,5 @@ TEST(LngIndex, DeepDocumentsStillAnswerCorrectly) {
     EXPECT_EQ(LngGetText(doc.get(), "n29998/n29999"), "deep");
     EXPECT_EQ(LngGetText(doc.get(), "n29999/n29998"), "???");
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -29,6 +29,8 @@
 #include "tests/support/english_language.h"
 #include "tests/support/source_paths.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,3 +172,5 @@ TEST(LanguageKeys, EveryLiteralKeyIsInTheEnglishFile) {
     EXPECT_TRUE(sawChannel);
     EXPECT_TRUE(sawWindowTable);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include "core/model/element.h"
 
+namespace VORNA_UNITY_ID {
+
 TEST(MemoryImage, InitFromSizeWord) {
     TTOLKMem m;
     TOLKMEM(&m).Init(0, 35, -1, 0);
@@ -203,3 +205,5 @@ TEST(MemoryImage, ReadOnlySizesAndLinkMemory) {
     e.CMDIMode = 3;
     EXPECT_FALSE(e.TxMemAble());
 }
+
+}  // namespace VORNA_UNITY_ID

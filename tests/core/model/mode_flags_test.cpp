@@ -7,6 +7,8 @@
 #include "core/model/modal_busy_counter.h"
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(ModeFlags, DebugFunctionsSwitchTheOtherTests) {
@@ -105,3 +107,5 @@ TEST(ModalBusy, CountsDownWhileAFileDialogWasOpen) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct FixedCase {
@@ -160,3 +162,5 @@ TEST(FloatInRange, TakesInRangeClampsOutsideAndFallsBackOnText) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -3,6 +3,8 @@
 #include "core/model/element.h"
 #include "core/model/firmware_flags.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::unique_ptr<TTOLKElement> Device(bool multi) {
@@ -111,3 +113,5 @@ TEST(ObjectCommand, ObjectForwardsToItsDevice) {
     EXPECT_EQ(o->MemStateState, 8);
     EXPECT_TRUE(o->CMD.empty());
 }
+
+}  // namespace VORNA_UNITY_ID

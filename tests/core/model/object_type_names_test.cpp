@@ -25,6 +25,8 @@
 #include "tests/support/english_language.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kObjectTypeName = 64;
@@ -191,3 +193,5 @@ TEST(ObjectTypeNameKeys, AreWellFormedAndComeInPairs) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 #include "core/model/element.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct RecordingItem final : IPopupMenuItem {
@@ -73,3 +75,5 @@ TEST(PopupObjCmd, ChosenCommandIsQueuedForTheObject) {
     EXPECT_EQ(o->CMD, (std::vector<uint8_t>{0x01, 0x42}));
     EXPECT_EQ(o->MemStateState, 32);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(ProcessInfo, VersionOfTheProgramFileOnly) {
@@ -19,3 +21,5 @@ TEST(ProcessInfo, MemoryFigures) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 TEST(ProgramContext, EachTestStartsFresh) {
     // Run twice through a value test: a counter set here must not leak into the next test.
     EXPECT_EQ(Ctx().diagCounters[3], 0);
@@ -33,3 +35,5 @@ TEST(ProgramContext, MessageRequestFromWindowsFlags) {
     EXPECT_EQ(Ctx().messagePort().ShowMessage(r), mrNo);
     EXPECT_EQ(TestCtx().messages->shown.size(), 1u);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -6,6 +6,8 @@
 
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TTOLKMessage Routed(uint8_t state) {
@@ -214,3 +216,5 @@ TEST(RadioMessage, DisplayTextsMadeWhenSetAndCopiedWithTheMessage) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

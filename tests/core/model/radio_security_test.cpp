@@ -11,6 +11,8 @@
 #include "core/platform/code_page.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace rc = radio_constants;
 
 namespace {
@@ -262,3 +264,5 @@ TEST(Payload, KeyMatters) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

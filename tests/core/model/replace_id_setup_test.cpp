@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VORNA_UNITY_ID {
+
 TEST(ReplaceIdSetup, TableOfDeviceIds) {
     TTOLKReplaceIDSetup s;
     EXPECT_EQ(s.Mode, eridsDELETE);
@@ -41,3 +43,5 @@ TEST(ReplaceIdSetup, TableOfDeviceIds) {
     s.Setup(eridsREPLACE, true, 1, 2, 1);
     EXPECT_TRUE(s.Results.empty());
 }
+
+}  // namespace VORNA_UNITY_ID

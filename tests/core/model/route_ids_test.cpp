@@ -8,6 +8,8 @@
 #include "core/model/radio_message.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TTOLKROUTEIDS Route(int32_t a, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
@@ -205,3 +207,5 @@ TEST(RouteIds, FormatsIds) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

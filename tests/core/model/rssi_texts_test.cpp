@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(RssiTexts, ByteIsSigned) {
@@ -40,3 +42,5 @@ TEST(RssiTexts, CorrectionText) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

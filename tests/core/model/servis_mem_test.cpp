@@ -8,6 +8,8 @@
 #include "core/platform/date_time.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -122,3 +124,5 @@ TEST(ServisMem, ValueTexts) {
     EXPECT_EQ(sm.Temperature2Str(0xF6, 7), "-10 \u00B0C (0xF6)");
     EXPECT_EQ(sm.Counter2Str(12, 7), "12x (0x000C)");
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -6,6 +6,8 @@
 
 #include "core/model/object.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<int32_t> Codes(const TTOLKSubChannel* first) {
@@ -114,3 +116,5 @@ TEST(SubChannel, ObjectListsAndCopies) {
     o.ClearSubChannel();
     EXPECT_EQ(o.SubChannel, nullptr);
 }
+
+}  // namespace VORNA_UNITY_ID

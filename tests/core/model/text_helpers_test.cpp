@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(TextHelpers, StrToIntDefHash) {
@@ -80,3 +82,5 @@ TEST(TextHelpers, UnitSigns) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(TimeCodes, TableRunsFromHalfASecondTo105Minutes) {
@@ -158,3 +160,5 @@ TEST(TimeCodes, TextToSecondsReadsHoursMinutesAndSeconds) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

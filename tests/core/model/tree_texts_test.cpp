@@ -8,6 +8,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A device whose names are fixed, so that node texts can be compared.
@@ -204,3 +206,5 @@ TEST(TreeTexts, EditPlaceMarksTheProjectChanged) {
     EXPECT_EQ(group.EditPlace(0), 0);
     EXPECT_EQ(places.edited.size(), 2u);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 #include "core/platform/ini_file.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 TEST(ViewFilter, ClearSwitchesOnAndEmpties) {
     TTOLKFilter f;
     f.CFGI = 5;
@@ -76,3 +78,5 @@ TEST(ViewFilter, LoadingDistrustsTheFile) {
     EXPECT_TRUE(f.DevID.empty());
     EXPECT_FALSE(f.DevID_Enabled);
 }
+
+}  // namespace VORNA_UNITY_ID

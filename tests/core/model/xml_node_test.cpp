@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::string Xml(const pugi::xml_node& node) {
@@ -59,3 +61,5 @@ TEST(XmlNode, CreatesTheMissingTailOfAPath) {
     EXPECT_FALSE(XmlSelectOrCreatePath(pugi::xml_node(), "A", "Preset"));
     EXPECT_EQ(Xml(doc), "<r><Preset><A><B>b</B><C><D>d</D></C></A></Preset><X><Y/></X></r>");
 }
+
+}  // namespace VORNA_UNITY_ID

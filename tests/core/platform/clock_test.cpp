@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VORNA_UNITY_ID {
+
 TEST(Clock, TickComparisonsSurviveTheWrap) {
     EXPECT_EQ(TickElapsed(5u, 0xFFFFFFFBu), 10u);
     EXPECT_TRUE(TickReached(5u, 0xFFFFFFFBu));
@@ -15,3 +17,5 @@ TEST(Clock, ManualClockMovesTickAndWallTimeTogether) {
     EXPECT_EQ(clock.TickMs(), 0x100u);
     EXPECT_NEAR(clock.Now(), 1.0 + 512.0 / kMsPerDay, 1e-12);
 }
+
+}  // namespace VORNA_UNITY_ID

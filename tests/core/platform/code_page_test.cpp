@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct CodePageCase {
@@ -126,3 +128,5 @@ TEST(CodePage, Utf16CountsCodeUnits) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct DateTimeCase {
@@ -77,3 +79,5 @@ TEST(DateTime, WeekDayCountsFromMonday) {
     }
     EXPECT_EQ(WeekDayFromMonday(1e300), 5) << "a damaged time counts as the epoch, never as an overflow";
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/platform/code_page.h"
 #include "core/platform/safe_file.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -127,3 +129,5 @@ TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnWrite) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

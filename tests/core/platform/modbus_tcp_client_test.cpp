@@ -9,6 +9,8 @@
 #include "tests/sim/gatix_modbus_sim.h"
 #include "tests/sim/loopback_listener.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -158,3 +160,5 @@ TEST(ModbusTcpClientLifetime, ClosingCutsAWaitForASilentGatewayShort) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

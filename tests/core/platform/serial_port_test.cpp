@@ -11,6 +11,8 @@
 
 #include "tests/sim/pty_pair.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -135,3 +137,5 @@ TEST_F(SerialPortListTest, UnreadableFolderLeavesTheListAlone) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 
 #include "tests/sim/loopback_listener.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using std::chrono::steady_clock;
@@ -84,3 +86,5 @@ TEST(TcpSocket, ConnectWaitsNoLongerThanItsTimeOut) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

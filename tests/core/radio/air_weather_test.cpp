@@ -6,6 +6,8 @@
 
 #include "tests/sim/radio_air.h"
 
+namespace VORNA_UNITY_ID {
+
 // The air's random faults that the lossy read-all relies on: loss, garbling and duplicates
 // take their shares by a seed that repeats a run, and a radio (which checks each frame's
 // CRC) never hears a garbled frame, while a plain ear hears its bytes.
@@ -76,3 +78,5 @@ TEST(RadioAirFaults, SeededSharesAndRadiosDropGarbledFrames) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

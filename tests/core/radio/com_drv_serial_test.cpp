@@ -5,6 +5,8 @@
 
 #include "tests/core/radio/transport_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using SerialRig = TransportRig<TRF868ComDrvSerial>;
@@ -127,3 +129,5 @@ TEST(SerialTransport, TransceiverThatStopsAnsweringIsReopenedOnceThenGivenUp) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

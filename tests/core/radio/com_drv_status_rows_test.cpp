@@ -9,6 +9,8 @@
 #include "core/radio/com_kernel.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A kernel with a known driver record: a USB transceiver, firmware $12, ID $0A0B0C, IDNUM 4,
@@ -97,3 +99,5 @@ TEST_F(StatusRowsTest, SnapshotOfAKnownDriverRecord) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include "tests/core/radio/transport_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct TcpRig : TransportRig<TRF868ComDrvTcpIp> {
@@ -183,3 +185,5 @@ TEST(TcpTransport, ReceiptFollowsUnansweredRadioFramesWhileLatencyIsBelowTheLimi
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

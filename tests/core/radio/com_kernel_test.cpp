@@ -11,6 +11,8 @@
 #include "tests/core/radio/kernel_rig.h"
 #include "tests/core/radio/real_time_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Kind = TransceiverLink::Kind;
@@ -478,3 +480,5 @@ INSTANTIATE_TEST_SUITE_P(PtyAndTcp, KernelOnItsThread,
                          });
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

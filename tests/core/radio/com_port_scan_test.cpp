@@ -19,6 +19,8 @@
 #include "tests/sim/transceiver_link.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Kind = TransceiverLink::Kind;
@@ -203,3 +205,5 @@ TEST(ComPortScanTexts, StatusResultsByStateAndErrorCode) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

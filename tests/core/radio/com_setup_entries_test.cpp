@@ -7,6 +7,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct HistoryCase {
@@ -91,3 +93,5 @@ TEST(IpDeviceDetectionTool, LanguageSubfolderFirstThenTheGatewayFolder) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

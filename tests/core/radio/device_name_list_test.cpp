@@ -10,6 +10,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class NameList : public ::testing::Test {
@@ -103,3 +105,5 @@ TEST_F(NameList, SyncCreatesTheProgramFileWhenItIsMissing) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 #include "core/radio/diag_log_show.h"
 #include "tests/core/radio/session_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 // The diagnostic logger end to end: the manager's requests go through the session kernel and
 // the transceiver simulator on a pseudo-terminal to a simulated device with a logger in its
 // memory 9, and the table the program builds is compared with what the device recorded.
@@ -106,3 +108,5 @@ TEST(DiagLogSession, CommandWaitsForTheHeaderThenTheSamplesMatchTheDevice) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

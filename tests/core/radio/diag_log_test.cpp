@@ -11,6 +11,8 @@
 #include "core/radio/diag_log_texts.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 // The device diagnostic logger's data (memory 9 image and command block), the manager's list
 // and kernel hooks, and the cursor over the samples.
 
@@ -483,3 +485,5 @@ TEST(DiagLogManager, DebugText) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

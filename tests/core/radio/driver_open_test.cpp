@@ -5,6 +5,8 @@
 
 #include "tests/core/radio/driver_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<std::string> FirstPayloads(const std::vector<std::string>& all, size_t n) {
@@ -132,3 +134,5 @@ TEST(DriverOpen, CloseWaitsForTheClosedState) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 
 #include "tests/core/radio/driver_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DriverReceive : public testing::Test {
@@ -183,3 +185,5 @@ TEST(DriverLatency, ReplyTimeOutFollowsTheMeasuredAcknowledgements) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 
 #include "tests/core/radio/driver_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kSlotM = 2;
@@ -126,3 +128,5 @@ TEST_F(DriverSlots, StatusLineShowsStatesTimesAndReplyTimes) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 
 #include "tests/core/radio/driver_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A driver whose lock fails, or whose sleep step asks for no sleep at all.
@@ -138,3 +140,5 @@ TEST_F(DriverThreadLive, ClearDriverUnlocksOnTheThread) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct SerialCase {
@@ -120,3 +122,5 @@ TEST(TcpSetupString, LongTextIsCutAt200Characters) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -6,6 +6,8 @@
 #include "core/radio/com_drv.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Records every frame the splitter hands to the dispatcher and consumes it.
@@ -72,3 +74,5 @@ TEST(FrameSplitter, SplitsFramesAndDropsWhatCannotBeAFrame) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 #include "core/radio/com_drv.h"
 #include "core/radio/z9_frame.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct ValidateCase {
@@ -68,3 +70,5 @@ TEST(FrameSyntax, SlotsAndDriverStatesHaveTheirFixedNames) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

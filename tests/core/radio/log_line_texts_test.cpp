@@ -6,6 +6,8 @@
 
 #include "core/radio/log_line_texts.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<std::string> LinesOf(const TLogLineTexts& texts) {
@@ -33,3 +35,5 @@ TEST(LogLineTexts, GivesBackEveryLineWholeAndInOrder) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

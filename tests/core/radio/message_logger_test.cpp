@@ -12,6 +12,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::unique_ptr<TTOLKMessage> Msg(uint32_t tick, int8_t rssi, uint8_t lqi, const std::string& raw, bool ref = false) {
@@ -187,3 +189,5 @@ TEST(MessageLogger, LogFilesByNameAndTheirFailure) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

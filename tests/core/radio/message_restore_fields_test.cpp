@@ -11,6 +11,8 @@
 #include "core/radio/sniffer_kernel.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 // Every field of messages restored from log lines, for each kind of frame the decoder knows and
 // for the ways a line can be written: what an open of a stored log gives must not change.
 
@@ -323,3 +325,5 @@ TEST(MessageRestoreFields, OnlyTheLinesOfALogAreCopiedOut) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

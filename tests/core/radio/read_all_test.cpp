@@ -10,6 +10,8 @@
 #include "tests/core/radio/session_rig.h"
 #include "tests/sim/sim_device_objects.h"
 
+namespace VORNA_UNITY_ID {
+
 // The main road end to end: a network of 20 simulated devices (direct and behind one, two
 // or three repeaters) behind the simulated transceiver on a pseudo-terminal; memories 0 to 8
 // of every device are read through the driver thread, the communication kernel, the message
@@ -153,3 +155,5 @@ TEST(ReadAll, TwentyDevicesThroughLossGarblingAndDuplicates) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 #include "tests/core/radio/air_rig.h"
 #include "tests/sim/sim_radio_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kInterface = 0x123456;
@@ -171,3 +173,5 @@ TEST(SimAir, FaultsRangeAndRecords) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

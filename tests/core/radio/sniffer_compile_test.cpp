@@ -7,6 +7,8 @@
 #include "core/model/radio_constants.h"
 #include "tests/core/radio/fake_sniffer_port.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A status message: type, control byte, device ABCDEF, then data bytes up to `length`.
@@ -190,3 +192,5 @@ TEST(SnifferCompile, ActualNetworkIdentifier) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -6,6 +6,8 @@
 #include "core/model/hex_texts.h"
 #include "tests/core/radio/fake_sniffer_port.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct DecodeCase {
@@ -183,3 +185,5 @@ TEST(SnifferDecode, NeverReadsBeyondItsInputWhateverItGets) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

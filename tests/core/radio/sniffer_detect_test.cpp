@@ -8,6 +8,8 @@
 #include "tests/core/radio/search_rig.h"
 #include "tests/sim/sim_radio_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kInterface = SearchRig::kInterface;
@@ -183,3 +185,5 @@ TEST(SnifferDetect, DetectionWithoutAnOpenInterfaceGivesUpAfterAHundredFailedSen
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 #include "tests/core/radio/search_rig.h"
 #include "tests/sim/sim_radio_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // An interface of the family that a search asks for in its last round ($38 in bits 18-23).
@@ -51,3 +53,5 @@ TEST(SnifferInterfaceSearch, FiveRoundsTheLastAskingForTheInterfaceWhichAnswers)
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

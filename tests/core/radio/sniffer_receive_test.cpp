@@ -6,6 +6,8 @@
 #include "tests/core/radio/fake_sniffer_port.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A command of the session kernel to device 123456 (type 90, three data bytes).
@@ -218,3 +220,5 @@ TEST(SnifferSend, SendHookResults) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -21,6 +21,8 @@
 #include "tests/sim/sim_radio_device.h"
 #include "tests/support/fake_ports.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kInterface = SearchRig::kInterface;
@@ -378,3 +380,5 @@ TEST_F(SnifferSearch, UnsolicitedAnnouncementGoesToTheResetHandlerWithItsImage) 
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

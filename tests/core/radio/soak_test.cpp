@@ -17,6 +17,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/core/radio/session_devices.h"
 #include "tests/core/radio/session_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 // A soak of the session road on bad air: a few devices behind the simulated transceiver, one in
 // ten transmissions lost and one in two hundred garbled, read whole and written in turn for a
 // number of rounds, as an installer repeats Read all and Write changes. After every round each
@@ -151,3 +153,5 @@ TEST(Soak, ReadAllAndWriteChangesOnBadAirEndReadOrFailedAndTheHeapStaysFlat) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

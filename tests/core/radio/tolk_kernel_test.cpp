@@ -11,6 +11,8 @@
 #include "core/radio/tolk_kernel.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 // The session kernel on its own: a send hook that records frames, replies made by hand.
 
 namespace {
@@ -218,3 +220,5 @@ TEST(TolkKernel, OwnsTheDiagnosticLogManager) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

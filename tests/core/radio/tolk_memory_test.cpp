@@ -7,6 +7,8 @@
 
 #include "tests/core/radio/session_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 // Memory transfers of the session kernel against a simulated device that holds real memory
 // images: segment sizes by route, verified writes, the link memory read skipping free space,
 // link records written and erased one by one, errors, short and lost answers, and the
@@ -528,3 +530,5 @@ TEST(TolkMemory, ObjectConfigurationsAndScenesAreTakenOver) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "tests/core/radio/session_rig.h"
 #include "tests/sim/sim_device_objects.h"
 
+namespace VORNA_UNITY_ID {
+
 // Object commands in sessions with a simulated device: whole devices read through the
 // element state rule and written back, replies taken into scenes and priorities, the
 // multi-object exchange in pieces, and the follow-up commands of a few object types.
@@ -251,3 +253,5 @@ TEST(TolkStateResume, ASessionLostInAMemoryTransferResumesThroughTheStateRule) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 #include "core/radio/tolk_kernel.h"
 #include "tests/sim/radio_air.h"
 
+namespace VORNA_UNITY_ID {
+
 // Object commands as the kernel encodes them, the merge of transfer states and the element
 // state rule, without a radio.
 
@@ -291,3 +293,5 @@ TEST(TolkKernelTexts, StatusBarText) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

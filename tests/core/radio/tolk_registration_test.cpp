@@ -11,6 +11,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 // Devices heard on the radio entering the project through the session kernel.
 
 namespace {
@@ -77,3 +79,5 @@ TEST_F(TolkRegistration, ArrayClearMovesTheHead) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "tests/core/radio/real_time_rig.h"
 #include "tests/core/radio/session_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 // Sessions with a simulated device behind the transceiver simulator: logins, fallbacks,
 // refusals, silence, counters, keep-alive, logout, password change and routes.
 
@@ -493,3 +495,5 @@ TEST(TolkSessionOnTheDriverThread, LoginKeepAliveAndLogoutInRealTime) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "tests/core/radio/session_rig.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 // The transceiver taken away in the middle of a command session and brought back: a USB
 // stick pulled out (its pseudo-terminal closed) and plugged in again, where it appears as a
 // new pseudo-terminal under the same path (the setup string names a symbolic link that is
@@ -237,3 +239,5 @@ INSTANTIATE_TEST_SUITE_P(PtyAndTcp, TransceiverUnplugOnItsThread, testing::Value
                          [](const auto& info) { return info.param == Kind::Pty ? "Pty" : "Tcp"; });
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

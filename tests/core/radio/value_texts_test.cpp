@@ -7,6 +7,8 @@
 #include "core/model/program_context.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(ValueTexts, Durations) {
@@ -48,3 +50,5 @@ TEST(ValueTexts, Units) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

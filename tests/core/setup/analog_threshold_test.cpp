@@ -12,6 +12,8 @@
 
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
@@ -166,3 +168,5 @@ TEST(AnalogThreshold, TypedRealsUseTheContextSeparator) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Head = TTOLKCfgRecord::Head;
@@ -153,3 +155,5 @@ TEST(CfgRecRawEdit, EditsThatOutgrowTheMemoryAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

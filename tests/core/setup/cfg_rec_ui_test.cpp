@@ -12,6 +12,8 @@
 #include "core/setup/cfg_rec_editor.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Head = TTOLKCfgRecord::Head;
@@ -344,3 +346,5 @@ TEST_F(GetOrAdd, LargeRequestIsNotCutToSevenBits) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "core/model/program_context.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Head = TTOLKCfgRecord::Head;
@@ -531,3 +533,5 @@ TEST_F(CurveEditModel, GatewayCurveShowsRawLuxAndPercentOutputs) {
     curve.ValuesType = cemInLux16;
     EXPECT_EQ(curve.YText(0x4080), "16512 %");
 }
+
+}  // namespace VORNA_UNITY_ID

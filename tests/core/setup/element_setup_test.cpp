@@ -7,6 +7,8 @@
 #include "core/setup/element_setup.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A read device: base memory of `baseLen` bytes, a plain configuration memory, name memory
@@ -347,3 +349,5 @@ TEST(ElementSetupStates, SingleReadsWhileTheMultiCommandIsBusy) {
     EXPECT_EQ(e->ObjMultiState, 1) << "nothing combined";
     EXPECT_TRUE(e->ObjMultiCmdCache.empty());
 }
+
+}  // namespace VORNA_UNITY_ID

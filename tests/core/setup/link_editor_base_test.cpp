@@ -15,6 +15,8 @@
 #include "core/setup/link_editor_times.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int64_t kSecond = TTypedSeconds::kNanosPerSecond;
@@ -177,3 +179,5 @@ TEST_F(LinkEditorApplyTest, AFailureStopsBeforeAnyByteIsWritten) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -3,6 +3,8 @@
 
 #include "core/setup/mem_edit_grid.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<uint8_t> Counting(int n) {
@@ -87,3 +89,5 @@ TEST(MemEditGrid, ExportTexts) {
     EXPECT_TRUE(MemEditExportLines(g, 0, 20).empty());
     EXPECT_EQ(MemEditExportEntries().size(), 4u);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "core/model/language.h"
 #include "tests/core/setup/sens_editor_panel.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using C = TSensControl;
@@ -338,3 +340,5 @@ TEST_F(SensEditor, ComplianceCaptionIsTheConditionsMaskOnly) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 #include "core/setup/uni_sens_grafika.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class SensConditionTexts : public SensTexts {
@@ -146,3 +148,5 @@ TEST_F(SensConditionTexts, RandomRecordsStayInsideTheirBytes) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 
 #include "tests/core/setup/sens_editor_panel.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using C = TSensControl;
@@ -189,3 +191,5 @@ TEST_F(SensEditor, GroupsWithoutEditorShowTheFrameOnly) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

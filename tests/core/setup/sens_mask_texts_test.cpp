@@ -3,6 +3,8 @@
 #include "core/setup/uni_sens_grafika.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using SensMaskTexts = SensTexts;
@@ -85,3 +87,5 @@ TEST_F(SensMaskTexts, FamilyTextsComeFirst) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "tests/core/setup/sens_editor_panel.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using C = TSensControl;
@@ -105,3 +107,5 @@ TEST_F(SensEditor, PictureFitsTheFrameOrHides) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "tests/core/setup/sens_editor_panel.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using C = TSensControl;
@@ -342,3 +344,5 @@ TEST_F(SensEditor, PictureStaysClearOfTheSecondContactsBoxes) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

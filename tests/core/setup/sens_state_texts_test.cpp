@@ -10,6 +10,8 @@
 #include "core/setup/uni_sens_grafika.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -152,3 +154,5 @@ TEST_F(SensStateTexts, RandomMessagesStayInsideTheirBytes) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

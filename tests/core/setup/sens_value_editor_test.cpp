@@ -13,6 +13,8 @@
 #include "tests/core/setup/sens_editor_panel.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using C = TSensControl;
@@ -365,3 +367,5 @@ TEST_F(ValueEditor, ConditionCaptions) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

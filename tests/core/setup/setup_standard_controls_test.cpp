@@ -7,6 +7,8 @@
 #include "core/setup/retr_choice.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 TEST(BaseEnRules, BoxesShowAndWriteTheirOwnBits) {
     EXPECT_TRUE(BaseEnManProgChecked(0x45));
     EXPECT_TRUE(BaseEnManControlChecked(0x45));
@@ -81,3 +83,5 @@ TEST(RetrChoice, UnknownValueInAFilledListIsShownAtPositionOne) {
     EXPECT_EQ(r.list.Entries()[0].value, 0x20000);
     EXPECT_EQ(r.list.Entries().size(), 2u + 2048u * 3u);
 }
+
+}  // namespace VORNA_UNITY_ID

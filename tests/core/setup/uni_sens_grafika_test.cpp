@@ -11,6 +11,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // The panel without controls: what it shows is recorded, control texts come from a table.
@@ -284,3 +286,5 @@ TEST_F(SensPanel, DefaultPictureIsTheFirstExistingCandidate) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(AboutLink, LongAddressesAreShortenedWithTheWholeAsHint) {
@@ -44,3 +46,5 @@ TEST(AboutLink, ClicksOpenTheWholeAddress) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

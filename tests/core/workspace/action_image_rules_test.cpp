@@ -5,6 +5,8 @@
 #include "core/model/app_mode_flags.h"
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(ActionImageRules, SetActionAndRefresh) {
@@ -48,3 +50,5 @@ TEST(ActionImageRules, LegendAndHints) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

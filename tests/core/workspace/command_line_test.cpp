@@ -7,6 +7,8 @@
 #include "core/model/program_context.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(CommandLine, FirstRecentOrExistingProjectWinsElseNew) {
@@ -51,3 +53,5 @@ TEST(CommandLine, RecentWithoutRecentFilesReadsOn) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -20,6 +20,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kBlock = 16;
@@ -299,3 +301,5 @@ TEST_F(DevSimilarTest, DragSourcesAndTheSearch) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "core/workspace/grid_state_cells.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
@@ -171,3 +173,5 @@ TEST(DeviceGridRows, RowsOfNodesWithoutData) {
     EXPECT_EQ(InfoGridHeadings().size(), size_t(kInfoGridColumns));
     EXPECT_EQ(SearchGridHeadings()[2], "    RSSI");
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 #include "core/workspace/device_presets.h"
 #include "core/workspace/virtual_device_rows.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using TField = TDeviceRowComposer::TField;
@@ -102,3 +104,5 @@ TEST(DevicePresets, OnlyTheDeviceClassUnderTheFeatureMask) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

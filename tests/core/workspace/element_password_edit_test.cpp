@@ -19,6 +19,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr const char* kMasterKey = "0123456789ABCDEF0123456789abcdef-0123456789AB";
@@ -277,3 +279,5 @@ TEST_F(ElementPasswordEditTest, TypedPasswordsRoundTripThroughTheProjectFile) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "core/model/list_membership.h"
 #include "tests/core/workspace/fake_elements_kernel.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(ElementsProcess, AsksEveryDeviceButTransmitOnlyOnesAutoLoginOnlyForProjectDevicesWhileOpen) {
@@ -112,3 +114,5 @@ TEST(ElementsProcess, WorkPendingFollowsWhatTheTickWouldHandOver) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

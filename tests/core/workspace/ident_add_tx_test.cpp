@@ -16,6 +16,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class IdentAddTx : public ::testing::Test {
@@ -51,3 +53,5 @@ TEST_F(IdentAddTx, NewTransmittersJoinTheNewListProjectOnesStay) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 #include "core/model/rssi_texts.h"
 #include "core/workspace/ident_table.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A path value as the table stores it: message byte 1, byte 2 and the repeater data.
@@ -76,3 +78,5 @@ TEST(IdentRssiGrid, CellsWithAndWithoutAcknowledgedMessages) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "core/workspace/ident_settings.h"
 #include "core/workspace/ident_table.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
@@ -371,3 +373,5 @@ TEST(IdentSettings, MissingKeysGiveTheDefaultsAndStoredBitsWin) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 #include "core/model/program_context.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class LanguageEntriesTest : public testing::Test {
@@ -39,3 +41,5 @@ TEST_F(LanguageEntriesTest, WithoutTheWorkingLanguageAndCzechTheCodeInUseIsKept)
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

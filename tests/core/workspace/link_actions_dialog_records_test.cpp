@@ -5,6 +5,8 @@
 #include "core/model/element.h"
 #include "core/model/link_record.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(LinkDialogRecords, RetrRecordReadsItsAssignment) {
@@ -97,3 +99,5 @@ TEST(LinkDialogRecords, DestRecordWrite) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -23,6 +23,8 @@
 #include "tests/support/link_test_devices.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A device whose objects give their message type in configuration byte 0 (input and output
@@ -510,3 +512,5 @@ TEST_F(LinkActionsTest, MissingPriorityDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "core/model/list_membership.h"
 #include "core/model/object.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kTx = 0x551230;
@@ -236,3 +238,5 @@ TEST(LinksGridRows, ReverseColumnsShown) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "core/model/object.h"
 #include "tests/support/fake_ports.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A real project device with one link record at address 0 in the given state.
@@ -183,3 +185,5 @@ TEST(LinksViewRules, DragsOfAnObjectOrAOneObjectDevice) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

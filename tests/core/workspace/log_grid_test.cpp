@@ -11,6 +11,8 @@
 #include "core/workspace/log_filter.h"
 #include "core/workspace/log_grid.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A log of messages given as (type, device, byte 2, counter low, time).
@@ -167,3 +169,5 @@ TEST(LogGrid, FollowsOnlyFromTheLastRow) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 #include "core/model/radio_message.h"
 #include "core/workspace/log_row_texts.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A message whose data bytes 0.. are given (byte 0 the count n).
@@ -123,3 +125,5 @@ TEST(LogRowTexts, RowColours) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "tests/core/workspace/core_on_fake_transceiver.h"
 #include "tests/support/project_builder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // The message filter dialog as the test answers it.
@@ -139,3 +141,5 @@ TEST_F(LogViewCoreTest, ClearAndProjectChangeEmptyTheGrid) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

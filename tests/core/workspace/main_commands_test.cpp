@@ -26,6 +26,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class MainCommandsTest : public testing::Test {
@@ -469,3 +471,5 @@ TEST_F(MainCommandsTest, ApplicationSettingsChangeOnlyOnOk) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -27,6 +27,8 @@
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // The identification window, active as the test says, keeping what it was offered.
@@ -215,3 +217,5 @@ TEST_F(KernelEventsTest, ToolbarDoubleClickShowsTheDriverStatusOnlyForDevelopers
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -28,6 +28,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -596,3 +598,5 @@ TEST(ProjectFilesSession, AProjectOpenedDuringASessionEndsTheSessionFirst) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

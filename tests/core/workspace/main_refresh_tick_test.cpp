@@ -30,6 +30,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
@@ -363,3 +365,5 @@ TEST(StatusTexts, MemoryFiguresRouteTextsAndConnectionTime) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

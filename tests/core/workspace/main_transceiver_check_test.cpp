@@ -11,6 +11,8 @@
 #include "tests/core/workspace/fake_window_shell.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct CheckCase {
@@ -60,3 +62,5 @@ INSTANTIATE_TEST_SUITE_P(Interfaces, MainTransceiverCheck,
                                          CheckCase{0xA00001, false}));
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

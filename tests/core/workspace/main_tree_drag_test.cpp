@@ -9,6 +9,7 @@
 #include "tests/core/workspace/main_trees_fixture.h"
 
 namespace main_trees_test {
+namespace VORNA_UNITY_ID {
 namespace {
 
 constexpr int kProjectChangedCounter = 16;
@@ -152,4 +153,5 @@ TEST_F(TreeDragTest, APartialLinkCopyIsReportedAndChangesTheProject) {
 }
 
 }  // namespace
+}  // namespace VORNA_UNITY_ID
 }  // namespace main_trees_test

@@ -11,6 +11,7 @@
 #include "tests/core/workspace/main_trees_fixture.h"
 
 namespace main_trees_test {
+namespace VORNA_UNITY_ID {
 namespace {
 
 class TreeEventsTest : public TreesFixture {
@@ -221,4 +222,5 @@ TEST_F(ProjectElementsTest, ADeviceStillShownByALockedTreeIsKeptUntilTheTreeLets
 }
 
 }  // namespace
+}  // namespace VORNA_UNITY_ID
 }  // namespace main_trees_test

@@ -8,6 +8,7 @@
 #include "tests/core/workspace/main_trees_fixture.h"
 
 namespace main_trees_test {
+namespace VORNA_UNITY_ID {
 namespace {
 
 class ViewModeTest : public TreesFixture {
@@ -298,4 +299,5 @@ TEST_F(ViewModeTest, TreeLookups) {
 }
 
 }  // namespace
+}  // namespace VORNA_UNITY_ID
 }  // namespace main_trees_test

@@ -23,6 +23,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class CountingIdentForm final : public IIdentFormPort {
@@ -268,3 +270,5 @@ TEST_F(MainWindowCoreTest, DestructionDuringASessionLeavesNothingBehind) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "core/model/language_document.h"
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const TMainWindowText& Row(std::string_view control, TMainTextPart part = TMainTextPart::Caption) {
@@ -70,3 +72,5 @@ TEST(MainWindowTexts, EveryKeyOfTheTableIsInTheEnglishFile) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

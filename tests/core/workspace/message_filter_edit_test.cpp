@@ -7,6 +7,8 @@
 #include "core/platform/ini_file.h"
 #include "core/workspace/message_filter_edit.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TMessageFilterFields Ids(const std::string& ids, const std::string& masks) {
@@ -125,3 +127,5 @@ TEST(MessageFilterEdit, MessageTypesPairLikeIds) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "core/model/language.h"
 #include "core/model/radio_security.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A framed password of the given length in UTF-16 units: stored as typed.
@@ -113,3 +115,5 @@ TEST(PassSetupOptions, TypedPasswordsAreStoredWholeOrRefused) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/workspace/priority_levels.h"
 #include "tests/core/workspace/priority_test_devices.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(PriorityLevels, SetIsLimitedAndKeepsTheKnownLevel) {
@@ -80,3 +82,5 @@ TEST(PriorityChannels, OfflineDisablesEditsAndSetsAndReadsNothing) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

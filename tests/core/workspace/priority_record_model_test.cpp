@@ -10,6 +10,8 @@
 #include "tests/core/workspace/priority_test_devices.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using S = TSensPrioritySender;
@@ -263,3 +265,5 @@ TEST_F(SensPriorityModelTest, RefusedTransmitterPartKeepsTheRecord) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

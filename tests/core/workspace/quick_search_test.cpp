@@ -4,6 +4,8 @@
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_filter_place.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(QuickSearchWords, SplitTable) {
@@ -88,3 +90,5 @@ TEST(TreeFilterPlace, NewSectionClearsFloorAndRoom) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

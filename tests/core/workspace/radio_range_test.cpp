@@ -20,6 +20,8 @@
 #include "tests/sim/sim_radio_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(RadioRangeRules, ColoursAndLineWidthsByValue) {
@@ -350,3 +352,5 @@ TEST_F(RadioRangeAirTest, SearchReplyDuringTheScanLeavesTheTable) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

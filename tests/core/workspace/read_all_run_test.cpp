@@ -13,6 +13,8 @@
 #include "core/model/memory_image.h"
 #include "tests/core/workspace/fake_elements_kernel.h"
 
+namespace VORNA_UNITY_ID {
+
 // A read-all run is followed to its end, and the end says how many devices were read and
 // which failed and why: a session that left a memory unread counts as failed, as every other
 // failed session does.
@@ -106,3 +108,5 @@ TEST_F(ReadAllRunTest, DevicesGoneFromTheListAreLeftOut) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

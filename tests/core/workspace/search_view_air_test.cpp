@@ -26,6 +26,8 @@
 #include "tests/sim/sim_radio_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // An interface of the families $E0-$E3 ($38 in bits 18-23): mode 1's last round asks for it.
@@ -186,3 +188,5 @@ TEST_F(SearchViewOnTheAir, FindRunsFiveRoundsAndFindsDevicesDirectlyAndThroughAR
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

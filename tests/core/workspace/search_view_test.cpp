@@ -10,6 +10,8 @@
 #include "core/workspace/view_modes.h"
 #include "tests/core/workspace/main_trees_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 using namespace main_trees_test;
 
 TEST(SearchViewInput, TypedIDs) {
@@ -233,3 +235,5 @@ TEST_F(SearchViewTest, MouseUpSelectsTheNodeAndTellsItsDataOnTheDebugLabel) {
     view->SearchTreeViewMouseUp(true, 4, 100000);
     EXPECT_TRUE(treeViews->debugText.empty()) << "no node there";
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 
 #include "core/app/app_setup_record.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // The dialog's working copy and its two service boxes, as the service box leaves them.
@@ -78,3 +80,5 @@ TEST(ServiceBox, NoticeTexts) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 #include "core/workspace/setup_history_menu.h"
 #include "tests/core/workspace/main_trees_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 using namespace main_trees_test;
 
 namespace {
@@ -64,3 +66,5 @@ TEST_F(SetupHistoryMenuTest, HistoryThenFiveProjectDevices) {
     const TSetupHistoryMenu none = BuildSetupHistoryMenu(kernel, nullptr);
     EXPECT_FALSE(none.Project[0].Visible);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -13,6 +13,8 @@
 #include "tests/support/english_language.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
@@ -62,3 +64,5 @@ TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

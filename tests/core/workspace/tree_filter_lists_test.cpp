@@ -11,6 +11,8 @@
 #include "core/model/object.h"
 #include "core/workspace/tree_filter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A device list of bare elements with the given IDs and channel types.
@@ -150,3 +152,5 @@ TEST(TreeFilterLists, ApplyWritesTheChoicesAndKeepsPresence) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

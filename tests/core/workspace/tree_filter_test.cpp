@@ -13,6 +13,8 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A transmitter: every object reports a message type.
@@ -217,3 +219,5 @@ TEST(TreeFilter, UserCriteria) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 
 #include "tests/core/workspace/tree_test_devices.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using tree_test::NewDevice;
@@ -83,3 +85,5 @@ TEST(TreeMultiSelect, WithoutABranchOnlyTheCountersClear) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 #include "core/app/project_file.h"
 #include "tests/core/workspace/tree_test_devices.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using tree_test::NewDevice;
@@ -158,3 +160,5 @@ TEST(TreeNodes, SmallMemories) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

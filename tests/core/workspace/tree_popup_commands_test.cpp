@@ -27,6 +27,8 @@
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Mark = std::tuple<int32_t, bool>;  // state, automatic login
@@ -404,3 +406,5 @@ TEST_F(TreePopupCommandsTest, CopyToolsFillTheClipboard) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

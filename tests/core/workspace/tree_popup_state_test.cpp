@@ -11,6 +11,7 @@
 #include "tests/core/workspace/main_trees_fixture.h"
 
 namespace main_trees_test {
+namespace VORNA_UNITY_ID {
 namespace {
 
 // A device whose channels are inputs and which offers two direct commands for a channel.
@@ -276,4 +277,5 @@ TEST_F(TreePopupStateTest, RouteAndPasswordSubmenus) {
 }
 
 }  // namespace
+}  // namespace VORNA_UNITY_ID
 }  // namespace main_trees_test

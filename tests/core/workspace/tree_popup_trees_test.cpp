@@ -12,6 +12,7 @@
 #include "tests/core/workspace/main_trees_fixture.h"
 
 namespace main_trees_test {
+namespace VORNA_UNITY_ID {
 namespace {
 
 class TreePopupBranchTest : public TreesFixture {
@@ -137,4 +138,5 @@ TEST_F(TreePopupBranchTest, JumpsSelectTheClickedNodeInTheOtherView) {
 }
 
 }  // namespace
+}  // namespace VORNA_UNITY_ID
 }  // namespace main_trees_test

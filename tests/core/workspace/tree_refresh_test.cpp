@@ -11,6 +11,8 @@
 #include "core/workspace/tree_tool_panel.h"
 #include "tests/core/workspace/tree_test_devices.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using tree_test::Dump;
@@ -310,3 +312,5 @@ TEST(TreeCacheNodeUpdate, CopiesOnlyWhatDiffers) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -6,6 +6,8 @@
 
 #include "core/model/route_ids.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(TreeRouteText, TypedTextsGiveTheRouteOrKeepIt) {
@@ -42,3 +44,5 @@ TEST(TreeRouteText, TypedTextsGiveTheRouteOrKeepIt) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/platform/ini_file.h"
 #include "core/workspace/tree_filter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Levels = std::array<uint8_t, TTOLKTreeSetup::kLevels>;
@@ -177,3 +179,5 @@ TEST(TreeFilter, ClearKeepsWhatCreationSet) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

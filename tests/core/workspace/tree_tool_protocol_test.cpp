@@ -12,6 +12,8 @@
 #include "core/workspace/tree_tool_panel.h"
 #include "tests/core/workspace/tree_test_devices.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using tree_test::NewDevice;
@@ -346,3 +348,5 @@ TEST(TreeToolPanel, ClickNeedsVisibleAndEnabledWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

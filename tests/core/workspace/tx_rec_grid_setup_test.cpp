@@ -17,6 +17,8 @@
 #include "core/workspace/tx_rec_display.h"
 #include "tests/support/link_test_devices.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using GridSetup = TTOLKTxRecGridSetup;
@@ -275,3 +277,5 @@ TEST_F(TxRecDisplayTest, RowCellsFollowTheMode) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -15,6 +15,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class VirtualDeviceRows : public ::testing::Test {
@@ -224,3 +226,5 @@ TEST_F(VirtualDeviceCreate, FullBlockStopsWithOneMessage) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

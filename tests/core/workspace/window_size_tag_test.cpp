@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(WindowSizeTag, TagsGiveSizesKeptOnTheScreen) {
@@ -25,3 +27,5 @@ TEST(WindowSizeTag, TagsGiveSizesKeptOnTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

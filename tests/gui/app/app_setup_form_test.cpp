@@ -20,6 +20,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Types an entry into the service box as a user does, then presses its OK or Cancel.
@@ -162,3 +164,5 @@ TEST_F(AppSetupFormTest, ServiceNoticesGoThroughTheMessagePort) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<int> ItemData(const QComboBox& combo) {
@@ -72,3 +74,5 @@ TEST_F(AutoSaveControls, NothingSelectedChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "core/app/device_image.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const QRgb kCorner = qRgb(0, 128, 0);
@@ -160,3 +162,5 @@ TEST_F(DeviceImageBitmapsTest, NewFileNameDropsTheOldBitmap) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

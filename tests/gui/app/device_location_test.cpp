@@ -13,6 +13,8 @@
 #include "core/model/program_context.h"
 #include "gui/app/device_loc_entity.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const QRgb kMaroon = qRgb(128, 0, 0);
@@ -217,3 +219,5 @@ TEST_F(DeviceLocationTest, LabelThatGoesFirstIsNoLongerDrawnOn) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

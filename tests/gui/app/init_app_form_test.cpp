@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+namespace VORNA_UNITY_ID {
+
 TEST(InitAppForm, ShowsItsTextAndHidesOnAClick) {
     TInitAppForm form;
     EXPECT_EQ(form.windowTitle(), "Init.....");
@@ -19,3 +21,5 @@ TEST(InitAppForm, ShowsItsTextAndHidesOnAClick) {
     QApplication::sendEvent(&form, &press);
     EXPECT_FALSE(form.isVisible());
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -37,6 +37,8 @@
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Selects the item with the value as a user would.
@@ -301,3 +303,5 @@ TEST_F(PlaceSetupFormTest, PictureShowsEveryControl) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -25,6 +25,8 @@
 #include "core/model/program_context.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<uint32_t> PlaceIDs(const TTOLKProjectFile& project) {
@@ -178,3 +180,5 @@ TEST_F(ProjectSetupFormTest, OkThroughShowEditFormTakesTheProjectPageButNoPasswo
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "gui/app/debug_log_list.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 TEST(QtAppShellPort, StylesHintsAndScreens) {
     QtAppShellPort port;
     const QString before = QApplication::style()->name();
@@ -53,3 +55,5 @@ TEST(DebugLogList, ShowsTheFinishedLogAndFoldsOnDoubleClick) {
     LogTimeLBDblClick(list);
     EXPECT_TRUE(list.isHidden());
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 
 #include "core/model/language.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct Shown {
@@ -51,3 +53,5 @@ TEST(QtMessagePort, CaptionAndAnswers) {
     EXPECT_EQ(shown.title, "Light regulator");
     EXPECT_EQ(shown.answer, mrCancel) << "closed without a button";
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -16,6 +16,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TMainForm* VisibleMainForm() {
@@ -138,3 +140,5 @@ TEST(StartSequence, WithoutAUsableLanguageFileTheLoopNeverRuns) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 void PutLe(QByteArray& b, int at, uint32_t v, int bytes) {
@@ -74,3 +76,5 @@ TEST(BitmapFile, CompleteBitmapsLoadAndCutOnesDoNot) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 #include <QFontComboBox>
 #include <QLineEdit>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<int> DataOf(const QComboBox& combo) {
@@ -96,3 +98,5 @@ TEST_F(DataCombo, PutItemRefillsInPlaceAndTrimsTheRest) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -17,6 +17,8 @@
 
 #include "gui/common/control_values.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 template <class T>
@@ -147,3 +149,5 @@ TEST(ControlValues, ByteValueInRangeElseDefault) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "core/model/time_codes.h"
 #include "gui/common/combo_data.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(TimeCodeCombo, SelectsTheValueAndRebuildsOnlyForANewModeOrExtraText) {
@@ -124,3 +126,5 @@ TEST_F(LevelCombo, HiddenComboAnswersMinusTwo) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/model/element.h"
 #include "gui/common/control_tags.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DiagGrid : public ::testing::Test {
@@ -74,3 +76,5 @@ TEST_F(DiagGrid, RadioProcessorHidesTheFlags) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

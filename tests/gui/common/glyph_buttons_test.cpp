@@ -11,6 +11,8 @@
 #include "gui/common/shape_widget.h"
 #include "gui/common/short_labels.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(GlyphButtons, CaptionIsALanguageKeyUnlessItStartsWithABlank) {
@@ -117,3 +119,5 @@ TEST(ShortLabels, LongTextIsCutWithTheWholeTextAsToolTip) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

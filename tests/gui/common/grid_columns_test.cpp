@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // One column whose rows hold texts of different widths.
@@ -49,3 +51,5 @@ TEST_F(Grid, GrowWidensButNeverNarrows) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

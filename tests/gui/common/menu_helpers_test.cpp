@@ -9,6 +9,8 @@
 #include "gui/common/keyboard_helpers.h"
 #include "gui/common/popup_menus.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(PopupMenus, ItemCarriesItsStateTagAndHandler) {
@@ -55,3 +57,5 @@ TEST(KeyboardHelpers, OpensTheMenuEntryAndItsSubmenuItem) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

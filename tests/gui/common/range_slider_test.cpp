@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPixmap>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Counts columns of the slider's middle band that show the highlight colour between two values.
@@ -41,3 +43,5 @@ TEST(RangeSlider, KeepsAndDrawsItsMarkedRange) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

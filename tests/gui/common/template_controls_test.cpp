@@ -13,6 +13,8 @@
 #include "gui/common/control_tags.h"
 #include "gui/common/shape_widget.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A row panel with hidden templates, as a dialog builds its channel rows from.
@@ -150,3 +152,5 @@ TEST(TemplateControls, PlaceCreatesOnTheOwnerAndTags) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A small form with the edit under test and another edit that holds the focus
@@ -114,3 +116,5 @@ TEST(ValidatedEdits, NoEditIsNoValue) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -24,6 +24,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 void Click(QWidget* widget) {
@@ -118,3 +120,5 @@ TEST_F(AboutFormTest, HelpMenuOpensItModallyAndCloseEndsIt) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

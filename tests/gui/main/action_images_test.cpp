@@ -11,6 +11,8 @@
 #include "core/model/language.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(ActionImages, ItemsShowTheirKindGreyedWhenDisabledAndUnassignedStayHidden) {
@@ -56,3 +58,5 @@ TEST(ActionImages, ItemsShowTheirKindGreyedWhenDisabledAndUnassignedStayHidden) 
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

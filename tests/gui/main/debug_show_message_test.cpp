@@ -7,6 +7,8 @@
 
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(DebugShowMessage, ShowsTheTextLineByLineModally) {
@@ -25,3 +27,5 @@ TEST(DebugShowMessage, ShowsTheTextLineByLineModally) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

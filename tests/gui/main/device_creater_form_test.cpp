@@ -21,6 +21,8 @@
 #include "gui/main/device_preset_form.h"
 #include "tests/support/project_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 void SavePicture(QWidget& widget, const char* name) {
@@ -91,3 +93,5 @@ TEST(DevicePresetForm, ListsTheDimmerRowsOnly) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -35,6 +35,8 @@
 #include "gui/main/tree_panels.h"
 #include "tests/support/project_builder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 QModelIndex FindRow(const QAbstractItemModel& model, const QString& idText, const QModelIndex& parent = {}) {
@@ -326,3 +328,5 @@ TEST_F(SearchViewWindow, TheAddButtonTakesAFoundDeviceIntoTheProject) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "gui/main/device_tree_view.h"
 #include "tests/core/workspace/tree_test_devices.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using tree_test::NewDevice;
@@ -158,3 +160,5 @@ TEST(DeviceTreeView, ToolKeysActOnRelease) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

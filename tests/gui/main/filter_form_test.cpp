@@ -10,6 +10,8 @@
 #include "core/model/view_filter.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(FilterForm, ShowsTheFilterAndWritesItOnlyOnAcceptedOk) {
@@ -50,3 +52,5 @@ TEST(FilterForm, ShowsTheFilterAndWritesItOnlyOnAcceptedOk) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -40,6 +40,8 @@
 #include "tests/simulation/installation_file.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kButton = 0x400001;  // a four-button transmitter of the built-in registry
@@ -137,3 +139,5 @@ TEST_F(IdentOnTheAir, TreeToolWaitsThenTheFirstPressedButtonIsSelectedInTheLeftT
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

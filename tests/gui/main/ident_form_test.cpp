@@ -45,6 +45,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A transmitter heard while searching, outside the project.
@@ -374,3 +376,5 @@ TEST(IdentForm, ProjectMenuOpensTheWholeWindow) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

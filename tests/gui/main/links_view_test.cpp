@@ -30,6 +30,8 @@
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TTreeNode* NodeOf(TDeviceTree& tree, const TEIOClass* data) {
@@ -304,3 +306,5 @@ TEST_F(LinksViewWindow, ColumnWidthsGoToTheSettingsAndAHiddenColumnKeepsItsWidth
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -26,6 +26,8 @@
 #include "gui/main/middle_pages.h"
 #include "tests/support/project_builder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class LogViewTest : public testing::Test {
@@ -151,3 +153,5 @@ TEST_F(LogViewTest, RowsArePaintedInTheirTypesColours) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 #include "gui/main/main_form.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 TEST(MainFormLanguage, TakesItsTitleFromTheLanguageFile) {
     {
         TMainForm form;
@@ -23,3 +25,5 @@ TEST(MainFormLanguage, TakesItsTitleFromTheLanguageFile) {
     ASSERT_NE(Ctx().lngCache, nullptr);
     EXPECT_EQ(Ctx().lngCache->itCount, 500u);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -28,6 +28,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TTOLKProjectFile* Main() { return TTOLKProjectFile::GetMainProject(); }
@@ -167,3 +169,5 @@ TEST(MainFormFiles, FileCommandsRunFromTheirActions) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

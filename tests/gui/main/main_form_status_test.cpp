@@ -33,6 +33,8 @@
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct ActionRow {
@@ -138,3 +140,5 @@ TEST_F(MainFormStatusTest, TrafficLinesAndTheToolbarDoubleClick) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -44,6 +44,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(MainForm, OpensTheFrame) {
@@ -406,3 +408,5 @@ TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -32,6 +32,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class MainMenuCommandsTest : public testing::Test {
@@ -173,3 +175,5 @@ TEST_F(MainMenuCommandsTest, ConnectAndDisconnectTheTransceiver) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

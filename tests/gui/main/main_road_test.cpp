@@ -80,6 +80,8 @@
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A device the transceiver reaches only through the hall relay, beside the small flat.
@@ -752,3 +754,5 @@ TEST_F(MainRoad, APushButtonLinkedToARelaySwitchesItAndTheProgramReadsItBack) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -27,6 +27,8 @@
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // What the trees opened, by name.
@@ -184,3 +186,5 @@ TEST(ProgramCursors, TheDragCopyCursorIsNumberMinus23) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

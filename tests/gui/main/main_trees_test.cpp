@@ -21,6 +21,8 @@
 #include "gui/main/tree_tool_panel.h"
 #include "tests/support/project_builder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(MainTrees, TheProjectTreeShowsTheDevicesGroupedByType) {
@@ -90,3 +92,5 @@ TEST(MainTrees, TheProjectTreeShowsTheDevicesGroupedByType) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

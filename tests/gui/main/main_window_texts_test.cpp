@@ -29,6 +29,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class MainWindowTextsTest : public testing::Test {
@@ -168,3 +170,5 @@ TEST_F(MainWindowTextsTest, DeviceCopyGridShowsAChainOfDisplays) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

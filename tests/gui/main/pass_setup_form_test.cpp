@@ -26,6 +26,8 @@
 #include "tests/support/project_builder.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const QColor kRed = BgrToQColor(0x0000FF);
@@ -226,3 +228,5 @@ TEST_F(PassSetupFormTest, FramedPasswordTooLongForTheProjectIsRefusedAtEntry) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -15,6 +15,8 @@
 #include "tests/core/workspace/priority_test_devices.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class PriorityFormTest : public testing::Test {
@@ -68,3 +70,5 @@ TEST_F(PriorityFormTest, ShowPriorityDialogGivesTheResult) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

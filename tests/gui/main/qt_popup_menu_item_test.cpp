@@ -7,6 +7,8 @@
 
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 TEST(QtPopupMenuItem, PopupCommandsDriveTheMenuEntries) {
     QMenu menu;
     TTOLKPopupObjCmd poc;
@@ -24,3 +26,5 @@ TEST(QtPopupMenuItem, PopupCommandsDriveTheMenuEntries) {
     delete second;
     poc.MenuItemUpdate(secondItem, 0);  // an entry gone with its menu is not touched
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -22,6 +22,8 @@
 #include "gui/main/tree_tool_panel.h"
 #include "tests/support/project_builder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class QuickSearchPanelTest : public testing::Test {
@@ -139,3 +141,5 @@ TEST_F(QuickSearchPanelTest, TwentyFiveResultsShowTenRowsAndUpFromTheSecondRowRe
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

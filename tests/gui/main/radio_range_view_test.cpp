@@ -28,6 +28,8 @@
 #include "gui/main/middle_pages.h"
 #include "tests/support/project_builder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(RadioRangeView, AddButtonFillsASlotAndDeleteEmptiesIt) {
@@ -169,3 +171,5 @@ TEST(RadioRangeView, GraphModeDrawsTheSlotsSymbolsAndTheirLinesByValue) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -24,6 +24,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kOwnerID = 0x9A1233;
@@ -235,3 +237,5 @@ TEST_F(SensLinkForms, RetrFormPicture) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -16,6 +16,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class SensPriorityFormTest : public testing::Test {
@@ -102,3 +104,5 @@ TEST_F(SensPriorityFormTest, RefusedTransmitterPartKeepsTheDialogOpen) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "gui/main/main_status_bar.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 QStringList Captions(const QMenu& menu) {
@@ -44,3 +46,5 @@ TEST(SetupHistoryPopup, OpeningListsTheSetupsAndAChosenOneBecomesTheSetup) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -36,6 +36,8 @@
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::unique_ptr<TMainForm> ShownMainForm() {
@@ -213,3 +215,5 @@ TEST(TreePopupMenu, TheSettingItemOfAGatewayOpensTheControllerConfiguration) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -30,6 +30,8 @@
 #include "gui/main/tree_tool_panel.h"
 #include "tests/support/project_builder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class TreeViewFilterSetupFormTest : public testing::Test {
@@ -263,3 +265,5 @@ TEST(TreeFilterTool, ProjectTreeFiltersByTheChosenFamily) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 
 #include "core/workspace/tree_setup.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(TreeViewSetupForm, BoxesFollowTheSetupAndSectionGatesFloorAndRoom) {
@@ -33,3 +35,5 @@ TEST(TreeViewSetupForm, BoxesFollowTheSetupAndSectionGatesFloorAndRoom) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

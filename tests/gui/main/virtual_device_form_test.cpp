@@ -38,6 +38,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr const char* kNameMemory = ";DM3S3$A3=..A000;";
@@ -238,3 +240,5 @@ TEST(VirtualDeviceFormMenu, CreatedDeviceAppearsInTheProjectTree) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

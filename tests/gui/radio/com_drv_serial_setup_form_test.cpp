@@ -33,6 +33,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -285,3 +287,5 @@ TEST(ComDrvSerialSetupForm, DiscoveryButtonOnlyWithTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -23,6 +23,8 @@
 #include "gui/main/main_form.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class ComDrvStatusFormTest : public testing::Test {
@@ -151,3 +153,5 @@ TEST(ComDrvStatusFormMain, ToolbarDoubleClickShowsTheStatusWindow) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

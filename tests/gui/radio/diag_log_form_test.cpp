@@ -28,6 +28,8 @@
 #include "core/radio/diag_log_manager.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DiagLogFormTest : public testing::Test {
@@ -209,3 +211,5 @@ TEST_F(DiagLogFormTest, ShownOnceForEveryDevice) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -22,6 +22,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Head = TTOLKCfgRecord::Head;
@@ -239,3 +241,5 @@ TEST(CfgRecSetupButton, CaptionHintAndVisibility) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "core/setup/retr_choice.h"
 #include "gui/common/control_tags.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::unique_ptr<TTOLKElement> ReadDevice() {
@@ -145,3 +147,5 @@ TEST(ElementSetupControls, NamesButtonsAndStatePanel) {
     EXPECT_GE(log.count(), 2);
     EXPECT_TRUE(log.isHidden());
 }
+
+}  // namespace VORNA_UNITY_ID

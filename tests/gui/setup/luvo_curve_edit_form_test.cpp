@@ -28,6 +28,8 @@
 #include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Head = TTOLKCfgRecord::Head;
@@ -323,3 +325,5 @@ TEST_F(CurveEditForm, PicturesForReview) {
     Show(gateway);
     EXPECT_TRUE(gateway.grab().save(QDir::temp().filePath("luvo_curve_edit_form_gateway.png")));
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -15,6 +15,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 QString Cell(const QTableWidget* grid, int row, int column) {
@@ -122,3 +124,5 @@ TEST(PametEditForm, ExportCopiesTheTableAndSaysSo) {
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
     EXPECT_EQ(TestCtx().messages->shown[0].text, "Data byla vložena do schránky");
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -19,6 +19,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using C = TSensControl;
@@ -103,3 +105,5 @@ TEST_F(QtSensPanelPortTest, PictureAndUnitAreShown) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -32,6 +32,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using C = TSensControl;
@@ -437,3 +439,5 @@ TEST_F(QtSensPanelTest, PortBuildsAndFreesThePanelOfASpecialObject) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 
 #include "tests/core/devices/actors/relay8_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class ActorDevicePageTest : public Relay8Test {
@@ -213,3 +215,5 @@ TEST_F(ActorDevicePageTest, ShortBaseImageDisablesWhatItLacksAndStaysAsRead) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/devices/actors/dimm1_setup_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Dimm1SetupModelTest : public Dimm1SetupTest {
@@ -396,3 +398,5 @@ TEST_F(Dimm1SetupModelTest, DaliButtonNeedsSecondFirmware0x105AndOnlineOrDevelop
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -22,6 +22,8 @@
 #include "tests/core/devices/actors/dimm1_setup_fixture.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -216,3 +218,5 @@ TEST_F(Dimm1StateControlTest, LevelAndStatusTextsOfTheFirstGeneration) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "core/model/time_codes.h"
 #include "tests/core/devices/actors/dimm2_link_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Dimm2LinkModelTest : public Dimm2LinkTest {
@@ -363,3 +365,5 @@ TEST(Dimm2LinkListsTest, OffListCodesTheModeAndQuickValuesFindTheirItems) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

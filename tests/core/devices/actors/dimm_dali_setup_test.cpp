@@ -23,6 +23,8 @@
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -359,3 +361,5 @@ TEST_F(DimmDaliSetupTest, TheDaliButtonsAndAddressGroupsByDevice) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

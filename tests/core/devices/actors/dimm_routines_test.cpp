@@ -14,6 +14,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/actor_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DimmRoutines : public ::testing::Test {
@@ -137,3 +139,5 @@ TEST_F(DimmRoutines, TimeLists) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 
 #include "tests/core/devices/actors/dimm_sens_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int kDimm = 0, kOn = 2, kOff = 3, kTimer = 5, kAddTimer = 8, kDirect = 11;
@@ -284,3 +286,5 @@ TEST_F(DimmSensModelTest, CaptionsAndTexts) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

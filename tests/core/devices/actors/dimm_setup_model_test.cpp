@@ -16,6 +16,8 @@
 #include "core/model/object.h"
 #include "tests/core/devices/actors/dimm_setup_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<int32_t> TabObjects(const TDimmSetup2Model& m) {
@@ -217,3 +219,5 @@ TEST(Dimm2ColorTable, MirekKelvinAndPlaces) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

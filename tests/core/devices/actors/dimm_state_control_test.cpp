@@ -20,6 +20,8 @@
 #include "tests/core/devices/actors/dimm_setup_fixture.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -289,3 +291,5 @@ TEST_F(DimmStateControlTest, GroupTexts) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DimmTimeCombos : public ::testing::Test {
@@ -222,3 +224,5 @@ TEST_F(DimmTimeCombos, ChosenItemMakesTheRampByte) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const std::vector<uint8_t> kLevel = {0x04, 0x80, 0x00, 0x00, 0x00, 0x00};
@@ -85,3 +87,5 @@ TEST_F(DaliGatewayNames, WithoutAddressTheCaptionStandsAlone) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -29,6 +29,8 @@
 #include "tests/support/fake_transmitter.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const std::vector<uint8_t> kLevelChannel = {0x04, 0x80, 0x00, 0x00, 0x00, 0x00};
@@ -549,3 +551,5 @@ TEST_F(Dimm1Popup, DebugCommandComesFirstAndTheMenuStaysFull) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

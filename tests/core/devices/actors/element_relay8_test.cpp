@@ -18,6 +18,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<uint8_t> Bytes(const TTOLKTxRec& rec, int first, int count) {
@@ -371,3 +373,5 @@ TEST_F(Relay8PowerPanel, TextsOnlyForPowerChannels) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -17,6 +17,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RelayDesignTest : public ::testing::Test {
@@ -123,3 +125,5 @@ TEST_F(RelayDesignTest, SetupAndLinkEditorOpenThroughTheRegistry) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -23,6 +23,8 @@
 #include "tests/support/fake_transmitter.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<uint8_t> Bytes(const TTOLKTxRec& rec, int first, int count) {
@@ -262,3 +264,5 @@ TEST_F(ShutterLinkText, EveryActionCodeHasItsText) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -17,6 +17,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<uint8_t> Bytes(const TTOLKTxRec& rec, int first, int count) {
@@ -181,3 +183,5 @@ TEST_F(RPulseTest, LinkEditorIsThePulseKind) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "core/model/settings_dialog_registry.h"
 #include "tests/core/devices/actors/valve_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST_F(ValveTest, NewLinkTakesItsDefaultsFromTheTransmittersMessageType) {
@@ -91,3 +93,5 @@ TEST_F(ValveTest, LinkEditorAndSetupOpenThroughTheRegistry) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

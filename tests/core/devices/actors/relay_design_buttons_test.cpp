@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Record = std::array<uint8_t, 16>;
@@ -210,3 +212,5 @@ TEST(RelayDesignButtons, ShortConfigurationOffersNoFunctions) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "core/setup/link_editor_apply.h"
 #include "tests/core/devices/actors/relay8_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::set<int> Enabled(const TRelaySensModel& m) {
@@ -241,3 +243,5 @@ TEST_F(RelaySensModelTest, FlagsAreWrittenAsTheBoxesStandHiddenOrNot) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "core/devices/transmitters/object_state_follow.h"
 #include "tests/core/devices/actors/relay8_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RelaySetupModelTest : public Relay8Test {};
@@ -170,3 +172,5 @@ TEST_F(RelaySetupModelTest, NamesAreWrittenOnlyWhenEdited) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

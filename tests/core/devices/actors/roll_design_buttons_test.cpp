@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Record = std::array<uint8_t, 16>;
@@ -231,3 +233,5 @@ TEST(RollDesignButtons, ShortImagesHideThePageAndStayUntouched) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using M = TRollDesignSetupModel;
@@ -306,3 +308,5 @@ TEST_F(RollDesignPollingTest, OfflineCommandsDoNothing) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/devices/actors/rpulse_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RPulseSensModelTest : public RPulseTest {
@@ -210,3 +212,5 @@ TEST_F(RPulseSensModelTest, FlagsTheTransmitterCannotKeepAreCleared) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -13,6 +13,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/devices/actors/rpulse_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RPulseSetupModelTest : public RPulseTest {
@@ -194,3 +196,5 @@ TEST_F(RPulseSetupModelTest, WriteStoresNamesAndTheChangedConfigurationsOnly) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -17,6 +17,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using P = TRollSensModel::TParam;
@@ -326,3 +328,5 @@ TEST_F(RollSensModelTest, ChannelsNotInUseCannotBeChosen) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "tests/core/devices/actors/roll6_fixture.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using M = TRollSetupModel;
@@ -216,3 +218,5 @@ TEST_F(ShutterSetupControlTest, AMovingDriveIsReadEveryRoundAndTheFirstStopMoves
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

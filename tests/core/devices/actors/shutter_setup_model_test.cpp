@@ -11,6 +11,8 @@
 #include "core/model/memory_image.h"
 #include "tests/core/devices/actors/roll6_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using M = TRollSetupModel;
@@ -250,3 +252,5 @@ TEST_F(ShutterSetupModelTest, ManualControlOfTheDevicePageOnlyForTheFourChannelD
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 
 #include "tests/core/devices/actors/valve_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int kOff = 4, kTimer = 5, kAddTimer = 8, kUp = 11, kDirect = 14;
@@ -232,3 +234,5 @@ TEST_F(ValveSensModelTest, TransmitterInputKindsDecideTheActions) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

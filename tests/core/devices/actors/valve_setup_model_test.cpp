@@ -21,6 +21,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/actor_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -357,3 +359,5 @@ TEST_F(ValveSetupModelTest, OkWritesTheChangedChannelsAsFarAsTheyReachAndTheName
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -23,6 +23,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -272,3 +274,5 @@ TEST_F(ValveStateControlTest, PeriodCodesAreSecondsUpTo128AndMinutesAbove) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -19,6 +19,8 @@
 #include "core/model/memory_image.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DaliACControls : public testing::Test {
@@ -262,3 +264,5 @@ TEST_F(DaliACControls, StateCellsByChannelAndLampError) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

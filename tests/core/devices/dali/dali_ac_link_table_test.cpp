@@ -8,6 +8,8 @@
 #include "core/devices/dali/dali_ac.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DaliLinkTable : public ::testing::Test {
@@ -212,3 +214,5 @@ TEST_F(DaliLinkTable, LinkIDAndKnownGear) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<uint8_t> AcConfig(uint8_t active, uint8_t channelsAndMap) {
@@ -354,3 +356,5 @@ TEST_F(DaliLampErrors, ErrorBitsOfTheStateImage) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -15,6 +15,8 @@
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 void PutWord(std::vector<uint8_t>& m, size_t at, uint16_t w) {
@@ -209,3 +211,5 @@ TEST_F(DaliACTexts, ControllerStateImage) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 #include "core/devices/dali/dali_search.h"
 #include "tests/core/devices/dali/dali_engine_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 // The 64 address marks: their colour, outline, shape and hint by lamp state and by what a record
 // scan or a search found on the simulated bus, and a refresh that reports only what changed.
 
@@ -144,3 +146,5 @@ TEST(DaliAddressMarks, ARefreshReportsOnlyWhatChanged) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

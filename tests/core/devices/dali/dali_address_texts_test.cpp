@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(DaliAddressTexts, LampIndexesAndAddressBytes) {
@@ -53,3 +55,5 @@ TEST(DaliAddressTexts, Fwd24AddressesAndInstances) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 #include "core/devices/dali/dali_search.h"
 #include "tests/core/devices/dali/dali_engine_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 // The commissioning engine on a driver with a record cache, against the simulated gateway: the
 // record scan, the search read through the cache with its report, and lamp values moved by
 // macro commands.
@@ -277,3 +279,5 @@ TEST(DaliCacheEngine, PreparedAddressMoveRunsToItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

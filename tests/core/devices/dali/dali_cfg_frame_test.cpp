@@ -11,6 +11,8 @@
 #include "tests/core/devices/dali/dali_engine_rig.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 // What the DALI configuration dialog does with its engine besides drawing: the close that brings
 // the gateway's driver to rest within bounded waits, OK's store of the lamps, the report's
 // buttons and the reconnect, against the simulated gateway on the manual clock.
@@ -207,3 +209,5 @@ TEST(DaliCfgFrame, ReconnectTriesTheLostDeviceAgainWithItsAttemptsReset) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

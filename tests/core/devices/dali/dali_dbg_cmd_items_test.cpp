@@ -9,6 +9,8 @@
 #include "core/model/language.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(DaliDbgCmdItems, TheDriverCommandListingsCarryTheirCodes) {
@@ -119,3 +121,5 @@ TEST(DaliDbgCmdItems, TheDiagnosticsWordIsAPowerResetOrTheMeasurementTestAndClea
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "core/devices/dali/dali_frame_texts.h"
 #include "core/devices/dali/dali_reply_texts.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<int32_t> SweptDeviceTypes() {
@@ -60,3 +62,5 @@ TEST(DaliDecoderSweep, RepliesAndAddresses) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -15,6 +15,8 @@
 #include "tests/core/devices/dali/dali_engine_rig.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kReadDiag = 50;
@@ -168,3 +170,5 @@ TEST(DaliDiagRead, DownloadFillsTheGridFromTheSimulatorsRecordsWithTheirTimes) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "tests/sim/sim_dali_gateway.h"
 #include "tests/sim/sim_device_objects.h"
 
+namespace VORNA_UNITY_ID {
+
 // The driver command channel end to end: the engine's channel puts driver commands into the
 // gateway's DALI object, the session kernel sends them over the message layer, the transceiver
 // simulator and the air to a simulated gateway whose driver runs the frames on a simulated DALI
@@ -289,3 +291,5 @@ TEST(DaliDriverBus, LampValuesByMacroOverTheAir) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

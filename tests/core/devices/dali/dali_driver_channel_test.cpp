@@ -9,6 +9,8 @@
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 // The command channel to a gateway's DALI driver on the manual clock: driver commands in the
 // controller object's buffer, the driver's replies taken back, the frame in flight and its
 // answer, the repeat allowance of older gateways and the connection watch.
@@ -400,3 +402,5 @@ TEST(DaliDriverChannel, ResetSequenceAndTheDebugCommand) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

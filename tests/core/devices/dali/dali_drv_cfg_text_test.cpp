@@ -7,6 +7,8 @@
 
 #include "core/model/element.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A gateway's configuration memory: driver version 0x0612, four channels.
@@ -107,3 +109,5 @@ TEST(DaliDrvCfgText, AnyImageStaysInside) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

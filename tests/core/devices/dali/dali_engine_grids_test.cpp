@@ -18,6 +18,8 @@
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Row = std::vector<std::string>;
@@ -266,3 +268,5 @@ TEST(DaliLampGrid, RowsShowAddressesMovesStatesAndGroups) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

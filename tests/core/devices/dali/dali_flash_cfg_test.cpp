@@ -5,6 +5,8 @@
 #include "core/model/app_mode_flags.h"
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const TDaliFlashPattern kBuiltIn1{0x0AC00003u, 0x05DC0301u};
@@ -191,3 +193,5 @@ TEST(DaliFlashCfg, ParameterFieldsAndTheirLists) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

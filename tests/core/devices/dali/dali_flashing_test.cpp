@@ -8,6 +8,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/devices/dali/dali_engine_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 // Flashing a lamp, by the engine phase by phase and by the driver, against the simulated
 // gateway driver and DALI bus.
 
@@ -127,3 +129,5 @@ TEST(DaliFlashing, DriverWithoutMacroCommandsGetsTheFourByteCommand) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

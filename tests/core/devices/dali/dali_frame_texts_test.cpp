@@ -7,6 +7,8 @@
 #include "core/devices/dali/dali_frame_classify.h"
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr uint32_t Pair(uint32_t query, uint32_t command) { return query | command << 8; }
@@ -201,3 +203,5 @@ TEST(DaliFrameTexts, BitNames) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

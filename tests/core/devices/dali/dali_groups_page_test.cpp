@@ -12,6 +12,8 @@
 #include "core/model/object.h"
 #include "tests/core/devices/dali/dali_groups_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr uint32_t G(int n) { return 1u << n; }
@@ -195,3 +197,5 @@ TEST(DaliGroupsPage, OtherTagsAreNoGroupButtons) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -6,6 +6,8 @@
 #include "core/model/element.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 // DALI answers handed to the lamp table: values, pending flags of the paired command, the
 // collision count, presence and groups, the dropped DT6 reads and the persistent-variable bits.
 
@@ -97,3 +99,5 @@ TEST(DaliLampAnswers, SlotsAndOpcodesOutsideTheTableAreIgnored) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

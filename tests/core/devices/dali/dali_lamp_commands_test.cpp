@@ -9,6 +9,8 @@
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/core/devices/dali/dali_engine_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 // The lamp commands on the engine's lamp table: free slots, address moves and replaces with the
 // gateway's gear table kept in step, groups, erasing lost lamps, what the write-back has to do,
 // the table-wide actions and the dialogs the commands open.
@@ -320,3 +322,5 @@ TEST(DaliLampCommands, FlashCommandWithoutAdvanceWordReadsItsOwnType) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

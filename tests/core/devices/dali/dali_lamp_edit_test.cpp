@@ -9,6 +9,8 @@
 
 #include "tests/core/devices/dali/dali_groups_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr uint32_t G(int n) { return 1u << n; }
@@ -159,3 +161,5 @@ TEST(DaliLampEdit, NothingChangesBeforeSetAndNamesAreCutWhereTyped) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

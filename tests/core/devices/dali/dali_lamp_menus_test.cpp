@@ -14,6 +14,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/devices/dali/dali_groups_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr uint32_t G(int n) { return 1u << n; }
@@ -166,3 +168,5 @@ TEST_F(DaliLampMenus, FollowingChannelsTakeTheFollowingGroupsUpToG15) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "core/devices/dali/dali_search.h"
 #include "tests/core/devices/dali/dali_groups_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kValid = kDaliValValid;
@@ -509,3 +511,5 @@ TEST(DaliLampPage, ColourTemperatureGoesAsAMacro) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -16,6 +16,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // The 81 slots of a gateway, chained as the commissioning engine chains them.
@@ -407,3 +409,5 @@ TEST_F(DaliLampProject, LampTableComesBackThroughSaveAndLoad) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/model/object.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 // The record cache's kinds as the engine reads them: macro commands and the mirror of the
 // queue they expand into, the search records, and the records by short address.
 
@@ -318,3 +320,5 @@ TEST(DaliRecordQueries, ArbitraryRepliesStayInsideTheMirror) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -17,6 +17,8 @@
 #include "tests/sim/sim_dali_gateway.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 // The older DALI dialog's step engine on 400 ms steps of the manual clock, against the simulated
 // driver behind the first (type-4) object of an older gateway (dali_old_rig.h).
 
@@ -340,3 +342,5 @@ TEST(DaliOldEngine, PerVarFlagsOnlyForLamps) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

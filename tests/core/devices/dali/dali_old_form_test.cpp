@@ -8,6 +8,8 @@
 #include "core/devices/dali/dali_old_lamp_page.h"
 #include "tests/core/devices/dali/dali_old_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 // What the older DALI dialog decides from its engine: the buttons an installer may use, the group
 // and lamp buttons, what OK stores, the close, and the lamp page's grid and value buttons.
 
@@ -229,3 +231,5 @@ TEST(DaliOldLampPage, ValueButtonsAndTypedValues) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

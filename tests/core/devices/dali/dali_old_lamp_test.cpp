@@ -15,6 +15,8 @@
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 // The older DALI dialog's lamp records: their cache entry beside the newer lamps, the channel
 // addresses from the configuration memory, and what the group lists and the lamp tree show.
 
@@ -262,3 +264,5 @@ TEST(DaliOldEngineRecords, OkSavesLampsAndNextOpeningLoadsThem) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "core/devices/dali/dali_raw_cmd_items.h"
 #include "tests/core/devices/dali/dali_engine_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(DaliRawCmdItems, TheAddressListNamesBroadcastTheGroupsAndTheShortAddresses) {
@@ -197,3 +199,5 @@ TEST(DaliRawCmd, FramesByHandFindANewGearsRandomAddressAndGiveItAShortAddress) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

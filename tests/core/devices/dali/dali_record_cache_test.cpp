@@ -8,6 +8,8 @@
 #include "core/model/object.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 // The mirror of the driver's record cache: kinds and cleared records, and the records that
 // twelve-byte driver replies carry under their record codes.
 
@@ -101,3 +103,5 @@ TEST(DaliRecordCache, RecordCodesAtTheEndStayInsideTheMirror) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

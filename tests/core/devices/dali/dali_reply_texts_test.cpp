@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct ReplyCase {
@@ -88,3 +90,5 @@ TEST(DaliReplyTexts, OlderDialogDescribesLess) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

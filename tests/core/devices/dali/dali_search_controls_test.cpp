@@ -10,6 +10,8 @@
 #include "core/radio/sniffer_kernel.h"
 #include "tests/core/devices/dali/dali_engine_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 // Which buttons and menu items the DALI search panel offers for the engine's state: the shared
 // places, the advance button and menu, the write-back of pending changes, the busy engine, the
 // lost device and transceiver, and the re-addressing buttons by the gateway's driver.
@@ -167,3 +169,5 @@ TEST(DaliSearchControls, TheReAddressingButtonsFollowTheDriversAddressCache) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "tests/sim/sim_dali_gateway.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 // The commissioning engine on 200 ms ticks of the manual clock, against the simulated gateway
 // driver and DALI bus: life cycle, lock and unlock, the address scan, the searches of drivers
 // without record cache, the single command and the saving of persistent variables.
@@ -356,3 +358,5 @@ TEST(DaliSearchEngine, DebugLineShowsStateAndHoldTime) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -7,6 +7,8 @@
 #include "core/devices/dali/dali_search.h"
 #include "tests/core/devices/dali/dali_engine_rig.h"
 
+namespace VORNA_UNITY_ID {
+
 // Writing changed addresses and groups back into the gear and reading and writing lamp values
 // frame by frame, against the simulated gateway driver and DALI bus.
 
@@ -183,3 +185,5 @@ TEST(DaliLampValues, GroupSlotsAndSlotsWithoutGear) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

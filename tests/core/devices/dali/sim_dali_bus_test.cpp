@@ -5,6 +5,8 @@
 
 #include "tests/sim/sim_dali_bus.h"
 
+namespace VORNA_UNITY_ID {
+
 // The simulated DALI bus the DALI tests stand on: addressing, answers and collisions, the
 // configuration frames that act only when repeated, device type 6 after ENABLE DEVICE TYPE,
 // persistent values over a power cycle, and the random-address search commands.
@@ -115,3 +117,5 @@ TEST(SimDaliBus, RandomAddressSearch) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 
 #include "tests/sim/sim_dali_gateway.h"
 
+namespace VORNA_UNITY_ID {
+
 // The simulated driver's record cache as the engine reads it: the record scan, and a record, a
 // pair of low words, eight top bytes and the map of present gear under their selectors.
 
@@ -76,3 +78,5 @@ TEST(SimDaliRecordCache, IncompleteRecordCarriesTheErrorMarkAndStepCount) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 #include "tests/sim/sim_dali_lamp_error_scan.h"
 #include "tests/sim/sim_radio_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -128,3 +130,5 @@ TEST_F(SimDaliGatewayObjects, AChannelsGearWithoutAddressGetTheNextFreeOneAndThe
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

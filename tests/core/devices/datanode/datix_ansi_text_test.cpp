@@ -7,6 +7,8 @@
 #include "core/model/program_context.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::string AllHighBytes() {
@@ -51,3 +53,5 @@ TEST(DatixAnsiText, FollowsTheCodePageOfTheContext) {
     EXPECT_EQ(DatixAnsiToText("\xE1"), "α");
     EXPECT_EQ(DatixAnsiToText("\xAA"), "\xC2\xAA");
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -15,6 +15,8 @@
 #include "core/model/object.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -184,3 +186,5 @@ TEST(DatixCfgMem, NotesLiveOnTheDataChannelUnderTheirCodes) {
     EXPECT_EQ(TTOLKCfgRecord::GetRecOfIndex(list, kDatixRecTxMsg, 3)->Note, "x") << "beyond the capacity";
     EXPECT_EQ(TTOLKCfgRecord::GetRecOfIndex(list, kDatixRecVariable, 1)->Note, "Teplota °C");
 }
+
+}  // namespace VORNA_UNITY_ID

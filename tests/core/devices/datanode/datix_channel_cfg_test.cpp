@@ -10,6 +10,8 @@
 #include "core/model/language.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DatixChannelCfg : public ::testing::Test {
@@ -159,3 +161,5 @@ TEST_F(DatixChannelCfg, PresetsWriteTheirBytesAndNameThemselves) {
     EXPECT_FALSE(DatixApplyProtocol(other, 0x85));
     EXPECT_EQ(other.Bytes, TDatixObjCfg{}.Bytes);
 }
+
+}  // namespace VORNA_UNITY_ID

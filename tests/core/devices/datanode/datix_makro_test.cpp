@@ -6,6 +6,8 @@
 
 #include "core/devices/datanode/datix_makro_lists.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct ParseCase {
@@ -156,3 +158,5 @@ TEST(DatixMakro, EditPositionsCountUtf16Units) {
     ASSERT_TRUE(at.has_value());
     EXPECT_EQ(at->Makro.Type, 0xE8) << "the type character as the node's byte";
 }
+
+}  // namespace VORNA_UNITY_ID

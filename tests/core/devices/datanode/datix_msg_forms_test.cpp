@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -101,3 +103,5 @@ TEST(DatixMsgForms, EveryTemplateSurvivesBothForms) {
         EXPECT_EQ(DatixMsgFromTextForm(text), expected) << text;
     }
 }
+
+}  // namespace VORNA_UNITY_ID

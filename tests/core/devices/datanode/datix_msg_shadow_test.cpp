@@ -9,6 +9,8 @@
 #include "core/devices/datanode/datix_cfg_mem.h"
 #include "core/model/cfg_record.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TTOLKCfgRecord::Head TxTemplate(std::vector<uint8_t> header, const std::string& data) {
@@ -85,3 +87,5 @@ TEST(DatixMsgShadow, ReceiveFilterIsBothIndicesOrNone) {
     EXPECT_EQ(rec.GetHeaderData(1, -1), 0);
     EXPECT_EQ(rec.GetHeaderLen(), 4);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 #include "core/devices/datanode/datix_cfg_mem.h"
 #include "core/model/cfg_record.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::string DataOf(const TTOLKCfgRecord& rec) { return std::string(rec.iData.begin(), rec.iData.end()); }
@@ -82,3 +84,5 @@ TEST(DatixMsgTemplates, AddReplacesByKeyAndCarriesHeaderBytes) {
     EXPECT_EQ(ApplyMsgTemplateItem(items, 78, &rec), 15 + 1 + 125);
     EXPECT_EQ(rec.GetHeaderLen(), 15);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/model/object.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TDatixObjCfg Cfg(std::initializer_list<std::pair<int, uint8_t>> bytes) {
@@ -151,3 +153,5 @@ TEST(DatixObjCfg, LoadedFromAndStoredToTheObject) {
     EXPECT_EQ(TDatixObjCfg::FromObject(obj).Length, 40);
     EXPECT_EQ(TDatixObjCfg::FromObject(obj).Byte(29), 0x11);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A node as the wizard sees it: `channels` data blocks (the data channel 16 bytes, transmit
@@ -328,3 +330,5 @@ TEST_F(DatixPreset, ListingNamesADamagedFileAndListsTheOthers) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

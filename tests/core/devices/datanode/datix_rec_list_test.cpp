@@ -18,6 +18,8 @@
 #include "tests/core/devices/datanode/datix_setup_fixture.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DatixRecList : public ::testing::Test {
@@ -213,3 +215,5 @@ TEST_F(DatixRecList, RowTexts) {
     msg->SetRecDisable(1);
     EXPECT_EQ(DatixMsgRow(*msg, 1, nullptr)[1], "Disabled");
 }
+
+}  // namespace VORNA_UNITY_ID

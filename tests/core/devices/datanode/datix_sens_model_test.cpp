@@ -9,6 +9,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/devices/datanode/datix_sens_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct ConstCase {
@@ -271,3 +273,5 @@ TEST_F(DatixSensModelTest, HoldActionsShortFlagsAndTheStopEntry) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

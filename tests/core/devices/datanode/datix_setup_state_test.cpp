@@ -16,6 +16,8 @@
 #include "core/model/sub_channel.h"
 #include "tests/core/devices/datanode/datix_setup_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 
@@ -237,3 +239,5 @@ TEST(DeviceTemplateList, ReplaceFamilyRenumbersAndKeepsOtherFamilies) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

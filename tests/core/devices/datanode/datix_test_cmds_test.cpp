@@ -11,6 +11,8 @@
 #include "core/model/hex_texts.h"
 #include "core/model/object.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::string Hex(const std::vector<uint8_t>& bytes) { return BytesToHexAnsiAll(bytes, " "); }
@@ -111,3 +113,5 @@ TEST(DatixTestCmds, NewValueBytesAndWhatATypeCannotHold) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "core/model/hex_texts.h"
 #include "tests/core/devices/datanode/datix_setup_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::string Hex(const std::vector<uint8_t>& bytes) { return BytesToHexAnsiAll(bytes, " "); }
@@ -168,3 +170,5 @@ TEST_F(DatixTestControlTest, ReadAllEndsPastTheLastRowAndStopEndsIt) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

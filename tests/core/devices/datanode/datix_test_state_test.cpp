@@ -10,6 +10,8 @@
 
 #include "core/model/object.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -135,3 +137,5 @@ TEST(DatixTestState, RelayStateNeedsMoreThanOneByte) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

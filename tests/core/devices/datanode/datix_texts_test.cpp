@@ -13,6 +13,8 @@
 #include "core/model/program_context.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr const char* kLanguage = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -106,3 +108,5 @@ TEST_F(DatixTexts, TransmitHeaderValues) {
         EXPECT_EQ(DatixTxHeaderValueText(node.get(), c.field, c.value, c.forControl), c.text)
             << "field " << c.field << " value " << c.value << (c.forControl ? " for control" : "");
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "core/model/text_helpers.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int kFloat = 1, kUint = 2, kText = 3, kInt = 4;  // variable numbers of the fixture
@@ -261,3 +263,5 @@ TEST_F(DatixTxCfg, TemplateTexts) {
     EXPECT_EQ(TxMsgText(list, 0, 1), "1");
     EXPECT_EQ(TxMsgText(nullptr, 3, 1), "1 - " + T("DATIX/ObjData/Control/MsgUnknownIndex"));
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "core/model/cfg_record.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -226,3 +228,5 @@ TEST(DatixEnumList, ThirtyOneEntriesLeaveNoInsertPosition) {
     EXPECT_EQ(list.Count(), 31);
     EXPECT_EQ(list.Selected, 30);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "core/model/program_context.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
@@ -131,3 +133,5 @@ TEST(DatixVarValues, RangeCheckPerEncoding) {
     EXPECT_EQ(DatixVarRangeColor(kDatixVarFLOAT, three, five, 1, one), 0x00C0C0FF);
     EXPECT_EQ(DatixVarRangeColor(kDatixVarFLOAT, three, one, 1, five), kDatixColorWindow);
 }
+
+}  // namespace VORNA_UNITY_ID

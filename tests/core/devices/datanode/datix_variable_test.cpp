@@ -12,6 +12,8 @@
 #include "core/model/cfg_record.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -182,3 +184,5 @@ TEST(DatixVariable, RandomRecordsDecodeAndEncodeSafely) {
         }
     }
 }
+
+}  // namespace VORNA_UNITY_ID

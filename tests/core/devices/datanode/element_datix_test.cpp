@@ -25,6 +25,8 @@
 #include "tests/support/fake_transmitter.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -406,3 +408,5 @@ TEST(DatixFactory, BuiltInRowCreatesAWorkingNode) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -26,6 +26,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -303,3 +305,5 @@ TEST(FervoFactory, RowCreatesTheRegulatorWithItsRelay) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

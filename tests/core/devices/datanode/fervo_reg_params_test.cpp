@@ -11,6 +11,8 @@
 #include "core/model/language.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -134,3 +136,5 @@ TEST(FervoRegParams, TheFallbackLabelTellsTheDutyTheHeatingTimeAndThePeriod) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -17,6 +17,8 @@
 #include "tests/sim/sim_fervo.h"
 #include "tests/support/actor_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -126,3 +128,5 @@ TEST_F(FervoStateTest, EachReadingGoesToTheRowOfItsGeneration) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class ElementPCB : public ::testing::Test {
@@ -239,3 +241,5 @@ TEST_F(ElementPCBAddress, StoredOnlyWhenNoneIsThereAndOnlyFromTheGatewayItself) 
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

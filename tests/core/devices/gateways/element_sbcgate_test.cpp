@@ -8,6 +8,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class ElementSbcgate : public ::testing::Test {
@@ -73,3 +75,5 @@ TEST_F(ElementSbcgate, SettingsOpenTheDialogExceptForTheFamiliesWithoutOne) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

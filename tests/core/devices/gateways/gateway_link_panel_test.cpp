@@ -8,6 +8,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // What differs between the families: the ID, how many objects, the answer without a panel
@@ -113,3 +115,5 @@ TYPED_TEST(GatewayLinkPanel, PanelWritesItsConditionBackAndIsFreedOnce) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 template <class T>
@@ -103,3 +105,5 @@ TYPED_TEST(GatewayObjects, LastMessageNamesTheSubChannelOnlyWhenItHoldsTheCode) 
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

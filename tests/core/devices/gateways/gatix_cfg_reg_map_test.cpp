@@ -5,6 +5,8 @@
 #include "core/devices/gateways/gatix_cfg_reg_map.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(GatixCfgRegMapTest, ResetMapKnowsOnlyTheFiveDefaultRegisters) {
@@ -191,3 +193,5 @@ TEST(GatixCfgRegMapTest, UsedTypeMaskHasABitPerPresentType) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
 #include "tests/sim/loopback_listener.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::string SingleHex(float value) { return IntToHexStrAnsi(std::bit_cast<uint32_t>(value), 8); }
@@ -301,3 +303,5 @@ TEST_F(GatixSessionTest, AnImpossibleGatewayDateLeavesTheGatewayTimeUnknown) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

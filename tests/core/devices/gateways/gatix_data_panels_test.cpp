@@ -9,6 +9,8 @@
 #include "core/model/level_texts.h"
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(GatixDataValues, WordsFromTheBoxesAndBars) {
@@ -149,3 +151,5 @@ TEST_F(GatixDataPanelSession, StepsWaitOnTheClockAfterTheirWritesAndReadEachBloc
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

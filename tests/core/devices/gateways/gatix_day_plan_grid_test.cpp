@@ -16,6 +16,8 @@
 #include "core/model/text_helpers.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kPlan7 = 1400;  // seven-day plans: 56 words each (2 stamps a day)
@@ -280,3 +282,5 @@ TEST_F(GatixDayPlanGridTest, ANewMapLetsTheModelGoOfRowsThatWent) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr uint32_t kEmpty = TTOLKWexaDayPlan::kDPUnusedTime;
@@ -381,3 +383,5 @@ TEST_F(DayPlanTest, EmptyStampsTakeTheValueThatHoldsAfterAMove) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

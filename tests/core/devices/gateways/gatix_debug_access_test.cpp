@@ -10,6 +10,8 @@
 #include "core/devices/gateways/gatix_lock_codes.h"
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(GatixDebugNumber, HexAfterHashOrDollarElseDecimal) {
@@ -131,3 +133,5 @@ TEST_F(GatixDebugAccessTest, TheRestartWritesOneIntoRegister93) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 #include "core/model/element.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::unique_ptr<TGatixElement> Node(int32_t type, const std::string& name, int32_t index = -1) {
@@ -350,3 +352,5 @@ TEST(GatixElementTest, BlocksReachingPastTheImageAreCutAtItsLastRegister) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

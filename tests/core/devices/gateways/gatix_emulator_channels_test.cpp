@@ -18,6 +18,8 @@
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Cells = std::array<std::string, 5>;
@@ -179,3 +181,5 @@ TEST(GatixEmulatorWords, EditTextsAndLogLines) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/model/language.h"
 #include "tests/core/devices/gateways/gatix_transfer_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct Area {
@@ -160,3 +162,5 @@ TEST_F(GatixTransferTest, AReadWhoseConnectionCheckFailsReadsNothingMore) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

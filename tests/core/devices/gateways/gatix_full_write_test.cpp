@@ -10,6 +10,8 @@
 #include "core/model/language.h"
 #include "tests/core/devices/gateways/gatix_transfer_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr uint16_t kVisibility = 2;
@@ -265,3 +267,5 @@ TEST_F(GatixFullWriteTest, GridsThatCannotBeTakenSendNothing) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

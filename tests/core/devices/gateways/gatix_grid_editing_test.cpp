@@ -10,6 +10,8 @@
 #include "core/model/element.h"
 #include "core/model/object.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Ten relay objects: data addresses 1000, 1002, ... 1018, configuration blocks 100, 102, ...
@@ -124,3 +126,5 @@ TEST(GatixGridCopyMenu, ItemsCopyTheRowsIdAndCode) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

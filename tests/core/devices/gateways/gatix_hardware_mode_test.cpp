@@ -29,6 +29,8 @@
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using namespace gatix_devices;
@@ -197,3 +199,5 @@ TEST_F(GatixHardwareModeTest, TheSavedFileIsWindows1250WithCrLfAndReadsBackWhole
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -13,6 +13,8 @@
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Cells = std::array<std::string, 5>;
@@ -121,3 +123,5 @@ TEST(GatixKeyboardKeys, TheDataWordCarriesTheStateBitsAndTheInitialMessage) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

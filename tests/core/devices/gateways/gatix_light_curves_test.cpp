@@ -13,6 +13,8 @@
 #include "core/model/level_texts.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Three curves of 16 points (words 1000.., step 32), their inputs (1100.., step 2) and
@@ -153,3 +155,5 @@ TEST_F(GatixLightCurvesTest, BlocksAtTheEndOfTheImageNeverReachBeyondIt) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

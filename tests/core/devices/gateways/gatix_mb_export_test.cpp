@@ -26,6 +26,8 @@
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const std::string kFixtures = SourceDir() + "/tests/core/devices/gateways/fixtures/";
@@ -381,3 +383,5 @@ TEST(GatixMBExportFile, SavingOffersTheGatewaysFileAndWritesOnlyWhenConfirmed) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(GatixModbusHost, AColonFromPosition8OnSplitsOffThePort) {
@@ -42,3 +44,5 @@ TEST(GatixModbusHost, AUnitIdOutside1To247IsUnreadable) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

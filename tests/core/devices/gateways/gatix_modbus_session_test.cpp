@@ -8,6 +8,8 @@
 #include "core/devices/gateways/gatix_lock_codes.h"
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Relay data registers of variant 12: not locked, so they can be written at any time.
@@ -287,3 +289,5 @@ TEST_F(GatixSessionTest, ClosingDuringASilentRequestDoesNotWaitForTheTimeOut) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

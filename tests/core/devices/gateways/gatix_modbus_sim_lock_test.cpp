@@ -4,6 +4,8 @@
 #include "core/devices/gateways/gatix_lock_codes.h"
 #include "tests/core/devices/gateways/gatix_transfer_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST_F(GatixTransferTest, TheSimulatedGatewayOpensAndClosesItsAreasByItsLockRegisters) {
@@ -60,3 +62,5 @@ TEST_F(GatixTransferTest, TheSimulatedGatewayOpensAndClosesItsAreasByItsLockRegi
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "core/model/list_membership.h"
 #include "core/model/object.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A device with fixed names whose objects report the message type in their first
@@ -319,3 +321,5 @@ TEST(GatixDestList, RecordsThatTakeTheGatewaysDestinationMessage) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -6,6 +6,8 @@
 #include "core/model/language.h"
 #include "tests/core/devices/gateways/gatix_transfer_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
@@ -222,3 +224,5 @@ TEST_F(GatixRTCViewTest, WhatIsShownFollowsTheMapAndWhatWasRead) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -13,6 +13,8 @@
 #include "tests/core/devices/gateways/gatix_test_maps.h"
 #include "tests/support/fake_ports.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class GatixServiceActions : public testing::Test {
@@ -165,3 +167,5 @@ TEST_F(GatixSessionTest, AServiceActionTakesTheGridsFirstAndShowsTheResultAfter)
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

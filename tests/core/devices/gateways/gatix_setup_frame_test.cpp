@@ -12,6 +12,8 @@
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Page = GatixSetupPage;
@@ -113,3 +115,5 @@ TEST(GatixChangeMark, FramesTheButtonsWithAMargin) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

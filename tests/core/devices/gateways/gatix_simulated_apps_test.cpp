@@ -7,6 +7,8 @@
 #include "core/devices/gateways/gatix_simulated_apps.h"
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kVariant12Version10 = 12 * 65536 + 10;
@@ -74,3 +76,5 @@ TEST_F(GatixSessionTest, SimulatedBlockReadsAnswerMinusOneWithoutTraffic) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct Entry {
@@ -225,3 +227,5 @@ TEST_F(GatixStoredConfig, WithoutALoadableMapTheStoredAssignmentsStay) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "core/model/language.h"
 #include "core/model/level_texts.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr uint16_t kEmpty = TGatixTwoDayPlan::kEmptyTime;
@@ -287,3 +289,5 @@ TEST(TwoDayPlan, TheLevelListRunsFromTheGatewaysCurvesDownToOff) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "core/model/language.h"
 #include "tests/core/devices/gateways/gatix_transfer_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class GatixUIDChangeTest : public GatixTransferTest {
@@ -170,3 +172,5 @@ TEST_F(GatixUIDChangeTest, AnIdOutsideTheRangeStartsNothing) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

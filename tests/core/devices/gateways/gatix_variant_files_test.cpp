@@ -12,6 +12,8 @@
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -501,3 +503,5 @@ TEST_F(GatixVariantFilesTest, AttributesOfAnyShapeLoadWithoutHarm) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

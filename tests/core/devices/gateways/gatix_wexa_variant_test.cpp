@@ -10,6 +10,8 @@
 
 #include "core/devices/gateways/gatix_element.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::unique_ptr<TGatixElement> Node(int32_t type, int32_t dataAddr) {
@@ -162,3 +164,5 @@ TEST(WexaVariant, PresetsSetTheIndexClearOrLoadTheTestPatterns) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "core/model/time_codes.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class GatixZonesTest : public testing::Test {
@@ -179,3 +181,5 @@ TEST_F(GatixZonesTest, TheDataPanelShowsTheDayPlanAndTheEmulatorLevel) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

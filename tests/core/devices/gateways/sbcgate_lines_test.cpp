@@ -11,6 +11,8 @@
 #include "core/devices/gateways/sbcgate_tsv.h"
 #include "core/devices/gateways/sbcgate_z9ch.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Lines of every shape the configuration file could hold after a hand edit or a bad copy:
@@ -70,3 +72,5 @@ TEST(SbcgateLinesTest, DecodersTakeLinesOfAnyShape) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

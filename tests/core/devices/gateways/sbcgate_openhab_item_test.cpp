@@ -4,6 +4,8 @@
 
 #include "core/devices/gateways/sbcgate_openhab_item.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TOPENHABITEM Item(bool enabled, uint16_t rd, uint16_t wr, const char* type, const char* name, const char* text = "",
@@ -126,3 +128,5 @@ TEST(SbcgateOpenhabItemTest, ItemsFileLinesAreReadBack) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

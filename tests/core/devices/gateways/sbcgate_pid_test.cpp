@@ -6,6 +6,8 @@
 
 #include "core/devices/gateways/sbcgate_pid.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // The PIDs of the list in order, checking the back links on the way.
@@ -242,3 +244,5 @@ TEST(SbcgatePidTest, DecodeRefusesBadLinesAndKeepsWhatIsMissing) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

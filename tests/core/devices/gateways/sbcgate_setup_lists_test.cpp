@@ -10,6 +10,8 @@
 #include "core/devices/gateways/sbcgate_pid.h"
 #include "core/devices/gateways/sbcgate_view_texts.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(SbcgateViewTextsTest, MasksShowTheirDrivers) {
@@ -87,3 +89,5 @@ TEST(SbcgateChannelPickerTest, AddTakesADeviceOrOneChannel) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -5,6 +5,8 @@
 
 #include "core/devices/gateways/sbcgate_sitemap.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // "name:level.index" of every node from the root, checking the back links on the way.
@@ -171,3 +173,5 @@ TEST(SbcgateSitemapTest, LinesOfANode) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include "core/devices/gateways/sbcgate_tsv.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr char T = kSbcgateDelim;
@@ -114,3 +116,5 @@ TEST(SbcgateTsvTest, LeftCharsCountsUtf16Units) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "core/model/element.h"
 #include "core/model/object.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A device whose channel reports the message type and object type the test gives.
@@ -324,3 +326,5 @@ TEST(SbcgateZ9chTest, FindByObjectAddressAndRow) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

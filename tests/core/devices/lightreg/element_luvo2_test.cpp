@@ -24,6 +24,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class OnlinePort : public IWorkspacePort {
@@ -380,3 +382,5 @@ TEST_F(Luvo2Test, BaseNumbersAndPlacements) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -27,6 +27,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<uint8_t> Bytes(const TTOLKTxRec& rec, int first, int count) {
@@ -437,3 +439,5 @@ TEST_F(LuvoTransmitter, EveryFunctionTheLinkEditorsWriteHasItsName) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

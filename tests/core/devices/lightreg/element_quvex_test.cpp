@@ -17,6 +17,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<uint8_t> Bytes(const TTOLKTxRec& rec, int first, int count) {
@@ -200,3 +202,5 @@ TEST_F(QuvexTest, FreshDeviceTakesTheFirstCallsAsTheCommonElement) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/support/fake_ports.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Payloads = std::vector<std::string>;
@@ -148,3 +150,5 @@ TEST_F(LightCalibAir, ADeviceWithoutTheDaliRegulatorIsSentNothing) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

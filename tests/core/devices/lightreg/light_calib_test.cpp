@@ -12,6 +12,8 @@
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class LightCalib : public ::testing::Test {
@@ -260,3 +262,5 @@ TEST_F(LightCalib, StartAndStopQueueTheirCommands) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(LightCorr, InitSetsEveryValueToOne) {
@@ -68,3 +70,5 @@ TEST(LightCorr, TextsCarryTheUnitOfTheirRole) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

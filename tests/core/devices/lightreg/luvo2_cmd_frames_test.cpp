@@ -11,6 +11,8 @@
 #include "core/devices/lightreg/regli_combo_lists.h"
 #include "core/model/object.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Frame = std::vector<int32_t>;
@@ -203,3 +205,5 @@ TEST(Luvo2CmdFrames, SetPointListsOfTheKinds) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

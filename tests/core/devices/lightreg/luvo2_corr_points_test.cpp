@@ -12,6 +12,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Luvo2CorrPointsTest : public ::testing::Test {
@@ -134,3 +136,5 @@ TEST_F(Luvo2CorrPointsTest, EnterWalksThroughTheWordsAndStopsAtTheLastRow) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

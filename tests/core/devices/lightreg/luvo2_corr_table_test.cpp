@@ -14,6 +14,8 @@
 #include "core/setup/cfg_rec_editor.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Head = TTOLKCfgRecord::Head;
@@ -157,3 +159,5 @@ TEST_F(CorrTable, AFullMemoryAnsweredNoCreatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include "core/devices/lightreg/element_luvo2.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct FeatureCase {
@@ -122,3 +124,5 @@ TEST(Luvo2Features, NamesInBitOrderWithUnnamedBitsEmpty) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Press = TLuvo2LampErrors::TPress;
@@ -124,3 +126,5 @@ TEST_F(Luvo2LampErrorsTest, TheGroupTogglesBetweenItsTwoHeights) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

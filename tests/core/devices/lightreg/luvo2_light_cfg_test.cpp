@@ -10,6 +10,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Luvo2LightCfgTest : public ::testing::Test {
@@ -261,3 +263,5 @@ TEST_F(Luvo2LightCfgTest, ReferenceTrackAndProposedLcorr3) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -16,6 +16,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Luvo2PirCfgTest : public ::testing::Test {
@@ -404,3 +406,5 @@ TEST_F(Luvo2PirCfgTest, TimeAndLightLists) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

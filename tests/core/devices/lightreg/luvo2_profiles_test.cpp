@@ -17,6 +17,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<uint32_t> Codes(const std::vector<TProfileItem>& items) {
@@ -380,3 +382,5 @@ TEST_F(Luvo2ProfilesTest, DaliTransmissionButtonTogglesByteOneBitFour) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

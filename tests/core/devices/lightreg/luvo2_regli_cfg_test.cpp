@@ -14,6 +14,8 @@
 #include "core/model/language.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TLuvo2RegliCaps Second(bool ext = false) {
@@ -399,3 +401,5 @@ TEST_F(Luvo2RegliCfg, PageRules) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -179,3 +181,5 @@ TEST(Luvo2RegliTabCaption, TypeAloneForOneRegulatorNumbersForSeveral) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

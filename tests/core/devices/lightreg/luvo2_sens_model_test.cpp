@@ -17,6 +17,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -212,3 +214,5 @@ TEST_F(Luvo2SensModelTest, RegulatorInfluenceLists) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

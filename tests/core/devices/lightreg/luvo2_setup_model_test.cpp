@@ -21,6 +21,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -414,3 +416,5 @@ TEST_F(Luvo2SetupModelTest, TimingLogLinesCarryTheirTimes) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -15,6 +15,8 @@
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -159,3 +161,5 @@ TEST_F(Luvo2StatePollTest, CommandBytesAndTheirServiceText) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "tests/sim/lightreg/sim_luvo2_light.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -322,3 +324,5 @@ TEST_F(Luvo2StateTextsTest, CommandButtonsNeedAColumnAnEnabledReadRegulatorInUse
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

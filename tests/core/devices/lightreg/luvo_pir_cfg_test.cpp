@@ -15,6 +15,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -301,3 +303,5 @@ TEST(LuvoLightTx, ACheckedTxChecksRepeatToo) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class LuvoRegliCfgTest : public ::testing::Test {
@@ -282,3 +284,5 @@ TEST_F(LuvoRegliCfgTest, CombosRampsAndTimeSpins) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -17,6 +17,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/devices/lightreg/luvo_link_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using M = TLuvoRegliSensModel;
@@ -317,3 +319,5 @@ TEST_F(LuvoRegliSensModelTest, SpinsStayWithinTheirRanges) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

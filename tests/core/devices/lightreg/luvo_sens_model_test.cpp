@@ -17,6 +17,8 @@
 #include "tests/core/devices/lightreg/luvo_link_fixture.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kAnalog = 0x03000040;  // no input kind in bits 0-3
@@ -233,3 +235,5 @@ TEST(LuvoTimeCodes, FirstCodeThatReachesTheSeconds) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -9,6 +9,8 @@
 
 #include "core/model/time_codes.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -106,3 +108,5 @@ TEST(LuvoStateCmdsTest, SwitchCommandsDifferOnlyInTheFunctionByte) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

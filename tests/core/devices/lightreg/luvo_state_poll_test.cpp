@@ -13,6 +13,8 @@
 #include "tests/core/devices/lightreg/luvo_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -135,3 +137,5 @@ TEST_F(LuvoStatePollTest, TheCommandTextEndsEachByteWithABlank) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

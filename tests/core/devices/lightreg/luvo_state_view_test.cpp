@@ -11,6 +11,8 @@
 #include "core/model/time_codes.h"
 #include "tests/sim/lightreg/sim_luvo2_light.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -137,3 +139,5 @@ TEST(LuvoStateViewTest, ARegulatorStateOfNineBytesIsNotDecoded) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

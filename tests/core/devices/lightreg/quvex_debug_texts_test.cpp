@@ -22,6 +22,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -247,3 +249,5 @@ TEST_F(QuvexDebugTextsTest, RegulatorRowsDescribeOnlyAnEnabledSecondGenerationRe
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -24,6 +24,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -302,3 +304,5 @@ TEST_F(QuvexPirCfgTest, TypedInsensitivity) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -20,6 +20,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -356,3 +358,5 @@ TEST_F(QuvexSetupModelTest, StateTimerMarksObjectsStableThreeSecondsAfterTheirRe
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

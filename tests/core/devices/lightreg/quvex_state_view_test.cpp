@@ -23,6 +23,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -203,3 +205,5 @@ TEST_F(QuvexStateViewTest, ChosenSensorIsNamedOnlyOnSecondGenerationDevices) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -15,6 +15,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -532,3 +534,5 @@ TEST_F(RegliSensModelTest, FirstGenerationPirAndOffsetGoIntoByteNine) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

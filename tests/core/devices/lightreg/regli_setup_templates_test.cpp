@@ -11,6 +11,8 @@
 
 #include "core/devices/device_template_list.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Small = std::array<uint8_t, 16>;
@@ -117,3 +119,5 @@ TEST(RegliSetupTemplates, StoringNumbersTheFamilyAnewAndKeepsTheOthersBehind) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "core/model/level_texts.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RegliTexts : public ::testing::Test {
@@ -152,3 +154,5 @@ TEST_F(RegliTexts, CopiedTimeListTakesTheTargetSelectorBits) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -12,6 +12,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RegliWriteCfgTest : public ::testing::Test {
@@ -251,3 +253,5 @@ TEST_F(RegliWriteCfgTest, RounderJumps) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

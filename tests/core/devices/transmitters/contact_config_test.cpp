@@ -12,6 +12,8 @@
 #include "core/model/object.h"
 #include "tests/support/project_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using C = TTOLKContactConfig;
@@ -312,3 +314,5 @@ TEST(ContactConfig, StateValuesAndTrackBar) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

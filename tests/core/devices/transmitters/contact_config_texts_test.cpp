@@ -10,6 +10,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr const char* kNamingLanguage = R"(<Language code="EN">
@@ -165,3 +167,5 @@ TEST(ContactConfigTexts, EveryComposedKeyIsInTheEnglishFile) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -13,6 +13,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/project_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using C = TTOLKContactConfig;
@@ -235,3 +237,5 @@ TEST_F(ContactInputEditorTest, TheAnalyserWordIsStoredOnlyWhenChanged) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "core/model/program_context.h"
 #include "core/radio/value_texts.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
@@ -245,3 +247,5 @@ TEST(CounterSetupRows, BaseBytesOfTheSetup) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

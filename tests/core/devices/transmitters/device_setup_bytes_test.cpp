@@ -6,6 +6,8 @@
 
 #include "core/devices/transmitters/device_setup_bytes.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct ModeCase {
@@ -129,3 +131,5 @@ TEST(DeviceSetupBytes, BaseImageWrittenOnlyWhereItHoldsBytes) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

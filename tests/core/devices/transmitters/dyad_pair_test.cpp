@@ -11,6 +11,8 @@
 #include "core/model/list_membership.h"
 #include "tests/core/devices/transmitters/dyad_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DyadPairTime : public ::testing::TestWithParam<char> {
@@ -317,3 +319,5 @@ TEST(DyadPairAction, ItemsFollowByteSevenAndNine) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/support/fake_ports.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class ContactTransmitterTest : public TransmitterFamilyTest {
@@ -114,3 +116,5 @@ TEST_F(ContactTransmitterTest, PanelShowsTheChannelsCondition) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

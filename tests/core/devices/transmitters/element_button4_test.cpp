@@ -9,6 +9,8 @@
 #include "core/setup/uni_sens_grafika.h"
 #include "tests/core/devices/transmitters/button4_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST_F(Button4Test, FamilyCodesAndSubTypes) {
@@ -140,3 +142,5 @@ TEST_F(Button4Test, NewLinkRecordKeepsTheAckFlagOnlyForAcknowledgedChannels) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

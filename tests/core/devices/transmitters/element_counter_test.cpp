@@ -20,6 +20,8 @@
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Counting its own input while the other is passive, sending the quantity (F = 9), 1000 : 1 kWh.
@@ -205,3 +207,5 @@ TEST_F(CounterElementTest, SetupOpensTheDialogOnlyWhenTheCommonChecksPass) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

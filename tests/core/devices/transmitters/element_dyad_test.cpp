@@ -16,6 +16,8 @@
 #include "tests/core/devices/transmitters/dyad_fixture.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DyadElement : public DyadTest {
@@ -237,3 +239,5 @@ TEST_F(DyadElement, SensEditOpensThePairEditorOfTheRecordsDevice) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

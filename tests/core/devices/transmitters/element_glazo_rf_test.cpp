@@ -10,6 +10,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/support/fake_ports.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class GlazoRFTest : public TransmitterFamilyTest {
@@ -142,3 +144,5 @@ TEST_F(GlazoRFTest, PanelShowsTheChannelsButtons) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -11,6 +11,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/support/fake_ports.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr const char* kPath = "Gatix/KBEmulator/Sens/";
@@ -108,3 +110,5 @@ TEST_F(GroloTest, NamesAndSetup) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/project_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class OctinTest : public ::testing::Test {
@@ -166,3 +168,5 @@ TEST_F(OctinTest, TextsOfObjectsWithoutAContactConfiguration) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

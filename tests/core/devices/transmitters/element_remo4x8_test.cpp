@@ -11,6 +11,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/support/fake_ports.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Remo4x8Test : public TransmitterFamilyTest {
@@ -145,3 +147,5 @@ TEST_F(Remo4x8Test, PanelOffersTheGroupsFourCodes) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

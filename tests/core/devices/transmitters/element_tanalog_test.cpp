@@ -21,6 +21,8 @@
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Analog-value configuration of a 0-10 V input sending in volts; percent configuration 0-10 V.
@@ -294,3 +296,5 @@ TEST_F(TAnalogPanelTest, ObjectsWithoutAPanelAnswer255) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

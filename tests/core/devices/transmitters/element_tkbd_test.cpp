@@ -10,6 +10,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/support/fake_ports.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr uint8_t kSingleKeys = 0x69;
@@ -159,3 +161,5 @@ TEST_F(TKBDTest, ChannelNameIsTheMessageTypeOrTheDevice) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

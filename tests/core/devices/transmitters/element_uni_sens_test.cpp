@@ -11,6 +11,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class UniSensTest : public TransmitterFamilyTest {
@@ -108,3 +110,5 @@ TEST_F(UniSensTest, SetupNeedsTheObjectStates) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

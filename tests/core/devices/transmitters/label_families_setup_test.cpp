@@ -11,6 +11,8 @@
 #include "core/model/settings_dialog_registry.h"
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST_F(TransmitterFamilyTest, SetupLeavesTheNamesRead) {
@@ -34,3 +36,5 @@ TEST_F(TransmitterFamilyTest, SetupLeavesTheNamesRead) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

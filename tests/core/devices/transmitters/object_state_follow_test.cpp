@@ -7,6 +7,8 @@
 #include "core/model/object.h"
 #include "tests/support/project_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(ObjectStateFollow, ReadsAskedOnlyOfObjectsNotBusy) {
@@ -54,3 +56,5 @@ TEST(ObjectStateFollow, SwitchCommandIsQueuedPending) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

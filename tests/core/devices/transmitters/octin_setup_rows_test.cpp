@@ -17,6 +17,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/project_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Flags, mode byte and period of a fresh M1 input; a pair as the contact dialog writes it.
@@ -177,3 +179,5 @@ TEST(OctinStepGuard, AStepArrivingDuringAStepOnlyCountsDown) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -16,6 +16,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/support/fake_ports.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class SensorTransmitterTest : public TransmitterFamilyTest {
@@ -180,3 +182,5 @@ TEST_F(SensorTransmitterTest, SetupOpensTheRegisteredDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

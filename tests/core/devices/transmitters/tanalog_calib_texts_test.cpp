@@ -17,6 +17,8 @@
 #include "core/model/text_helpers.h"
 #include "tests/support/project_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const std::string kOver = "----";
@@ -179,3 +181,5 @@ TEST_F(TAnalogCalibTexts, ReferenceGridRowsFollowTheUsedSlots) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

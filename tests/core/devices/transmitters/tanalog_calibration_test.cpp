@@ -19,6 +19,8 @@
 #include "core/model/sub_channel.h"
 #include "tests/support/project_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const TTAnalogCoefficients kFactory = {0xD337, 0x1011, 0xD339, 0xD201, 0x42EF, 0x8888, 0x0100, 0x0100};
@@ -353,3 +355,5 @@ TEST(TAnalogDeviation, TextsInTenthsOfAPercent) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

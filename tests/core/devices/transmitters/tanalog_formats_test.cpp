@@ -12,6 +12,8 @@
 #include "core/devices/transmitters/tanalog_state.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(TAnalogObjConfig, ValueConfigurationFields) {
@@ -277,3 +279,5 @@ TEST(TAnalogCodesPlain, PeriodsAndRawScales) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "tests/core/devices/transmitters/analog_rig.h"
 #include "tests/core/radio/object_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -353,3 +355,5 @@ TEST(TAnalogServiceProtocol, SlaveCommandTexts) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -24,6 +24,8 @@
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -368,3 +370,5 @@ TEST(TAnalogStateRead, ObjectsAskedAndAStuckSessionReset) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

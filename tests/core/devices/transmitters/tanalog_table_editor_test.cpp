@@ -10,6 +10,8 @@
 #include "core/devices/transmitters/tanalog_table_editor.h"
 #include "core/model/program_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kU10V = 0x21;
@@ -406,3 +408,5 @@ TEST(TAnalogTableEditor, PointsBeyondTheCountKeepTheirBytes) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

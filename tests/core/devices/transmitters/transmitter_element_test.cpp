@@ -12,6 +12,8 @@
 #include "tests/core/devices/transmitters/button4_fixture.h"
 #include "tests/support/fake_ports.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST_F(Button4Test, LabelsAndPlacesStayInTheProject) {
@@ -154,3 +156,5 @@ TEST_F(Button4Test, FamiliesChooseWhereLabelsAreKept) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

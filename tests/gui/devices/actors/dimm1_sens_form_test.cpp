@@ -25,6 +25,8 @@
 #include "tests/core/devices/actors/dimm_sens_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int kOn = 2, kTimer = 5, kAddTimer = 8;
@@ -186,3 +188,5 @@ TEST_F(DimmSensFormTest, TheDimmersLinkEditOpensThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -35,6 +35,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Dimm1SetupFormTest : public Dimm1SetupTest {
@@ -295,3 +297,5 @@ TEST_F(Dimm1SetupFormTest, NastaveniOpensTheDialogThroughTheRegistry) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

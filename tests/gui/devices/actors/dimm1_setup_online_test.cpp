@@ -26,6 +26,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -134,3 +136,5 @@ TEST_F(Dimm1SetupOnline, AddressingAGatewayChannelGivesItsNewGearAddresses) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

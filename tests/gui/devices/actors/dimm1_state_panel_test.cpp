@@ -36,6 +36,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -258,3 +260,5 @@ TEST_F(Dimm1StatePanelTest, OfflineEverySendingControlIsDisabled) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

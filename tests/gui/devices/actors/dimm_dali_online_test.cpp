@@ -25,6 +25,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -139,3 +141,5 @@ TEST_F(DimmDaliOnline, AScanMarksExactlyTheFailedLampsAfterTheCountdown) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

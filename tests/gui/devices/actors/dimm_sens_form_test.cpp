@@ -29,6 +29,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DimmSens2FormTest : public Dimm2LinkTest {
@@ -242,3 +244,5 @@ TEST_F(DimmSens2FormTest, TheDimmerOpensThisEditorForItsLinks) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

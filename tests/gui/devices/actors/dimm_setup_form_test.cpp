@@ -31,6 +31,8 @@
 #include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DimmSetupFormTest : public DimmSetupTest {
@@ -342,3 +344,5 @@ TEST_F(DimmSetupFormTest, CurveEditedOnTheChannelIsStoredAsItsRecordOnOk) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

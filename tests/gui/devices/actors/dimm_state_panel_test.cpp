@@ -29,6 +29,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -234,3 +236,5 @@ TEST_F(DimmStatePanelTest, AColourChannelTakesKelvinAndSpinsTowardsCooler) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

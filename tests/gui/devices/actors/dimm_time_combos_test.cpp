@@ -13,6 +13,8 @@
 #include "gui/common/control_tags.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A channel page's ramp row: fade label and list, rise and decay labels and lists.
@@ -144,3 +146,5 @@ TEST(DimmManualTimeComboTest, ListLabelSelectionAndEnabling) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -31,6 +31,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RelayDesignSetupFormTest : public ::testing::Test {
@@ -226,3 +228,5 @@ TEST_F(RelayDesignSetupFormTest, TheElementsSettingsOpenThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

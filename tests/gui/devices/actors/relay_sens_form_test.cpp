@@ -25,6 +25,8 @@
 #include "tests/core/devices/actors/relay8_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RelaySensFormTest : public Relay8Test {
@@ -187,3 +189,5 @@ TEST_F(RelaySensFormTest, ARelayLinksEditOpensThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

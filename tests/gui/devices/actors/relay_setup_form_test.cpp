@@ -24,6 +24,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/label_edit_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RelaySetupFormTest : public Relay8Test {
@@ -271,3 +273,5 @@ TEST_F(RelaySetupFormTest, TheRelaysSettingsOpenThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -16,6 +16,8 @@
 #include "core/model/element_class_type.h"
 #include "gui/devices/actors/relay_setup_form.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RelaySetupOnline : public ActorSetupOnline {
@@ -69,3 +71,5 @@ TEST_F(RelaySetupOnline, TheSwitchReachesTheRelayAndTheBoxFollowsTheStateReadBac
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -29,6 +29,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using M = TRollDesignSetupModel;
@@ -169,3 +171,5 @@ TEST_F(RollDesignSetupFormTest, TheElementsSettingsOpenThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -25,6 +25,8 @@
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using TRollButton = TRollControlState::TRollButton;
@@ -153,3 +155,5 @@ TEST_F(RollDesignSetupOnline, StopStartsNoFollowUpRead) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -23,6 +23,8 @@
 #include "tests/core/devices/actors/rpulse_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RPulseSensFormTest : public RPulseTest {
@@ -153,3 +155,5 @@ TEST_F(RPulseSensFormTest, APulseLinksEditOpensThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -23,6 +23,8 @@
 #include "tests/core/devices/actors/rpulse_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RPulseSetupFormTest : public RPulseTest {
@@ -123,3 +125,5 @@ TEST_F(RPulseSetupFormTest, ThePulseRelaysSetupOpensThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

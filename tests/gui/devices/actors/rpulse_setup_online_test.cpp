@@ -17,6 +17,8 @@
 #include "core/model/memory_image.h"
 #include "gui/devices/actors/rpulse_setup_form.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const std::vector<uint8_t> kDiagnostics = {0x00, 0x00, 0x64, 0x15, 0x28, 0xF6, 0x00, 0xF0,
@@ -93,3 +95,5 @@ TEST_F(RPulseSetupOnline, TheTestPulseReachesTheRelayAndTheStateIsFollowedUntilI
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

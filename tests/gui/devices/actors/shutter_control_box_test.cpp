@@ -23,6 +23,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using M = TRollSetupModel;
@@ -145,3 +147,5 @@ TEST_F(ShutterControlBoxTest, WithoutAChannelInUseOnlyTheReadAllButtonShows) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -31,6 +31,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using P = TRollSensModel::TParam;
@@ -210,3 +212,5 @@ TEST_F(RollSensFormTest, AShutterLinksEditOpensThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

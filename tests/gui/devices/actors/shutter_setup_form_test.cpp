@@ -25,6 +25,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/label_edit_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using M = TRollSetupModel;
@@ -224,3 +226,5 @@ TEST_F(ShutterSetupFormTest, TheShuttersSettingsOpenThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -28,6 +28,8 @@
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using M = TRollSetupModel;
@@ -134,3 +136,5 @@ TEST_F(ShutterSetupOnline, GoingToHalfOpenIsPolledWhileTheDriveRunsAndTheTargets
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

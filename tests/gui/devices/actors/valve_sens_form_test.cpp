@@ -24,6 +24,8 @@
 #include "tests/core/devices/actors/valve_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class ValveSensFormTest : public ValveTest {
@@ -126,3 +128,5 @@ TEST_F(ValveSensFormTest, TheValvesLinkEditOpensThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

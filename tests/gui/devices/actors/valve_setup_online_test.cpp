@@ -24,6 +24,8 @@
 #include "gui/devices/actors/valve_setup_form.h"
 #include "gui/devices/actors/valve_state_panel.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 const std::vector<uint8_t> kValve = {0x07, 0x80, 0x20, 133, 0, 200, 100};
@@ -110,3 +112,5 @@ TEST_F(ValveSetupOnline, AnAppliedLevelReachesTheValveAndTheStateAndDiagnosticsC
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

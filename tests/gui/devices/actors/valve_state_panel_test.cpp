@@ -33,6 +33,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/actor_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -210,3 +212,5 @@ TEST_F(ValveStatePanelTest, TheAllStatesTabNamesChannelOneAndWithTheAdvancedFunc
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

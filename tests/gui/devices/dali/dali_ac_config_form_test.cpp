@@ -33,6 +33,8 @@
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kChanged = 16;
@@ -361,3 +363,5 @@ TEST_F(DaliAcConfigForm, WithoutControllerOrWithAShortConfigurationItSaysSo) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

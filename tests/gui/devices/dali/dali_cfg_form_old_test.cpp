@@ -35,6 +35,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kLampKitchen = 3;
@@ -370,3 +372,5 @@ TEST_F(DaliCfgFormOldTest, LampPageNodesGridAndValueCommands) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

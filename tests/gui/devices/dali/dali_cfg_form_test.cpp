@@ -41,6 +41,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr uint8_t kRCache = 0x01;
@@ -462,3 +464,5 @@ TEST_F(DaliCfgFormTest, ATickRepaintsOnlyTheMarksWhoseLookChangedAndStaysFarBelo
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

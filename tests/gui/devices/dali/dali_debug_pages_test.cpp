@@ -29,6 +29,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DaliDebugPagesTest : public testing::Test {
@@ -167,3 +169,5 @@ TEST_F(DaliDebugPagesTest, ATickChangesOnlyTheCellsWhoseTextChangedAndStaysFarBe
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

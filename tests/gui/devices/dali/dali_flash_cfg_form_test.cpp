@@ -20,6 +20,8 @@
 #include "gui/devices/dali/qt_dali_lamp_dialogs.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr TDaliFlashPattern kDefault{0x0AC10003u, 0x05DC0301u};
@@ -136,3 +138,5 @@ TEST_F(DaliFlashCfgFormTest, LampDialogsPortOpensThePatternDialogAndTheRegistere
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

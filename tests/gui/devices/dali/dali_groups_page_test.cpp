@@ -33,6 +33,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr uint32_t G(int n) { return 1u << n; }
@@ -269,3 +271,5 @@ TEST_F(DaliGroupsPageTest, LampEditorAddressChange) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

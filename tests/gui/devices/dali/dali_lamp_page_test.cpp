@@ -25,6 +25,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr uint32_t G(int n) { return 1u << n; }
@@ -257,3 +259,5 @@ TEST_F(DaliLampPageTest, OfflineNothingCanBeSent) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -33,6 +33,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DaliRawCmdPageTest : public testing::Test {
@@ -289,3 +291,5 @@ TEST_F(DaliRawCmdPageTest, TheDiagnosticsCommandIsAPowerResetOrTheMeasurementSel
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -34,6 +34,8 @@
 #include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A data channel of 16 bytes with the given bytes set, three transmit channels and a relay.
@@ -315,3 +317,5 @@ TEST_F(DatixChannelPageTest, TransmitGroupsSwitchEditAndName) {
     EXPECT_EQ(node->TTOLKElement::Nazev(2, false, false, false), "") << "no label was made up for channel 2";
     Ctx().appModeFlags.DbgFcnEn = 0;
 }
+
+}  // namespace VORNA_UNITY_ID

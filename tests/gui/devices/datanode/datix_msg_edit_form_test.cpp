@@ -21,6 +21,8 @@
 #include "gui/common/combo_data.h"
 #include "tests/support/source_paths.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Head = TTOLKCfgRecord::Head;
@@ -348,3 +350,5 @@ TEST_F(MsgEditForm, PicturesShowEveryControl) {
         EXPECT_TRUE(rxForm.rect().contains(inDialog)) << w->metaObject()->className();
     }
 }
+
+}  // namespace VORNA_UNITY_ID

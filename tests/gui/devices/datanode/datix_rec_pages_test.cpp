@@ -40,6 +40,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // Sets capacity byte i (MaxTxMsg, MaxRxMsg, MaxVar, MaxFrameLen, MaxParam, MaxVarLen) in the node.
@@ -445,3 +447,5 @@ TEST_F(DatixRecPages, ATemplateThatCannotBeBuiltIsSaidAndStays) {
     ASSERT_EQ(tx.MsgGrid->rowCount(), 2);
     EXPECT_EQ(tx.MsgOfRow(1)->iRecLen, 2) << "the empty record stays";
 }
+
+}  // namespace VORNA_UNITY_ID

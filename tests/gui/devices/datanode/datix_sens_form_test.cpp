@@ -27,6 +27,8 @@
 #include "tests/core/devices/datanode/datix_sens_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DatixSensFormTest : public DatixSensTest {
@@ -326,3 +328,5 @@ TEST_F(DatixSensFormTest, ADataChannelLinksEditOpensThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

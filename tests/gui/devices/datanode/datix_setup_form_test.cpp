@@ -27,6 +27,8 @@
 #include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DatixSetupFormTest : public ::testing::Test {
@@ -251,3 +253,5 @@ TEST_F(DatixSetupFormTest, TheNodesSettingsOpenThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

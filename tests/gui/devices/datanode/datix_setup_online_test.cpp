@@ -19,6 +19,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DatixSetupOnline : public ::testing::Test {
@@ -96,3 +98,5 @@ TEST_F(DatixSetupOnline, WhatOkStoresReachesTheNodeByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -28,6 +28,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 bool Has(const std::vector<std::string>& items, const std::string& item) {
@@ -211,3 +213,5 @@ TEST(DatixTestPageOffline, CommandButtonsDoNothingAndAShortRelayStateIsUnknown) 
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

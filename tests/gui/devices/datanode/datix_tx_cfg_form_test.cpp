@@ -30,6 +30,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 bool ShowsGlyph(const QPushButton* button, const char* name) {
@@ -177,3 +179,5 @@ TEST_F(DatixTxCfgFormTest, GroupOfTheSetupPageFollowsTheSetting) {
     grUpdateConfig(cfg, &group);
     EXPECT_FALSE(name->isVisible());
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr const char* kLanguage = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -43,3 +45,5 @@ TEST(DatixTxHeaderCombo, ListsEveryValueWithItsText) {
     EXPECT_EQ(combo.itemText(3), "4 x");
     EXPECT_EQ(combo.findData(1000), -1);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -27,6 +27,8 @@
 #include "gui/common/combo_data.h"
 #include "tests/support/source_paths.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -249,3 +251,5 @@ TEST_F(VarSetupForm, AnUndefinedRecordOffersTypeZeroAndALongNameIsCut) {
     EXPECT_EQ(DatixVarTypeOf(*rec), kDatixVarUINT32);
     EXPECT_EQ(rec->Note, std::string(static_cast<size_t>(TTOLKCfgRecord::kMaxRecLen - 3), 'x'));
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -28,6 +28,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr char kPreset[] = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -209,3 +211,5 @@ TEST_F(DatixWizardFormTest, SetupDialogTakesTheCheckedPartsOnOk) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

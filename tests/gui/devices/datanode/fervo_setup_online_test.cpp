@@ -20,6 +20,8 @@
 #include "core/model/program_context.h"
 #include "gui/devices/datanode/fervo_setup_form.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class FervoSetupOnline : public ActorSetupOnline, public ::testing::WithParamInterface<bool> {
@@ -110,3 +112,5 @@ INSTANTIATE_TEST_SUITE_P(Generations, FervoSetupOnline, ::testing::Values(true, 
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Second" : "First"; });
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

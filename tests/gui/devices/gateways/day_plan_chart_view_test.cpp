@@ -10,6 +10,8 @@
 #include "core/model/program_context.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
 
+namespace VORNA_UNITY_ID {
+
 TEST(DayPlanChartView, ShowsEachDayOfASevenDayPlan) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     TTOLKWexaDayPlan plan(MapWithType(14, 1, 1000, 28 * 4), nullptr);
@@ -34,3 +36,5 @@ TEST(DayPlanChartView, ShowsEachDayOfASevenDayPlan) {
     EXPECT_EQ(axis->titleText(), " [K]");
     EXPECT_EQ(view.Series(7), nullptr);
 }
+
+}  // namespace VORNA_UNITY_ID

@@ -42,6 +42,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 float F(uint32_t bits) { return TTOLKWexaDayPlan::LW2F(bits); }
@@ -464,3 +466,5 @@ TEST_F(TwoDayEditorTest, TheDeveloperHasPresetsAndSeconds) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

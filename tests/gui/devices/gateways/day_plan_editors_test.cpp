@@ -44,6 +44,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 float F(uint32_t bits) { return TTOLKWexaDayPlan::LW2F(bits); }
@@ -228,3 +230,5 @@ TEST_F(DayPlanEditorsOnAGatewayTest, APlanWithoutRoomForAStampIsSaidAndOpensNoth
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

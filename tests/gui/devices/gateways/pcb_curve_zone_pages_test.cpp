@@ -43,6 +43,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kCurve1 = 1000;   // curve 1's 32 words: X of 16 points, then Y
@@ -327,3 +329,5 @@ TEST_F(PCBCurveZonePagesTest, ADayPlansLevelIsOverriddenAndReadAgainAfterThePaus
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

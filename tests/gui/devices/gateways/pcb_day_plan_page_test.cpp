@@ -47,6 +47,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kPlan7 = 1400;  // seven-day plan 1: 56 words
@@ -385,3 +387,5 @@ TEST_F(PCBDayPlanPageTest, TwoDayPlansShowUnknownTimesAndOpenTheirEditorFromASta
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -50,6 +50,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 struct Sub {
@@ -463,3 +465,5 @@ TEST_F(PCBEmulatorPagesTest, WithoutAKeyboardObjectTheKeyPageStaysHiddenAndOkCha
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -33,6 +33,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A gateway whose stored configuration names variant 12, version 1.0, with relay block 1
@@ -246,3 +248,5 @@ TEST_F(PCBExportPageTest, TheTableIsMadeShownAndSavedAsWindows1250) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -46,6 +46,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using namespace gatix_devices;
@@ -236,3 +238,5 @@ TEST_F(PCBHardwareModeTest, TheExportTakesThePagesAsTheyStandAndSavesAWellFormed
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -70,6 +70,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class PCBSetupFormTest : public testing::Test {
@@ -1351,3 +1353,5 @@ TEST_F(PCBSetupFormTest, AdvanceOffersTheServiceActionsAndASimulatedGatewayAnswe
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -44,6 +44,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // A project device whose channels report the message and object types the test gives
@@ -424,3 +426,5 @@ TEST_F(SbcgateSetupFormTest, AnExportThatCannotWriteIsReportedAndLeavesNoHalfFil
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 #include "gui/setup/luvo_curve_edit_form.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Head = TTOLKCfgRecord::Head;
@@ -102,3 +104,5 @@ TEST_F(EditRegliCurveTest, AMissingCurveRecordIsAddedOnOk) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -24,6 +24,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 // The part of a host dialog that holds the calibration's controls.
@@ -160,3 +162,5 @@ TEST_F(LightCalibControlsTest, ControlsFollowTheSequenceAndForwardTheUsersEvents
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -26,6 +26,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Frame = std::vector<int32_t>;
@@ -260,3 +262,5 @@ TEST_F(Luvo2CmdFormsTest, PirDialogFramesGroupsAndHeight) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -20,6 +20,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Luvo2CorrGenFormTest : public ::testing::Test {
@@ -115,3 +117,5 @@ TEST_F(Luvo2CorrGenFormTest, MeasurementModeComputesReferenceLessMeasured) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -24,6 +24,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -129,3 +131,5 @@ TEST_F(Luvo2CurveRoomOnline, ThePointWithoutRoomIsRefusedAndEveryAcceptedPointRe
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -37,6 +37,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -316,3 +318,5 @@ TEST_F(Luvo2LampScanTest, ASecondPressReadsAtOnceAndCtrlScansEveryAddress) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -26,6 +26,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -120,3 +122,5 @@ TEST_F(Luvo2LampScanOnline, TheScanReachesTheControllerAndTheFailedLampIsMarked)
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

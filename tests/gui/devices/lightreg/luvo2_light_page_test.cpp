@@ -35,6 +35,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Luvo2LightPageTest : public ::testing::Test {
@@ -227,3 +229,5 @@ TEST_F(Luvo2LightPageTest, CalibrationToolReplacesTheChartWhileShown) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

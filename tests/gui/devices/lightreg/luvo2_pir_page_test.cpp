@@ -27,6 +27,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Luvo2PirPageTest : public ::testing::Test {
@@ -189,3 +191,5 @@ TEST_F(Luvo2PirPageTest, TrimmerWithoutStateShowsAQuestionAndADisabledPirIsNoPag
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

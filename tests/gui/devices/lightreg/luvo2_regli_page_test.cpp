@@ -25,6 +25,8 @@
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Luvo2RegliPageTest : public testing::Test {
@@ -285,3 +287,5 @@ TEST(Luvo2RegliPageOnForm, EditsOfTheShownRegulatorReachOnlyItsObject) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -33,6 +33,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -273,3 +275,5 @@ TEST_F(Luvo2RegliSensFormTest, ARegulatorLinksEditOpensThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

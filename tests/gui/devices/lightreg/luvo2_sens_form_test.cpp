@@ -27,6 +27,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/fake_transmitter.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -128,3 +130,5 @@ TEST_F(Luvo2SensFormTest, PirLinksOfBothFamiliesOpenThisDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

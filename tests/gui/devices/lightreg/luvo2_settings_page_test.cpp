@@ -34,6 +34,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -312,3 +314,5 @@ TEST_F(Luvo2SettingsPageTest, RecordEditorMarksTheListAndRefreshesThePages) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

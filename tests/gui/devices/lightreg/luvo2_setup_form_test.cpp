@@ -32,6 +32,8 @@
 #include "tests/support/test_context.h"
 #include "tests/gui/support/label_edit_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -251,3 +253,5 @@ TEST_F(Luvo2SetupFormTest, TheElementOpensTheDialogThroughTheRegistry) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -30,6 +30,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -123,3 +125,5 @@ TEST_F(Luvo2StatePageOnline, StatesReadAndShownThenARegulatorCommandAndTheStateA
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

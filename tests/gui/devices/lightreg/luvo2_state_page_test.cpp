@@ -39,6 +39,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -292,3 +294,5 @@ TEST_F(Luvo2StatePageTest, OfflineThePageShowsButSendsNothing) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -30,6 +30,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -205,3 +207,5 @@ TEST_F(LuvoPagesTest, OlderFirmwareAndTheFamilyWithoutModeTrimmer) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -26,6 +26,8 @@
 #include "tests/support/fake_transmitter.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -156,3 +158,5 @@ TEST_F(LuvoRegliSensFormTest, SpecialRequestsTakeTheOffGroupsPlace) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

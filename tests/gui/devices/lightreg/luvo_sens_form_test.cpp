@@ -29,6 +29,8 @@
 #include "tests/support/fake_transmitter.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -149,3 +151,5 @@ TEST_F(LuvoSensFormTest, OtherEditorsKeepTheirTypingPause) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

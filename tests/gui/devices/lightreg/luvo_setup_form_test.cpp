@@ -26,6 +26,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -188,3 +190,5 @@ TEST_F(LuvoSetupFormTest, SettingsOfTheElementOpenTheDialog) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

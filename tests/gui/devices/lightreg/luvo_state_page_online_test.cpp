@@ -27,6 +27,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -101,3 +103,5 @@ TEST_F(LuvoStatePageOnline, StatesReadTwiceAndShownThenACommandAndTheStateAgain)
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

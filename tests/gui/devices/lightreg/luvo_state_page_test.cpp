@@ -32,6 +32,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -257,3 +259,5 @@ TEST_F(LuvoStatePageTest, OfflineTheControlsAreDisabledShowNoSelectionAndSendNot
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -34,6 +34,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -233,3 +235,5 @@ TEST_F(QuvexDebugPanelTest, MemoryViewerShowsACopyOnceTheMemoryIsReadAndKeepsAPe
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -38,6 +38,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -240,3 +242,5 @@ TEST_F(QuvexPirLightGroupsTest, ADeviceWithoutTheFactorsHasNoCorrectionGroup) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

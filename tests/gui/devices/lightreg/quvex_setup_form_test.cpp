@@ -34,6 +34,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -241,3 +243,5 @@ TEST_F(QuvexSetupFormTest, TheElementOpensTheDialogAndHandsOverToTheSecondGenera
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -29,6 +29,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -190,3 +192,5 @@ TEST_F(QuvexStateGroupTest, StateBarRedOnAnEditYellowBeforeTheFirstStableTickPla
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

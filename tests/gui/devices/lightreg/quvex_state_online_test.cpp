@@ -32,6 +32,8 @@
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -125,3 +127,5 @@ TEST_F(QuvexStateOnline, StatesReadAndShownThenIdentificationAndTheStateAgain) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -8,6 +8,8 @@
 #include "core/model/language.h"
 #include "gui/common/combo_data.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST(RegliCombo, RefillKeepsTheSelectedDataAndCopiesBackWhatItShows) {
@@ -35,3 +37,5 @@ TEST(RegliCombo, RefillKeepsTheSelectedDataAndCopiesBackWhatItShows) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

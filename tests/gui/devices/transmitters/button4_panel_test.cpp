@@ -14,6 +14,8 @@
 #include "tests/core/devices/transmitters/button4_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST_F(Button4Test, UserChangesTheConditionOfAnUpDownStopChannel) {
@@ -54,3 +56,5 @@ TEST_F(Button4Test, UserChangesTheConditionOfAnUpDownStopChannel) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

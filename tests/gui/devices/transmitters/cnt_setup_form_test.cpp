@@ -32,6 +32,8 @@
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using ByteList = std::vector<uint8_t>;
@@ -421,3 +423,5 @@ TEST_F(CntSetupFormTest, ReadButtonAsksForTheStates) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

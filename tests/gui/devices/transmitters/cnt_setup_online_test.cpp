@@ -23,6 +23,8 @@
 #include "tests/support/fake_ports.h"
 #include "tests/support/project_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using ByteList = std::vector<uint8_t>;
@@ -128,3 +130,5 @@ TEST_F(CntSetupOnline, SetQuantityUnderRatioZeroSendsNothing) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -28,6 +28,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class ContactUniSetupFormTest : public TransmitterFamilyTest {
@@ -159,3 +161,5 @@ TEST_F(ContactUniSetupFormTest, SensorTransmittersOpenTheSingleTransmitterDialog
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

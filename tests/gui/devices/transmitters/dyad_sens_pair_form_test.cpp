@@ -28,6 +28,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DyadSensPairFormTest : public DyadTest {
@@ -293,3 +295,5 @@ TEST_F(DyadSensPairFormTest, AnUnreadableTimeKeepsTheDialogOpen) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -27,6 +27,8 @@
 #include "tests/gui/support/label_edit_checks.h"
 #include "tests/support/temp_folder.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using ByteList = std::vector<uint8_t>;
@@ -324,3 +326,5 @@ TEST_F(DyadSetupFormTest, OnlineStatesAreReadFollowedAndSwitched) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "gui/devices/transmitters/dyad_setup_form.h"
 #include "tests/core/devices/transmitters/dyad_fixture.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class DyadSetupOnline : public DyadTest {
@@ -84,3 +86,5 @@ TEST_F(DyadSetupOnline, CancelKeepsTheCommandQueued) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -19,6 +19,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class GlazoRFSetupFormTest : public TransmitterFamilyTest {
@@ -65,3 +67,5 @@ TEST_F(GlazoRFSetupFormTest, ClosesAtOnceWithoutAnElement) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

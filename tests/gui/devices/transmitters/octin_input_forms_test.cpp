@@ -22,6 +22,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/project_device.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class OctinInputFormsTest : public ::testing::Test {
@@ -136,3 +138,5 @@ TEST_F(OctinInputFormsTest, AnalyserPresetsFollowTheRulesAndApplyStoresOnlyAChan
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -34,6 +34,8 @@
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int kToWrite = 16;
@@ -269,3 +271,5 @@ TEST_F(OctinSetupFormTest, TheRegistryOpensTheDialogForTheFamily) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -18,6 +18,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class Remo4x8SetupFormTest : public TransmitterFamilyTest {
@@ -101,3 +103,5 @@ TEST_F(Remo4x8SetupFormTest, ThePictureFileShowsOnlyForTheRemotesFamily) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

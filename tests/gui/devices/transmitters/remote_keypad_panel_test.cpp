@@ -17,6 +17,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class RemoteKeypadPanelTest : public TransmitterFamilyTest {
@@ -95,3 +97,5 @@ TEST_F(RemoteKeypadPanelTest, KeypadInCodeModeOffersEveryCode) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -14,6 +14,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 TEST_F(TransmitterFamilyTest, ClimatePanelsShowTheirUnits) {
@@ -49,3 +51,5 @@ TEST_F(TransmitterFamilyTest, ClimatePanelsShowTheirUnits) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

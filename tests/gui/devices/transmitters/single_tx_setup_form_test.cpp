@@ -21,6 +21,8 @@
 #include "tests/core/devices/transmitters/button4_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class SingleTxSetupFormTest : public Button4Test {
@@ -158,3 +160,5 @@ TEST_F(SingleTxSetupFormTest, OneChangeFlagCoversEveryLabelField) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

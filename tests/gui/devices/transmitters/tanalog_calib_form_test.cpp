@@ -29,6 +29,8 @@
 #include "core/model/language.h"
 #include "tests/support/source_paths.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class TAnalogCalibFormTest : public ::testing::Test {
@@ -254,3 +256,5 @@ TEST_F(TAnalogCalibFormTest, NothingIsCutOff) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -39,6 +39,8 @@
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -456,3 +458,5 @@ TEST_F(TAnalogSetupFormTest, AChosenTableLeavesTheConversionListOpen) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

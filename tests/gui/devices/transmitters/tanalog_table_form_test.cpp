@@ -23,6 +23,8 @@
 #include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 constexpr int32_t kU10V = 0x21;
@@ -243,3 +245,5 @@ TEST_F(TAnalogTabelFormTest, AdvanceShowsTheRawBytesOfThePoint) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

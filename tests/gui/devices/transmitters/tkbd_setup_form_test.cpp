@@ -20,6 +20,8 @@
 #include "tests/core/devices/transmitters/transmitter_family_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class TKBDSetupFormTest : public TransmitterFamilyTest {
@@ -87,3 +89,5 @@ TEST_F(TKBDSetupFormTest, ShowsTheKeypadWithItsRecordedMode) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -26,6 +26,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/label_edit_checks.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 class TxLabelEditsTest : public TransmitterFamilyTest {
@@ -81,3 +83,5 @@ TEST_F(TxLabelEditsTest, ALabelTypedTooLongIsHeldAtWhatTheSlotKeeps) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "core/devices/lightreg/luvo2_pir_cfg.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"
 #include "core/devices/lightreg/luvo2_state_texts.h"
 #include "core/model/device_floats.h"
@@ -52,7 +51,7 @@ TLuvo2ObjTexts Luvo2ObjTexts(const TLuvo2SetupModel& m) {
     TLuvo2ObjTexts t;
     t.PirCfg = "PirCfg:" + Hex(m.NastaveniPIR);
     t.LightCfg = "LigCfg:" + Hex(m.NastaveniLight);
-    const int32_t count = ActiveRegliCount(m);
+    const int32_t count = m.PocetRegli;
     for (int32_t r = 0; r < count && r < TLuvo2SetupModel::kRegulators; ++r)
         t.RegCfg.push_back("RegCfg[" + std::to_string(r) + "]: " + Hex(m.NastaveniRegLi[static_cast<size_t>(r)]));
     t.PirState = StateText("Pir.State:", Object(m, 0));

@@ -16,7 +16,7 @@ class TTOLKObject;
 struct TLuvo2ObjTexts {
     std::string PirCfg;                // "PirCfg:" + the PIR shadow
     std::string LightCfg;              // "LigCfg:" + the light shadow
-    std::vector<std::string> RegCfg;   // "RegCfg[n]: " + each regulator shadow in use
+    std::vector<std::string> RegCfg;   // "RegCfg[n]: " + each regulator object's shadow
     std::string PirState;              // "Pir.State:" + line break + the state bytes
     std::string LightState;            // "Light.State:" ...
     std::string RegliState;            // "Regli.State[]:" ... of object 2; "?" below 10 bytes

@@ -448,10 +448,11 @@ void TLuvo2SetupForm::SetAdvanced(bool on) {
     AdvanceBitBtn->setChecked(on);
     ServicePanel->setVisible(on);
     // Widens the form by the panel, or narrows it back to the pages.
+    layout()->activate();  // the panel's space is taken or given back before sizing
     if (on) {
         adjustSize();
     } else {
-        resize(minimumSizeHint().width(), height());
+        resize(sizeHint().width(), height());
     }
     Run(Hooks.UpdateLightPage);
     ServiceViews->UpdateServicePanel();

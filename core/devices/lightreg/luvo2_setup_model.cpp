@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/devices/actors/dimm_state_control.h"
 #include "core/devices/dali/dali_ac.h"
 #include "core/devices/device_template_list.h"
 #include "core/devices/lightreg/light_calib.h"
@@ -43,6 +44,7 @@ void TLuvo2SetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
     OpenLog.LogTime("Start", true);
     isRegliServiceMode = DbgModeOn();
     ShowCfgMem = false;
+    CfgMemReadHeld = false;
 
     Prvek->GetFWParams(true);
     VerzeMaster = Prvek->FWVer;
@@ -204,6 +206,31 @@ TRetrChoice::View TLuvo2SetupModel::RetrActiveBoxClick(TRetrChoice::Sender sende
 uint8_t TLuvo2SetupModel::BM39Value() const { return RegliBM39Value(BaseByte39, Bm39OffTimeIndex, Bm39LedStartOff); }
 
 void TLuvo2SetupModel::ReadStateButtonClick() { Luvo2ReadStates(*this); }
+
+namespace {
+constexpr int32_t kCfgWritePending = msChange | msToWrite | msWrite | msWriting;
+}
+
+void TLuvo2SetupModel::RequestCfgMemView() {
+    ShowCfgMem = true;
+    if (!Online || !Prvek) return;
+    CfgMemReadHeld = (Prvek->MemConfig.State & kCfgWritePending) != 0;
+    // Refuses while a write is pending, so the changed image stays to be written.
+    DimmRequestConfigRead(*Prvek);
+}
+
+bool TLuvo2SetupModel::CfgMemViewReady() {
+    if (!ShowCfgMem || !Prvek) return false;
+    TTOLKMem& mem = Prvek->MemConfig;
+    if (CfgMemReadHeld && Online && (mem.State & kCfgWritePending) == 0) {
+        CfgMemReadHeld = false;
+        DimmRequestConfigRead(*Prvek);
+        return false;
+    }
+    if (CfgMemReadHeld || mem.State != msRead) return false;
+    ShowCfgMem = false;
+    return true;
+}
 
 std::vector<std::string> TLuvo2SetupModel::TemplateTexts() const {
     return RegliTemplateTexts(Ctx().deviceTemplates, RegliTemplateFamily(Prvek->ID));

@@ -106,6 +106,14 @@ public:
     // Requests fresh states of the PIR, light and enabled regulators and the AC object; only online.
     void ReadStateButtonClick();
 
+    // ---- configuration-memory viewer ----
+    // The viewer is wanted: online the configuration memory is to be read again, unless a write
+    // is pending there; then the read waits until the write is done, so the write is not lost.
+    void RequestCfgMemView();
+    // One timer tick of the wanted viewer: true (once) when the configuration memory is read
+    // and the viewer may open; requests the held-back read once the pending write is done.
+    bool CfgMemViewReady();
+
     // ---- settings templates ----
     // The template texts of this device's family, in list order.
     std::vector<std::string> TemplateTexts() const;
@@ -179,6 +187,7 @@ public:
     uint16_t StateObjEnabled = 0;  // bit i: object i enabled; bit 8 + i: its configuration read
     double LastLightValue = 0;
     bool ShowCfgMem = false;
+    bool CfgMemReadHeld = false;  // the viewer's read waits for a pending write
     bool RegliCfgUpdateNow = false;
     TGridPoint LightSensTabLastEdit;
 

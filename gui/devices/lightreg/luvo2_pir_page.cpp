@@ -153,12 +153,17 @@ void TLuvo2PirPage::BuildControls() {
     grid->addWidget(PowerUpBox, 6, 0, 1, 4);
     grid->addWidget(TrimBox, 7, 0, 1, 4);
     grid->addWidget(SensOnDeviceBox, 8, 0, 1, 4);
+    ServiceBox = new QWidget(this);
+    ServiceBox->hide();  // until the service panel places it
+    auto* service = new QVBoxLayout(ServiceBox);
+    service->setContentsMargins(0, 0, 0, 0);
     auto* sensors = new QHBoxLayout;
     for (size_t i = 0; i < SensorBoxes.size(); ++i) {
-        SensorBoxes[i] = new QCheckBox(QString("PIR_EN%1").arg(i), ParamGroup);
+        SensorBoxes[i] = new QCheckBox(QString("PIR_EN%1").arg(i), ServiceBox);
         sensors->addWidget(SensorBoxes[i]);
     }
-    grid->addLayout(sensors, 9, 0, 1, 4);
+    sensors->addStretch(1);
+    service->addLayout(sensors);
     grid->setColumnStretch(2, 1);
     left->addWidget(ParamGroup);
 
@@ -187,9 +192,9 @@ void TLuvo2PirPage::BuildControls() {
     right->addWidget(RegControlGroup);
     right->addStretch(1);
 
-    ServiceLabel = new QLabel(this);
+    ServiceLabel = new QLabel(ServiceBox);
     ServiceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    page->addWidget(ServiceLabel);
+    service->addWidget(ServiceLabel);
     page->addStretch(1);
 
     PirChangeTimer = new QTimer(this);
@@ -309,7 +314,6 @@ void TLuvo2PirPage::UpdatePirPage() {
     in.SensEditShown = !SensEdit->isHidden();
     const TPirPageView v = PirPageView(m, in);
 
-    ServiceLabel->setVisible(m.isRegliServiceMode);
     ServiceLabel->setText("PirCfg:" + Q(BytesToHexAnsiAll(std::span<const uint8_t>(m.NastaveniPIR), "")));
 
     SetPresets();
@@ -343,7 +347,6 @@ void TLuvo2PirPage::UpdatePirPage() {
     PowerUpBox->setVisible(v.PowerUpVisible);
     PowerUpBox->setChecked(v.PowerUp);
     for (size_t i = 0; i < SensorBoxes.size(); ++i) {
-        SensorBoxes[i]->setVisible(m.isRegliServiceMode);
         SensorBoxes[i]->setChecked(v.Sensors[i]);
     }
 

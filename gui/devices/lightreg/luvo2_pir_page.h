@@ -68,7 +68,10 @@ public:
     QCheckBox* PowerUpBox = nullptr;
     QCheckBox* TrimBox = nullptr;
     QCheckBox* SensOnDeviceBox = nullptr;
-    std::array<QCheckBox*, 3> SensorBoxes{};  // service view
+    // The sensor boxes and the "PirCfg:" line belong to the service panel's PIR tab, which takes
+    // ServiceBox; the page keeps driving them.
+    QWidget* ServiceBox = nullptr;
+    std::array<QCheckBox*, 3> SensorBoxes{};
     QLabel* ServiceLabel = nullptr;
 
     QGroupBox* TxGroup = nullptr;

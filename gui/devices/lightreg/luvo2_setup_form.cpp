@@ -35,6 +35,7 @@
 #include "gui/devices/lightreg/luvo2_regli_page.h"
 #include "gui/devices/lightreg/luvo2_light_page.h"
 #include "gui/devices/lightreg/luvo2_pir_page.h"
+#include "gui/devices/lightreg/luvo2_service_panel.h"
 #include "gui/devices/lightreg/luvo2_state_page.h"
 #include "gui/devices/lightreg/luvo2_settings_page.h"
 #include "gui/setup/retr_choice_model.h"
@@ -211,7 +212,7 @@ void TLuvo2SetupForm::BuildPages() {
     const int at = SettingsLayout->indexOf(LogList);
     SettingsLayout->insertWidget(at < 0 ? SettingsLayout->count() : at, DaliGroup);
     DaliAcPage = new TLuvo2DaliAcPage(model, ServicePanel);
-    ServiceLayout->addWidget(DaliAcPage);
+    ServiceViews = AttachLuvo2ServicePanel(*this);  // takes the DALI controller's page onto its tab
     Hooks.UpdateDaliAcPage = [this] {
         DaliGroup->UpdateDaliAcPage();
         DaliAcPage->UpdateDaliAcPage();
@@ -263,6 +264,7 @@ void TLuvo2SetupForm::Open() {
     ShowDeviceBox();
     DaliGroup->Load();
     DaliAcPage->Load();
+    ServiceViews->Tabs->setTabVisible(ServiceViews->Tabs->indexOf(ServiceViews->DaliTab), !DaliAcPage->isHidden());
     StateControls->LoadLampErrors();
     model.LogStep("DALI");
     filling_ = true;
@@ -445,7 +447,15 @@ void TLuvo2SetupForm::TemplateComboChange(int index) {
 void TLuvo2SetupForm::SetAdvanced(bool on) {
     AdvanceBitBtn->setChecked(on);
     ServicePanel->setVisible(on);
-    adjustSize();
+    // Widens the form by the panel, or narrows it back to the pages.
+    layout()->activate();  // the panel's space is taken or given back before sizing
+    if (on) {
+        adjustSize();
+    } else {
+        resize(sizeHint().width(), height());
+    }
+    Run(Hooks.UpdateLightPage);
+    ServiceViews->UpdateServicePanel();
 }
 
 void TLuvo2SetupForm::ReadStates() {

@@ -33,6 +33,7 @@ class TTOLKElement;
 // their controls on the page widgets and fill them from the model through the refresh hooks.
 class TLuvo2RegliPage;
 class TLuvo2PirPage;
+class TLuvo2ServicePanel;
 class TLuvo2SettingsPage;
 
 class TLuvo2SetupForm final : public QDialog {
@@ -94,6 +95,7 @@ public:
     TLuvo2SettingsPage* ProfileSheet = nullptr;  // profiles and regulator count on SettingsPage
     TLuvo2DaliGroup* DaliGroup = nullptr;        // the DALI controller's power-on group on SettingsPage
     TLuvo2DaliAcPage* DaliAcPage = nullptr;      // the DALI controller's configuration bytes in the service view
+    TLuvo2ServicePanel* ServiceViews = nullptr;  // the service panel's tabs
 
     QGroupBox* ManualBox = nullptr;
     QCheckBox* ManProgBox = nullptr;

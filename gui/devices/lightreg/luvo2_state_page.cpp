@@ -266,6 +266,7 @@ void TLuvo2StatePage::UpdateStatePage() {
     PaintStateMark(BottomPanel, warning.Colour, Q(warning.Text));
     BottomPanel->setFrameShape(warning.Colour == TLuvo2StateColour::Normal ? QFrame::NoFrame : QFrame::Box);
     EnableCommands(Luvo2StatesReady(model_));
+    if (UpdateServiceViews) UpdateServiceViews();
     --updating_;
 }
 
@@ -435,7 +436,8 @@ void TLuvo2StatePage::ReadStateButtonClick() {
 
 void TLuvo2StatePage::Queue(TTOLKObject* obj, const std::vector<uint8_t>& bytes, uint32_t shiftMs) {
     if (!obj || !Luvo2QueueCommand(model_, *obj, bytes, shiftMs)) return;
-    ServiceLabel->setText(Q(Luvo2CmdServiceText(bytes)));
+    LastCmdText = Luvo2CmdServiceText(bytes);
+    ServiceLabel->setText(Q(LastCmdText));
     EnableCommands(Luvo2StatesReady(model_));
 }
 

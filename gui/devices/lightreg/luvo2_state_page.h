@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QGroupBox;
@@ -46,6 +47,8 @@ public:
     std::function<void()> LampErrorCountdown;
     std::function<void()> UpdateLampErrors;
     std::function<void()> ShowCfgMemIfRead;
+    // The service views that show the states, at the end of each page refresh.
+    std::function<void()> UpdateServiceViews;
     // Runs a command dialog modally; true for OK. A test may answer in place of the dialog.
     std::function<bool(TLuvo2PirCmdForm&, TTOLKObject*)> RunPirCmd;
     std::function<bool(TLuvo2CmdForm&, TTOLKObject*)> RunRegliCmd;
@@ -84,6 +87,7 @@ public:
     QPushButton* IdentStopButton = nullptr;
     QPushButton* ReadButton = nullptr;
     QLabel* ServiceLabel = nullptr;       // the controller's state and the last command
+    std::string LastCmdText = "CMD:";     // the last command sent from the page
     QLabel* LightServiceLabel = nullptr;  // the three sensor readings
     QLabel* BottomPanel = nullptr;
     TLuvo2LampErrGroup* LampErrors = nullptr;  // the DALI lamp errors, between the states and the bottom row

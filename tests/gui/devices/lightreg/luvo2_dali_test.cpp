@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <functional>
@@ -31,6 +32,7 @@
 #include "gui/devices/lightreg/luvo2_dali_ac_page.h"
 #include "gui/devices/lightreg/luvo2_dali_group.h"
 #include "gui/devices/lightreg/luvo2_lamp_err_group.h"
+#include "gui/devices/lightreg/luvo2_service_panel.h"
 #include "gui/devices/lightreg/luvo2_state_page.h"
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
@@ -204,7 +206,8 @@ TEST_F(Luvo2DaliTest, WithoutAControllerObjectTheServiceControlsChangeNothing) {
     form.show();
     ASSERT_TRUE(form.model.HasFeature(lf2DALIAC));
     EXPECT_TRUE(form.DaliAcPage->isHidden()) << "nothing to show";
-    EXPECT_FALSE(form.AdvanceBitBtn->isEnabled()) << "an empty service panel is not offered";
+    EXPECT_FALSE(form.ServiceViews->Tabs->isTabVisible(form.ServiceViews->Tabs->indexOf(form.ServiceViews->DaliTab)))
+        << "no DALI tab without a controller";
     EXPECT_TRUE(form.DaliGroup->DALICfgGroup->isHidden()) << "no power-on word";
     EXPECT_FALSE(form.DaliGroup->DALICfgBtn->isHidden()) << "the lamp configuration stays reachable";
     TDaliAcCfgGroups& g = *form.DaliAcPage->Groups;

@@ -191,7 +191,7 @@ TEST_F(Luvo2SetupFormTest, TemplateComboSavesAndApplies) {
     form.show();
     EXPECT_TRUE(form.TemplateCombo->isVisible());
     EXPECT_TRUE(form.AdvanceBitBtn->isVisible());
-    EXPECT_FALSE(form.AdvanceBitBtn->isEnabled()) << "the service panel has nothing to show yet";
+    EXPECT_TRUE(form.AdvanceBitBtn->isEnabled()) << "the service panel has its tabs";
     ASSERT_EQ(form.TemplateCombo->count(), 1);
     EXPECT_EQ(form.TemplateCombo->itemText(0), "New templates");
 

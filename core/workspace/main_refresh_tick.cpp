@@ -296,7 +296,8 @@ void TMainWindowCore::DeviceRunDuty(TReadAllRun& run) {
     if (!run.Running()) return;
     const std::optional<TReadAllResult> result = run.Step(*elementsKernel_);
     if (!result) {
-        if (run.Running()) shell_.SetStatusText(kStatusPanelLog, run.ProgressText());
+        // A lost transceiver's line stays until the run ends.
+        if (run.Running() && elementsKernel_->Opened()) shell_.SetStatusText(kStatusPanelLog, run.ProgressText());
         return;
     }
     const std::string summary = result->Summary();

@@ -8,6 +8,7 @@ struct TAppSetup;
 struct TMainActionState;
 class IMainWindowShell;
 class TMainWindowCore;
+class TReadAllRun;
 class TTOLKElement;
 
 // Windows the commands open and that other parts of the program provide. An empty slot is a
@@ -107,6 +108,8 @@ public:
 private:
     // Each remote-controllable device of the project, in list order.
     void ForEachRemoteDevice(const std::function<void(TTOLKElement&)>& action) const;
+    // The run over the marked devices starts; with none it ends at once with its line.
+    void StartRun(TReadAllRun& run, std::vector<TTOLKElement*> marked);
     int Ask(const std::string& text) const;
     void ShowInfo(const std::string& text, unsigned flags) const;
 

@@ -59,20 +59,33 @@ void TMainCommands::MenuKomDownloadClick() {
             if (object->MemStateState > kObjReadRequested) object->MemStateState = kObjReadRequested;
         }
     });
+    // Read all reads the devices just taken in too: their own run gives way to it.
+    core_.TakeInRun.Start({});
+    StartRun(core_.ReadAllRun, std::move(marked));
+}
+
+void TMainCommands::StartRun(TReadAllRun& run, std::vector<TTOLKElement*> marked) {
     if (marked.empty()) {
-        // Nothing to read: the run ends at once, and says so.
-        const std::string summary = TReadAllResult{}.Summary();
+        // Nothing to do: the run ends at once, and says so.
+        TReadAllResult nothing;
+        nothing.kind = run.Kind();
+        const std::string summary = nothing.Summary();
         shell_.AddTrafficLine(summary);
         shell_.SetStatusText(kStatusPanelLog, summary);
         return;
     }
-    // The end of the reading is told; until then the line of an earlier run goes.
+    // The end of the run is told; until then the line of an earlier run goes.
     shell_.SetStatusText(kStatusPanelLog, "");
-    core_.ReadAllRun.Start(std::move(marked));
+    run.Start(std::move(marked));
 }
 
 void TMainCommands::MenuKomUploadClick() {
-    ForEachRemoteDevice([this](TTOLKElement& device) { SetElementState(&device, kWriteChanges, true); });
+    std::vector<TTOLKElement*> marked;
+    ForEachRemoteDevice([this, &marked](TTOLKElement& device) {
+        marked.push_back(&device);
+        SetElementState(&device, kWriteChanges, true);
+    });
+    StartRun(core_.WriteRun, std::move(marked));
 }
 
 void TMainCommands::ToolWriteAllClick() {

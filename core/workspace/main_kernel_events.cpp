@@ -106,10 +106,10 @@ void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::un
 
 // A device the session kernel changed is redrawn on the next step; without a device the
 // current view's trees are rebuilt now. A session that just ended with a memory left unread
-// is told in the text log; those of a read-all run are told together at its end.
+// is told in the text log; those of a run over devices are told together at its end.
 void TMainWindowCore::RFKernelChange(TTOLKKernel& sender, int32_t changeType, TTOLKElement* device) {
     if (device && changeType == kSessionChange && device->CMDIState == stCMDINotRead &&
-        sender.GetLastPrvek() != device && !ReadAllRun.Running())
+        sender.GetLastPrvek() != device && !ReadAllRun.Running() && !WriteRun.Running() && !TakeInRun.Running())
         shell_.AddTrafficLine(SessionFailureLine(*device));
     if (device) device->ZmenaZobrazeni = true;
     else RefreshTrees();

@@ -37,6 +37,8 @@ void TMainWindowCore::AddElementToProject(TTOLKElement* element) {
             if (o->MemConfigState == 0) o->MemConfigState = kReadRequested;
         }
         SearchStopButtonClick();
+        // Devices taken in one after another are read as one run, whose progress is shown.
+        TakeInRun.Add(element);
     }
     element->ArrayIdent = laReal;
     element->TreeCacheUpdate(-1);

@@ -285,12 +285,21 @@ void TMainWindowCore::WorkPanelDuty() {
     c.TcpButtonTag = 0;
 }
 
-// The end of a read-all run: one line on the status bar, and in the text log each device
-// that failed and why, then that line. A run cut by a lost transceiver leaves the status bar
-// to the loss, which says already how many devices were left.
 void TMainWindowCore::ReadAllDuty() {
-    const std::optional<TReadAllResult> result = ReadAllRun.Step(*elementsKernel_);
-    if (!result) return;
+    for (TReadAllRun* run : {&ReadAllRun, &WriteRun, &TakeInRun}) DeviceRunDuty(*run);
+}
+
+// While a run goes on, how far it is on the status bar. At its end one line there, and in the
+// text log each device that failed and why, then that line. A run cut by a lost transceiver
+// leaves the status bar to the loss, which says already how many devices were left.
+void TMainWindowCore::DeviceRunDuty(TReadAllRun& run) {
+    if (!run.Running()) return;
+    const std::optional<TReadAllResult> result = run.Step(*elementsKernel_);
+    if (!result) {
+        // A lost transceiver's line stays until the run ends.
+        if (run.Running() && elementsKernel_->Opened()) shell_.SetStatusText(kStatusPanelLog, run.ProgressText());
+        return;
+    }
     const std::string summary = result->Summary();
     for (const std::string& failure : result->failures) shell_.AddTrafficLine(failure);
     shell_.AddTrafficLine(summary);

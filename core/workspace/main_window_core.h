@@ -107,8 +107,12 @@ public:
     // The session kernel works with a device, or a project device still waits for it with
     // read or write work.
     bool SessionWorkPending();
-    // The read-all run under way; its end is told on the status bar and in the text log.
-    TReadAllRun ReadAllRun;
+    // The runs under way over devices: Read all, Write changes, and the reading of devices
+    // taken into the project. Their progress and their end are told on the status bar, their
+    // end in the text log too.
+    TReadAllRun ReadAllRun{TDeviceRunKind::ReadAll};
+    TReadAllRun WriteRun{TDeviceRunKind::WriteChanges};
+    TReadAllRun TakeInRun{TDeviceRunKind::TakeIn};
 
     // ---- handlers of the kernels' events (main_kernel_events.cpp; wired at creation) ----
     void KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newState, int32_t errCode);
@@ -346,6 +350,7 @@ private:
     void TreeToolbarsDuty(bool accepted);
     void WorkPanelDuty();
     void ReadAllDuty();
+    void DeviceRunDuty(TReadAllRun& run);
     void TcpButtonDuty();
     void DeveloperFiguresDuty();
     void ApplySavedViewIDs();

@@ -13,10 +13,10 @@ constexpr int32_t kLabelDeviceType = 63;
 
 }  // namespace
 
-std::string SessionFailureLine(TTOLKElement& device) {
+std::string SessionFailureLine(TTOLKElement& device, const char* notReachedKey) {
     std::string reason = device.GetCMDIStateString(kFailureTextMode);
     // A device the session never reached has no failed session to tell of.
-    if (reason.empty()) reason = LngText(nullptr, "ReadAll/NotReached");
+    if (reason.empty()) reason = LngText(nullptr, notReachedKey);
     const size_t start = reason.find_first_not_of(' ');
     const std::string id = device.IDhexStr(1);
     std::string name = id + " " + device.Nazev(kLabelDeviceType, false, false, false);

@@ -96,7 +96,7 @@ void TAppSetupForm::BuildControls() {
     auto* debug = new QVBoxLayout(DebugPage);
     debug->addWidget(new QGroupBox(DebugPage));
     PageControl->addTab(ServicePage, L("ControlTab/Level1"));
-    PageControl->addTab(DebugPage, QStringLiteral(" Debug"));
+    PageControl->addTab(DebugPage, L(" Debug"));
 
     auto* buttons = new QHBoxLayout;
     ServisBtn = new QPushButton(L("ControlTab/Level1"), this);

@@ -1,5 +1,11 @@
 #include "gui/main/device_tree_model.h"
 
+#include <string>
+
+#include "core/model/eio_class.h"
+#include "core/model/element.h"
+#include "core/workspace/device_state_text.h"
+
 TDeviceTreeModel::TDeviceTreeModel(TDeviceTree* tree, QObject* parent) : QAbstractItemModel(parent), tree_(tree) {}
 
 TTreeNode* TDeviceTreeModel::NodeOf(const QModelIndex& index) const {
@@ -95,6 +101,13 @@ QVariant TDeviceTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return QString::fromStdString(node->Text());
     case Qt::DecorationRole: return icons_.Icon(node->Look());
+    case Qt::ToolTipRole: {
+        // A device's state mark said in words.
+        TEIOClass* data = node->Data();
+        TTOLKElement* device = GetEIOType(data) == eioElement ? asTTOLKElement(data, false) : nullptr;
+        const std::string text = device ? DeviceStateText(*device) : std::string();
+        return text.empty() ? QVariant() : QVariant(QString::fromStdString(text));
+    }
     default: return {};
     }
 }

@@ -273,6 +273,9 @@ void TMainForm::FirstShow() {
     // Menus and buttons start in their disconnected state; the user connects the transceiver.
     core_->KomKernelStatus(*core_->KomKernel, dstClosed, 0);
     core_->ReadCommandLine();
+    // The communication page follows the debug mode from the start, not only after the
+    // settings dialog's first OK.
+    menuCommands_->Commands().OnAppSetupApplied();
     trees_->FirstShow();
     core_->StartTimers();
     refreshTimer_->start();

@@ -19,11 +19,15 @@
 #include "core/setup/base_en_rules.h"
 #include "core/setup/element_setup.h"
 #include "core/setup/retr_choice.h"
+#include "gui/common/combo_data.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 
 namespace {
+
+// Search modes 1-3: visible permanently, invisible, visible temporarily.
+constexpr int kSearchModeItems = 3;
 
 QString Lng(const char* key) { return QString::fromStdString(LngText(nullptr, key)); }
 
@@ -116,9 +120,13 @@ void GrBaseEnSearchInit(TTOLKElementSetup& setup, QGroupBox* SearchGroup, QLabel
     if (SearchModeLabel != nullptr) SearchModeLabel->setText(Lng("Config/SearchMode"));
     if (SearchCombo == nullptr) return;
     SetControlTag(SearchCombo, 0);
-    for (int i = 0; i < SearchCombo->count(); ++i)
-        SearchCombo->setItemText(i, QString::fromStdString(LngText(nullptr, "Config/SearchMode" + std::to_string(i))));
-    SearchCombo->setCurrentIndex(BaseEnSearchIndex(setup.BM27BaseEn()));
+    // An item's data is the search mode as the device keeps it (its item index + 1); a mode
+    // without an item of its own is shown as its number, never as an empty box.
+    SearchCombo->clear();
+    for (int i = 0; i < kSearchModeItems; ++i)
+        SearchCombo->addItem(QString::fromStdString(LngText(nullptr, "Config/SearchMode" + std::to_string(i))), i + 1);
+    const int mode = BaseEnSearchIndex(setup.BM27BaseEn()) + 1;
+    ComboSelectOrInsertData(SearchCombo, mode, QStringLiteral("(%1)").arg(mode));
     SetControlTag(SearchCombo, kSearchModeTag);
 }
 
@@ -129,7 +137,7 @@ void GrBaseEnClick(TTOLKElementSetup& setup, QObject* sender) {
         next = BaseEnCheckClick(setup.BM27BaseEn(), ControlTag(box), box->isChecked());
     } else if (IsExactly<QComboBox>(sender)) {
         const auto* combo = static_cast<const QComboBox*>(sender);
-        next = BaseEnComboClick(setup.BM27BaseEn(), ControlTag(combo), combo->currentIndex());
+        next = BaseEnComboClick(setup.BM27BaseEn(), ControlTag(combo), ComboSelectedData(combo) - 1);
     }
     if (next) setup.SetBM27BaseEn(*next);
 }

@@ -103,6 +103,16 @@ TEST_F(MainCommandsTest, ReadAllMarksRemoteDevicesAndRereadsObjectsThatWereRead)
     EXPECT_EQ(shell.status[kStatusPanelLog], "") << "the line of an earlier run goes";
 }
 
+// Nothing to write over the radio: Write changes ends at once with its own line.
+TEST_F(MainCommandsTest, WriteChangesWithNoDeviceEndsWithItsLineAtOnce) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    AddRemote(0x2B0020, 8, 8)->ArrayIdent = laVirtual;
+    commands->MenuKomUploadClick();
+    EXPECT_FALSE(core->WriteRun.Running());
+    EXPECT_EQ(shell.status[kStatusPanelLog], "Write changes: devices written 0, failed 0");
+    EXPECT_EQ(shell.traffic, std::vector<std::string>{"Write changes: devices written 0, failed 0"});
+}
+
 // A project with nothing to read over the radio: Read all ends at once and says so.
 TEST_F(MainCommandsTest, ReadAllWithNoDeviceToReadEndsWithItsLineAtOnce) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
@@ -134,6 +144,8 @@ TEST_F(MainCommandsTest, WriteChangesAsksNothingWhileWriteAllAsksFirst) {
     EXPECT_TRUE(TestCtx().messages->shown.empty());
     ASSERT_EQ(marked.size(), 1u);
     EXPECT_EQ(marked[0], std::make_tuple(device, 32, true));
+    EXPECT_TRUE(core->WriteRun.Running()) << "the writing is followed to its end";
+    EXPECT_FALSE(core->ReadAllRun.Running());
 
     TestCtx().messages->answers = {mrYes};
     commands->ToolWriteAllClick();

@@ -41,6 +41,7 @@ protected:
 
 TEST_F(ReadAllRunTest, EndsWhenEveryDeviceIsDoneAndCountsTheFailures) {
     for (int i = 0; i < 4; ++i) Work(i, 1);
+    EXPECT_EQ(run.ProgressText(), "Read all: 0 of 4 devices done");
     kernel.current = &Device(0);
     EXPECT_EQ(run.Step(kernel), std::nullopt) << "a device in its session";
     kernel.current = nullptr;
@@ -54,6 +55,7 @@ TEST_F(ReadAllRunTest, EndsWhenEveryDeviceIsDoneAndCountsTheFailures) {
     Device(3).CMDIState = stCMDILost;
     EXPECT_EQ(run.Step(kernel), std::nullopt) << "the first device has work left while the transceiver is open";
     EXPECT_TRUE(run.Running());
+    EXPECT_EQ(run.ProgressText(), "Read all: 3 of 4 devices done") << "failed devices are done too";
 
     Work(0, 8);
     const std::optional<TReadAllResult> result = run.Step(kernel);
@@ -71,6 +73,7 @@ TEST_F(ReadAllRunTest, EndsWhenEveryDeviceIsDoneAndCountsTheFailures) {
     EXPECT_NE(result->failures[1].find("Invalid password"), std::string::npos) << result->failures[1];
     EXPECT_NE(result->failures[2].find("Not responding"), std::string::npos) << result->failures[2];
     EXPECT_EQ(run.Step(kernel), std::nullopt) << "a run ends once";
+    EXPECT_EQ(run.ProgressText(), "") << "no progress once it ended";
 }
 
 // The transceiver went: what was not read yet is not coming, and counts as failed.
@@ -90,6 +93,42 @@ TEST_F(ReadAllRunTest, TransceiverClosedEndsTheRunWithTheDevicesNotReached) {
     EXPECT_NE(result->failures[0].find("2A0201 "), std::string::npos);
     EXPECT_NE(result->failures[0].find("not read, the transceiver was disconnected"), std::string::npos)
         << result->failures[0];
+}
+
+// Write changes and the reading of devices taken in are followed the same way and say which
+// run they are; a device not reached was not written.
+TEST_F(ReadAllRunTest, EachKindOfRunNamesItselfInItsProgressAndItsEnd) {
+    struct Case {
+        TDeviceRunKind kind;
+        const char* progress;
+        const char* summary;
+        const char* notReached;
+    };
+    const Case cases[] = {
+        {TDeviceRunKind::WriteChanges, "Write changes: 1 of 2 devices done", "Write changes: devices written 0, failed 2",
+         "not written, the transceiver was disconnected"},
+        {TDeviceRunKind::TakeIn, "Reading the devices taken in: 1 of 2 done", "Devices taken in: read 0, failed 2",
+         "not read, the transceiver was disconnected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summary);
+        kernel.opened = true;
+        Device(0).CMDIState = stCMDIBadPass;
+        Work(0, 0x20);
+        Work(1, 0x20);
+        TReadAllRun other(c.kind);
+        other.Add(&Device(0));
+        other.Add(&Device(1));
+        other.Add(&Device(0));
+        EXPECT_EQ(other.Step(kernel), std::nullopt);
+        EXPECT_EQ(other.ProgressText(), c.progress) << "a device added twice counts once";
+        kernel.opened = false;
+        const std::optional<TReadAllResult> result = other.Step(kernel);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->Summary(), c.summary);
+        ASSERT_EQ(result->failures.size(), 2u);
+        EXPECT_NE(result->failures[1].find(c.notReached), std::string::npos) << result->failures[1];
+    }
 }
 
 // Devices removed from the project during the run are left out; a run none of whose devices

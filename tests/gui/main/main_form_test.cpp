@@ -70,6 +70,21 @@ TEST(MainForm, WithoutALanguageFileItBuildsNothing) {
               "spustit.");
 }
 
+// The communication page is there exactly while the debug mode is set, from the first show on.
+TEST(MainForm, CommunicationPageFollowsTheDebugModeFromTheFirstShow) {
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        Ctx().appSetup.DbgMode = debug;
+        TMainForm form;
+        ASSERT_TRUE(form.IsBuilt());
+        form.show();
+        QApplication::processEvents();
+        TMiddlePages& pages = *form.MiddlePageControl();
+        EXPECT_EQ(pages.isTabVisible(pages.indexOf(pages.KomTab())), debug);
+    }
+    Ctx().appSetup.DbgMode = false;
+}
+
 TEST(MainForm, FirstShowLoadsSettingsAndClosingWritesThem) {
     TempFolder tmp;
     Ctx().settingsFileName = tmp / "VORNA.ini";

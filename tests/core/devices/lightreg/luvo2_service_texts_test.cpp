@@ -18,6 +18,8 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -201,3 +203,5 @@ TEST_F(Luvo2ServiceTextsTest, CfgMemViewerWaitsForARead) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -10,6 +10,8 @@
 
 #include "core/devices/lightreg/light_corr.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -113,3 +115,5 @@ TEST(RegliServiceRowsTest, OffTimeSteps) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

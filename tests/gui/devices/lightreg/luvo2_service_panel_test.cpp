@@ -31,6 +31,8 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
+namespace VORNA_UNITY_ID {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -230,3 +232,5 @@ TEST_F(Luvo2ServicePanelTest, LightGridOnlyWhileThePanelIsShown) {
 }
 
 }  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -272,4 +272,33 @@ TEST_F(OctinSetupFormTest, TheRegistryOpensTheDialogForTheFamily) {
 
 }  // namespace
 
+namespace {
+
+// The search-visibility list holds its three modes; a mode without an item of its own (bits 7-6
+// of base byte 27 clear) is shown as its number and kept, and a chosen item writes its mode.
+TEST_F(OctinSetupFormTest, SearchModeListShowsEveryModeTheDeviceCanHold) {
+    struct Case {
+        uint8_t byte27;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0x80, "Invisible"}, Case{0x40, "Visible permanently"}, Case{0x05, "(0)"}}) {
+        SCOPED_TRACE(c.shown);
+        device->MemBase.Mem.assign(32, 0);
+        device->MemBase.Mem[27] = c.byte27;
+        device->MemBase.State = 8;
+        auto form = Open(false, 0);
+        EXPECT_EQ(form->SearchCombo->currentText(), c.shown);
+        EXPECT_GE(form->SearchCombo->count(), 3);
+        form->OKButton->click();
+        EXPECT_EQ(device->MemBase.Mem[27], c.byte27) << "kept as it was";
+    }
+    auto form = Open(false, 0);
+    form->SearchCombo->setCurrentIndex(2);
+    emit form->SearchCombo->activated(2);
+    form->OKButton->click();
+    EXPECT_EQ(device->MemBase.Mem[27], 0xC5) << "item 2 is mode 3, the other bits kept";
+}
+
+}  // namespace
+
 }  // namespace VORNA_UNITY_ID

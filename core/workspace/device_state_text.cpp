@@ -1,0 +1,37 @@
+#include "core/workspace/device_state_text.h"
+
+#include <cstdint>
+
+#include "core/model/cmdi_state.h"
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/list_membership.h"
+
+namespace {
+
+// The session failure, with its detail (which memories, the device's error data).
+constexpr int32_t kFailureTextMode = 0x101;
+// Memory state bits of the device's combined state: read requested or under way, read, and
+// changed or to be written.
+constexpr int32_t kReadWork = 0x7;
+constexpr int32_t kRead = 0x8;
+constexpr int32_t kWriteWork = 0xF0;
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string DeviceStateText(TTOLKElement& device) {
+    if (!device.IsInArray(laReal) || device.CMDIMode != cmdiNormal) return {};
+    if (std::string failure = Trimmed(device.GetCMDIStateString(kFailureTextMode)); !failure.empty()) return failure;
+    const int32_t state = device.LastElementState;
+    if (state == kRead) return {};
+    if (state <= 0) return LngText(nullptr, "DeviceState/NotRead");
+    if (state & kWriteWork) return LngText(nullptr, "DeviceState/ToWrite");
+    if (state & kReadWork) return LngText(nullptr, "DeviceState/Reading");
+    return {};
+}

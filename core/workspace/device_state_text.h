@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+class TTOLKElement;
+
+// The words for a project device's state mark in the trees: what went wrong in its last
+// session (not reached, locked, password refused, memories not read, with the detail), else
+// whether its memories are not read yet, being read, or changed and waiting to be written.
+// Empty for a device read and unchanged, and for one that is not a remotely configurable
+// device of the project.
+std::string DeviceStateText(TTOLKElement& device);

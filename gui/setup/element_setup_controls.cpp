@@ -137,7 +137,9 @@ void GrBaseEnClick(TTOLKElementSetup& setup, QObject* sender) {
         next = BaseEnCheckClick(setup.BM27BaseEn(), ControlTag(box), box->isChecked());
     } else if (IsExactly<QComboBox>(sender)) {
         const auto* combo = static_cast<const QComboBox*>(sender);
-        next = BaseEnComboClick(setup.BM27BaseEn(), ControlTag(combo), ComboSelectedData(combo) - 1);
+        // No entry chosen writes nothing (its data would read as a mode).
+        if (combo->currentIndex() >= 0)
+            next = BaseEnComboClick(setup.BM27BaseEn(), ControlTag(combo), ComboSelectedData(combo) - 1);
     }
     if (next) setup.SetBM27BaseEn(*next);
 }

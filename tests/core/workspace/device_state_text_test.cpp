@@ -21,7 +21,7 @@ namespace {
 TEST(DeviceStateText, SaysWhyTheDeviceIsMarked) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     struct Case {
-        int32_t cmdiState;
+        TCMDIState cmdiState;
         int32_t elementState;
         std::string text;
     };

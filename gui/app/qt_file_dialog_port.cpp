@@ -7,24 +7,26 @@
 #include <QString>
 #include <QStringList>
 
-namespace {
-
-// "Description|*.ext" becomes Qt's "Description (*.ext)".
-QString QtFilter(const std::string& filter) {
+// "Description|*.ext" becomes Qt's "Description (*.ext)". A description that already names its
+// patterns ("XML (*.xml)", or the bare "*.xml") is kept as it is, so the list never reads "(*.xml) (*.xml)".
+QString QtFileFilter(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split('|');
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1].split(';').join(' ') + ")";
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString patterns = parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ');
+        if (description == patterns || description.endsWith("(" + patterns + ")")) filters << description;
+        else filters << description + " (" + patterns + ")";
+    }
     return filters.join(";;");
 }
-
-}  // namespace
 
 std::optional<std::string> QtFileDialogPort::Run(const FileDialogRequest& request) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
-    dialog.setNameFilter(QtFilter(request.filter));
+    dialog.setNameFilter(QtFileFilter(request.filter));
     if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.initialFolder.empty()) dialog.setDirectory(QString::fromStdString(request.initialFolder));
     if (!request.initialFile.empty()) dialog.selectFile(QString::fromStdString(request.initialFile));

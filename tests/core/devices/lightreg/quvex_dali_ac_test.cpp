@@ -15,6 +15,7 @@
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "tests/core/devices/lightreg/quvex_device.h"
+#include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -76,7 +77,9 @@ TEST_F(QuvexDaliAcTest, EachEditChangesOnlyItsBitsAndMarksTheShadow) {
         EXPECT_TRUE(m.ChangeObjDaliAC) << c.name;
         EXPECT_EQ(Byte(m, c.byte), c.expected) << c.name;
         for (size_t i = 0; i < before.size(); ++i) {
-            if (i != c.byte + 1) EXPECT_EQ(m.NastaveniDaliAc[i], before[i]) << c.name << ": index " << i;
+            if (i != c.byte + 1) {
+                EXPECT_EQ(m.NastaveniDaliAc[i], before[i]) << c.name << ": index " << i;
+            }
         }
         EXPECT_EQ(device->ObjectOfIndex(kAcIndex)->MemConfigState, msRead) << "nothing before OK";
     }

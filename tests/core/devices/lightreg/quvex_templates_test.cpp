@@ -18,6 +18,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "tests/core/devices/lightreg/quvex_device.h"
+#include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/devices/device_template_list.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/language.h"
 #include "core/model/memory_image.h"
@@ -31,6 +32,7 @@
 #include "gui/devices/lightreg/quvex_template_list.h"
 #include "tests/core/devices/lightreg/quvex_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -60,7 +62,7 @@ protected:
         return MakeQuvexDevice({QuvexObjectCfg(67, {0x80, 0x17, 0x0A, 0x40}, 8), QuvexObjectCfg(83, {0x80}, 9),
                                 QuvexObjectCfg(20, {0x80}, 22), ac});
     }
-    static Bytes Ac(const TTOLKElement& device) { return device.ObjectOfIndex(kAcIndex)->MemConfig; }
+    static Bytes Ac(TTOLKElement& device) { return device.ObjectOfIndex(kAcIndex)->MemConfig; }
     static std::vector<std::string> Shown() {
         std::vector<std::string> texts;
         for (const MessageRequest& m : TestCtx().messages->shown) texts.push_back(m.text);

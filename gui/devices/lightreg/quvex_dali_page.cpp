@@ -49,8 +49,9 @@ void TQuvexDaliPage::UpdateDaliAcPage() {
     const bool controller = QuvexDaliAcObject(model_) != nullptr;
     panel_.DebugPages->setTabVisible(panel_.DebugPages->indexOf(panel_.DaliPage), debug && controller);
     panel_.DbgDaliACCfg->setVisible(debug && controller);
-    Groups->DaliACcfgGroup->setVisible(debug);
-    Groups->DaliACcfgDDGroup->setVisible(debug);
+    // Hidden groups do not widen the debug panel of a device that has no controller.
+    Groups->DaliACcfgGroup->setVisible(debug && controller);
+    Groups->DaliACcfgDDGroup->setVisible(debug && controller);
     if (!debug || Groups->Filling()) return;
     panel_.DbgDaliACCfg->setText(Q(QuvexDaliAcCfgText(model_)));
     // Too short a shadow is not edited: its controls show nothing and take nothing.

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <utility>
@@ -18,6 +19,8 @@
 #include "gui/devices/lightreg/quvex_setup_form.h"
 
 namespace {
+
+constexpr int kTabFrame = 8;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -60,6 +63,14 @@ void TQuvexDaliPage::UpdateDaliAcPage() {
     Groups->Show(bytes, Lng(model_));
 }
 
+void TQuvexDaliPage::FitPanel() {
+    if (!panel_.DebugPages->isTabVisible(panel_.DebugPages->indexOf(panel_.DaliPage))) return;
+    // The panel keeps a fixed minimum width, which its layout takes over what its pages need: the
+    // open panel is made wide enough for the controller's rows before the dialog takes its size.
+    const int width = panel_.DaliPage->minimumSizeHint().width() + kTabFrame;
+    panel_.setMinimumWidth(std::max(panel_.minimumWidth(), width));
+}
+
 void TQuvexDaliPage::DALIACClick(QObject* sender) {
     if (Groups->Filling()) return;
     if (const auto edit = Groups->Edit(sender)) QuvexDaliAcWrite(model_, *edit);
@@ -79,5 +90,6 @@ TQuvexDaliPage* AttachQuvexDaliPage(TQuvexSetupForm& form, TQuvexDebugPanel& pan
     F::Chain(form.Hooks.FillCaptions, [page] { page->FillCaptions(); });
     F::Chain(form.Hooks.UpdateDaliAc, [page] { page->UpdateDaliAcPage(); });
     F::Chain(form.Hooks.UpdateStateDebug, [page] { page->UpdateState(); });
+    F::Chain(form.Hooks.AdvanceChanged, [page] { page->FitPanel(); });
     return page;
 }

@@ -27,6 +27,8 @@ public:
     void DALIACClick(QObject* sender);
     // The controller's state line, after each state refresh.
     void UpdateState();
+    // The debug panel was opened or closed: it is made wide enough for the page.
+    void FitPanel();
 
     std::unique_ptr<TDaliAcCfgGroups> Groups;
 

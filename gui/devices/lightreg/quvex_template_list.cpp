@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "core/devices/lightreg/quvex_templates.h"
+#include "core/model/language.h"
 #include "gui/devices/lightreg/quvex_setup_form.h"
 
 TQuvexTemplateList::TQuvexTemplateList(TQuvexSetupForm& form) : QObject(&form), form_(form) {
@@ -10,7 +11,11 @@ TQuvexTemplateList::TQuvexTemplateList(TQuvexSetupForm& form) : QObject(&form), 
     connect(form_.TemplateCombo, &QComboBox::activated, this, [this](int index) { TemplateComboChange(index); });
 }
 
-void TQuvexTemplateList::FillTemplates() { FillRegliTemplateCombo(*form_.TemplateCombo, QuvexTemplateTexts(form_.model)); }
+void TQuvexTemplateList::FillTemplates() {
+    // With no item selected the list says what it holds.
+    form_.TemplateCombo->setPlaceholderText(QString::fromStdString(LngText(nullptr, "QuvexTemplates/Placeholder")));
+    FillRegliTemplateCombo(*form_.TemplateCombo, QuvexTemplateTexts(form_.model));
+}
 
 void TQuvexTemplateList::TemplateComboChange(int index) {
     if (const auto choice = RegliTemplateChoice(*form_.TemplateCombo, index, AskText)) {

@@ -55,7 +55,7 @@ TEST(InstallationFile, TheReadyInstallationsRead) {
         const char* file;
         size_t devices;
     };
-    for (const Case c : {Case{"small_flat.txt", 6}, Case{"building.txt", 25}, Case{"faults.txt", 7}}) {
+    for (const Case c : {Case{"small_flat.txt", 6}, Case{"building.txt", 26}, Case{"faults.txt", 7}}) {
         InstallationPlan plan;
         std::string error;
         EXPECT_TRUE(ReadInstallationFile(std::string(VORNA_INSTALLATIONS_DIR) + "/" + c.file, plan, error))

@@ -10,20 +10,37 @@ namespace {
 
 int Shift(uint8_t mask) { return mask == 0 ? 0 : std::countr_zero(mask); }
 
+bool HoldsByte(size_t size, int32_t byte) { return byte > 0 && static_cast<size_t>(byte) < size; }
+
 bool HoldsByte(const TDALIAC* ac, int32_t byte) {
-    return TDALIAC::HasDaliACObj(ac) && byte > 0 && static_cast<size_t>(byte) < ac->DaliACObject->MemConfig.size();
+    return TDALIAC::HasDaliACObj(ac) && HoldsByte(ac->DaliACObject->MemConfig.size(), byte);
 }
+
+uint8_t Placed(uint32_t value, uint8_t mask) { return static_cast<uint8_t>((value << Shift(mask)) & mask); }
 
 }  // namespace
 
 std::optional<uint32_t> DaliAcCfgRead(const TDALIAC* ac, TDaliAcCfgField field) {
-    if (!HoldsByte(ac, field.byte)) return std::nullopt;
-    return (ac->GetACCfgValue(field.byte, 1, 0, 0xFF) & field.mask) >> Shift(field.mask);
+    if (!TDALIAC::HasDaliACObj(ac)) return std::nullopt;
+    return DaliAcCfgRead(std::span<const uint8_t>(ac->DaliACObject->MemConfig), field);
 }
 
 bool DaliAcCfgWrite(TDALIAC* ac, TDaliAcCfgField field, uint32_t value) {
     if (!HoldsByte(ac, field.byte)) return false;
-    ac->SetACCfgByte(field.byte, (value << Shift(field.mask)) & field.mask, field.mask);
+    // Through the controller, which marks the configuration only when the byte really changes.
+    ac->SetACCfgByte(field.byte, Placed(value, field.mask), field.mask);
+    return true;
+}
+
+std::optional<uint32_t> DaliAcCfgRead(std::span<const uint8_t> cfg, TDaliAcCfgField field) {
+    if (!HoldsByte(cfg.size(), field.byte)) return std::nullopt;
+    return (cfg[static_cast<size_t>(field.byte)] & field.mask) >> Shift(field.mask);
+}
+
+bool DaliAcCfgWrite(std::span<uint8_t> cfg, TDaliAcCfgField field, uint32_t value) {
+    if (!HoldsByte(cfg.size(), field.byte)) return false;
+    uint8_t& byte = cfg[static_cast<size_t>(field.byte)];
+    byte = static_cast<uint8_t>((byte & ~field.mask) | Placed(value, field.mask));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ std::optional<uint32_t> DaliAcCfgRead(const TDALIAC* ac, TDaliAcCfgField field);
 // Writes `value` (shifted up into the mask) into the field; false, with nothing written, where
 // DaliAcCfgRead gives nothing. The configuration is marked changed only by a real change.
 bool DaliAcCfgWrite(TDALIAC* ac, TDaliAcCfgField field, uint32_t value);
+// The same on a copy of the configuration that a dialog edits (cfg[i] = configuration byte i):
+// nothing for byte 0 or a byte beyond the copy.
+std::optional<uint32_t> DaliAcCfgRead(std::span<const uint8_t> cfg, TDaliAcCfgField field);
+bool DaliAcCfgWrite(std::span<uint8_t> cfg, TDaliAcCfgField field, uint32_t value);
+
+// What a control of the configuration asks for: `Value` into `Field`.
+struct TDaliAcCfgEdit {
+    TDaliAcCfgField Field;
+    uint32_t Value = 0;
+};
 
 // Items of the operating-mode combo: standard mode 0 and the manufacturer modes 0x80..0xFF.
 std::vector<ComboListItem> DaliAcOpModeItems();

@@ -9,23 +9,20 @@
 #include "core/devices/lightreg/quvex_setup_model.h"
 #include "core/devices/lightreg/quvex_state_cmds.h"
 #include "core/devices/lightreg/quvex_state_view.h"
+#include "core/devices/lightreg/regli_service_rows.h"
 #include "core/devices/lightreg/regli_setup_shadows.h"
 #include "core/model/device_floats.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/level_texts.h"
-#include "core/model/number_format.h"
 #include "core/model/object.h"
-#include "core/model/time_codes.h"
 
 namespace {
 
-constexpr int32_t kOffTimeItems = 32;
 constexpr size_t kStateShownAbove = 4;
 constexpr size_t kRegliStateMin = 10;
-constexpr size_t kPirLeftByte = 5;
-constexpr int32_t kMoreThanSeconds = 255;
+constexpr int32_t kPirRows = 10;  // the rows without the diagnostic word
 constexpr size_t kSensorLuxFirst = 5;  // sensors 0..2 at bytes 5..7, 8..10, 11..13
 constexpr size_t kSensors = 3;
 constexpr size_t kFloat24Bytes = 3;
@@ -36,26 +33,6 @@ constexpr double kLcorr1Min = 0.1;
 
 std::string Hex(std::span<const uint8_t> bytes) {
     return BytesToHexAnsi(bytes, static_cast<int>(bytes.size()), " ");
-}
-
-std::string Bit(uint8_t b, int n) { return (b >> n) & 1 ? "1" : "0"; }
-
-// Byte n of the state as f(byte); "?" when the state has no byte n.
-template <typename F>
-std::string ByteOr(const std::vector<uint8_t>& s, size_t n, F f) {
-    return s.size() > n ? f(s[n]) : std::string("?");
-}
-
-std::string TimeToOff(const TQuvexSetupModel& m, const std::vector<uint8_t>& s) {
-    if (s.size() <= kPirLeftByte) return "?";
-    const int32_t n = s[kPirLeftByte];
-    if (n == 0) return "0 ==> OFF ";
-    std::string seconds;
-    if (m.Regli2Used || m.HasFeature(lf2RL))
-        seconds = n == kMoreThanSeconds ? "> 254" : std::to_string(n);
-    else
-        seconds = FloatToStrGeneral(TimeCodeToTenths(static_cast<uint8_t>(n), 0, 0) / 10.0, 15);
-    return std::to_string(n) + " ==> " + seconds + " s";
 }
 
 // The illuminance of sensor k, when the state holds its three bytes.
@@ -92,9 +69,9 @@ void AddRegulatorRows(const TQuvexSetupModel& m, std::vector<TQuvexDebugRow>& ro
 }  // namespace
 
 std::vector<std::string> QuvexPirOffTimeItems() {
-    std::vector<std::string> items{"0 = Podle FW (pro FW 1,20 je 3s)", "1 = Bez potlačení"};
-    for (int32_t n = 2; n < kOffTimeItems; ++n)
-        items.push_back(std::to_string(n / 2) + "," + (n % 2 ? "5" : "0") + " s");
+    // This device counts 0 as the firmware's own time and 1 as no suppression.
+    std::vector<std::string> items{std::string("0 = ") + kPirOffTimeFirmwareText, "1 = Bez potlačení"};
+    for (int32_t n = 2; n < kPirOffTimeCodes; ++n) items.push_back(PirOffTimeStepText(n));
     return items;
 }
 
@@ -115,24 +92,15 @@ std::string QuvexRegliStateText(const std::vector<uint8_t>& state) {
 std::string QuvexCmdText(const std::vector<uint8_t>& cmd) { return "CMD:" + Hex(cmd); }
 
 std::vector<TQuvexDebugRow> QuvexPirDebugRows(const TQuvexSetupModel& m, const std::vector<uint8_t>& s) {
-    const auto bits = [](uint8_t b, int first) {
-        return Bit(b, first) + "," + Bit(b, first + 1) + "," + Bit(b, first + 2);
-    };
-    const auto ranged = [](const char* range) {
-        return [range](uint8_t b) { return std::to_string(b) + range; };
-    };
-    return {
-        {1, "PIR - BPIR", ByteOr(s, 0, [](uint8_t b) { return Bit(b, 7); })},
-        {2, "PIR - PIR_S", ByteOr(s, 0, [](uint8_t b) { return Bit(b, 3); })},
-        {3, "PIR - PIR_S0,1,2", ByteOr(s, 1, [&](uint8_t b) { return bits(b, 0); })},
-        {4, "PIR - PIR_OV", ByteOr(s, 1, [](uint8_t b) { return Bit(b, 3); })},
-        {5, "PIR - EPIR0,1,2", ByteOr(s, 1, [&](uint8_t b) { return bits(b, 4); })},
-        {6, "PIR - NOSEN", ByteOr(s, 1, [](uint8_t b) { return Bit(b, 7); })},
-        {7, "PIR - Trimer TIME", ByteOr(s, 2, ranged("  (0-127)"))},
-        {8, "PIR - Trimer Light", ByteOr(s, 3, ranged("  (0-255)"))},
-        {9, "PIR - Trimer MODE", ByteOr(s, 4, ranged("  (0-255)"))},
-        {10, "PIR - Time to OFF", TimeToOff(m, s)},
-    };
+    // The four-channel PIR sends no diagnostic word: the shared grid without its last rows.
+    const TPirServiceEnv env{.SecondsLayout = m.Regli2Used || m.HasFeature(lf2RL), .Diagnostics = false};
+    const std::vector<TServiceRow> shared = PirServiceRows(s, env);
+    std::vector<TQuvexDebugRow> rows;
+    for (int32_t row = 1; row <= kPirRows; ++row) {
+        const TServiceRow& r = shared[static_cast<size_t>(row - 1)];
+        rows.push_back({row, r.Name, r.Value});
+    }
+    return rows;
 }
 
 std::vector<TQuvexDebugRow> QuvexLightCfgDebugRows(const TQuvexSetupModel& m) {
@@ -160,7 +128,7 @@ std::vector<TQuvexDebugRow> QuvexLightStateDebugRows(const TQuvexSetupModel& m, 
         for (size_t k = 0; k < kSensors; ++k)
             if (v.StatusByte & (0x10 << k)) errors += "Sens" + std::to_string(k) + "! ";
         rows.push_back({5, "NOSEN,S2,S1,S0", errors});
-        rows.push_back({6, "CState", std::to_string(v.StateCode) + " 0x" + IntToHexStrAnsi(v.StateCode, 1)});
+        rows.push_back({6, "CState", LightCStateRowText(v.StatusByte)});
         rows.push_back({7, "Act. light", v.ValueText});
         for (size_t k = 0; k < kSensors; ++k) {
             std::string lux;

@@ -5,6 +5,7 @@
 
 #include "core/devices/device_template_list.h"
 #include "core/model/hex_texts.h"
+#include "core/platform/code_page.h"
 
 namespace {
 
@@ -66,7 +67,10 @@ TRegliTemplateApplied RegliApplyTemplate(std::string_view text, std::span<uint8_
 
 std::vector<std::string> RegliTemplateTexts(const TDeviceTemplateList& list, uint8_t family) {
     std::vector<std::string> texts;
-    for (const std::string& entry : list.FamilyEntries(family)) texts.push_back(TDeviceTemplateList::DisplayText(entry));
+    for (const std::string& entry : list.FamilyEntries(family)) {
+        const std::u16string shown = Utf8ToUtf16(TDeviceTemplateList::DisplayText(entry));
+        texts.push_back(Utf16ToUtf8(std::u16string_view(shown).substr(0, kRegliTemplateShownChars)));
+    }
     return texts;
 }
 

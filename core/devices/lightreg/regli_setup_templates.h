@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +15,16 @@ struct TDeviceTemplateList;
 // The shadows handed in have the setup dialogs' form: byte 0 the object's configuration length,
 // bytes 1.. its configuration bytes. A shadow never takes more than it holds, whatever the
 // stored length or the template says.
+
+// The texts of the template list and of its messages, as the dialogs show them.
+inline constexpr char kRegliNewTemplates[] = "New templates";
+inline constexpr char kRegliTemplateTitle[] = "Creating new template";
+inline constexpr char kRegliTemplatePrompt[] = "Put description of teplate";
+inline constexpr char kRegliTemplateDefault[] = "My setting";
+inline constexpr char kRegliTemplateCreated[] = "New template created.";
+inline constexpr char kRegliTemplateUsed[] = "Template used.";
+// The list shows at most this many characters of a template.
+inline constexpr size_t kRegliTemplateShownChars = 1000;
 
 // Which shadows a template wrote.
 struct TRegliTemplateApplied {
@@ -33,7 +44,8 @@ TRegliTemplateApplied RegliApplyTemplate(std::string_view text, std::span<uint8_
 
 // The family code a device's templates are filed under: device ID bits 16 to 23.
 inline uint8_t RegliTemplateFamily(int32_t deviceId) { return static_cast<uint8_t>((deviceId >> 16) & 0xFF); }
-// The templates of a family as the template list shows them, in list order.
+// The templates of a family as the template list shows them, in list order: each entry from its
+// 14th character on, at most kRegliTemplateShownChars characters.
 std::vector<std::string> RegliTemplateTexts(const TDeviceTemplateList& list, uint8_t family);
 // Puts a new template in front of the family's others and numbers them all 1..n anew; the other
 // families' entries stay behind them in their order.

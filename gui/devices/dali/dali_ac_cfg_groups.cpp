@@ -173,7 +173,29 @@ void TDaliAcCfgGroups::FillTexts(const LanguageDocument* lng) {
     DaliACcfgPwrCclNtfBox->setText(Q(LngText(lng, "DALIAC/DACPwrCclNtf")));
 }
 
+void TDaliAcCfgGroups::FillServiceTexts() {
+    DaliACcfgGroup->setTitle(QStringLiteral("Dali application controller"));
+    DaliACcfgDDGroup->setTitle(QStringLiteral("DaliDimm >> ovladani svitidel"));
+    DaliACcfgDevGroupsLabel->setText(QStringLiteral("DevGroup:"));
+    DaliACcfgDevShortAddrLabel->setText(QStringLiteral("DevShortAddr:"));
+    DaliACcfgDevOpModeLabel->setText(QStringLiteral("DevOpMode:"));
+    DaliACcfgDDActiveLabel->setText(QStringLiteral("DDActive (povoleni pristupu k DALI):"));
+    DaliACcfgDDRepArcLabel->setText(QStringLiteral("Repeat DAPC:"));
+    DaliACcfgDDMapLabel->setText(QStringLiteral("Mapping:"));
+    noInstCaption_ = "Number of instances:";
+    noDimmCaption_ = "Number of dimm:";
+}
+
 void TDaliAcCfgGroups::Show(const TDALIAC* ac, const LanguageDocument* lng) {
+    ShowFields([ac](TDaliAcCfgField field) { return DaliAcCfgRead(ac, field); }, lng);
+}
+
+void TDaliAcCfgGroups::Show(std::span<const uint8_t> cfg, const LanguageDocument* lng) {
+    ShowFields([cfg](TDaliAcCfgField field) { return DaliAcCfgRead(cfg, field); }, lng);
+}
+
+void TDaliAcCfgGroups::ShowFields(const std::function<std::optional<uint32_t>(TDaliAcCfgField)>& read,
+                                  const LanguageDocument* lng) {
     filling_ = true;
     struct Done {
         bool& flag;
@@ -183,23 +205,30 @@ void TDaliAcCfgGroups::Show(const TDALIAC* ac, const LanguageDocument* lng) {
     FillCombo(DaliACcfgDevShortAddrCombo, DaliAcShortAddrItems());
     FillCombo(DaliACcfgDDRepArcCombo, DaliAcRepArcTexts());
     FillCombo(DaliACcfgDDMapCombo, DaliAcDDMapTexts());
-    for (const Binding& b : Bindings(*this)) ShowField(b, DaliAcCfgRead(ac, b.field));
-    const auto count = [](std::optional<uint32_t> v) { return v ? std::to_string(*v) : std::string("-"); };
-    DaliACcfgNoInstLabel->setText(Q(LngText(lng, "DALIAC/DACNoInst") + ": " + count(DaliAcCfgRead(ac, kDaliAcNoOfInst))));
-    DaliACcfgDDnoDimmLabel->setText(Q(LngText(lng, "DALIAC/DACDDNoDimm") + ": " + count(DaliAcCfgRead(ac, kDaliAcNoOfDD))));
+    for (const Binding& b : Bindings(*this)) ShowField(b, read(b.field));
+    const auto count = [lng](const std::string& caption, const char* key, std::optional<uint32_t> v) {
+        const std::string head = caption.empty() ? LngText(lng, key) + ":" : caption;
+        return Q(head + " " + (v ? std::to_string(*v) : std::string("-")));
+    };
+    DaliACcfgNoInstLabel->setText(count(noInstCaption_, "DALIAC/DACNoInst", read(kDaliAcNoOfInst)));
+    DaliACcfgDDnoDimmLabel->setText(count(noDimmCaption_, "DALIAC/DACDDNoDimm", read(kDaliAcNoOfDD)));
+}
+
+std::optional<TDaliAcCfgEdit> TDaliAcCfgGroups::Edit(QObject* sender) const {
+    if (filling_) return std::nullopt;
+    for (const Binding& b : Bindings(*this)) {
+        if (b.control != sender) continue;
+        if (auto* box = qobject_cast<QCheckBox*>(sender)) return TDaliAcCfgEdit{b.field, box->isChecked() ? 1u : 0u};
+        auto* combo = qobject_cast<QComboBox*>(sender);
+        if (!combo || combo->currentIndex() < 0) return std::nullopt;
+        return TDaliAcCfgEdit{b.field,
+                              static_cast<uint32_t>(b.byIndex ? combo->currentIndex() : ComboSelectedData(combo))};
+    }
+    return std::nullopt;
 }
 
 bool TDaliAcCfgGroups::Click(TDALIAC* ac, QObject* sender) {
-    if (filling_ || !TDALIAC::HasDaliACObj(ac)) return false;
-    for (const Binding& b : Bindings(*this)) {
-        if (b.control != sender) continue;
-        std::optional<uint32_t> value;
-        if (auto* box = qobject_cast<QCheckBox*>(sender)) {
-            value = box->isChecked() ? 1u : 0u;
-        } else if (auto* combo = qobject_cast<QComboBox*>(sender); combo && combo->currentIndex() >= 0) {
-            value = static_cast<uint32_t>(b.byIndex ? combo->currentIndex() : ComboSelectedData(combo));
-        }
-        return value && DaliAcCfgWrite(ac, b.field, *value);
-    }
-    return false;
+    if (!TDALIAC::HasDaliACObj(ac)) return false;
+    const std::optional<TDaliAcCfgEdit> edit = Edit(sender);
+    return edit && DaliAcCfgWrite(ac, edit->Field, edit->Value);
 }

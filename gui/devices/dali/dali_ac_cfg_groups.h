@@ -1,6 +1,12 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/devices/dali/dali_ac_config_fields.h"
 
 class LanguageDocument;
 class QCheckBox;
@@ -23,12 +29,19 @@ public:
 
     // The captions of the groups and of their rows from the language.
     void FillTexts(const LanguageDocument* lng);
+    // The captions that the regulators' debug pages give as they stand (group titles and row
+    // labels in the device's own words); the three flag boxes keep their language texts.
+    void FillServiceTexts();
     // Shows the configuration bytes; a control whose byte the configuration lacks is disabled
     // and shows nothing. Its own selections are no edits.
     void Show(const TDALIAC* ac, const LanguageDocument* lng);
-    // Writes what the control `sender` now shows into its bits; true when written (nothing
-    // without a controller, for a byte it lacks, for a combo without selection or while Show
-    // fills the controls).
+    // The same from a copy of the configuration (cfg[i] = configuration byte i).
+    void Show(std::span<const uint8_t> cfg, const LanguageDocument* lng);
+    // What the control `sender` now shows, as the bits to write; nothing for another sender, a
+    // combo without selection or while Show fills the controls.
+    std::optional<TDaliAcCfgEdit> Edit(QObject* sender) const;
+    // Writes Edit(sender) into the controller; true when written (nothing without a controller
+    // or for a byte it lacks).
     bool Click(TDALIAC* ac, QObject* sender);
     // True while Show fills the controls.
     bool Filling() const { return filling_; }
@@ -57,6 +70,10 @@ public:
 private:
     void BuildDevGroup(QWidget* parent);
     void BuildDDGroup(QWidget* parent);
+    void ShowFields(const std::function<std::optional<uint32_t>(TDaliAcCfgField)>& read, const LanguageDocument* lng);
 
     bool filling_ = false;
+    // The captions of the two count labels; empty: from the language.
+    std::string noInstCaption_;
+    std::string noDimmCaption_;
 };

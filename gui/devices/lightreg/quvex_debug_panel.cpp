@@ -20,6 +20,7 @@
 #include "core/devices/lightreg/quvex_pir_cfg.h"
 #include "core/devices/lightreg/quvex_setup_model.h"
 #include "core/devices/lightreg/quvex_state_cmds.h"
+#include "core/devices/lightreg/regli_service_rows.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
@@ -96,6 +97,7 @@ TQuvexDebugPanel::TQuvexDebugPanel(TQuvexSetupForm& form, QWidget* parent)
     DaliPage = new QWidget(DebugPages);
     DaliLayout = new QVBoxLayout(DaliPage);
     DebugPages->addTab(DaliPage, QStringLiteral("DALI"));
+    DebugPages->setTabVisible(DebugPages->indexOf(DaliPage), false);
     DebugPages->addTab(BuildLightPage(), QStringLiteral("LIGHT"));
     layout->addWidget(DebugPages, 1);
 
@@ -123,6 +125,10 @@ QWidget* TQuvexDebugPanel::BuildObjPage() {
     DebugObjLightStateLabel = BytesLabel(page, layout);
     DebugObjRegliStateLabel = BytesLabel(page, layout);
     DebugObjCmdLabel = BytesLabel(page, layout);
+    DbgDaliACCfg = BytesLabel(page, layout);
+    DbgDaliACState = BytesLabel(page, layout);
+    DbgDaliACCfg->hide();
+    DbgDaliACState->hide();
     layout->addStretch(1);
     return page;
 }
@@ -139,12 +145,12 @@ QWidget* TQuvexDebugPanel::BuildPirPage() {
     }
     switches->addStretch(1);
     layout->addLayout(switches);
-    DebugPirOffTimePanel = new QGroupBox(QStringLiteral("Potlačení vzruchů po rozepnutí relé"), page);
+    DebugPirOffTimePanel = new QGroupBox(QString::fromUtf8(kPirOffTimeCaption), page);
     auto* offTime = new QVBoxLayout(DebugPirOffTimePanel);
     DebugPirOffTimeCombo = new QComboBox(DebugPirOffTimePanel);
     DebugPirOffTimeCombo->setMaxVisibleItems(16);
     DebugPirInitLEDHideBox =
-        new QCheckBox(QStringLiteral("Neprodlužovat svit LED po startu přístroje"), DebugPirOffTimePanel);
+        new QCheckBox(QString::fromUtf8(kLedStartOffText), DebugPirOffTimePanel);
     offTime->addWidget(DebugPirOffTimeCombo);
     offTime->addWidget(DebugPirInitLEDHideBox);
     layout->addWidget(DebugPirOffTimePanel);
@@ -270,8 +276,6 @@ void TQuvexDebugPanel::AdvanceChanged() {
     const bool open = form_.DebugPravyPanel->isVisibleTo(&form_);
     if (form_.StatePart) form_.StatePart->LightDbgLabel->setVisible(open);
     dbgReadStateBtn->setVisible(open && model_.Online);
-    // The DALI page shows once its part has put something on it.
-    DebugPages->setTabVisible(DebugPages->indexOf(DaliPage), DaliLayout->count() > 0);
     if (open) {
         UpdateLightPage();
         UpdateStateDebug();

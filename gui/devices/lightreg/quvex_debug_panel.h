@@ -21,8 +21,9 @@ class TQuvexSetupModel;
 // The right-hand debug panel of the four-channel regulator's dialog: raw configuration and state
 // bytes (Obj), the decoded PIR state with the three element switches and the PIR off-time of base
 // byte 39 (PIR), two regulator command lists that only show (REGLI), a place for the DALI
-// application controller (DALI), the light-sensor chip with the light rows (LIGHT); the PIR debug
-// transmission, a state read and the configuration-memory viewer.
+// application controller's page (DALI, hidden until that page offers it), the light-sensor chip
+// with the light rows (LIGHT); the PIR debug transmission, a state read and the
+// configuration-memory viewer.
 class TQuvexDebugPanel final : public QWidget {
 public:
     TQuvexDebugPanel(TQuvexSetupForm& form, QWidget* parent);
@@ -56,6 +57,8 @@ public:
     QLabel* DebugObjLightStateLabel = nullptr;
     QLabel* DebugObjRegliStateLabel = nullptr;
     QLabel* DebugObjCmdLabel = nullptr;
+    QLabel* DbgDaliACCfg = nullptr;    // the DALI controller's configuration and state: its page writes them
+    QLabel* DbgDaliACState = nullptr;
 
     QTableWidget* DebugPirStringGrid = nullptr;
     std::array<QCheckBox*, 3> PirEnabledBoxes{};

@@ -29,10 +29,12 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/devices/lightreg/quvex_dali_page.h"
 #include "gui/devices/lightreg/quvex_debug_panel.h"
 #include "gui/devices/lightreg/quvex_light_group.h"
 #include "gui/devices/lightreg/quvex_pir_group.h"
 #include "gui/devices/lightreg/quvex_state_group.h"
+#include "gui/devices/lightreg/quvex_template_list.h"
 #include "gui/setup/element_setup_controls.h"
 #include "gui/setup/retr_choice_model.h"
 
@@ -228,6 +230,8 @@ void TQuvexSetupForm::BuildPages() {
     LightPart = AttachQuvexLightGroup(*this);
     StatePart = AttachQuvexStateGroup(*this);
     DebugPart = AttachQuvexDebugPanel(*this);
+    DaliPart = AttachQuvexDaliPage(*this, *DebugPart);
+    TemplatePart = AttachQuvexTemplateList(*this);
 }
 
 void TQuvexSetupForm::FillTexts() {

@@ -17,10 +17,12 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
+class TQuvexDaliPage;
 class TQuvexDebugPanel;
 class TQuvexLightGroup;
 class TQuvexPirGroup;
 class TQuvexStateGroup;
+class TQuvexTemplateList;
 class TRetrChoiceModel;
 class TSettingsDialogRegistry;
 class TTOLKElement;
@@ -103,6 +105,8 @@ public:
     TQuvexLightGroup* LightPart = nullptr;
     TQuvexStateGroup* StatePart = nullptr;
     TQuvexDebugPanel* DebugPart = nullptr;
+    TQuvexDaliPage* DaliPart = nullptr;
+    TQuvexTemplateList* TemplatePart = nullptr;
 
     QWidget* DebugPravyPanel = nullptr;   // debug pages: their part builds them
     QVBoxLayout* DebugLayout = nullptr;

@@ -118,6 +118,18 @@ TEST(RegliSetupTemplates, StoringNumbersTheFamilyAnewAndKeepsTheOthersBehind) {
     EXPECT_EQ(RegliTemplateFamily(0x07A1B2), 0x07);
 }
 
+TEST(RegliSetupTemplates, TheListShowsAtMost1000CharactersOfATemplate) {
+    // Counted in characters, not bytes: a description of two-byte letters keeps whole letters.
+    const auto letters = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += "\u010D";  // c with caron
+        return text;
+    };
+    TDeviceTemplateList list;
+    list.Items = {"Template0701;(" + letters(1200) + ");OC0=02;", "Template0702;(short);"};
+    EXPECT_EQ(RegliTemplateTexts(list, 0x07), (std::vector<std::string>{"(" + letters(999), "(short);"}));
+}
+
 }  // namespace
 
 }  // namespace VORNA_UNITY_ID

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMouseEvent>
@@ -137,6 +138,42 @@ TEST(DeviceGridColumns, ColumnWidthsComeFromAndGoBackToTheSettings) {
     core.SetViewMode(kViewSearch, 0);
     QApplication::processEvents();
     EXPECT_EQ(core.Layout.InfoGrid[4], 222) << "hidden columns keep their widths";
+}
+
+TEST(DeviceGridColumns, ColumnsOfIdsAndSignalsFitTheirTextInTheGridsFont) {
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    TMainForm form;
+    ASSERT_TRUE(form.IsBuilt());
+    form.show();
+    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+    TTOLKElement* relay = project_builder::AddDevice(project, 0xBC0001, 1);
+    ASSERT_NE(relay, nullptr);
+    // Heard directly and at the device, both at full strength: the widest usual signal text.
+    relay->RssiSet(0, -40, Ctx().clock().Now(), relay->ID);
+    relay->RssiSet(2, -40, Ctx().clock().Now(), relay->ID);
+    relay->ZmenaZobrazeni = true;
+    TMainWindowCore& core = *form.Core();
+    core.RefreshTimerTimer();
+    core.SetViewMode(kViewInfo, 0);
+    QApplication::processEvents();
+    TDeviceTreeView* tree = form.LeftTreesPanel()->Tree("ProjectTreeView");
+    const QModelIndex row = FindRow(*tree->model(), QString::fromStdString(relay->IDhexStr(15)));
+    ASSERT_TRUE(row.isValid());
+    const QString signal = row.siblingAtColumn(3).data().toString();
+    ASSERT_FALSE(signal.trimmed().isEmpty()) << "the signal cell shows the two values";
+
+    // Even narrower widths from the settings file give way to the texts.
+    core.Layout.InfoGrid[0] = 10;
+    core.Layout.InfoGrid[2] = 10;
+    core.Layout.SearchGrid[0] = 10;
+    form.Trees()->ApplyGridWidths();
+    const QFontMetrics metrics = tree->fontMetrics();
+    EXPECT_GT(tree->columnWidth(1), metrics.horizontalAdvance(row.siblingAtColumn(1).data().toString()));
+    EXPECT_GT(tree->columnWidth(3), metrics.horizontalAdvance(signal)) << signal.toStdString();
+    EXPECT_GT(tree->columnWidth(3), metrics.horizontalAdvance("      100%;100%;"));
+    const TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+    EXPECT_GT(search->columnWidth(1), search->fontMetrics().horizontalAdvance("FFFFFF"));
+    EXPECT_EQ(tree->columnWidth(5), core.Layout.InfoGrid[4]) << "a column of names keeps its width";
 }
 
 TEST(DeviceGridColumns, HeadingIconsAndCountedRefreshes) {

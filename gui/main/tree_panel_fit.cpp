@@ -15,7 +15,8 @@
 int TreeCaptionsWidth(const TDeviceTreeView& view) {
     const QAbstractItemModel* model = view.model();
     if (!model || model->rowCount() == 0) return 0;
-    const int captions = view.sizeHintForColumn(0);
+    // The tree's own measure (indentation and decoration included) is public on the base view.
+    const int captions = static_cast<const QAbstractItemView&>(view).sizeHintForColumn(0);
     if (captions <= 0) return 0;
     const int scrollBar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
     return captions + 2 * view.frameWidth() + scrollBar;

@@ -158,7 +158,7 @@ TEST_F(DeviceTypeNames, CountsInTypeNamesAgreeWithTheRows) {
         {0x1C0000, "the regulator channels come with the device's first read"},
         {0x1C4000, "the regulator channels come with the device's first read"}};
     // Phrases with a count word that count nothing of the device.
-    const std::regex noCount(R"(single-board|push-button)", std::regex::icase);
+    const std::regex noCount(R"(single-board|push-button|colour-temperature)", std::regex::icase);
     int checked = 0;
     for (const TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row; row = row->Dalsi.get()) {
         Ctx().appSetup.DbgFcnEn = (row->IDbits & 0x8000) != 0 ? kDebugBit15Ids : 0;

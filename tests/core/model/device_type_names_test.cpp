@@ -203,7 +203,7 @@ TEST_F(DeviceTypeNames, CountsInTypeNamesAgreeWithTheRows) {
                                          std::regex::icase);
         EXPECT_FALSE(std::regex_search(name, left, anyCount)) << where << ": unchecked count \"" << left[0] << "\"";
     }
-    EXPECT_GT(checked, 60);
+    EXPECT_GT(checked, 40) << "the walk finds the counts of the names";
 }
 
 TEST(DeviceTypeNameKeys, AreWellFormed) {

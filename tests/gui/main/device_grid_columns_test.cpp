@@ -50,20 +50,27 @@ QModelIndex FindRow(const QAbstractItemModel& model, const QString& idText, cons
     return {};
 }
 
+// A relay taken into the shown window's project, with the info view open on it.
+TTOLKElement* RelayInTheInfoView(TMainForm& form) {
+    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+    TTOLKElement* relay = project_builder::AddDevice(project, 0xBC0001, 1);
+    if (!relay) return nullptr;
+    relay->ZmenaZobrazeni = true;
+    form.Core()->RefreshTimerTimer();
+    form.Core()->SetViewMode(kViewInfo, 0);
+    QApplication::processEvents();
+    return relay;
+}
+
 TEST(DeviceGridColumns, InfoColumnsBesideTheProjectTreeOnlyInTheInfoView) {
     Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
     TMainForm form;
     ASSERT_TRUE(form.IsBuilt());
     form.resize(1100, 600);
     form.show();
-    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
-    TTOLKElement* relay = project_builder::AddDevice(project, 0xBC0001, 1);
+    TTOLKElement* relay = RelayInTheInfoView(form);
     ASSERT_NE(relay, nullptr);
-    relay->ZmenaZobrazeni = true;
     TMainWindowCore& core = *form.Core();
-    core.RefreshTimerTimer();
-    core.SetViewMode(kViewInfo, 0);
-    QApplication::processEvents();
 
     TDeviceTreeView* tree = form.LeftTreesPanel()->Tree("ProjectTreeView");
     const QAbstractItemModel& model = *tree->model();
@@ -145,17 +152,13 @@ TEST(DeviceGridColumns, ColumnsOfIdsAndSignalsFitTheirTextInTheGridsFont) {
     TMainForm form;
     ASSERT_TRUE(form.IsBuilt());
     form.show();
-    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
-    TTOLKElement* relay = project_builder::AddDevice(project, 0xBC0001, 1);
+    TTOLKElement* relay = RelayInTheInfoView(form);
     ASSERT_NE(relay, nullptr);
     // Heard directly and at the device, both at full strength: the widest usual signal text.
     relay->RssiSet(0, -40, Ctx().clock().Now(), relay->ID);
     relay->RssiSet(2, -40, Ctx().clock().Now(), relay->ID);
-    relay->ZmenaZobrazeni = true;
     TMainWindowCore& core = *form.Core();
-    core.RefreshTimerTimer();
-    core.SetViewMode(kViewInfo, 0);
-    QApplication::processEvents();
+    core.ViewSteps.InfoGridUpdate();
     TDeviceTreeView* tree = form.LeftTreesPanel()->Tree("ProjectTreeView");
     const QModelIndex row = FindRow(*tree->model(), QString::fromStdString(relay->IDhexStr(15)));
     ASSERT_TRUE(row.isValid());

@@ -79,6 +79,7 @@ TEST(LinkFcnIcons, TheGridDrawsTheLayersOfARowAtTheFunctionCellsLeftEdge) {
     QTableWidget grid(2, 5);
     grid.setItemDelegate(new TLinkGridDelegate(&grid, LinkFcnIcons()));
     grid.verticalHeader()->setDefaultSectionSize(20);
+    grid.setSelectionMode(QAbstractItemView::NoSelection);
     grid.setColumnWidth(3, 200);
     for (int row = 0; row < 2; ++row) {
         for (int col = 0; col < 5; ++col) grid.setItem(row, col, new QTableWidgetItem(col == 3 ? "     " : ""));

@@ -50,6 +50,8 @@ void LoadMainWindowLayout(const IniFile& ini, TMainWindowLayout& layout) {
     TTOLKTxRecGridSetup::LoadWidths(&ini, "DCLinksOut", layout.DCLinksOut);
     layout.LeftTreesPanelWidth = ini.ReadInteger("ProjectTreeSetup", kWidthKey, layout.LeftTreesPanelWidth);
     layout.RightTreesPanelWidth = ini.ReadInteger("RightTreeSetup", kWidthKey, layout.RightTreesPanelWidth);
+    layout.LeftTreesPanelWidthStored = ini.ValueExists("ProjectTreeSetup", kWidthKey);
+    layout.RightTreesPanelWidthStored = ini.ValueExists("RightTreeSetup", kWidthKey);
     for (size_t i = 0; i < layout.LogGrid.size(); ++i)
         layout.LogGrid[i] = ini.ReadInteger("LogGrid", LogKey(i), layout.LogGrid[i]);
 }

@@ -25,6 +25,9 @@ struct TMainWindowLayout {
     // [ProjectTreeSetup] and [RightTreeSetup] "Width".
     int32_t LeftTreesPanelWidth = 210;
     int32_t RightTreesPanelWidth = 210;
+    // Whether the settings file held them; a panel without a stored width fits its trees.
+    bool LeftTreesPanelWidthStored = false;
+    bool RightTreesPanelWidthStored = false;
     // [LogGrid] "ColWidth_0".. ; the defaults are the widths the log grid was given at show time.
     std::vector<int32_t> LogGrid{30, 60, 60, 50, 60, 160, 30, 30, 120};
 };

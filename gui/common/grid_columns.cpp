@@ -2,11 +2,14 @@
 
 #include <QFontMetrics>
 #include <QTableWidget>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
 
 constexpr int kColumnRoom = 10;
+// Room for a cell's margins and a heading's sort and resize marks beside a sample text.
+constexpr int kSampleMargin = 12;
 
 int WidestCellText(const QTableWidget* grid, int col, int fromRow, const QString& extraText) {
     const QFontMetrics metrics(grid->font());
@@ -38,4 +41,8 @@ void GrowGridColumn(QTableWidget* grid, int col, int fromRow) {
     if (!ValidColumn(grid, col)) return;
     const int width = WidestCellText(grid, col, fromRow, QString()) + kColumnRoom;
     if (width > grid->columnWidth(col)) grid->setColumnWidth(col, width);
+}
+
+int SampleTextWidth(const QWidget& grid, const QString& sample) {
+    return grid.fontMetrics().horizontalAdvance(sample) + kSampleMargin;
 }

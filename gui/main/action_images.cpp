@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadioButton>
 
 #include "core/model/language.h"
@@ -35,14 +36,17 @@ QPixmap ActionImageListIcon(int index) {
         // One, two or three buttons.
         const int n = kind + 1;
         for (int i = 0; i < n; ++i) p.drawEllipse(QPointF(kIconSize * (i + 1.0) / (n + 1), kIconSize / 2.0), 1.8, 1.8);
-    } else {
-        QFont f = p.font();
-        f.setPixelSize(10);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(c);
-        const char* sign = kind == 3 ? "%" : kind == 4 ? "~" : "?";
-        p.drawText(QRect(0, 0, kIconSize, kIconSize), Qt::AlignCenter, sign);
+    } else if (kind == 3) {
+        // A level: bars rising to the right.
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 3; ++i) p.drawRect(QRectF(4 + 3 * i, 11 - 2.5 * i, 2, 1.5 + 2.5 * i));
+    } else if (kind == 4) {
+        // A value that moves smoothly.
+        QPainterPath wave(QPointF(3.5, 9));
+        wave.cubicTo(QPointF(5.5, 3), QPointF(7, 3), QPointF(8, 8));
+        wave.cubicTo(QPointF(9, 13), QPointF(10.5, 13), QPointF(12.5, 7));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(wave);
     }
     return pm;
 }

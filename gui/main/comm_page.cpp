@@ -11,6 +11,7 @@
 #include <array>
 
 #include "core/model/language.h"
+#include "gui/common/grid_columns.h"
 
 namespace {
 
@@ -34,9 +35,6 @@ constexpr std::array<LogColumn, 9> kLogColumns = {{
     {"LQI", 30, "100"},
     {"Popis", 120, ""},
 }};
-
-// Room for the cell's margins and the header's sort and resize marks.
-constexpr int kSampleMargin = 12;
 
 QWidget* NewTab(QTabWidget* tabs, const char* name, const QString& caption) {
     auto* tab = new QWidget(tabs);
@@ -79,7 +77,7 @@ void TCommPage::SetLogHeadings() {
     for (size_t i = 0; i < kLogColumns.size(); ++i) {
         const int column = static_cast<int>(i);
         logModel_->setHorizontalHeaderItem(column, new QStandardItem(QString::fromUtf8(kLogColumns[i].heading)));
-        const int needed = logGrid_->fontMetrics().horizontalAdvance(QString::fromUtf8(kLogColumns[i].sample)) + kSampleMargin;
+        const int needed = SampleTextWidth(*logGrid_, QString::fromUtf8(kLogColumns[i].sample));
         logGrid_->setColumnWidth(column, std::max(kLogColumns[i].width, needed));
     }
 }

@@ -1,6 +1,7 @@
 #include "gui/main/device_grid_columns.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -16,9 +17,13 @@
 #include "core/app/debug_log_timer.h"
 #include "core/model/diag_counters.h"
 #include "core/model/element.h"
+#include "core/model/language.h"
 #include "core/model/object.h"
+#include "core/model/rssi_texts.h"
 #include "core/workspace/device_grid_rows.h"
+#include "core/workspace/grid_state_cells.h"
 #include "core/workspace/main_window_core.h"
+#include "gui/common/grid_columns.h"
 #include "gui/main/device_tree_model.h"
 #include "gui/main/device_tree_view.h"
 
@@ -277,15 +282,61 @@ int HeadingWidth(const TDeviceTreeView& view, int column) {
            4 * margin;
 }
 
+// Six hexadecimal digits in the font's widest one.
+QString WidestId(const QFontMetrics& metrics) {
+    QChar widest('0');
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
+        if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest)) widest = digit;
+    return QString(6, widest);
+}
+
+// The widest text a grid column of a fixed kind of text usually shows (empty for the columns
+// of names and notes, whose texts have no usual width): a device's ID, its repeater setting,
+// two signal strengths behind their pictures, and the place numbers.
+QString GridSample(const TDeviceTreeView& view, int gridColumn, bool infoGrid) {
+    switch (gridColumn) {
+    case 0: return WidestId(view.fontMetrics());
+    case 1: {
+        QString widest;
+        for (const char* key : {"RetrSens/Retr1", "RetrSens/Retr2", "RetrSens/Retr3"}) {
+            const QString text = QString::fromStdString("2047/" + LngText(nullptr, key));
+            if (view.fontMetrics().horizontalAdvance(text) > view.fontMetrics().horizontalAdvance(widest)) widest = text;
+        }
+        return widest;
+    }
+    case 2: {
+        const TGridStateOptions options = GridStateOptionsNow();
+        // The widest value: "100%", or "-100dBm" where the cells show decibels.
+        const bool dbm = options.DebugFcn || options.Kalderuno;
+        const QString value = QString::fromStdString(RssiToText(dbm ? -100 : -40, dbm, true));
+        return QString(6, QChar(' ')) + value + ';' + value + ';';
+    }
+    default: break;
+    }
+    if (!infoGrid) return {};
+    switch (gridColumn) {
+    case 7:
+    case 8: return QStringLiteral("(99)");
+    case 10: return QStringLiteral("99; 99");
+    default: return {};
+    }
+}
+
 }  // namespace
 
 void ApplyDeviceGridWidths(TDeviceTreeView& view, std::span<const int32_t> widths) {
     const int n = std::min(view.Model() ? view.Model()->GridColumnCount() : 0, static_cast<int>(widths.size()));
-    // A stored width never hides part of its heading: the default widths were made for
-    // narrower fonts than the ones a desktop gives.
-    for (int c = 1; c <= n; ++c)
-        if (const int32_t w = widths[static_cast<size_t>(c - 1)]; w > 0)
-            view.header()->resizeSection(c, std::max(static_cast<int>(w), HeadingWidth(view, c)));
+    const bool infoGrid = n == kInfoGridColumns;
+    // A stored width never hides part of its heading, nor of the usual text of a column of IDs,
+    // signal values or place numbers: the default widths were made for narrower fonts than the
+    // ones a desktop gives.
+    for (int c = 1; c <= n; ++c) {
+        const int32_t w = widths[static_cast<size_t>(c - 1)];
+        if (w <= 0) continue;
+        const QString sample = GridSample(view, c - 1, infoGrid);
+        const int needed = sample.isEmpty() ? 0 : SampleTextWidth(view, sample);
+        view.header()->resizeSection(c, std::max({static_cast<int>(w), HeadingWidth(view, c), needed}));
+    }
 }
 
 QIcon GridHeaderIcon(int image) {

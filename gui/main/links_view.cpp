@@ -35,6 +35,7 @@
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/main_window_sections.h"
 #include "gui/main/device_tree_view.h"
+#include "gui/main/link_fcn_icons.h"
 #include "gui/main/link_grid_delegate.h"
 #include "gui/main/links_popup_menu.h"
 
@@ -215,7 +216,7 @@ QTableWidget* TLinksView::NewGrid(const char* name, int columns) {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(20);
-    g->setItemDelegate(new TLinkGridDelegate(g));
+    g->setItemDelegate(new TLinkGridDelegate(g, LinkFcnIcons()));
     QStringList headers{""};
     for (const char* key : {"ControlTab/Col1", "ControlTab/Col2", "ControlTab/Col3", "ControlTab/Col4"})
         headers << Lng(key);

@@ -41,6 +41,7 @@
 #include "gui/main/main_form_shell.h"
 #include "gui/main/main_status_bar.h"
 #include "gui/main/main_trees.h"
+#include "gui/main/link_fcn_icons.h"
 #include "gui/main/links_view.h"
 #include "gui/main/qt_link_action_ports.h"
 #include "gui/main/tree_popup_general_menu.h"
@@ -52,6 +53,8 @@
 #include "gui/main/middle_pages.h"
 #include "gui/main/qt_pass_setup_port.h"
 #include "gui/main/qt_workspace_port.h"
+#include "gui/main/device_tree_view.h"
+#include "gui/main/tree_panel_fit.h"
 #include "gui/main/tree_panels.h"
 #include "gui/main/main_window_texts_apply.h"
 #include "gui/main/tx_rec_grid.h"
@@ -263,6 +266,7 @@ void TMainForm::FirstShow() {
     core_->Layout.LogGrid = komTab.LogWidths();
     core_->LoadIni();
     ApplyLayout();
+    FitTreePanels();
     komTab.ShowLogTab();
     statusBar_->SetPanelText(kStatusPanelSetup, core_->KomKernel->GetSetupString());
     {
@@ -299,6 +303,34 @@ void TMainForm::ApplyLayout() {
     devCopyLinksOut_->GridColWidthUpdate(true, false);
 }
 
+void TMainForm::FitTreePanels() {
+    const TMainWindowLayout& layout = core_->Layout;
+    if (!layout.LeftTreesPanelWidthStored) {
+        // While the info page holds the left panel, its width is the project tree's column.
+        TDeviceTreeView* project = leftPanel_->Tree("ProjectTreeView");
+        new TTreePanelFit(
+            *this, *leftPanel_, *leftSplitter_, leftPanel_->Trees(),
+            [this] { return middle_->HoldsTreesPanel() ? middle_->HeldTreesPanelWidth() : leftPanel_->width(); },
+            [this, project](int width) {
+                core_->Layout.LeftTreesPanelWidth = width;
+                if (!middle_->HoldsTreesPanel()) {
+                    SetSplitterPart(*leftSplitter_, 0, width);
+                    return;
+                }
+                middle_->SetHeldTreesPanelWidth(width);
+                if (project) project->setColumnWidth(0, width);
+            });
+    }
+    if (!layout.RightTreesPanelWidthStored) {
+        new TTreePanelFit(
+            *this, *rightPanel_, *rightSplitter_, rightPanel_->Trees(), [this] { return rightPanel_->width(); },
+            [this](int width) {
+                core_->Layout.RightTreesPanelWidth = width;
+                SetSplitterPart(*rightSplitter_, 1, width);
+            });
+    }
+}
+
 void TMainForm::StoreLayout() {
     TMainWindowLayout& layout = core_->Layout;
     // A hidden panel keeps the width it had when last shown.
@@ -331,7 +363,10 @@ void TMainForm::BuildDevCopyGrids() {
     QWidget* page = middle_->DevCopyTab();
     devCopyLinksIn_ = new TTxRecGrid("DevCopyLinksInGrid", page);
     devCopyLinksOut_ = new TTxRecGrid("DevCopyLinksOutGrid", page);
-    for (TTxRecGrid* grid : {devCopyLinksIn_, devCopyLinksOut_}) page->layout()->addWidget(grid);
+    for (TTxRecGrid* grid : {devCopyLinksIn_, devCopyLinksOut_}) {
+        page->layout()->addWidget(grid);
+        grid->AssignFcnIcons(LinkFcnIcons());
+    }
     devCopyLinksIn_->GridInit(TTOLKTxRecGridSetup::kModeDevCopyIn, -1, true, true);
     devCopyLinksOut_->GridInit(TTOLKTxRecGridSetup::kModeDevCopyOut, -1, true, true);
 }

@@ -111,6 +111,8 @@ private:
     // Widths between the core's settings and the widgets.
     void ApplyLayout();
     void StoreLayout();
+    // Tree panels without a stored width fit the captions of their trees.
+    void FitTreePanels();
     // The user changed the middle page: the view follows it.
     void MiddlePageControlChange();
     void WireLinksView();

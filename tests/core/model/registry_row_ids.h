@@ -4,6 +4,13 @@
 
 #include "core/app/init_element.h"
 
+// The built-in rows alone: a row file beside the program (RFDevices.Inits) adds rows of its own.
+inline void FillBuiltInRows() {
+    TTOLKInitElement::ClearInitElements();
+    AddBuiltInTxRows();
+    AddBuiltInTextRows();
+}
+
 // The IDs a built-in type row serves: its own bits with every combination of the family and
 // sub-block bits its mask leaves open, and a low part that keeps what the mask fixes there.
 inline std::vector<int32_t> RegistryRowIds(const TTOLKInitElement& row) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMouseEvent>
@@ -49,20 +50,27 @@ QModelIndex FindRow(const QAbstractItemModel& model, const QString& idText, cons
     return {};
 }
 
+// A relay taken into the shown window's project, with the info view open on it.
+TTOLKElement* RelayInTheInfoView(TMainForm& form) {
+    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+    TTOLKElement* relay = project_builder::AddDevice(project, 0xBC0001, 1);
+    if (!relay) return nullptr;
+    relay->ZmenaZobrazeni = true;
+    form.Core()->RefreshTimerTimer();
+    form.Core()->SetViewMode(kViewInfo, 0);
+    QApplication::processEvents();
+    return relay;
+}
+
 TEST(DeviceGridColumns, InfoColumnsBesideTheProjectTreeOnlyInTheInfoView) {
     Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
     TMainForm form;
     ASSERT_TRUE(form.IsBuilt());
     form.resize(1100, 600);
     form.show();
-    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
-    TTOLKElement* relay = project_builder::AddDevice(project, 0xBC0001, 1);
+    TTOLKElement* relay = RelayInTheInfoView(form);
     ASSERT_NE(relay, nullptr);
-    relay->ZmenaZobrazeni = true;
     TMainWindowCore& core = *form.Core();
-    core.RefreshTimerTimer();
-    core.SetViewMode(kViewInfo, 0);
-    QApplication::processEvents();
 
     TDeviceTreeView* tree = form.LeftTreesPanel()->Tree("ProjectTreeView");
     const QAbstractItemModel& model = *tree->model();
@@ -137,6 +145,38 @@ TEST(DeviceGridColumns, ColumnWidthsComeFromAndGoBackToTheSettings) {
     core.SetViewMode(kViewSearch, 0);
     QApplication::processEvents();
     EXPECT_EQ(core.Layout.InfoGrid[4], 222) << "hidden columns keep their widths";
+}
+
+TEST(DeviceGridColumns, ColumnsOfIdsAndSignalsFitTheirTextInTheGridsFont) {
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    TMainForm form;
+    ASSERT_TRUE(form.IsBuilt());
+    form.show();
+    TTOLKElement* relay = RelayInTheInfoView(form);
+    ASSERT_NE(relay, nullptr);
+    // Heard directly and at the device, both at full strength: the widest usual signal text.
+    relay->RssiSet(0, -40, Ctx().clock().Now(), relay->ID);
+    relay->RssiSet(2, -40, Ctx().clock().Now(), relay->ID);
+    TMainWindowCore& core = *form.Core();
+    core.ViewSteps.InfoGridUpdate();
+    TDeviceTreeView* tree = form.LeftTreesPanel()->Tree("ProjectTreeView");
+    const QModelIndex row = FindRow(*tree->model(), QString::fromStdString(relay->IDhexStr(15)));
+    ASSERT_TRUE(row.isValid());
+    const QString signal = row.siblingAtColumn(3).data().toString();
+    ASSERT_FALSE(signal.trimmed().isEmpty()) << "the signal cell shows the two values";
+
+    // Even narrower widths from the settings file give way to the texts.
+    core.Layout.InfoGrid[0] = 10;
+    core.Layout.InfoGrid[2] = 10;
+    core.Layout.SearchGrid[0] = 10;
+    form.Trees()->ApplyGridWidths();
+    const QFontMetrics metrics = tree->fontMetrics();
+    EXPECT_GT(tree->columnWidth(1), metrics.horizontalAdvance(row.siblingAtColumn(1).data().toString()));
+    EXPECT_GT(tree->columnWidth(3), metrics.horizontalAdvance(signal)) << signal.toStdString();
+    EXPECT_GT(tree->columnWidth(3), metrics.horizontalAdvance("      100%;100%;"));
+    const TDeviceTreeView* search = form.MiddlePageControl()->SearchTreeView();
+    EXPECT_GT(search->columnWidth(1), search->fontMetrics().horizontalAdvance("FFFFFF"));
+    EXPECT_EQ(tree->columnWidth(5), core.Layout.InfoGrid[4]) << "a column of names keeps its width";
 }
 
 TEST(DeviceGridColumns, HeadingIconsAndCountedRefreshes) {

@@ -16,12 +16,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/devices/gateways/element_pcb.h"
 #include "core/devices/gateways/gatix_stored_config.h"
@@ -30,6 +33,7 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/named_widgets.h"
+#include "gui/common/screen_fit.h"
 #include "gui/devices/gateways/pcb_debug_panel.h"
 #include "gui/devices/gateways/pcb_ip_from_transceiver.h"
 #include "gui/devices/gateways/pcb_setup_page.h"
@@ -39,6 +43,7 @@ namespace {
 constexpr int kTickMs = 2;
 constexpr int kIconSide = 24;
 constexpr int kSearchModes = 3;
+constexpr int kFramedMs = 300;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Lng(const char* key) { return Q(LngText(nullptr, key)); }
@@ -304,8 +309,29 @@ void TPCBSetupForm::setVisible(bool visible) {
     if (visible && !shown_) {
         shown_ = true;
         FormShow();
+        resize(SizeOnScreen(*this, size().expandedTo(sizeHint())));
     }
     QDialog::setVisible(visible);
+    // Once the window manager has framed it (its frame comes a moment after the show): a
+    // title bar above the screen could not be grabbed, and buttons below it not reached.
+    if (visible) {
+        QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
+        QTimer::singleShot(kFramedMs, this, [this] { KeepOnScreen(); });
+    }
+}
+
+void TPCBSetupForm::KeepOnScreen() {
+    const QScreen* shown = screen();
+    if (!shown || !isVisible()) return;
+    const QRect area = shown->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.height() > area.height()) {
+        resize(width(), std::max(minimumHeight(), area.height() - (frame.height() - height())));
+        frame = frameGeometry();
+    }
+    const int x = std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top()) move(x, y);
 }
 
 void TPCBSetupForm::FormShow() {

@@ -227,6 +227,10 @@ private:
     void LoadStoredConfig();
     void ShowRTCView();
     void PlaceModbusChangePanel();
+    // The check, Read and Write in the button bar, as the mode and the checks so far allow.
+    void ShowModbusButtons();
+    // Keeps the whole window, its title bar first, on the screen it opens on.
+    void KeepOnScreen();
     void BuildGridEditing();
     // Key release and right press in the registered grids; true when taken.
     bool ModbusGridEvent(QObject* watched, QEvent* event);
@@ -239,4 +243,6 @@ private:
     std::function<void()> dataDone_;
     Running running_ = Running::None;
     bool shown_ = false;
+    // A connection check has reached the gateway: Read and Write take the check's place.
+    bool modbusReached_ = false;
 };

@@ -245,9 +245,19 @@ void TPCBSetupForm::ZevAvirovRadioButtonClick() {
     ModbusCommGroup->setVisible(modbusMode);
     ModbusAppSetupGroup->setVisible(modbusMode);
     ModbusInfoPageControl->setVisible(modbusMode);
+    ShowModbusButtons();
     // The key page follows the mode itself. Back in the Modbus mode the map stays loaded: an
     // unchanged variant and version reload nothing.
     if (modbusMode) Session.SetModbusAppVariant(Session.ModbusAppVariant, Session.ModbusAppVersion);
+}
+
+void TPCBSetupForm::ShowModbusButtons() {
+    // In the hardware mode the gateway is configured by a file: nothing here talks Modbus.
+    const bool modbusMode = ModbusRadioButton->isChecked();
+    ModbusCheckReadButton2->setVisible(modbusMode && !modbusReached_);
+    ModbusReadButton->setVisible(modbusMode && modbusReached_);
+    ModbusWriteButton->setVisible(modbusMode && modbusReached_);
+    if (!ModbusChangePanel->isHidden()) PlaceModbusChangePanel();
 }
 
 bool TPCBSetupForm::SetModbusChangeMarkShown(int32_t Bits) {
@@ -377,9 +387,8 @@ void TPCBSetupForm::OperationDone(const GatixModbusResult& result) {
     }
     if (finished == Running::Check) {
         if (result.value != -1) {
-            ModbusCheckReadButton2->hide();
-            ModbusReadButton->show();
-            ModbusWriteButton->show();
+            modbusReached_ = true;
+            ShowModbusButtons();
         }
         Session.SetProgress(kProgressMax, kProgressMax, Session.ProgressState);
     }

@@ -11,6 +11,7 @@
 #include "tests/core/devices/gateways/gatix_project_devices.h"
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
+#include "tests/core/devices/gateways/gatix_transfer_fixture.h"
 #include "tests/support/fake_ports.h"
 
 namespace VORNA_UNITY_ID {
@@ -164,6 +165,42 @@ TEST_F(GatixSessionTest, AServiceActionTakesTheGridsFirstAndShowsTheResultAfter)
     view.hooks.clear();
     RunGatixServiceAction(session, 0, {});
     EXPECT_TRUE(view.hooks.empty()) << "no action chosen";
+}
+
+// Against a gateway on loopback: its slots read, the unknown ones cleared by action 11, the
+// full write takes the image there, and a new read finds the known slot kept and the others
+// empty.
+TEST_F(GatixTransferTest, ClearedUnknownSlotsReachTheGatewayAndANewReadFindsThem) {
+    TTOLKElements project;
+    InstallFakeDeviceServices().project = &project;
+    gatix_devices::AddDevice(project, 0x460010, "Relay", 0, {{1, -1}});
+    TTOLKKernel kernel;
+    StartChecked(12);
+    const TZ9GatixMBECfg relays = session.MBConfigMap.MBObj[1];
+    ASSERT_GT(relays.Count, 1);
+    const int32_t known = relays.ConfigOffset;
+    const int32_t unknown = relays.ConfigOffset + relays.ConfigStep;
+    sim->SetReg(known, 0x0146);
+    sim->SetReg(known + 1, 0x0010);
+    sim->SetReg(unknown, 0x0146);
+    sim->SetReg(unknown + 1, 0x0099);
+    ASSERT_EQ(Run(session.StartModbusRead()).value, 1);
+    ASSERT_EQ(session.GetModbusTemp32(unknown, 0), 0x01460099u);
+
+    RunGatixServiceAction(session, 11, ProjectIdTestOf(&kernel));
+    EXPECT_EQ(session.GetModbusTemp32(unknown, 0), 0u) << "the image only, until Write";
+    EXPECT_EQ(sim->Reg(unknown + 1), 0x0099);
+    ASSERT_EQ(Run(session.StartModbusWrite()).value, 1);
+    const std::vector<uint16_t> kept = sim->Regs(known, relays.ConfigStep);
+    EXPECT_EQ(kept[0], 0x0146);
+    EXPECT_EQ(kept[1], 0x0010);
+    EXPECT_EQ(sim->Regs(unknown, relays.ConfigStep), std::vector<uint16_t>(static_cast<size_t>(relays.ConfigStep), 0));
+
+    session.ModbusTemp().fill(0xFFFF);
+    ASSERT_EQ(Run(session.StartModbusRead()).value, 1);
+    EXPECT_EQ(session.GetModbusTemp32(known, 0), 0x01460010u);
+    for (int32_t j = 1; j < relays.Count; ++j)
+        EXPECT_EQ(session.GetModbusTemp32(relays.ConfigOffset + j * relays.ConfigStep, 0), 0u) << "slot " << j;
 }
 
 }  // namespace

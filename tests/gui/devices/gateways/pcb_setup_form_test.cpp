@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTabBar>
@@ -1350,6 +1351,39 @@ TEST_F(PCBSetupFormTest, AdvanceOffersTheServiceActionsAndASimulatedGatewayAnswe
         form.CancelButton->click();
     });
     Ctx().appModeFlags.DbgFcnEn = 0;
+}
+
+TEST_F(PCBSetupFormTest, TheHardwareModeShowsNoModbusButtonsAndTheModbusModeGetsThemBack) {
+    StartGateway(Identity());
+    Open([&](TPCBSetupForm& form) {
+        // The check, Read and Write of the button bar.
+        const auto shown = [&form] {
+            return std::vector<bool>{form.ModbusCheckReadButton2->isVisible(), form.ModbusReadButton->isVisible(),
+                                     form.ModbusWriteButton->isVisible()};
+        };
+        form.ZevAvirovRadioButton->click();
+        EXPECT_EQ(shown(), (std::vector<bool>{false, false, false})) << "a hardware-mode gateway is set up by a file";
+        form.ModbusRadioButton->click();
+        EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_EQ(shown(), (std::vector<bool>{false, true, true}));
+        form.ZevAvirovRadioButton->click();
+        EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+        form.ModbusRadioButton->click();
+        EXPECT_EQ(shown(), (std::vector<bool>{false, true, true})) << "the check has reached the gateway already";
+        form.CancelButton->click();
+    });
+}
+
+TEST_F(PCBSetupFormTest, TheDialogOpensWithItsTitleBarOnTheScreen) {
+    TPCBSetupForm form(nullptr, *gate);
+    form.move(40, -300);  // where centring it over a window near the screen's top puts it
+    form.show();
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_TRUE(RunUntil([&] { return form.frameGeometry().top() >= area.top(); }, 3000))
+        << "the title bar at " << form.frameGeometry().top();
+    EXPECT_GE(form.frameGeometry().left(), area.left());
+    form.reject();
 }
 
 }  // namespace

@@ -36,6 +36,9 @@
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/sim/sim_analog_input.h"
+#include "tests/sim/sim_device_memory.h"
+#include "tests/sim/sim_device_objects.h"
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
@@ -93,6 +96,13 @@ protected:
     static void Type(TTAnalogSetupForm& form, QLineEdit* edit, const QString& text) {
         edit->setText(text);
         form.NumberEditChange(edit);
+    }
+    // Chooses an item as a click does: the list's own signal runs the dialog's handler.
+    static void Pick(QComboBox* combo, int32_t value) {
+        const int index = combo->findData(value);
+        ASSERT_GE(index, 0) << value;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
     }
     static std::vector<int> Items(const QComboBox* combo) {
         std::vector<int> items;
@@ -455,6 +465,41 @@ TEST_F(TAnalogSetupFormTest, AChosenTableLeavesTheConversionListOpen) {
     EXPECT_EQ(form.Setup.Value(0).Transform(), atrTable1);
     EXPECT_TRUE(form.TransformCombo->isEnabled()) << "the user may choose another conversion again";
     EXPECT_TRUE(form.TableButton->isVisible());
+}
+
+// The configurations as the simulated transmitter in the building sends them (17 bytes a value
+// object, both channels 0-10 V, the configuration memory with their parameter numbers), the
+// lists worked through their own signals: a conversion chosen after a preset leaves the list
+// open, only a temperature sensor fixes it.
+TEST_F(TAnalogSetupFormTest, TheSimulatedTransmitterKeepsAChosenConversionOpen) {
+    std::vector<SimDeviceObjects::Object> objects(4);
+    SimDeviceMemories memories;
+    const auto inputs = AttachAnalogInputs(objects, memories, [] { return 1000u; });
+    for (int32_t i = 0; i < 4; ++i) {
+        Obj(i)->MemConfig = objects[static_cast<size_t>(i)].config;
+        Obj(i)->ObjType = Obj(i)->MemConfig[0];
+        Obj(i)->MemState = objects[static_cast<size_t>(i)].state;
+    }
+    ASSERT_TRUE(memories.mems[1]);
+    e->MemConfig.Mem = memories.mems[1]->bytes;
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    ASSERT_EQ(form.Channel(), 0);
+    ASSERT_EQ(form.InputTypeCombo->currentData().toInt(), kU10V);
+    TestCtx().messages->answers = {mrYes};
+    Pick(form.InputTypeCombo, kI20mA);
+    ASSERT_EQ(Hex(form.Setup.Shadow.ObjConfig[0], 10), "549492600800000000CF");
+    for (const int32_t transform : {atrTable1, atrFunction, atrTable2, atrNone, atrTable1}) {
+        Pick(form.TransformCombo, transform);
+        EXPECT_EQ(form.Setup.Value(0).Transform(), transform);
+        EXPECT_TRUE(form.TransformCombo->isEnabled()) << transform;
+        EXPECT_EQ(form.TransformCombo->currentData().toInt(), transform);
+        EXPECT_EQ(form.InputTypeCombo->currentData().toInt(), kI20mA) << "the type stays as chosen";
+    }
+    TestCtx().messages->answers = {mrNo};
+    Pick(form.InputTypeCombo, kPT1000);
+    EXPECT_FALSE(form.TransformCombo->isEnabled()) << "the sensor fixes its characteristic";
+    EXPECT_EQ(form.TransformCombo->currentData().toInt(), atrPT1000);
 }
 
 }  // namespace

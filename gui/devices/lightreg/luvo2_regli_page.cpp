@@ -417,7 +417,7 @@ void TLuvo2RegliPage::UpdateRegliPage() {
         group->setVisible(rules.Groups);
     FillLevels(s);
     FillOptions(s, rules);
-    ServiceLabel->setVisible(caps_.DbgMode);
+    ServiceLabel->setVisible(ServiceShown);
     ServiceLabel->setText(Q(RegliServiceText(source_.VybranaRegli, s)));
     updating_ = false;
 }
@@ -631,6 +631,7 @@ TLuvo2RegliPage* AttachLuvo2RegliPage(TLuvo2SetupForm& form) {
         if (!page->HasCaps() || !(caps == page->Caps())) page->SetCaps(caps);
         const size_t r = selected();
         page->SetSource({&m.NastaveniRegLi[r], &m.RegLiPomocneH[r], static_cast<int32_t>(r), m.Prvek, &m.CfgRec});
+        page->ServiceShown = form.Advanced();
         m.RegliCfgUpdateNow = true;
         page->UpdateRegliPage();
         // The service view shows every regulator's shadow.

@@ -146,7 +146,8 @@ public:
     QLabel* PeriodLabel = nullptr;
     QComboBox* PeriodCombo = nullptr;
 
-    QLabel* ServiceLabel = nullptr;  // the shadow's bytes, with the debug-mode setting
+    QLabel* ServiceLabel = nullptr;  // the shadow's bytes, while the owner's service view is open
+    bool ServiceShown = false;       // set by the owner before UpdateRegliPage
 
 private:
     void BuildControls();

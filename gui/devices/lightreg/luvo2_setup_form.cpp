@@ -455,8 +455,12 @@ void TLuvo2SetupForm::SetAdvanced(bool on) {
         resize(sizeHint().width(), height());
     }
     Run(Hooks.UpdateLightPage);
+    Run(Hooks.UpdateRegliPage);
+    Run(Hooks.UpdateStatePage);
     ServiceViews->UpdateServicePanel();
 }
+
+bool TLuvo2SetupForm::Advanced() const { return ServicePanel && !ServicePanel->isHidden(); }
 
 void TLuvo2SetupForm::ReadStates() {
     if (Hooks.ReadStates) Hooks.ReadStates();

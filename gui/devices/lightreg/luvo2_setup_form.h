@@ -67,8 +67,9 @@ public:
     void UpdateRegliTabs();
     // The OK sequence; false (the dialog stays open) when nothing could be written.
     bool Apply();
-    // The service panel on or off.
+    // The service panel on or off, with the service lines of the regulator and state pages.
     void SetAdvanced(bool on);
+    bool Advanced() const;
     // A warning box over the dialog (see TLuvo2SetupModel::ShowWarning).
     void ShowWarning(const std::string& captionKey, const std::string& textKey) const {
         model.ShowWarning(captionKey, textKey);

@@ -26,7 +26,6 @@
 #include "core/devices/lightreg/luvo2_state_texts.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
-#include "core/model/mode_flags.h"
 #include "core/model/object.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/range_slider.h"
@@ -250,8 +249,9 @@ void TLuvo2StatePage::UpdateStatePage() {
     const int32_t regulators = ActiveRegliCount(model_);
     UpdatePir(device.ObjectOfIndex(0));
     UpdateLight(device.ObjectOfIndex(1));
-    ServiceLabel->setVisible(DbgFcnOn());
-    LightServiceLabel->setVisible(DbgFcnOn());
+    // The raw service lines belong to the service view: shown with it (Advance), hidden without.
+    ServiceLabel->setVisible(form_.Advanced());
+    LightServiceLabel->setVisible(form_.Advanced());
     for (TTOLKObject* o = device.Objects.get(); o; o = o->Next()) {
         if (o->Index >= 2 && o->Index - 2 < regulators) UpdateRegliStateColumn(*o, o->Index - 1);
         if (device.DejTyp(o, true) == TLuvo2SetupModel::kTypeDaliAC) ServiceLabel->setText(Q(DaliAcStateStr(o, 95)));

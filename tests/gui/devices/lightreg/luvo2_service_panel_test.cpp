@@ -24,6 +24,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "gui/devices/lightreg/luvo2_pir_page.h"
+#include "gui/devices/lightreg/luvo2_regli_page.h"
 #include "gui/devices/lightreg/luvo2_setup_form.h"
 #include "gui/devices/lightreg/luvo2_state_page.h"
 #include "tests/core/devices/lightreg/luvo2_device.h"
@@ -46,7 +47,10 @@ protected:
         LoadEnglishWith("");
         Ctx().appModeFlags.DbgMode = true;
     }
-    void TearDown() override { Ctx().appModeFlags.DbgMode = false; }
+    void TearDown() override {
+        Ctx().appModeFlags.DbgMode = false;
+        Ctx().appModeFlags.DbgFcnEn = 0;
+    }
 
     std::unique_ptr<TTOLKElementLuvo2> Device(uint8_t byte39 = 0x40) {
         auto device = MakeLuvo2Device(kIdBM39, {19});
@@ -106,6 +110,35 @@ TEST_F(Luvo2ServicePanelTest, AdvanceOpensTheTabsAndTheOffTimeReachesByteThirtyN
         EXPECT_EQ(device->MemBase.Mem[39], c.written) << c.index << "/" << c.led;
         EXPECT_EQ(device->MemBase.State, msChange);
     }
+}
+
+TEST_F(Luvo2ServicePanelTest, ServiceLinesOfTheRegulatorAndStatePagesFollowAdvance) {
+    Ctx().appModeFlags.DbgFcnEn = 1;  // the debug functions alone do not show them
+    auto device = Device();
+    device->ObjectOfIndex(1)->MemState = {0x70, 0x43, 0xC2, 0x00, 0, 0x43, 0x7A, 0x00};
+    TLuvo2SetupForm form(nullptr, *device, false, kSettings);
+    form.show();
+    form.ShowRegulator(0);
+    const std::vector<QLabel*> lines = {form.RegliPage->ServiceLabel, form.StateControls->ServiceLabel,
+                                        form.StateControls->LightServiceLabel};
+    const auto shown = [&lines] {
+        std::vector<bool> v;
+        for (const QLabel* l : lines) v.push_back(!l->isHidden());
+        return v;
+    };
+    const std::vector<bool> none(lines.size(), false), all(lines.size(), true);
+    form.StateTimerTick();
+    EXPECT_EQ(shown(), none) << "before Advance";
+    form.AdvanceBitBtn->click();
+    EXPECT_EQ(shown(), all);
+    EXPECT_TRUE(form.RegliPage->ServiceLabel->text().startsWith("RegCfg[0]"));
+    form.StateTimerTick();
+    form.ShowRegulator(0);
+    EXPECT_EQ(shown(), all) << "the page refreshes keep them";
+    form.AdvanceBitBtn->click();
+    EXPECT_EQ(shown(), none);
+    form.StateTimerTick();
+    EXPECT_EQ(shown(), none) << "narrowed back";
 }
 
 TEST_F(Luvo2ServicePanelTest, AnOffTimeBeyondTheListSurvivesTheLedBox) {

@@ -3,9 +3,8 @@
 // transceiver simulator (a pseudo-terminal), with the real message layer and session kernel on
 // the manual clock; the window's refresh timer is ticked every 100 ms of that clock.
 // The simulator's headers come before Qt's, whose keyword macros would clash with their names.
+#include "tests/core/devices/datanode/datix_sim_node.h"
 #include "tests/core/radio/session_object_serve.h"
-#include "tests/sim/sim_datix.h"
-#include "tests/sim/sim_device_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -140,17 +139,7 @@ protected:
 
     void SetUp() override {
         LoadEnglishWith("");
-        t.dataAnswer = -1;
-        node = DatixSetupNode(SimDatix::Configs());
-        datix.WriteConfigMemory(*node);
-        node->ID = SessionRig::kDevice;
-        node->ArrayIdent = 2;
-        node->CMDIMode = cmdiNormal;
-        t.device.EnableMemories();
-        t.device.memory.Set(kMemConfig, node->MemConfig.Mem);
-        objects.objects.resize(SimDatix::Configs().size());
-        datix.Attach(objects.objects);
-        t.device.session.requestHandlers.push_back(objects.Handler());
+        node = DatixSimNode(t, objects, datix);
         ASSERT_TRUE(t.Open());
         ASSERT_TRUE(ServeObjects(t, *node));
         setup = std::make_unique<TDatixSetupForm>(nullptr, *node, true, 0);

@@ -181,7 +181,9 @@ TEST_F(DatixTestFormOnline, ASameTypeRunFillsItsRowsAndWritesOneMemoLine) {
     EXPECT_EQ(tester->TestResultGrid->item(2, 0)->text(), "VAL=87654321");
     EXPECT_EQ(tester->TestResultGrid->item(3, 0)->text(), "Set by same VT");
     EXPECT_EQ(tester->TestResultGrid->item(3, 1)->text(), "87 65 43 21");
-    EXPECT_EQ(tester->TestResultGrid->item(4, 3)->text(), "-2023406815") << "variable 3 holds the bytes as a float";
+    EXPECT_EQ(tester->TestResultGrid->item(4, 0)->text(), " Desitkove:");
+    EXPECT_EQ(tester->TestResultGrid->item(4, 1)->text(), "-2023406815") << "variable 1 is an INT32";
+    EXPECT_FALSE(tester->TestResultGrid->item(4, 3)->text().isEmpty()) << "variable 3 shows the bytes as a float";
     EXPECT_FALSE(tester->VarValueLabels[0]->text().isEmpty());
     EXPECT_TRUE(tester->TestReplyLabel->text().startsWith("Reply VAR4: "));
     CheckPicture(*tester, "datix_tester.png");

@@ -208,7 +208,7 @@ TEST_F(DatixTestFormOnline, AMixedRunWritesFourMemoLinesAndAMacroTestOne) {
         EXPECT_EQ(Count(datix.log, entry), 1u) << entry;
     memo = MemoLines(*tester);
     ASSERT_EQ(memo.size(), 5u);
-    EXPECT_EQ(memo[4].substr(0, 13), "TM:\"%:12d\": ");
+    EXPECT_EQ(memo[4].substr(0, 12), "TM:\"%:12d\": ");
     const int row = tester->Tester.TestRow - 1;
     EXPECT_EQ(tester->TestResultGrid->item(row, 0)->text(), "%:12d");
     EXPECT_EQ(tester->TestResultGrid->item(row, 1)->text(), "\"21\"");

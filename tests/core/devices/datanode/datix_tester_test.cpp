@@ -42,7 +42,8 @@ protected:
     }
 
     // The session kernel sends a pending command; the node answers as a node that stores
-    // what is written and formats a macro as "F" and its characters does.
+    // what is written (a variable write: 0A, the type, 00 FF FF FF ...) and formats a macro as
+    // "F" and its characters does.
     void Serve() {
         if (data->MemStateState != tsWrite) return;
         const Bytes cmd = data->CMD;
@@ -50,7 +51,7 @@ protected:
         data->CMD.clear();
         data->MemStateState = tsRead;
         if (answerWithState) return;
-        if (cmd.size() == 11 && cmd[0] == 0x0A) {
+        if (cmd.size() == 11 && cmd[2] == 0x00 && cmd[3] == 0xFF) {
             data->MemSlaveState = {0x80, cmd[6], cmd[1], 0, 0};
             data->MemSlaveState.insert(data->MemSlaveState.end(), cmd.begin() + 7, cmd.end());
         } else if (cmd.size() == 3 && cmd[1] == 0xFE) {

@@ -141,7 +141,6 @@ protected:
         LoadEnglishWith("");
         node = DatixSimNode(t, objects, datix);
         ASSERT_TRUE(t.Open());
-        ASSERT_TRUE(ServeObjects(t, *node));
         setup = std::make_unique<TDatixSetupForm>(nullptr, *node, true, 0);
         setup->show();
         ASSERT_TRUE(setup->TesterShowBtn->isVisible()) << "online";

@@ -5,7 +5,9 @@
 #include <span>
 
 #include "core/devices/datanode/datix_cfg_mem.h"
+#include "core/devices/datanode/datix_makro.h"
 #include "core/devices/datanode/datix_test_cmds.h"
+#include "core/devices/datanode/datix_tester_cmds.h"
 #include "core/devices/datanode/datix_var_values.h"
 #include "core/devices/datanode/datix_variable.h"
 #include "core/model/cfg_record.h"
@@ -146,7 +148,10 @@ std::vector<uint8_t> SimDatix::Answer(const std::vector<uint8_t>& data) {
     const auto starts = [&](size_t at, std::span<const uint8_t> head) {
         return data.size() >= at + head.size() && std::equal(head.begin(), head.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
     };
-    if (data.size() == 2 && data[0] == kDatixCodeVarRead) return WithLength(VariableReply(data[1]));
+    if (data.size() == 2 && data[0] == kDatixCodeVarRead) {
+        if (data[1] == kFrameReply && !lastFrameReply.empty()) return WithLength(lastFrameReply);
+        return WithLength(VariableReply(data[1]));
+    }
     // A variable write: its code (the length or a number type), 00 FF FF FF, the number, the value.
     if (data.size() >= 7 && starts(1, kDatixWriteHead) &&
         (data[0] == data.size() - 6 || (data[0] >= kDatixVarUINT32 && data[0] <= kDatixVarFLOAT))) {
@@ -178,6 +183,15 @@ std::vector<uint8_t> SimDatix::Answer(const std::vector<uint8_t>& data) {
         }
         return {};
     }
+    if (data.size() >= 6 && (data[0] & 0xE0) == kDatixCodeFrameNew && starts(1, kDatixFormatHead) &&
+        data.size() == 6u + (data[0] & 0x1F)) {
+        const std::string makro(data.begin() + 6, data.end());
+        log.push_back("format " + makro);
+        lastFrameReply = {kReplyMark, kFrameReply, 0, 0, 0};
+        const std::vector<uint8_t> text = Format(makro);
+        lastFrameReply.insert(lastFrameReply.end(), text.begin(), text.end());
+        return WithLength(lastFrameReply);
+    }
     std::vector<uint8_t> frame;
     std::string mode = "old";
     if (!data.empty() && (data[0] & 0xE0) == kDatixCodeService && starts(1, kDatixFrameHead) &&
@@ -192,7 +206,42 @@ std::vector<uint8_t> SimDatix::Answer(const std::vector<uint8_t>& data) {
     log.push_back("frame " + mode + " " + Hex(frame));
     frames.push_back(frame);
     Sent(0, frame.size());
-    std::vector<uint8_t> reply{kReplyMark, kFrameReply, 0, 0, 0};
-    reply.insert(reply.end(), frame.begin(), frame.end());
-    return WithLength(reply);
+    lastFrameReply = {kReplyMark, kFrameReply, 0, 0, 0};
+    lastFrameReply.insert(lastFrameReply.end(), frame.begin(), frame.end());
+    return WithLength(lastFrameReply);
+}
+
+std::vector<uint8_t> SimDatix::Format(std::string_view makro) const {
+    std::vector<uint8_t> out;
+    size_t at = 0;
+    while (at < makro.size()) {
+        if (makro[at] != '%') {
+            out.push_back(static_cast<uint8_t>(makro[at++]));
+            continue;
+        }
+        if (makro.substr(at, 2) == "%%") {
+            out.push_back('%');
+            at += 2;
+            continue;
+        }
+        TDatixMakro m;
+        at += static_cast<size_t>(std::max(ParseMakro(makro.substr(at), m), 1));
+        if (m.Type == 0) continue;
+        if (m.Variable < 1 || static_cast<size_t>(m.Variable) > variables.size()) {
+            out.push_back('?');
+            continue;
+        }
+        const Variable& v = variables[static_cast<size_t>(m.Variable) - 1];
+        const size_t binary = m.Type == 'b' ? 1 : m.Type == 'w' ? 2 : m.Type == 'm' ? 4 : 0;
+        if (binary > 0) {
+            std::vector<uint8_t> value = v.value;
+            if (value.size() < binary) value.insert(value.begin(), binary - value.size(), 0);
+            out.insert(out.end(), value.end() - static_cast<std::ptrdiff_t>(binary), value.end());
+        } else {
+            const std::string text = DatixVarValueToText(v.type, v.value, false);
+            out.insert(out.end(), text.begin(), text.end());
+        }
+    }
+    out.resize(std::min(out.size(), kDatixCmdMaxData));
+    return out;
 }

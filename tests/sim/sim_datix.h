@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/sim/sim_device_objects.h"
@@ -21,10 +22,16 @@ class TTOLKElement;
 //   padded with zeros to the type's length (4 for numbers);
 // - sending a frame answers a reply with the number 255 holding the frame; sending a template
 //   or a frame adds its bytes to the bytes sent and makes it the last sent (a frame counts as 0);
+// - the format command (A0 + n, 40 00 00 00 A0, n macro characters) answers a reply with the
+//   number 255 holding the text the node made: "%%" gives "%", a macro "%...:v<c>" gives the
+//   value of variable v, as 1, 2 or 4 bytes (its lowest, most significant first) for the types
+//   b, w and m and as its value text for every other type, width and precision ignored; other
+//   characters stay, and the text is cut to 19 bytes. How the node formats is its own; reading
+//   variable 255 answers the last such reply (or the last frame sent) again;
 // - reset clears both byte counters, stop and flush empty the transmit buffer;
 // - the relays take the one-byte switching commands on bit 0 of a two-byte state.
 // Every test command is recorded in `log` ("write 3 FF FF FF FE", "template 4 255 255 255",
-// "frame 00 01 02" with the mode byte, "frame old 01 02", "reset", "stop", "flush").
+// "frame 00 01 02" with the mode byte, "frame old 01 02", "format %:3d", "reset", "stop", "flush").
 class SimDatix {
 public:
     static constexpr uint8_t kDataType = 24;
@@ -66,9 +73,12 @@ public:
     uint8_t lastReceived = 0;
     uint32_t lastSentMs = 0;
     bool sentAny = false;
+    // The last frame reply (a frame sent or a macro formatted), without its length.
+    std::vector<uint8_t> lastFrameReply;
 
 private:
     std::vector<uint8_t> Answer(const std::vector<uint8_t>& data);
     std::vector<uint8_t> VariableReply(uint8_t n) const;
+    std::vector<uint8_t> Format(std::string_view makro) const;
     void Sent(uint8_t templateNumber, size_t bytes);
 };

@@ -38,6 +38,7 @@
 #include "gui/devices/datanode/datix_cfg_rec_page.h"
 #include "gui/devices/datanode/datix_channel_page.h"
 #include "gui/devices/datanode/datix_msg_page.h"
+#include "gui/devices/datanode/datix_test_form.h"
 #include "gui/devices/datanode/datix_test_page.h"
 #include "gui/devices/datanode/datix_tx_setup_page.h"
 #include "gui/devices/datanode/datix_var_page.h"
@@ -158,8 +159,6 @@ void TDatixSetupForm::BuildControls() {
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
     root->addLayout(buttons);
-    // The tester comes with its own window.
-    TesterShowBtn->setVisible(false);
 
     StateTimer = new QTimer(this);
     StateTimer->setInterval(kStateTimerMs);
@@ -174,6 +173,9 @@ void TDatixSetupForm::BuildControls() {
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) { PageControlChange(index); });
     connect(TemplateCombo, &QComboBox::activated, this, [this](int index) { TemplateComboChange(index); });
     connect(WizardBtn, &QPushButton::clicked, this, [this] { WizardBtnClick(); });
+    connect(TesterShowBtn, &QPushButton::clicked, this, [this] { TesterShowBtnClick(); });
+    // The tester lives no longer than the dialog it was opened from.
+    connect(this, &QDialog::finished, this, [this] { FormDataTest.reset(); });
     connect(AdvanceBitBtn, &QPushButton::clicked, this, [this] { SetAdvanced(!advanced_); });
     connect(ShowCfgMemButton, &QPushButton::clicked, this, [this] { ShowCfgMemButtonClick(); });
     connect(StateTimer, &QTimer::timeout, this, [this] { StateTimerTick(); });
@@ -228,6 +230,8 @@ void TDatixSetupForm::FillTexts() {
     CancelButton->setText(Q(LngText(lng, "Buttons/Cancel")));
     AdvanceBitBtn->setText(Q(LngText(lng, "Buttons/Advance")));
     WizardBtn->setText(Q(LngText(lng, "DATIX/ObjData/Presets/PresetsButton")));
+    TesterShowBtn->setText(Q(LngText(lng, "DatixTester/ShowButton")));
+    TesterShowBtn->setToolTip(Q(LngText(lng, "DatixTester/ShowButtonHint")));
     ElementBox->setTitle(Q(LngText(lng, "Config/Element")));
     ElementLabel->setText(Q(LngText(lng, "Config/Label")));
     ManualBox->setTitle(Q(LngText(lng, "Config/ManualBox")));
@@ -322,6 +326,7 @@ void TDatixSetupForm::UpdateTabs() {
         if (p.shown) visible = visible && p.shown();
         PageControl->setTabVisible(tab, visible);
     }
+    TesterShowBtn->setVisible(Online || advanced_);
 }
 
 int TDatixSetupForm::TabOfRole(PageRole role) const {
@@ -454,6 +459,18 @@ void TDatixSetupForm::SetAdvanced(bool on) {
     UpdateTabs();
     RefreshPages();  // the pages show their advanced items
     adjustSize();
+}
+
+void TDatixSetupForm::TesterShowBtnClick() {
+    if (FormDataTest && FormDataTest->isVisible()) {
+        FormDataTest.reset();
+        return;
+    }
+    // A tester the user closed by its own window button is shown again with its results.
+    if (!FormDataTest) FormDataTest = std::make_unique<TFormDataTest>(this, State.DataObject(*Prvek), Online, Lng());
+    FormDataTest->show();
+    FormDataTest->raise();
+    FormDataTest->activateWindow();
 }
 
 void TDatixSetupForm::ShowCfgMemButtonClick() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,7 @@ class TDatixMsgPage;
 class TDatixVarPage;
 class TDatixTxSetupPage;
 class TDatixTestPage;
+class TFormDataTest;
 class TSettingsDialogRegistry;
 class TTOLKElement;
 
@@ -70,6 +72,9 @@ public:
     void SetAdvanced(bool on);
     // One tick of the state timer (the memory view, then the test page).
     void StateTimerTick();
+    // Shows the developer tester beside the dialog; pressed while it is shown it closes and
+    // frees it.
+    void TesterShowBtnClick();
     bool Advanced() const { return advanced_; }
 
     TDatixSetupState State;
@@ -117,6 +122,9 @@ public:
     TDatixMsgPage* RxMsgPage = nullptr;
     TDatixCfgRecPage* CfgRecPage = nullptr;
     TDatixTestPage* TestPage = nullptr;
+    // The developer tester, none while it is not open. The dialog owns it: closing the dialog
+    // frees it.
+    std::unique_ptr<TFormDataTest> FormDataTest;
 
 private:
     struct Page {

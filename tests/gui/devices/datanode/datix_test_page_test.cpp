@@ -2,9 +2,8 @@
 // simulator (a pseudo-terminal), with the real message layer and session kernel on the manual
 // clock; the page's state timer is ticked every 200 ms of that clock.
 // The simulator's headers come before Qt's, whose keyword macros would clash with their names.
+#include "tests/core/devices/datanode/datix_sim_node.h"
 #include "tests/core/radio/session_object_serve.h"
-#include "tests/sim/sim_datix.h"
-#include "tests/sim/sim_device_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -48,17 +47,7 @@ protected:
     void SetUp() override {
         LoadEnglishWith("");
         Ctx().appModeFlags.DbgFcnEn = 1;  // the all-values list is a developer's
-        t.dataAnswer = -1;
-        node = DatixSetupNode(SimDatix::Configs());
-        datix.WriteConfigMemory(*node);
-        node->ID = SessionRig::kDevice;
-        node->ArrayIdent = 2;
-        node->CMDIMode = cmdiNormal;
-        t.device.EnableMemories();
-        t.device.memory.Set(kMemConfig, node->MemConfig.Mem);
-        objects.objects.resize(SimDatix::Configs().size());
-        datix.Attach(objects.objects);
-        t.device.session.requestHandlers.push_back(objects.Handler());
+        node = DatixSimNode(t, objects, datix);
         ASSERT_TRUE(t.Open());
         form = std::make_unique<TDatixSetupForm>(nullptr, *node, true, TDatixSetupForm::kTestStartIndex);
         form->StateTimer->stop();  // the test ticks it on the manual clock

@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -140,6 +142,13 @@ TEST(LinksView, AnUnreadDeviceIsListedWithTheHintToReadItFirst) {
         EXPECT_TRUE(view->Model()->data(index, Qt::DisplayRole).toString().endsWith("(read the device first)"))
             << view->Model()->data(index, Qt::DisplayRole).toString().toStdString();
         EXPECT_EQ(view->Model()->data(index, Qt::ToolTipRole).toString(), "Memories not read yet: read the device");
+        // Resting the mouse on the row shows it.
+        const QRect row = view->visualRect(index);
+        QHelpEvent help(QEvent::ToolTip, row.center(), view->viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(view->viewport(), &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), "Memories not read yet: read the device");
+        QToolTip::hideText();
     }
     TDeviceTreeView* projectView = form.findChild<TDeviceTreeView*>("ProjectTreeView");
     ASSERT_NE(projectView, nullptr);

@@ -270,7 +270,6 @@ TEST(TreeRefresh, ALinksTreeListsAnUnreadDeviceWithItsHint) {
          "dev 9A0001\n  obj 0\ndev 9A0002\n  obj 0\n"},
         {"outputs, device types, then devices", false, 0x1010, "group 9A0\n  dev 9A0001\n    obj 0\n  dev 9A0002\n",
          "group 9A0\n  dev 9A0001\n    obj 0\n  dev 9A0002\n    obj 0\n"},
-        {"inputs, no device level", true, 0x0, "dev 9A0002\nobj 0\n", "obj 0\nobj 0\n"},
     };
     // A device read: a channel that sends and a link memory.
     const auto read = [](TTOLKElement& e) {

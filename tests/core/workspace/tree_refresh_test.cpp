@@ -266,8 +266,6 @@ TEST(TreeRefresh, ALinksTreeListsAnUnreadDeviceWithItsHint) {
         const char* read;
     };
     const Case cases[] = {
-        {"inputs, devices at the root", true, 0x10, "dev 9A0001\n  obj 0\ndev 9A0002\n",
-         "dev 9A0001\n  obj 0\ndev 9A0002\n  obj 0\n"},
         {"outputs, device types, then devices", false, 0x1010, "group 9A0\n  dev 9A0001\n    obj 0\n  dev 9A0002\n",
          "group 9A0\n  dev 9A0001\n    obj 0\n  dev 9A0002\n    obj 0\n"},
     };

@@ -5,6 +5,7 @@
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
 #include "core/model/rssi_texts.h"
+#include "core/workspace/device_state_text.h"
 
 namespace {
 
@@ -105,7 +106,12 @@ TGridCell GridRetrCell(TTOLKElement& D) {
 TGridCell GridNoteCell(TDeviceGridKind kind, TTOLKElement& D, const TGridStateOptions& opt) {
     const bool info = kind == TDeviceGridKind::Info;
     std::string s;
-    if (info && D.CMDIMode == cmdiNormal) s = D.GetCMDIStateString(0x9301);
+    if (info && D.CMDIMode == cmdiNormal) {
+        s = D.GetCMDIStateString(0x9301);
+        // Without a failure the words of the device's state mark (not read yet, to write, reading).
+        if (s.empty())
+            if (const std::string state = DeviceStateText(D); !state.empty()) s = " " + state;
+    }
     if (opt.FWView) {
         if (info) {
             s += " " + D.GetFWParamsString(false, true, false);

@@ -82,8 +82,8 @@ void TMainCommands::StartRun(TReadAllRun& run, std::vector<TTOLKElement*> marked
 void TMainCommands::MenuKomUploadClick() {
     std::vector<TTOLKElement*> marked;
     ForEachRemoteDevice([this, &marked](TTOLKElement& device) {
-        marked.push_back(&device);
-        SetElementState(&device, kWriteChanges, true);
+        // Only a device with something to write is followed and counted as written.
+        if (HasWritesPending(SetElementState(&device, kWriteChanges, true))) marked.push_back(&device);
     });
     StartRun(core_.WriteRun, std::move(marked));
 }

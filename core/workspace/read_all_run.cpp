@@ -29,6 +29,9 @@ TRunKeys KeysOf(TDeviceRunKind kind) {
     return {"ReadAll/Progress", "ReadAll/Summary", "ReadAll/NotReached"};
 }
 
+// Element state bits of writing: to write, write everything, writing.
+constexpr int32_t kWriteWork = 0xE0;
+
 bool InList(const TTOLKElement* device, TTOLKElement* first) {
     for (TTOLKElement* e = first; e; e = e->Dalsi.get())
         if (e == device) return true;
@@ -37,7 +40,11 @@ bool InList(const TTOLKElement* device, TTOLKElement* first) {
 
 }  // namespace
 
+bool HasWritesPending(int32_t elementState) { return (elementState & kWriteWork) != 0; }
+
 std::string TReadAllResult::Summary() const {
+    if (kind == TDeviceRunKind::WriteChanges && read == 0 && failed == 0)
+        return LngText(nullptr, "ReadAll/WriteNothing");
     const std::string text = LngGetTextRepl(nullptr, KeysOf(kind).summary, "%r", std::to_string(read));
     return StrReplace(text, "%f", std::to_string(failed), true);
 }

@@ -11,6 +11,10 @@ class TTOLKElement;
 // into the project. It names the run in its progress and in its closing line.
 enum class TDeviceRunKind { ReadAll, WriteChanges, TakeIn };
 
+// Whether a device's element state holds anything to write (changed data marked to write,
+// everything to write, or writing under way).
+bool HasWritesPending(int32_t elementState);
+
 // How a run ended: how many of its devices were done and how many failed, and for each failed
 // one a line that names it and says why.
 struct TReadAllResult {
@@ -20,7 +24,8 @@ struct TReadAllResult {
     std::vector<std::string> failures;
     // It ended with the transceiver closed: the loss was said already, with what was left.
     bool transceiverClosed = false;
-    // "Read all: devices read 5, failed 2", "Write changes: devices written 5, failed 2".
+    // "Read all: devices read 5, failed 2", "Write changes: devices written 5, failed 2";
+    // Write changes over no device at all says there was nothing to write.
     std::string Summary() const;
 };
 

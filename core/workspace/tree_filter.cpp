@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/model/element.h"
+#include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
 
@@ -82,6 +83,13 @@ bool CriteriaPass(const TTOLKTreeFilter& f, const TTOLKElement& device, const TT
     return f.GroupsMask == 0 || (obj.TreeCacheGroups & f.GroupsMask) != 0;
 }
 
+// No channel of the device has its configuration read (or changed since) yet.
+bool ChannelsNotRead(const TTOLKElement& device) {
+    for (const TTOLKObject* o = device.Objects.get(); o; o = o->Next())
+        if (o->MemConfigState >= msRead) return false;
+    return true;
+}
+
 }  // namespace
 
 TTOLKTreeFilter::TTOLKTreeFilter(int32_t nArrayIdent, bool nInputs, bool nOutputs, bool nDisableObjects)
@@ -112,4 +120,12 @@ bool TTOLKTreeFilter::ViewFilterPass(TTOLKObject* AObj) const {
     if (r) r = EnabledPass(*this, device, *AObj);
     if (!r || !Enabled) return r;
     return CriteriaPass(*this, device, *AObj);
+}
+
+bool TTOLKTreeFilter::UnreadDevicePass(const TTOLKElement& device) const {
+    if (Inputs == Outputs || !device.IsRCAvailable() || !device.IsInArray(ArrayIdent)) return false;
+    if (!ChannelsNotRead(device)) return false;
+    // The user's criteria judge the device by its first channel, where its node goes.
+    const TTOLKObject* first = device.Objects.get();
+    return !Enabled || !first || CriteriaPass(*this, device, *first);
 }

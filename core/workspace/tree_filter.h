@@ -20,6 +20,11 @@ public:
     // bits of its device, disabled objects hidden, then (when Enabled) the user's criteria.
     bool ViewFilterPass(TTOLKObject* AObj) const;
 
+    // True when a links tree (inputs or outputs only) lists the device by itself, with the hint
+    // to read it first: a real project device with sessions whose channels are not read yet, so
+    // that none of them can pass. The caller knows that none passed.
+    bool UnreadDevicePass(const TTOLKElement& device) const;
+
     // Section, floor and room of PlaceID.
     uint8_t Section() const { return static_cast<uint8_t>(PlaceID >> 16); }
     uint8_t Floor() const { return static_cast<uint8_t>(PlaceID >> 8); }

@@ -3,11 +3,12 @@
 #include "core/model/object.h"
 #include "core/workspace/device_tree.h"
 
-bool TreeCacheNodeUpdate(TEIOClass& eio, TTreeNode* nTreeNode, bool nTreeCacheUpdateFirst) {
+bool TreeCacheNodeUpdate(TEIOClass& eio, TTreeNode* nTreeNode, bool nTreeCacheUpdateFirst,
+                         const std::string& textSuffix) {
     if (!nTreeNode) return false;
     if (nTreeCacheUpdateFirst) eio.TreeCacheUpdate(-1);
     TTreeNodeLook look;
-    look.Text = eio.TreeCacheGetText();
+    look.Text = eio.TreeCacheGetText() + textSuffix;
     look.ImageIndex = eio.TreeCacheImageIndex;
     look.SelectedIndex = eio.TreeCacheImageIndex;
     look.OverlayIndex = eio.TreeCacheOverlayIndex;

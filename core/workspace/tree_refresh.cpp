@@ -2,9 +2,11 @@
 // each instance's TreeSync slot for this tree says whether it passed the filter (1) and
 // whether its node shows its cache (2); the nodes take a usage count on their devices and
 // objects, so that these are not freed under them.
+#include <algorithm>
 #include <memory>
 
 #include "core/model/element.h"
+#include "core/model/language.h"
 #include "core/model/object.h"
 #include "core/workspace/device_tree.h"
 #include "core/workspace/tree_filter.h"
@@ -67,6 +69,7 @@ void TTOLKTreeSetup::TreeRefresh(TDeviceTree* ATreeView, TTOLKTreeFilter* AFilte
 // longer do.
 int32_t TTOLKTreeSetup::MarkPassing(TTOLKElement* first, int32_t& passing) {
     int32_t removals = 0;
+    bareDevices_.clear();
     const auto hide = [this, &removals](TTOLKObject& o) {
         if (Slot(o) > kNotShown) {
             Slot(o) = kNotShown;
@@ -99,6 +102,14 @@ int32_t TTOLKTreeSetup::MarkPassing(TTOLKElement* first, int32_t& passing) {
             o.TreeCacheUpdate(-1);
             pass(o);
         });
+        // A links tree lists a device whose channels are not read yet by itself; its node is
+        // checked on every refresh, as it may just have become so.
+        if (!visible && e->Objects && Filter->UnreadDevicePass(*e)) {
+            bareDevices_.push_back(e);
+            ++passing;
+            Slot(*e) = kToPlace;
+            continue;
+        }
         // A node in step with an unchanged cache is left alone.
         const bool shown = Slot(*e) == kShown && e->TreeHash[static_cast<size_t>(TreeIndex)] >= kHashShown;
         Slot(*e) = visible ? (shown ? kShown : kToPlace) : kNotShown;
@@ -142,6 +153,11 @@ void TTOLKTreeSetup::WalkTree() {
             if (node->HasChildren()) {
                 node = node->GetFirstChild();
                 ++depth;
+            } else if (KeepsWithoutChildren(node)) {
+                // A device listed by itself stays while its path still fits it.
+                TTreeNode* confirmed = node;
+                TTOLKObject* path = static_cast<TTOLKElement*>(node->Data())->Objects.get();
+                node = AddObjectNode(confirmed, path, true) ? WalkUp(node, depth) : DeleteWalked(node, depth);
             } else {
                 node = DeleteWalked(node, depth);
             }
@@ -161,7 +177,7 @@ TTreeNode* TTOLKTreeSetup::WalkUp(TTreeNode* node, int32_t& depth) {
         TTreeNode* parent = node->Parent();
         if (!parent) return nullptr;
         --depth;
-        if (!parent->HasChildren()) return DeleteWalked(parent, depth);
+        if (!parent->HasChildren() && !KeepsWithoutChildren(parent)) return DeleteWalked(parent, depth);
         if (GetNodeTreeSync(parent) == kToPlace) UpdateAndSyncNode(parent);
         node = parent;
     }
@@ -175,7 +191,7 @@ TTreeNode* TTOLKTreeSetup::DeleteWalked(TTreeNode* node, int32_t& depth) {
     if (next) return next;
     if (!parent) return nullptr;
     --depth;
-    if (!parent->HasChildren()) return DeleteWalked(parent, depth);
+    if (!parent->HasChildren() && !KeepsWithoutChildren(parent)) return DeleteWalked(parent, depth);
     if (GetNodeTreeSync(parent) == kToPlace) UpdateAndSyncNode(parent);
     return WalkUp(parent, depth);
 }
@@ -190,6 +206,11 @@ void TTOLKTreeSetup::AddMissing(TTOLKElement* first) {
     };
     for (TTOLKElement* e = first; e; e = e->Dalsi.get()) {
         if (!e->Platny) continue;
+        if (IsBareDevice(e) && Slot(*e) == kToPlace) {
+            TTreeNode* node = nullptr;
+            AddObjectNode(node, e->Objects.get(), true);
+            continue;
+        }
         ForEachObject(e->Objects.get(), place);
         if (Filter->LFBPrvek == e) ForEachObject(e->LFBObjects.get(), place);
         ForEachObject(e->VirtObjects.get(), place);
@@ -199,7 +220,7 @@ void TTOLKTreeSetup::AddMissing(TTOLKElement* first) {
 
 // ---- placing one object -------------------------------------------------------------------
 
-bool TTOLKTreeSetup::AddObjectNode(TTreeNode*& aObjNode, TTOLKObject* aObj) {
+bool TTOLKTreeSetup::AddObjectNode(TTreeNode*& aObjNode, TTOLKObject* aObj, bool deviceOnly) {
     if (!Tree || !aObj || !ValidTreeIndex()) return false;
     const bool checking = aObjNode != nullptr;
     uint8_t mask = 0;
@@ -209,13 +230,16 @@ bool TTOLKTreeSetup::AddObjectNode(TTreeNode*& aObjNode, TTOLKObject* aObj) {
         if (n != 0 && aObj->TreeCacheCheckMask(n, LevelPlaceDynamic) == 0) continue;
         const bool objectLevel = n == 0;
         if (objectLevel) n = 1;
-        const int32_t kind = TEIOClass::TreeCacheMaskToEIO(n);
+        const int32_t levelKind = TEIOClass::TreeCacheMaskToEIO(n);
+        // A device listed by itself ends its path at the device level, else at the object level.
+        const bool lastLevel = objectLevel || (deviceOnly && levelKind == eioElement);
+        const int32_t kind = deviceOnly && objectLevel ? eioElement : levelKind;
         mask = static_cast<uint8_t>(mask | n);
         TreeCacheMaskExpand(mask);
         const auto L = static_cast<size_t>(used++);
         TTreeNode*& candidate = NodeHistory[L];
         if (checking) {
-            if (objectLevel && !candidate) candidate = aObjNode;
+            if (lastLevel && !candidate) candidate = aObjNode;
             if (!CompareNodeAndObject(candidate, aObj, mask, kind)) return false;
             UpdateAndSyncNode(candidate);
         } else if (CompareNodeAndObject(candidate, aObj, mask, kind)) {
@@ -228,7 +252,7 @@ bool TTOLKTreeSetup::AddObjectNode(TTreeNode*& aObjNode, TTOLKObject* aObj) {
             else found = CreateNewNode(parent, aObj, mask, kind);
             NodeHistory[L] = found;
         }
-        if (objectLevel) {
+        if (lastLevel) {
             if (!checking) aObjNode = NodeHistory[L];
             return aObjNode != nullptr;
         }
@@ -297,7 +321,7 @@ TTreeNode* TTOLKTreeSetup::CreateNewNode(TTreeNode* aParentNode, TTOLKObject* aO
         group = std::move(info);
     }
     TTreeNode* node = Tree->AddChild(aParentNode, data, std::move(group));
-    TreeCacheNodeUpdate(*node->Data(), node, false);
+    NodeLookUpdate(*node->Data(), node);
     MarkSynced(*node->Data());
     return node;
 }
@@ -305,7 +329,7 @@ TTreeNode* TTOLKTreeSetup::CreateNewNode(TTreeNode* aParentNode, TTOLKObject* aO
 bool TTOLKTreeSetup::UpdateAndSyncNode(TTreeNode* aNode) {
     TEIOClass* data = GetNodeEIO(aNode);
     if (!data || !ValidTreeIndex() || Slot(*data) >= kShown) return false;
-    TreeCacheNodeUpdate(*data, aNode, false);
+    NodeLookUpdate(*data, aNode);
     MarkSynced(*data);
     return true;
 }
@@ -356,6 +380,24 @@ void TTOLKTreeSetup::TreeClear(TDeviceTree* ATreeView) {
 
 void TTOLKTreeSetup::ClearNodeHistory(int32_t nLevel) {
     for (int32_t i = nLevel < 0 ? 0 : nLevel; i < kLevels; ++i) NodeHistory[static_cast<size_t>(i)] = nullptr;
+}
+
+// ---- devices listed by themselves ------------------------------------------------------------
+
+bool TTOLKTreeSetup::IsBareDevice(const TEIOClass* data) const {
+    return data && std::ranges::any_of(bareDevices_, [data](const TTOLKElement* e) {
+               return static_cast<const TEIOClass*>(e) == data;
+           });
+}
+
+bool TTOLKTreeSetup::KeepsWithoutChildren(const TTreeNode* node) const {
+    return GetNodeEIOType(node) == eioElement && IsBareDevice(GetNodeEIO(node));
+}
+
+void TTOLKTreeSetup::NodeLookUpdate(TEIOClass& data, TTreeNode* node) {
+    const std::string hint =
+        IsBareDevice(&data) ? "  (" + LngText(nullptr, "ControlTab/ReadDeviceFirst") + ")" : std::string();
+    TreeCacheNodeUpdate(data, node, false, hint);
 }
 
 // ---- node data ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/workspace/tree_multi_select.h"
 
@@ -97,7 +98,9 @@ public:
     // Places one object level by level along NodeHistory. With aObjNode given, confirms that the
     // node's path matches the object's groups (refreshing it); else finds or creates the path
     // and returns the object's node in aObjNode.
-    bool AddObjectNode(TTreeNode*& aObjNode, TTOLKObject* aObj);
+    // With deviceOnly the path ends at the object's device: the node of a device the tree lists
+    // by itself (at the object level when the tree has no device level).
+    bool AddObjectNode(TTreeNode*& aObjNode, TTOLKObject* aObj, bool deviceOnly = false);
     TTreeNode* CreateNewNode(TTreeNode* aParentNode, TTOLKObject* aObj, uint8_t aTreeCacheMask, int32_t aEIO);
     bool CompareNodeAndObject(const TTreeNode* aObjNode, const TTOLKObject* aObj, uint8_t aMask, int32_t aEIO) const;
     // The comparison masks of the levels in aMask.
@@ -199,6 +202,13 @@ private:
     TTreeNode* WalkUp(TTreeNode* node, int32_t& depth);
     TTreeNode* DeleteWalked(TTreeNode* node, int32_t& depth);
     void AddMissing(TTOLKElement* first);
+    // Devices listed by themselves, without channels (not read yet), as of this refresh.
+    bool IsBareDevice(const TEIOClass* data) const;
+    bool KeepsWithoutChildren(const TTreeNode* node) const;
+    // Fills a node from its data's cache; a device listed by itself gets the hint to read it.
+    void NodeLookUpdate(TEIOClass& data, TTreeNode* node);
     TTreeNode* FindMatchingChild(TTreeNode* parent, const TTOLKObject& obj, uint8_t mask, int32_t kind) const;
     void ForgetNode(const TTreeNode& node);
+
+    std::vector<const TTOLKElement*> bareDevices_;
 };

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"
+#include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/setup/link_editor_apply.h"
 #include "core/setup/link_editor_flags.h"
@@ -194,12 +196,23 @@ void TLinkEditorForm::FormShow() {
             SensBtns = buttons;
             SensChanged(type, buttons);
         };
-        sensDevice_->GenerujSnimacPanel(SensPanel, SensObj, &TxRec, 0);
+        // A transmitter whose channel types are placeholders until its first read has no panel
+        // to offer yet: the dialog says why instead of leaving the room empty.
+        if (sensDevice_->GenerujSnimacPanel(SensPanel, SensObj, &TxRec, 0) < 0 && SensObj->MemConfigState < msRead)
+            ShowSensNotRead();
     }
     AfterSensPanel();
     // The texts came after the first layout: size the dialog to them now.
     layout()->activate();
     ActionIconsTimer->start();
+}
+
+void TLinkEditorForm::ShowSensNotRead() {
+    auto* layout = new QVBoxLayout(SensPanel);
+    auto* label = new QLabel(QString::fromStdString(LngText(nullptr, "LinkEditor/TransmitterNotRead")), SensPanel);
+    label->setObjectName("SensNotReadLabel");
+    label->setWordWrap(true);
+    layout->addWidget(label);
 }
 
 void TLinkEditorForm::FreeSensPanel() {

@@ -117,6 +117,8 @@ protected:
 
 private:
     void FormShow();
+    // Says in the transmitter panel's place that the transmitter must be read first.
+    void ShowSensNotRead();
     void FreeSensPanel();
 
     TTOLKElement* sensDevice_ = nullptr;

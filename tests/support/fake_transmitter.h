@@ -23,6 +23,8 @@ public:
     // Bytes 4-6 of the written transmitter half; byte 3 gets the enabled flag and MsgType.
     std::array<uint8_t, 3> Condition = {0x0C, 0x00, 0x00};
     bool Refuse = false;
+    // What building the panel answers: below 0 when the channel has no panel to offer.
+    int32_t PanelResult = 1;
 
     // What the dialog did with the panel.
     int built = 0;
@@ -49,7 +51,7 @@ public:
         panelObject = ASensObj;
         panelRecord = ATxRec;
         Report(InputKinds, Presses);
-        return 1;
+        return PanelResult;
     }
     int32_t UvolniSnimacPanel() override {
         ++freed;

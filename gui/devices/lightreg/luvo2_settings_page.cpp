@@ -37,6 +37,11 @@ constexpr int kGroupMargin = 4;
 
 uint32_t CodeOf(const QComboBox* combo, int index) { return static_cast<uint32_t>(ComboItemData(combo, index)); }
 
+// Whether the code has an item of its own (a shown number has none).
+bool Listed(const std::vector<TProfileItem>& items, uint32_t code) {
+    return std::ranges::any_of(items, [code](const TProfileItem& item) { return item.Code == code; });
+}
+
 QComboBox* NewCombo(QWidget* parent, int minimumWidth) {
     auto* combo = new QComboBox(parent);
     combo->setMinimumWidth(minimumWidth);
@@ -180,8 +185,18 @@ void TLuvo2SettingsPage::UpdatePirProfile() {
             PutProfileItems(p.PirControlCombo, pirControlItems_[i], -1);
             pirControlKey_[i] = key;
         }
-        if (!ComboDroppedDown(p.PirControlCombo))
-            p.PirControlCombo->setCurrentIndex(PirControlIndex(pirControlItems_[i], control));
+        if (!ComboDroppedDown(p.PirControlCombo)) {
+            // A reaction without an item of its own is shown as its number, as an extra item
+            // after the list; never an empty box.
+            const int listed = static_cast<int>(pirControlItems_[i].size());
+            int index = PirControlIndex(pirControlItems_[i], control);
+            ComboTrimItems(p.PirControlCombo, listed);
+            if (index < 0 && listed > 0) {
+                p.PirControlCombo->addItem(QStringLiteral("(%1)").arg(control), static_cast<int>(control));
+                index = listed;
+            }
+            p.PirControlCombo->setCurrentIndex(index);
+        }
         const bool shown = PanelShown(r) && code != 0;
         p.PirControlLabel->setText(L("Luvo/RxPir/Config/RegControlX").replace("%", QString::number(r + 1)));
         p.PirControlLabel->setVisible(shown);
@@ -242,6 +257,13 @@ void TLuvo2SettingsPage::UpdateRegliCount() {
 
 void TLuvo2SettingsPage::DevProfilePirComboChange(int32_t regulator, int index) {
     if (pirTag_ > 0 || index < 0) return;
+    // The shown number of a setting without an item keeps that setting: nothing is written.
+    const bool number = regulator < 0 ? !Listed(pirItems_, CodeOf(PirProfileCombo, index))
+                                      : index >= static_cast<int>(pirControlItems_[static_cast<size_t>(regulator)].size());
+    if (number) {
+        UpdatePirProfile();
+        return;
+    }
     const bool written = regulator < 0 ? ChoosePirProfile(model_, CodeOf(PirProfileCombo, index))
                                        : ChoosePirControl(model_, regulator,
                                                           CodeOf(Panels[static_cast<size_t>(regulator)].PirControlCombo, index));

@@ -29,6 +29,7 @@
 #include "core/model/name_slot.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/app/debug_log_list.h"
+#include "gui/common/combo_data.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/devices/lightreg/luvo2_dali_ac_page.h"
 #include "gui/devices/lightreg/luvo2_dali_group.h"
@@ -238,8 +239,9 @@ void TLuvo2SetupForm::FillTexts() {
     {
         const QSignalBlocker block(SearchCombo);
         SearchCombo->clear();
+        // An item's data is the visibility as base byte 27 keeps it (the item index + 1).
         for (int i = 0; i < kSearchModes; ++i)
-            SearchCombo->addItem(Q(LngText(lng, "Config/SearchMode" + std::to_string(i))));
+            SearchCombo->addItem(Q(LngText(lng, "Config/SearchMode" + std::to_string(i))), i + 1);
     }
     RetrGroup->setTitle(Q(LngText(lng, "RetrSens/RetrDeviceSetup")));
     RetrActiveBox->setText(Q(LngText(lng, "RetrSens/Active")));
@@ -300,7 +302,10 @@ void TLuvo2SetupForm::ShowDeviceBox() {
     ManProgBox->setChecked(model.ManProg);
     ManProgBox->setEnabled(model.ManProgEnabled);
     ManControlBox->setChecked(model.ManControl);
-    SearchCombo->setCurrentIndex(model.SearchMode);
+    // A visibility without an item of its own (none stored) is shown as its number, never as
+    // an empty box; it stays as it is until the user chooses an item.
+    const int visibility = model.SearchMode + 1;
+    ComboSelectOrInsertData(SearchCombo, visibility, QStringLiteral("(%1)").arg(visibility));
     filling_ = false;
 }
 
@@ -415,7 +420,7 @@ void TLuvo2SetupForm::CfgBoxClick() {
     if (filling_) return;
     model.ManProg = ManProgBox->isChecked();
     model.ManControl = ManControlBox->isChecked();
-    model.SearchMode = SearchCombo->currentIndex();
+    if (SearchCombo->currentIndex() >= 0) model.SearchMode = ComboSelectedData(SearchCombo) - 1;
     model.CfgBoxClick();
 }
 

@@ -9,12 +9,14 @@
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/memory_image.h"
+#include "core/workspace/grid_state_cells.h"
 #include "tests/support/project_device.h"
 
 namespace VORNA_UNITY_ID {
 
 // A device's state mark in the trees is said in words: the session's failure first, else how
-// far its memories are; nothing for a device read and unchanged.
+// far its memories are; nothing for a device read and unchanged. The info page's note column
+// shows the same words.
 
 namespace {
 
@@ -44,6 +46,13 @@ TEST(DeviceStateText, SaysWhyTheDeviceIsMarked) {
         const std::string text = DeviceStateText(*device);
         if (c.text.empty()) EXPECT_EQ(text, "");
         else EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
+        // The info page's note column says the same.
+        const std::string note = GridNoteCell(TDeviceGridKind::Info, *device, TGridStateOptions{}).Text;
+        if (c.text.empty()) {
+            EXPECT_EQ(note, "");
+        } else {
+            EXPECT_NE(note.find(c.text), std::string::npos) << note;
+        }
     }
 }
 

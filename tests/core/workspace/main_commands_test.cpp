@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -38,7 +39,7 @@ protected:
         commands = std::make_unique<TMainCommands>(*core, shell);
         commands->SetElementState = [this](TTOLKElement* device, int32_t state, bool autoLogin) {
             marked.emplace_back(device, state, autoLogin);
-            return 0;
+            return stateAfter[device];
         };
         auto port = std::make_unique<RecordingWorkspacePort>();
         workspace = port.get();
@@ -68,6 +69,8 @@ protected:
     std::unique_ptr<TMainCommands> commands;
     RecordingWorkspacePort* workspace = nullptr;
     std::vector<std::tuple<TTOLKElement*, int32_t, bool>> marked;
+    // The element state the kernel answers for a device after marking it (0 when not set).
+    std::map<TTOLKElement*, int32_t> stateAfter;
 };
 
 // ---- marking loops ----------------------------------------------------------------------------
@@ -103,14 +106,38 @@ TEST_F(MainCommandsTest, ReadAllMarksRemoteDevicesAndRereadsObjectsThatWereRead)
     EXPECT_EQ(shell.status[kStatusPanelLog], "") << "the line of an earlier run goes";
 }
 
-// Nothing to write over the radio: Write changes ends at once with its own line.
-TEST_F(MainCommandsTest, WriteChangesWithNoDeviceEndsWithItsLineAtOnce) {
+// Nothing to write over the radio (no device, or none with changes): Write changes ends at once
+// and says there was nothing to write, claiming no device as written.
+TEST_F(MainCommandsTest, WriteChangesWithNothingToWriteEndsWithItsLineAtOnce) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     AddRemote(0x2B0020, 8, 8)->ArrayIdent = laVirtual;
+    TTOLKElement* unchanged = AddRemote(0x2A0010, 8, 8);
+    stateAfter[unchanged] = 8;  // read, nothing changed
     commands->MenuKomUploadClick();
+    ASSERT_EQ(marked.size(), 1u) << "the device is still asked to write what it has";
     EXPECT_FALSE(core->WriteRun.Running());
-    EXPECT_EQ(shell.status[kStatusPanelLog], "Write changes: devices written 0, failed 0");
-    EXPECT_EQ(shell.traffic, std::vector<std::string>{"Write changes: devices written 0, failed 0"});
+    EXPECT_EQ(shell.status[kStatusPanelLog], "Write changes: nothing to write");
+    EXPECT_EQ(shell.traffic, std::vector<std::string>{"Write changes: nothing to write"});
+}
+
+// Only devices with something to write are followed and counted as written.
+TEST_F(MainCommandsTest, WriteChangesFollowsOnlyDevicesWithSomethingToWrite) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    struct Case {
+        int32_t state;
+        bool followed;
+    };
+    const Case cases[] = {{0, false}, {8, false}, {1, false}, {8 | 32, true}, {64, true}, {128, true}, {0x120, true}};
+    std::vector<TTOLKElement*> devices;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        TTOLKElement* device = AddRemote(0x2A0010 + static_cast<int32_t>(i) * 0x10, 8, 8);
+        stateAfter[device] = cases[i].state;
+        devices.push_back(device);
+    }
+    commands->MenuKomUploadClick();
+    EXPECT_EQ(marked.size(), std::size(cases)) << "every device is asked to write its changes";
+    ASSERT_TRUE(core->WriteRun.Running());
+    EXPECT_EQ(core->WriteRun.ProgressText(), "Write changes: 0 of 4 devices done") << "four have something to write";
 }
 
 // A project with nothing to read over the radio: Read all ends at once and says so.
@@ -140,6 +167,7 @@ TEST_F(MainCommandsTest, ReadAllAndWriteAllDoNothingUnlessYes) {
 
 TEST_F(MainCommandsTest, WriteChangesAsksNothingWhileWriteAllAsksFirst) {
     TTOLKElement* device = AddRemote(0x2A0010, 8, 8);
+    stateAfter[device] = 8 | 32;
     commands->MenuKomUploadClick();
     EXPECT_TRUE(TestCtx().messages->shown.empty());
     ASSERT_EQ(marked.size(), 1u);

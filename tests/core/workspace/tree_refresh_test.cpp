@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/memory_image.h"
 #include "core/workspace/tree_node_data.h"
 #include "core/workspace/tree_tool_panel.h"
 #include "tests/core/workspace/tree_test_devices.h"
@@ -249,6 +251,65 @@ TEST(TreeRefresh, AnInvalidDeviceLeavesTheTree) {
     t.Refresh();
     EXPECT_EQ(Dump(t.tree), "dev 9A0002\n  obj 0\n");
     EXPECT_EQ(a->Lock, 0);
+}
+
+// A links tree (inputs or outputs only) lists a project device whose channels are not read yet
+// by itself, with the hint to read it first, instead of leaving it out; once read, its channels
+// take its place. Devices that cannot be read stay out.
+TEST(TreeRefresh, ALinksTreeListsAnUnreadDeviceWithItsHint) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    struct Case {
+        const char* name;
+        bool inputs;
+        uint32_t mask;
+        const char* unread;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"outputs, device types, then devices", false, 0x1010, "group 9A0\n  dev 9A0001\n    obj 0\n  dev 9A0002\n",
+         "group 9A0\n  dev 9A0001\n    obj 0\n  dev 9A0002\n    obj 0\n"},
+    };
+    // A device read: a channel that sends and a link memory.
+    const auto read = [](TTOLKElement& e) {
+        e.Objects->MemConfig = {1, 0x90, 1};
+        e.Objects->MemConfigState = msRead;
+        e.MemTx.Mem.assign(64, 0xFF);
+        e.MemTx.Length = 64;
+        e.TreeCacheUpdate(-1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectTree t(c.mask);
+        t.filter.Inputs = c.inputs;
+        t.filter.Outputs = !c.inputs;
+        read(*t.Add(NewDevice(0x9A0001, 1)));
+        TTOLKElement* unread = t.Add(NewDevice(0x9A0002, 1));
+        t.Add(NewDevice(0x9A0003, 1, laVirtual));
+        t.Add(NewDevice(0x9A0004, 1))->CMDIMode = cmdiTxOnly;
+        t.Add(NewDevice(0x9A0005, 1, laSearch100));
+        t.Refresh();
+        EXPECT_EQ(Dump(t.tree), c.unread);
+        t.Refresh();
+        EXPECT_EQ(Dump(t.tree), c.unread) << "it stays in step";
+        TTreeNode* node = t.setup.SearchNodeByEIO(unread, 0, false);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->Text(), unread->TreeCacheGetText() + "  (read the device first)");
+        EXPECT_FALSE(node->HasChildren());
+
+        read(*unread);
+        t.Refresh();
+        EXPECT_EQ(Dump(t.tree), c.read);
+        for (TTreeNode* n = t.tree.GetFirstNode(); n; n = n->GetNext())
+            EXPECT_EQ(n->Text().find("read the device first"), std::string::npos) << n->Text();
+        t.setup.TreeClear();
+        EXPECT_EQ(unread->Lock, 0);
+    }
+
+    // The project tree shows every channel anyway: no device stands there by itself.
+    ProjectTree project(0x10);
+    project.Add(NewDevice(0x9A0002, 1));
+    project.Refresh();
+    EXPECT_EQ(Dump(project.tree), "dev 9A0002\n  obj 0\n");
 }
 
 // Group nodes answer for the objects below them at every depth, in tree order.

@@ -19,7 +19,7 @@ TEST(GlyphButtons, CaptionIsALanguageKeyUnlessItStartsWithABlank) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     QPushButton button;
     SetBitBtnGlyph(&button, "", 0, "Dimm/Config/PwrOnBox");
-    EXPECT_EQ(button.text(), "Set in the device");
+    EXPECT_EQ(button.text(), "Keep the state after a power failure");
     SetBitBtnGlyph(&button, "", 0, " As typed");
     EXPECT_EQ(button.text(), " As typed");
     SetBitBtnGlyph(&button, "", 0, "");

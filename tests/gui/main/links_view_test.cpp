@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "core/workspace/links_view_rules.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/main_window_sections.h"
+#include "gui/main/device_tree_model.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/links_popup_menu.h"
 #include "gui/main/main_form.h"
@@ -95,6 +98,62 @@ TEST(LinksView, SelectingAReceiverFillsTheGridAndAToggleChangesTheProject) {
     project.iSaved = true;
     VazbyToggleRecordFlag(*rx->FirstTxRec(), TLinksRecordFlag::Locked);
     EXPECT_FALSE(project.iSaved) << "the toggle marks the project changed";
+    form.close();
+}
+
+// A device taken into the project whose channels are not read yet stands in both trees of the
+// links page by itself, its row saying to read it first; the project tree lists its channels.
+TEST(LinksView, AnUnreadDeviceIsListedWithTheHintToReadItFirst) {
+    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
+    TMainForm form;
+    ASSERT_TRUE(form.IsBuilt());
+    form.resize(1000, 640);
+    form.show();
+    QApplication::processEvents();
+    TMainWindowCore& core = *form.Core();
+    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+    TTOLKElement* unread = project_builder::AddDevice(project, 0xBC0021, 3);
+    ASSERT_NE(unread, nullptr);
+    ASSERT_TRUE(unread->IsRCAvailable());
+    unread->MemTx.Mem.clear();
+    unread->MemTx.Length = 0;
+    for (int32_t id = 0; id < 16; ++id)
+        if (TTOLKMem* m = unread->GetMemP(id)) m->State = 0;
+    for (TTOLKObject* o = unread->Objects.get(); o; o = o->Next()) {
+        o->MemConfig.clear();
+        o->MemConfigState = 0;
+    }
+    unread->LastElementState = 0;
+    unread->TreeCacheUpdate(-1);
+    core.RefreshTrees();
+    form.MiddlePageControl()->setCurrentWidget(form.MiddlePageControl()->VazbyTab());
+    QApplication::processEvents();
+    ASSERT_EQ(core.ViewMode, 2);
+
+    for (const char* name : {"LeftTreeView", "RightTreeView"}) {
+        SCOPED_TRACE(name);
+        TDeviceTreeView* view = form.findChild<TDeviceTreeView*>(name);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isVisible());
+        TTreeNode* node = NodeOf(*view->Model()->Tree(), unread);
+        ASSERT_NE(node, nullptr) << "the unread device is listed";
+        EXPECT_FALSE(node->HasChildren());
+        const QModelIndex index = view->Model()->IndexOf(node);
+        EXPECT_TRUE(view->Model()->data(index, Qt::DisplayRole).toString().endsWith("(read the device first)"))
+            << view->Model()->data(index, Qt::DisplayRole).toString().toStdString();
+        EXPECT_EQ(view->Model()->data(index, Qt::ToolTipRole).toString(), "Memories not read yet: read the device");
+        // Resting the mouse on the row shows it.
+        const QRect row = view->visualRect(index);
+        QHelpEvent help(QEvent::ToolTip, row.center(), view->viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(view->viewport(), &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), "Memories not read yet: read the device");
+        QToolTip::hideText();
+    }
+    TDeviceTreeView* projectView = form.findChild<TDeviceTreeView*>("ProjectTreeView");
+    ASSERT_NE(projectView, nullptr);
+    TTreeNode* inProject = NodeOf(*projectView->Model()->Tree(), unread->Objects.get());
+    EXPECT_NE(inProject, nullptr) << "the project tree shows its channels";
     form.close();
 }
 

@@ -236,6 +236,33 @@ TEST_F(Luvo2SettingsPageTest, PirSettingWithoutAProfileShowsItsNumber) {
         << "the items keep their settings beside the shown number";
 }
 
+// A regulator's PIR reaction without an item of its own (the trimmer mode while the PIR only
+// switches on) is shown as its number after the list; choosing that number writes nothing, an
+// item still writes its reaction.
+TEST_F(Luvo2SettingsPageTest, PirReactionWithoutAnItemShowsItsNumberAndWritesNothing) {
+    auto device = Device(2);
+    device->ObjectOfIndex(0)->MemConfig[1] = 0x90;  // on, state sent
+    device->ObjectOfIndex(0)->MemConfig[2] = 0x08;  // trimmer mode, switch on only
+    TLuvo2SetupForm form(nullptr, *device, false, 6);
+    form.show();
+    TLuvo2SettingsPage& page = *form.ProfileSheet;
+    QComboBox* second = page.Panels[1].PirControlCombo;
+    ASSERT_TRUE(second->isVisible());
+    const uint32_t code = PirControlCode(form.model, 1);
+    EXPECT_EQ(second->currentText(), QStringLiteral("(%1)").arg(code));
+    EXPECT_EQ(second->count(), 2) << "the trimmer item and the number";
+    EXPECT_FALSE(page.Panels[0].PirControlCombo->currentText().isEmpty()) << "the first regulator's list has it";
+
+    second->setCurrentIndex(1);
+    emit second->activated(1);
+    EXPECT_FALSE(form.model.ChangeObjPIR) << "the number keeps the setting";
+    EXPECT_FALSE(form.model.ChangeObjRegLiX[1]);
+    EXPECT_EQ(second->currentText(), QStringLiteral("(%1)").arg(code));
+
+    Pick(second, 0x2900);
+    EXPECT_TRUE(form.model.ChangeObjPIR) << "an item is written";
+}
+
 TEST_F(Luvo2SettingsPageTest, PirProfileAndPirControlChoices) {
     auto device = Device(2);
     TLuvo2SetupForm form(nullptr, *device, false, 6);

@@ -95,7 +95,8 @@ TEST_F(Luvo2SetupFormTest, DeviceBoxReachesByteTwentySevenAndTheNameMemory) {
     EXPECT_EQ(form.LabelEdit0->text(), "Office");
     EXPECT_FALSE(form.ManProgBox->isChecked());
     EXPECT_TRUE(form.ManProgBox->isEnabled()) << "the device offers manual programming";
-    EXPECT_EQ(form.SearchCombo->currentIndex(), -1);
+    EXPECT_EQ(form.SearchCombo->currentText(), "(0)") << "no visibility stored: its number, not an empty box";
+    EXPECT_EQ(form.SearchCombo->count(), 4);
     EXPECT_FALSE(form.RegChNameEdit->isVisible());
     EXPECT_FALSE(form.TemplateCombo->isVisible()) << "debug mode is off";
     EXPECT_FALSE(form.AdvanceBitBtn->isVisible());
@@ -117,6 +118,19 @@ TEST_F(Luvo2SetupFormTest, DeviceBoxReachesByteTwentySevenAndTheNameMemory) {
     EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig, objects0);
     for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) EXPECT_EQ(o->MemConfigState, msRead) << o->Index;
     EXPECT_TRUE(device->ZmenaZobrazeni);
+}
+
+// Without a visibility stored the list shows its number; a change elsewhere in the box keeps it.
+TEST_F(Luvo2SetupFormTest, VisibilityNotStoredStaysUnlessChosen) {
+    auto device = Device();
+    device->MemBase.Mem[27] = 0x09;
+    TLuvo2SetupForm form(nullptr, *device, false, 6);
+    form.show();
+    ASSERT_EQ(form.SearchCombo->currentText(), "(0)");
+    form.ManControlBox->click();
+    form.OKButton->click();
+    EXPECT_EQ(device->MemBase.Mem[27] & 0xC0, 0) << "no visibility written";
+    EXPECT_NE(device->MemBase.Mem[27], 0x09) << "the control switch was written";
 }
 
 TEST_F(Luvo2SetupFormTest, RegulatorTabCarriesTheRegulatorPageAndItsName) {

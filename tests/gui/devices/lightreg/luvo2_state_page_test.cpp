@@ -135,7 +135,7 @@ TEST_F(Luvo2StatePageTest, OneRegulatorAsTheUserSeesIt) {
     EXPECT_EQ(form->LightSheet->LightPanel->text(), "412.00 lx");
     ASSERT_EQ(page.RegliGrid->columnCount(), 2);
     EXPECT_EQ(page.RegliGrid->rowCount(), 13) << "and the buttons' row";
-    EXPECT_EQ(CellText(page, 2, 0), "Level");
+    EXPECT_EQ(CellText(page, 2, 0), "Current mode");
     EXPECT_EQ(CellText(page, 2, 1), "Off");
     EXPECT_EQ(CellText(page, 3, 1), "100 lx");
     EXPECT_TRUE(page.RegliCmdButtons[0]->isVisible());

@@ -62,6 +62,29 @@ protected:
     TTOLKObject* button = tx->ObjectOfIndex(1);
 };
 
+// A transmitter that has no panel to offer before its channels are read says so in the panel's
+// place; a read one without a panel leaves the place empty.
+TEST_F(LuvoSensFormTest, AnUnreadTransmitterWithoutAPanelSaysToReadItFirst) {
+    tx->PanelResult = -1;
+    for (const int32_t state : {0, 8}) {
+        SCOPED_TRACE(state);
+        button->MemConfigState = state;
+        TTOLKTxRec* rec = Link(0);
+        rec->State = trsREAD;
+        TLuvoSensForm form(*device, *rec, button);
+        Show(form);
+        auto* hint = form.findChild<QLabel*>("SensNotReadLabel");
+        if (state == 0) {
+            ASSERT_NE(hint, nullptr);
+            EXPECT_TRUE(hint->isVisible());
+            EXPECT_TRUE(hint->text().contains("read the device first")) << hint->text().toStdString();
+        } else {
+            EXPECT_EQ(hint, nullptr);
+        }
+        form.reject();
+    }
+}
+
 TEST_F(LuvoSensFormTest, TimerWithLongOffIsWrittenOnOk) {
     TTOLKTxRec* rec = Link(0);
     rec->State = trsREAD;

@@ -208,11 +208,15 @@ void TLinkEditorForm::FormShow() {
 }
 
 void TLinkEditorForm::ShowSensNotRead() {
-    auto* layout = new QVBoxLayout(SensPanel);
+    if (SensPanel->findChild<QLabel*>("SensNotReadLabel")) return;
+    QLayout* layout = SensPanel->layout();
+    if (!layout) layout = new QVBoxLayout(SensPanel);
     auto* label = new QLabel(QString::fromStdString(LngText(nullptr, "LinkEditor/TransmitterNotRead")), SensPanel);
     label->setObjectName("SensNotReadLabel");
     label->setWordWrap(true);
     layout->addWidget(label);
+    // The dialog is already on screen here: a child added now stays hidden unless shown.
+    label->show();
 }
 
 void TLinkEditorForm::FreeSensPanel() {

@@ -59,13 +59,20 @@ void GiveOneReadLink(TTOLKElement& rx, TTOLKElement& tx) {
     rx.FirstTxRec()->State = trsREAD;
 }
 
-TEST(LinksView, SelectingAReceiverFillsTheGridAndAToggleChangesTheProject) {
+// The main window as a user first sees it, with the device services the links page asks.
+std::unique_ptr<TMainForm> ShownMainForm() {
     Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-    TMainForm form;
-    ASSERT_TRUE(form.IsBuilt());
-    form.resize(1000, 640);
-    form.show();
+    auto form = std::make_unique<TMainForm>();
+    form->resize(1000, 640);
+    form->show();
     QApplication::processEvents();
+    return form;
+}
+
+TEST(LinksView, SelectingAReceiverFillsTheGridAndAToggleChangesTheProject) {
+    const std::unique_ptr<TMainForm> shown = ShownMainForm();
+    ASSERT_TRUE(shown->IsBuilt());
+    TMainForm& form = *shown;
     TMainWindowCore& core = *form.Core();
     TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
     TTOLKElement* tx = project_builder::AddDevice(project, 0xBC0001, 1);
@@ -104,12 +111,9 @@ TEST(LinksView, SelectingAReceiverFillsTheGridAndAToggleChangesTheProject) {
 // A device taken into the project whose channels are not read yet stands in both trees of the
 // links page by itself, its row saying to read it first; the project tree lists its channels.
 TEST(LinksView, AnUnreadDeviceIsListedWithTheHintToReadItFirst) {
-    Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-    TMainForm form;
-    ASSERT_TRUE(form.IsBuilt());
-    form.resize(1000, 640);
-    form.show();
-    QApplication::processEvents();
+    const std::unique_ptr<TMainForm> shown = ShownMainForm();
+    ASSERT_TRUE(shown->IsBuilt());
+    TMainForm& form = *shown;
     TMainWindowCore& core = *form.Core();
     TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
     TTOLKElement* unread = project_builder::AddDevice(project, 0xBC0021, 3);
@@ -170,12 +174,8 @@ protected:
     };
 
     void SetUp() override {
-        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-        form = std::make_unique<TMainForm>();
+        form = ShownMainForm();
         ASSERT_TRUE(form->IsBuilt());
-        form->resize(1000, 640);
-        form->show();
-        QApplication::processEvents();
         core = form->Core();
         // The view on its own: each test connects a recording routine when it needs one.
         core->VazbyAkce = {};

@@ -1,7 +1,9 @@
 #include "gui/common/screen_fit.h"
 
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 QSize SizeOnScreen(const QWidget& window, QSize wanted) {
     if (const QScreen* shown = window.screen()) {
@@ -9,4 +11,19 @@ QSize SizeOnScreen(const QWidget& window, QSize wanted) {
         wanted = wanted.boundedTo(shown->availableGeometry().size() - frame);
     }
     return wanted;
+}
+
+void KeepOnScreen(QWidget& window) {
+    const QScreen* shown = window.screen();
+    if (!shown || !window.isVisible()) return;
+    const QRect area = shown->availableGeometry();
+    QRect frame = window.frameGeometry();
+    if (frame.width() > area.width() || frame.height() > area.height()) {
+        const QSize fitted = SizeOnScreen(window, window.size());
+        window.resize(fitted.expandedTo(window.minimumSize()));
+        frame = window.frameGeometry();
+    }
+    const int x = std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top()) window.move(x, y);
 }

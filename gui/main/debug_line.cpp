@@ -26,6 +26,8 @@ constexpr std::array<FigureChoice, 4> kFigureChoices = {{
 QLabel* NewLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
+    // A long figure line is cut at the window's edge rather than widen the window past the screen.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 
@@ -71,5 +73,8 @@ void TDebugLine::Apply(const TMainControls& c) {
         firstRouteLabel_->setPalette(look);
     }
     const QString figures = QString::fromStdString(c.DebugModeText);
-    if (modeLabel_->text() != figures) modeLabel_->setText(figures);
+    if (modeLabel_->text() != figures) {
+        modeLabel_->setText(figures);
+        modeLabel_->setToolTip(figures);
+    }
 }

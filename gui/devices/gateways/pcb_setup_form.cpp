@@ -16,7 +16,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -24,7 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 #include "core/devices/gateways/element_pcb.h"
 #include "core/devices/gateways/gatix_stored_config.h"
@@ -315,23 +313,9 @@ void TPCBSetupForm::setVisible(bool visible) {
     // Once the window manager has framed it (its frame comes a moment after the show): a
     // title bar above the screen could not be grabbed, and buttons below it not reached.
     if (visible) {
-        QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
-        QTimer::singleShot(kFramedMs, this, [this] { KeepOnScreen(); });
+        QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
+        QTimer::singleShot(kFramedMs, this, [this] { KeepOnScreen(*this); });
     }
-}
-
-void TPCBSetupForm::KeepOnScreen() {
-    const QScreen* shown = screen();
-    if (!shown || !isVisible()) return;
-    const QRect area = shown->availableGeometry();
-    QRect frame = frameGeometry();
-    if (frame.height() > area.height()) {
-        resize(width(), std::max(minimumHeight(), area.height() - (frame.height() - height())));
-        frame = frameGeometry();
-    }
-    const int x = std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
-    const int y = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
-    if (x != frame.left() || y != frame.top()) move(x, y);
 }
 
 void TPCBSetupForm::FormShow() {

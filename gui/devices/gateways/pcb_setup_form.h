@@ -229,8 +229,6 @@ private:
     void PlaceModbusChangePanel();
     // The check, Read and Write in the button bar, as the mode and the checks so far allow.
     void ShowModbusButtons();
-    // Keeps the whole window, its title bar first, on the screen it opens on.
-    void KeepOnScreen();
     void BuildGridEditing();
     // Key release and right press in the registered grids; true when taken.
     bool ModbusGridEvent(QObject* watched, QEvent* event);

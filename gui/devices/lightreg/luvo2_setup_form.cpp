@@ -31,6 +31,7 @@
 #include "gui/app/debug_log_list.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/common/screen_fit.h"
 #include "gui/devices/lightreg/luvo2_dali_ac_page.h"
 #include "gui/devices/lightreg/luvo2_dali_group.h"
 #include "gui/devices/lightreg/luvo2_regli_page.h"
@@ -463,6 +464,7 @@ void TLuvo2SetupForm::SetAdvanced(bool on) {
     Run(Hooks.UpdateRegliPage);
     Run(Hooks.UpdateStatePage);
     ServiceViews->UpdateServicePanel();
+    KeepOnScreen(*this);  // widened past the screen edge, its buttons could not be reached
 }
 
 bool TLuvo2SetupForm::Advanced() const { return ServicePanel && !ServicePanel->isHidden(); }

@@ -29,6 +29,7 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/common/screen_fit.h"
 #include "gui/devices/lightreg/quvex_dali_page.h"
 #include "gui/devices/lightreg/quvex_debug_panel.h"
 #include "gui/devices/lightreg/quvex_light_group.h"
@@ -371,6 +372,7 @@ void TQuvexSetupForm::SetAdvanced(bool on) {
         resize(minimumSizeHint().width(), height());
         adjustSize();
     }
+    KeepOnScreen(*this);  // widened past the screen edge, its buttons could not be reached
 }
 
 void TQuvexSetupForm::LabelEdit0Change() {

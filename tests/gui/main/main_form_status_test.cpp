@@ -21,6 +21,7 @@
 #include "core/model/program_context.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/tolk_kernel.h"
+#include "core/workspace/main_controls.h"
 #include "core/workspace/main_window_core.h"
 #include "gui/main/comm_page.h"
 #include "gui/main/debug_line.h"
@@ -124,6 +125,21 @@ TEST_F(MainFormStatusTest, TransceiverStatusSwitchesTheCommandsTheToolbarAndTheS
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
     EXPECT_EQ(TestCtx().messages->shown[0].text, LngText(nullptr, "Messages/NoConnect"));
     EXPECT_EQ(transceiver->closes, 1);
+}
+
+TEST_F(MainFormStatusTest, ALongDeveloperLineIsCutRatherThanWidenTheWindowPastTheScreen) {
+    const int width = form->width();
+    TMainControls controls;
+    controls.DebugLineVisible = true;
+    controls.DebugFirstRoute = "route";
+    controls.DebugModeText = std::string(400, 'X');
+    form->DebugLine()->Apply(controls);
+    form->DebugLine()->InfoTopLabel()->setText(QString(400, 'Y') + " | TreeCache: EIO = 002 [00]");
+    QApplication::processEvents();
+    // The window manager keeps a window at least as wide as its contents ask.
+    EXPECT_LT(form->centralWidget()->minimumSizeHint().width(), 1000);
+    EXPECT_EQ(form->width(), width);
+    EXPECT_EQ(form->DebugLine()->ModeLabel()->toolTip().toStdString(), controls.DebugModeText);
 }
 
 TEST_F(MainFormStatusTest, TrafficLinesAndTheToolbarDoubleClick) {

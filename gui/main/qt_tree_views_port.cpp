@@ -46,5 +46,9 @@ bool TQtTreeViewsPort::DebugInfoTopVisible() const {
 }
 
 void TQtTreeViewsPort::SetDebugInfoTop(const std::string& text) {
-    if (debugLine_) debugLine_->InfoTopLabel()->setText(QString::fromStdString(text));
+    if (!debugLine_) return;
+    // The line is cut at the window's edge; the whole of it shows on hovering.
+    const QString shown = QString::fromStdString(text);
+    debugLine_->InfoTopLabel()->setText(shown);
+    debugLine_->InfoTopLabel()->setToolTip(shown);
 }

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -34,6 +35,24 @@ QString L(const char* key) { return Q(LngText(nullptr, key)); }
 constexpr int32_t kCfgRecEditorMode = 257;
 constexpr int kComboWidth = 110;
 constexpr int kGroupMargin = 4;
+
+// The profiles' scroll area asks for the room of all its rows, up to a share of the screen: the
+// dialog then opens tall enough to show them, and scrolls only where the screen is too low.
+class TProfilesScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override {
+        QSize hint = QScrollArea::minimumSizeHint();
+        if (!widget()) return hint;
+        const QScreen* shown = screen();
+        const int room = shown ? shown->availableGeometry().height() * 3 / 10 : kProfilesRoom;
+        hint.setHeight(std::max(hint.height(), std::min(widget()->sizeHint().height(), room)));
+        return hint;
+    }
+
+private:
+    static constexpr int kProfilesRoom = 240;
+};
 
 uint32_t CodeOf(const QComboBox* combo, int index) { return static_cast<uint32_t>(ComboItemData(combo, index)); }
 
@@ -319,7 +338,7 @@ void TLuvo2SettingsPage::RefreshAfterRegliChange() {
 TLuvo2SettingsPage* AttachLuvo2SettingsPage(TLuvo2SetupForm& form) {
     // Below the device-wide groups, above the timing log; four regulators may need more room
     // than the page has, so the profiles scroll.
-    auto* scroll = new QScrollArea(form.SettingsPage);
+    auto* scroll = new TProfilesScroll(form.SettingsPage);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(false);  // the page's own background shows

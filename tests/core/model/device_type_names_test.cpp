@@ -17,6 +17,7 @@
 
 #include "core/app/app_setup_record.h"
 #include "core/app/init_element.h"
+#include "core/model/eio_class.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int32_t kDeviceType = 63;
 constexpr int32_t kDeviceInfo = 255;
+constexpr int32_t kDeviceTypeGroup = 0x108;  // a tree node grouping devices by type
 constexpr uint32_t kDebugBit15Ids = 0x20;  // debug flag that admits IDs with bit 15
 
 // What the program shows for a type the language file does not name, e.g. "(2E)" or "(530)".
@@ -62,6 +64,14 @@ protected:
         EXPECT_EQ(type.find("???"), std::string::npos) << where << ": " << type;
         EXPECT_FALSE(info.empty()) << where << " (type " << type << ")";
         EXPECT_EQ(info.find("???"), std::string::npos) << where << ": " << info;
+        // The trees' type group of the device: its family's name, not the bare number.
+        TTOLKObjectInfo group;
+        group.EIOValue = kDeviceTypeGroup;
+        group.TreeCacheType = device->GetTreeDeviceType();
+        int32_t image = 0;
+        const std::string caption = group.TreeCacheGenText(image);
+        static const std::regex bareNumber("[0-9A-F]{3}");
+        EXPECT_FALSE(std::regex_match(caption, bareNumber)) << where << " (" << type << "): type group " << caption;
         return true;
     }
 };

@@ -36,8 +36,8 @@ constexpr int32_t kCfgRecEditorMode = 257;
 constexpr int kComboWidth = 110;
 constexpr int kGroupMargin = 4;
 
-// The profiles' scroll area asks for the room of all its rows, up to a share of the screen: the
-// dialog then opens tall enough to show them, and scrolls only where the screen is too low.
+// The profiles' scroll area asks for the room of all its rows, up to a share of the screen, before
+// the timing log below it gets any: the profiles are what the page is for.
 class TProfilesScroll final : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;

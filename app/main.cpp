@@ -12,6 +12,7 @@
 #include "gui/app/qt_pump_port.h"
 #include "gui/app/start_sequence.h"
 #include "gui/common/caption_width.h"
+#include "gui/common/screen_fit.h"
 #include "gui/devices/actors/relay_design_setup_form.h"
 #include "gui/devices/actors/dimm1_sens_form.h"
 #include "gui/devices/actors/dimm1_setup_form.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TCaptionKeeper captionKeeper;
     app.installEventFilter(&captionKeeper);
+    TScreenKeeper screenKeeper;  // every window opens with its frame on the screen
+    app.installEventFilter(&screenKeeper);
 
     ProgramContext context;
     ProgramContextScope scope(context);

@@ -41,7 +41,6 @@ namespace {
 constexpr int kTickMs = 2;
 constexpr int kIconSide = 24;
 constexpr int kSearchModes = 3;
-constexpr int kFramedMs = 300;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Lng(const char* key) { return Q(LngText(nullptr, key)); }
@@ -310,12 +309,6 @@ void TPCBSetupForm::setVisible(bool visible) {
         resize(SizeOnScreen(*this, size().expandedTo(sizeHint())));
     }
     QDialog::setVisible(visible);
-    // Once the window manager has framed it (its frame comes a moment after the show): a
-    // title bar above the screen could not be grabbed, and buttons below it not reached.
-    if (visible) {
-        QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
-        QTimer::singleShot(kFramedMs, this, [this] { KeepOnScreen(*this); });
-    }
 }
 
 void TPCBSetupForm::FormShow() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "gui/common/caption_width.h"
+#include "gui/common/screen_fit.h"
 
 void InstallFreshContextPerTest();
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     // As the program does: every dialog keeps its caption whole.
     TCaptionKeeper captionKeeper;
     app.installEventFilter(&captionKeeper);
+    TScreenKeeper screenKeeper;  // every window opens with its frame on the screen
+    app.installEventFilter(&screenKeeper);
     testing::InitGoogleTest(&argc, argv);
     InstallFreshContextPerTest();
     return RUN_ALL_TESTS();

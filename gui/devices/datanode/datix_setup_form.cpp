@@ -34,6 +34,7 @@
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
 #include "core/model/settings_dialog_registry.h"
+#include "gui/common/combo_data.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/devices/datanode/datix_cfg_rec_page.h"
 #include "gui/devices/datanode/datix_channel_page.h"
@@ -242,8 +243,9 @@ void TDatixSetupForm::FillTexts() {
     {
         const QSignalBlocker block(SearchCombo);
         SearchCombo->clear();
+        // An item's data is the search mode as the device keeps it (its index + 1).
         for (int i = 0; i < TDatixSetupState::kSearchModes; ++i)
-            SearchCombo->addItem(Q(LngText(lng, "Config/SearchMode" + std::to_string(i))));
+            SearchCombo->addItem(Q(LngText(lng, "Config/SearchMode" + std::to_string(i))), i + 1);
     }
     RetrGroup->setTitle(Q(LngText(lng, "RetrSens/RetrDeviceSetup")));
     RetrActiveBox->setText(Q(LngText(lng, "RetrSens/Active")));
@@ -290,7 +292,9 @@ void TDatixSetupForm::ShowDeviceBox() {
     LabelEdit0->setText(Q(State.DeviceLabel));
     ManProgBox->setChecked(State.ManProg);
     ManControlBox->setChecked(State.ManControl);
-    SearchCombo->setCurrentIndex(State.SearchMode);
+    // A mode without an item of its own (none stored) is shown as its number, never as an empty box.
+    const int mode = State.SearchMode + 1;
+    ComboSelectOrInsertData(SearchCombo, mode, QStringLiteral("(%1)").arg(mode));
     filling_ = false;
 }
 
@@ -387,7 +391,8 @@ void TDatixSetupForm::CfgBoxClick() {
     if (filling_) return;
     State.ManProg = ManProgBox->isChecked();
     State.ManControl = ManControlBox->isChecked();
-    if (SearchCombo->currentIndex() >= 0) State.SearchMode = SearchCombo->currentIndex();
+    // The shown number of a mode without an item keeps that mode.
+    if (SearchCombo->currentIndex() >= 0) State.SearchMode = ComboSelectedData(SearchCombo) - 1;
     State.ChangeConfig = true;
 }
 

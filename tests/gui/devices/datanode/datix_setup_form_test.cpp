@@ -121,6 +121,19 @@ TEST_F(DatixSetupFormTest, DeviceBoxAndRepeaterReachTheBaseMemory) {
     EXPECT_EQ(node->Nazev(-1, false, false, false), "Boiler");
 }
 
+// A node whose search visibility was never stored shows it as its number, and a change of the other
+// base settings keeps it unstored.
+TEST_F(DatixSetupFormTest, AnUnstoredSearchVisibilityIsShownAsItsNumberAndKept) {
+    auto node = DatixSetupNode();
+    node->MemBase.Mem[27] = 0x05;  // no search mode, manual programming and control on
+    TDatixSetupForm form(nullptr, *node, false, 0);
+    form.show();
+    EXPECT_EQ(form.SearchCombo->currentText(), "(0)");
+    form.ManProgBox->click();
+    form.OKButton->click();
+    EXPECT_EQ(node->MemBase.Mem[27], 0x09);
+}
+
 // The device's label typed one character too long for its slot stops at what the slot keeps.
 TEST_F(DatixSetupFormTest, TheDeviceLabelHoldsWhatItsSlotKeeps) {
     auto node = DatixSetupNode();

@@ -122,6 +122,7 @@ TEST_F(FervoSetupFormTest, OKWritesByteTwentySevenFromTheBoxesAndKeepsTheHiddenM
         {0x46, true, -1, 0x4A},  // Prog cleared, Ovl clear, visibility 0
         {0x41, true, -1, 0x45},  // Prog set over a loaded Ovl bit: both set
         {0x85, false, 2, 0xC5},  // only the visibility
+        {0x06, true, -1, 0x0A},  // no visibility stored: shown as "(0)" and kept unstored
     };
     for (const Case& c : cases) {
         auto reg = Regulator(kSecond);

@@ -23,6 +23,7 @@
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/setup/search_mode_combo.h"
 
 namespace {
 
@@ -120,13 +121,8 @@ void GrBaseEnSearchInit(TTOLKElementSetup& setup, QGroupBox* SearchGroup, QLabel
     if (SearchModeLabel != nullptr) SearchModeLabel->setText(Lng("Config/SearchMode"));
     if (SearchCombo == nullptr) return;
     SetControlTag(SearchCombo, 0);
-    // An item's data is the search mode as the device keeps it (its item index + 1); a mode
-    // without an item of its own is shown as its number, never as an empty box.
-    SearchCombo->clear();
-    for (int i = 0; i < kSearchModeItems; ++i)
-        SearchCombo->addItem(QString::fromStdString(LngText(nullptr, "Config/SearchMode" + std::to_string(i))), i + 1);
-    const int mode = BaseEnSearchIndex(setup.BM27BaseEn()) + 1;
-    ComboSelectOrInsertData(SearchCombo, mode, QStringLiteral("(%1)").arg(mode));
+    FillSearchModeCombo(*SearchCombo, kSearchModeItems, nullptr);
+    ShowSearchIndex(*SearchCombo, BaseEnSearchIndex(setup.BM27BaseEn()));
     SetControlTag(SearchCombo, kSearchModeTag);
 }
 

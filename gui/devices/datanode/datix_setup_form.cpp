@@ -34,7 +34,6 @@
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
 #include "core/model/settings_dialog_registry.h"
-#include "gui/common/combo_data.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/devices/datanode/datix_cfg_rec_page.h"
 #include "gui/devices/datanode/datix_channel_page.h"
@@ -46,6 +45,7 @@
 #include "gui/devices/datanode/datix_wizard_form.h"
 #include "gui/setup/pamet_edit_form.h"
 #include "gui/setup/retr_choice_model.h"
+#include "gui/setup/search_mode_combo.h"
 
 namespace {
 
@@ -240,13 +240,7 @@ void TDatixSetupForm::FillTexts() {
     ManControlBox->setText(Q(LngText(lng, "Config/ManualControl")));
     SearchBox->setTitle(Q(LngText(lng, "Config/SearchBox")));
     SearchCombo->setToolTip(Q(LngText(lng, "Config/SearchMode")));
-    {
-        const QSignalBlocker block(SearchCombo);
-        SearchCombo->clear();
-        // An item's data is the search mode as the device keeps it (its index + 1).
-        for (int i = 0; i < TDatixSetupState::kSearchModes; ++i)
-            SearchCombo->addItem(Q(LngText(lng, "Config/SearchMode" + std::to_string(i))), i + 1);
-    }
+    FillSearchModeCombo(*SearchCombo, TDatixSetupState::kSearchModes, lng);
     RetrGroup->setTitle(Q(LngText(lng, "RetrSens/RetrDeviceSetup")));
     RetrActiveBox->setText(Q(LngText(lng, "RetrSens/Active")));
     RetrCombo->setToolTip(Q(LngText(lng, "RetrSens/Group")));
@@ -292,9 +286,7 @@ void TDatixSetupForm::ShowDeviceBox() {
     LabelEdit0->setText(Q(State.DeviceLabel));
     ManProgBox->setChecked(State.ManProg);
     ManControlBox->setChecked(State.ManControl);
-    // A mode without an item of its own (none stored) is shown as its number, never as an empty box.
-    const int mode = State.SearchMode + 1;
-    ComboSelectOrInsertData(SearchCombo, mode, QStringLiteral("(%1)").arg(mode));
+    ShowSearchIndex(*SearchCombo, State.SearchMode);
     filling_ = false;
 }
 
@@ -391,8 +383,7 @@ void TDatixSetupForm::CfgBoxClick() {
     if (filling_) return;
     State.ManProg = ManProgBox->isChecked();
     State.ManControl = ManControlBox->isChecked();
-    // The shown number of a mode without an item keeps that mode.
-    if (SearchCombo->currentIndex() >= 0) State.SearchMode = ComboSelectedData(SearchCombo) - 1;
+    State.SearchMode = ShownSearchIndex(*SearchCombo, State.SearchMode);
     State.ChangeConfig = true;
 }
 

@@ -27,11 +27,11 @@
 #include "core/model/object.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/setup/uni_sens_grafika.h"
-#include "gui/common/combo_data.h"
 #include "gui/common/device_picture.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/setup/retr_choice_model.h"
+#include "gui/setup/search_mode_combo.h"
 
 namespace {
 
@@ -319,13 +319,7 @@ void TFervoSetupForm::FillTexts() {
     SearchBox->setTitle(L("Config/SearchBox"));
     SearchModeLabel->setText(L("Config/SearchMode"));
     SearchCombo->setToolTip(L("Config/SearchMode"));
-    {
-        const QSignalBlocker block(SearchCombo);
-        SearchCombo->clear();
-        // An item's data is the search mode as the device keeps it (its index + 1).
-        for (int i = 0; i < TFervoSetupModel::kSearchModes; ++i)
-            SearchCombo->addItem(Q(LngText(Lng(), "Config/SearchMode" + std::to_string(i))), i + 1);
-    }
+    FillSearchModeCombo(*SearchCombo, TFervoSetupModel::kSearchModes, Lng());
     RetrGroup->setTitle(L("RetrSens/RetrDeviceSetup"));
     RetrActiveBox->setText(L("RetrSens/Active"));
     RetrGroupCombo->setToolTip(L("RetrSens/Group"));
@@ -377,9 +371,7 @@ void TFervoSetupForm::ShowElementBox() {
     LabelEdit0->setText(Q(model.Label));
     ManProgBox->setChecked(model.ManProg);
     ManControlBox->setChecked(model.ManControl);
-    // A mode without an item of its own (none stored) is shown as its number, never as an empty box.
-    const int mode = model.SearchIndex + 1;
-    ComboSelectOrInsertData(SearchCombo, mode, QStringLiteral("(%1)").arg(mode));
+    ShowSearchIndex(*SearchCombo, model.SearchIndex);
     const std::optional<bool> pwrOn = model.NastaveniObjFervo.PwrOn();
     PwrOnRele1->setChecked(pwrOn.value_or(false));
     // A relay whose configuration has no byte 1 has nothing to keep.
@@ -390,9 +382,7 @@ void TFervoSetupForm::ShowElementBox() {
 
 void TFervoSetupForm::CfgBoxClick() {
     if (filling_) return;
-    // The shown number of a mode without an item keeps that mode.
-    const int32_t searchIndex = SearchCombo->currentIndex() < 0 ? model.SearchIndex : ComboSelectedData(SearchCombo) - 1;
-    model.CfgBoxClick(ManProgBox->isChecked(), ManControlBox->isChecked(), searchIndex);
+    model.CfgBoxClick(ManProgBox->isChecked(), ManControlBox->isChecked(), ShownSearchIndex(*SearchCombo, model.SearchIndex));
 }
 
 void TFervoSetupForm::RetrActiveBoxClick(TRetrChoice::Sender sender) {

@@ -29,7 +29,6 @@
 #include "core/model/name_slot.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/app/debug_log_list.h"
-#include "gui/common/combo_data.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/screen_fit.h"
 #include "gui/devices/lightreg/luvo2_dali_ac_page.h"
@@ -41,6 +40,7 @@
 #include "gui/devices/lightreg/luvo2_state_page.h"
 #include "gui/devices/lightreg/luvo2_settings_page.h"
 #include "gui/setup/retr_choice_model.h"
+#include "gui/setup/search_mode_combo.h"
 
 namespace {
 
@@ -237,13 +237,7 @@ void TLuvo2SetupForm::FillTexts() {
     ManControlBox->setText(Q(LngText(lng, "Config/ManualControl")));
     SearchBox->setTitle(Q(LngText(lng, "Config/SearchBox")));
     SearchCombo->setToolTip(Q(LngText(lng, "Config/SearchMode")));
-    {
-        const QSignalBlocker block(SearchCombo);
-        SearchCombo->clear();
-        // An item's data is the visibility as base byte 27 keeps it (the item index + 1).
-        for (int i = 0; i < kSearchModes; ++i)
-            SearchCombo->addItem(Q(LngText(lng, "Config/SearchMode" + std::to_string(i))), i + 1);
-    }
+    FillSearchModeCombo(*SearchCombo, kSearchModes, lng);
     RetrGroup->setTitle(Q(LngText(lng, "RetrSens/RetrDeviceSetup")));
     RetrActiveBox->setText(Q(LngText(lng, "RetrSens/Active")));
     RetrCombo->setToolTip(Q(LngText(lng, "RetrSens/Group")));
@@ -303,10 +297,7 @@ void TLuvo2SetupForm::ShowDeviceBox() {
     ManProgBox->setChecked(model.ManProg);
     ManProgBox->setEnabled(model.ManProgEnabled);
     ManControlBox->setChecked(model.ManControl);
-    // A visibility without an item of its own (none stored) is shown as its number, never as
-    // an empty box; it stays as it is until the user chooses an item.
-    const int visibility = model.SearchMode + 1;
-    ComboSelectOrInsertData(SearchCombo, visibility, QStringLiteral("(%1)").arg(visibility));
+    ShowSearchIndex(*SearchCombo, model.SearchMode);
     filling_ = false;
 }
 
@@ -421,7 +412,7 @@ void TLuvo2SetupForm::CfgBoxClick() {
     if (filling_) return;
     model.ManProg = ManProgBox->isChecked();
     model.ManControl = ManControlBox->isChecked();
-    if (SearchCombo->currentIndex() >= 0) model.SearchMode = ComboSelectedData(SearchCombo) - 1;
+    model.SearchMode = ShownSearchIndex(*SearchCombo, model.SearchMode);
     model.CfgBoxClick();
 }
 

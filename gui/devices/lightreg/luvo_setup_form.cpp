@@ -32,6 +32,7 @@
 #include "gui/devices/lightreg/luvo_regli_page.h"
 #include "gui/devices/lightreg/luvo_state_page.h"
 #include "gui/setup/pamet_edit_form.h"
+#include "gui/setup/search_mode_combo.h"
 
 namespace {
 
@@ -174,10 +175,7 @@ void TLuvoSetupForm::FillTexts() {
     ManControlBox->setText(Q(LngText(lng, "Config/ManualControl")));
     SearchBox->setTitle(Q(LngText(lng, "Config/SearchBox")));
     SearchModeLabel->setText(Q(LngText(lng, "Config/SearchMode")));
-    const QSignalBlocker block(SearchCombo);
-    SearchCombo->clear();
-    for (int i = 0; i < TLuvoSetupModel::kSearchModes; ++i)
-        SearchCombo->addItem(Q(LngText(lng, "Config/SearchMode" + std::to_string(i))));
+    FillSearchModeCombo(*SearchCombo, TLuvoSetupModel::kSearchModes, lng);
     PageControl->setTabText(PageControl->indexOf(StatePage), Q(LngText(lng, "Config/StateControl")));
     PageControl->setTabText(PageControl->indexOf(PirPage), Q(LngText(lng, "Config/PresensSensor")));
     PageControl->setTabText(PageControl->indexOf(LightPage), Q(LngText(lng, "Light/Config/Title")));
@@ -211,7 +209,7 @@ void TLuvoSetupForm::ShowElementBox() {
     LabelEdit->setText(Q(model.DeviceName));
     ManProgBox->setChecked(model.ManProg);
     ManControlBox->setChecked(model.ManControl);
-    SearchCombo->setCurrentIndex(model.SearchMode);
+    ShowSearchIndex(*SearchCombo, model.SearchMode);
     // Without byte 27 in the base image there is nothing to set.
     const bool modeKnown = model.Prvek->MemBase.ByteCount() > TLuvoSetupModel::kModeByte;
     ManualBox->setEnabled(modeKnown);
@@ -257,7 +255,7 @@ void TLuvoSetupForm::CfgBoxClick() {
     if (filling_) return;
     model.ManProg = ManProgBox->isChecked();
     model.ManControl = ManControlBox->isChecked();
-    model.SearchMode = SearchCombo->currentIndex();
+    model.SearchMode = ShownSearchIndex(*SearchCombo, model.SearchMode);
     model.CfgBoxClick();
 }
 

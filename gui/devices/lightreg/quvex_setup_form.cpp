@@ -38,6 +38,7 @@
 #include "gui/devices/lightreg/quvex_template_list.h"
 #include "gui/setup/element_setup_controls.h"
 #include "gui/setup/retr_choice_model.h"
+#include "gui/setup/search_mode_combo.h"
 
 namespace {
 
@@ -247,9 +248,7 @@ void TQuvexSetupForm::FillTexts() {
     SearchLabel->setText(Q(LngText(lng, "Config/SearchBox")));
     {
         filling_ = true;
-        SearchCombo->clear();
-        for (int i = 0; i < TQuvexSetupModel::kSearchModes; ++i)
-            SearchCombo->addItem(Q(LngText(lng, "Config/SearchMode" + std::to_string(i))));
+        FillSearchModeCombo(*SearchCombo, TQuvexSetupModel::kSearchModes, lng);
         filling_ = false;
     }
     RetrLabel->setText(Q(LngText(lng, "RetrSens/RetrDeviceSetup")));
@@ -315,7 +314,7 @@ void TQuvexSetupForm::ShowElementBox() {
     ManProgBox->setChecked(model.Box.ManProg);
     ManProgBox->setEnabled(model.ManProgEnabled);
     ManualPanel->setVisible(model.ManualPanelVisible());
-    SearchCombo->setCurrentIndex(model.Box.SearchMode);
+    ShowSearchIndex(*SearchCombo, model.Box.SearchMode);
     SearchPanel->setVisible(model.SearchPanelVisible());
     filling_ = false;
     ElementBox->setVisible(model.ElementBoxVisible());
@@ -382,7 +381,7 @@ void TQuvexSetupForm::LabelEdit0Change() {
 
 void TQuvexSetupForm::CfgBoxClick() {
     if (filling_) return;
-    model.CfgBoxClick(ManProgBox->isChecked(), SearchCombo->currentIndex());
+    model.CfgBoxClick(ManProgBox->isChecked(), ShownSearchIndex(*SearchCombo, model.Box.SearchMode));
 }
 
 void TQuvexSetupForm::RetrActiveBoxClick(TRetrChoice::Sender sender) {

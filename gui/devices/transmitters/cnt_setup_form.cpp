@@ -41,6 +41,7 @@
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/common/shape_widget.h"
+#include "gui/setup/search_mode_combo.h"
 
 namespace {
 
@@ -430,8 +431,7 @@ void TTCntSetupForm::FormShow() {
     SearchBox->setTitle(L("Config/SearchBox"));
     SearchModeLabel->setText(L("Config/SearchMode"));
     SearchCombo->setToolTip(L("Config/SearchMode"));
-    SearchCombo->clear();
-    for (int i = 0; i < kSearchItems; ++i) SearchCombo->addItem(Q(LngText(Lng(), "Config/SearchMode" + std::to_string(i))));
+    FillSearchModeCombo(*SearchCombo, kSearchItems, Lng());
     ReadAllStateButton->setText(L("Base/State/ReadBtn"));
     ReadAllStateButton->setToolTip(L("Base/State/ReadBtnHint"));
 
@@ -444,7 +444,7 @@ void TTCntSetupForm::FormShow() {
     const uint8_t mode = BaseByte(Prvek->MemBase, kBaseModeByte);
     ManProgBox->setChecked((mode & 0x04) != 0);
     ManControlBox->setChecked((mode & 0x01) != 0);
-    SearchCombo->setCurrentIndex(mode / 64 - 1);
+    ShowSearchIndex(*SearchCombo, mode / 64 - 1);
 
     ObjPageControl->setTabText(0, L("Base/Config/Setting"));
     ShadowWizard = ReadCounterWizard(Prvek->MemBase);
@@ -803,7 +803,7 @@ void TTCntSetupForm::OKButtonClick() {
                 WriteCounterRow(*o, NastaveniObjCNT[static_cast<size_t>(o->Index)]);
     }
     if (ChangeConfig)
-        WriteCounterBase(Prvek->MemBase, ManControlBox->isChecked(), ManProgBox->isChecked(), SearchCombo->currentIndex(),
+        WriteCounterBase(Prvek->MemBase, ManControlBox->isChecked(), ManProgBox->isChecked(), ShownSearchIndex(*SearchCombo, -1),
                          RetrCfgData, ShadowWizard);
     Prvek->ZmenaZobrazeni = true;
     accept();

@@ -34,6 +34,7 @@
 #include "gui/common/bitmap_file.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/setup/search_mode_combo.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ void TDyadSetupForm::FormShow() {
     --StateInit;
     const TBaseSetup base = ReadBaseSetup(Prvek->MemBase);
     ManProgBox->setChecked(base.Mode.ManualProg);
-    SearchCombo->setCurrentIndex(base.Mode.SearchItem);
+    ShowSearchIndex(*SearchCombo, base.Mode.SearchItem);
     RetrActiveBox->setChecked(base.RetrActive);
     FillRepeater();
     ChangeLabels = false;
@@ -251,9 +252,7 @@ void TDyadSetupForm::FillTexts() {
     ElementLabel->setText(Q(LngText(Lng(), "Config/Label")));
     ManProgBox->setText(Q(LngText(Lng(), "Config/ManualProg")));
     SearchModeLabel->setText(Q(LngText(Lng(), "Config/SearchMode")));
-    SearchCombo->clear();
-    for (int i = 0; i < kSearchItems; ++i)
-        SearchCombo->addItem(Q(LngText(Lng(), "Config/SearchMode" + std::to_string(i))));
+    FillSearchModeCombo(*SearchCombo, kSearchItems, Lng());
     RetrGroup->setTitle(Q(LngText(Lng(), "RetrSens/RetrDeviceSetup")));
     RetrActiveBox->setText(Q(LngText(Lng(), "RetrSens/Active")));
     RetrAutoBox->setText(Q(LngText(Lng(), "RetrSens/Factory")));
@@ -391,7 +390,7 @@ void TDyadSetupForm::OKButtonClick() {
     if (ChangeConfig) {
         std::optional<TRetrSetting> retr;
         if (!RetrAutoBox->isChecked()) retr = TRetrSetting{RetrGroupEdit->value(), SelectedRepeater()};
-        WriteBaseSetup(Prvek->MemBase, ManProgBox->isChecked(), SearchCombo->currentIndex(), RetrActiveBox->isChecked(),
+        WriteBaseSetup(Prvek->MemBase, ManProgBox->isChecked(), ShownSearchIndex(*SearchCombo, -1), RetrActiveBox->isChecked(),
                        retr);
     }
     Prvek->ZmenaZobrazeni = true;

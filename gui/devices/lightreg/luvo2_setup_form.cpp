@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +38,7 @@
 #include "gui/devices/lightreg/luvo2_service_panel.h"
 #include "gui/devices/lightreg/luvo2_state_page.h"
 #include "gui/devices/lightreg/luvo2_settings_page.h"
+#include "gui/devices/lightreg/regli_template_combo.h"
 #include "gui/setup/retr_choice_model.h"
 #include "gui/setup/search_mode_combo.h"
 
@@ -46,10 +46,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-constexpr char kNewTemplates[] = "New templates";
-constexpr char kTemplateTitle[] = "Creating new template";
-constexpr char kTemplatePrompt[] = "Put description of teplate";
-constexpr char kTemplateDefault[] = "My setting";
 constexpr int kSearchModes = 3;
 constexpr int kPagesWidth = 720;
 constexpr int kPagesHeight = 420;
@@ -60,12 +56,7 @@ constexpr int kLogHeight = 328;
 
 TLuvo2SetupForm::TLuvo2SetupForm(QWidget* parent, TTOLKElement& element, bool online, int32_t startObjIndex)
     : QDialog(parent) {
-    AskText = [this](const QString& title, const QString& prompt, const QString& value) -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, value, &ok);
-        if (!ok) return std::nullopt;
-        return text;
-    };
+    AskText = RegliInputBox(this);
     model.Prvek = &element;
     model.Online = online;
     model.StartObjIndex = startObjIndex;
@@ -302,11 +293,7 @@ void TLuvo2SetupForm::ShowDeviceBox() {
 }
 
 void TLuvo2SetupForm::FillTemplateCombo() {
-    const QSignalBlocker block(TemplateCombo);
-    TemplateCombo->clear();
-    TemplateCombo->addItem(QString::fromLatin1(kNewTemplates));
-    for (const std::string& text : model.TemplateTexts()) TemplateCombo->addItem(Q(text));
-    TemplateCombo->setCurrentIndex(-1);
+    FillRegliTemplateCombo(*TemplateCombo, model.TemplateTexts());
 }
 
 void TLuvo2SetupForm::ShowStartPage() {
@@ -429,14 +416,14 @@ void TLuvo2SetupForm::RetrActiveBoxClick(TRetrChoice::Sender sender) {
 }
 
 void TLuvo2SetupForm::TemplateComboChange(int index) {
-    if (index == 0) {
-        const QString fallback = QString::fromLatin1(kTemplateDefault);
-        const std::optional<QString> answer =
-            AskText(QString::fromLatin1(kTemplateTitle), QString::fromLatin1(kTemplatePrompt), fallback);
-        model.CreateTemplate((answer ? *answer : fallback).toStdString());
-        FillTemplateCombo();
-    } else if (index > 0) {
-        model.ApplyTemplate(TemplateCombo->itemText(index).toStdString(), [this] { RefreshPages(); });
+    // A cancelled description saves nothing.
+    if (const auto choice = RegliTemplateChoice(*TemplateCombo, index, AskText)) {
+        if (choice->Create) {
+            model.CreateTemplate(choice->Text);
+            FillTemplateCombo();
+        } else {
+            model.ApplyTemplate(choice->Text, [this] { RefreshPages(); });
+        }
     }
     TemplateCombo->setCurrentIndex(-1);
 }

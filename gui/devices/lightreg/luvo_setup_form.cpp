@@ -6,11 +6,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,6 +29,7 @@
 #include "gui/devices/lightreg/luvo_pir_page.h"
 #include "gui/devices/lightreg/luvo_regli_page.h"
 #include "gui/devices/lightreg/luvo_state_page.h"
+#include "gui/devices/lightreg/regli_template_combo.h"
 #include "gui/setup/pamet_edit_form.h"
 #include "gui/setup/search_mode_combo.h"
 
@@ -38,22 +37,13 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-constexpr char kNewTemplates[] = "New templates";
-constexpr char kTemplateTitle[] = "Creating new template";
-constexpr char kTemplatePrompt[] = "Put description of teplate";
-constexpr char kTemplateDefault[] = "My setting";
 constexpr char kCfgMemButton[] = "Nacist a zobrazit CFGMEM (slave nastaveni)";
 constexpr int kPagesHeight = 360;
 
 }  // namespace
 
 TLuvoSetupForm::TLuvoSetupForm(QWidget* parent, TTOLKElement& element, bool online) : QDialog(parent) {
-    AskText = [this](const QString& title, const QString& prompt, const QString& value) -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, value, &ok);
-        if (!ok) return std::nullopt;
-        return text;
-    };
+    AskText = RegliInputBox(this);
     ShowMemory = [this](std::vector<uint8_t>& bytes) { MemoryEditorDialog(this, bytes, 0, false); };
     model.Prvek = &element;
     model.Online = online;
@@ -229,11 +219,7 @@ void TLuvoSetupForm::ShowPageTabs() {
 }
 
 void TLuvoSetupForm::FillTemplateCombo() {
-    const QSignalBlocker block(TemplateCombo);
-    TemplateCombo->clear();
-    TemplateCombo->addItem(QString::fromLatin1(kNewTemplates));
-    for (const std::string& text : model.TemplateTexts()) TemplateCombo->addItem(Q(text));
-    TemplateCombo->setCurrentIndex(-1);
+    FillRegliTemplateCombo(*TemplateCombo, model.TemplateTexts());
 }
 
 void TLuvoSetupForm::Run(const std::function<void()>& hook) {
@@ -260,17 +246,17 @@ void TLuvoSetupForm::CfgBoxClick() {
 }
 
 void TLuvoSetupForm::TemplateComboChange(int index) {
-    if (index == 0) {
-        const QString fallback = QString::fromLatin1(kTemplateDefault);
-        const std::optional<QString> answer =
-            AskText(QString::fromLatin1(kTemplateTitle), QString::fromLatin1(kTemplatePrompt), fallback);
-        model.CreateTemplate((answer ? *answer : fallback).toStdString());
-        FillTemplateCombo();
-    } else if (index > 0) {
-        model.ApplyTemplate(TemplateCombo->itemText(index).toStdString());
-        filling_ = true;
-        RefreshPages();
-        filling_ = false;
+    // A cancelled description saves nothing.
+    if (const auto choice = RegliTemplateChoice(*TemplateCombo, index, AskText)) {
+        if (choice->Create) {
+            model.CreateTemplate(choice->Text);
+            FillTemplateCombo();
+        } else {
+            model.ApplyTemplate(choice->Text);
+            filling_ = true;
+            RefreshPages();
+            filling_ = false;
+        }
     }
     TemplateCombo->setCurrentIndex(-1);
 }

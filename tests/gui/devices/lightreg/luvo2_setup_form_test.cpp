@@ -209,6 +209,14 @@ TEST_F(Luvo2SetupFormTest, TemplateComboSavesAndApplies) {
     ASSERT_EQ(form.TemplateCombo->count(), 1);
     EXPECT_EQ(form.TemplateCombo->itemText(0), "New templates");
 
+    // A cancelled description stores nothing.
+    const auto answer = form.AskText;
+    form.AskText = [](const QString&, const QString&, const QString&) { return std::optional<QString>(); };
+    emit form.TemplateCombo->activated(0);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(form.TemplateCombo->count(), 1);
+    form.AskText = answer;
+
     emit form.TemplateCombo->activated(0);
     EXPECT_EQ(asked, (std::vector<QString>{"Creating new template", "Put description of teplate", "My setting"}));
     EXPECT_EQ(Shown(), std::vector<std::string>{"New template created."});

@@ -114,7 +114,7 @@ TEST_F(LuvoSetupFormTest, DebugModeOffersTheDebugAreaAndTemplates) {
         EXPECT_EQ(title, "Creating new template");
         EXPECT_EQ(prompt, "Put description of teplate");
         EXPECT_EQ(value, "My setting");
-        return std::nullopt;  // cancelled: the default is taken
+        return std::optional<QString>(value);  // the offered description taken
     };
     form.show();
     ASSERT_TRUE(form.AdvanceBitBtn->isVisible());
@@ -139,6 +139,15 @@ TEST_F(LuvoSetupFormTest, DebugModeOffersTheDebugAreaAndTemplates) {
     EXPECT_TRUE(form.model.ChangeObjRegLi);
     EXPECT_FALSE(form.model.ChangeObjLight);
     EXPECT_EQ(form.TemplateCombo->currentIndex(), -1);
+
+    // A cancelled description stores nothing.
+    const auto answer = form.AskText;
+    form.AskText = [](const QString&, const QString&, const QString&) { return std::optional<QString>(); };
+    emit form.TemplateCombo->activated(0);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Ctx().deviceTemplates.Items.size(), 1u);
+    EXPECT_EQ(form.TemplateCombo->currentIndex(), -1);
+    form.AskText = answer;
 
     // Storing one puts it first, under the default description.
     emit form.TemplateCombo->activated(0);

@@ -134,12 +134,13 @@ TEST_F(MainFormStatusTest, ALongDeveloperLineIsCutRatherThanWidenTheWindowPastTh
     controls.DebugFirstRoute = "route";
     controls.DebugModeText = std::string(400, 'X');
     form->DebugLine()->Apply(controls);
+    // The whole line on hovering (before the window's refresh timer puts its own figures there).
+    EXPECT_EQ(form->DebugLine()->ModeLabel()->toolTip().toStdString(), controls.DebugModeText);
     form->DebugLine()->InfoTopLabel()->setText(QString(400, 'Y') + " | TreeCache: EIO = 002 [00]");
     QApplication::processEvents();
     // The window manager keeps a window at least as wide as its contents ask.
     EXPECT_LT(form->centralWidget()->minimumSizeHint().width(), 1000);
     EXPECT_EQ(form->width(), width);
-    EXPECT_EQ(form->DebugLine()->ModeLabel()->toolTip().toStdString(), controls.DebugModeText);
 }
 
 TEST_F(MainFormStatusTest, TrafficLinesAndTheToolbarDoubleClick) {

@@ -289,6 +289,8 @@ TEST(SimInstallation, AFourChannelRegulatorAnnouncesItsRegulatorsAndDaliControll
     const std::vector<uint8_t> base = e.sim->Memory(0x1C0101, 0);
     ASSERT_GT(base.size(), 25u);
     EXPECT_EQ(base[25], SimQuvexObjects::kObjects);
+    EXPECT_EQ(base[27], 0x49) << "visible permanently, manual programming off";
+    EXPECT_EQ(base[29], 0x82) << "repeater off";
     const std::vector<uint8_t> memory = e.sim->Memory(0x1C0101, 2);
     constexpr size_t kObjects = SimQuvexObjects::kObjects;
     ASSERT_GT(memory.size(), kObjects);

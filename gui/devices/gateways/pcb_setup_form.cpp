@@ -16,15 +16,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "core/devices/gateways/element_pcb.h"
 #include "core/devices/gateways/gatix_stored_config.h"
@@ -320,19 +317,7 @@ void TPCBSetupForm::setVisible(bool visible) {
     }
 }
 
-void TPCBSetupForm::KeepOnScreen() {
-    const QScreen* shown = screen();
-    if (!shown || !isVisible()) return;
-    const QRect area = shown->availableGeometry();
-    QRect frame = frameGeometry();
-    if (frame.height() > area.height()) {
-        resize(width(), std::max(minimumHeight(), area.height() - (frame.height() - height())));
-        frame = frameGeometry();
-    }
-    const int x = std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
-    const int y = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
-    if (x != frame.left() || y != frame.top()) move(x, y);
-}
+void TPCBSetupForm::KeepOnScreen() { ::KeepOnScreen(*this); }
 
 void TPCBSetupForm::FormShow() {
     ModbusChangeMark.SetTag(0);

@@ -6,6 +6,8 @@
 namespace {
 
 constexpr size_t kObjectCountByte = 25;
+constexpr size_t kModeByte = 27;
+constexpr size_t kRetrByte = 29;
 constexpr uint8_t kRegulatorType = 20;
 constexpr uint8_t kControllerType = 8;
 constexpr size_t kRegulatorBytes = 22;
@@ -24,8 +26,12 @@ std::vector<uint8_t> SimQuvexObjects::ControllerConfig() {
 }
 
 void SimQuvexObjects::Grow(TTOLKElement& element) {
-    if (element.MemBase.Mem.size() <= kObjectCountByte) return;
-    element.MemBase.Mem[kObjectCountByte] = kObjects;
+    if (element.MemBase.Mem.size() <= kRetrByte) return;
+    std::vector<uint8_t>& base = element.MemBase.Mem;
+    base[kObjectCountByte] = kObjects;
+    // Visible permanently, manual programming off; the repeater off, on its factory setting.
+    base[kModeByte] = 0x49;
+    base[kRetrByte] = 0x82;
     element.BaseMemNumbersUpdate();
     for (TTOLKObject* o = element.Objects.get(); o; o = o->Next()) {
         if (o->Index < 2) continue;

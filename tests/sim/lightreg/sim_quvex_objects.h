@@ -22,7 +22,9 @@ struct SimQuvexObjects {
     // repeated, each regulator on its own channel; power-on as the gear's own.
     static std::vector<uint8_t> ControllerConfig();
 
-    // Announces the seven objects in the element's base memory and gives the added ones their
+    // Announces the seven objects in the element's base memory, with the element box a device
+    // leaves the factory with (visible permanently, manual programming off, repeater off; the
+    // row leaves these bytes 0, which no device reports), and gives the added objects their
     // configurations; the element then describes the device as the simulation builds it.
     static void Grow(TTOLKElement& element);
 };

@@ -252,6 +252,13 @@ TEST_F(QuvexDaliTemplatesTest, TheDialogWidenedByItsDebugPanelIsPulledBackOntoTh
         << frame.left() << ".." << frame.right() << " on " << area.left() << ".." << area.right();
     EXPECT_GE(frame.top(), area.top());
     EXPECT_TRUE(frame.bottom() <= area.bottom() || frame.top() == area.top()) << frame.top() << ".." << frame.bottom();
+
+    // The open panel's texts, filled by a state refresh, may widen the dialog again later.
+    form.move(area.left() + 300, area.top() + 20);
+    QApplication::processEvents();
+    form.resize(form.width() + 40, form.height());
+    QApplication::processEvents();
+    EXPECT_EQ(form.frameGeometry().left(), area.left()) << "wider than the offscreen screen";
 }
 
 }  // namespace

@@ -382,6 +382,31 @@ TEST(SimulationBuilding, EveryActorsObjectMemoryReadsBackItsObjectsTypes) {
 
 // A second-generation presence and light sensor reports its PIR, light sensor and regulators
 // (the registry row types them all alike) and answers the states its state page shows.
+// Has the program write `config` into `object` of `device` and read the object memory back: the
+// configuration the read gave the object (empty, and the test failed, when a step did not happen).
+static std::vector<uint8_t> WrittenAndReadBack(RealTimeProgram& program, TTOLKElement& device, TTOLKObject& object,
+                                               const std::vector<uint8_t>& config) {
+    object.MemConfig = config;
+    object.MemConfigState = 32;
+    const bool written = program.RunUntil(
+        [&] {
+            program.Session().GetElementState(&device, true);
+            return object.MemConfigState == 8;
+        },
+        20000);
+    if (!written || !program.SessionIdle()) {
+        ADD_FAILURE() << "the configuration was not written";
+        return {};
+    }
+    object.MemConfig.clear();
+    object.MemConfigState = 0;
+    if (program.Session().ReadMem(&device, 2) != 1 || !program.SessionIdle()) {
+        ADD_FAILURE() << "the object memory was not read";
+        return {};
+    }
+    return object.MemConfig;
+}
+
 // A simulated installation of the one device a row describes, the program connected to it and
 // the device found with its base memory (which announces its objects) and its object memory read,
 // as Read all reads them (device null, the test failed, otherwise).
@@ -490,20 +515,7 @@ TEST(SimulationBuilding, AFourChannelRegulatorHasItsRegulatorsAndDaliControllerO
 
     std::vector<uint8_t> changed = controller->MemConfig;
     changed[2] = 0x05;  // device groups 1 and 3
-    controller->MemConfig = changed;
-    controller->MemConfigState = 32;
-    ASSERT_TRUE(program.RunUntil(
-        [&] {
-            program.Session().GetElementState(&device, true);
-            return controller->MemConfigState == 8;
-        },
-        20000));
-    ASSERT_TRUE(program.SessionIdle());
-    controller->MemConfig.clear();
-    controller->MemConfigState = 0;
-    ASSERT_EQ(program.Session().ReadMem(&device, 2), 1);
-    ASSERT_TRUE(program.SessionIdle());
-    EXPECT_EQ(controller->MemConfig, changed);
+    EXPECT_EQ(WrittenAndReadBack(program, device, *controller, changed), changed);
     one.sim.process.Send("objects 1C0100");
     EXPECT_EQ(one.sim.process.LineStarting("ok: 1C0100"), "ok: 1C0100 Quvex, 7 objects");
     EXPECT_EQ(one.sim.process.LineStarting("  object 6").rfind("  object 6: config 08 80 05 00 FF C4", 0), 0u);
@@ -555,20 +567,7 @@ TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations
 
     std::vector<uint8_t> changed = channel->MemConfig;
     changed[4] = 40;
-    channel->MemConfig = changed;
-    channel->MemConfigState = 32;
-    ASSERT_TRUE(program.RunUntil(
-        [&] {
-            program.Session().GetElementState(&drive, true);
-            return channel->MemConfigState == 8;
-        },
-        20000));
-    ASSERT_TRUE(program.SessionIdle());
-    channel->MemConfig.clear();
-    channel->MemConfigState = 0;
-    ASSERT_EQ(program.Session().ReadMem(&drive, 2), 1);
-    ASSERT_TRUE(program.SessionIdle());
-    EXPECT_EQ(channel->MemConfig, changed);
+    EXPECT_EQ(WrittenAndReadBack(program, drive, *channel, changed), changed);
 }
 
 // A dimmer channel answers the five state bytes its setup shows and takes the level the

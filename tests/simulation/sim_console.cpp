@@ -66,6 +66,12 @@ ConsoleAnswer State(SimInstallation& sim, const Words& args) {
     return {sim.State(id), false};
 }
 
+ConsoleAnswer Objects(SimInstallation& sim, const Words& args) {
+    int32_t id = 0;
+    if (!ParseSimId(args[0], id)) return BadId(args[0]);
+    return {sim.Objects(id), false};
+}
+
 ConsoleAnswer Silence(SimInstallation& sim, const Words& args, bool silent) {
     int32_t id = 0;
     if (!ParseSimId(args[0], id)) return BadId(args[0]);
@@ -108,6 +114,7 @@ const std::vector<Command>& Commands() {
         {"learn", 1, 4, "learn ID [BUTTON]  (a press in learning mode, which listening takes in)",
          [](SimInstallation& s, const Words& a) { return Press(s, a, true); }},
         {"state", 1, 1, "state ID  (the output states of a relay, shutter drive or dimmer)", State},
+        {"objects", 1, 1, "objects ID  (the configuration and state bytes of a device's objects)", Objects},
         {"frames", 0, 1, "frames [SECONDS]  (what the air carried lately, 5 s by default)", Frames},
         {"silent", 1, 1, "silent ID  (the device stops answering and repeating)",
          [](SimInstallation& s, const Words& a) { return Silence(s, a, true); }},

@@ -15,12 +15,14 @@
 #include "core/devices/transmitters/transmitter_element.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
+#include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "tests/sim/lightreg/sim_luvo2_light.h"
 #include "tests/sim/lightreg/sim_luvo_device.h"
+#include "tests/sim/lightreg/sim_quvex_objects.h"
 #include "tests/sim/lightreg/sim_quvex_pir.h"
 #include "tests/sim/sim_analog_input.h"
 #include "tests/sim/sim_dali_gateway.h"
@@ -327,6 +329,8 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             error = "line " + std::to_string(d.line) + ": " + fault;
             return false;
         }
+        // A four-channel regulator announces its regulators and DALI controller itself.
+        if (d.classType == ectQuvex) SimQuvexObjects::Grow(*element);
         auto device = std::make_unique<Device>();
         device->plan = d;
         device->silent = d.silent;
@@ -430,6 +434,9 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             radio->session.requestHandlers.push_back(device->objects->Handler());
             if (const std::optional<uint8_t> dali = DaliObjectIndex(device->objects->objects)) {
                 device->dali = MakeDaliGateway(*dali, d.daliGear >= 0 ? d.daliGear : kDefaultDaliGear);
+                // A four-channel regulator's controller reports the flags it is set up with.
+                const std::vector<uint8_t>& controller = device->objects->objects[*dali].config;
+                if (d.classType == ectQuvex && controller.size() > 5) device->dali->acByte = controller[5];
                 device->dali->Attach(*radio);
             } else if (IsOlderDaliGateway(d, device->objects->objects)) {
                 const std::optional<SimMemory>& held = radio->memory.mems[kMemConfig];
@@ -762,6 +769,30 @@ std::vector<std::string> SimInstallation::State(int32_t id) {
     for (std::string& line : lines) line = "  " + line;
     lines.insert(lines.begin(), "ok: " + SimIdText(id) + " " + ClassName(device->plan.classType) + ", " +
                                     std::to_string(lines.size()) + " channels");
+    return lines;
+}
+
+std::vector<std::string> SimInstallation::Objects(int32_t id) const {
+    std::lock_guard lock(mutex_);
+    const Device* device = Find(id);
+    if (!device) return {"error: no device " + SimIdText(id) + " in the installation"};
+    if (!device->objects || device->objects->objects.empty())
+        return {"error: " + SimIdText(id) + " is a " + ClassName(device->plan.classType) + ", which has no objects"};
+    const auto hex = [](const std::vector<uint8_t>& bytes) {
+        std::string text;
+        for (const uint8_t b : bytes) text += " " + ByteToHex2(b);
+        return text.empty() ? std::string(" -") : text;
+    };
+    const std::vector<SimDeviceObjects::Object>& objects = device->objects->objects;
+    std::vector<std::string> lines{"ok: " + SimIdText(id) + " " + ClassName(device->plan.classType) + ", " +
+                                   std::to_string(objects.size()) + " objects"};
+    const SimDaliGateway* dali = device->dali.get();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        // A DALI object's state is what its driver answers.
+        const bool driven = dali && dali->answersStateReads && i == dali->objectIndex;
+        lines.push_back("  object " + std::to_string(i) + ": config" + hex(objects[i].config) + "; state" +
+                        hex(driven ? dali->BaseState() : objects[i].state));
+    }
     return lines;
 }
 

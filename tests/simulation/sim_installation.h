@@ -74,6 +74,9 @@ public:
     // The output states of a device whose outputs obey its links: an answer line, then one
     // indented line per channel ("  channel 1: ON").
     std::vector<std::string> State(int32_t id);
+    // The configuration and state bytes of each object of a device, as it holds them now: an
+    // answer line, then one indented line per object ("  object 6: config 08 80 ...; state 0E ...").
+    std::vector<std::string> Objects(int32_t id) const;
     // What the devices' outputs did since the last call, one line each ("200101 channel 1: ON
     // (link 1 from 400101 top left)"), and the links they left alone.
     std::vector<std::string> TakeEvents();

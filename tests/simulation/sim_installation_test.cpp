@@ -8,6 +8,7 @@
 #include "core/app/init_element.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
+#include "tests/sim/lightreg/sim_quvex_objects.h"
 #include "tests/sim/sim_fervo.h"
 #include "tests/simulation/installation_file.h"
 #include "tests/simulation/sim_console.h"
@@ -101,6 +102,9 @@ TEST(SimInstallation, EveryCommandAnswersOneLineAndABadOneAnError) {
         {"lightfault 999999", "error: no device 999999 in the installation"},
         {"lightfault", "error: usage: lightfault ID  (a presence and light regulator's light sensor fails)"},
         {"list now", "error: usage: list  (the devices)"},
+        {"objects 400001", "error: 400001 is a Button4, which has no objects"},
+        {"objects 999999", "error: no device 999999 in the installation"},
+        {"objects 1C01", "error: \"1C01\" is no device ID (six hexadecimal digits, as list shows them)"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> lines = e.Run(c.line);
@@ -118,8 +122,8 @@ TEST(SimInstallation, HelpAndListShowOneIndentedLineEach) {
     Engine e;
     ASSERT_NE(e.sim, nullptr);
     const std::vector<std::string> help = e.Run("help");
-    ASSERT_EQ(help.size(), 14u) << "no button names without the program's texts";
-    EXPECT_EQ(help[0], "ok: 13 commands");
+    ASSERT_EQ(help.size(), 15u) << "no button names without the program's texts";
+    EXPECT_EQ(help[0], "ok: 14 commands");
     EXPECT_EQ(help[3], "  press ID [BUTTON]  (a push button; BUTTON as named below or two hex digits, 18 by default)");
     e.Run("silent 2F0012");
     const std::vector<std::string> list = e.Run("list");
@@ -275,6 +279,38 @@ TEST(SimInstallation, ARegulatorWithDaliOutputHasItsControllerBehindTheRegulator
     for (size_t i = 0, pos = kObjects; i < kObjects && pos + 1 < memory.size(); pos += memory[i], ++i)
         types.push_back(memory[pos + 1]);
     EXPECT_EQ(types, (std::vector<uint8_t>{67, 83, 20, 20, 20, 20, 8})) << "PIR, light, four regulators, controller";
+}
+
+// The four-channel regulator's row gives it two objects; the device announces seven in its base
+// memory and holds their configurations in its object memory, the DALI controller last, whose
+// state reports the bus and the flags it is set up with; the console shows both.
+TEST(SimInstallation, AFourChannelRegulatorAnnouncesItsRegulatorsAndDaliController) {
+    Engine e("1C0101 Quvex direct\n");
+    const std::vector<uint8_t> base = e.sim->Memory(0x1C0101, 0);
+    ASSERT_GT(base.size(), 25u);
+    EXPECT_EQ(base[25], SimQuvexObjects::kObjects);
+    EXPECT_EQ(base[27], 0x49) << "visible permanently, manual programming off";
+    EXPECT_EQ(base[29], 0x82) << "repeater off";
+    const std::vector<uint8_t> memory = e.sim->Memory(0x1C0101, 2);
+    constexpr size_t kObjects = SimQuvexObjects::kObjects;
+    ASSERT_GT(memory.size(), kObjects);
+    std::vector<std::vector<uint8_t>> configs;
+    for (size_t i = 0, pos = kObjects; i < kObjects && pos + memory[pos] < memory.size(); pos += memory[i], ++i)
+        configs.emplace_back(memory.begin() + static_cast<std::ptrdiff_t>(pos + 1),
+                             memory.begin() + static_cast<std::ptrdiff_t>(pos + 1 + memory[pos]));
+    ASSERT_EQ(configs.size(), kObjects);
+    std::vector<uint8_t> types;
+    for (const std::vector<uint8_t>& c : configs) types.push_back(c.empty() ? 0 : c[0]);
+    EXPECT_EQ(types, (std::vector<uint8_t>{67, 83, 20, 20, 20, 20, 8})) << "PIR, light, four regulators, controller";
+    EXPECT_EQ(configs[2].size(), 22u) << "the regulators' second layout";
+    EXPECT_EQ(configs[6], SimQuvexObjects::ControllerConfig());
+
+    const std::vector<std::string> lines = e.Run("objects 1C0101");
+    ASSERT_EQ(lines.size(), 1 + kObjects);
+    EXPECT_EQ(lines[0], "ok: 1C0101 Quvex, 7 objects");
+    EXPECT_EQ(lines[6].rfind("  object 5: config 14 80 00", 0), 0u) << lines[6];
+    EXPECT_EQ(lines[7], "  object 6: config 08 80 00 00 FF C4 0F 04 00 00; state 0E 00 06 03 FF C4 00 00 00 00 00 00 00 00")
+        << "DaliOn, DaliReady, DaliPwr; driver 6 with its features; the controller's flags; no lamp errors scanned";
 }
 
 TEST(SimInstallation, AnOlderDaliGatewayHasDriverGearAndChannelAddresses) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/devices/dali/dali_ac_state_text.h"
 #include "core/devices/dali/dali_old_engine.h"
 #include "core/devices/datanode/datix_test_cmds.h"
 #include "core/devices/datanode/datix_test_state.h"
@@ -19,6 +20,7 @@
 #include "core/devices/transmitters/tanalog_calibration.h"
 #include "core/devices/transmitters/tanalog_calibration_data.h"
 #include "core/devices/transmitters/tanalog_service_protocol.h"
+#include "tests/sim/lightreg/sim_quvex_objects.h"
 #include "tests/sim/lightreg/sim_quvex_pir.h"
 #include "tests/sim/loopback_listener.h"
 #include "tests/simulation/installation_file.h"
@@ -380,14 +382,42 @@ TEST(SimulationBuilding, EveryActorsObjectMemoryReadsBackItsObjectsTypes) {
 
 // A second-generation presence and light sensor reports its PIR, light sensor and regulators
 // (the registry row types them all alike) and answers the states its state page shows.
+// Has the program write `config` into `object` of `device` and read the object memory back: the
+// configuration the read gave the object (empty, and the test failed, when a step did not happen).
+static std::vector<uint8_t> WrittenAndReadBack(RealTimeProgram& program, TTOLKElement& device, TTOLKObject& object,
+                                               const std::vector<uint8_t>& config) {
+    object.MemConfig = config;
+    object.MemConfigState = 32;
+    const bool written = program.RunUntil(
+        [&] {
+            program.Session().GetElementState(&device, true);
+            return object.MemConfigState == 8;
+        },
+        20000);
+    if (!written || !program.SessionIdle()) {
+        ADD_FAILURE() << "the configuration was not written";
+        return {};
+    }
+    object.MemConfig.clear();
+    object.MemConfigState = 0;
+    if (program.Session().ReadMem(&device, 2) != 1 || !program.SessionIdle()) {
+        ADD_FAILURE() << "the object memory was not read";
+        return {};
+    }
+    return object.MemConfig;
+}
+
 // A simulated installation of the one device a row describes, the program connected to it and
-// the device found with its object memory read (Device() null, the test failed, otherwise).
+// the device found with its base memory (which announces its objects) and its object memory read,
+// as Read all reads them (device null, the test failed, otherwise).
 struct OneDeviceSimulation {
     OneDeviceSimulation(const std::string& row, int32_t id) : sim(RowFile(folder, row)) {
         device = sim.Find(program, id);
-        if (device && (program.Session().ReadMem(device, 2) != 1 || !program.SessionIdle())) {
-            ADD_FAILURE() << "the object memory of " << row << " was not read";
-            device = nullptr;
+        for (const int32_t memory : {0, 2}) {
+            if (device && (program.Session().ReadMem(device, memory) != 1 || !program.SessionIdle())) {
+                ADD_FAILURE() << "memory " << memory << " of " << row << " was not read";
+                device = nullptr;
+            }
         }
     }
     static std::string RowFile(TempFolder& folder, const std::string& row) {
@@ -462,6 +492,35 @@ TEST(SimulationBuilding, AFourChannelRegulatorsPirReportsItsTrimmers) {
               (std::vector<uint8_t>{0x08, 0x08, trimmers.time, trimmers.light, trimmers.sens, 42}));
 }
 
+// A four-channel regulator announces seven objects in its base memory: once the program has read
+// it and the object memory, the device has its PIR, light sensor, four regulators and the DALI
+// application controller its setup dialog edits; the controller's state tells of the bus and its
+// instances, and a controller configuration the program writes is what the device then holds.
+TEST(SimulationBuilding, AFourChannelRegulatorHasItsRegulatorsAndDaliControllerOnceRead) {
+    OneDeviceSimulation one("1C0100 Quvex direct", 0x1C0100);
+    ASSERT_NE(one.device, nullptr);
+    TTOLKElement& device = *one.device;
+    RealTimeProgram& program = one.program;
+    std::vector<int32_t> types;
+    for (TTOLKObject* o = device.Objects.get(); o; o = o->Next()) types.push_back(device.DejTyp(o, true));
+    EXPECT_EQ(types, (std::vector<int32_t>{67, 83, 20, 20, 20, 20, 8}));
+    TTOLKObject* controller = device.ObjectOfIndex(SimQuvexObjects::kController);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->MemConfig, SimQuvexObjects::ControllerConfig());
+    ASSERT_TRUE(program.ReadObjectStates(device));
+    const std::string state = DaliAcStateStr(controller, 4 | 16);
+    EXPECT_NE(state.find("[DaliOn][DaliReady][DaliPwr]"), std::string::npos) << state;
+    EXPECT_NE(state.find("[ACPresent] [ACActive]NoI:4"), std::string::npos) << state;
+    EXPECT_EQ(device.ObjectOfIndex(5)->MemState.size(), 12u) << "the fourth regulator's state";
+
+    std::vector<uint8_t> changed = controller->MemConfig;
+    changed[2] = 0x05;  // device groups 1 and 3
+    EXPECT_EQ(WrittenAndReadBack(program, device, *controller, changed), changed);
+    one.sim.process.Send("objects 1C0100");
+    EXPECT_EQ(one.sim.process.LineStarting("ok: 1C0100"), "ok: 1C0100 Quvex, 7 objects");
+    EXPECT_EQ(one.sim.process.LineStarting("  object 6").rfind("  object 6: config 08 80 05 00 FF C4", 0), 0u);
+}
+
 // The console fails a four-channel regulator's light sensor: its light state's status byte says
 // no sensor until the console mends it; the illuminance stays.
 TEST(SimulationBuilding, AFourChannelRegulatorsLightSensorFailsOnTheConsole) {
@@ -508,20 +567,7 @@ TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations
 
     std::vector<uint8_t> changed = channel->MemConfig;
     changed[4] = 40;
-    channel->MemConfig = changed;
-    channel->MemConfigState = 32;
-    ASSERT_TRUE(program.RunUntil(
-        [&] {
-            program.Session().GetElementState(&drive, true);
-            return channel->MemConfigState == 8;
-        },
-        20000));
-    ASSERT_TRUE(program.SessionIdle());
-    channel->MemConfig.clear();
-    channel->MemConfigState = 0;
-    ASSERT_EQ(program.Session().ReadMem(&drive, 2), 1);
-    ASSERT_TRUE(program.SessionIdle());
-    EXPECT_EQ(channel->MemConfig, changed);
+    EXPECT_EQ(WrittenAndReadBack(program, drive, *channel, changed), changed);
 }
 
 // A dimmer channel answers the five state bytes its setup shows and takes the level the

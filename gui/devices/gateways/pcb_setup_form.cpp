@@ -23,7 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
 #include "core/devices/gateways/element_pcb.h"
 #include "core/devices/gateways/gatix_stored_config.h"
 #include "core/model/language.h"

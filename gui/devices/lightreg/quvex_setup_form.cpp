@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -371,7 +372,16 @@ void TQuvexSetupForm::SetAdvanced(bool on) {
         resize(minimumSizeHint().width(), height());
         adjustSize();
     }
-    KeepOnScreen(*this);  // widened past the screen edge, its buttons could not be reached
+    // The open panel widens the dialog to the right: it is pulled back onto the screen, where its
+    // OK and Cancel can be reached.
+    KeepOnScreen(*this);
+}
+
+void TQuvexSetupForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // Once the window system has taken the new size.
+    if (isVisible() && event->size().width() > event->oldSize().width())
+        QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
 }
 
 void TQuvexSetupForm::LabelEdit0Change() {

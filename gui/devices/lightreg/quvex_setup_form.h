@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QResizeEvent;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
@@ -123,6 +124,11 @@ public:
 public slots:
     // One tick of the 200 ms state timer.
     void StateGrafikaTimerTimer();
+
+protected:
+    // A dialog that grew (its debug panel opened, or the panel's texts widened it on a state
+    // refresh) is kept on the screen.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();

@@ -1,9 +1,15 @@
 #include "gui/devices/lightreg/regli_template_combo.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 #include "core/devices/lightreg/regli_setup_templates.h"
 
@@ -22,6 +28,16 @@ void FillRegliTemplateCombo(QComboBox& combo, const std::vector<std::string>& te
     combo.addItem(QString::fromLatin1(kRegliNewTemplates));
     for (const std::string& text : texts) combo.addItem(QString::fromStdString(text));
     combo.setCurrentIndex(-1);
+    combo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The view sizes its items alike, by the first: the widest text is measured here.
+    QAbstractItemView& view = *combo.view();
+    const QFontMetrics metrics = view.fontMetrics();
+    int text = 0;
+    for (int i = 0; i < combo.count(); ++i) text = std::max(text, metrics.horizontalAdvance(combo.itemText(i)));
+    int popup = text + 4 * metrics.averageCharWidth() + 2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width();
+    if (const QScreen* screen = combo.screen()) popup = std::min(popup, screen->availableGeometry().width());
+    view.setMinimumWidth(popup);
+    view.setTextElideMode(Qt::ElideRight);
 }
 
 std::optional<TRegliTemplateChoice> RegliTemplateChoice(const QComboBox& combo, int index, const TRegliAskText& ask) {

@@ -18,7 +18,9 @@ using TRegliAskText = std::function<std::optional<QString>(const QString& title,
 // The input box of the program, owned by `parent`.
 TRegliAskText RegliInputBox(QWidget* parent);
 
-// Fills the list with "New templates" and the templates' texts; no item is selected.
+// Fills the list with "New templates" and the templates' texts; no item is selected. The list
+// keeps the width of its minimum contents, whatever the texts (up to 1000 characters each), so
+// the dialog does not grow with them; its popup shows them whole, as wide as the screen allows.
 void FillRegliTemplateCombo(QComboBox& combo, const std::vector<std::string>& texts);
 
 // What choosing an item of the list asks for: a new template with its description, or the text

@@ -5,12 +5,14 @@
 // saves nothing.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <cstdlib>
@@ -194,6 +196,69 @@ TEST_F(QuvexDaliTemplatesTest, ANewTemplateStandsFirstAndACancelledDescriptionSa
     EXPECT_EQ(form.TemplateCombo->currentIndex(), -1);
     form.CancelButton->click();
     EXPECT_EQ(Ctx().deviceTemplates.Items.size(), 2u) << "the template list is the program's, not the dialog's";
+}
+
+// A template text may be 1000 characters long: the list does not widen the dialog with it (the
+// dialog could grow past the screen, its OK out of reach), and its popup shows the texts whole,
+// as wide as the screen allows.
+TEST_F(QuvexDaliTemplatesTest, ATemplatesTextNeitherWidensTheDialogNorIsCutInThePopup) {
+    auto device = Device();
+    int plain = 0;
+    {
+        TQuvexSetupForm form(nullptr, *device, false, 0);
+        form.show();
+        plain = form.width();
+    }
+    struct Case {
+        const char* what;
+        std::string description;
+        bool screenWide;
+    };
+    const Case cases[] = {{"short", "Corridor", false}, {"long", std::string(900, 'x'), true}};
+    for (const Case& c : cases) {
+        const std::string text = "(" + c.description + ");OC0=43;";
+        Ctx().deviceTemplates.Items = {"Template1C01;" + text};
+        TQuvexSetupForm form(nullptr, *device, false, 0);
+        form.show();
+        ASSERT_EQ(form.TemplateCombo->count(), 2) << c.what;
+        EXPECT_EQ(form.width(), plain) << c.what << ": the list keeps its width";
+        const int popup = form.TemplateCombo->view()->minimumWidth();
+        const int screen = form.screen()->availableGeometry().width();
+        if (c.screenWide) {
+            EXPECT_EQ(popup, screen) << c.what;
+        } else {
+            EXPECT_GE(popup, form.TemplateCombo->view()->fontMetrics().horizontalAdvance(QString::fromStdString(text)))
+                << c.what << ": the whole text";
+            EXPECT_LT(popup, screen) << c.what;
+        }
+    }
+}
+
+// The debug panel widens the dialog to the right: a dialog that stood near the screen's right
+// edge is pulled back, so that its title bar and its OK and Cancel stay within reach (the
+// offscreen screen is narrower than the open dialog: its left edge goes to the screen's).
+TEST_F(QuvexDaliTemplatesTest, TheDialogWidenedByItsDebugPanelIsPulledBackOntoTheScreen) {
+    auto device = Device();
+    TQuvexSetupForm form(nullptr, *device, false, 0);
+    form.show();
+    const QRect area = form.screen()->availableGeometry();
+    form.move(area.left() + 300, area.top() + 20);
+    QApplication::processEvents();
+    form.AdvanceBitBtn->click();
+    QApplication::processEvents();
+    const QRect frame = form.frameGeometry();
+    EXPECT_GE(frame.left(), area.left());
+    EXPECT_TRUE(frame.right() <= area.right() || frame.left() == area.left())
+        << frame.left() << ".." << frame.right() << " on " << area.left() << ".." << area.right();
+    EXPECT_GE(frame.top(), area.top());
+    EXPECT_TRUE(frame.bottom() <= area.bottom() || frame.top() == area.top()) << frame.top() << ".." << frame.bottom();
+
+    // The open panel's texts, filled by a state refresh, may widen the dialog again later.
+    form.move(area.left() + 300, area.top() + 20);
+    QApplication::processEvents();
+    form.resize(form.width() + 40, form.height());
+    QApplication::processEvents();
+    EXPECT_EQ(form.frameGeometry().left(), area.left()) << "wider than the offscreen screen";
 }
 
 }  // namespace

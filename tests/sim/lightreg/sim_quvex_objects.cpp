@@ -1,0 +1,41 @@
+#include "tests/sim/lightreg/sim_quvex_objects.h"
+
+#include "core/model/element.h"
+#include "core/model/object.h"
+
+namespace {
+
+constexpr size_t kObjectCountByte = 25;
+constexpr size_t kModeByte = 27;
+constexpr size_t kRetrByte = 29;
+constexpr uint8_t kRegulatorType = 20;
+constexpr uint8_t kControllerType = 8;
+constexpr size_t kRegulatorBytes = 22;
+
+}  // namespace
+
+std::vector<uint8_t> SimQuvexObjects::RegulatorConfig() {
+    std::vector<uint8_t> config(kRegulatorBytes, 0);
+    config[0] = kRegulatorType;
+    config[1] = 0x80;  // in use
+    return config;
+}
+
+std::vector<uint8_t> SimQuvexObjects::ControllerConfig() {
+    return {kControllerType, 0x80, 0x00, 0x00, 0xFF, 0xC4, 0x0F, 0x04, 0x00, 0x00};
+}
+
+void SimQuvexObjects::Grow(TTOLKElement& element) {
+    if (element.MemBase.Mem.size() <= kRetrByte) return;
+    std::vector<uint8_t>& base = element.MemBase.Mem;
+    base[kObjectCountByte] = kObjects;
+    // Visible permanently, manual programming off; the repeater off, on its factory setting.
+    base[kModeByte] = 0x49;
+    base[kRetrByte] = 0x82;
+    element.BaseMemNumbersUpdate();
+    for (TTOLKObject* o = element.Objects.get(); o; o = o->Next()) {
+        if (o->Index < 2) continue;
+        o->MemConfig = o->Index == kController ? ControllerConfig() : RegulatorConfig();
+        o->ObjType = o->MemConfig[0];
+    }
+}

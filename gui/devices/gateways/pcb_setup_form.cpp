@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
@@ -318,6 +319,14 @@ void TPCBSetupForm::setVisible(bool visible) {
         QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
         QTimer::singleShot(kFramedMs, this, [this] { KeepOnScreen(); });
     }
+}
+
+void TPCBSetupForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const QSize before = event->oldSize();
+    const bool grown = before.isValid() && (event->size().width() > before.width() || event->size().height() > before.height());
+    // Once the window manager has placed the grown frame.
+    if (grown) QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
 }
 
 void TPCBSetupForm::KeepOnScreen() {

@@ -27,6 +27,7 @@ class QMenu;
 class QMouseEvent;
 class QPlainTextEdit;
 class QProgressBar;
+class QResizeEvent;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -187,6 +188,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The pages of a newly loaded application may widen the window past the screen's edge.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The handler whose operation runs (what follows its end).

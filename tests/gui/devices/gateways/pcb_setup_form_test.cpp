@@ -1327,6 +1327,7 @@ TEST_F(PCBSetupFormTest, AdvanceOffersTheServiceActionsAndASimulatedGatewayAnswe
         ASSERT_TRUE(form.AdvanceCombo->isVisible());
         EXPECT_EQ(form.AdvanceCombo->count(), 7);
         EXPECT_EQ(form.AdvanceCombo->currentIndex(), -1);
+        EXPECT_EQ(form.AdvanceCombo->placeholderText(), form.AdvanceBitBtn->text()) << "an empty list would say nothing";
         ASSERT_TRUE(form.VirtualConnectCombo->isVisible());
         EXPECT_EQ(form.VirtualConnectCombo->count(), 31);
         EXPECT_EQ(form.VirtualConnectCombo->currentText(), "-- Real TCP/IP ModBus ---");

@@ -3,12 +3,7 @@
 // itself does), serves it over Modbus TCP at 127.0.0.1 and takes console commands on standard
 // input until "quit" or SIGINT/SIGTERM. Test code: built with the tests, never shipped.
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -16,12 +11,9 @@
 #include "core/devices/gateways/gatix_variant_files.h"
 #include "core/model/program_context.h"
 #include "tests/sim/gatix_modbus_sim.h"
+#include "tests/simulation/console_loop.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnStopSignal(int) { g_stop = 1; }
 
 constexpr const char* kUsage =
     "usage: gatix_modbus_simulator [--variant N] [--version N] [--port N] [--plans]\n"
@@ -81,11 +73,6 @@ bool ReadArguments(int argc, char** argv, Arguments& args, std::string& error) {
     return true;
 }
 
-void Say(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
-
 std::string Hex(uint32_t value, int digits) {
     char text[16];
     std::snprintf(text, sizeof text, "%0*X", digits, value);
@@ -124,29 +111,6 @@ bool RunCommand(GatixModbusSim& sim, const std::string& line) {
     return true;
 }
 
-void RunConsole(GatixModbusSim& sim) {
-    std::string pending;
-    bool inputOpen = true;
-    while (!g_stop) {
-        pollfd pfd{STDIN_FILENO, POLLIN, 0};
-        if (::poll(inputOpen ? &pfd : nullptr, inputOpen ? 1 : 0, 200) <= 0) continue;
-        char buffer[512];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            inputOpen = false;
-            Say("standard input closed; the gateway runs on until it is stopped (Ctrl+C or SIGTERM)");
-            continue;
-        }
-        pending.append(buffer, static_cast<size_t>(n));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!RunCommand(sim, line)) return;
-        }
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,9 +122,7 @@ int main(int argc, char** argv) {
     }
     ProgramContext context;
     ProgramContextScope scope(context);
-    std::error_code failed;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (!failed) context.programFolder = self.parent_path().string();
+    context.programFolder = ProgramFolderOfSelf();
     TZ9GatixCfgRegMap layout;
     if (LoadCfgRegMap(layout, args.variant, args.version).Result <= 0) {
         std::cerr << "error: no map of variant " << args.variant << " version " << args.version << " in "
@@ -176,16 +138,13 @@ int main(int argc, char** argv) {
         std::cerr << "error: port " << args.port << " cannot be had\n";
         return 1;
     }
-    struct sigaction stop {};
-    stop.sa_handler = OnStopSignal;
-    ::sigaction(SIGINT, &stop, nullptr);
-    ::sigaction(SIGTERM, &stop, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    InstallStopSignals();
     Say("simulated gateway, variant " + std::to_string(args.variant) + " version " + std::to_string(args.version) +
         ", unit ID " + std::to_string(identity.unitId) + ", radio ID " + Hex(identity.radioId, 6) + ", listening: " +
         sim.HostText());
     Say("type help for the commands");
-    RunConsole(sim);
+    RunConsoleLoop([&sim](const std::string& line) { return RunCommand(sim, line); }, {},
+                   "standard input closed; the gateway runs on until it is stopped (Ctrl+C or SIGTERM)");
     sim.Stop();
     return 0;
 }

@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QPointer>
 #include <QRect>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
 #include <algorithm>
 
 QSize SizeOnScreen(const QWidget& window, QSize wanted) {
@@ -41,18 +43,27 @@ bool IsPlacedWindow(const QWidget& widget) {
     return widget.isWindow() && (type == Qt::Window || type == Qt::Dialog);
 }
 
+// Whether a resize made the window larger: pages or panels that widen it as they fill.
+bool Grown(const QEvent& event) {
+    const auto& resize = static_cast<const QResizeEvent&>(event);
+    const QSize before = resize.oldSize();
+    return before.isValid() && (resize.size().width() > before.width() || resize.size().height() > before.height());
+}
+
 }  // namespace
 
 bool TScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Resize) && watched->isWidgetType()) {
         auto* window = static_cast<QWidget*>(watched);
-        if (IsPlacedWindow(*window)) {
-            const QPointer<QWidget> shown(window);
-            const auto keep = [shown] {
-                if (shown) KeepOnScreen(*shown);
+        if (IsPlacedWindow(*window) && (type == QEvent::Show || (window->isVisible() && Grown(*event)))) {
+            const QPointer<QWidget> placed(window);
+            const auto keep = [placed] {
+                if (placed) KeepOnScreen(*placed);
             };
+            // Once the window system has taken the new size; after a show, once more when framed.
             QTimer::singleShot(0, window, keep);
-            QTimer::singleShot(kFramedMs, window, keep);
+            if (type == QEvent::Show) QTimer::singleShot(kFramedMs, window, keep);
         }
     }
     return QObject::eventFilter(watched, event);

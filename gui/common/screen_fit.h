@@ -14,8 +14,8 @@ QSize SizeOnScreen(const QWidget& window, QSize wanted);
 // larger), so that a window that widened or grew keeps its title bar and buttons reachable.
 void KeepOnScreen(QWidget& window);
 
-// Installed on the application: every window, once shown and framed by the window manager, is
-// moved back onto its screen. A dialog centred over a smaller parent can open with its title bar
+// Installed on the application: every window, once shown and framed by the window manager, and
+// whenever it grows, is moved back onto its screen. A dialog centred over a smaller parent can open with its title bar
 // above the screen's top, where it could not be grabbed, or its buttons below the bottom.
 class TScreenKeeper final : public QObject {
 public:

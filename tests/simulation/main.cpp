@@ -3,27 +3,18 @@
 // takes console commands on standard input until "quit", end of input with a signal, or
 // SIGINT/SIGTERM. Test code: built with the tests, never shipped.
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "tests/simulation/console_loop.h"
 #include "tests/simulation/installation_file.h"
 #include "tests/simulation/sim_console.h"
 #include "tests/simulation/sim_installation.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnStopSignal(int) { g_stop = 1; }
 
 constexpr const char* kUsage =
     "usage: vorna_simulator FILE [--port N] [--pty]\n"
@@ -65,39 +56,18 @@ bool ReadArguments(int argc, char** argv, Arguments& args, std::string& error) {
     return error.empty();
 }
 
-void Say(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
-
-// Reads console lines from standard input until quit or a stop signal. Once the input ends
-// (started in the background), the simulation runs on until a signal stops it.
+// Reads console lines until quit or a stop signal, printing what the outputs did as it happens.
 void RunConsole(SimInstallation& installation) {
-    std::string pending;
-    bool inputOpen = true;
-    while (!g_stop) {
-        pollfd pfd{STDIN_FILENO, POLLIN, 0};
-        const int ready = ::poll(inputOpen ? &pfd : nullptr, inputOpen ? 1 : 0, 200);
-        // What the outputs did since, as it happens.
-        for (const std::string& event : installation.TakeEvents()) Say(event);
-        if (ready <= 0) continue;
-        char buffer[512];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            inputOpen = false;
-            Say("standard input closed; the simulation runs on until it is stopped (Ctrl+C or SIGTERM)");
-            continue;
-        }
-        pending.append(buffer, static_cast<size_t>(n));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+    RunConsoleLoop(
+        [&installation](const std::string& line) {
             const ConsoleAnswer answer = RunConsoleCommand(installation, line);
             for (const std::string& text : answer.lines) Say(text);
-            if (answer.quit) return;
-        }
-    }
+            return !answer.quit;
+        },
+        [&installation] {
+            for (const std::string& event : installation.TakeEvents()) Say(event);
+        },
+        "standard input closed; the simulation runs on until it is stopped (Ctrl+C or SIGTERM)");
 }
 
 }  // namespace
@@ -112,9 +82,7 @@ int main(int argc, char** argv) {
     ProgramContext context;
     ProgramContextScope scope(context);
     // The program's texts beside the simulator name the buttons as the program shows them.
-    std::error_code failed;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (!failed) context.programFolder = self.parent_path().string();
+    context.programFolder = ProgramFolderOfSelf();
     if (LoadLngFile(kLngCodeEnglish) == 0)
         std::cerr << "warning: no language file in " << context.programFolder
                   << "/lang; buttons are pressed by their codes only\n";
@@ -129,11 +97,7 @@ int main(int argc, char** argv) {
         std::cerr << "error: " << (ofALine ? args.file + ", " : "") << error << "\n";
         return 1;
     }
-    struct sigaction stop {};
-    stop.sa_handler = OnStopSignal;
-    ::sigaction(SIGINT, &stop, nullptr);
-    ::sigaction(SIGTERM, &stop, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    InstallStopSignals();
 
     installation->Start();
     Say("simulated installation " + args.file + ": " + std::to_string(installation->DeviceCount()) + " devices");

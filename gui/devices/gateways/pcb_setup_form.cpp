@@ -348,6 +348,8 @@ void TPCBSetupForm::SetFrameTexts() {
     SetBitBtnGlyph(CancelButton, QStringLiteral("BTN_CANCEL"), 1, {});
     CancelButton->setText(Lng("Buttons/Cancel"));
     AdvanceBitBtn->setText(Lng("Buttons/Advance"));
+    // The list that takes the button's place names itself while no action is chosen.
+    AdvanceCombo->setPlaceholderText(AdvanceBitBtn->text());
     ElementLabel->setText(Q(LngText(Prvek->lngSoubor, "Config/Label")));
     LabelEdit0->setText(Q(Prvek->Nazev(-1, false, false, false)));
     setWindowTitle(Q(Prvek->GetFormCaption(Prvek->lngSoubor, "%cfg", false, false, false, " - ")));

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -375,13 +374,6 @@ void TQuvexSetupForm::SetAdvanced(bool on) {
     // The open panel widens the dialog to the right: it is pulled back onto the screen, where its
     // OK and Cancel can be reached.
     KeepOnScreen(*this);
-}
-
-void TQuvexSetupForm::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    // Once the window system has taken the new size.
-    if (isVisible() && event->size().width() > event->oldSize().width())
-        QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
 }
 
 void TQuvexSetupForm::LabelEdit0Change() {

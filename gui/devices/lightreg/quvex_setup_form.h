@@ -14,7 +14,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QResizeEvent;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
@@ -124,11 +123,6 @@ public:
 public slots:
     // One tick of the 200 ms state timer.
     void StateGrafikaTimerTimer();
-
-protected:
-    // A dialog that grew (its debug panel opened, or the panel's texts widened it on a state
-    // refresh) is kept on the screen.
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();

@@ -1327,6 +1327,7 @@ TEST_F(PCBSetupFormTest, AdvanceOffersTheServiceActionsAndASimulatedGatewayAnswe
         ASSERT_TRUE(form.AdvanceCombo->isVisible());
         EXPECT_EQ(form.AdvanceCombo->count(), 7);
         EXPECT_EQ(form.AdvanceCombo->currentIndex(), -1);
+        EXPECT_EQ(form.AdvanceCombo->placeholderText(), form.AdvanceBitBtn->text()) << "an empty list would say nothing";
         ASSERT_TRUE(form.VirtualConnectCombo->isVisible());
         EXPECT_EQ(form.VirtualConnectCombo->count(), 31);
         EXPECT_EQ(form.VirtualConnectCombo->currentText(), "-- Real TCP/IP ModBus ---");
@@ -1384,6 +1385,35 @@ TEST_F(PCBSetupFormTest, TheDialogOpensWithItsTitleBarOnTheScreen) {
         << "the title bar at " << form.frameGeometry().top();
     EXPECT_GE(form.frameGeometry().left(), area.left());
     form.reject();
+}
+
+TEST_F(PCBSetupFormTest, PagesOfANewApplicationThatWidenTheDialogKeepItOnTheScreen) {
+    Ctx().appModeFlags.DbgFcnEn = 3;  // Advance and the simulated gateways
+    TPCBSetupForm form(nullptr, *gate);
+    form.show();
+    const QRect area = form.screen()->availableGeometry();
+    ASSERT_TRUE(RunUntil([&] { return form.frameGeometry().width() < area.width(); }, 3000));
+    // Flush with the screen's right edge, where a wider window runs off it.
+    form.move(area.right() + 1 - form.frameGeometry().width(), area.top());
+    ASSERT_TRUE(RunUntil([&] { return form.frameGeometry().right() == area.right(); }, 3000));
+    const int narrow = form.width();
+    RunUntil([] { return false; }, 500);  // the checks made when it opened are over
+
+    form.AdvanceBitBtn->click();
+    // Seven-day plans: their page with its chart and preset buttons is the widest.
+    form.VirtualConnectCombo->setCurrentIndex(form.VirtualConnectCombo->findText("-- Virtual unit VAR. 13, VER. 1,1"));
+    Click(form, form.ModbusCheckReadButton);
+    ASSERT_EQ(form.Session.ModbusAppVariant, 13);
+    ASSERT_TRUE(RunUntil([&] { return form.width() > narrow; }, 3000)) << "the new pages did not widen the dialog";
+    const auto onScreen = [&] {
+        const QRect frame = form.frameGeometry();
+        // Wider than the screen: its left edge, with the title bar's menu, stays reachable.
+        return frame.left() >= area.left() && (frame.right() <= area.right() || frame.left() == area.left());
+    };
+    EXPECT_TRUE(RunUntil(onScreen, 3000)) << "the frame at " << form.frameGeometry().left() << ".."
+                                          << form.frameGeometry().right() << " of " << area.left() << ".." << area.right();
+    form.reject();
+    Ctx().appModeFlags.DbgFcnEn = 0;
 }
 
 }  // namespace

@@ -235,8 +235,7 @@ TEST_F(QuvexDaliTemplatesTest, ATemplatesTextNeitherWidensTheDialogNorIsCutInThe
 }
 
 // The debug panel widens the dialog to the right: a dialog that stood near the screen's right
-// edge is pulled back, so that its title bar and its OK and Cancel stay within reach (the
-// offscreen screen is narrower than the open dialog: its left edge goes to the screen's).
+// edge is pulled back, so that its title bar and its OK and Cancel stay within reach.
 TEST_F(QuvexDaliTemplatesTest, TheDialogWidenedByItsDebugPanelIsPulledBackOntoTheScreen) {
     auto device = Device();
     TQuvexSetupForm form(nullptr, *device, false, 0);
@@ -254,11 +253,12 @@ TEST_F(QuvexDaliTemplatesTest, TheDialogWidenedByItsDebugPanelIsPulledBackOntoTh
     EXPECT_TRUE(frame.bottom() <= area.bottom() || frame.top() == area.top()) << frame.top() << ".." << frame.bottom();
 
     // The open panel's texts, filled by a state refresh, may widen the dialog again later.
-    form.move(area.left() + 300, area.top() + 20);
+    form.move(area.right() + 1 - form.frameGeometry().width(), area.top() + 20);  // flush with the right edge
     QApplication::processEvents();
     form.resize(form.width() + 40, form.height());
     QApplication::processEvents();
-    EXPECT_EQ(form.frameGeometry().left(), area.left()) << "wider than the offscreen screen";
+    EXPECT_LE(form.frameGeometry().right(), area.right()) << "pulled back by what it grew";
+    EXPECT_GE(form.frameGeometry().left(), area.left());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -67,6 +68,14 @@ void TWorkPanel::SetShown(bool shown) { toolBarAction_->setVisible(shown); }
 bool TWorkPanel::IsShown() const { return toolBarAction_->isVisible(); }
 
 void TWorkPanel::Apply(const TMainControls& c) {
+    const QSize before = sizeHint();
+    ApplyControls(c);
+    // The toolbar lays out again when the panel's room changes: a long communication line moves
+    // the panel into the toolbar's overflow, and the toolbar does not bring it back by itself.
+    if (sizeHint() != before && parentWidget() && parentWidget()->layout()) parentWidget()->layout()->invalidate();
+}
+
+void TWorkPanel::ApplyControls(const TMainControls& c) {
     SetShown(c.WorkPanelVisible);
     SetIfDiffers(label_->text(), QString::fromStdString(c.WorkLabel), [this](const QString& t) { label_->setText(t); });
     SetIfDiffers(label_->isVisibleTo(this), c.WorkLabelVisible, [this](bool v) { label_->setVisible(v); });

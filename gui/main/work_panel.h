@@ -30,6 +30,8 @@ public:
     QProgressBar* WorkProgress() const { return progress_; }
 
 private:
+    void ApplyControls(const TMainControls& controls);
+
     QAction* toolBarAction_ = nullptr;
     QAction* tcpState_ = nullptr;
     QToolButton* tcpButton_ = nullptr;

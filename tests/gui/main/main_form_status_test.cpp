@@ -143,6 +143,27 @@ TEST_F(MainFormStatusTest, ALongDeveloperLineIsCutRatherThanWidenTheWindowPastTh
     EXPECT_EQ(form->width(), width);
 }
 
+// A long communication line pushes the work panel into the toolbar's overflow; once the line is
+// gone, the panel with the TCP state button comes back into the toolbar.
+TEST_F(MainFormStatusTest, TheTcpStateButtonReturnsToTheToolbarAfterALongCommunicationLine) {
+    TWorkPanel& work = *form->WorkPanel();
+    TMainControls busy;
+    busy.WorkPanelVisible = true;
+    busy.WorkLabelVisible = true;
+    busy.WorkProgressVisible = true;
+    busy.WorkLabel = "Communication with 1C0101 (Four-channel presence and light regulator) " + std::string(60, '.');
+    work.Apply(busy);
+    QApplication::processEvents();
+    TMainControls idle;
+    idle.WorkPanelVisible = true;
+    idle.TcpButtonVisible = true;
+    idle.TcpButtonCaption = "123456: radio suspended";
+    work.Apply(idle);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(work.TcpActiveButton()->isVisible()) << "left in the toolbar's overflow";
+}
+
 TEST_F(MainFormStatusTest, TrafficLinesAndTheToolbarDoubleClick) {
     form->ComKernel()->OnTx(*form->ComKernel(), "*0A12");
     form->ComKernel()->OnRx(*form->ComKernel(), "#0B34");

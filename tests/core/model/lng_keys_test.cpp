@@ -16,8 +16,11 @@
 // stand) are not checked. Comments are ignored.
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -171,6 +174,35 @@ TEST(LanguageKeys, EveryLiteralKeyIsInTheEnglishFile) {
     EXPECT_TRUE(sawCaption);
     EXPECT_TRUE(sawChannel);
     EXPECT_TRUE(sawWindowTable);
+}
+
+// A key is an element with text or an element of keys, never both: a text holding elements (a
+// block of keys pasted inside another key's text) loses those keys and garbles the text.
+TEST(LanguageKeys, NoTextOfTheEnglishFileHoldsKeys) {
+    pugi::xml_document file;
+    const pugi::xml_parse_result parsed = file.load_file((fs::path(SourceDir()) / "lang" / "EN.lng").c_str());
+    ASSERT_TRUE(parsed) << parsed.description();
+    int texts = 0;
+    std::vector<std::string> mixed;
+    const std::function<void(const pugi::xml_node&, const std::string&)> walk = [&](const pugi::xml_node& node,
+                                                                                   const std::string& path) {
+        bool text = false;
+        bool keys = false;
+        for (const pugi::xml_node& child : node.children()) {
+            if (child.type() == pugi::node_element) {
+                keys = true;
+                walk(child, path + "/" + child.name());
+            } else if (child.type() == pugi::node_pcdata &&
+                       std::string(child.value()).find_first_not_of(" \t\r\n") != std::string::npos) {
+                text = true;
+            }
+        }
+        texts += text ? 1 : 0;
+        if (text && keys) mixed.push_back(path);
+    };
+    walk(file.document_element(), "");
+    EXPECT_GT(texts, 1000) << "the walk reads the file's texts";
+    EXPECT_TRUE(mixed.empty()) << "texts holding keys: " << ::testing::PrintToString(mixed);
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -3,7 +3,6 @@
 #include <QComboBox>
 
 #include "core/devices/lightreg/quvex_templates.h"
-#include "core/model/language.h"
 #include "gui/devices/lightreg/quvex_setup_form.h"
 
 TQuvexTemplateList::TQuvexTemplateList(TQuvexSetupForm& form) : QObject(&form), form_(form) {
@@ -12,8 +11,6 @@ TQuvexTemplateList::TQuvexTemplateList(TQuvexSetupForm& form) : QObject(&form), 
 }
 
 void TQuvexTemplateList::FillTemplates() {
-    // With no item selected the list says what it holds.
-    form_.TemplateCombo->setPlaceholderText(QString::fromStdString(LngText(nullptr, "QuvexTemplates/Placeholder")));
     FillRegliTemplateCombo(*form_.TemplateCombo, QuvexTemplateTexts(form_.model));
 }
 

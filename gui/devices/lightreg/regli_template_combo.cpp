@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/devices/lightreg/regli_setup_templates.h"
+#include "core/model/language.h"
 
 TRegliAskText RegliInputBox(QWidget* parent) {
     return [parent](const QString& title, const QString& prompt, const QString& value) -> std::optional<QString> {
@@ -28,6 +29,8 @@ void FillRegliTemplateCombo(QComboBox& combo, const std::vector<std::string>& te
     combo.addItem(QString::fromLatin1(kRegliNewTemplates));
     for (const std::string& text : texts) combo.addItem(QString::fromStdString(text));
     combo.setCurrentIndex(-1);
+    // With no item selected the list says what it holds.
+    combo.setPlaceholderText(QString::fromStdString(LngText(nullptr, "QuvexTemplates/Placeholder")));
     combo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The view sizes its items alike, by the first: the widest text is measured here.
     QAbstractItemView& view = *combo.view();

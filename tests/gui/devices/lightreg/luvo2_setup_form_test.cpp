@@ -208,6 +208,7 @@ TEST_F(Luvo2SetupFormTest, TemplateComboSavesAndApplies) {
     EXPECT_TRUE(form.AdvanceBitBtn->isEnabled()) << "the service panel has its tabs";
     ASSERT_EQ(form.TemplateCombo->count(), 1);
     EXPECT_EQ(form.TemplateCombo->itemText(0), "New templates");
+    EXPECT_EQ(form.TemplateCombo->placeholderText(), "Settings templates") << "says what the list holds";
 
     // A cancelled description stores nothing.
     const auto answer = form.AskText;

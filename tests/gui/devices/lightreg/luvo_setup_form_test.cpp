@@ -122,6 +122,7 @@ TEST_F(LuvoSetupFormTest, DebugModeOffersTheDebugAreaAndTemplates) {
     EXPECT_EQ(form.TemplateCombo->count(), 2);
     EXPECT_EQ(form.TemplateCombo->itemText(0), "New templates");
     EXPECT_EQ(form.TemplateCombo->itemText(1), "(Dark corridor);OC0=4381;OC2=13C1;");
+    EXPECT_EQ(form.TemplateCombo->placeholderText(), "Settings templates") << "says what the list holds";
 
     form.AdvanceBitBtn->click();
     EXPECT_EQ(form.width(), TLuvoSetupForm::kWideWidth);

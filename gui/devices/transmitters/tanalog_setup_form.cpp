@@ -27,6 +27,7 @@
 #include "core/model/number_format.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "core/platform/clock.h"
 #include "core/radio/value_texts.h"
 #include "gui/common/combo_data.h"
@@ -399,6 +400,7 @@ void TTAnalogSetupForm::FormShow() {
     Setup.Page.ChangeConfig = false;
     Setup.Page.ChangeLabels = false;
     if (Tabs->count() > 0) Tabs->setCurrentIndex(0);
+    shownTab_ = Tabs->currentIndex();
     --filling_;
     ShowChannel();
     ShowChannelStates();
@@ -499,6 +501,7 @@ void TTAnalogSetupForm::FillTransforms(int32_t ch) {
 void TTAnalogSetupForm::ShowNumber(int32_t ch, TTAnalogNumber n) {
     QLineEdit* edit = NumberEdits[static_cast<size_t>(n)];
     SetIfDifferent(edit, Q(FloatToStrGeneral(Setup.Number(ch, n), 8)));
+    typed_[static_cast<size_t>(n)] = false;  // the stored value replaced what was typed
     float value = 0;
     ColourNumber(edit, Setup.ReadNumber(ch, n, edit->text().toStdString(), value));
 }
@@ -574,9 +577,17 @@ void TTAnalogSetupForm::ShowChannel() {
     --filling_;
 }
 
-void TTAnalogSetupForm::TabChange(int /*index*/) {
+void TTAnalogSetupForm::TabChange(int index) {
     if (filling_) return;
     if (Setup.Pending()) ApplyPendingEdit();
+    // A number the user typed and the program cannot read is not dropped by leaving its page.
+    if (RefuseUnreadableNumber()) {
+        ++filling_;
+        Tabs->setCurrentIndex(shownTab_);
+        --filling_;
+        return;
+    }
+    shownTab_ = index;
     ShowChannel();
 }
 
@@ -631,6 +642,7 @@ void TTAnalogSetupForm::NumberEditChange(QLineEdit* sender) {
     const auto n = static_cast<TTAnalogNumber>(it - NumberEdits.begin());
     float value = 0;
     ColourNumber(sender, Setup.ReadNumber(channel_, n, sender->text().toStdString(), value));
+    typed_[static_cast<size_t>(n)] = true;
     Setup.RaiseNumberFlag(channel_, n);
     Setup.NumberEdited(channel_, n, Ctx().clock().TickMs());
     ApplyTimer->start(static_cast<int>(TTAnalogSetup::kApplyDelayMs));
@@ -641,8 +653,9 @@ void TTAnalogSetupForm::ApplyPendingEdit() {
     const std::optional<TTAnalogSetup::PendingEdit> pending = Setup.TakePending();
     if (!pending) return;
     QLineEdit* edit = NumberEdits[static_cast<size_t>(pending->Number)];
-    Setup.StoreNumber(pending->Channel, pending->Number, edit->text().toStdString());
-    if (pending->Channel == channel_) ShowChannel();
+    // An unreadable text stays in its red edit, for the user to correct, rather than be replaced.
+    if (Setup.StoreNumber(pending->Channel, pending->Number, edit->text().toStdString()) && pending->Channel == channel_)
+        ShowChannel();
 }
 
 void TTAnalogSetupForm::ApplyTimerTimer() {
@@ -652,8 +665,35 @@ void TTAnalogSetupForm::ApplyTimerTimer() {
         return;
     }
     QLineEdit* edit = NumberEdits[static_cast<size_t>(due->Number)];
-    Setup.StoreNumber(due->Channel, due->Number, edit->text().toStdString());
-    if (due->Channel == channel_) ShowChannel();
+    if (Setup.StoreNumber(due->Channel, due->Number, edit->text().toStdString()) && due->Channel == channel_)
+        ShowChannel();
+}
+
+QLineEdit* TTAnalogSetupForm::UnreadableNumber() const {
+    if (channel_ < 0 || !ChannelGroup->isVisible()) return nullptr;
+    for (size_t i = 0; i < NumberEdits.size(); ++i) {
+        QLineEdit* edit = NumberEdits[i];
+        const auto n = static_cast<TTAnalogNumber>(i);
+        // Only what the user typed: a stored value is shown as it is, even where it reads back badly.
+        if (!typed_[i] || !edit->isVisibleTo(ChannelGroup)) continue;
+        float value = 0;
+        if (Setup.ReadNumber(channel_, n, edit->text().toStdString(), value) == TTAnalogNumberRead::Unreadable)
+            return edit;
+    }
+    return nullptr;
+}
+
+bool TTAnalogSetupForm::RefuseUnreadableNumber() {
+    QLineEdit* edit = UnreadableNumber();
+    if (!edit) return false;
+    MessageRequest request;
+    request.caption = windowTitle().toStdString();
+    request.icon = MessageIcon::Warning;
+    request.text = StrReplace(LngText(Lng(), "TANALOG/Analog/Config/NotANumber"), "%s", edit->text().toStdString(), true);
+    Ctx().messagePort().ShowMessage(request);
+    edit->setFocus();
+    edit->selectAll();
+    return true;
 }
 
 void TTAnalogSetupForm::ShowChannelStates() {
@@ -745,8 +785,10 @@ bool TTAnalogSetupForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TTAnalogSetupForm::OKButtonClick() {
-    StateTimer->stop();
     if (Setup.Pending()) ApplyPendingEdit();
+    // OK never closes over a typed number the program cannot read: it would be lost unsaid.
+    if (RefuseUnreadableNumber()) return;
+    StateTimer->stop();
     Setup.Write(*Prvek);
     accept();
 }

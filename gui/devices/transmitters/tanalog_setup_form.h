@@ -53,6 +53,10 @@ public:
     void InvertClick();
     void NumberEditChange(QLineEdit* sender);
     void ApplyPendingEdit();
+    // The shown number edit whose text cannot be read as a number, if any.
+    QLineEdit* UnreadableNumber() const;
+    // Says so and puts the focus on it: true when there is one.
+    bool RefuseUnreadableNumber();
     void ApplyTimerTimer();
     void StateTimerTimer();
     void ReadButtonClick();
@@ -136,6 +140,8 @@ public:
 
     // The number edits by field.
     std::array<QLineEdit*, anNumberCount> NumberEdits{};
+    // Which number edits hold a text the user typed (not yet replaced by the stored value).
+    std::array<bool, anNumberCount> typed_{};
     // Asks for a line of text (caption, prompt, the text shown); an input box by default.
     std::function<void(const std::string& caption, const std::string& prompt, const std::string& text)> ShowMacro;
 
@@ -160,6 +166,8 @@ private:
 
     int32_t channel_ = -1;
     int32_t filling_ = 0;
+    // The tab whose page is shown, to go back to when leaving it would drop an unreadable number.
+    int shownTab_ = 0;
     bool shown_ = false;
     int32_t devTag_ = 0;
     // The calibration tool's text for an input over its range, handed to the table editor.

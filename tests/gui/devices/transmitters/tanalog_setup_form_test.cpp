@@ -281,15 +281,27 @@ TEST_F(TAnalogSetupFormTest, TypedNumbersAreStoredByOkOrByTheApplyTimer) {
         EXPECT_EQ(form.Setup.Number(0, anHysteresis), 0.75f);
         EXPECT_EQ(form.HystEdit->palette().color(QPalette::Base), QApplication::palette(form.HystEdit).color(QPalette::Base))
             << "stored: no longer marked as different";
-        Type(form, form.CmpLowEdit, "1,5");
+        // A typo is neither stored nor dropped: the page and the dialog stay until it is corrected.
+        Type(form, form.CmpLowEdit, "1,5x");
         EXPECT_EQ(form.CmpLowEdit->palette().color(QPalette::Base), QColor(Qt::red));
+        TestCtx().messages->shown.clear();
         form.Tabs->setCurrentIndex(1);  // the pending edit is applied before the page changes
         EXPECT_FALSE(form.Setup.Pending());
         EXPECT_EQ(form.Setup.Number(0, anCmpLow), 0) << "an unreadable number is not stored";
+        EXPECT_EQ(form.Tabs->currentIndex(), 0) << "its page stays";
+        EXPECT_EQ(form.CmpLowEdit->text(), "1,5x") << "what the user typed stays";
         form.OKButton->click();
+        EXPECT_TRUE(form.isVisible()) << "OK does not close over it";
+        ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
+        EXPECT_EQ(TestCtx().messages->shown[1].text,
+                  "\"1,5x\" is not a number. Correct it, or press Cancel to leave the settings as they were.");
+        Type(form, form.CmpLowEdit, "1.5");
+        form.OKButton->click();
+        EXPECT_FALSE(form.isVisible());
     }
     EXPECT_EQ(e->MemConfig.State, msChange);
     EXPECT_EQ(TTAnalogCfgMem::FromBytes(e->MemConfig.Mem).Param(0, apHysteresis), 0.75f);
+    EXPECT_EQ(TTAnalogCfgMem::FromBytes(e->MemConfig.Mem).Param(0, apCmpLow), 1.5f);
 }
 
 TEST_F(TAnalogSetupFormTest, CancelWritesNothing) {

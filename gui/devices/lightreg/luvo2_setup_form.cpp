@@ -29,7 +29,6 @@
 #include "core/model/settings_dialog_registry.h"
 #include "gui/app/debug_log_list.h"
 #include "gui/common/label_slot_edit.h"
-#include "gui/common/screen_fit.h"
 #include "gui/devices/lightreg/luvo2_dali_ac_page.h"
 #include "gui/devices/lightreg/luvo2_dali_group.h"
 #include "gui/devices/lightreg/luvo2_regli_page.h"
@@ -442,7 +441,6 @@ void TLuvo2SetupForm::SetAdvanced(bool on) {
     Run(Hooks.UpdateRegliPage);
     Run(Hooks.UpdateStatePage);
     ServiceViews->UpdateServicePanel();
-    KeepOnScreen(*this);  // widened past the screen edge, its buttons could not be reached
 }
 
 bool TLuvo2SetupForm::Advanced() const { return ServicePanel && !ServicePanel->isHidden(); }

@@ -24,7 +24,6 @@
 #include "core/model/mode_flags.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/label_slot_edit.h"
-#include "gui/common/screen_fit.h"
 #include "gui/devices/lightreg/luvo_light_page.h"
 #include "gui/devices/lightreg/luvo_pir_page.h"
 #include "gui/devices/lightreg/luvo_regli_page.h"
@@ -265,7 +264,6 @@ void TLuvoSetupForm::SetAdvanced(bool on) {
     AdvanceBitBtn->setChecked(on);
     DebugArea->setVisible(on);
     setFixedWidth(on ? kWideWidth : kNarrowWidth);
-    KeepOnScreen(*this);  // widened past the screen edge, its buttons could not be reached
 }
 
 void TLuvoSetupForm::CfgMemButtonClick() { model.RequestCfgMemView(); }

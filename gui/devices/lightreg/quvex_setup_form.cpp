@@ -29,7 +29,6 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
-#include "gui/common/screen_fit.h"
 #include "gui/devices/lightreg/quvex_dali_page.h"
 #include "gui/devices/lightreg/quvex_debug_panel.h"
 #include "gui/devices/lightreg/quvex_light_group.h"
@@ -371,9 +370,6 @@ void TQuvexSetupForm::SetAdvanced(bool on) {
         resize(minimumSizeHint().width(), height());
         adjustSize();
     }
-    // The open panel widens the dialog to the right: it is pulled back onto the screen, where its
-    // OK and Cancel can be reached.
-    KeepOnScreen(*this);
 }
 
 void TQuvexSetupForm::LabelEdit0Change() {

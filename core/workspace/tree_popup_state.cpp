@@ -105,7 +105,7 @@ void NodeAndDeviceItems(TTreePopupState& s, const TTreePopupContext& ctx, const 
 }
 
 void SessionItems(TTreePopupState& s, const TTreePopupContext& ctx, const Conditions& c) {
-    const bool troubled = c.available && c.state >= stCMDILost && c.state <= stCMDINotRead;
+    const bool troubled = c.available && c.state >= stCMDILost && c.state <= stCMDINotWritten;
     TPopupItemState& cmdi = Item(s, "TreePopupCMDIState", troubled);
     cmdi.enabled = false;
     cmdi.image = 6;

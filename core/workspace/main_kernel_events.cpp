@@ -1,17 +1,21 @@
 // The main window's handlers of the radio kernels' events: the transceiver's status and raw
 // traffic, heard messages, and the session kernel's changes and data.
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/app/main_window_caption.h"
 #include "core/app/project_file.h"
 #include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/list_membership.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/radio_message.h"
 #include "core/radio/com_kernel.h"
+#include "core/radio/element_work.h"
 #include "core/radio/message_logger.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
@@ -29,6 +33,8 @@ constexpr uint8_t kIdentMessageTypesBelow = 15;
 constexpr uint32_t kDbgFcnDriverStatus = 4;
 // The session kernel's change of a device's session (login, end).
 constexpr int32_t kSessionChange = 1;
+// The element state rule's resume of an interrupted session.
+constexpr int32_t kResumeState = 0xFFFF;
 
 }  // namespace
 
@@ -47,9 +53,11 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
             shell_.SetStatusText(kStatusPanelSetup, transceiver_->GetSetupString());
             // A failure said before this connection is over.
             shell_.SetStatusText(kStatusPanelLog, "");
+            ResumeAfterConnect();
             break;
         case dstClosed:
         case dstError:
+            if (const TTOLKElement* cut = RFKernel->GetLastPrvek()) cutSessionID_ = cut->ID;
             ComOpened = false;
             RFInterfaceReady = false;
             Controls.ToolConnectImage = kConnectImage;
@@ -74,6 +82,21 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
             return;
     }
     shell_.ShowControls(Controls);
+}
+
+void TMainWindowCore::ResumeAfterConnect() {
+    // The session the close cut goes on where it stopped: it was lost for the transceiver's sake.
+    if (const int32_t cut = std::exchange(cutSessionID_, 0); cut != 0)
+        for (TTOLKElement* e = RFKernel->PrvniPrvek(); e; e = e->Dalsi.get())
+            if (e->ID == cut && e->IsInArray(laReal) && e->CMDIState == stCMDILost)
+                RFKernel->SetElementState(e, kResumeState, false);
+    // The devices with work left take their sessions by themselves; those no run follows yet
+    // are followed, so that the work is seen to go on and to end.
+    for (TTOLKElement* e = RFKernel->PrvniPrvek(); e; e = e->Dalsi.get()) {
+        if (e->CMDIMode == cmdiTxOnly || !e->IsInArray(laReal) || SessionRefused(e->CMDIState) || RunFollows(*e))
+            continue;
+        if ((RFKernel->GetElementState(e, false) & kWorkToLogIn) != 0) ResumeRun.Add(e);
+    }
 }
 
 void TMainWindowCore::KomKernelTx(TRF868ComKernel& /*sender*/, const std::string& packet) {
@@ -108,8 +131,8 @@ void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::un
 // current view's trees are rebuilt now. A session that just ended with a memory left unread
 // is told in the text log; those of a run over devices are told together at its end.
 void TMainWindowCore::RFKernelChange(TTOLKKernel& sender, int32_t changeType, TTOLKElement* device) {
-    if (device && changeType == kSessionChange && device->CMDIState == stCMDINotRead &&
-        sender.GetLastPrvek() != device && !ReadAllRun.Running() && !WriteRun.Running() && !TakeInRun.Running())
+    if (device && changeType == kSessionChange && TransferFailed(device->CMDIState) && sender.GetLastPrvek() != device &&
+        !RunFollows(*device) && std::ranges::none_of(DeviceRuns, [device](const TReadAllRun& run) { return run.Follows(device); }))
         shell_.AddTrafficLine(SessionFailureLine(*device));
     if (device) device->ZmenaZobrazeni = true;
     else RefreshTrees();

@@ -286,24 +286,48 @@ void TMainWindowCore::WorkPanelDuty() {
 }
 
 void TMainWindowCore::ReadAllDuty() {
-    for (TReadAllRun* run : {&ReadAllRun, &WriteRun, &TakeInRun}) DeviceRunDuty(*run);
+    for (TReadAllRun* run : {&ReadAllRun, &WriteRun, &WriteAllRun, &TakeInRun, &ResumeRun}) DeviceRunDuty(*run);
+    std::erase_if(DeviceRuns, [this](TReadAllRun& run) { return DeviceRunDuty(run); });
 }
 
-// While a run goes on, how far it is on the status bar. At its end one line there, and in the
-// text log each device that failed and why, then that line. A run cut by a lost transceiver
-// leaves the status bar to the loss, which says already how many devices were left.
-void TMainWindowCore::DeviceRunDuty(TReadAllRun& run) {
-    if (!run.Running()) return;
+// While a run goes on, how far it is on the status bar (when it gets further: a line put there
+// meanwhile stays till then). At its end one line there, and in the text log each device that
+// failed and why, then that line. A run cut by a lost transceiver leaves the status bar to the
+// loss, which says already how many devices were left.
+bool TMainWindowCore::DeviceRunDuty(TReadAllRun& run) {
+    if (!run.Running()) return true;
     const std::optional<TReadAllResult> result = run.Step(*elementsKernel_);
     if (!result) {
-        // A lost transceiver's line stays until the run ends.
-        if (run.Running() && elementsKernel_->Opened()) shell_.SetStatusText(kStatusPanelLog, run.ProgressText());
-        return;
+        if (run.Running() && elementsKernel_->Opened())
+            if (const std::optional<std::string> progress = run.ProgressChange())
+                shell_.SetStatusText(kStatusPanelLog, *progress);
+        return !run.Running();
     }
     const std::string summary = result->Summary();
     for (const std::string& failure : result->failures) shell_.AddTrafficLine(failure);
     shell_.AddTrafficLine(summary);
     if (!result->transceiverClosed) shell_.SetStatusText(kStatusPanelLog, summary);
+    return true;
+}
+
+void TMainWindowCore::StartDeviceRun(TDeviceRunKind kind, TTOLKElement& device, const char* failedForKey) {
+    std::erase_if(DeviceRuns, [&](const TReadAllRun& run) { return run.Kind() == kind && run.Follows(&device); });
+    TReadAllRun& run = DeviceRuns.emplace_back(kind);
+    if (failedForKey) run.AddFailed(&device, failedForKey);
+    else run.Add(&device);
+    // The end of the command is told; until then the line of an earlier one goes.
+    shell_.SetStatusText(kStatusPanelLog, "");
+}
+
+void TMainWindowCore::TellLine(const std::string& line) {
+    shell_.AddTrafficLine(line);
+    shell_.SetStatusText(kStatusPanelLog, line);
+}
+
+bool TMainWindowCore::RunFollows(const TTOLKElement& device) const {
+    for (const TReadAllRun* run : {&ReadAllRun, &WriteRun, &WriteAllRun, &TakeInRun, &ResumeRun})
+        if (run->Follows(&device)) return true;
+    return false;
 }
 
 // A transceiver reached through a gateway's TCP pipe suspends the gateway's radio part: the

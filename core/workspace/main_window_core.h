@@ -107,12 +107,23 @@ public:
     // The session kernel works with a device, or a project device still waits for it with
     // read or write work.
     bool SessionWorkPending();
-    // The runs under way over devices: Read all, Write changes, and the reading of devices
-    // taken into the project. Their progress and their end are told on the status bar, their
-    // end in the text log too.
+    // The runs under way over devices: Read all, Write changes, Write all, the reading of devices
+    // taken into the project, and the work resumed when the transceiver is connected again; and
+    // the commands on one device (its Read, Write, Write all, Reconnect). Their progress and
+    // their end are told on the status bar, their end in the text log too.
     TReadAllRun ReadAllRun{TDeviceRunKind::ReadAll};
     TReadAllRun WriteRun{TDeviceRunKind::WriteChanges};
+    TReadAllRun WriteAllRun{TDeviceRunKind::WriteAll};
     TReadAllRun TakeInRun{TDeviceRunKind::TakeIn};
+    TReadAllRun ResumeRun{TDeviceRunKind::Resume};
+    std::vector<TReadAllRun> DeviceRuns;
+    // A command on one device is followed to its end (one under way on it is forgotten); with a
+    // reason key the device is given no work and the command ends failed for that reason.
+    void StartDeviceRun(TDeviceRunKind kind, TTOLKElement& device, const char* failedForKey = nullptr);
+    // Whether a run over devices (not a device's command) follows the device.
+    bool RunFollows(const TTOLKElement& device) const;
+    // A line that tells how a command ended: on the status bar and in the text log.
+    void TellLine(const std::string& line);
 
     // ---- handlers of the kernels' events (main_kernel_events.cpp; wired at creation) ----
     void KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newState, int32_t errCode);
@@ -350,7 +361,10 @@ private:
     void TreeToolbarsDuty(bool accepted);
     void WorkPanelDuty();
     void ReadAllDuty();
-    void DeviceRunDuty(TReadAllRun& run);
+    // True when the run ended.
+    bool DeviceRunDuty(TReadAllRun& run);
+    // The transceiver is open again: the work left on the devices goes on, and is followed.
+    void ResumeAfterConnect();
     void TcpButtonDuty();
     void DeveloperFiguresDuty();
     void ApplySavedViewIDs();
@@ -362,6 +376,11 @@ private:
     // Refresh steps counted for the start-up project, which opens on the 21st: the timer's Tag
     // is moved by a resize and by the views.
     int32_t autoOpenTicks_ = 0;
+    // Why the file named on the command line was not opened; said when the new project opens.
+    std::string autoOpenComplaint_;
+    // The device whose session the transceiver's close cut (its ID; 0 none): its session is
+    // lost for the transceiver's sake, not its own, and goes on when it is connected again.
+    int32_t cutSessionID_ = 0;
 
     IMainWindowShell& shell_;
     std::unique_ptr<IIdentFormPort> identForm_;

@@ -108,6 +108,8 @@ void TSearchView::StartSearch() {
     kernel.SearchInit(-1, -1, 1, -1);
     kernel.SearchSetRoute(core_.SearchRoute);
     kernel.SearchStart();
+    // The devices taken in from what this search finds are a take-in of their own.
+    core_.TakeInRun.NewTakeIn();
 }
 
 void TSearchView::FindWaitStep(bool accepted) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -118,6 +119,54 @@ TEST_F(TreePopupCommandsTest, ReconnectAfterAMemoryNotReadReadsItAgain) {
     EXPECT_EQ(device->CMDIState, stCMDIOff);
     EXPECT_EQ(device->MemOBJ.State, 1) << "the memory not read is asked for";
     EXPECT_EQ(device->MemConfig.State, 8) << "what was read stays read";
+}
+
+// Reconnecting a device whose session left a memory unwritten writes it again.
+TEST_F(TreePopupCommandsTest, ReconnectAfterAFailedWriteWritesItAgain) {
+    device->CMDIState = stCMDINotWritten;
+    device->MemConfig.WriteFault = kReadFaultShort;
+    device->MemConfig.State = 16;
+    device->MemOBJ.State = 8;
+    commands->ReconnectClick();
+    EXPECT_EQ(device->CMDIState, stCMDIOff);
+    EXPECT_EQ(device->MemConfig.State, 32) << "the memory not written is to be written";
+    EXPECT_EQ(device->MemOBJ.State, 8);
+}
+
+// Each command on one device is followed to a line of its own; a write with nothing to write, or
+// nothing read to write, says so at once and keeps the failure marked.
+TEST_F(TreePopupCommandsTest, ADevicesCommandsEndWithALine) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    core->RefreshTimer.Enabled = false;
+    commands->ReadAllClick();
+    commands->ReconnectClick();
+    ASSERT_EQ(core->DeviceRuns.size(), 2u);
+    EXPECT_EQ(core->DeviceRuns[0].Kind(), TDeviceRunKind::ReadDevice);
+    EXPECT_EQ(core->DeviceRuns[1].Kind(), TDeviceRunKind::Reconnect);
+    commands->ReadAllClick();
+    EXPECT_EQ(core->DeviceRuns.size(), 2u) << "a Read again starts the one under way again";
+    EXPECT_TRUE(core->DeviceRuns.back().Follows(device));
+
+    device->CMDIState = stCMDIDeviceLock;
+    commands->WriteDirectClick();
+    EXPECT_EQ(shell.status[kStatusPanelLog], "Write 2A0010: nothing to write");
+    EXPECT_EQ(device->CMDIState, stCMDIDeviceLock) << "nothing was tried";
+    commands->WriteAllDirectClick();
+    ASSERT_EQ(core->DeviceRuns.size(), 3u);
+    EXPECT_EQ(core->DeviceRuns.back().Kind(), TDeviceRunKind::WriteAllDevice);
+
+    // The kernel is idle and the device has no work: each run ends with its line.
+    shell.traffic.clear();
+    core->RefreshTimerTimer();
+    EXPECT_TRUE(core->DeviceRuns.empty());
+    const std::vector<std::string>& lines = shell.traffic;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("Write all 2A0010 failed: Device is locked now", 0) == 0; }),
+              lines.end());
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("Read 2A0010 failed: Device is locked now", 0) == 0; }),
+              lines.end());
 }
 
 TEST_F(TreePopupCommandsTest, ReadOnAChannelLowersItsStatesFirst) {

@@ -1,14 +1,17 @@
 // The main window and its project file: opening, saving, the recent files, the progress of a
 // load or save, the views let go of the project while it is replaced, and dropped files.
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
 
 #include "core/app/app_setup.h"
+#include "core/app/main_window_caption.h"
 #include "core/app/project_file.h"
 #include "core/model/eio_class.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/route_ids.h"
@@ -275,6 +278,9 @@ void TMainWindowCore::MenuFileOpenClick() {
     }
     AppSetupObject().SplashEnd();
     ProjectOpen(std::exchange(AutoOpenProjectFile, {}), false, false);
+    // The file could not be read (the reader said why): the window goes on with a new project
+    // rather than with none.
+    if (!TTOLKProjectFile::GetMainProject()) MenuFileNewClick();
 }
 
 void TMainWindowCore::MenuFileOpenRecentFileClick(int32_t tag) {
@@ -300,6 +306,9 @@ void TMainWindowCore::ProjectFileDuties() {
     if (AutoOpenProjectFile == kNewProject) {
         AutoOpenProjectFile.clear();
         MenuFileNewClick();
+        if (const std::string complaint = std::exchange(autoOpenComplaint_, {}); !complaint.empty())
+            Ctx().messagePort().ShowMessage(
+                MessageRequestFromFlags(complaint, MainWindowCaption(), MB_OK | MB_ICONWARNING));
     } else {
         MenuFileOpenClick();
     }

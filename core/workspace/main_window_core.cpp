@@ -193,7 +193,9 @@ void TMainWindowCore::SaveSections(IniFile& ini) {
 // ---- first show and closing ---------------------------------------------------------------
 
 void TMainWindowCore::ReadCommandLine() {
-    if (AutoOpenProjectFile.empty()) AutoOpenProjectFile = AutoOpenFromCommandLine(Ctx().commandLineParams);
+    if (!AutoOpenProjectFile.empty()) return;
+    AutoOpenProjectFile = AutoOpenFromCommandLine(Ctx().commandLineParams);
+    autoOpenComplaint_ = AutoOpenComplaint(Ctx().commandLineParams);
 }
 
 void TMainWindowCore::StartTimers() {

@@ -1,7 +1,9 @@
 #include "gui/app/project_setup_form.h"
 
 #include <QFormLayout>
+#include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <initializer_list>
 #include <unordered_set>
 
 #include "core/app/project_file.h"
@@ -22,6 +25,7 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "gui/app/place_icons.h"
 #include "gui/common/ok_cancel_buttons.h"
 
@@ -39,6 +43,21 @@ void ShowFixedMessage(const char* text) {
     request.icon = MessageIcon::Warning;
     Ctx().messagePort().ShowMessage(request);
 }
+
+// Enter in a name box keeps the dialog open: the group names are taken as they are typed and
+// the project page on OK, so Enter only marks the text as taken.
+class EnterTakesTheName final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->selectAll();
+        else if (auto* spin = qobject_cast<QSpinBox*>(watched)) spin->selectAll();
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -69,6 +88,10 @@ void TProjectSetupForm::BuildControls() {
     CancelButton->hide();
     layout->addLayout(buttons);
     connect(OKButton, &QPushButton::clicked, this, &TProjectSetupForm::OKButtonClick);
+    auto* enter = new EnterTakesTheName(this);
+    for (QWidget* edit : std::initializer_list<QWidget*>{UserGroupEdit, DeviceGroupEdit, ProjNameEdit, ProjOwnerEdit,
+                                                         ProjVersionEdit})
+        edit->installEventFilter(enter);
     resize(960, 560);
 }
 
@@ -298,6 +321,16 @@ void TProjectSetupForm::AddButtonClick(TPlaceKind kind) {
 void TProjectSetupForm::DeleteButtonClick() {
     TTOLKPlaceElement* place = SelectedPlace();
     if (!place) return;
+    // Devices that stand there are not left pointing at a place that is gone: the user agrees
+    // first to what they then hold.
+    if (const int32_t used = editor_.DevicesInPlace(*place); used > 0) {
+        std::string text = LngText(nullptr, "ProjectSetup/HouseSetup/DeleteUsedPlace");
+        text = StrReplace(text, "%p", place->Text, true);
+        text = StrReplace(text, "%d", std::to_string(used), true);
+        if (Ctx().messagePort().ShowMessage(
+                MessageRequestFromFlags(text, windowTitle().toStdString(), MB_YESNO | MB_ICONQUESTION)) != mrYes)
+            return;
+    }
     if (QTreeWidgetItem* node = NodeOf(place->ID)) {
         nodes_.erase(place->ID);
         delete node;

@@ -189,7 +189,9 @@ public:
     int32_t GetSavedStatus() const;
     std::string GetAppTitleProjectName() const;
     std::string GetAppStatusBarProjectName() const;
-    int32_t FileSaveQuery(bool beforeClean, bool saveAsRq);
+    // The save question. An autosave of the mode that saves without asking writes the file
+    // without the question over a file opened in this session: nobody may be there to answer.
+    int32_t FileSaveQuery(bool beforeClean, bool saveAsRq, bool autoSave = false);
 
     int32_t AutoSaveTimer() const;
     std::string AutoSaveTimeString(bool bDebug) const;

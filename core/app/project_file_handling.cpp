@@ -243,7 +243,7 @@ std::string TTOLKProjectFile::GetAppStatusBarProjectName() const {
 
 // ---- Save question ----
 
-int32_t TTOLKProjectFile::FileSaveQuery(bool beforeClean, bool saveAsRq) {
+int32_t TTOLKProjectFile::FileSaveQuery(bool beforeClean, bool saveAsRq, bool autoSave) {
     AutoSaveResetTimer();
     resultString = iProjectFileName;
     int32_t result = mrYes;
@@ -267,7 +267,7 @@ int32_t TTOLKProjectFile::FileSaveQuery(bool beforeClean, bool saveAsRq) {
     bool saveAs = saveAsRq;
     if (result == mrYes && iProjectFileName.empty()) saveAs = true;
     std::error_code ec;
-    if (result == mrYes && !saveAs && fs::exists(iProjectFileName, ec) && iAfterOpen) {
+    if (result == mrYes && !saveAs && !autoSave && fs::exists(iProjectFileName, ec) && iAfterOpen) {
         FlashMainWindow();
         const std::string text = StrReplace(LngText(nullptr, "Messages/ReSaveConfirmText"), "%f",
                                             fs::path(iProjectFileName).filename().string(), true);

@@ -143,11 +143,11 @@ int32_t TMainWindowCore::ProjectOpen(const std::string& fileName, bool askForFil
     return 1;
 }
 
-int32_t TMainWindowCore::ProjectSaveQuery(bool beforeDiscard, bool saveAs) {
+int32_t TMainWindowCore::ProjectSaveQuery(bool beforeDiscard, bool saveAs, bool autoSave) {
     TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
     if (!project) return mrNo;
     const RefreshTimerHold hold(RefreshTimer);
-    const int32_t answer = project->FileSaveQuery(beforeDiscard, saveAs);
+    const int32_t answer = project->FileSaveQuery(beforeDiscard, saveAs, autoSave);
     if (answer != mrYes) return answer;
     // A save that failed is a cancel: nothing may be discarded or closed over it.
     if (ProjectSave(project->resultString) < 0) return mrCancel;

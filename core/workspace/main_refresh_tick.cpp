@@ -127,7 +127,7 @@ void TMainWindowCore::AutoSaveDuty() {
     shell_.ShowControls(Controls);
     const TAUTOSAVESETUP answer = project->AutoSaveQuery(KPFASNone);
     if (answer == KPFASSave || answer == KPFASSaveAs) {
-        ProjectSaveQuery(false, answer == KPFASSaveAs);
+        ProjectSaveQuery(false, answer == KPFASSaveAs, true);
         if (TTOLKProjectFile* saved = TTOLKProjectFile::GetMainProject()) saved->AutoSaveResetTimer();
     }
     Controls.ToolSaveImage = kSaveImage;

@@ -158,8 +158,9 @@ public:
     int32_t ProjectOpen(const std::string& fileName, bool askForFile, bool clearName);
     // The save question before a discard (Yes, No, Cancel) or a plain save, with the save
     // dialog when a name is needed or saveAs is set, then the save: 6 saved, 7 not saved,
-    // 2 cancelled or not written (the project stays unsaved).
-    int32_t ProjectSaveQuery(bool beforeDiscard, bool saveAs);
+    // 2 cancelled or not written (the project stays unsaved). An autosave asks nothing before
+    // writing over the file it has.
+    int32_t ProjectSaveQuery(bool beforeDiscard, bool saveAs, bool autoSave = false);
     // Writes the main project with its view values: 1, or -1 when it could not be written
     // (reported; the file on disk is as it was).
     int32_t ProjectSave(const std::string& fileName);

@@ -227,6 +227,7 @@ bool PlaceClipboardEmpty();
 
 // The label generator of the placement dialog: the macro (empty: the default label) applied to
 // the device, its placement being edited and the chosen device group, cut to maxLength
-// characters. Names come from `project`.
+// characters; the default label leaves out whole parts first so that the room stays in it.
+// Names come from `project`.
 std::string GenerateDeviceLabel(const TTOLKProject& project, const std::string& macro, TTOLKElement& element,
                                 const TTOLKPlace& place, int32_t deviceGroup, int maxLength);

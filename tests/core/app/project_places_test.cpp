@@ -212,11 +212,42 @@ TEST_F(ProjectPlaces, LabelGeneratorDefaultAndMacros) {
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "%d", relay, place, 0, 31), "Unsorted");
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "%D", relay, place, 0, 40), "Unsorted Hall Floor 1/2 Office - Relay")
         << "group 0 gives nothing: the default label";
-    EXPECT_EQ(GenerateDeviceLabel(project.Config, "", relay, place, 2, 24), "Lights Hall Floor 1/2 Of");
+    EXPECT_EQ(GenerateDeviceLabel(project.Config, "", relay, place, 2, 24), "Floor 1/2 Office - Relay")
+        << "parts left out whole, the room kept";
     place.Floor = 4;
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "%f", relay, place, 2, 24), "(4)");
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "\xC4\x8D\xC4\x8D\xC4\x8D", relay, place, 2, 2), "\xC4\x8D\xC4\x8D")
         << "cut by characters";
+}
+
+// A default label longer than the slot leaves out whole parts in the order group, section,
+// floor, type, so that the room stays; only a room name longer than the slot is cut.
+TEST_F(ProjectPlaces, DefaultLabelFitsTheSlotAndKeepsTheRoom) {
+    NamedDevice dimmer("Z9 Dimmer");
+    project.Config.DeviceGroupName[2] = "Lights";
+    project.AddPlaceElement(0x010000, "Hall");
+    project.AddPlaceElement(0x010203, "Office");
+    TTOLKPlace place;
+    place.Enabled = true;
+    place.Section = 1;
+    place.Floor = 2;
+    place.Room = 3;
+    const struct {
+        int slot;
+        const char* label;
+    } cases[] = {
+        {40, "Lights Hall Floor 1/2 Office - Dimmer"},
+        {30, "Hall Floor 1/2 Office - Dimmer"},
+        {25, "Floor 1/2 Office - Dimmer"},
+        {20, "Office - Dimmer"},
+        {10, "Office"},
+        {4, "Offi"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GenerateDeviceLabel(project.Config, "", dimmer, place, 2, c.slot), c.label) << c.slot;
+    // Without a room the deepest level set is the one kept.
+    place.Room = 0;
+    EXPECT_EQ(GenerateDeviceLabel(project.Config, "", dimmer, place, 2, 20), "Floor 1/2 - Dimmer");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "core/workspace/project_view_steps.h"
 #include "core/workspace/read_all_run.h"
 #include "core/workspace/refresh_tick_steps.h"
+#include "core/workspace/research_run.h"
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_popup_dialogs.h"
 #include "core/workspace/tree_popup_port.h"
@@ -113,6 +114,10 @@ public:
     TReadAllRun ReadAllRun{TDeviceRunKind::ReadAll};
     TReadAllRun WriteRun{TDeviceRunKind::WriteChanges};
     TReadAllRun TakeInRun{TDeviceRunKind::TakeIn};
+    // "Search the device again" of the tree menu: the search over the device's route starts (or
+    // the status bar says why not); its progress and its answer follow on the status bar.
+    void ResearchStart(TTOLKElement& device);
+    TResearchRun ResearchRun;
 
     // ---- handlers of the kernels' events (main_kernel_events.cpp; wired at creation) ----
     void KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newState, int32_t errCode);
@@ -352,6 +357,7 @@ private:
     void WorkPanelDuty();
     void ReadAllDuty();
     void DeviceRunDuty(TReadAllRun& run);
+    void ResearchDuty();
     void TcpButtonDuty();
     void DeveloperFiguresDuty();
     void ApplySavedViewIDs();

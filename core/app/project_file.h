@@ -177,6 +177,9 @@ public:
     static std::string FileOpenQuery(const std::string& initFileName);
     static int32_t AddRecentFileName(const std::string& newFile);
     static std::string GetRecentFileName(int32_t i);
+    // Drops a file from the recent files (compared without regard to case); the later entries
+    // move up. The number of non-empty entries.
+    static int32_t RemoveRecentFileName(const std::string& file);
     static void AppIniLoad(IniFile& IniSoubor, const std::string& aSection = "AppSetup");
     static void AppIniSave(IniFile& IniSoubor, const std::string& aSection = "AppSetup");
     // The autosave controls filled from the settings, and the settings taken back from the

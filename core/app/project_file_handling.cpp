@@ -147,6 +147,15 @@ int32_t TTOLKProjectFile::AddRecentFileName(const std::string& newFile) {
     return static_cast<int32_t>(std::count_if(recent.begin(), recent.end(), [](const std::string& s) { return !s.empty(); }));
 }
 
+int32_t TTOLKProjectFile::RemoveRecentFileName(const std::string& file) {
+    std::array<std::string, 10>& recent = Ctx().recentFiles;
+    const std::string gone = Lower(file);
+    const auto kept = std::stable_partition(recent.begin(), recent.end(),
+                                            [&gone](const std::string& s) { return gone.empty() || Lower(s) != gone; });
+    std::fill(kept, recent.end(), std::string());
+    return static_cast<int32_t>(std::count_if(recent.begin(), recent.end(), [](const std::string& s) { return !s.empty(); }));
+}
+
 std::string TTOLKProjectFile::GetRecentFileName(int32_t i) {
     if (i < 1) i = 1;
     if (i > static_cast<int32_t>(kRecentCount)) return {};

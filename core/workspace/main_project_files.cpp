@@ -278,7 +278,19 @@ void TMainWindowCore::MenuFileOpenClick() {
 }
 
 void TMainWindowCore::MenuFileOpenRecentFileClick(int32_t tag) {
-    ProjectOpen(TTOLKProjectFile::GetRecentFileName(tag), false, false);
+    const std::string name = TTOLKProjectFile::GetRecentFileName(tag);
+    // A file that is gone is said so: the user looks for it (the open dialog at its folder) or
+    // drops it from the list.
+    if (!name.empty() && !IsFile(name)) {
+        const int answer = AskUser(StrReplace(WithFileName("Messages/RecentFileMissing", name), "\\n", "\n", true),
+                                   LngText(nullptr, "Messages/RecentFileMissingTitle"), MB_YESNOCANCEL | MB_ICONWARNING);
+        if (answer == mrNo) {
+            TTOLKProjectFile::RemoveRecentFileName(name);
+            RecentFilesUpdate({});
+        }
+        if (answer != mrYes) return;
+    }
+    ProjectOpen(name, false, false);
 }
 
 void TMainWindowCore::MenuFileSaveClick() { ProjectSaveQuery(false, false); }

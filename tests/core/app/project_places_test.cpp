@@ -9,6 +9,7 @@
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "tests/support/placed.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -33,6 +34,12 @@ protected:
     void SetUp() override {
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         project.Clear();  // group 0 takes its name from the language now loaded
+    }
+    // Device group 2 "Lights", section 1 "Hall" and room 1/2/3 "Office" (floor 1/2 unnamed).
+    void NameLightsHallOffice() {
+        project.Config.DeviceGroupName[2] = "Lights";
+        project.AddPlaceElement(0x010000, "Hall");
+        project.AddPlaceElement(0x010203, "Office");
     }
     TTOLKProjectFile project;
 };
@@ -184,12 +191,8 @@ private:
 
 TEST_F(ProjectPlaces, LabelGeneratorDefaultAndMacros) {
     NamedDevice relay("Z9 Relay");
-    project.Config.DeviceGroupName[2] = "Lights";
-    project.AddPlaceElement(0x010000, "Hall");
-    project.AddPlaceElement(0x010203, "Office");
-    TTOLKPlace place;
-    place.Enabled = true;
-    place.Section = 1;
+    NameLightsHallOffice();
+    TTOLKPlace place = Placed(1, 0, 0);
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "", relay, place, 2, 24), "Lights Hall - Relay");
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "", relay, TTOLKPlace{}, -1, 24), "Relay");
 
@@ -224,14 +227,8 @@ TEST_F(ProjectPlaces, LabelGeneratorDefaultAndMacros) {
 // floor, type, so that the room stays; only a room name longer than the slot is cut.
 TEST_F(ProjectPlaces, DefaultLabelFitsTheSlotAndKeepsTheRoom) {
     NamedDevice dimmer("Z9 Dimmer");
-    project.Config.DeviceGroupName[2] = "Lights";
-    project.AddPlaceElement(0x010000, "Hall");
-    project.AddPlaceElement(0x010203, "Office");
-    TTOLKPlace place;
-    place.Enabled = true;
-    place.Section = 1;
-    place.Floor = 2;
-    place.Room = 3;
+    NameLightsHallOffice();
+    TTOLKPlace place = Placed(1, 2, 3);
     const struct {
         int slot;
         const char* label;

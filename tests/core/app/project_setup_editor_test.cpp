@@ -13,6 +13,7 @@
 #include "core/model/memory_image.h"
 #include "core/model/message_port.h"
 #include "core/model/place.h"
+#include "tests/support/placed.h"
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
@@ -128,13 +129,9 @@ TEST(ProjectSetupEditor, PlacesAddRenameAndDeleteWithEverythingBelow) {
     EXPECT_EQ(PlaceIDs(project), (std::vector<uint32_t>{0x020000}));
 }
 
-TTOLKPlace Placed(int32_t section, int32_t floor, int32_t room, bool cabinet = false) {
-    TTOLKPlace place;
-    place.Enabled = true;
-    place.Section = section;
-    place.Floor = floor;
-    place.Room = room;
-    place.Cabinet = cabinet;
+// A placement with a row and user groups, which a deleted place leaves as they are.
+TTOLKPlace PlacedWithGroups(int32_t section, int32_t floor, int32_t room, bool cabinet = false) {
+    TTOLKPlace place = Placed(section, floor, room, cabinet);
     place.Row = 2;
     place.UserGroup = 0x8001;
     return place;
@@ -169,14 +166,14 @@ TEST(ProjectSetupEditor, DeletingAPlaceTakesItFromTheDevicesThatStandInIt) {
         TTOLKProjectFile project;
         for (uint32_t id : {0x010203u, 0x010281u, 0x020100u, 0x030000u}) project.AddPlaceElement(id, {});
         TTOLKElement* inRoom = project.Elements->Add(MakeProjectDevice(0x200101, 2));
-        inRoom->NastavUmisteni(-1, Placed(1, 2, 3));
+        inRoom->NastavUmisteni(-1, PlacedWithGroups(1, 2, 3));
         TTOLKElement* onFloor = project.Elements->Add(MakeProjectDevice(0x200102, 2));
-        onFloor->NastavUmisteni(-1, Placed(1, 2, 0));
-        TTOLKPlace channel = Placed(1, 2, 1, true);
+        onFloor->NastavUmisteni(-1, PlacedWithGroups(1, 2, 0));
+        TTOLKPlace channel = PlacedWithGroups(1, 2, 1, true);
         channel.Channel = true;
         onFloor->NastavUmisteni(0, channel);
         TTOLKElement* elsewhere = project.Elements->Add(MakeProjectDevice(0x200103, 2));
-        elsewhere->NastavUmisteni(-1, Placed(2, 1, 0));
+        elsewhere->NastavUmisteni(-1, PlacedWithGroups(2, 1, 0));
         TTOLKElement* unplaced = project.Elements->Add(MakeProjectDevice(0x200104, 2));
         for (TTOLKElement* e : {inRoom, onFloor, elsewhere, unplaced}) e->MemOBJName.State = msRead;
         TProjectSetupEditor editor(project);

@@ -27,6 +27,7 @@
 #include "core/model/message_port.h"
 #include "core/model/place.h"
 #include "core/model/program_context.h"
+#include "tests/support/placed.h"
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
@@ -184,12 +185,7 @@ TEST_F(ProjectSetupFormTest, EnterInANameBoxKeepsTheDialogOpen) {
 TEST_F(ProjectSetupFormTest, DeletingAUsedPlaceAsksFirst) {
     project.AddPlaceElement(0x010203, "Kitchen");
     TTOLKElement* device = project.Elements->Add(MakeProjectDevice(0x200101, 1));
-    TTOLKPlace place;
-    place.Enabled = true;
-    place.Section = 1;
-    place.Floor = 2;
-    place.Room = 3;
-    device->NastavUmisteni(-1, place);
+    device->NastavUmisteni(-1, Placed(1, 2, 3));
     TProjectSetupForm form(nullptr, project);
     form.PlaceTreeView->setCurrentItem(form.NodeOf(0x010203));
     TestCtx().messages->shown.clear();

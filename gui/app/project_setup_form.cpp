@@ -1,7 +1,6 @@
 #include "gui/app/project_setup_form.h"
 
 #include <QFormLayout>
-#include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QHBoxLayout>
@@ -17,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <climits>
-#include <initializer_list>
 #include <unordered_set>
 
 #include "core/app/project_file.h"
@@ -43,21 +41,6 @@ void ShowFixedMessage(const char* text) {
     request.icon = MessageIcon::Warning;
     Ctx().messagePort().ShowMessage(request);
 }
-
-// Enter in a name box keeps the dialog open: the group names are taken as they are typed and
-// the project page on OK, so Enter only marks the text as taken.
-class EnterTakesTheName final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->selectAll();
-        else if (auto* spin = qobject_cast<QSpinBox*>(watched)) spin->selectAll();
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -88,10 +71,6 @@ void TProjectSetupForm::BuildControls() {
     CancelButton->hide();
     layout->addLayout(buttons);
     connect(OKButton, &QPushButton::clicked, this, &TProjectSetupForm::OKButtonClick);
-    auto* enter = new EnterTakesTheName(this);
-    for (QWidget* edit : std::initializer_list<QWidget*>{UserGroupEdit, DeviceGroupEdit, ProjNameEdit, ProjOwnerEdit,
-                                                         ProjVersionEdit})
-        edit->installEventFilter(enter);
     resize(960, 560);
 }
 
@@ -362,6 +341,18 @@ void TProjectSetupForm::DeviceGroupEditChange() {
     const int row = DeviceGroupListBox->currentRow();
     if (!editor_.RenameDeviceGroup(row, DeviceGroupEdit->text().toStdString())) return;
     DeviceGroupListBox->item(row)->setText(Q(editor_.DeviceGroupEntry(row)));
+}
+
+// Enter in a name box, or on a place being renamed, takes what was typed there (group names as
+// they are typed, a place's name when its editing ends, the project page on OK) and leaves the
+// dialog open: only the OK button itself closes it.
+void TProjectSetupForm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && focusWidget() != OKButton) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TProjectSetupForm::OKButtonClick() {

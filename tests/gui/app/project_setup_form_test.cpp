@@ -177,6 +177,21 @@ TEST_F(ProjectSetupFormTest, EnterInANameBoxKeepsTheDialogOpen) {
     EXPECT_EQ(project.Config.DeviceGroupName[3], "Pumps");
     EXPECT_EQ(form.DeviceGroupListBox->item(3)->text(), "3 Pumps");
     EXPECT_EQ(project.Config.UserGroupName[2], "Night");
+
+    // A place renamed in the tree: Enter ends the renaming, not the dialog.
+    form.SectionButton->click();
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor)) << "the new place is being named";
+    QTest::keyClicks(editor, "Hall");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_EQ(project.Config.PlaceArray->Text, "Hall");
+    // Enter on the tree itself leaves the dialog open as well.
+    QTest::keyClick(form.PlaceTreeView, Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible());
     form.OKButton->click();
     EXPECT_EQ(project.Config.ProjName, "Villa") << "the project page is taken on OK";
 }

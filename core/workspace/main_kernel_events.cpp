@@ -129,11 +129,19 @@ void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::un
 
 // A device the session kernel changed is redrawn on the next step; without a device the
 // current view's trees are rebuilt now. A session that just ended with a memory left unread
-// is told in the text log; those of a run over devices are told together at its end.
+// is told in the text log, one that ended with a refused password on the status bar too; those
+// of a run over devices are told together at its end.
 void TMainWindowCore::RFKernelChange(TTOLKKernel& sender, int32_t changeType, TTOLKElement* device) {
-    if (device && changeType == kSessionChange && TransferFailed(device->CMDIState) && sender.GetLastPrvek() != device &&
-        !RunFollows(*device) && std::ranges::none_of(DeviceRuns, [device](const TReadAllRun& run) { return run.Follows(device); }))
-        shell_.AddTrafficLine(SessionFailureLine(*device));
+    const bool ended = device && changeType == kSessionChange && sender.GetLastPrvek() != device && !RunFollows(*device) &&
+                       std::ranges::none_of(DeviceRuns, [device](const TReadAllRun& run) { return run.Follows(device); });
+    if (ended && TransferFailed(device->CMDIState)) shell_.AddTrafficLine(SessionFailureLine(*device));
+    // A password the device refused is said on the status bar as well: the user has to give
+    // the right one (the device's menu, Password).
+    if (ended && device->CMDIState == stCMDIBadPass) {
+        const std::string line = SessionFailureLine(*device);
+        shell_.AddTrafficLine(line);
+        shell_.SetStatusText(kStatusPanelLog, line);
+    }
     if (device) device->ZmenaZobrazeni = true;
     else RefreshTrees();
     if (RefreshTimer.Enabled) RefreshTimerTimer();

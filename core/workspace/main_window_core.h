@@ -25,6 +25,7 @@
 #include "core/workspace/project_view_steps.h"
 #include "core/workspace/read_all_run.h"
 #include "core/workspace/refresh_tick_steps.h"
+#include "core/workspace/research_run.h"
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_popup_dialogs.h"
 #include "core/workspace/tree_popup_port.h"
@@ -124,6 +125,10 @@ public:
     bool RunFollows(const TTOLKElement& device) const;
     // A line that tells how a command ended: on the status bar and in the text log.
     void TellLine(const std::string& line);
+    // "Search the device again" of the tree menu: the search over the device's route starts (or
+    // the status bar says why not); its progress and its answer follow on the status bar.
+    void ResearchStart(TTOLKElement& device);
+    TResearchRun ResearchRun;
 
     // ---- handlers of the kernels' events (main_kernel_events.cpp; wired at creation) ----
     void KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newState, int32_t errCode);
@@ -169,8 +174,9 @@ public:
     int32_t ProjectOpen(const std::string& fileName, bool askForFile, bool clearName);
     // The save question before a discard (Yes, No, Cancel) or a plain save, with the save
     // dialog when a name is needed or saveAs is set, then the save: 6 saved, 7 not saved,
-    // 2 cancelled or not written (the project stays unsaved).
-    int32_t ProjectSaveQuery(bool beforeDiscard, bool saveAs);
+    // 2 cancelled or not written (the project stays unsaved). An autosave asks nothing before
+    // writing over the file it has.
+    int32_t ProjectSaveQuery(bool beforeDiscard, bool saveAs, bool autoSave = false);
     // Writes the main project with its view values: 1, or -1 when it could not be written
     // (reported; the file on disk is as it was).
     int32_t ProjectSave(const std::string& fileName);
@@ -365,6 +371,7 @@ private:
     bool DeviceRunDuty(TReadAllRun& run);
     // The transceiver is open again: the work left on the devices goes on, and is followed.
     void ResumeAfterConnect();
+    void ResearchDuty();
     void TcpButtonDuty();
     void DeveloperFiguresDuty();
     void ApplySavedViewIDs();

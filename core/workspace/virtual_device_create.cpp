@@ -3,7 +3,9 @@
 #include "core/app/init_element.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
+#include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/workspace/real_id_holder.h"
 
 std::string NextVirtualDeviceName(const std::string& name) {
     std::string next = name;
@@ -33,7 +35,12 @@ int32_t CreateVirtualDevices(const TTOLKInitElement& row, int32_t count, int32_t
             break;
         }
         if (realID != 0) {
-            device->RealIDSet(realID);
+            // The device is still planned without it when another planned device holds it.
+            if (TTOLKElement* holder = RealIDHolder(project, realID, nullptr))
+                Ctx().messagePort().ShowMessage(
+                    MessageRequestFromFlags(RealIDHeldText(realID, *holder), "", MB_OK | MB_ICONWARNING));
+            else
+                device->RealIDSet(realID);
             realID = 0;
         }
         const bool byRealID = name == "=";

@@ -5,14 +5,32 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include "core/workspace/tree_tool_panel.h"
 #include "gui/main/device_tree_model.h"
 #include "gui/main/tree_node_icons.h"
 
+namespace {
+
+// The view takes one height for all its rows from the first one; a first row without a picture
+// (a group, or the rows left by a filter) would make every row lower than the pictures.
+class FixedRowHeight final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(TDeviceTreeView::kRowHeight);
+        return size;
+    }
+};
+
+}  // namespace
+
 TDeviceTreeView::TDeviceTreeView(QWidget* parent) : QTreeView(parent) {
     setHeaderHidden(true);
     setUniformRowHeights(true);
+    setItemDelegate(new FixedRowHeight(this));
     setIconSize(TTreeNodeIcons::IconSize());
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {

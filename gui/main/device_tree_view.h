@@ -17,6 +17,9 @@ inline constexpr const char* kDeviceTreeDragMime = "application/x-vorna-device-t
 class TDeviceTreeView final : public QTreeView, private IDeviceTreeObserver {
     Q_OBJECT
 public:
+    // Every row is this high, whatever the first row shows (the rows share one height).
+    static constexpr int kRowHeight = 18;
+
     explicit TDeviceTreeView(QWidget* parent = nullptr);
     ~TDeviceTreeView() override;
 

@@ -24,6 +24,7 @@
 #include "tests/sim/air_transceiver.h"
 #include "tests/sim/radio_air.h"
 #include "tests/sim/sim_radio_device.h"
+#include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -185,6 +186,51 @@ TEST_F(SearchViewOnTheAir, FindRunsFiveRoundsAndFindsDevicesDirectlyAndThroughAR
     EXPECT_EQ(SearchGridDeviceRow(*asTTOLKElement(NodeOf(kNear)->Data(), false), options)[3].Text.rfind(
                   LngText(nullptr, "FCS/FC3A"), 0),
               0u);
+}
+
+// "Search the device again" over the device's route: the status bar shows the search going on
+// and then whether the device answered; a device out of reach is said to be so.
+TEST_F(SearchViewOnTheAir, SearchingADeviceAgainShowsItsProgressAndWhatItFound) {
+    ASSERT_GT(core->SnifferKernel->ComOpen(false), 0);
+    ASSERT_TRUE(RunUntil([&] { return Ctx().RFInterfaceDevID == kInterface && core->RFInterfaceReady; }, 4000));
+    TTOLKInitElement::FillInitElements();
+    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+    TTOLKElement* far = project_builder::AddDevice(project, kFar, 1);
+    ASSERT_NE(far, nullptr);
+    far->RID.SetRouteByString("2F0012");
+    TTOLKElement* gone = project_builder::AddDevice(project, 0x3A0077, 2);  // nobody hears it
+    ASSERT_NE(gone, nullptr);
+    const auto statusLine = [this] { return shell.status[3]; };
+
+    struct Case {
+        TTOLKElement* device;
+        const char* endKey;
+    };
+    for (const Case& c : {Case{far, "PopupMenu/ResearchAnswered"}, Case{gone, "PopupMenu/ResearchNoAnswer"}}) {
+        SCOPED_TRACE(c.endKey);
+        core->ResearchStart(*c.device);
+        ASSERT_TRUE(core->ResearchRun.Running());
+        EXPECT_NE(statusLine().find(c.device->IDhexStr(1)), std::string::npos) << statusLine();
+        ASSERT_TRUE(RunUntil([&] { return SearchRuns(); }, 1000));
+        RunUntil([] { return false; }, 200);
+        const std::string during = statusLine();
+        EXPECT_NE(during.find('%'), std::string::npos) << "its progress: " << during;
+        ASSERT_TRUE(RunUntil([&] { return !core->ResearchRun.Running(); }, 30000));
+        const std::string end = statusLine();
+        const std::string head = LngText(nullptr, c.endKey);
+        EXPECT_EQ(end.rfind(head.substr(0, head.find("%n")), 0), 0u) << end;
+        EXPECT_NE(end.find(c.device->IDhexStr(1)), std::string::npos) << end;
+        EXPECT_EQ(shell.traffic.empty() ? std::string() : shell.traffic.back(), end) << "also in the text log";
+    }
+    EXPECT_NE(shell.traffic.at(shell.traffic.size() - 2).find("dBm"), std::string::npos) << "with its signal";
+
+    // A search already under way leaves no room for another: the user is told.
+    view->SearchFindStart();
+    ASSERT_TRUE(RunUntil([&] { return SearchRuns(); }, 1000));
+    core->ResearchStart(*far);
+    EXPECT_FALSE(core->ResearchRun.Running());
+    const std::string refused = LngText(nullptr, "PopupMenu/ResearchNotStarted");
+    EXPECT_EQ(statusLine().rfind(refused.substr(0, refused.find("%n")), 0), 0u) << statusLine();
 }
 
 }  // namespace

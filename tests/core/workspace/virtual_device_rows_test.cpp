@@ -202,6 +202,24 @@ TEST_F(VirtualDeviceCreate, EqualsNamesByRealIdAndEmptyNameNamesNothing) {
     EXPECT_EQ(names, (std::vector<std::string>{"-", "A40001"}));
 }
 
+TEST_F(VirtualDeviceCreate, ARealIdAnotherVirtualDeviceHoldsIsRefusedWithItsName) {
+    int32_t realID = 0xA40001;
+    std::string name = "Hall";
+    ASSERT_EQ(CreateVirtualDevices(*co2, 1, realID, name, project), 1);
+    TTOLKElement* holder = Devices().at(0);
+    ASSERT_EQ(holder->RealID(), 0xA40001);
+    realID = 0xA40001;
+    EXPECT_EQ(CreateVirtualDevices(*co2, 1, realID, name, project), 1) << "the device is still planned";
+    EXPECT_EQ(realID, 0);
+    const auto devices = Devices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0]->RealID() + devices[1]->RealID(), 0xA40001) << "only the first holds it";
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    const std::string& text = TestCtx().messages->shown[0].text;
+    EXPECT_NE(text.find("A40001"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hall"), std::string::npos) << "names the holder: " << text;
+}
+
 TEST_F(VirtualDeviceCreate, FullBlockStopsWithOneMessage) {
     auto block = std::make_unique<TTOLKElement>();
     block->ID = ConvertIDtoVirtual(0xA40000);

@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 #include "core/workspace/tree_tool_panel.h"
 #include "gui/main/device_tree_model.h"
 #include "gui/main/device_tree_view.h"
@@ -142,6 +145,50 @@ TEST(DeviceTreeView, SelectionExpansionAndScrollingGoBothWays) {
     t.Refresh();
     EXPECT_EQ(t.tree.Selected(), nullptr);
     EXPECT_EQ(view.Model()->rowCount(), 0);
+}
+
+// Every row keeps the trees' height of 18 pixels: after a rebuild (a project reopened, a new
+// grouping) and after filtering, also when the first row has no picture.
+TEST(DeviceTreeView, RowsStayEighteenPixelsHighThroughRebuildsAndFilters) {
+    ProjectTree t(0x1010);
+    TDeviceTreeView view;
+    view.Bind(&t.tree);
+    view.resize(300, 300);
+    view.show();
+    for (int32_t i = 1; i <= 4; ++i) t.Add(NewDevice(0x9A0000 + i, 2));
+    t.Refresh();
+    const auto heights = [&view] {
+        QApplication::processEvents();
+        std::vector<int> h;
+        for (int row = 0; row < view.Model()->rowCount(); ++row)
+            h.push_back(view.visualRect(view.Model()->index(row, 0)).height());
+        return h;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"as built", [] {}},
+        {"regrouped: rebuilt", [&] { t.setup.SetByHexMask(0x10); t.Refresh(); }},
+        {"a first row without a picture", [&] {
+             t.tree.Root(0)->Data()->TreeCacheSetImage(-1, -1, -1);
+             t.setup.SetByHexMask(0x10);
+             t.Refresh();
+         }},
+        {"filtered", [&] {
+             t.filter.Enabled = true;
+             t.filter.FCEnabled = true;
+             t.filter.FC[0x9A] = 1;
+             t.Refresh();
+         }},
+        {"bound again, as for another project", [&] { view.Bind(&t.tree); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const std::vector<int> h = heights();
+        ASSERT_FALSE(h.empty()) << step.what;
+        for (int height : h) EXPECT_EQ(height, TDeviceTreeView::kRowHeight) << step.what;
+    }
 }
 
 TEST(DeviceTreeView, ToolKeysActOnRelease) {

@@ -102,8 +102,12 @@ void TMainWindowCore::WireKernels() {
     layer->OnNewMessage = [this](TRF868SnifferKernel& sender, std::unique_ptr<TTOLKMessage>& message) {
         SnifferNewMessage(sender, message);
     };
-    layer->OnSearchFound = [session](TRF868SnifferKernel* sender, int32_t id, uint8_t rssi, TTOLKMessage* msg,
-                                     int32_t type) { return session->NewIDProcess(sender, id, rssi, msg, type); };
+    layer->OnSearchFound = [this, session](TRF868SnifferKernel* sender, int32_t id, uint8_t rssi, TTOLKMessage* msg,
+                                           int32_t type) {
+        TTOLKElement* device = session->NewIDProcess(sender, id, rssi, msg, type);
+        SearchFoundHeard(sender, id, device, type);
+        return device;
+    };
     layer->OnRMMessage = [session](TRF868SnifferKernel& sender, TTOLKMessage* msg) { session->ProcessMsg(&sender, msg); };
     session->OnChange = [this](TTOLKKernel& sender, int32_t type, TTOLKElement* device) {
         RFKernelChange(sender, type, device);

@@ -35,6 +35,8 @@ constexpr uint32_t kDbgFcnDriverStatus = 4;
 constexpr int32_t kSessionChange = 1;
 // The element state rule's resume of an interrupted session.
 constexpr int32_t kResumeState = 0xFFFF;
+// A device's answer to a search; listening reports the messages of other types.
+constexpr int32_t kSearchReply = 0x85;
 
 }  // namespace
 
@@ -158,4 +160,14 @@ void TMainWindowCore::ToolBar1DblClick() {
     if (!DbgFcnTest(kDbgFcnDriverStatus)) return;
     KomKernel->ComDrvStatusVisible = true;
     if (IComDrvStatusWindow* window = KomKernel->ComDrvStatusForm()) window->Refresh(*KomKernel);
+}
+
+void TMainWindowCore::SearchFoundHeard(const TRF868SnifferKernel* sender, int32_t id, const TTOLKElement* device,
+                                       int32_t type) {
+    if (!FindOutcome.Active()) return;
+    if (sender) {
+        if (type == kSearchReply) FindOutcome.Heard(id, device);
+        return;
+    }
+    shell_.SetStatusText(kStatusPanelLog, FindOutcome.End(SearchTreeFilter));
 }

@@ -219,11 +219,11 @@ TEST_F(VirtualDeviceCreate, EqualsNamesByRealIdAndEmptyNameNamesNothing) {
 TEST_F(VirtualDeviceCreate, ARealIdAnotherVirtualDeviceHoldsIsRefusedWithItsName) {
     int32_t realID = 0xA40001;
     std::string name = "Hall";
-    ASSERT_EQ(CreateVirtualDevices(*co2, 1, realID, name, project), 1);
+    ASSERT_EQ(CreateVirtualDevices(*co2, 1, realID, name, project).size(), 1u);
     TTOLKElement* holder = Devices().at(0);
     ASSERT_EQ(holder->RealID(), 0xA40001);
     realID = 0xA40001;
-    EXPECT_EQ(CreateVirtualDevices(*co2, 1, realID, name, project), 1) << "the device is still planned";
+    EXPECT_EQ(CreateVirtualDevices(*co2, 1, realID, name, project).size(), 1u) << "the device is still planned";
     EXPECT_EQ(realID, 0);
     const auto devices = Devices();
     ASSERT_EQ(devices.size(), 2u);

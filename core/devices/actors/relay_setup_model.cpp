@@ -75,17 +75,14 @@ bool TRelaySetupModel::CurReleBoxClick(TTOLKElement& Prvek, int32_t index, bool 
     if (!o || !ChannelIndex(*o)) return false;
     QueueObjectSwitch(*o, checked);
     Channels[static_cast<size_t>(index)].StateOn = checked;
-    Channels[static_cast<size_t>(index)].StateKnown = true;
     return true;
 }
 
 void TRelaySetupModel::StateBoxClick(TTOLKElement& Prvek) { RequestObjectStates(Prvek); }
 
 void TRelaySetupModel::ShowState(const TTOLKObject& o) {
-    // A state image not taken from the device says nothing of the output now.
-    if (!ChannelIndex(o) || !o.StateTaken()) return;
+    if (!ChannelIndex(o)) return;
     Channels[static_cast<size_t>(o.Index)].StateOn = ObjectIsOn(o);
-    Channels[static_cast<size_t>(o.Index)].StateKnown = true;
     if (o.Index != 0) return;
     Power = PowerText(o.MemState.data(), o.MemState.size());
     PowerVisible = !Power.empty();

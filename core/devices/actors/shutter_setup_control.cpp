@@ -168,8 +168,7 @@ void TRollSetupModel::ObjReadTimerTimer() {
     StateInit = 1;
     for (int32_t i = 0; i < kSlots; ++i) {
         TRollObj& slot = RollObj[static_cast<size_t>(i)];
-        // A state image not taken from the device says nothing of the drive now.
-        if (!slot.Z9Object || slot.Z9Object->MemStateState != kObjStateRead || !slot.Z9Object->StateTaken()) continue;
+        if (!slot.Z9Object || slot.Z9Object->MemStateState != kObjStateRead) continue;
         TTOLKObject& o = *slot.Z9Object;
         if (i == ShownIndex) ShowState(o);
         if (!due || slot.ReadCnt <= 0) continue;

@@ -263,10 +263,7 @@ void TDALIAC::ShadowDaliAcCfgRestore() {
 // ---- lamp-error state ----
 
 bool TDALIAC::stIsRead(bool onlyBaseState) const {
-    // A state image not taken from the device says nothing of the lamps now.
-    if (!DaliACObject || DaliACObject->MemStateState != msRead || DaliACObject->MemState.size() < 8 ||
-        !DaliACObject->StateTaken())
-        return false;
+    if (!DaliACObject || DaliACObject->MemStateState != msRead || DaliACObject->MemState.size() < 8) return false;
     return !onlyBaseState || !(DaliACObject->MemState[0] & 0x10);
 }
 

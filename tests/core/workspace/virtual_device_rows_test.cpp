@@ -217,6 +217,7 @@ TEST_F(VirtualDeviceCreate, EqualsNamesByRealIdAndEmptyNameNamesNothing) {
 }
 
 TEST_F(VirtualDeviceCreate, ARealIdAnotherVirtualDeviceHoldsIsRefusedWithItsName) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     int32_t realID = 0xA40001;
     std::string name = "Hall";
     ASSERT_EQ(CreateVirtualDevices(*co2, 1, realID, name, project).size(), 1u);

@@ -75,14 +75,17 @@ bool TRelaySetupModel::CurReleBoxClick(TTOLKElement& Prvek, int32_t index, bool 
     if (!o || !ChannelIndex(*o)) return false;
     QueueObjectSwitch(*o, checked);
     Channels[static_cast<size_t>(index)].StateOn = checked;
+    Channels[static_cast<size_t>(index)].StateKnown = true;
     return true;
 }
 
 void TRelaySetupModel::StateBoxClick(TTOLKElement& Prvek) { RequestObjectStates(Prvek); }
 
 void TRelaySetupModel::ShowState(const TTOLKObject& o) {
-    if (!ChannelIndex(o)) return;
+    // A state image not taken from the device says nothing of the output now.
+    if (!ChannelIndex(o) || !o.StateTaken()) return;
     Channels[static_cast<size_t>(o.Index)].StateOn = ObjectIsOn(o);
+    Channels[static_cast<size_t>(o.Index)].StateKnown = true;
     if (o.Index != 0) return;
     Power = PowerText(o.MemState.data(), o.MemState.size());
     PowerVisible = !Power.empty();

@@ -239,7 +239,17 @@ void TRelaySetupForm::LoadPicture() {
 }
 
 void TRelaySetupForm::ShowStates() {
-    for (size_t n = 0; n < CurReleBox.size(); ++n) CurReleBox[n]->setChecked(model_.Channels[n].StateOn);
+    // An output not read shows neither on nor off.
+    for (size_t n = 0; n < CurReleBox.size(); ++n) {
+        const TRelaySetupChannel& c = model_.Channels[n];
+        QCheckBox& box = *CurReleBox[n];
+        if (!c.StateKnown) {
+            box.setCheckState(Qt::PartiallyChecked);
+            continue;
+        }
+        box.setTristate(false);
+        box.setChecked(c.StateOn);
+    }
     PowerLabel->setText(Q(model_.Power));
     PowerLabel->setVisible(model_.PowerVisible);
 }

@@ -40,7 +40,8 @@ void TRelaySetupModel::Load(TTOLKElement& Prvek, bool nOnline, int32_t StartObjI
         TRelaySetupChannel& c = Channels[static_cast<size_t>(o->Index)];
         c.Exists = true;
         c.Name = Prvek.Nazev(o->Index, false, false, false);
-        c.StateOn = ObjectIsOn(*o);
+        c.StateKnown = o->StateTaken();
+        c.StateOn = c.StateKnown && ObjectIsOn(*o);
         const uint32_t cfg = o->GetCfgValue(1, 1, 0xFF, 0);
         c.PwrOn = (cfg & kCfgPwrOn) != 0;
         c.OptionsEnabled = (cfg & kCfgOptionsEnabled) != 0;

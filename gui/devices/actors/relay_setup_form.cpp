@@ -30,6 +30,7 @@
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
+#include "gui/devices/actors/output_state_box.h"
 
 namespace {
 
@@ -239,17 +240,8 @@ void TRelaySetupForm::LoadPicture() {
 }
 
 void TRelaySetupForm::ShowStates() {
-    // An output not read shows neither on nor off.
-    for (size_t n = 0; n < CurReleBox.size(); ++n) {
-        const TRelaySetupChannel& c = model_.Channels[n];
-        QCheckBox& box = *CurReleBox[n];
-        if (!c.StateKnown) {
-            box.setCheckState(Qt::PartiallyChecked);
-            continue;
-        }
-        box.setTristate(false);
-        box.setChecked(c.StateOn);
-    }
+    for (size_t n = 0; n < CurReleBox.size(); ++n)
+        ShowOutputState(*CurReleBox[n], model_.Channels[n].StateKnown, model_.Channels[n].StateOn);
     PowerLabel->setText(Q(model_.Power));
     PowerLabel->setVisible(model_.PowerVisible);
 }

@@ -108,7 +108,8 @@ TEST_F(TreePopupCommandsTest, MarkingAndSessionStates) {
     }
 }
 
-// Reconnecting a device whose session left memories unread asks for those memories again.
+// Reconnecting a device whose session left memories unread asks for those memories again; one
+// whose session left a memory unwritten writes it again.
 TEST_F(TreePopupCommandsTest, ReconnectAfterAMemoryNotReadReadsItAgain) {
     device->CMDIState = stCMDINotRead;
     device->MemOBJ.ReadFault = kReadFaultShort;
@@ -119,14 +120,12 @@ TEST_F(TreePopupCommandsTest, ReconnectAfterAMemoryNotReadReadsItAgain) {
     EXPECT_EQ(device->CMDIState, stCMDIOff);
     EXPECT_EQ(device->MemOBJ.State, 1) << "the memory not read is asked for";
     EXPECT_EQ(device->MemConfig.State, 8) << "what was read stays read";
-}
 
-// Reconnecting a device whose session left a memory unwritten writes it again.
-TEST_F(TreePopupCommandsTest, ReconnectAfterAFailedWriteWritesItAgain) {
+    device->MemOBJ.ReadFault = 0;
+    device->MemOBJ.State = 8;
     device->CMDIState = stCMDINotWritten;
     device->MemConfig.WriteFault = kReadFaultShort;
     device->MemConfig.State = 16;
-    device->MemOBJ.State = 8;
     commands->ReconnectClick();
     EXPECT_EQ(device->CMDIState, stCMDIOff);
     EXPECT_EQ(device->MemConfig.State, 32) << "the memory not written is to be written";

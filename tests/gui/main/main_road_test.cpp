@@ -76,6 +76,7 @@
 #include "gui/main/tree_panels.h"
 #include "gui/radio/com_drv_serial_setup_form.h"
 #include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/tree_clicks.h"
 #include "tests/simulation/installation_file.h"
 #include "tests/simulation/sim_installation.h"
 #include "tests/support/source_paths.h"
@@ -396,22 +397,6 @@ protected:
     uint16_t port = 0;
     ModalAnswers answers;
 };
-
-// Right-clicks the device's node in the project tree, as a user opens its popup menu.
-void RightClickInProjectTree(TMainForm& form, TTOLKElement* device) {
-    TMainWindowCore* core = form.Core();
-    core->RefreshTrees();
-    core->ProjectTreeSetup.NodeCmd(50, nullptr);
-    TDeviceTreeView* view = form.LeftTreesPanel()->Tree("ProjectTreeView");
-    QPoint at;
-    for (TTreeNode* n = view->Tree()->GetFirstNode(); n; n = n->GetNext())
-        if (n->Data() == device) {
-            view->scrollTo(view->IndexOf(n));
-            at = view->visualRect(view->IndexOf(n)).center();
-        }
-    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
-    QApplication::processEvents();
-}
 
 TEST_F(MainRoad, NewProjectConnectSearchAddReadAllSaveAndReopen) {
     StartInstallation(SimInstallationsDir() + "/small_flat.txt", true);

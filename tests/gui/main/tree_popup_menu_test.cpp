@@ -34,6 +34,7 @@
 #include "core/model/language.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/tree_clicks.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
@@ -48,22 +49,6 @@ std::unique_ptr<TMainForm> ShownMainForm() {
     form->show();
     QApplication::processEvents();
     return form;
-}
-
-// Right-clicks the device's node in the project tree, as a user opens its popup menu.
-void RightClickInProjectTree(TMainForm& form, TTOLKElement* device) {
-    TMainWindowCore* core = form.Core();
-    core->RefreshTrees();
-    core->ProjectTreeSetup.NodeCmd(50, nullptr);
-    TDeviceTreeView* view = form.LeftTreesPanel()->Tree("ProjectTreeView");
-    QPoint at;
-    for (TTreeNode* n = view->Tree()->GetFirstNode(); n; n = n->GetNext())
-        if (n->Data() == device) {
-            view->scrollTo(view->IndexOf(n));
-            at = view->visualRect(view->IndexOf(n)).center();
-        }
-    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
-    QApplication::processEvents();
 }
 
 TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {

@@ -45,8 +45,6 @@ protected:
         spec.channels = std::move(channels);
         if (!state.empty()) spec.states = {std::move(state)};
         valve = MakeActorDevice<TTOLKElementValve>(spec);
-        // A state given is one the device answered.
-        if (!spec.states.empty()) valve->ObjectOfIndex(0)->MemStateTime = 45000.5;
         model = std::make_unique<M>();
         model->FormShow(*valve, online);
         control = std::make_unique<TValveStateControl>(*model, *valve);

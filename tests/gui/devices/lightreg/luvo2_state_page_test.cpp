@@ -80,7 +80,9 @@ protected:
         device->FWAbleFnc &= ~fwMultiObjCmd;
         device->MemConfig.State = msRead;  // the device holds what the program holds
         device->ObjectOfIndex(0)->MemState = {0x08, 0x08, 10, 169, 0, 30};
+        device->ObjectOfIndex(0)->MemStateTime = 46000.5;
         device->ObjectOfIndex(1)->MemState = LightState(412);
+        device->ObjectOfIndex(1)->MemStateTime = 46000.5;
         for (int r = 0; r < regulators; ++r) {
             TTOLKObject* o = device->ObjectOfIndex(2 + r);
             o->MemConfig.assign(22, 0);

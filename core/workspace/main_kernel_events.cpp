@@ -29,6 +29,8 @@ constexpr uint8_t kIdentMessageTypesBelow = 15;
 constexpr uint32_t kDbgFcnDriverStatus = 4;
 // The session kernel's change of a device's session (login, end).
 constexpr int32_t kSessionChange = 1;
+// A device's answer to a search; listening reports the messages of other types.
+constexpr int32_t kSearchReply = 0x85;
 
 }  // namespace
 
@@ -135,4 +137,14 @@ void TMainWindowCore::ToolBar1DblClick() {
     if (!DbgFcnTest(kDbgFcnDriverStatus)) return;
     KomKernel->ComDrvStatusVisible = true;
     if (IComDrvStatusWindow* window = KomKernel->ComDrvStatusForm()) window->Refresh(*KomKernel);
+}
+
+void TMainWindowCore::SearchFoundHeard(const TRF868SnifferKernel* sender, int32_t id, const TTOLKElement* device,
+                                       int32_t type) {
+    if (!FindOutcome.Active()) return;
+    if (sender) {
+        if (type == kSearchReply) FindOutcome.Heard(id, device);
+        return;
+    }
+    shell_.SetStatusText(kStatusPanelLog, FindOutcome.End(SearchTreeFilter));
 }

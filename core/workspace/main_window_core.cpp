@@ -106,7 +106,9 @@ void TMainWindowCore::WireKernels() {
     layer->OnSearchFound = [this, session](TRF868SnifferKernel* sender, int32_t id, uint8_t rssi, TTOLKMessage* msg,
                                            int32_t type) {
         ResearchRun.Heard(id, ByteToRssi(rssi));
-        return session->NewIDProcess(sender, id, rssi, msg, type);
+        TTOLKElement* device = session->NewIDProcess(sender, id, rssi, msg, type);
+        SearchFoundHeard(sender, id, device, type);
+        return device;
     };
     layer->OnRMMessage = [session](TRF868SnifferKernel& sender, TTOLKMessage* msg) { session->ProcessMsg(&sender, msg); };
     session->OnChange = [this](TTOLKKernel& sender, int32_t type, TTOLKElement* device) {

@@ -13,6 +13,7 @@
 #include "core/workspace/dev_similar.h"
 #include "core/workspace/device_tree.h"
 #include "core/workspace/elements_process.h"
+#include "core/workspace/find_outcome.h"
 #include "core/workspace/ident_form_port.h"
 #include "core/workspace/links_actions_port.h"
 #include "core/workspace/links_group_menu_port.h"
@@ -201,6 +202,10 @@ public:
     // Switches the view mode (0 and 10 become 1) and the links direction (bit 0 of Reverse):
     // shows its page, trees and panels and refills them. Nothing when both stay as they are.
     void SetViewMode(int32_t Mode, int32_t Reverse);
+    // The links view's leading marks: the inputs tree's (">>>") turns to the links of the
+    // transmitters selected there, the outputs tree's ("<<<") to those of the receiver.
+    void LeftTreeMasterPanelClick();
+    void RightTreeMasterPanelClick();
     // The user chose the middle page of a view mode.
     void MiddlePageControlChange(int32_t pageMode);
     // The tree that leads the current view on the left (project or inputs tree) and on the
@@ -251,6 +256,9 @@ public:
     int32_t RemoveElementFromProject(TTOLKElement*& element, bool noConfirm);
     // The search ends after the round under way.
     void SearchStopButtonClick();
+    // What the Find under way heard; the search view begins it, its end tells it on the
+    // status bar.
+    TFindOutcome FindOutcome;
     // The window lets go of every device of the session list that is no longer valid.
     void ForgetFreedDevices();
     void SetTreeViewsPort(std::unique_ptr<ITreeViewsPort> port);
@@ -358,6 +366,8 @@ private:
     void ReadAllDuty();
     void DeviceRunDuty(TReadAllRun& run);
     void ResearchDuty();
+    // A device answered the search (sender set), or the search ended (no sender).
+    void SearchFoundHeard(const TRF868SnifferKernel* sender, int32_t id, const TTOLKElement* device, int32_t type);
     void TcpButtonDuty();
     void DeveloperFiguresDuty();
     void ApplySavedViewIDs();

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+class TTOLKElement;
 class TTOLKElements;
 class TTOLKInitElement;
 
@@ -17,6 +19,12 @@ std::string NextVirtualDeviceName(const std::string& name);
 // given to each device and numbered on after it ("=" names each device by its real ID). Each
 // device is added to project, marked for redrawing and the window is told; afterPass runs after
 // every pass. A block with no free ID ends the loop (the factory has said so to the user).
-// Returns the number of devices made.
-int32_t CreateVirtualDevices(const TTOLKInitElement& row, int32_t count, int32_t& realID, std::string& name,
-                             TTOLKElements& project, const std::function<void()>& afterPass = {});
+// Returns the devices made, in order (owned by the project).
+std::vector<TTOLKElement*> CreateVirtualDevices(const TTOLKInitElement& row, int32_t count, int32_t& realID,
+                                                std::string& name, TTOLKElements& project,
+                                                const std::function<void()>& afterPass = {});
+
+// What the dialog says after a Create: the devices made, each by its ID and name, and those of
+// them that the project tree does not show (shownInTree answers false); or that none was made.
+std::string VirtualDevicesCreatedText(const std::vector<TTOLKElement*>& made,
+                                      const std::function<bool(TTOLKElement&)>& shownInTree);

@@ -154,6 +154,10 @@ void TDeviceTreeView::keyPressEvent(QKeyEvent* event) {
     const int32_t code = ToolKeyCode(*event);
     // Tool keys act on release; their press does nothing else (Space would select).
     if (code && IsToolKey && IsToolKey(code, ShiftBits(*event))) {
+        if (!event->isAutoRepeat()) {
+            pressedToolKey_ = code;
+            pressedShift_ = ShiftBits(*event);
+        }
         event->accept();
         return;
     }
@@ -164,7 +168,11 @@ void TDeviceTreeView::keyReleaseEvent(QKeyEvent* event) {
     const int32_t code = ToolKeyCode(*event);
     if (code && !event->isAutoRepeat() && IsToolKey && IsToolKey(code, ShiftBits(*event))) {
         event->accept();
-        if (OnToolKey) OnToolKey(code, ShiftBits(*event));
+        // Ctrl or Shift let go a moment before the key still count.
+        const uint32_t shift = ShiftBits(*event) | (code == pressedToolKey_ ? pressedShift_ : 0);
+        pressedToolKey_ = 0;
+        pressedShift_ = 0;
+        if (OnToolKey) OnToolKey(code, shift);
         return;
     }
     QTreeView::keyReleaseEvent(event);

@@ -7,6 +7,7 @@
 
 #include "core/app/device_services.h"
 #include "core/app/init_element.h"
+#include "core/model/hex_texts.h"
 #include "core/app/project_file.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
@@ -231,6 +232,58 @@ TEST_F(SearchViewOnTheAir, SearchingADeviceAgainShowsItsProgressAndWhatItFound) 
     EXPECT_FALSE(core->ResearchRun.Running());
     const std::string refused = LngText(nullptr, "PopupMenu/ResearchNotStarted");
     EXPECT_EQ(statusLine().rfind(refused.substr(0, refused.find("%n")), 0), 0u) << statusLine();
+}
+
+// Find's closing line on the status bar: how many answered, how many are new and how many
+// were in the project; and which answered but are not listed, and why: no device-type row for
+// the ID (the floor-heating regulator's family), or channels that only the developer functions
+// list (a test row whose one channel is a DALI application controller). The data node is listed.
+TEST_F(SearchViewOnTheAir, FindEndsWithALineThatTellsWhatAnsweredAndWhyADeviceIsNotListed) {
+    constexpr int32_t kNoRow = 0xB50101;
+    constexpr int32_t kDataNode = 0xAE0100;
+    constexpr int32_t kDeveloperOnly = 0x2D0101;
+    ASSERT_NE(TTOLKInitElement::AddByStr("ectDimm1,$FF0000,$2D0000,$00000000,$000000,$00FFFF,$00010101,,*,\"\",,"
+                                         ";OC0S3$B=0880..0900;"),
+              nullptr);
+    for (int32_t id : {kNoRow, kDataNode, kDeveloperOnly}) {
+        devices.push_back(std::make_unique<SimRadioDevice>(id));
+        air.Attach(*devices.back());
+        air.SetRange(kInterface, id, true, -60);
+    }
+    ASSERT_GT(core->SnifferKernel->ComOpen(false), 0);
+    ASSERT_TRUE(RunUntil([&] { return Ctx().RFInterfaceDevID == kInterface && core->RFInterfaceReady; }, 4000));
+    view->Refresh(true);
+    const auto find = [&] {
+        shell.status.erase(kStatusPanelLog);
+        view->SearchFindStart();
+        EXPECT_TRUE(RunUntil([&] { return SearchRuns(); }, 1000));
+        EXPECT_TRUE(RunUntil([&] { return !SearchRuns(); }, 30000));
+        RunUntil([] { return false; }, 300);
+        return shell.status[kStatusPanelLog];
+    };
+    const std::string unlisted = "; 1 not listed, as this program has no device-type row for it: B50101"
+                                 "; 1 listed only with the developer functions on: 2D0101";
+
+    // Six answer: the repeater, the near device, the interface itself and the three above.
+    EXPECT_EQ(find(), "Find: 6 devices answered: 4 new, 0 already in the project" + unlisted);
+    ASSERT_NE(NodeOf(kDataNode), nullptr) << "the data node is listed";
+    EXPECT_EQ(NodeOf(kNoRow), nullptr);
+    EXPECT_EQ(NodeOf(kDeveloperOnly), nullptr);
+
+    // The listed ones are in the project (so the last round no longer asks for the interface):
+    // the same Find counts them there.
+    std::vector<TTOLKElement*> listed;
+    for (TTreeNode* node = core->SearchTree.GetFirstNode(); node; node = node->GetNext())
+        if (TTOLKElement* device = node->Data() ? asTTOLKElement(node->Data(), false) : nullptr) listed.push_back(device);
+    ASSERT_EQ(listed.size(), 4u);
+    for (TTOLKElement* device : listed) device->ArrayIdent = laReal;
+    EXPECT_EQ(find(), "Find: 5 devices answered: 0 new, 3 already in the project" + unlisted);
+
+    // Only project devices answer; then none.
+    for (int32_t id : {kNoRow, kDeveloperOnly}) air.SetRange(kInterface, id, false);
+    EXPECT_EQ(find(), "Find: 3 devices answered; all are already in the project");
+    for (int32_t id : {kRepeater, kNear, kDataNode}) air.SetRange(kInterface, id, false);
+    EXPECT_EQ(find(), "Find: no device answered");
 }
 
 }  // namespace

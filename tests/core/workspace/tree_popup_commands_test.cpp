@@ -276,6 +276,7 @@ TEST_F(TreePopupCommandsTest, ChangingCommandsMarkTheProjectChanged) {
 // One real device stands for one virtual device: a real ID another virtual device holds is
 // refused, typed or taken from the copy source alike, and the message names the holder.
 TEST_F(TreePopupCommandsTest, ARealIDHeldByAnotherVirtualDeviceIsRefused) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     TTOLKElement* holder = AddDevice(0xC00021, laVirtual);
     holder->RealIDSet(device->ID);
     TTOLKElement* second = AddDevice(0xC00022, laVirtual);

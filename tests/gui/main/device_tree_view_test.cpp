@@ -202,7 +202,14 @@ TEST(DeviceTreeView, ToolKeysActOnRelease) {
     QTest::keyClick(&view, Qt::Key_Space, Qt::ShiftModifier);
     QTest::keyClick(&view, Qt::Key_R, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_Down);
-    const std::vector<std::pair<int32_t, uint32_t>> expected = {{vkF5, 0}, {vkSpace, ssShift}, {vkR, ssCtrl}};
+    // Ctrl let go before R: still Ctrl+R, as held at the press.
+    QTest::keyPress(&view, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyRelease(&view, Qt::Key_Control, Qt::NoModifier);
+    QTest::keyRelease(&view, Qt::Key_R, Qt::NoModifier);
+    // A plain R afterwards is no shortcut's key any more.
+    QTest::keyClick(&view, Qt::Key_R);
+    const std::vector<std::pair<int32_t, uint32_t>> expected = {
+        {vkF5, 0}, {vkSpace, ssShift}, {vkR, ssCtrl}, {vkR, ssCtrl}, {vkR, 0}};
     EXPECT_EQ(keys, expected);
 }
 

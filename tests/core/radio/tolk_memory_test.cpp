@@ -220,7 +220,9 @@ TEST(TolkMemory, AFailedWriteIsWrittenByTheNextWriteChanges) {
     EXPECT_NE(t.kernel->SetElementState(&t.element, 32, true) & 0x20, 0) << "the change is to be written again";
     EXPECT_EQ(t.element.MemConfig.WriteFault, 0) << "a new write is asked for";
     ASSERT_TRUE(t.Done());
-    EXPECT_EQ(t.device.memory.log, (Log{"write 1 0000", "write 1 0020", "state 1"}));
+    // No state was read since the failed write, so the segments keep the size that write used.
+    EXPECT_EQ(t.device.memory.log,
+              (Log{"write 1 0000", "write 1 0008", "write 1 0010", "write 1 0018", "write 1 0020", "state 1"}));
     EXPECT_EQ(t.element.MemConfig.State, 8);
     EXPECT_EQ(t.element.CMDIState, stCMDIOff);
     EXPECT_EQ(t.Device(1), Counting(40, 0x80));

@@ -8,8 +8,10 @@
 #include <tuple>
 #include <vector>
 
+#include "core/app/device_services.h"
 #include "core/app/project_file.h"
 #include "core/model/cmdi_state.h"
+#include "core/model/device_services_port.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"
@@ -46,9 +48,14 @@ protected:
         auto port = std::make_unique<RecordingWorkspacePort>();
         workspace = port.get();
         Ctx().SetWorkspacePort(std::move(port));
+        // The session kernel finds the project's devices through it, as in the program.
+        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
         shell.caption = "Main";
     }
-    ~MainCommandsTest() override { Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>()); }
+    ~MainCommandsTest() override {
+        Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
+        Ctx().SetDeviceServicesPort(std::make_unique<IDeviceServicesPort>());
+    }
 
     TTOLKElement* Add(std::unique_ptr<TTOLKElement> device) {
         return TTOLKProjectFile::GetMainProject()->Elements->Add(std::move(device));
@@ -214,13 +221,18 @@ TEST_F(MainCommandsTest, WriteAllFollowsEveryDeviceAndCountsTheUnreadOnesAsNotWr
     core->RefreshTimerTimer();
     EXPECT_FALSE(core->WriteAllRun.Running());
     ASSERT_EQ(shell.traffic.size(), 3u);
-    EXPECT_EQ(shell.traffic[0].rfind("230201 ", 0), 0u) << shell.traffic[0];
-    EXPECT_NE(shell.traffic[0].find(": Memory not read: basic settings (its answers came back short)"), std::string::npos)
-        << shell.traffic[0];
-    EXPECT_EQ(shell.traffic[1].rfind("210201 ", 0), 0u) << shell.traffic[1];
-    EXPECT_NE(shell.traffic[1].find("not written, its settings were never read from the device: read it first"),
+    // The failed devices in any order, then the line.
+    const auto lineOf = [&](const std::string& id) {
+        for (size_t i = 0; i < 2; ++i)
+            if (shell.traffic[i].rfind(id + " ", 0) == 0) return shell.traffic[i];
+        return std::string();
+    };
+    EXPECT_NE(lineOf("230201").find(": Memory not read: basic settings (its answers came back short)"),
               std::string::npos)
-        << shell.traffic[1];
+        << lineOf("230201");
+    EXPECT_NE(lineOf("210201").find("not written, its settings were never read from the device: read it first"),
+              std::string::npos)
+        << lineOf("210201");
     EXPECT_EQ(shell.traffic[2], "Write all: devices written 1, failed 2");
 }
 

@@ -547,7 +547,7 @@ TEST_F(MainRoad, AFaultyInstallationEndsInTheFaultsStatesAndLosesNothing) {
         EXPECT_TRUE(afterWriteAll.contains(QString::fromStdString(ElementIdText(kCutShort) + " ")) &&
                     afterWriteAll.contains(notRead.c_str()) && afterWriteAll.contains(writeAll.c_str()))
             << afterWriteAll.toStdString();
-        EXPECT_EQ(cutShort->CMDIState, stCMDINotRead) << "the failure stays marked";
+        EXPECT_EQ(cutShort->CMDIState, stCMDINotWritten) << "the memories it had read came back short when written";
         for (int32_t m = 0; m < 10; ++m) {
             const TTOLKMem* mem = cutShort->GetMemP(m);
             if (mem && mem->ReadFault != 0) {
@@ -556,8 +556,19 @@ TEST_F(MainRoad, AFaultyInstallationEndsInTheFaultsStatesAndLosesNothing) {
         }
         SavePicture(*form, "write_all_faults.png");
 
-        // The locked device read alone ends with its own line.
-        ASSERT_TRUE(SessionIdle(*form, 30000));
+        // The locked device read alone ends with its own line. The devices that failed keep their
+        // work for the next Connect; the session kernel leaves them be.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                TTOLKKernel& session = *form->TolkKernel();
+                if (session.GetLastPrvek()) return false;
+                for (int32_t id : ProjectDeviceIds())
+                    if (TTOLKElement* e = ProjectDevice(id);
+                        e && (session.GetElementState(e, false) & 0x63) != 0 && e->CMDIState < stCMDILost)
+                        return false;
+                return true;
+            },
+            30000));
         form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->InfoTab());
         RightClickInProjectTree(*form, locked);
         ASSERT_EQ(form->Core()->PopupElement, locked);
@@ -589,7 +600,7 @@ TEST_F(MainRoad, AFaultyInstallationEndsInTheFaultsStatesAndLosesNothing) {
     for (const auto& [id, memories] : readMemories)
         for (const auto& [m, bytes] : memories)
             EXPECT_EQ(Kept(*ProjectDevice(id)->GetMemP(m)), bytes) << ElementIdText(id) << " memory " << m;
-    EXPECT_EQ(ProjectDevice(kCutShort)->CMDIState, stCMDINotRead) << "the project keeps what was not read";
+    EXPECT_EQ(ProjectDevice(kCutShort)->CMDIState, stCMDINotWritten) << "the project keeps what failed";
 }
 
 // Find pressed while the devices just taken are read would go unheard: it waits and says so on

@@ -91,7 +91,10 @@ protected:
             o->MemState = RegliState(static_cast<uint8_t>(r % 4 | 0x04), static_cast<uint8_t>(40 * r + 60),
                                      static_cast<uint8_t>(20 * r), 100 + 50 * r);
         }
-        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) o->MemStateState = 8;
+        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) {
+            o->MemStateState = 8;
+            o->MemStateTime = kStateReadTime;
+        }
     }
     std::unique_ptr<TLuvo2SetupForm> Show(bool online) {
         auto form = std::make_unique<TLuvo2SetupForm>(nullptr, *device, online, 100);

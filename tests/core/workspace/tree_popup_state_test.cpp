@@ -184,6 +184,31 @@ TEST_F(TreePopupStateTest, ShownAndEnabledItemsFollowTheClickedNodeAndTheDevice)
          {{"TreePopupCopyAssingRealID", "TreePopupCopyAssingRealIDBySource"},
           {},
           {"TreePopupCopyRemoveRealID", "TreePopupCopyAllToReal", "TreePopupCopyRemoveFromVirt"}}},
+        // A gateway's DALI submenu (and its Settings) needs a device on the air; a planned
+        // gateway keeps its own Setup entry, on the device and on every channel.
+        {"gateway, its DALI channel",
+         [](TreePopupStateTest& t) {
+             t.device->ObjectOfIndex(1)->ObjType = 8;
+             return t.OnDevice(t.device->ObjectOfIndex(1));
+         },
+         {{"TreePopupSetup", "TreePopupDaliMenu", "TreePopupDaliACConfig", "TreePopupDaliLampConfig"}, {}, {}}},
+        {"planned gateway, its DALI channel",
+         [](TreePopupStateTest& t) {
+             t.device->ArrayIdent = laVirtual;
+             t.device->ObjectOfIndex(1)->ObjType = 8;
+             return t.OnDevice(t.device->ObjectOfIndex(1));
+         },
+         {{"TreePopupSetup", "TreePopupPlace", "TreePopupCopyAssingRealID"},
+          {},
+          {"TreePopupDaliMenu", "TreePopupDaliACConfig", "TreePopupDaliLampConfig", "TreePopupState",
+           "TreePopupReadAll"}}},
+        {"planned gateway",
+         [](TreePopupStateTest& t) {
+             t.device->ArrayIdent = laVirtual;
+             t.device->ObjectOfIndex(1)->ObjType = 8;
+             return t.OnDevice();
+         },
+         {{"TreePopupSetup", "TreePopupRemove"}, {}, {"TreePopupDaliMenu", "TreePopupDaliACConfig"}}},
         {"init offered after a failed transfer",
          [](TreePopupStateTest& t) {
              TTreePopupContext ctx = t.OnDevice();
@@ -196,6 +221,7 @@ TEST_F(TreePopupStateTest, ShownAndEnabledItemsFollowTheClickedNodeAndTheDevice)
         device->CMDIMode = cmdiNormal;
         device->CMDIState = stCMDIOff;
         device->ArrayIdent = laReal;
+        device->ObjectOfIndex(1)->ObjType = 1;
         Check(Prepare(row.arrange(*this)), row.expect, row.name);
     }
 }

@@ -220,11 +220,10 @@ TEST_F(DaliOldLists, LampTreeNodes) {
         EXPECT_EQ(nodes[i], (TDaliOldTreeNode{0xFF, 2 * n + 1, "(A" + std::to_string(n) + " Ballast)", kDaliOldImgUnknown}));
         free.push_back(n);
     }
-    ASSERT_EQ(free.size(), 61u);
-    EXPECT_EQ(free[0], 0) << "a free address (no record state)";
-    EXPECT_EQ(free[1], 4);
-    EXPECT_EQ(free[4], 9) << "an address whose record is in state unknown";
-    EXPECT_EQ(free.back(), 63);
+    // Addresses 0 and 4..63: free, and 9 a record in state unknown.
+    std::vector<int32_t> expected{0};
+    for (int32_t n = 4; n < 64; ++n) expected.push_back(n);
+    EXPECT_EQ(free, expected);
 }
 
 TEST(DaliOldEngineRecords, AddressBytesOfTheTreeAndTheResetMenu) {

@@ -94,7 +94,9 @@ TEST(RegliRepeaterLists, AValueNoEntryCarriesFollowsEachDialogsOwnRule) {
             EXPECT_EQ(shown.view.active, c.active);
             EXPECT_EQ(shown.view.listEnabled, c.active);
             EXPECT_EQ(shown.entries.size(), c.entries);
-            if (!c.turnOn) EXPECT_EQ(shown.view.selected, 1) << "put in at the second position";
+            if (!c.turnOn) {
+                EXPECT_EQ(shown.view.selected, 1) << "put in at the second position";
+            }
             EXPECT_EQ(shown.Selected(), four ? c.fourChannel : c.secondGeneration);
         }
     }

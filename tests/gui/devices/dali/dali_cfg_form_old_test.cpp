@@ -377,16 +377,16 @@ TEST_F(DaliCfgFormOldTest, LampPageNodesGridAndValueCommands) {
     f.LampEditTree->setCurrentItem(free);
     EXPECT_EQ(f.LampParamGroup->title().toStdString(), "(A5 Ballast)");
     ASSERT_EQ(f.LampEditStateGrid->rowCount(), 8);
-    f.LampEditStateGrid->setCurrentCell(0, 0);
+    f.LampEditStateGrid->setCurrentCell(5, 0);
     ASSERT_TRUE(f.LampEditQueryButton->isVisible());
     ASSERT_TRUE(f.LampEditQueryButton->isEnabled());
     const size_t before = rig.BusFrames().size();
     QTest::mouseClick(f.LampEditQueryButton, Qt::LeftButton);
     ASSERT_TRUE(s.RunToIdle());
     const Texts sent = rig.BusFrames();
-    EXPECT_EQ(Texts(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()), (Texts{"0B90"}))
-        << "QUERY STATUS to A5";
-    EXPECT_EQ(f.LampEditStateGrid->item(0, 1)->text().toStdString(), "No") << "no gear answers there";
+    EXPECT_EQ(Texts(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()), (Texts{"0BA1"}))
+        << "QUERY MAX LEVEL to A5";
+    EXPECT_EQ(f.LampEditStateGrid->item(5, 1)->text().toStdString(), "No") << "no gear answers there";
     CheckPicture(f, "dali_cfg_form_old_lamps.png");
 }
 

@@ -264,7 +264,7 @@ TEST_F(DaliCfgFormTest, ADoubleClickOnTheButtonPanelRefillsTheListsAndTheTree) {
     ASSERT_EQ(unassigned->count(), listed + 1);
     EXPECT_TRUE(unassigned->item(unassigned->count() - 1)->text().contains("6")) << "lamp A6";
     EXPECT_NE(treeTexts(), before) << "the tree shows the lamp as well";
-    EXPECT_LT(form.width(), 900) << "the developer's width only with the debug functions";
+    EXPECT_FALSE(form.DebugStateLabel->isVisible()) << "the developer's view only with the debug functions";
 }
 
 TEST_F(DaliCfgFormTest, ThePanelHoldingItsMarksCreatesNoneAndOnlyUpdatesThem) {

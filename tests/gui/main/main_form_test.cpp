@@ -407,6 +407,10 @@ TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
         if (row.name) {
             EXPECT_NE(form.Actions()->Action(row.name), nullptr) << row.name;
         }
+        // No item is offered that does nothing when chosen.
+        if (row.name && row.kind == TMainActionKind::Item) {
+            EXPECT_TRUE(form.Actions()->HasCommand(row.name)) << row.name << " has no command";
+        }
     }
     TMainActions& actions = *form.Actions();
     const auto visible = [&](const char* name) { return actions.Action(name)->isVisible(); };

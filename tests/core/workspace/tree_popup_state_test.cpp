@@ -290,6 +290,43 @@ TEST_F(TreePopupStateTest, GroupNodeShowsNodeItemsAndBranchCount) {
     core->LeftTreeSetup.TreeTopPanel = nullptr;
 }
 
+// The group row of a planned gateway is a group node: it offers the node items and the branch's
+// removal, and no settings entry (that belongs to the gateway's own row).
+TEST_F(TreePopupStateTest, APlannedGatewaysGroupRowOffersTheBranchNotASettingsEntry) {
+    FakeToolPanel panel;
+    core->ProjectTreeSetup.TreeTopPanel = &panel;
+    core->LeftTreeSetup.TreeTopPanel = &panel;
+    auto made = std::make_unique<TTOLKElementSbcgate>();
+    made->ID = 0xCED000;
+    made->ElementClassType = ectSbcgate;
+    made->ArrayIdent = laVirtual;
+    made->Platny = true;
+    made->IDNum = made->ObjNum = 3;
+    made->CheckObjectCount(true, true, false);
+    for (TTOLKObject* o = made->Objects.get(); o; o = o->Next()) o->ObjType = 1;
+    made->TreeCacheUpdate(-1);
+    TTOLKElement* gateway = Project().Elements->Add(std::move(made));
+    core->SetViewMode(1, 0);
+    core->ProjectTreeSetup.SetByHexMask(0x1010);  // devices grouped by type
+    core->RefreshTrees();
+    core->ProjectTreeSetup.NodeCmd(50, nullptr);
+    TTreeNode* row = NodeOf(core->ProjectTree, gateway);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->Parent(), nullptr) << "the gateway sits under its type's group row";
+    core->ProjectTree.Select(row->Parent());
+    TTreePopupContext ctx;
+    ctx.treeSetup = &core->ProjectTreeSetup;
+    ctx.rfReady = true;
+    const TTreePopupState s = Prepare(ctx);
+    Check(s, {{"TreePopupNodeExpand", "TreePopupNodeCollapseOther", "TreePopupMultiRemove"},
+              {"TreePopupDeviceId"},
+              {"TreePopupSetup", "TreePopupDaliMenu", "TreePopupDaliACConfig", "TreePopupState", "TreePopupRemove"}},
+          "planned gateway's group row");
+    EXPECT_EQ(s.Find("TreePopupDeviceId")->caption, "1x");
+    core->ProjectTreeSetup.TreeTopPanel = nullptr;
+    core->LeftTreeSetup.TreeTopPanel = nullptr;
+}
+
 TEST_F(TreePopupStateTest, IdentificationCaption) {
     EXPECT_EQ(Prepare(OnDevice()).Find("TreePopupDeviceId")->caption, "BC0001 (dec. 12320769)");
     EXPECT_EQ(Prepare(OnDevice(device->ObjectOfIndex(1))).Find("TreePopupDeviceId")->caption,

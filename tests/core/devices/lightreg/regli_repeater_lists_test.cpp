@@ -35,19 +35,22 @@ struct Shown {
     }
 };
 
-void PutRepeaterWord(TTOLKElement& device, const Bytes& word) {
+// The list a dialog's model shows for the device with `word` in base bytes 29-31, after the
+// opening refresh and, with turnOn, a click that switches the repeater on.
+template <class Model>
+Shown ListOf(TTOLKElement& device, const Bytes& word, bool turnOn) {
     for (size_t i = 0; i < word.size(); ++i) device.MemBase.Mem[29 + i] = word[i];
-}
-
-Shown SecondGeneration(const Bytes& word, bool turnOn) {
-    auto device = MakeLuvo2Device(0x070000, {20});
-    PutRepeaterWord(*device, word);
-    TLuvo2SetupModel model;
-    model.Load(*device, false, 0);
+    Model model;
+    model.Load(device, false, 0);
     Shown shown{model.RetrActiveBoxClick(S::None, false, -1), {}};
     if (turnOn) shown.view = model.RetrActiveBoxClick(S::ActiveBox, true, shown.view.selected);
     shown.entries = model.Retr.Entries();
     return shown;
+}
+
+Shown SecondGeneration(const Bytes& word, bool turnOn) {
+    auto device = MakeLuvo2Device(0x070000, {20});
+    return ListOf<TLuvo2SetupModel>(*device, word, turnOn);
 }
 
 Shown FourChannel(const Bytes& word, bool turnOn) {
@@ -59,13 +62,7 @@ Shown FourChannel(const Bytes& word, bool turnOn) {
     spec.channels = {{67, 0x80, 0, 0, 0, 0, 0, 0}, {83, 0x80, 0, 0, 0, 0, 0, 0, 0}};
     auto device = MakeActorDevice<TTOLKElementQuvex>(spec);
     device->FWVer = spec.fwVer;
-    PutRepeaterWord(*device, word);
-    TQuvexSetupModel model;
-    model.Load(*device, false, 0);
-    Shown shown{model.RetrActiveBoxClick(S::None, false, -1), {}};
-    if (turnOn) shown.view = model.RetrActiveBoxClick(S::ActiveBox, true, shown.view.selected);
-    shown.entries = model.Retr.Entries();
-    return shown;
+    return ListOf<TQuvexSetupModel>(*device, word, turnOn);
 }
 
 TEST(RegliRepeaterLists, AValueNoEntryCarriesFollowsEachDialogsOwnRule) {

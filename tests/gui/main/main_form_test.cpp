@@ -424,7 +424,7 @@ TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
     EXPECT_FALSE(visible("MenuNapManualPage"));
     EXPECT_TRUE(actions.Action("MenuFileClose")->isEnabled());
     EXPECT_TRUE(actions.Action("MenuFileNew")->isEnabled()) << "a command and a rule that allows it";
-    EXPECT_FALSE(actions.Action("MenuProjectSetup")->isEnabled()) << "no command yet";
+    EXPECT_FALSE(actions.Action("MenuProjectSetup")->isEnabled()) << "its rule keeps it off in this state";
     EXPECT_FALSE(actions.Action("MenuFileOpenRecentFiles")->isEnabled()) << "no recent file";
     EXPECT_TRUE(actions.Action("MenuFile")->isEnabled());
 

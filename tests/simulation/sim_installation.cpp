@@ -259,7 +259,15 @@ std::unique_ptr<TTOLKElement> ElementFor(const InstallationDevice& d, std::strin
     // Made after the walk: a look-up may add a row to the list.
     for (const uint32_t word : words) {
         std::unique_ptr<TTOLKElement> element = TTOLKInitElement::NewElement(d.id, word);
-        if (element && element->ElementClassType == d.classType) return element;
+        if (!element || element->ElementClassType != d.classType) continue;
+        // A device of several IDs answers at the first of its block, where the program looks
+        // for it: on another ID of the block it would be found and then never answer.
+        if (element->ID != d.id) {
+            error = "a " + ClassName(d.classType) + " takes " + std::to_string(element->IDNum) + " IDs from " +
+                    SimIdText(element->ID) + ": give it that ID, not " + SimIdText(d.id);
+            return nullptr;
+        }
+        return element;
     }
     const std::string id = SimIdText(d.id);
     if (classes.empty()) {

@@ -59,6 +59,8 @@ TEST(SimInstallation, ATypeTheRegistryDoesNotGiveTheIdIsNamedByItsLine) {
         {"050001 Relay8 direct\n", "line 1: no built-in device type covers ID 050001"},
         {"2F8012 Relay8 direct\n", "line 1: the device-type registry makes no Relay8 with ID 2F8012"},
         {"2F0012 Relay8 direct dali=2\n", "line 1: 2F0012 has no DALI object for dali=2"},
+        {"2F0012 Relay8 direct\n9E0101 Luvo2 direct\n",
+         "line 2: a Luvo2 takes 7 IDs from 9E0100: give it that ID, not 9E0101"},
     };
     for (const Case& c : cases) {
         InstallationPlan plan;

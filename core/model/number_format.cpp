@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <system_error>
 
 #include "core/model/program_context.h"
 
@@ -134,6 +136,26 @@ std::string FloatToStrGeneral(double x, int precision) {
         for (int i = std::max(d.exponent, 0); i < digitCount; ++i) s += DigitAt(d, i);
     }
     return s;
+}
+
+std::string SingleToStrGeneral(float x, int precision) {
+    if (!std::isfinite(x)) return FloatToStrGeneral(x, precision);
+    precision = std::clamp(precision, 1, kMaxPrecision);
+    constexpr int kAllDecimals = 400;
+    for (int p = 1; p < precision; ++p) {
+        // The digits this precision shows, read back in the C form.
+        const DecimalDigits d = ToDecimal(x, p, kAllDecimals);
+        const std::string text = (d.negative ? "-0." : "0.") + (d.digits.empty() ? std::string("0") : d.digits) +
+                                 "e" + std::to_string(d.exponent);
+        float back = 0;
+        const auto res = std::from_chars(text.data(), text.data() + text.size(), back);
+        if (res.ec != std::errc() || back != x) continue;
+        // Those digits in the general format of the whole precision: 10 stays "10", not "1E1".
+        double shortest = 0;
+        std::from_chars(text.data(), text.data() + text.size(), shortest);
+        return FloatToStrGeneral(shortest, precision);
+    }
+    return FloatToStrGeneral(x, precision);
 }
 
 std::string FloatToAutoStr(double x) {

@@ -20,6 +20,11 @@ std::string FloatToStrFixed(double x, int precision, int digits);
 // `precision` digits or the magnitude is below 0.00001.
 std::string FloatToStrGeneral(double x, int precision);
 
+// A stored single in the general format with at most `precision` significant digits: the
+// fewest digits that read back as the same single, so a typed 0.3 shows as "0.3" and not with
+// the noise of its binary form ("0.30000001").
+std::string SingleToStrGeneral(float x, int precision);
+
 // Fixed formats chosen by the magnitude of the value.
 std::string FloatToAutoStr(double x);
 std::string FloatToAutoStrFine(double x);

@@ -79,3 +79,9 @@ void RegliStoreTemplate(TDeviceTemplateList& list, uint8_t family, const std::st
     for (std::string& body : RegliTemplateTexts(list, family)) bodies.push_back(std::move(body));
     list.ReplaceFamily(family, bodies);
 }
+
+std::string RegliTemplateDescription(std::string_view text) {
+    const size_t end = text.find(");");
+    if (!text.starts_with('(') || end == std::string_view::npos || end == 1) return std::string(text);
+    return std::string(text.substr(1, end - 1));
+}

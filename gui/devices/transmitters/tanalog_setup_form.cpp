@@ -500,7 +500,7 @@ void TTAnalogSetupForm::FillTransforms(int32_t ch) {
 
 void TTAnalogSetupForm::ShowNumber(int32_t ch, TTAnalogNumber n) {
     QLineEdit* edit = NumberEdits[static_cast<size_t>(n)];
-    SetIfDifferent(edit, Q(FloatToStrGeneral(Setup.Number(ch, n), 8)));
+    SetIfDifferent(edit, Q(SingleToStrGeneral(Setup.Number(ch, n), 8)));
     typed_[static_cast<size_t>(n)] = false;  // the stored value replaced what was typed
     float value = 0;
     ColourNumber(edit, Setup.ReadNumber(ch, n, edit->text().toStdString(), value));

@@ -27,6 +27,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "gui/common/control_tags.h"
+#include "gui/common/level_fill_label.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/dimm1_channel_box.h"
 #include "gui/devices/actors/dimm_diag_group.h"
@@ -132,8 +133,7 @@ TEST_F(Dimm1StatePanelTest, AllChannelsTabStacksTheEnabledChannelsAndReadsThem) 
     ASSERT_EQ(form->Model().ShownChannel(), TDimm1SetupModel::kAllChannels);
     EXPECT_FALSE(form->ChannelGroup->isVisible());
     for (int n = 0; n < 4; ++n) EXPECT_EQ(Group(*form, n).isVisible(), n != 1) << n;
-    EXPECT_TRUE(Group(*form, 2).title().startsWith("Channel 3 \""));
-    EXPECT_TRUE(Group(*form, 2).title().endsWith("\" - State and control"));
+    EXPECT_EQ(Group(*form, 2).title(), "Channel 3 - State and control") << "a channel without a name, without quotes";
     ASSERT_TRUE(form->StatePanel->ReadAllStateButton->isVisible());
     e->ObjectOfIndex(3)->MemStateState = 64;
     form->StatePanel->ReadAllStateButton->click();

@@ -1,6 +1,7 @@
 // The valve setup dialog's state side offscreen: the typed level and the bar, Enter that sends the
 // typed level without closing the dialog, what offline and a channel out of use leave usable,
 // the unread state and the PWM indicator, and the diagnostics grid on the all-states tab.
+#include "gui/common/level_fill_label.h"
 #include "gui/devices/actors/valve_setup_form.h"
 
 #include <gtest/gtest.h>
@@ -191,8 +192,7 @@ TEST_F(ValveStatePanelTest, TheAllStatesTabNamesChannelOneAndWithTheAdvancedFunc
     valve->MemConfig.State = 8;
     ASSERT_EQ(form->KanalTabControl->tabText(form->KanalTabControl->currentIndex()), "All channels");
     EXPECT_TRUE(g->isVisible());
-    EXPECT_EQ(g->title().left(11), "Channel 1 \"");
-    EXPECT_TRUE(g->title().endsWith("\" - State and control"));
+    EXPECT_EQ(g->title(), "Channel 1 - State and control");
     EXPECT_TRUE(panel->ReadAllStateButton->isVisible());
     ASSERT_TRUE(panel->DimmGroupBox->isVisible());
     EXPECT_FALSE(panel->DimmGroupBox->DimmCheckListBox->isVisible());

@@ -10,9 +10,9 @@
 #include <pugixml.hpp>
 
 #include "core/app/app_setup_record.h"
-#include "core/app/xml_helpers.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "core/model/xml_helpers.h"
 
 namespace fs = std::filesystem;
 

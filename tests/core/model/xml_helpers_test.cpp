@@ -1,4 +1,4 @@
-#include "core/app/xml_helpers.h"
+#include "core/model/xml_helpers.h"
 
 #include <gtest/gtest.h>
 

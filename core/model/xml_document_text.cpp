@@ -1,4 +1,4 @@
-#include "core/app/xml_document_text.h"
+#include "core/model/xml_document_text.h"
 
 #include <cctype>
 #include <cstdio>

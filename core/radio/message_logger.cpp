@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "core/app/brand_values.h"
-#include "core/app/main_window_caption.h"
 #include "core/model/hex_texts.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "core/model/xml_document_text.h"

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/main_window_caption.h"
 #include "core/devices/actors/dimm1_setup_model.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/language.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/message_port.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"

@@ -1,4 +1,4 @@
-#include "core/app/main_window_caption.h"
+#include "core/model/main_window_caption.h"
 
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app/brand_values.h"
 #include "core/app/element_xml.h"
 #include "core/app/init_element.h"
 #include "core/app/project_file.h"
+#include "core/model/brand_values.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"

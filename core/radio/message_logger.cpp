@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/app/brand_values.h"
+#include "core/model/brand_values.h"
 #include "core/model/hex_texts.h"
 #include "core/model/main_window_caption.h"
 #include "core/model/message_port.h"

@@ -1,4 +1,4 @@
-#include "core/app/brand_values.h"
+#include "core/model/brand_values.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "core/app/app_setup_record.h"
 #include "core/app/app_shell_port.h"
-#include "core/app/debug_log_timer.h"
 #include "core/app/main_form_start_size.h"
+#include "core/model/debug_log_timer.h"
 #include "core/platform/ini_file.h"
 
 // One owner of settings-file keys that reads them in the load pass and writes them in

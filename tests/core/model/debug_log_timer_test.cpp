@@ -1,4 +1,4 @@
-#include "core/app/debug_log_timer.h"
+#include "core/model/debug_log_timer.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@
 #include "core/model/popup_obj_cmd.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
+#include "core/model/value_texts.h"
 #include "core/model/workspace_port.h"
-#include "core/radio/value_texts.h"
 #include "core/setup/uni_sens_grafika.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/model/number_format.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/model/language.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 #include "core/setup/uni_sens_grafika.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/model/language.h"
 #include "core/model/number_format.h"
 #include "core/model/object.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 #include "gui/common/bgr_color.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"

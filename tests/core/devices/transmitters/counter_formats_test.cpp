@@ -16,7 +16,7 @@
 #include "core/model/number_format.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 
 namespace VORNA_UNITY_ID {
 

@@ -1,4 +1,4 @@
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -9,16 +9,8 @@
 #include "core/app/app_shell_port.h"
 #include "core/app/main_form_start_size.h"
 #include "core/model/debug_log_timer.h"
+#include "core/model/settings_participant.h"
 #include "core/platform/ini_file.h"
-
-// One owner of settings-file keys that reads them in the load pass and writes them in
-// the save pass, through the file object the pass keeps open. Sections without an
-// owner are left in the file as they stand.
-struct TSettingsParticipant {
-    std::string name;
-    std::function<void(IniFile&)> load;
-    std::function<void(IniFile&)> save;
-};
 
 // The application setup: the start of the program (work folder, settings file name,
 // base settings, style, language, splash window) and the settings-file passes.

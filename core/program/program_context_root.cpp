@@ -9,6 +9,7 @@
 #include "core/app/app_setup_record.h"
 #include "core/app/device_image_catalogue.h"
 #include "core/app/init_element.h"
+#include "core/app/init_element_registry_port.h"
 #include "core/app/project_file.h"
 #include "core/devices/dali/dali_flash_cfg.h"
 #include "core/devices/device_template_list.h"
@@ -61,6 +62,7 @@ ProgramContext::ProgramContext()
       pumpPort_(std::make_unique<NoPump>()),
       workspacePort_(std::make_unique<IWorkspacePort>()),
       deviceServicesPort_(std::make_unique<IDeviceServicesPort>()),
+      deviceRegistryPort_(std::make_unique<TInitElementRegistryPort>()),
       fileDialogPort_(std::make_unique<IFileDialogPort>()),
       projectPlacesPort_(std::make_unique<IProjectPlacesPort>()),
       sensPanelPort_(std::make_unique<ISensPanelPort>()),

@@ -7,7 +7,7 @@
 
 #include "core/devices/actors/actor_link_text.h"
 #include "core/devices/actors/actor_new_link.h"
-#include "core/devices/dali/dali_drv_cfg_text.h"
+#include "core/devices/dali_drv_cfg_text.h"
 #include "core/devices/lightreg/light_sensor_panel_data.h"
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/model/hex_texts.h"

@@ -13,7 +13,7 @@
 #include "core/devices/actors/dimm_device_map.h"
 #include "core/devices/actors/dimm_setup_model.h"
 #include "core/devices/actors/dimm_state_control.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/message_port.h"
 #include "core/model/object.h"

@@ -12,7 +12,7 @@
 
 #include "core/devices/actors/dimm_level_edit.h"
 #include "core/devices/actors/dimm_setup_model.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/level_texts.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"

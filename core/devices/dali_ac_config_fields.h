@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac_power_on.h"
+#include "core/devices/dali_ac_power_on.h"
 
 class TDALIAC;
 

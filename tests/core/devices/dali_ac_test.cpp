@@ -1,6 +1,6 @@
 // The DALI application controller of a device: channel maps, DALI channels, assignments of
 // groups and short addresses, the power-on word, the configuration shadow and the lamp errors.
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 
 #include <gtest/gtest.h>
 

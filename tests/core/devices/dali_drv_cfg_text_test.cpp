@@ -1,4 +1,4 @@
-#include "core/devices/dali/dali_drv_cfg_text.h"
+#include "core/devices/dali_drv_cfg_text.h"
 
 #include <gtest/gtest.h>
 

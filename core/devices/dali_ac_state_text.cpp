@@ -1,4 +1,4 @@
-#include "core/devices/dali/dali_ac_state_text.h"
+#include "core/devices/dali_ac_state_text.h"
 
 #include "core/devices/actors/dimm_objects.h"
 #include "core/model/hex_texts.h"

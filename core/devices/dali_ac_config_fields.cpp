@@ -1,8 +1,8 @@
-#include "core/devices/dali/dali_ac_config_fields.h"
+#include "core/devices/dali_ac_config_fields.h"
 
 #include <bit>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/hex_texts.h"
 #include "core/model/object.h"
 

@@ -1,10 +1,10 @@
-#include "core/devices/dali/dali_ac_power_on.h"
+#include "core/devices/dali_ac_power_on.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/language.h"
 #include "core/model/object.h"
 

@@ -1,6 +1,6 @@
 // The DALI application controller model: creation and channel maps, the DALI channels, the AC
 // object's configuration (power-on word, shadow for cancelled dialogs) and the lamp-error state.
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 
 #include <algorithm>
 

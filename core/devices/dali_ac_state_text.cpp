@@ -1,6 +1,6 @@
 #include "core/devices/dali_ac_state_text.h"
 
-#include "core/devices/actors/dimm_objects.h"
+#include "core/devices/dimm_objects.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/object.h"

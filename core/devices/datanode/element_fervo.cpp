@@ -5,9 +5,9 @@
 #include <exception>
 #include <span>
 
-#include "core/devices/actors/actor_link_editors.h"
-#include "core/devices/actors/actor_link_text.h"
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_link_editors.h"
+#include "core/devices/actor_link_text.h"
+#include "core/devices/actor_new_link.h"
 #include "core/devices/datanode/fervo_tables.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"

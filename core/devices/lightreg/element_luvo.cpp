@@ -4,8 +4,8 @@
 #include <exception>
 #include <span>
 
-#include "core/devices/actors/actor_link_text.h"
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_link_text.h"
+#include "core/devices/actor_new_link.h"
 #include "core/devices/lightreg/light_sensor_panel_data.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"

@@ -3,7 +3,7 @@
 // addressing of a gateway channel with its rolling status requests, the level and status texts of
 // the first generation, and that nothing is sent offline. The session kernel is played by the
 // test on the manual clock.
-#include "core/devices/actors/dimm_state_control.h"
+#include "core/devices/dimm_state_control.h"
 
 #include <gtest/gtest.h>
 

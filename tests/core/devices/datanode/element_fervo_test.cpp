@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/app/init_element.h"
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/devices/datanode/fervo_tables.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"

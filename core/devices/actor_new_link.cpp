@@ -1,4 +1,4 @@
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_new_link.h"
 
 #include <algorithm>
 #include <cstdint>

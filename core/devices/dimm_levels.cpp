@@ -1,4 +1,4 @@
-#include "core/devices/actors/dimm_levels.h"
+#include "core/devices/dimm_levels.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "core/devices/actors/actor_link_text.h"
+#include "core/devices/actor_link_text.h"
 
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_new_link.h"
 #include "core/model/element.h"
 #include "core/model/link_record.h"
 #include "core/model/object.h"

@@ -1,4 +1,4 @@
-#include "core/devices/actors/actor_device_page.h"
+#include "core/devices/actor_device_page.h"
 
 #include <algorithm>
 

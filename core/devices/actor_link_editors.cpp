@@ -1,4 +1,4 @@
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 
 #include "core/model/element.h"
 #include "core/model/link_record.h"

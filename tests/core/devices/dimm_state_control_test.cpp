@@ -2,7 +2,7 @@
 // controls: what a set-level command and a state read put into the channel objects, the polling
 // after a command with the session kernel played by the test on the manual clock, the typed
 // levels and the texts of the state groups.
-#include "core/devices/actors/dimm_state_control.h"
+#include "core/devices/dimm_state_control.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The actor device page over a relay's base image: what each byte pattern loads as, what OK
 // writes back, the Auto round trips of both variants, and a short base image left alone.
-#include "core/devices/actors/actor_device_page.h"
+#include "core/devices/actor_device_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/devices/actors/dimm_state_control.h"
+#include "core/devices/dimm_state_control.h"
 
-#include "core/devices/actors/dimm_levels.h"
-#include "core/devices/actors/dimm_objects.h"
-#include "core/devices/actors/dimm_state_model.h"
 #include "core/devices/dali_ac_state_text.h"
+#include "core/devices/dimm_levels.h"
+#include "core/devices/dimm_objects.h"
+#include "core/devices/dimm_state_model.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"

@@ -1,4 +1,4 @@
-#include "core/devices/actors/dimm_objects.h"
+#include "core/devices/dimm_objects.h"
 
 #include "core/model/element.h"
 #include "core/model/language.h"

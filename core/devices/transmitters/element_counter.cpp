@@ -1,6 +1,6 @@
 #include "core/devices/transmitters/element_counter.h"
 
-#include "core/devices/transmitters/counter_formats.h"
+#include "core/devices/counter_formats.h"
 #include "core/model/language.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"

@@ -1,6 +1,6 @@
 #include "core/devices/transmitters/tanalog_state_view.h"
 
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "core/devices/transmitters/tanalog_state.h"
 #include "core/model/cmdi_state.h"
 #include "core/model/element.h"

@@ -22,9 +22,9 @@
 #include <optional>
 #include <string>
 
-#include "core/devices/transmitters/counter_formats.h"
+#include "core/devices/counter_formats.h"
+#include "core/devices/device_setup_bytes.h"
 #include "core/devices/transmitters/counter_templates.h"
-#include "core/devices/transmitters/device_setup_bytes.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/counter_formats.h"
+#include "core/devices/counter_formats.h"
 #include "core/devices/transmitters/element_counter.h"
 #include "core/model/link_record.h"
 #include "core/model/object.h"

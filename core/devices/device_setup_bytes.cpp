@@ -1,4 +1,4 @@
-#include "core/devices/transmitters/device_setup_bytes.h"
+#include "core/devices/device_setup_bytes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 
 #include "core/model/element.h"
 #include "core/model/object.h"

@@ -1,4 +1,4 @@
-#include "core/devices/transmitters/sens_panel_slot.h"
+#include "core/devices/sens_panel_slot.h"
 
 #include <exception>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "core/devices/transmitters/counter_formats.h"
+#include "core/devices/counter_formats.h"
 
 #include <bit>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 #include <span>
 

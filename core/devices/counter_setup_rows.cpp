@@ -1,9 +1,9 @@
-#include "core/devices/transmitters/counter_setup_rows.h"
+#include "core/devices/counter_setup_rows.h"
 
 #include <algorithm>
 
-#include "core/devices/transmitters/counter_formats.h"
-#include "core/devices/transmitters/device_setup_bytes.h"
+#include "core/devices/counter_formats.h"
+#include "core/devices/device_setup_bytes.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "core/model/element.h"
 #include "core/model/object.h"
 #include "tests/support/project_device.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/counter_formats.h"
-#include "core/devices/transmitters/counter_setup_rows.h"
+#include "core/devices/counter_formats.h"
+#include "core/devices/counter_setup_rows.h"
 #include "core/devices/transmitters/counter_templates.h"
 #include "core/model/memory_image.h"
 #include "core/model/number_format.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/devices/transmitters/device_setup_bytes.h"
+#include "core/devices/device_setup_bytes.h"
 
 namespace VORNA_UNITY_ID {
 

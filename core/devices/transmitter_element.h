@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/sens_panel_slot.h"
+#include "core/devices/sens_panel_slot.h"
 #include "core/model/element.h"
 
 // How the texts and the panel of one channel are told: the display code (message-type group

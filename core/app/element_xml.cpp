@@ -97,13 +97,14 @@ bool RowIsFree(const std::vector<uint8_t>& bytes, int32_t offset, int32_t n) {
 }
 
 void WriteMemory(pugi::xml_node node, int32_t memId, const TTOLKMem& m) {
-    if (m.Length <= 0 && m.DataSize <= 0 && m.State == 0 && m.ReadFault == 0) return;
+    if (m.Length <= 0 && m.DataSize <= 0 && m.State == 0 && m.ReadFault == 0 && m.WriteFault == 0) return;
     const pugi::xml_node mem = Child(node, kMemNames[static_cast<size_t>(memId)]);
     AttrInt(mem, "Length", m.Length);
     AttrInt(mem, "DataSize", m.DataSize);
     AttrInt(mem, "State", m.State);
-    // Only a failed read is written: a memory without one reads as it always did.
+    // Only a failed read or write is written: a memory without one reads as it always did.
     if (m.ReadFault != 0) AttrInt(mem, "ReadFault", m.ReadFault);
+    if (m.WriteFault != 0) AttrInt(mem, "WriteFault", m.WriteFault);
     if (m.DataAllocType != 0) AttrInt(mem, "Dynamic", m.DataAllocType);
     if (m.State >= msRead && m.ReadDate > 0)
         if (!XmlAddAttributeDate(mem, "ReadDate", false, m.ReadDate)) throw WriteFailed{};
@@ -183,8 +184,9 @@ void WriteElement(pugi::xml_node node, TTOLKElement& e) {
     AttrInt(node, "ArrayIdent", e.ArrayIdent);
     AttrInt(node, "PassState", e.HesloState);
     AttrInt(node, "CMDIMode", e.CMDIMode);
-    // A memory left unread is kept with the memory; the state it gives comes back from it.
-    AttrInt(node, "CMDIState", e.CMDIState == stCMDINotRead ? stCMDIOff : e.CMDIState);
+    // A memory left unread or unwritten is kept with the memory; the state it gives comes back
+    // from it.
+    AttrInt(node, "CMDIState", TransferFailed(e.CMDIState) ? stCMDIOff : e.CMDIState);
     Child(node, "ID", HexMin("", e.ID, 6));
     if (!e.Heslo.empty()) Child(node, "Pass", ScramblePassText(e.Heslo, false));
     if (!e.HesloNew.empty() || e.HesloRqSet) {
@@ -300,16 +302,17 @@ void ReadIdentity(pugi::xml_node node, const ElementParts& parts, TTOLKElement& 
 
 // False when the stored header cannot be a memory image.
 bool ReadMemory(pugi::xml_node memNode, int32_t memId, TTOLKMem& m) {
-    const auto [lengthAttr, dataSize, state, dynamicAttr, readDate, readFault] =
-        XmlFindAttributes<"Length", "DataSize", "State", "Dynamic", "ReadDate", "ReadFault">(memNode);
+    const auto [lengthAttr, dataSize, state, dynamicAttr, readDate, readFault, writeFault] =
+        XmlFindAttributes<"Length", "DataSize", "State", "Dynamic", "ReadDate", "ReadFault", "WriteFault">(memNode);
     const int32_t length = XmlAttrInt(lengthAttr, 0);
     if (length < 0 || length > kMaxStoredLength) return false;
     m.Length = length;
     m.DataSize = XmlAttrInt(dataSize, 0);
     m.State = XmlAttrInt(state, 0);
     m.ReadDate = XmlAttrDate(readDate, 0);
-    const int32_t fault = XmlAttrInt(readFault, 0);
-    m.ReadFault = fault == kReadFaultShort || (fault >= 0x80 && fault <= 0xFF) ? fault : 0;
+    const auto known = [](int32_t fault) { return fault == kReadFaultShort || (fault >= 0x80 && fault <= 0xFF) ? fault : 0; };
+    m.ReadFault = known(XmlAttrInt(readFault, 0));
+    m.WriteFault = known(XmlAttrInt(writeFault, 0));
     const int32_t dynamic = XmlAttrInt(dynamicAttr, 0);
     if (dynamic != 0) m.DataAllocType = dynamic;
     uint8_t fill = 0;
@@ -433,7 +436,8 @@ void ReadElement(pugi::xml_node node, TTOLKElement& e, int32_t& stage) {
     ReadIdentity(node, parts, e);
     stage = -3;
     if (!ReadMemories(parts, e)) return;
-    if (e.CMDIState == stCMDIOff && HasMemReadFault(e)) e.CMDIState = stCMDINotRead;
+    if (e.CMDIState == stCMDIOff && HasMemWriteFault(e)) e.CMDIState = stCMDINotWritten;
+    else if (e.CMDIState == stCMDIOff && HasMemReadFault(e)) e.CMDIState = stCMDINotRead;
     stage = -4;
     ReadTxRecs(parts, e);
     stage = -5;

@@ -1,9 +1,12 @@
 // The project document on disk: writing and reading the "*.z9c" XML file.
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "core/app/element_xml.h"
+#include "core/app/file_error_text.h"
 #include "core/app/init_element.h"
 #include "core/app/project_file.h"
 #include "core/model/brand_values.h"
@@ -178,11 +181,11 @@ int32_t TTOLKProjectFile::WriteXmlFile(const std::string& name) {
     const std::string text = BuildXmlText();
     // Written beside the target and renamed over it: a failed save leaves the old file whole,
     // and the project keeps its name and its unsaved state.
-    std::string error;
-    if (!WriteFileAtomically(name, text, &error)) {
+    int errorNumber = 0;
+    if (!WriteFileAtomically(name, text, nullptr, &errorNumber)) {
         iAfterOpen = afterOpen;
         iLastAfterOpen = lastAfterOpen;
-        Warn(WithFileName("Messages/ProjectSaveError", name));
+        Warn(StrReplace(WithFileName("Messages/ProjectSaveError", name), "%e", FileErrorText(errorNumber, name), true));
         return -1;
     }
     iProjectFileName = name;
@@ -275,6 +278,13 @@ int32_t TTOLKProjectFile::ReadXmlFile(const std::string& name) {
     if (!std::filesystem::is_regular_file(name, ec)) {
         Warn(WithFileName("Messages/ProjectFileNotFound", name));
         return kPFLoadMissing;
+    }
+    if (std::FILE* file = std::fopen(name.c_str(), "rb")) {
+        std::fclose(file);
+    } else {
+        // A file the program may not read is no damaged project: the reason is said.
+        Warn(StrReplace(WithFileName("Messages/ProjectReadError", name), "%e", FileErrorText(errno, name, true), true));
+        return kPFLoadUnreadable;
     }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_file(name.c_str(), kParseFlags);

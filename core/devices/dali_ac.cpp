@@ -263,7 +263,10 @@ void TDALIAC::ShadowDaliAcCfgRestore() {
 // ---- lamp-error state ----
 
 bool TDALIAC::stIsRead(bool onlyBaseState) const {
-    if (!DaliACObject || DaliACObject->MemStateState != msRead || DaliACObject->MemState.size() < 8) return false;
+    // A state image not taken from the device says nothing of the lamps now.
+    if (!DaliACObject || DaliACObject->MemStateState != msRead || DaliACObject->MemState.size() < 8 ||
+        !DaliACObject->StateTaken())
+        return false;
     return !onlyBaseState || !(DaliACObject->MemState[0] & 0x10);
 }
 

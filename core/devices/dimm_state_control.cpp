@@ -253,9 +253,12 @@ TDimmStateGroupView TDimmStateControl::GroupView(int32_t channel, int barPositio
         v.DebugCaption = std::to_string(channel) + " DBG-STATE: ";
         for (const uint8_t b : s) v.DebugCaption += ByteToHex2(b) + " ";
     }
-    v.HasState = s.size() >= kStateBytes;
+    // A state image not taken from the device (a project file's, a device row's) says nothing of
+    // the channel now: it shows as not read, never as a status.
+    v.HasState = s.size() >= kStateBytes && o->StateTaken();
     if (!v.HasState) {
         v.ValueText = "? %";
+        v.StatusText = "?";
     } else {
         v.Level = DimmObjActLevel(o);
         const std::string text = LevelText(*o, v);

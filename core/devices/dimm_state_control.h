@@ -34,7 +34,7 @@ struct TDimmStateGroupView {
     std::string LowText, HighText;  // Tags 11 and 13
     std::string Unit;            // Tag 17
     std::string ValueText;       // Tag 12
-    bool HasState = false;       // the state image has 5 bytes or more
+    bool HasState = false;       // the state image was read from the device and has 5 bytes or more
     int Level = 0;               // the current level (DimmObjActLevel)
     int Selection = 0;           // the bar marks 0..Selection
     bool StatusVisible = false;

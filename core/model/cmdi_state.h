@@ -15,12 +15,21 @@ enum TCMDIState : int32_t {
     // The session ended with a memory it was to read not read: the device refused it or its
     // answers kept coming back short. Which memories and why: TTOLKMem::ReadFault.
     stCMDINotRead = 9,
+    // The session ended with a memory it was to write not written: the device refused it, its
+    // answers came back short, or its new state could not be read back. The memory keeps its
+    // change mark. Which memories and why: TTOLKMem::WriteFault.
+    stCMDINotWritten = 10,
 };
 
 // A session with the device failed in a way that no session starts by itself again until
 // the user asks for one (a read, a write, reconnecting). A device that only left a memory
-// unread still takes sessions for further work.
-inline bool SessionRefused(TCMDIState state) { return state >= stCMDILost && state != stCMDINotRead; }
+// unread or unwritten still takes sessions for further work.
+inline bool SessionRefused(TCMDIState state) {
+    return state >= stCMDILost && state != stCMDINotRead && state != stCMDINotWritten;
+}
+
+// The session failed a memory transfer: a memory was left unread or unwritten.
+inline bool TransferFailed(TCMDIState state) { return state == stCMDINotRead || state == stCMDINotWritten; }
 
 // Values of an element's CMDIMode: how the device is reached.
 inline constexpr int32_t cmdiUndetermined = -1;

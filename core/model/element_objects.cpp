@@ -151,7 +151,7 @@ int32_t TTOLKElement::PriorityAble(int32_t ObjIndex) {
     if (!any) return -1;
     if (MemTx.ByteCount() < 16 || CMDIMode != 0) return 0;
     if (CMDIState == stCMDIOff || CMDIState == stCMDILost || CMDIState == stCMDIActiveMenu ||
-        CMDIState == stCMDINotRead)
+        TransferFailed(CMDIState))
         return 3;
     return 2;
 }

@@ -86,14 +86,22 @@ std::string TTOLKElement::GetCMDIStateString(int32_t mode) {
     case stCMDIActiveMenu: row = {0x1, " Menu is active now", true, -1}; break;
     case stCMDIBadPass: row = {0x1, " Invalid password", true, -1}; break;
     case stCMDINotRead: row = {0x1, "MemRead/NotRead", true, -1}; break;
+    case stCMDINotWritten: row = {0x1, "MemRead/NotWritten", true, -1}; break;
     }
     if (!row.key || !(mode & row.bit)) return {};
     std::string text = LngText(nullptr, row.key);
-    if (CMDIState == stCMDINotRead) {
-        // Which memories and why come from the memories themselves.
+    if (TransferFailed(CMDIState)) {
+        // Which memories and why come from the memories themselves; a session that failed to
+        // write tells the memories it left unread too.
         text = " " + text;
-        if (mode & 0x100)
-            if (const std::string faults = MemReadFaultsText(*this); !faults.empty()) text += ": " + faults;
+        if (mode & 0x100) {
+            const bool notWritten = CMDIState == stCMDINotWritten;
+            if (const std::string faults = notWritten ? MemWriteFaultsText(*this) : MemReadFaultsText(*this);
+                !faults.empty())
+                text += ": " + faults;
+            if (const std::string unread = notWritten ? MemReadFaultsText(*this) : std::string(); !unread.empty())
+                text += "; " + LngText(nullptr, "MemRead/NotRead") + ": " + unread;
+        }
     }
     if (row.detail >= 0 && (mode & 0x100)) text += " (#" + CMDIErrDataGet(row.detail) + ")";
     if (text.empty()) return text;

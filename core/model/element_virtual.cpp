@@ -49,7 +49,8 @@ int32_t DeviceStateIndex(const TTOLKElement& e) {
     switch (e.CMDIState) {
     case stCMDILost:
     case stCMDINoBaseID:
-    case stCMDINotRead: state = 6; break;
+    case stCMDINotRead:
+    case stCMDINotWritten: state = 6; break;
     case stCMDIDeviceLock: state = 11; break;
     case stCMDIActiveMenu: state = 10; break;
     case stCMDIBadPass: state = 9; break;

@@ -3,8 +3,8 @@
 
 class TTOLKElement;
 
-// The memories of a device whose last read failed (TTOLKMem::ReadFault), as the session
-// kernel left them.
+// The memories of a device whose last read or write failed (TTOLKMem::ReadFault and
+// WriteFault), as the session kernel left them.
 
 // Whether any memory of the device holds a failed read.
 bool HasMemReadFault(const TTOLKElement& device);
@@ -16,3 +16,15 @@ std::string MemReadFaultsText(const TTOLKElement& device);
 
 // Every memory whose read failed is marked to be read again (state 1, read requested).
 void RequestFailedMemories(TTOLKElement& device);
+
+// Whether any memory of the device holds a failed write.
+bool HasMemWriteFault(const TTOLKElement& device);
+
+// Which memories were not written and why, in the form of MemReadFaultsText.
+std::string MemWriteFaultsText(const TTOLKElement& device);
+
+// Every memory whose write failed is marked to be written again (state 32, to write).
+void RequestFailedWrites(TTOLKElement& device);
+
+// Every memory forgets why its last write failed (a new write or read was asked for).
+void ForgetWriteFaults(TTOLKElement& device);

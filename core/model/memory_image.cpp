@@ -131,6 +131,7 @@ void TOLKMEM::Init(int32_t nMemType, int32_t nMemSize, int32_t nDataAllocType, i
     m.AAddr = 0;
     m.AEndAddr = 0;
     m.ReadFault = 0;
+    m.WriteFault = 0;
     m.Mem.assign(static_cast<size_t>(m.Length), 0);
     FillData(0, -1, nState);
 }
@@ -149,6 +150,7 @@ void TOLKMEM::CopyFrom(const TTOLKMem* nMem, bool copyAll, bool copyLenght) {
         m.AEndAddr = nMem->AEndAddr;
         m.ReadDate = nMem->ReadDate;
         m.ReadFault = nMem->ReadFault;
+        m.WriteFault = nMem->WriteFault;
     }
     if (copyAll || copyLenght) m.Mem.resize(nMem->Mem.size());
     m.Length = m.ByteCount();

@@ -17,7 +17,7 @@ inline constexpr int32_t kMemTx = 7;
 inline constexpr int32_t kMemServis = 8;
 inline constexpr int32_t kMemDiagLog = 9;
 
-// A memory read given up because the device's answers kept coming back short.
+// A memory read or write given up because the device's answers kept coming back short.
 inline constexpr int32_t kReadFaultShort = 1;
 
 // State bits of a memory image (several may be set).
@@ -46,6 +46,10 @@ struct TTOLKMem {
     // Why the last read of the memory failed: 0 it did not, kReadFaultShort, or the status byte
     // with which the device refused it ($80-$FF). Kept until the memory is read.
     int32_t ReadFault = 0;
+    // Why the last write of the memory failed, in the same codes (kReadFaultShort: the device's
+    // answers came back short). The memory then keeps its change mark; kept until the memory is
+    // written, or read again, on the user's request.
+    int32_t WriteFault = 0;
 
     // Number of bytes held (not Length).
     int32_t ByteCount() const { return static_cast<int32_t>(Mem.size()); }

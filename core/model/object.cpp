@@ -226,3 +226,8 @@ void TTOLKObject::Unlock() {
     if (Lock > 0) --Lock;
     if (Parent) Parent->Unlock();
 }
+
+const std::vector<uint8_t>& TakenStateImage(const TTOLKObject& object) {
+    static const std::vector<uint8_t> kNotTaken;
+    return object.StateTaken() ? object.MemState : kNotTaken;
+}

@@ -65,6 +65,9 @@ public:
     void Unlock();
 
     TTOLKObject* Next() const { return Dalsi.get(); }
+    // Whether the channel's state was taken from the device since the program started: a state
+    // image of a project file or a device row is no state the device has now.
+    bool StateTaken() const { return MemStateTime != 0; }
 
     std::unique_ptr<TTOLKObject> Dalsi;
     TTOLKObject* Predchozi = nullptr;
@@ -79,7 +82,7 @@ public:
     std::vector<uint8_t> MemCMD;
     std::vector<uint8_t> CMD;
     std::vector<uint8_t> MemState;
-    TDateTime MemStateTime = 0;
+    TDateTime MemStateTime = 0;  // when the state image was taken from the device; 0 never
     std::vector<uint8_t> MemSlaveState;
     int32_t MemSlaveIndex = 0;
     int32_t MemSlaveRepeat = 0;
@@ -93,6 +96,10 @@ public:
     TTOLKSubChannel::Head SubChannel;
     int32_t LastObjectState = 0;
 };
+
+// The channel's state image when it was taken from the device since the program started, else
+// an empty one.
+const std::vector<uint8_t>& TakenStateImage(const TTOLKObject& object);
 
 // Frees an object chain iteratively (each object owns the next one).
 void FreeObjectChain(std::unique_ptr<TTOLKObject>& head);

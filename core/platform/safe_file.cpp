@@ -39,9 +39,10 @@ void SyncFolderOf(const std::string& path) {
 
 std::string AtomicWriteTempName(const std::string& path) { return path + ".tmp~"; }
 
-bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string* error, int* errorNumber) {
     const std::string temp = AtomicWriteTempName(path);
     auto fail = [&](const char* step) {
+        if (errorNumber) *errorNumber = errno;
         if (error) *error = std::string(step) + " \"" + temp + "\": " + std::strerror(errno);
         return false;
     };

@@ -84,8 +84,9 @@ int32_t TTOLKKernel::ClearLastPrvek(TCMDIState ACMDIState) {
     LoginState = lsDisconnect;
     AutoLogout = true;
     if (former) {
-        // A session that ends well but left a memory unread has not done its work.
-        if (ACMDIState == stCMDIOff && HasMemReadFault(*former)) ACMDIState = stCMDINotRead;
+        // A session that ends well but left a memory unwritten or unread has not done its work.
+        if (ACMDIState == stCMDIOff && HasMemWriteFault(*former)) ACMDIState = stCMDINotWritten;
+        else if (ACMDIState == stCMDIOff && HasMemReadFault(*former)) ACMDIState = stCMDINotRead;
         former->CMDIState = ACMDIState;
         former->Unlock();
         RaiseChange(1, former);

@@ -212,8 +212,15 @@ private:
     void TxRecEraseReply(TTOLKElement& dev, int32_t addr, int32_t rcm);
     void MemReadEnd(TTOLKElement& dev, TTOLKMem& mem);
     bool ShortReplyRetry(TTOLKElement& dev, TTOLKMem& mem, int32_t addr, int32_t code);
-    // The memory is left unread (state 0) for `fault` (TTOLKMem::ReadFault; 0: it does not exist).
+    // The memory is left unread (state 0) for `fault` (TTOLKMem::ReadFault; 0: it does not exist);
+    // a memory whose write was being verified fails its write instead.
     void MemReadFailed(TTOLKMem& mem, int32_t fault);
+    // The memory is left unwritten for `fault` (TTOLKMem::WriteFault), its change kept (state 16).
+    void MemWriteFailed(TTOLKMem& mem, int32_t fault);
+    // How a write answer's echo went: whole, short and the segment written again, or short too
+    // often.
+    enum class TWriteEcho { Whole, WrittenAgain, Failed };
+    TWriteEcho WriteEchoCheck(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length);
     void MemTransferDone(TTOLKElement& dev, TTOLKMem& mem);
 
     // Objects (tolk_kernel_objects.cpp, tolk_kernel_obj_replies.cpp).

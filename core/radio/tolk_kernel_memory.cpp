@@ -26,6 +26,7 @@ constexpr int32_t kMemStateRead = 1;
 constexpr int32_t kMemStateKnown = 2;
 constexpr int32_t kMemStateReading = 4;
 constexpr int32_t kMemStateDone = 8;
+constexpr int32_t kMemStateChanged = 16;
 constexpr int32_t kMemStateWriteAll = 64;
 constexpr int32_t kMemStateWriting = 128;
 constexpr int32_t kMemStatePayload = 7;
@@ -288,9 +289,24 @@ void TTOLKKernel::ProcessMemReply(TTOLKElement& dev, uint8_t /*replyType*/, cons
 }
 
 void TTOLKKernel::MemReadFailed(TTOLKMem& mem, int32_t fault) {
+    // The state read that verifies a write: the write is not known to have taken.
+    if (mem.State == kMemStateWriting && mem.MemType != kMemDiagLog) {
+        MemWriteFailed(mem, fault);
+        return;
+    }
     shortReplies_ = 0;
     mem.State = 0;
     mem.ReadFault = fault;
+    LastMemActive = -1;
+}
+
+void TTOLKKernel::MemWriteFailed(TTOLKMem& mem, int32_t fault) {
+    shortReplies_ = 0;
+    // The change stays as it was made and marked as changed: nothing of it counts as written.
+    mem.State = kMemStateChanged;
+    mem.WriteFault = fault;
+    mem.AAddr = mem.Length;
+    mem.AEndAddr = 0;
     LastMemActive = -1;
 }
 
@@ -306,7 +322,9 @@ bool TTOLKKernel::ShortReplyRetry(TTOLKElement& dev, TTOLKMem& mem, int32_t addr
 void TTOLKKernel::MemStateReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length,
                                 uint8_t status) {
     if (status & kStatusError) {
-        MemReadFailed(mem, status == kStatusNotImplemented ? 0 : status);
+        // A memory being written exists: any refusal of its state is a failed write.
+        const bool written = mem.State == kMemStateWriting && mem.MemType != kMemDiagLog;
+        MemReadFailed(mem, status == kStatusNotImplemented && !written ? 0 : status);
         return;
     }
     // Without its change counter and free size the answer says nothing reliable: ask again.
@@ -331,6 +349,7 @@ void TTOLKKernel::MemStateReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqD
         // A verified write: the image is what the device holds.
         mem.State = kMemStateDone;
         mem.ReadFault = 0;
+        mem.WriteFault = 0;
     }
     if (mem.State == kMemStateRead) mem.State = kMemStateKnown;
     if (mem.State == kMemStateKnown && mem.Length == 0) {
@@ -418,6 +437,33 @@ void TTOLKKernel::MemReadEnd(TTOLKElement& dev, TTOLKMem& mem) {
     RaiseChange(2, &dev);
 }
 
+// A write answer that echoes fewer bytes than the segment holds does not confirm the write: the
+// segment is written again, and after a few such answers the write fails (a memory's at once, a
+// link record's is settled by the caller).
+TTOLKKernel::TWriteEcho TTOLKKernel::WriteEchoCheck(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload,
+                                                    int32_t length) {
+    const int32_t addr = payload[1] << 8 | (payload[2] & 0xF8);
+    const int32_t code = payload[2] & 7;
+    const int32_t want = std::max(0, std::min(SegmentBytes(code), mem.Length - addr));
+    if (length - 3 >= want) {
+        shortReplies_ = 0;
+        return TWriteEcho::Whole;
+    }
+    const bool isRecord = mem.MemType == kMemTx && LastRec && (LastRec->State == trsTOWR || LastRec->State == trsTOER);
+    if (++shortReplies_ <= kShortRepliesAllowed) {
+        const int32_t sent = isRecord ? WriteTxRec(&dev, LastRec, addr - LastRec->Adresa)
+                                      : WriteMemSegment(&dev, mem.MemType, addr, code);
+        if (sent > 0) return TWriteEcho::WrittenAgain;
+    }
+    if (isRecord) {
+        shortReplies_ = 0;
+        mem.WriteFault = kReadFaultShort;
+    } else {
+        MemWriteFailed(mem, kReadFaultShort);
+    }
+    return TWriteEcho::Failed;
+}
+
 void TTOLKKernel::MemWriteReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqData& payload, int32_t length,
                                 int32_t rcm) {
     const bool error = (rcm & kStatusError) != 0;
@@ -429,13 +475,22 @@ void TTOLKKernel::MemWriteReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqD
         LastMemActive = -1;
         return;
     }
-    if (error) {
-        // The device did not take the segment: read back what it holds.
+    // The diagnostic log's commands are no settings of the device: a refused one is read back,
+    // which tells the log what the device did.
+    const bool command = mem.MemType == kMemDiagLog;
+    if (error && command) {
         mem.State = kMemStateKnown;
         LastMemActive = -1;
         ReadMemState(&dev, mem.MemType);
         return;
     }
+    if (error) {
+        // The device did not take the segment: the change stays to be written, and reading
+        // back what the device holds would overwrite it.
+        MemWriteFailed(mem, rcm & 0xFF);
+        return;
+    }
+    if (!command && WriteEchoCheck(dev, mem, payload, length) != TWriteEcho::Whole) return;
     int32_t carried = 0;
     StoreMemSegment(dev, mem, payload, length, carried);
     if (mem.AAddr < mem.AEndAddr && WriteMemSegment(&dev, mem.MemType, mem.AAddr, mem.DataSize) > 0) return;
@@ -450,9 +505,18 @@ void TTOLKKernel::TxRecWriteReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkR
                                   int32_t rcm) {
     TTOLKTxRec* rec = LastRec;
     if ((rcm & kStatusError) == 0) {
-        int32_t carried = 0;
-        StoreMemSegment(dev, mem, payload, length, carried);
-        if (mem.AAddr < rec->Adresa + rec->Delka && WriteTxRec(&dev, rec, mem.AAddr - rec->Adresa) > 0) return;
+        const TWriteEcho echo = WriteEchoCheck(dev, mem, payload, length);
+        if (echo == TWriteEcho::WrittenAgain) return;
+        if (echo == TWriteEcho::Failed) {
+            // Given up: the record is settled as refused and stays to be written.
+            rcm |= kStatusError;
+        } else {
+            int32_t carried = 0;
+            StoreMemSegment(dev, mem, payload, length, carried);
+            if (mem.AAddr < rec->Adresa + rec->Delka && WriteTxRec(&dev, rec, mem.AAddr - rec->Adresa) > 0) return;
+        }
+    } else {
+        mem.WriteFault = rcm & 0xFF;
     }
     // Settling may free the record: only the one after it is kept.
     LastRec = nullptr;

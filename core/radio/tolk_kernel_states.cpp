@@ -1,5 +1,6 @@
 #include "core/model/element.h"
 #include "core/model/firmware_flags.h"
+#include "core/model/mem_read_faults.h"
 #include "core/model/program_context.h"
 #include "core/radio/diag_log_manager.h"
 #include "core/radio/element_work.h"
@@ -93,6 +94,9 @@ int32_t MergeObject(TTOLKElement& dev, TTOLKObject& obj, int32_t NewState) {
 int32_t TTOLKKernel::SetElementState(TTOLKElement* APrvek, int32_t NewState, bool AutoLogin) {
     if (!APrvek || (APrvek->ArrayIdent & 1) != 0) return 0;
     TTOLKElement& dev = *APrvek;
+    // A new read or write is asked for: why the last write failed is its to tell again. (A
+    // resumed session keeps them: it writes what failed only when asked to.)
+    if (ReturnsToOff(NewState) && NewState != kResume) ForgetWriteFaults(dev);
     int32_t result = dev.TxMemAble() ? dev.SetTxRecMemState(NewState, tmsNone) : 0;
     for (int32_t memID = 0; memID <= kLastMemory; ++memID) {
         if (memID == kDiagMemory) {

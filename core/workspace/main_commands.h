@@ -108,8 +108,9 @@ public:
 private:
     // Each remote-controllable device of the project, in list order.
     void ForEachRemoteDevice(const std::function<void(TTOLKElement&)>& action) const;
-    // The run over the marked devices starts; with none it ends at once with its line.
-    void StartRun(TReadAllRun& run, std::vector<TTOLKElement*> marked);
+    // The run over the marked devices starts, with the devices that could not be given any work
+    // counted as failed; with none at all it ends at once with its line.
+    void StartRun(TReadAllRun& run, std::vector<TTOLKElement*> marked, const std::vector<TTOLKElement*>& failed = {});
     int Ask(const std::string& text) const;
     void ShowInfo(const std::string& text, unsigned flags) const;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app/project_file.h"
+#include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"
@@ -59,13 +60,16 @@ void TMainCommands::MenuKomDownloadClick() {
             if (object->MemStateState > kObjReadRequested) object->MemStateState = kObjReadRequested;
         }
     });
-    // Read all reads the devices just taken in too: their own run gives way to it.
+    // Read all reads the devices just taken in, and those whose work went on after a Connect,
+    // too: their own runs give way to it.
     core_.TakeInRun.Start({});
+    core_.ResumeRun.Start({});
     StartRun(core_.ReadAllRun, std::move(marked));
 }
 
-void TMainCommands::StartRun(TReadAllRun& run, std::vector<TTOLKElement*> marked) {
-    if (marked.empty()) {
+void TMainCommands::StartRun(TReadAllRun& run, std::vector<TTOLKElement*> marked,
+                             const std::vector<TTOLKElement*>& failed) {
+    if (marked.empty() && failed.empty()) {
         // Nothing to do: the run ends at once, and says so.
         TReadAllResult nothing;
         nothing.kind = run.Kind();
@@ -77,20 +81,37 @@ void TMainCommands::StartRun(TReadAllRun& run, std::vector<TTOLKElement*> marked
     // The end of the run is told; until then the line of an earlier run goes.
     shell_.SetStatusText(kStatusPanelLog, "");
     run.Start(std::move(marked));
+    for (TTOLKElement* device : failed) run.AddFailed(device, "ReadAll/NothingRead");
 }
 
 void TMainCommands::MenuKomUploadClick() {
     std::vector<TTOLKElement*> marked;
     ForEachRemoteDevice([this, &marked](TTOLKElement& device) {
-        // Only a device with something to write is followed and counted as written.
+        // Only a device with something to write is followed and counted as written; one with
+        // nothing keeps the failure its last session left marked.
+        const TCMDIState before = device.CMDIState;
         if (HasWritesPending(SetElementState(&device, kWriteChanges, true))) marked.push_back(&device);
+        else device.CMDIState = before;
     });
     StartRun(core_.WriteRun, std::move(marked));
 }
 
 void TMainCommands::ToolWriteAllClick() {
     if (Ask(LngText(nullptr, "Messages/WriteAllSure")) != mrYes) return;
-    ForEachRemoteDevice([this](TTOLKElement& device) { SetElementState(&device, kWriteAll, true); });
+    std::vector<TTOLKElement*> marked;
+    std::vector<TTOLKElement*> failed;
+    ForEachRemoteDevice([this, &marked, &failed](TTOLKElement& device) {
+        const TCMDIState before = device.CMDIState;
+        if (HasWritesPending(SetElementState(&device, kWriteAll, true))) {
+            marked.push_back(&device);
+            return;
+        }
+        // Nothing of it was read, so nothing can be written: it keeps the failure it had, which
+        // says why, and counts as not written.
+        device.CMDIState = before;
+        failed.push_back(&device);
+    });
+    StartRun(core_.WriteAllRun, std::move(marked), failed);
 }
 
 void TMainCommands::MenuKomReadServisClick() {

@@ -1,17 +1,21 @@
 // The main window's handlers of the radio kernels' events: the transceiver's status and raw
 // traffic, heard messages, and the session kernel's changes and data.
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/app/project_file.h"
 #include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/list_membership.h"
 #include "core/model/main_window_caption.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/radio_message.h"
 #include "core/radio/com_kernel.h"
+#include "core/radio/element_work.h"
 #include "core/radio/message_logger.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
@@ -29,6 +33,10 @@ constexpr uint8_t kIdentMessageTypesBelow = 15;
 constexpr uint32_t kDbgFcnDriverStatus = 4;
 // The session kernel's change of a device's session (login, end).
 constexpr int32_t kSessionChange = 1;
+// The element state rule's resume of an interrupted session.
+constexpr int32_t kResumeState = 0xFFFF;
+// A device's answer to a search; listening reports the messages of other types.
+constexpr int32_t kSearchReply = 0x85;
 
 }  // namespace
 
@@ -47,9 +55,11 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
             shell_.SetStatusText(kStatusPanelSetup, transceiver_->GetSetupString());
             // A failure said before this connection is over.
             shell_.SetStatusText(kStatusPanelLog, "");
+            ResumeAfterConnect();
             break;
         case dstClosed:
         case dstError:
+            if (const TTOLKElement* cut = RFKernel->GetLastPrvek()) cutSessionID_ = cut->ID;
             ComOpened = false;
             RFInterfaceReady = false;
             Controls.ToolConnectImage = kConnectImage;
@@ -74,6 +84,21 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
             return;
     }
     shell_.ShowControls(Controls);
+}
+
+void TMainWindowCore::ResumeAfterConnect() {
+    // The session the close cut goes on where it stopped: it was lost for the transceiver's sake.
+    if (const int32_t cut = std::exchange(cutSessionID_, 0); cut != 0)
+        for (TTOLKElement* e = RFKernel->PrvniPrvek(); e; e = e->Dalsi.get())
+            if (e->ID == cut && e->IsInArray(laReal) && e->CMDIState == stCMDILost)
+                RFKernel->SetElementState(e, kResumeState, false);
+    // The devices with work left take their sessions by themselves; those no run follows yet
+    // are followed, so that the work is seen to go on and to end.
+    for (TTOLKElement* e = RFKernel->PrvniPrvek(); e; e = e->Dalsi.get()) {
+        if (e->CMDIMode == cmdiTxOnly || !e->IsInArray(laReal) || SessionRefused(e->CMDIState) || RunFollows(*e))
+            continue;
+        if ((RFKernel->GetElementState(e, false) & kWorkToLogIn) != 0) ResumeRun.Add(e);
+    }
 }
 
 void TMainWindowCore::KomKernelTx(TRF868ComKernel& /*sender*/, const std::string& packet) {
@@ -106,11 +131,19 @@ void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::un
 
 // A device the session kernel changed is redrawn on the next step; without a device the
 // current view's trees are rebuilt now. A session that just ended with a memory left unread
-// is told in the text log; those of a run over devices are told together at its end.
+// is told in the text log, one that ended with a refused password on the status bar too; those
+// of a run over devices are told together at its end.
 void TMainWindowCore::RFKernelChange(TTOLKKernel& sender, int32_t changeType, TTOLKElement* device) {
-    if (device && changeType == kSessionChange && device->CMDIState == stCMDINotRead &&
-        sender.GetLastPrvek() != device && !ReadAllRun.Running() && !WriteRun.Running() && !TakeInRun.Running())
-        shell_.AddTrafficLine(SessionFailureLine(*device));
+    const bool ended = device && changeType == kSessionChange && sender.GetLastPrvek() != device && !RunFollows(*device) &&
+                       std::ranges::none_of(DeviceRuns, [device](const TReadAllRun& run) { return run.Follows(device); });
+    if (ended && TransferFailed(device->CMDIState)) shell_.AddTrafficLine(SessionFailureLine(*device));
+    // A password the device refused is said on the status bar as well: the user has to give
+    // the right one (the device's menu, Password).
+    if (ended && device->CMDIState == stCMDIBadPass) {
+        const std::string line = SessionFailureLine(*device);
+        shell_.AddTrafficLine(line);
+        shell_.SetStatusText(kStatusPanelLog, line);
+    }
     if (device) device->ZmenaZobrazeni = true;
     else RefreshTrees();
     if (RefreshTimer.Enabled) RefreshTimerTimer();
@@ -127,4 +160,14 @@ void TMainWindowCore::ToolBar1DblClick() {
     if (!DbgFcnTest(kDbgFcnDriverStatus)) return;
     KomKernel->ComDrvStatusVisible = true;
     if (IComDrvStatusWindow* window = KomKernel->ComDrvStatusForm()) window->Refresh(*KomKernel);
+}
+
+void TMainWindowCore::SearchFoundHeard(const TRF868SnifferKernel* sender, int32_t id, const TTOLKElement* device,
+                                       int32_t type) {
+    if (!FindOutcome.Active()) return;
+    if (sender) {
+        if (type == kSearchReply) FindOutcome.Heard(id, device);
+        return;
+    }
+    shell_.SetStatusText(kStatusPanelLog, FindOutcome.End(SearchTreeFilter));
 }

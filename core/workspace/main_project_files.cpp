@@ -1,6 +1,7 @@
 // The main window and its project file: opening, saving, the recent files, the progress of a
 // load or save, the views let go of the project while it is replaced, and dropped files.
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -9,6 +10,8 @@
 #include "core/model/eio_class.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/main_window_caption.h"
+#include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/route_ids.h"
@@ -143,11 +146,11 @@ int32_t TMainWindowCore::ProjectOpen(const std::string& fileName, bool askForFil
     return 1;
 }
 
-int32_t TMainWindowCore::ProjectSaveQuery(bool beforeDiscard, bool saveAs) {
+int32_t TMainWindowCore::ProjectSaveQuery(bool beforeDiscard, bool saveAs, bool autoSave) {
     TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
     if (!project) return mrNo;
     const RefreshTimerHold hold(RefreshTimer);
-    const int32_t answer = project->FileSaveQuery(beforeDiscard, saveAs);
+    const int32_t answer = project->FileSaveQuery(beforeDiscard, saveAs, autoSave);
     if (answer != mrYes) return answer;
     // A save that failed is a cancel: nothing may be discarded or closed over it.
     if (ProjectSave(project->resultString) < 0) return mrCancel;
@@ -275,10 +278,25 @@ void TMainWindowCore::MenuFileOpenClick() {
     }
     AppSetupObject().SplashEnd();
     ProjectOpen(std::exchange(AutoOpenProjectFile, {}), false, false);
+    // The file could not be read (the reader said why): the window goes on with a new project
+    // rather than with none.
+    if (!TTOLKProjectFile::GetMainProject()) MenuFileNewClick();
 }
 
 void TMainWindowCore::MenuFileOpenRecentFileClick(int32_t tag) {
-    ProjectOpen(TTOLKProjectFile::GetRecentFileName(tag), false, false);
+    const std::string name = TTOLKProjectFile::GetRecentFileName(tag);
+    // A file that is gone is said so: the user looks for it (the open dialog at its folder) or
+    // drops it from the list.
+    if (!name.empty() && !IsFile(name)) {
+        const int answer = AskUser(StrReplace(WithFileName("Messages/RecentFileMissing", name), "\\n", "\n", true),
+                                   LngText(nullptr, "Messages/RecentFileMissingTitle"), MB_YESNOCANCEL | MB_ICONWARNING);
+        if (answer == mrNo) {
+            TTOLKProjectFile::RemoveRecentFileName(name);
+            RecentFilesUpdate({});
+        }
+        if (answer != mrYes) return;
+    }
+    ProjectOpen(name, false, false);
 }
 
 void TMainWindowCore::MenuFileSaveClick() { ProjectSaveQuery(false, false); }
@@ -300,6 +318,9 @@ void TMainWindowCore::ProjectFileDuties() {
     if (AutoOpenProjectFile == kNewProject) {
         AutoOpenProjectFile.clear();
         MenuFileNewClick();
+        if (const std::string complaint = std::exchange(autoOpenComplaint_, {}); !complaint.empty())
+            Ctx().messagePort().ShowMessage(
+                MessageRequestFromFlags(complaint, MainWindowCaption(), MB_OK | MB_ICONWARNING));
     } else {
         MenuFileOpenClick();
     }

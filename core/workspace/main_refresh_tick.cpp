@@ -19,6 +19,8 @@
 #include "core/model/object.h"
 #include "core/model/process_info.h"
 #include "core/model/program_context.h"
+#include "core/radio/search_params.h"
+#include "core/radio/sniffer_kernel.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/status_texts.h"
 #include "core/workspace/tree_tool_panel.h"
@@ -127,7 +129,7 @@ void TMainWindowCore::AutoSaveDuty() {
     shell_.ShowControls(Controls);
     const TAUTOSAVESETUP answer = project->AutoSaveQuery(KPFASNone);
     if (answer == KPFASSave || answer == KPFASSaveAs) {
-        ProjectSaveQuery(false, answer == KPFASSaveAs);
+        ProjectSaveQuery(false, answer == KPFASSaveAs, true);
         if (TTOLKProjectFile* saved = TTOLKProjectFile::GetMainProject()) saved->AutoSaveResetTimer();
     }
     Controls.ToolSaveImage = kSaveImage;
@@ -286,24 +288,66 @@ void TMainWindowCore::WorkPanelDuty() {
 }
 
 void TMainWindowCore::ReadAllDuty() {
-    for (TReadAllRun* run : {&ReadAllRun, &WriteRun, &TakeInRun}) DeviceRunDuty(*run);
+    for (TReadAllRun* run : {&ReadAllRun, &WriteRun, &WriteAllRun, &TakeInRun, &ResumeRun}) DeviceRunDuty(*run);
+    std::erase_if(DeviceRuns, [this](TReadAllRun& run) { return DeviceRunDuty(run); });
+    ResearchDuty();
 }
 
-// While a run goes on, how far it is on the status bar. At its end one line there, and in the
-// text log each device that failed and why, then that line. A run cut by a lost transceiver
-// leaves the status bar to the loss, which says already how many devices were left.
-void TMainWindowCore::DeviceRunDuty(TReadAllRun& run) {
-    if (!run.Running()) return;
+void TMainWindowCore::ResearchStart(TTOLKElement& device) {
+    const bool started = SnifferKernel->SearchStartByElement(&device) > 0;
+    shell_.SetStatusText(kStatusPanelLog, ResearchRun.Start(device.ID, device.Nazev(-1, false, false, false), started));
+}
+
+// A device searched for again: how far the search is, then whether it answered.
+void TMainWindowCore::ResearchDuty() {
+    if (!ResearchRun.Running()) return;
+    const TSearchParams& search = SnifferKernel->SearchSetup;
+    if (const std::optional<std::string> end = ResearchRun.Step(search)) {
+        shell_.AddTrafficLine(*end);
+        shell_.SetStatusText(kStatusPanelLog, *end);
+        return;
+    }
+    shell_.SetStatusText(kStatusPanelLog, ResearchRun.ProgressText(search));
+}
+
+// While a run goes on, how far it is on the status bar (when it gets further: a line put there
+// meanwhile stays till then). At its end one line there, and in the text log each device that
+// failed and why, then that line. A run cut by a lost transceiver leaves the status bar to the
+// loss, which says already how many devices were left.
+bool TMainWindowCore::DeviceRunDuty(TReadAllRun& run) {
+    if (!run.Running()) return true;
     const std::optional<TReadAllResult> result = run.Step(*elementsKernel_);
     if (!result) {
-        // A lost transceiver's line stays until the run ends.
-        if (run.Running() && elementsKernel_->Opened()) shell_.SetStatusText(kStatusPanelLog, run.ProgressText());
-        return;
+        if (run.Running() && elementsKernel_->Opened())
+            if (const std::optional<std::string> progress = run.ProgressChange())
+                shell_.SetStatusText(kStatusPanelLog, *progress);
+        return !run.Running();
     }
     const std::string summary = result->Summary();
     for (const std::string& failure : result->failures) shell_.AddTrafficLine(failure);
     shell_.AddTrafficLine(summary);
     if (!result->transceiverClosed) shell_.SetStatusText(kStatusPanelLog, summary);
+    return true;
+}
+
+void TMainWindowCore::StartDeviceRun(TDeviceRunKind kind, TTOLKElement& device, const char* failedForKey) {
+    std::erase_if(DeviceRuns, [&](const TReadAllRun& run) { return run.Kind() == kind && run.Follows(&device); });
+    TReadAllRun& run = DeviceRuns.emplace_back(kind);
+    if (failedForKey) run.AddFailed(&device, failedForKey);
+    else run.Add(&device);
+    // The end of the command is told; until then the line of an earlier one goes.
+    shell_.SetStatusText(kStatusPanelLog, "");
+}
+
+void TMainWindowCore::TellLine(const std::string& line) {
+    shell_.AddTrafficLine(line);
+    shell_.SetStatusText(kStatusPanelLog, line);
+}
+
+bool TMainWindowCore::RunFollows(const TTOLKElement& device) const {
+    for (const TReadAllRun* run : {&ReadAllRun, &WriteRun, &WriteAllRun, &TakeInRun, &ResumeRun})
+        if (run->Follows(&device)) return true;
+    return false;
 }
 
 // A transceiver reached through a gateway's TCP pipe suspends the gateway's radio part: the

@@ -14,19 +14,33 @@
 namespace {
 
 struct TRunKeys {
-    const char* progress;
-    const char* summary;
+    const char* progress;  // a run over devices
+    const char* summary;   // a run over devices; a device's command when it is done
+    const char* failed;    // a device's command that failed
     const char* notReached;
 };
 
 TRunKeys KeysOf(TDeviceRunKind kind) {
     switch (kind) {
         case TDeviceRunKind::WriteChanges:
-            return {"ReadAll/WriteProgress", "ReadAll/WriteSummary", "ReadAll/NotWritten"};
-        case TDeviceRunKind::TakeIn: return {"ReadAll/TakeInProgress", "ReadAll/TakeInSummary", "ReadAll/NotReached"};
+            return {"ReadAll/WriteProgress", "ReadAll/WriteSummary", nullptr, "ReadAll/NotWritten"};
+        case TDeviceRunKind::WriteAll:
+            return {"ReadAll/WriteAllProgress", "ReadAll/WriteAllSummary", nullptr, "ReadAll/NotWritten"};
+        case TDeviceRunKind::TakeIn:
+            return {"ReadAll/TakeInProgress", "ReadAll/TakeInSummary", nullptr, "ReadAll/NotReached"};
+        case TDeviceRunKind::Resume:
+            return {"ReadAll/ResumeProgress", "ReadAll/ResumeSummary", nullptr, "ReadAll/NotDone"};
+        case TDeviceRunKind::ReadDevice:
+            return {nullptr, "ReadAll/DeviceRead", "ReadAll/DeviceReadFailed", "ReadAll/NotReached"};
+        case TDeviceRunKind::WriteDevice:
+            return {nullptr, "ReadAll/DeviceWrite", "ReadAll/DeviceWriteFailed", "ReadAll/NotWritten"};
+        case TDeviceRunKind::WriteAllDevice:
+            return {nullptr, "ReadAll/DeviceWriteAll", "ReadAll/DeviceWriteAllFailed", "ReadAll/NotWritten"};
+        case TDeviceRunKind::Reconnect:
+            return {nullptr, "ReadAll/DeviceReconnect", "ReadAll/DeviceReconnectFailed", "ReadAll/NotDone"};
         case TDeviceRunKind::ReadAll: break;
     }
-    return {"ReadAll/Progress", "ReadAll/Summary", "ReadAll/NotReached"};
+    return {"ReadAll/Progress", "ReadAll/Summary", nullptr, "ReadAll/NotReached"};
 }
 
 // Element state bits of writing: to write, write everything, writing.
@@ -40,57 +54,111 @@ bool InList(const TTOLKElement* device, TTOLKElement* first) {
 
 }  // namespace
 
+bool IsDeviceCommand(TDeviceRunKind kind) { return KeysOf(kind).failed != nullptr; }
+
 bool HasWritesPending(int32_t elementState) { return (elementState & kWriteWork) != 0; }
 
 std::string TReadAllResult::Summary() const {
+    const TRunKeys keys = KeysOf(kind);
+    if (IsDeviceCommand(kind)) {
+        const std::string text = LngGetTextRepl(nullptr, reason.empty() ? keys.summary : keys.failed, "%i", deviceId);
+        return StrReplace(text, "%r", reason, true);
+    }
     if (kind == TDeviceRunKind::WriteChanges && read == 0 && failed == 0)
         return LngText(nullptr, "ReadAll/WriteNothing");
-    const std::string text = LngGetTextRepl(nullptr, KeysOf(kind).summary, "%r", std::to_string(read));
+    const std::string text = LngGetTextRepl(nullptr, keys.summary, "%r", std::to_string(read));
     return StrReplace(text, "%f", std::to_string(failed), true);
 }
 
 void TReadAllRun::Start(std::vector<TTOLKElement*> devices) {
-    devices_ = std::move(devices);
+    devices_.clear();
+    for (TTOLKElement* device : devices) devices_.push_back({device, {}, {}});
     done_ = 0;
+    shownProgress_.clear();
+    takenRead_ = takenFailed_ = 0;
+    newTakeIn_ = false;
+}
+
+void TReadAllRun::AddFailed(TTOLKElement* device, const char* reasonKey) {
+    if (!device) return;
+    Add(device);
+    for (TEntry& entry : devices_) {
+        if (entry.device != device) continue;
+        entry.failure = SessionFailureLine(*device, reasonKey);
+        entry.reason = SessionFailureReason(*device, reasonKey);
+    }
 }
 
 void TReadAllRun::Add(TTOLKElement* device) {
-    if (!device || std::ranges::find(devices_, device) != devices_.end()) return;
-    if (devices_.empty()) done_ = 0;
-    devices_.push_back(device);
+    if (!device || Follows(device)) return;
+    if (devices_.empty()) {
+        done_ = 0;
+        shownProgress_.clear();
+        if (std::exchange(newTakeIn_, false)) takenRead_ = takenFailed_ = 0;
+    }
+    devices_.push_back({device, {}, {}});
+}
+
+bool TReadAllRun::Follows(const TTOLKElement* device) const {
+    return std::ranges::any_of(devices_, [device](const TEntry& e) { return e.device == device; });
 }
 
 std::string TReadAllRun::ProgressText() const {
-    if (devices_.empty()) return {};
-    const std::string text = LngGetTextRepl(nullptr, KeysOf(kind_).progress, "%d", std::to_string(done_));
+    const char* key = KeysOf(kind_).progress;
+    if (devices_.empty() || !key) return {};
+    const std::string text = LngGetTextRepl(nullptr, key, "%d", std::to_string(done_));
     return StrReplace(text, "%n", std::to_string(devices_.size()), true);
+}
+
+std::optional<std::string> TReadAllRun::ProgressChange() {
+    std::string text = ProgressText();
+    if (text.empty() || text == shownProgress_) return std::nullopt;
+    shownProgress_ = text;
+    return text;
 }
 
 std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) {
     if (devices_.empty()) return std::nullopt;
     TTOLKElement* first = kernel.PrvniPrvek();
-    std::erase_if(devices_, [first](const TTOLKElement* d) { return !InList(d, first); });
-    if (devices_.empty()) return std::nullopt;
+    std::erase_if(devices_, [first](const TEntry& e) { return !InList(e.device, first); });
+    if (devices_.empty()) {
+        // The project went: so did its take-in.
+        takenRead_ = takenFailed_ = 0;
+        return std::nullopt;
+    }
     const bool open = kernel.Opened();
     size_t done = 0;
-    for (TTOLKElement* d : devices_) {
+    for (const TEntry& entry : devices_) {
+        TTOLKElement* d = entry.device;
         const bool workLeft = (kernel.GetElementState(d, false) & kWorkToLogIn) != 0;
         const bool busy = kernel.GetLastPrvek() == d || (open && workLeft && !SessionRefused(d->CMDIState));
-        if (!busy) ++done;
+        if (!busy || !entry.failure.empty()) ++done;
     }
     done_ = done;
     if (done < devices_.size()) return std::nullopt;
     TReadAllResult result;
     result.kind = kind_;
     result.transceiverClosed = !open;
-    for (TTOLKElement* d : devices_) {
+    const char* notReached = KeysOf(kind_).notReached;
+    for (const TEntry& entry : devices_) {
+        TTOLKElement* d = entry.device;
         const bool workLeft = (kernel.GetElementState(d, false) & kWorkToLogIn) != 0;
-        if (d->CMDIState >= stCMDILost || workLeft) {
+        if (!entry.failure.empty()) {
             ++result.failed;
-            result.failures.push_back(SessionFailureLine(*d, KeysOf(kind_).notReached));
+            result.failures.push_back(entry.failure);
+            result.reason = entry.reason;
+        } else if (d->CMDIState >= stCMDILost || workLeft) {
+            ++result.failed;
+            result.failures.push_back(SessionFailureLine(*d, notReached));
+            result.reason = SessionFailureReason(*d, notReached);
         } else {
             ++result.read;
         }
+    }
+    if (IsDeviceCommand(kind_)) result.deviceId = devices_.front().device->IDhexStr(1);
+    if (kind_ == TDeviceRunKind::TakeIn) {
+        result.read = takenRead_ += result.read;
+        result.failed = takenFailed_ += result.failed;
     }
     devices_.clear();
     return result;

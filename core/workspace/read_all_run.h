@@ -7,9 +7,24 @@
 class IElementsProcessKernel;
 class TTOLKElement;
 
-// What a run over devices does: Read all, Write changes, or reading the devices just taken
-// into the project. It names the run in its progress and in its closing line.
-enum class TDeviceRunKind { ReadAll, WriteChanges, TakeIn };
+// What a run over devices does: Read all, Write changes, Write all, reading the devices just
+// taken into the project, the work resumed when the transceiver is connected again; or a
+// command on one device: its Read, its Write, its Write all, Reconnect. It names the run in its
+// progress and in its closing line.
+enum class TDeviceRunKind {
+    ReadAll,
+    WriteChanges,
+    WriteAll,
+    TakeIn,
+    Resume,
+    ReadDevice,
+    WriteDevice,
+    WriteAllDevice,
+    Reconnect,
+};
+
+// A run of one device's command, which ends with a line of its own ("Read 230201: done").
+bool IsDeviceCommand(TDeviceRunKind kind);
 
 // Whether a device's element state holds anything to write (changed data marked to write,
 // everything to write, or writing under way).
@@ -24,8 +39,12 @@ struct TReadAllResult {
     std::vector<std::string> failures;
     // It ended with the transceiver closed: the loss was said already, with what was left.
     bool transceiverClosed = false;
-    // "Read all: devices read 5, failed 2", "Write changes: devices written 5, failed 2";
-    // Write changes over no device at all says there was nothing to write.
+    // A device's command: the device's ID and why it failed (empty when it did not).
+    std::string deviceId;
+    std::string reason;
+    // "Read all: devices read 5, failed 2", "Write changes: devices written 5, failed 2"; Write
+    // changes over no device at all says there was nothing to write. A device's command:
+    // "Read 230201: done", "Read 230201 failed: Memory not read: ...".
     std::string Summary() const;
 };
 
@@ -37,9 +56,16 @@ public:
     explicit TReadAllRun(TDeviceRunKind kind = TDeviceRunKind::ReadAll) : kind_(kind) {}
     // A run over these devices starts; one under way is forgotten.
     void Start(std::vector<TTOLKElement*> devices);
+    // A device the command could not give any work: the run counts it as failed, for the reason
+    // its service state gives now, or without one for the text of `reasonKey`.
+    void AddFailed(TTOLKElement* device, const char* reasonKey);
     // The device joins the run under way, or starts one.
     void Add(TTOLKElement* device);
+    // The devices taken in next begin a new take-in, whose end counts only them; until then the
+    // runs of one take-in count together, each device taken in since it began.
+    void NewTakeIn() { newTakeIn_ = true; }
     bool Running() const { return !devices_.empty(); }
+    bool Follows(const TTOLKElement* device) const;
     TDeviceRunKind Kind() const { return kind_; }
     // Looks at the devices (those no longer in the kernel's list are left out). While one is in
     // a session or has work left, nothing; else the run ends and its result is returned.
@@ -47,11 +73,25 @@ public:
     // all went ends without a result.
     std::optional<TReadAllResult> Step(IElementsProcessKernel& kernel);
     // While it runs, how far it is as of the last step ("Read all: 4 of 13 devices done");
-    // else empty.
+    // else empty. A device's command tells no progress.
     std::string ProgressText() const;
+    // The progress text when it differs from the one last returned here, so that a line put on
+    // the status bar meanwhile stays until the run gets further.
+    std::optional<std::string> ProgressChange();
 
 private:
+    struct TEntry {
+        TTOLKElement* device = nullptr;
+        std::string failure;  // failed before any work: the line that says so
+        std::string reason;   // and why
+    };
+
     TDeviceRunKind kind_;
-    std::vector<TTOLKElement*> devices_;
+    std::vector<TEntry> devices_;
     size_t done_ = 0;
+    std::string shownProgress_;
+    // The take-in's counts of its runs that ended.
+    int32_t takenRead_ = 0;
+    int32_t takenFailed_ = 0;
+    bool newTakeIn_ = false;
 };

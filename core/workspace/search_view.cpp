@@ -107,7 +107,10 @@ void TSearchView::StartSearch() {
     TRF868SnifferKernel& kernel = *core_.SnifferKernel;
     kernel.SearchInit(-1, -1, 1, -1);
     kernel.SearchSetRoute(core_.SearchRoute);
-    kernel.SearchStart();
+    // What answers is told at the end of the search (on the status bar).
+    if (kernel.SearchStart() > 0) core_.FindOutcome.Begin();
+    // The devices taken in from what this search finds are a take-in of their own.
+    core_.TakeInRun.NewTakeIn();
 }
 
 void TSearchView::FindWaitStep(bool accepted) {

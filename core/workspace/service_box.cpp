@@ -80,6 +80,8 @@ TServiceBoxOutcome ApplyServiceEntry(TServiceBoxTarget t, bool accepted, const s
         s.VazbyDebug = false;
         s.DbgFcnEn = kDbgFcnFirmware;
     } else {
+        // A typo must not pass for a choice: the user is told why everything went off.
+        outcome.notice = TServiceBoxOutcome::Notice::NotAccepted;
         if (key == "GRIMO") outcome.notice = TServiceBoxOutcome::Notice::AppPaths;
         if (key == "FEDUKLOR") outcome.notice = TServiceBoxOutcome::Notice::LanguageTests;
         AllOff(t);
@@ -106,6 +108,8 @@ std::string AppPathsText() {
         text += Quoted("ProjectFile", project->iProjectFileName);
     return text;
 }
+
+std::string NotAcceptedText() { return LngText(nullptr, "Messages/ServicePasswordNotAccepted"); }
 
 std::string LanguageTestsText() {
     std::string text;

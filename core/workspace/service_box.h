@@ -17,7 +17,7 @@ struct TServiceBoxTarget {
 
 // What the dialog shows or does besides the working copy.
 struct TServiceBoxOutcome {
-    enum class Notice { None, DevelopmentFunctions, AppPaths, LanguageTests };
+    enum class Notice { None, DevelopmentFunctions, AppPaths, LanguageTests, NotAccepted };
     Notice notice = Notice::None;
     // The Kalderuno partner mode is to be switched on.
     bool kalderunoMode = false;
@@ -33,3 +33,5 @@ TServiceBoxOutcome ApplyServiceEntry(TServiceBoxTarget target, bool accepted, co
 std::string DevelopmentFunctionsText();
 std::string AppPathsText();
 std::string LanguageTestsText();
+// The entry was neither the password nor a keyword: everything went off.
+std::string NotAcceptedText();

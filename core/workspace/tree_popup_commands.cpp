@@ -6,6 +6,7 @@
 #include "core/model/eio_class.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
+#include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/mem_read_faults.h"
 #include "core/model/object.h"
@@ -14,6 +15,7 @@
 #include "core/radio/com_kernel.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/read_all_run.h"
 #include "core/workspace/tree_multi_select.h"
 #include "core/workspace/tree_setup.h"
 
@@ -85,12 +87,16 @@ void TTreePopupCommands::RemoveClick(bool noConfirm) {
 void TTreePopupCommands::ReconnectClick() {
     TTOLKElement* e = core_.PopupElement;
     if (!e) return;
-    // A session that left memories unread: those are asked for again.
-    if (e->CMDIState == stCMDINotRead) RequestFailedMemories(*e);
+    // A session that left memories unread or unwritten: those are asked for again.
+    if (TransferFailed(e->CMDIState)) {
+        RequestFailedMemories(*e);
+        RequestFailedWrites(*e);
+    }
     SetElementState(e, kMarkResume, false);
     const TCMDIState s = e->CMDIState;
-    if (s == stCMDILost || s == stCMDIDeviceLock || s == stCMDIActiveMenu || s == stCMDIBadPass || s == stCMDINotRead)
+    if (s == stCMDILost || s == stCMDIDeviceLock || s == stCMDIActiveMenu || s == stCMDIBadPass || TransferFailed(s))
         e->CMDIState = stCMDIOff;
+    core_.StartDeviceRun(TDeviceRunKind::Reconnect, *e);
     ChangeNotice(e);
 }
 
@@ -110,20 +116,36 @@ void TTreePopupCommands::ReadAllClick() {
         if (o->MemStateState > 1) o->MemStateState = 1;
     }
     SetElementState(e, kMarkRead, true);
+    core_.StartDeviceRun(TDeviceRunKind::ReadDevice, *e);
     ChangeNotice(e);
 }
 
 void TTreePopupCommands::WriteDirectClick() {
     TTOLKElement* e = Available();
     if (!e) return;
-    SetElementState(e, kMarkWriteChanges, true);
+    const TCMDIState before = e->CMDIState;
+    if (HasWritesPending(SetElementState(e, kMarkWriteChanges, true))) {
+        if (writtenBranch_) writtenBranch_->push_back(e);
+        else core_.StartDeviceRun(TDeviceRunKind::WriteDevice, *e);
+    } else {
+        // Nothing was tried: the failure its last session left stays marked.
+        e->CMDIState = before;
+        if (!writtenBranch_) core_.TellLine(LngGetTextRepl(nullptr, "ReadAll/DeviceWriteNothing", "%i", e->IDhexStr(1)));
+    }
     ChangeNotice(e);
 }
 
 void TTreePopupCommands::WriteAllDirectClick() {
     TTOLKElement* e = Available();
     if (!e) return;
-    SetElementState(e, kMarkWriteAll, true);
+    const TCMDIState before = e->CMDIState;
+    if (HasWritesPending(SetElementState(e, kMarkWriteAll, true))) {
+        core_.StartDeviceRun(TDeviceRunKind::WriteAllDevice, *e);
+    } else {
+        // Nothing of it was read: it keeps the failure it had, which says why.
+        e->CMDIState = before;
+        core_.StartDeviceRun(TDeviceRunKind::WriteAllDevice, *e, "ReadAll/NothingRead");
+    }
     ChangeNotice(e);
 }
 
@@ -155,5 +177,11 @@ void TTreePopupCommands::MultiRemoveClick(bool noConfirm) {
 }
 
 void TTreePopupCommands::MultiWriteDirectClick() {
+    // The branch's devices are written as one Write changes, which ends with one line.
+    std::vector<TTOLKElement*> written;
+    writtenBranch_ = &written;
     ForEachOfBranch(tmsCntToWrite, [this] { WriteDirectClick(); });
+    writtenBranch_ = nullptr;
+    if (written.empty()) core_.TellLine(LngText(nullptr, "ReadAll/WriteNothing"));
+    for (TTOLKElement* e : written) core_.WriteRun.Add(e);
 }

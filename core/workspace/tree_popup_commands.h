@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/workspace/clipboard_port.h"
 
@@ -23,6 +24,8 @@ public:
     // The placement dialog of the clicked channel, else of the device.
     void PlaceClick();
     void RemoveClick(bool noConfirm);
+    // Reconnect, the device's Read, Write and Write all are followed until the session kernel is
+    // done with the device, and end with a line that says how it went.
     void ReconnectClick();
     // writeAllEnabled: whether the write-all item was enabled when the menu opened.
     void InitClick(bool writeAllEnabled);
@@ -32,6 +35,7 @@ public:
     // Every device of the clicked branch once: removed (noConfirm: no questions), or marked
     // for writing its changes when it is available.
     void MultiRemoveClick(bool noConfirm);
+    // The branch's devices with changes are written as one Write changes.
     void MultiWriteDirectClick();
 
     // ---- passwords, repeater, ATSO, search, radio interface (tree_popup_device_commands.cpp) ----
@@ -98,4 +102,6 @@ private:
     int32_t TargetTreeID() const;
     void ReplaceVirtual(TTOLKElement* from, TTOLKElement* to);
     TMainWindowCore& core_;
+    // While the branch is written: the devices given something to write.
+    std::vector<TTOLKElement*>* writtenBranch_ = nullptr;
 };

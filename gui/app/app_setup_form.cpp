@@ -184,6 +184,7 @@ void TAppSetupForm::ShowNotice(int notice) {
         case N::None: return;
         case N::DevelopmentFunctions: text = DevelopmentFunctionsText(); break;
         case N::AppPaths: text = AppPathsText(); break;
+        case N::NotAccepted: text = NotAcceptedText(); break;
         case N::LanguageTests:
             text = LanguageTestsText();
             flags = MB_OK | MB_ICONINFORMATION;

@@ -142,21 +142,27 @@ void TPassSetupForm::OKButtonClick() {
             return;
         case TPassSetupVerdict::CurrentMismatch:
             MarkField(*CurrPassEdit, false);
+            SayWhy(*CurrPassEdit, LngText(nullptr, "PasswordSetup/CurrentMismatch"));
             return;
         case TPassSetupVerdict::RepeatMismatch:
             MarkField(*RepPassEdit, true);
+            SayWhy(*RepPassEdit, LngText(nullptr, "PasswordSetup/RepeatMismatch"));
             return;
         case TPassSetupVerdict::CurrentTooLong:
         case TPassSetupVerdict::NewTooLong: {
             QLineEdit& field = PassSetupResultIsNew(PassOptions) ? *NewPassEdit : *CurrPassEdit;
-            const QString why = QString::fromStdString(LngGetTextRepl(nullptr, "PasswordSetup/TooLong", "%n",
-                                                                       std::to_string(kScramblePassMaxChars)));
-            field.setToolTip(why);
             MarkField(field, true);
-            QToolTip::showText(field.mapToGlobal(QPoint(0, field.height())), why, &field);
+            SayWhy(field, LngGetTextRepl(nullptr, "PasswordSetup/TooLong", "%n", std::to_string(kScramblePassMaxChars)));
             return;
         }
     }
+}
+
+// Why OK did not close the dialog, under the field to mend and in its hint.
+void TPassSetupForm::SayWhy(QLineEdit& field, const std::string& text) {
+    const QString why = QString::fromStdString(text);
+    field.setToolTip(why);
+    QToolTip::showText(field.mapToGlobal(QPoint(0, field.height())), why, &field);
 }
 
 void TPassSetupForm::RepPassEditChange() {

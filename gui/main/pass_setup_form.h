@@ -41,6 +41,7 @@ private:
     void RepPassEditChange();
     // Selects the field's text and focuses it; red marks it as refused.
     void MarkField(QLineEdit& edit, bool red);
+    void SayWhy(QLineEdit& edit, const std::string& text);
 
     std::string OldPass;
     TPassOptions PassOptions;

@@ -30,8 +30,11 @@ inline void SetReadMemory(TTOLKMem& mem, std::vector<uint8_t> bytes) {
     mem.State = msRead;
 }
 
+// When the states a test gives were read from the device.
+inline constexpr double kStateReadTime = 46000.5;
+
 // A real device of the project of element class T, as the factory makes it and a full read
-// fills it: everything a setup dialog's pre-check asks for is read.
+// fills it: everything a setup dialog's pre-check asks for is read, the states given too.
 template <class T>
 std::unique_ptr<T> MakeActorDevice(const ActorDeviceSpec& spec) {
     auto e = MakeProjectDevice<T>(spec.id, static_cast<int>(spec.channels.size()));
@@ -51,6 +54,7 @@ std::unique_ptr<T> MakeActorDevice(const ActorDeviceSpec& spec) {
         o->MemConfigState = msRead;
         if (i < spec.states.size()) {
             o->MemState = spec.states[i];
+            o->MemStateTime = kStateReadTime;
             o->MemStateState = msRead;
         }
     }

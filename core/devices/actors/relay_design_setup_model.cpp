@@ -20,7 +20,8 @@ void TRelayDesignSetupModel::Load(TTOLKElement& Prvek, bool nOnline) {
         TRelayDesignChannel& c = Channels[static_cast<size_t>(o->Index)];
         c.Exists = true;
         c.Name = Prvek.Nazev(o->Index, false, false, false);
-        c.StateOn = ObjectIsOn(*o);
+        c.StateKnown = o->StateTaken();
+        c.StateOn = c.StateKnown && ObjectIsOn(*o);
         const uint32_t cfg = o->GetCfgValue(1, 1, 0xFF, 0);
         c.PwrOn = (cfg & kCfgPwrOn) != 0;
         c.Tx = (cfg & kCfgTx) != 0;
@@ -46,13 +47,17 @@ bool TRelayDesignSetupModel::CurReleBoxClick(TTOLKElement& Prvek, int32_t index,
     if (!o || !ChannelIndex(*o)) return false;
     QueueObjectSwitch(*o, checked);
     Channels[static_cast<size_t>(index)].StateOn = checked;
+    Channels[static_cast<size_t>(index)].StateKnown = true;
     return true;
 }
 
 void TRelayDesignSetupModel::StateBoxClick(TTOLKElement& Prvek) { RequestObjectStates(Prvek); }
 
 void TRelayDesignSetupModel::ShowState(const TTOLKObject& o) {
-    if (ChannelIndex(o)) Channels[static_cast<size_t>(o.Index)].StateOn = ObjectIsOn(o);
+    // A state image not taken from the device says nothing of the output now.
+    if (!ChannelIndex(o) || !o.StateTaken()) return;
+    Channels[static_cast<size_t>(o.Index)].StateOn = ObjectIsOn(o);
+    Channels[static_cast<size_t>(o.Index)].StateKnown = true;
 }
 
 bool TRelayDesignSetupModel::ObjReadTimerTimer(TTOLKElement& Prvek) {

@@ -14,6 +14,7 @@ struct TRelayDesignChannel {
     bool Exists = false;
     std::string Name;
     bool StateOn = false;
+    bool StateKnown = false;  // the output's state was read from the device: else not shown
     bool PwrOn = false;  // configuration byte 1 bit 5
     bool Tx = false;     // bit 4: its boxes stay hidden, the bit is written back as loaded
 };

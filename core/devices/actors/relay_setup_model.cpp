@@ -40,7 +40,8 @@ void TRelaySetupModel::Load(TTOLKElement& Prvek, bool nOnline, int32_t StartObjI
         TRelaySetupChannel& c = Channels[static_cast<size_t>(o->Index)];
         c.Exists = true;
         c.Name = Prvek.Nazev(o->Index, false, false, false);
-        c.StateOn = ObjectIsOn(*o);
+        c.StateKnown = o->StateTaken();
+        c.StateOn = c.StateKnown && ObjectIsOn(*o);
         const uint32_t cfg = o->GetCfgValue(1, 1, 0xFF, 0);
         c.PwrOn = (cfg & kCfgPwrOn) != 0;
         c.OptionsEnabled = (cfg & kCfgOptionsEnabled) != 0;
@@ -75,14 +76,17 @@ bool TRelaySetupModel::CurReleBoxClick(TTOLKElement& Prvek, int32_t index, bool 
     if (!o || !ChannelIndex(*o)) return false;
     QueueObjectSwitch(*o, checked);
     Channels[static_cast<size_t>(index)].StateOn = checked;
+    Channels[static_cast<size_t>(index)].StateKnown = true;
     return true;
 }
 
 void TRelaySetupModel::StateBoxClick(TTOLKElement& Prvek) { RequestObjectStates(Prvek); }
 
 void TRelaySetupModel::ShowState(const TTOLKObject& o) {
-    if (!ChannelIndex(o)) return;
+    // A state image not taken from the device says nothing of the output now.
+    if (!ChannelIndex(o) || !o.StateTaken()) return;
     Channels[static_cast<size_t>(o.Index)].StateOn = ObjectIsOn(o);
+    Channels[static_cast<size_t>(o.Index)].StateKnown = true;
     if (o.Index != 0) return;
     Power = PowerText(o.MemState.data(), o.MemState.size());
     PowerVisible = !Power.empty();

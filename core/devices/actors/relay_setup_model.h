@@ -12,6 +12,7 @@ struct TRelaySetupChannel {
     bool Exists = false;
     std::string Name;
     bool StateOn = false;
+    bool StateKnown = false;      // the output's state was read from the device: else not shown
     bool PwrOn = false;           // configuration byte 1 bit 5
     bool Wdt = false;             // bits 1-0 are 2 or 3
     bool OptionsEnabled = false;  // bit 7: the channel's options may be changed

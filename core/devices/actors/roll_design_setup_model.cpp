@@ -300,6 +300,8 @@ void TRollDesignSetupModel::ObjReadTimerTimer() {
             unfinished = true;
             continue;
         }
+        // A state image not taken from the device says nothing of the drive now.
+        if (!o->StateTaken()) continue;
         PosSelStart = kLevelMax - StateByte(*o, 1);
         InclSelStart = kLevelMax - StateByte(*o, 2);
         const uint8_t flags = StateByte(*o, 0);

@@ -192,7 +192,10 @@ void TRPulseSetupModel::ReadAllStateButtonClick(TTOLKElement& Prvek, uint32_t no
 void TRPulseSetupModel::ShowPulseState(TTOLKElement& Prvek) {
     for (int ch = 0; ch < kChannels; ++ch) {
         const TTOLKObject* o = Channel(Prvek, ch);
-        Channels[static_cast<size_t>(ch)].StateOn = o && o->MemState.size() >= 4 && (o->MemState[0] & 1) != 0;
+        TRPulseSetupChannel& c = Channels[static_cast<size_t>(ch)];
+        // A state image not taken from the device says nothing of the output now.
+        c.StateKnown = o && o->StateTaken();
+        c.StateOn = c.StateKnown && o->MemState.size() >= 4 && (o->MemState[0] & 1) != 0;
     }
     if (DiagnosticsShown && Prvek.MemConfig.Mem.size() >= kDiagnosticMinBytes)
         Diagnostics = DiagnosticLines(Prvek.MemConfig.Mem, FWVer);

@@ -20,6 +20,7 @@ struct TRPulseSetupChannel {
     std::array<uint8_t, 5> Cfg{};
     bool ChangeObjConfig = false;
     bool StateOn = false;
+    bool StateKnown = false;  // the output's state was read from the device: else not shown
     // Following the output's state after a test or a read-all.
     int32_t StateInit = 0;
     uint32_t ReadStateTime = 0;

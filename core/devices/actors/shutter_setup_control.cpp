@@ -168,7 +168,8 @@ void TRollSetupModel::ObjReadTimerTimer() {
     StateInit = 1;
     for (int32_t i = 0; i < kSlots; ++i) {
         TRollObj& slot = RollObj[static_cast<size_t>(i)];
-        if (!slot.Z9Object || slot.Z9Object->MemStateState != kObjStateRead) continue;
+        // A state image not taken from the device says nothing of the drive now.
+        if (!slot.Z9Object || slot.Z9Object->MemStateState != kObjStateRead || !slot.Z9Object->StateTaken()) continue;
         TTOLKObject& o = *slot.Z9Object;
         if (i == ShownIndex) ShowState(o);
         if (!due || slot.ReadCnt <= 0) continue;

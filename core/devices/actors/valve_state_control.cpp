@@ -102,8 +102,12 @@ TValveStateView TValveStateControl::View() const {
     const bool valve = ValveOutput(*o);
     v.StatusVisible = valve;
     const std::vector<uint8_t>& s = o->MemState;
-    v.HasState = s.size() >= kStateBytes;
-    if (!v.HasState) return v;
+    // A state image not taken from the device says nothing of the valve now.
+    v.HasState = s.size() >= kStateBytes && o->StateTaken();
+    if (!v.HasState) {
+        v.StatusText = "?";
+        return v;
+    }
     v.Level = s[1];
     v.Selection = std::min<int32_t>(v.Level, kMaxLevel);
     v.LevelText = TValveSensModel::LevelText(v.Level);

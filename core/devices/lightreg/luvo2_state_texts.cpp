@@ -64,7 +64,7 @@ std::string EnabledText(const TLuvo2SetupModel& m, bool disabled) {
 
 TLuvo2PirStateView Luvo2PirStateView(const TLuvo2SetupModel& m, const TTOLKObject* pir) {
     TLuvo2PirStateView v;
-    if (!pir || pir->MemState.size() <= 1) return v;
+    if (!pir || pir->MemState.size() <= 1 || !pir->StateTaken()) return v;
     const std::vector<uint8_t>& s = pir->MemState;
     v.Valid = true;
     const bool diagnostics = m.Regli29Used && m.VerzeMaster >= kPirDiagFw;
@@ -121,7 +121,7 @@ int32_t Luvo2LightBarCode(double lux) {
 
 TLuvo2LightStateView Luvo2LightStateView(const TLuvo2SetupModel& m, const TTOLKObject* light) {
     TLuvo2LightStateView v;
-    if (!light || light->MemState.size() <= 4) return v;
+    if (!light || light->MemState.size() <= 4 || !light->StateTaken()) return v;
     const std::vector<uint8_t>& s = light->MemState;
     v.Valid = true;
     v.StateByte = s[0];
@@ -203,7 +203,7 @@ std::vector<std::string> Luvo2RegliRowCaptions(const TLuvo2SetupModel& m) {
 }
 
 bool Luvo2RegliStateValid(const TLuvo2SetupModel& m, const TTOLKObject& obj) {
-    if ((At(obj.MemConfig, 1) & 0x80) == 0) return false;
+    if ((At(obj.MemConfig, 1) & 0x80) == 0 || !obj.StateTaken()) return false;
     const int32_t type = TypeOf(m, obj);
     const size_t n = obj.MemState.size();
     return (type == TLuvo2SetupModel::kTypeRegli2 && n > 11) || (type == TLuvo2SetupModel::kTypeRegli1 && n > 9);
@@ -291,7 +291,7 @@ TLuvo2OutputView Luvo2OutputView(const TLuvo2SetupModel& m) {
     if (!m.Prvek) return v;
     const TTOLKObject* last = nullptr;
     for (const TTOLKObject* o = m.Prvek->Objects.get(); o; o = o->Next())
-        if (IsRegulator(TypeOf(m, *o)) && o->MemState.size() >= 10) last = o;
+        if (IsRegulator(TypeOf(m, *o)) && o->MemState.size() >= 10 && o->StateTaken()) last = o;
     if (!last) return v;
     const std::vector<uint8_t>& s = last->MemState;
     v.Valid = true;

@@ -28,7 +28,7 @@ std::string TimeLeftHint(int32_t left, bool inSeconds) {
 
 TQuvexPirStateView QuvexPirStateView(const TQuvexSetupModel& m, const TTOLKObject* pir) {
     TQuvexPirStateView v;
-    if (!pir || pir->MemState.size() < 2) return v;
+    if (!pir || pir->MemState.size() < 2 || !pir->StateTaken()) return v;
     const std::vector<uint8_t>& s = pir->MemState;
     v.Valid = true;
     const bool moving = (s[0] & 0x08) != 0;
@@ -57,7 +57,7 @@ int32_t QuvexLightTrack(double lux) {
 
 TQuvexLightStateView QuvexLightStateView(const TQuvexSetupModel& m, const TTOLKObject* light, bool pirFault) {
     TQuvexLightStateView v;
-    if (!light || light->MemState.size() <= 4) return v;
+    if (!light || light->MemState.size() <= 4 || !light->StateTaken()) return v;
     const std::vector<uint8_t>& s = light->MemState;
     v.Valid = true;
     v.StatusByte = s[0];

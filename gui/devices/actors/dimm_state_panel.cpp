@@ -172,6 +172,10 @@ void TDimmStatePanel::ShowGroup(int channel, bool allChannels) {
                                                                                  : palette().color(QPalette::WindowText);
         g.StatusLabel->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
         if (view.ControllerDiag && DiagGroup->isVisible()) FillDiag();
+    } else {
+        // Not read: no status, whatever was shown before.
+        g.StatusLabel->setText(Q(view.StatusText));
+        g.StatusLabel->setStyleSheet(QStringLiteral("color: %1").arg(palette().color(QPalette::WindowText).name()));
     }
     for (QWidget* w : {static_cast<QWidget*>(g.SendButton), static_cast<QWidget*>(g.ReadButton),
                        static_cast<QWidget*>(g.LevelBar), static_cast<QWidget*>(g.LevelEdit), g.Spin})

@@ -36,6 +36,7 @@
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
+#include "gui/devices/actors/output_state_box.h"
 #include "gui/setup/link_editor_form.h"
 
 namespace {
@@ -324,7 +325,8 @@ void TRelayDesignSetupForm::LoadPicture() {
 }
 
 void TRelayDesignSetupForm::ShowStates() {
-    for (size_t n = 0; n < CurReleBox.size(); ++n) CurReleBox[n]->setChecked(model_.Channels[n].StateOn);
+    for (size_t n = 0; n < CurReleBox.size(); ++n)
+        ShowOutputState(*CurReleBox[n], model_.Channels[n].StateKnown, model_.Channels[n].StateOn);
 }
 
 void TRelayDesignSetupForm::ShowButton() {

@@ -30,6 +30,7 @@
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/devices/actors/actor_device_page.h"
+#include "gui/devices/actors/output_state_box.h"
 
 namespace {
 
@@ -239,7 +240,8 @@ void TRelaySetupForm::LoadPicture() {
 }
 
 void TRelaySetupForm::ShowStates() {
-    for (size_t n = 0; n < CurReleBox.size(); ++n) CurReleBox[n]->setChecked(model_.Channels[n].StateOn);
+    for (size_t n = 0; n < CurReleBox.size(); ++n)
+        ShowOutputState(*CurReleBox[n], model_.Channels[n].StateKnown, model_.Channels[n].StateOn);
     PowerLabel->setText(Q(model_.Power));
     PowerLabel->setVisible(model_.PowerVisible);
 }

@@ -236,7 +236,9 @@ void TRPulseSetupForm::ShowPulseState() {
     model_.ShowPulseState(*Prvek);
     const LanguageDocument* lng = Lng();
     for (size_t n = 0; n < StateLabel.size(); ++n) {
-        StateLabel[n]->setText(Q(LngText(lng, model_.Channels[n].StateOn ? "RPulse/State/StateOn" : "RPulse/State/StateOff")));
+        const TRPulseSetupChannel& c = model_.Channels[n];
+        StateLabel[n]->setText(
+            c.StateKnown ? Q(LngText(lng, c.StateOn ? "RPulse/State/StateOn" : "RPulse/State/StateOff")) : QString("?"));
         TestBtn[n]->setEnabled(Online && model_.Channels[n].Exists);
     }
     ReadAllStateButton->setEnabled(Online);

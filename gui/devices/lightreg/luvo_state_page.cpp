@@ -342,7 +342,7 @@ void TLuvoStatePage::UpdateStateDisplay() {
     if (updating_ > 0) return;
     ++updating_;
     ShowPir();
-    if (const TTOLKObject* light = model_.Object(1)) LightDebugLabel->setText(Q(LuvoLightStateText(light->MemState)));
+    if (const TTOLKObject* light = model_.Object(1)) LightDebugLabel->setText(Q(LuvoLightStateText(TakenStateImage(*light))));
     ShowRegli();
     --updating_;
 }
@@ -350,7 +350,7 @@ void TLuvoStatePage::UpdateStateDisplay() {
 void TLuvoStatePage::ShowPir() {
     const TTOLKObject* pir = model_.Object(0);
     if (!pir) return;
-    const TLuvoPirStateView v = LuvoPirStateView(pir->MemState);
+    const TLuvoPirStateView v = LuvoPirStateView(TakenStateImage(*pir));
     if (v.Shown) {
         PirDebugLabel->setText(Q(v.DebugText));
         for (size_t r = 0; r < v.GridRows.size() && static_cast<int>(r) < DebugGrid->rowCount(); ++r) {
@@ -375,7 +375,7 @@ void TLuvoStatePage::ShowPir() {
 void TLuvoStatePage::ShowRegli() {
     const TTOLKObject* regli = model_.Object(2);
     if (!regli) return;
-    const TLuvoRegliStateView v = LuvoRegliStateView(regli->MemState, model_.VerzeSlave);
+    const TLuvoRegliStateView v = LuvoRegliStateView(TakenStateImage(*regli), model_.VerzeSlave);
     RegliDebugLabel->setText(Q(v.DebugText));
     if (!v.Valid) return;
     const LanguageDocument* lng = model_.Prvek->lngSoubor;

@@ -229,6 +229,30 @@ TEST(ElementXml, UnreadMemoriesComeBackWithTheirState) {
     }
 }
 
+// A memory whose write failed keeps its change mark and why in the file, and the device's state
+// comes back from it, ahead of a memory left unread.
+TEST(ElementXml, UnwrittenMemoriesComeBackWithTheirState) {
+    auto e = Device(0);
+    e->CMDIState = stCMDINotWritten;
+    SetMem(e->MemConfig, std::vector<uint8_t>(8, 1), 16);
+    e->MemConfig.WriteFault = 0x8E;
+    e->MemOBJ.ReadFault = kReadFaultShort;
+    pugi::xml_document doc;
+    Write(*e, doc);
+    const pugi::xml_node el = doc.child("Element");
+    EXPECT_STREQ(el.attribute("CMDIState").value(), "0");
+    EXPECT_STREQ(el.child("Mem01").attribute("WriteFault").value(), "142");
+    EXPECT_STREQ(el.child("Mem01").attribute("State").value(), "16") << "still to be written";
+
+    auto back = Device(0);
+    ASSERT_EQ(ElementFromXml(el, back.get()), 1);
+    EXPECT_EQ(back->CMDIState, stCMDINotWritten);
+    EXPECT_EQ(back->MemConfig.WriteFault, 0x8E);
+    EXPECT_EQ(back->MemConfig.State, 16);
+    EXPECT_EQ(back->MemConfig.Mem, std::vector<uint8_t>(8, 1));
+    EXPECT_EQ(back->MemOBJ.ReadFault, kReadFaultShort);
+}
+
 class ElementXmlRead : public ::testing::Test {
 protected:
     int32_t Read(const char* xml) {

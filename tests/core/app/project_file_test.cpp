@@ -333,11 +333,16 @@ TEST_F(ProjectFile, AFailedSaveIsReportedAndKeepsTheOldFile) {
     // Tests run as root, where folder permissions stop nothing: the save is blocked instead by
     // a directory standing where the temporary file must go, and by a folder that does not exist.
     std::filesystem::create_directories(AtomicWriteTempName(tmp / "house.z9c") + "/x");
-    for (const std::string& target : {tmp / "house.z9c", tmp / "no/such/folder/house.z9c"}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {tmp / "house.z9c", "a folder of that name is in the way"},
+        {tmp / "no/such/folder/house.z9c", "the folder " + (tmp / "no/such/folder") + " does not exist"},
+    };
+    for (const auto& [target, why] : cases) {
         Shown().clear();
         EXPECT_EQ(project.SaveToFile(target), -1) << target;
         ASSERT_EQ(Shown().size(), 1u);
-        EXPECT_EQ(Shown()[0].text, "The project could not be saved to " + target + ". The file on disk was left as it was.");
+        EXPECT_EQ(Shown()[0].text, "The project could not be saved to " + target + ": " + why +
+                                       ". It stays open and unsaved; the file on disk was left as it was.");
         EXPECT_FALSE(project.iSaved);
         EXPECT_EQ(project.iProjectFileName, tmp / "house.z9c");
     }

@@ -313,6 +313,7 @@ protected:
         SetMem6(*device, m);
         obj = ACObject(*device);
         obj->MemState = {0, 0, 0, 0, 0, 0, 0x01, 0x82};
+        obj->MemStateTime = 46000.5;
         obj->MemStateState = msRead;
         ac = std::make_unique<TDALIAC>(device.get());
     }
@@ -351,6 +352,7 @@ TEST_F(DaliLampErrors, ErrorBitsOfTheStateImage) {
     EXPECT_TRUE(ac->stIsRead(false));
     EXPECT_EQ(ac->stCGErr(0), -1);
     obj->MemState = {0, 0, 0, 0, 0, 0, 0xFF};
+    obj->MemStateTime = 46000.5;
     EXPECT_FALSE(ac->stIsRead(false));
     EXPECT_EQ(ac->stCGErr(0), -1);
 }

@@ -230,6 +230,18 @@ TEST_F(DimmStateControlTest, GroupTexts) {
     e->MemConfig.Mem[11] = 0x80;
     Open(*e);
 
+    // A state image never read from the device (a project file's, a device row's) shows no
+    // level and no status: offline nothing says "OK".
+    for (int channel = 0; channel < 3; ++channel) {
+        Obj(channel).MemState = {0x00, 100, 0, 0, 0, 252, 200};
+        const TDimmStateGroupView unread = control.GroupView(channel, 0, false, false);
+        EXPECT_FALSE(unread.HasState) << channel;
+        EXPECT_EQ(unread.ValueText, "? %") << channel;
+        EXPECT_EQ(unread.StatusText, "?") << channel;
+    }
+    // From here on each state is as the device answered it.
+    for (int channel = 0; channel < 3; ++channel) Obj(channel).MemStateTime = 45000.5;
+
     Obj(0).MemState = {0x00, 100, 0, 0};
     TDimmStateGroupView v = control.GroupView(0, 0, false, false);
     EXPECT_EQ(v.ValueText, "? %");

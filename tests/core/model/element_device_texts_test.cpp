@@ -113,6 +113,22 @@ TEST_F(DeviceTexts, CMDIStateStringNamesTheMemoriesNotRead) {
     EXPECT_EQ(e->GetCMDIStateString(0x0101), " Memory not read");
 }
 
+// A session that left memories unwritten names them and why, and the memories it left unread too.
+TEST_F(DeviceTexts, CMDIStateStringNamesTheMemoriesNotWritten) {
+    auto e = Device(1);
+    e->CMDIState = stCMDINotWritten;
+    e->MemConfig.WriteFault = kReadFaultShort;
+    e->MemTx.WriteFault = 0x8E;
+    EXPECT_EQ(e->GetCMDIStateString(0x0101),
+              " Memory not written: extended settings (its answers came back short); links (refused by the device, "
+              "code 8E)");
+    e->MemOBJ.ReadFault = kReadFaultShort;
+    EXPECT_EQ(e->GetCMDIStateString(0x0101),
+              " Memory not written: extended settings (its answers came back short); links (refused by the device, "
+              "code 8E); Memory not read: channel settings (its answers came back short)");
+    EXPECT_EQ(e->GetCMDIStateString(-1), "!! Memory not written!!") << "without the detail";
+}
+
 TEST_F(DeviceTexts, DejSnimacDescribesFunctions) {
     auto e = Device(4);
     TTOLKObject* out2 = e->ObjectOfIndex(2);

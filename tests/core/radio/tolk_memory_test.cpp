@@ -123,42 +123,110 @@ TEST(TolkMemory, WriteIsVerifiedByItsStateRead) {
     EXPECT_EQ(t.device.memory.log, (Log{"state 1"})) << "an unchanged counter reads nothing";
 }
 
+// How a device refuses one memory request: the class of request (0 state, 2 read, 7 write) and the status.
+SimDeviceSession::RequestHandler Refuse(int32_t memId, int requestClass, uint8_t refusal) {
+    return [=](SimRadioDevice&, const AirMessage& plain, uint8_t& status, std::vector<uint8_t>& payload) {
+        if ((plain[1] & 0xFC) != 0x98 || (plain[9] & 0x0F) != memId || plain[9] >> 5 != requestClass) return false;
+        status = refusal;
+        payload = {plain[9], plain[10], plain[11]};
+        return true;
+    };
+}
+
 struct ErrorCase {
     const char* name;
     bool readOnly;
     bool absent;
-    Log log;
+    int shortAnswers;
+    uint8_t stateRefusal;  // the state read that verifies the write is refused so
+    Log log;               // empty: not looked at (a refusal of the session's own is not logged)
     int32_t state;
+    int32_t fault;
+    TCMDIState endState;
 };
 
 class TolkMemoryError : public testing::TestWithParam<ErrorCase> {};
 
+// A write whose answers come back refused, short or unverified is a failed write of the memory:
+// it keeps the change as it was made, marked as changed and not written, and the session ends
+// failed; nothing is read back over the change. A few short answers are written again.
 TEST_P(TolkMemoryError, EndsAsTheDeviceAnswers) {
     const ErrorCase& c = GetParam();
     MemoryRig t;
     if (!c.absent) t.device.memory.Set(1, Counting(40, 0x10)).readOnly = c.readOnly;
+    t.device.memory.shortAnswers = c.shortAnswers;
+    if (c.stateRefusal != 0)
+        t.device.session.requestHandlers.insert(t.device.session.requestHandlers.begin(), Refuse(1, 0, c.stateRefusal));
     ASSERT_TRUE(t.Open());
     TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 16);
-    t.element.MemConfig.Mem[0] = 0xEE;
+    t.element.MemConfig.Mem = Counting(40, 0x80);
+    t.element.MemConfig.DataSize = 3;
     ASSERT_EQ(t.kernel->WriteMem(&t.element, 1), 1);
     ASSERT_TRUE(t.Done());
-    EXPECT_EQ(t.device.memory.log, c.log);
-    EXPECT_EQ(t.element.MemConfig.State, c.state);
-    if (!c.absent) {
-        EXPECT_EQ(t.element.MemConfig.Mem, t.Device(1)) << "read back";
+    if (!c.log.empty()) {
+        EXPECT_EQ(t.device.memory.log, c.log);
     }
+    EXPECT_EQ(t.element.MemConfig.State, c.state);
+    EXPECT_EQ(t.element.MemConfig.WriteFault, c.fault);
+    EXPECT_EQ(t.element.CMDIState, c.endState);
+    EXPECT_EQ(t.element.MemConfig.Mem, Counting(40, 0x80)) << "the change is kept, nothing read back over it";
     EXPECT_EQ(t.kernel->LastMemActive, -1);
+    EXPECT_EQ(t.kernel->GetElementState(&t.element, true) & 0x63, 0) << "no new session for the failed write";
+    EXPECT_TRUE(t.Idle());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, TolkMemoryError,
-    testing::Values(ErrorCase{"ReadOnlyIsReadBack",
-                              true,
-                              false,
-                              {"write 1 0000 !8E", "state 1", "read 1 0000", "read 1 0020"},
-                              8},
-                    ErrorCase{"AbsentMemoryEndsInStateNone", false, true, {"write 1 0000 !90", "state 1 !90"}, 0}),
+    testing::Values(
+        ErrorCase{"Written", false, false, 0, 0, {"write 1 0000", "write 1 0020", "state 1"}, 8, 0, stCMDIOff},
+        ErrorCase{"ShortTwiceIsWrittenAgain",
+                  false,
+                  false,
+                  2,
+                  0,
+                  {"write 1 0000", "write 1 0000", "write 1 0000", "write 1 0020", "state 1"},
+                  8,
+                  0,
+                  stCMDIOff},
+        ErrorCase{"AlwaysShortFails",
+                  false,
+                  false,
+                  1000,
+                  0,
+                  {"write 1 0000", "write 1 0000", "write 1 0000", "write 1 0000"},
+                  16,
+                  kReadFaultShort,
+                  stCMDINotWritten},
+        ErrorCase{"ReadOnlyFails", true, false, 0, 0, {"write 1 0000 !8E"}, 16, 0x8E, stCMDINotWritten},
+        ErrorCase{"AbsentMemoryFails", false, true, 0, 0, {"write 1 0000 !90"}, 16, 0x90, stCMDINotWritten},
+        ErrorCase{"UnverifiedFails", false, false, 0, 0x8D, {}, 16, 0x8D, stCMDINotWritten}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A failed write stays a failure through the sessions after it, until the change is written.
+TEST(TolkMemory, AFailedWriteIsWrittenByTheNextWriteChanges) {
+    MemoryRig t;
+    t.device.memory.Set(1, Counting(40, 0x10));
+    t.device.memory.shortAnswers = 1000;
+    ASSERT_TRUE(t.Open());
+    TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 16);
+    t.element.MemConfig.Mem = Counting(40, 0x80);
+    ASSERT_EQ(t.kernel->WriteMem(&t.element, 1), 1);
+    ASSERT_TRUE(t.Done());
+    ASSERT_EQ(t.element.CMDIState, stCMDINotWritten);
+    EXPECT_EQ(t.Device(1)[0], 0x80) << "the device took the bytes, which its answers did not confirm";
+
+    t.device.memory.shortAnswers = 0;
+    t.device.memory.log.clear();
+    EXPECT_NE(t.kernel->SetElementState(&t.element, 32, true) & 0x20, 0) << "the change is to be written again";
+    EXPECT_EQ(t.element.MemConfig.WriteFault, 0) << "a new write is asked for";
+    ASSERT_TRUE(t.Done());
+    // No state was read since the failed write, so the segments keep the size that write used.
+    EXPECT_EQ(t.device.memory.log,
+              (Log{"write 1 0000", "write 1 0008", "write 1 0010", "write 1 0018", "write 1 0020", "state 1"}));
+    EXPECT_EQ(t.element.MemConfig.State, 8);
+    EXPECT_EQ(t.element.CMDIState, stCMDIOff);
+    EXPECT_EQ(t.Device(1), Counting(40, 0x80));
+}
 
 struct FaultCase {
     const char* name;
@@ -200,16 +268,6 @@ INSTANTIATE_TEST_SUITE_P(
                               {"state 1", "read 1 0000", "read 1 0000", "read 1 0000", "read 1 0000"},
                               0}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// How a device refuses one memory request: the class of request (0 state, 2 read) and the status.
-SimDeviceSession::RequestHandler Refuse(int32_t memId, int requestClass, uint8_t refusal) {
-    return [=](SimRadioDevice&, const AirMessage& plain, uint8_t& status, std::vector<uint8_t>& payload) {
-        if ((plain[1] & 0xFC) != 0x98 || (plain[9] & 0x0F) != memId || plain[9] >> 5 != requestClass) return false;
-        status = refusal;
-        payload = {plain[9], plain[10], plain[11]};
-        return true;
-    };
-}
 
 struct EndCase {
     const char* name;
@@ -298,22 +356,6 @@ TEST(TolkMemory, UnreadMemoryStaysAFailureUntilItIsRead) {
     EXPECT_EQ(t.element.MemConfig.State, 8);
     EXPECT_EQ(t.element.MemConfig.ReadFault, 0);
     EXPECT_EQ(t.element.MemConfig.Mem, t.Device(1));
-}
-
-TEST(TolkMemory, ShortWriteAnswerStoresOnlyItsBytes) {
-    MemoryRig t;
-    t.device.memory.Set(1, Counting(40, 0x10));
-    ASSERT_TRUE(t.Open());
-    TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 16);
-    t.element.MemConfig.Mem = Counting(40, 0x80);
-    t.element.MemConfig.DataSize = 3;
-    t.device.memory.shortAnswers = 2;
-    ASSERT_EQ(t.kernel->WriteMem(&t.element, 1), 1);
-    ASSERT_TRUE(t.Done());
-    EXPECT_EQ(t.device.memory.log, (Log{"write 1 0000", "write 1 0020", "state 1"}));
-    EXPECT_EQ(t.element.MemConfig.Mem, Counting(40, 0x80)) << "the bytes not echoed are kept";
-    EXPECT_EQ(t.Device(1), Counting(40, 0x80));
-    EXPECT_EQ(t.element.MemConfig.State, 8);
 }
 
 TEST(TolkMemory, LinkMemoryReadSkipsFreeSpaceAndEndsWithNoMoreData) {

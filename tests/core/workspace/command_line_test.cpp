@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "tests/support/temp_folder.h"
 
@@ -42,6 +43,40 @@ TEST(CommandLine, FirstRecentOrExistingProjectWinsElseNew) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AutoOpenFromCommandLine(c.params), c.expected);
+    }
+}
+
+// A file or folder named on the command line that gives no project is said, with a new project
+// started instead; when a project is chosen, or nothing was named, nothing is said.
+TEST(CommandLine, WhatWasNotOpenedIsSaid) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    TempFolder tmp;
+    const std::string project = tmp / "hall.z9c";
+    const std::string other = tmp / "notes.txt";
+    const std::string folder = tmp / "site";
+    TempFolder::WriteFile(project, "<Data/>");
+    TempFolder::WriteFile(other, "x");
+    std::filesystem::create_directories(folder);
+    Ctx().recentFiles = {};
+    struct Case {
+        const char* name;
+        std::vector<std::string> params;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"nothing named", {}, ""},
+        {"a folder", {folder}, folder + " is a folder, not a project file (*.z9c); a new project was started instead."},
+        {"a missing project", {tmp / "gone.z9c"},
+         "The project file " + (tmp / "gone.z9c") + " was not found; a new project was started instead."},
+        {"another file type", {other}, other + " is not a project file (*.z9c); a new project was started instead."},
+        {"the language and an empty recent list are passed over", {"language=EN", "-recent", folder},
+         folder + " is a folder, not a project file (*.z9c); a new project was started instead."},
+        {"a project after it is opened", {folder, project}, ""},
+        {"only the language", {"language=EN"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AutoOpenComplaint(c.params), c.said);
     }
 }
 

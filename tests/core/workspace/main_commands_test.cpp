@@ -8,11 +8,15 @@
 #include <tuple>
 #include <vector>
 
+#include "core/app/device_services.h"
 #include "core/app/project_file.h"
+#include "core/model/cmdi_state.h"
+#include "core/model/device_services_port.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/radio/com_drv_thread.h"
@@ -44,9 +48,14 @@ protected:
         auto port = std::make_unique<RecordingWorkspacePort>();
         workspace = port.get();
         Ctx().SetWorkspacePort(std::move(port));
+        // The session kernel finds the project's devices through it, as in the program.
+        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
         shell.caption = "Main";
     }
-    ~MainCommandsTest() override { Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>()); }
+    ~MainCommandsTest() override {
+        Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
+        Ctx().SetDeviceServicesPort(std::make_unique<IDeviceServicesPort>());
+    }
 
     TTOLKElement* Add(std::unique_ptr<TTOLKElement> device) {
         return TTOLKProjectFile::GetMainProject()->Elements->Add(std::move(device));
@@ -180,6 +189,51 @@ TEST_F(MainCommandsTest, WriteChangesAsksNothingWhileWriteAllAsksFirst) {
     EXPECT_EQ(Asked(), std::vector<std::string>{LngText(nullptr, "Messages/WriteAllSure")});
     ASSERT_EQ(marked.size(), 2u);
     EXPECT_EQ(marked[1], std::make_tuple(device, 64, true));
+}
+
+// Write all follows every device to its end: a device that was given something to write, and a
+// device of which nothing was read, which cannot be written and counts as not written for the
+// reason its failed session gave (which it keeps), or for having never been read.
+TEST_F(MainCommandsTest, WriteAllFollowsEveryDeviceAndCountsTheUnreadOnesAsNotWritten) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    TTOLKElement* written = AddRemote(0x2F0201, 8, 8);
+    stateAfter[written] = 8 | 32;
+    TTOLKElement* cutShort = AddRemote(0x230201, 8, 8);
+    cutShort->CMDIState = stCMDINotRead;
+    cutShort->MemBase.ReadFault = kReadFaultShort;
+    AddRemote(0x210201, 0, 0);  // never read
+    // The state rule ends a failed session's state when it is asked to write.
+    commands->SetElementState = [this](TTOLKElement* device, int32_t state, bool autoLogin) {
+        marked.emplace_back(device, state, autoLogin);
+        device->CMDIState = stCMDIOff;
+        return stateAfter[device];
+    };
+    TestCtx().messages->answers = {mrYes};
+    commands->ToolWriteAllClick();
+    ASSERT_EQ(marked.size(), 3u);
+    EXPECT_EQ(cutShort->CMDIState, stCMDINotRead) << "nothing was tried: the failure stays marked";
+    ASSERT_TRUE(core->WriteAllRun.Running());
+    EXPECT_EQ(core->WriteAllRun.ProgressText(), "Write all: 0 of 3 devices done");
+    EXPECT_EQ(shell.status[kStatusPanelLog], "");
+
+    // Nothing is left to the session kernel (nothing marked here is real work): the run ends,
+    // each device not written told in the text log with why, then its line.
+    core->RefreshTimerTimer();
+    EXPECT_FALSE(core->WriteAllRun.Running());
+    ASSERT_EQ(shell.traffic.size(), 3u);
+    // The failed devices in any order, then the line.
+    const auto lineOf = [&](const std::string& id) {
+        for (size_t i = 0; i < 2; ++i)
+            if (shell.traffic[i].rfind(id + " ", 0) == 0) return shell.traffic[i];
+        return std::string();
+    };
+    EXPECT_NE(lineOf("230201").find(": Memory not read: basic settings (its answers came back short)"),
+              std::string::npos)
+        << lineOf("230201");
+    EXPECT_NE(lineOf("210201").find("not written, its settings were never read from the device: read it first"),
+              std::string::npos)
+        << lineOf("210201");
+    EXPECT_EQ(shell.traffic[2], "Write all: devices written 1, failed 2");
 }
 
 TEST_F(MainCommandsTest, ReadServiceDataRereadsOnlyMemoriesThatWereRead) {

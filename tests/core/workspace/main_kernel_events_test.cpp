@@ -208,6 +208,75 @@ TEST_F(KernelEventsTest, ASessionEndingWithAMemoryNotReadIsLogged) {
     EXPECT_EQ(shell.traffic.size(), 1u) << shell.traffic.back();
 }
 
+// Connected again, the work left on the devices goes on by itself and is followed to a line of
+// its own: the devices with work left that no run follows, and the device whose session the close
+// cut (lost for the transceiver's sake), whose work is resumed; a device lost before stays so.
+TEST_F(KernelEventsTest, ConnectedAgainTheWorkLeftIsFollowedToItsEnd) {
+    TTOLKElement* left = project_builder::AddDevice(*project, 0x2F0201, 1);
+    TTOLKElement* cut = project_builder::AddDevice(*project, 0x230201, 1);
+    TTOLKElement* lostBefore = project_builder::AddDevice(*project, 0x210201, 1);
+    TTOLKElement* done = project_builder::AddDevice(*project, 0x2A0201, 1);
+    ASSERT_TRUE(left && cut && lostBefore && done);
+    for (TTOLKElement* e : {left, cut, lostBefore, done}) {
+        for (int32_t m = 0; m < 9; ++m)
+            if (TTOLKMem* mem = e->GetMemP(m)) mem->State = mem->Mem.empty() ? 0 : 8;
+        for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) o->MemConfigState = o->MemStateState = 8;
+    }
+    left->MemConfig.State = 1;
+    cut->MemConfig.State = 4;  // being read when the transceiver went
+    lostBefore->MemConfig.State = 1;
+    lostBefore->CMDIState = stCMDILost;
+    core->RefreshTimer.Enabled = false;
+
+    transceiver->opened = true;
+    Status(dstOpened);
+    EXPECT_TRUE(core->ResumeRun.Running()) << "the work left at the first connection is followed too";
+    core->ResumeRun.Start({});
+    core->RFKernel->Login(cut, true);
+    ASSERT_EQ(core->RFKernel->GetLastPrvek(), cut);
+    Status(dstClosed);
+    core->RFKernel->ClearLastPrvek(stCMDILost);
+    ASSERT_EQ(cut->CMDIState, stCMDILost);
+
+    Status(dstOpened);
+    EXPECT_EQ(cut->CMDIState, stCMDIOff) << "the cut session goes on";
+    EXPECT_EQ(cut->MemConfig.State, 1) << "its read starts again";
+    EXPECT_EQ(lostBefore->CMDIState, stCMDILost);
+    ASSERT_TRUE(core->ResumeRun.Running());
+    EXPECT_TRUE(core->ResumeRun.Follows(left));
+    EXPECT_TRUE(core->ResumeRun.Follows(cut));
+    EXPECT_FALSE(core->ResumeRun.Follows(lostBefore));
+    EXPECT_FALSE(core->ResumeRun.Follows(done));
+
+    // The work done, the run ends with its line.
+    left->MemConfig.State = 8;
+    cut->MemConfig.State = 8;
+    core->RefreshTimerTimer();
+    EXPECT_FALSE(core->ResumeRun.Running());
+    ASSERT_FALSE(shell.traffic.empty());
+    EXPECT_EQ(shell.traffic.back(), "Work resumed after Connect: devices done 2, failed 0");
+}
+
+// A session that ends on a password the device refused says so in the text log and on the
+// status bar, naming the device; within a run the run's end tells it.
+TEST_F(KernelEventsTest, ASessionEndingOnARefusedPasswordIsSaid) {
+    TTOLKElement* device = project_builder::AddDevice(*project, 0x230202, 1);
+    ASSERT_NE(device, nullptr);
+    device->CMDIState = stCMDIBadPass;
+    constexpr int32_t kSession = 1;
+    core->RefreshTimer.Enabled = false;
+    core->RFKernelChange(*core->RFKernel, kSession, device);
+    ASSERT_EQ(shell.traffic.size(), 1u);
+    EXPECT_EQ(shell.traffic[0].rfind("230202 ", 0), 0u) << shell.traffic[0];
+    EXPECT_NE(shell.traffic[0].find("password"), std::string::npos) << shell.traffic[0];
+    EXPECT_EQ(shell.status[3], shell.traffic[0]);
+
+    core->ReadAllRun.Start({device});
+    core->RFKernelChange(*core->RFKernel, kSession, device);
+    core->ReadAllRun.Start({});
+    EXPECT_EQ(shell.traffic.size(), 1u) << "the run tells it at its end";
+}
+
 TEST_F(KernelEventsTest, ToolbarDoubleClickShowsTheDriverStatusOnlyForDevelopers) {
     core->ToolBar1DblClick();
     EXPECT_FALSE(core->KomKernel->ComDrvStatusVisible);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -171,6 +174,7 @@ TEST_F(ProjectFilesTest, ARecentFileThatVanishedOpensTheDialogAtItsFolder) {
     const std::string gone = (tmp.Path() / "moved" / "old.z9c").string();
     Ctx().recentFiles[0] = gone;
     const TTOLKProjectFile* before = Main();
+    TestCtx().messages->answers = {mrYes};  // look for it
     core->MenuFileOpenRecentFileClick(1);
     ASSERT_EQ(dialogs->requests.size(), 1u);
     EXPECT_FALSE(dialogs->requests[0].save);
@@ -181,12 +185,55 @@ TEST_F(ProjectFilesTest, ARecentFileThatVanishedOpensTheDialogAtItsFolder) {
     // The user picks the file where it is now.
     const std::string now = WriteProject("elsewhere/old.z9c", 2);
     dialogs->answers = {now};
+    TestCtx().messages->answers = {mrYes};
     core->MenuFileOpenRecentFileClick(1);
     EXPECT_EQ(Main()->iProjectFileName, now);
     EXPECT_EQ(DeviceCount(*Main()), 2);
     EXPECT_EQ(Ctx().recentFiles[0], now);
     EXPECT_EQ(Ctx().recentFiles[1], gone);
     ExpectWindowBack();
+}
+
+// A recent file that is gone is said so, by name, before anything else: Yes looks for it (the
+// open dialog at its folder), No drops it from the list, Cancel leaves everything as it is.
+TEST_F(ProjectFilesTest, ARecentFileThatIsGoneIsSaidAndCanBeDroppedFromTheList) {
+    const std::string kept = WriteProject("kept.z9c", 1);
+    const std::string gone = (tmp.Path() / "moved" / "old.z9c").string();
+    struct Case {
+        const char* what;
+        int answer;
+        size_t dialogs;
+        std::vector<std::string> recent;  // the first two entries afterwards
+    };
+    const Case cases[] = {
+        {"cancel", mrCancel, 0, {gone, kept}},
+        {"look for it", mrYes, 1, {gone, kept}},
+        {"drop it", mrNo, 0, {kept, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ctx().recentFiles = {};
+        Ctx().recentFiles[0] = gone;
+        Ctx().recentFiles[1] = kept;
+        dialogs->requests.clear();
+        TestCtx().messages->shown.clear();
+        TestCtx().messages->answers = {c.answer};
+        const TTOLKProjectFile* before = Main();
+        core->MenuFileOpenRecentFileClick(1);
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+        EXPECT_NE(TestCtx().messages->shown[0].text.find(gone), std::string::npos) << "names the file";
+        EXPECT_EQ(dialogs->requests.size(), c.dialogs);
+        EXPECT_EQ(Main(), before);
+        EXPECT_EQ(std::vector<std::string>(Ctx().recentFiles.begin(), Ctx().recentFiles.begin() + 2), c.recent);
+        if (c.answer == mrNo) {
+            EXPECT_EQ(shell.recentFiles, Ctx().recentFiles) << "the menu follows";
+        }
+    }
+    // A file that is there opens without a word.
+    TestCtx().messages->shown.clear();
+    core->MenuFileOpenRecentFileClick(1);
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    EXPECT_EQ(Main()->iProjectFileName, kept);
 }
 
 TEST_F(ProjectFilesTest, AnExampleProjectOpensWithoutANameSoSavingAsksForOne) {
@@ -500,7 +547,9 @@ TEST_F(ProjectFilesTest, ASaveThatFailsKeepsTheWindowOpenAndTheProjectUnsaved) {
     Answer({mrYes, mrYes});
     EXPECT_FALSE(core->FormCloseQuery());
     ASSERT_EQ(Shown().size(), 3u) << "save changes, overwrite, the error";
-    EXPECT_EQ(Shown()[2].text, StrReplace(LngText(nullptr, "Messages/ProjectSaveError"), "%f", file, true));
+    EXPECT_EQ(Shown()[2].text, "The project could not be saved to " + file +
+                                   ": a folder of that name is in the way. It stays open and unsaved; the file on "
+                                   "disk was left as it was.");
     EXPECT_FALSE(Main()->iSaved);
     EXPECT_EQ(ReadWholeFile(file), before);
     EXPECT_EQ(shell.busyDepth, 0);
@@ -517,6 +566,49 @@ TEST_F(ProjectFilesTest, ASaveThatFailsKeepsTheWindowOpenAndTheProjectUnsaved) {
     EXPECT_FALSE(core->FormCloseQuery());
     Answer({mrNo});
     EXPECT_TRUE(core->FormCloseQuery());
+}
+
+// A save that cannot be written says why in the program's words and keeps the project open,
+// unsaved, under the name it had.
+TEST_F(ProjectFilesTest, ASaveThatCannotBeWrittenSaysWhy) {
+    const std::string file = WriteProject("site.z9c", 1);
+    ASSERT_EQ(core->ProjectOpen(file, false, false), 1);
+    const std::string name = Main()->iProjectFileName;
+    TempFolder::WriteFile(tmp / "a file", "x");
+    struct Case {
+        const char* name;
+        std::string target;
+        std::string reason;
+        bool rootWrites;  // a user who may write anywhere is not stopped by it
+    };
+    std::vector<Case> cases = {
+        {"a folder that does not exist", tmp / "gone/site.z9c", "the folder " + (tmp / "gone") + " does not exist",
+         false},
+        {"a file in place of the folder", tmp / "a file/site.z9c",
+         "a part of the folder " + (tmp / "a file") + " is a file, not a folder", false},
+        {"a folder that may not be written in", tmp / "locked/site.z9c",
+         "there is no permission to write in the folder " + (tmp / "locked"), true},
+    };
+    fs::create_directory(tmp / "locked");
+    fs::permissions(tmp / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const bool root = ::geteuid() == 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rootWrites && root) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": the tests run as root, whom permissions do not stop\n";
+            continue;
+        }
+        Main()->SetChanged();
+        Shown().clear();
+        EXPECT_EQ(core->ProjectSave(c.target), -1);
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown()[0].text, "The project could not be saved to " + c.target + ": " + c.reason +
+                                       ". It stays open and unsaved; the file on disk was left as it was.");
+        EXPECT_FALSE(Main()->iSaved);
+        EXPECT_EQ(Main()->iProjectFileName, name);
+        EXPECT_FALSE(fs::exists(c.target));
+    }
+    fs::permissions(tmp / "locked", fs::perms::owner_all);
 }
 
 TEST_F(ProjectFilesTest, TheStartUpProjectOpensOnceOnTheTwentyFirstStep) {
@@ -548,6 +640,41 @@ TEST_F(ProjectFilesTest, TheStartUpProjectOpensOnceOnTheTwentyFirstStep) {
     EXPECT_FALSE(shellLog.splashAlive);
     EXPECT_TRUE(dialogs->requests.empty());
     EXPECT_TRUE(core->AutoOpenProjectFile.empty());
+}
+
+// A folder, or a project file the program may not read, named on the command line: the window
+// starts with a new project, and a message says why the one named was not opened.
+TEST_F(ProjectFilesTest, AStartUpFileThatCannotBeOpenedIsSaidAndANewProjectStarts) {
+    const std::string folder = tmp / "site";
+    fs::create_directory(folder);
+    const std::string unreadable = WriteProject("locked.z9c", 1);
+    fs::permissions(unreadable, fs::perms::none);
+    struct Case {
+        std::string param;
+        std::string said;
+    };
+    std::vector<Case> cases = {
+        {folder, folder + " is a folder, not a project file (*.z9c); a new project was started instead."}};
+    if (::geteuid() != 0)
+        cases.push_back({unreadable, "The project file " + unreadable + " cannot be read: there is no permission to read the file."});
+    else
+        std::cout << "[ SKIPPED  ] the unreadable file: the tests run as root, whom permissions do not stop\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.param);
+        core = std::make_unique<TMainWindowCore>(shell, std::make_unique<TRF868ComDrvThread>(TRF868ComDrvThread::Start::Manual));
+        TTOLKProjectFile::FreeMainProject();
+        Shown().clear();
+        Ctx().commandLineParams = {c.param};
+        core->ReadCommandLine();
+        core->StartTimers();
+        for (int tick = 0; tick < 25; ++tick) core->RefreshTimerTimer();
+        ASSERT_NE(Main(), nullptr) << "the window goes on with a new project";
+        EXPECT_TRUE(Main()->iProjectFileName.empty());
+        ASSERT_FALSE(Shown().empty());
+        EXPECT_EQ(Shown().back().text, c.said);
+    }
+    fs::permissions(unreadable, fs::perms::owner_all);
+    Ctx().commandLineParams.clear();
 }
 
 // The window's own kernels in a session with a simulated device over a pseudo-terminal.

@@ -131,6 +131,83 @@ TEST_F(ReadAllRunTest, EachKindOfRunNamesItselfInItsProgressAndItsEnd) {
     }
 }
 
+// A command on one device ends with a line that names the device and says how it went: done,
+// failed for the reason its session gave, or given no work for the reason the command names.
+TEST_F(ReadAllRunTest, ADevicesCommandEndsWithItsOwnLine) {
+    struct Case {
+        const char* name;
+        TDeviceRunKind kind;
+        TCMDIState state;
+        const char* noWorkReason;  // the device could not be given work for this reason
+        const char* summary;
+        size_t failures;
+    };
+    const Case cases[] = {
+        {"read", TDeviceRunKind::ReadDevice, stCMDIOff, nullptr, "Read 230201: done", 0},
+        {"read short", TDeviceRunKind::ReadDevice, stCMDINotRead, nullptr,
+         "Read 230201 failed: Memory not read: channel settings (its answers came back short)", 1},
+        {"read locked", TDeviceRunKind::ReadDevice, stCMDIDeviceLock, nullptr, "Read 230201 failed: Device is locked now", 1},
+        {"write", TDeviceRunKind::WriteDevice, stCMDIOff, nullptr, "Write 230201: done", 0},
+        {"write short", TDeviceRunKind::WriteDevice, stCMDINotWritten, nullptr,
+         "Write 230201 failed: Memory not written: extended settings (its answers came back short); Memory not "
+         "read: channel settings (its answers came back short)",
+         1},
+        {"write all never read", TDeviceRunKind::WriteAllDevice, stCMDIOff, "ReadAll/NothingRead",
+         "Write all 230201 failed: not written, its settings were never read from the device: read it first", 1},
+        {"reconnect", TDeviceRunKind::Reconnect, stCMDIOff, nullptr, "Reconnect 230201: done", 0},
+        {"reconnect lost", TDeviceRunKind::Reconnect, stCMDILost, nullptr, "Reconnect 230201 failed: Not responding", 1},
+    };
+    TTOLKElement& device = Device(1);
+    device.MemOBJ.ReadFault = kReadFaultShort;
+    device.MemConfig.WriteFault = kReadFaultShort;
+    Work(1, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.CMDIState = c.state;
+        TReadAllRun one(c.kind);
+        if (c.noWorkReason) one.AddFailed(&device, c.noWorkReason);
+        else one.Add(&device);
+        EXPECT_EQ(one.ProgressText(), "") << "a device's command tells no count";
+        const std::optional<TReadAllResult> result = one.Step(kernel);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_TRUE(IsDeviceCommand(result->kind));
+        const std::string summary = result->Summary();
+        EXPECT_EQ(summary.substr(0, summary.find(" (#")), c.summary);
+        EXPECT_EQ(result->failures.size(), c.failures);
+    }
+}
+
+// Devices taken in one after another are read in runs that end as the devices are done; each
+// run's end counts every device taken in since the search that found them, not only its own.
+TEST_F(ReadAllRunTest, TheTakeInCountsEveryBatchSinceItsSearch) {
+    TReadAllRun takeIn(TDeviceRunKind::TakeIn);
+    const auto batch = [&](std::vector<int> devices) {
+        for (int i : devices) takeIn.Add(&Device(i));
+        const std::optional<TReadAllResult> result = takeIn.Step(kernel);
+        return result ? result->Summary() : std::string("running");
+    };
+    for (int i = 0; i < 4; ++i) Work(i, 8);
+    Device(2).CMDIState = stCMDIDeviceLock;
+    EXPECT_EQ(batch({0, 2}), "Devices taken in: read 1, failed 1");
+    Device(3).CMDIState = stCMDIBadPass;
+    EXPECT_EQ(batch({1, 3}), "Devices taken in: read 2, failed 2") << "both batches";
+    takeIn.NewTakeIn();
+    EXPECT_EQ(batch({1}), "Devices taken in: read 1, failed 0") << "a new search begins a new take-in";
+}
+
+// The progress is handed out when it moved on, so that a line put on the status bar meanwhile
+// stays until then.
+TEST_F(ReadAllRunTest, ProgressIsToldWhenItMovesOn) {
+    for (int i = 0; i < 4; ++i) Work(i, 1);
+    EXPECT_EQ(run.Step(kernel), std::nullopt);
+    EXPECT_EQ(run.ProgressChange(), std::optional<std::string>("Read all: 0 of 4 devices done"));
+    EXPECT_EQ(run.Step(kernel), std::nullopt);
+    EXPECT_EQ(run.ProgressChange(), std::nullopt) << "unchanged";
+    Work(0, 8);
+    EXPECT_EQ(run.Step(kernel), std::nullopt);
+    EXPECT_EQ(run.ProgressChange(), std::optional<std::string>("Read all: 1 of 4 devices done"));
+}
+
 // Devices removed from the project during the run are left out; a run none of whose devices
 // is left ends without a line.
 TEST_F(ReadAllRunTest, DevicesGoneFromTheListAreLeftOut) {

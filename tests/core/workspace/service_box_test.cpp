@@ -50,7 +50,7 @@ TEST(ServiceBox, KeywordsActInTurnOnTheWorkingCopy) {
         {"KREMPOLADUN", 0x40, false, true, false, true, false, N::None, false},
         {"GRIMO", 0, false, false, false, false, false, N::AppPaths, false},
         {"FEDUKLOR", 0, false, false, false, false, false, N::LanguageTests, false},
-        {"WRONG", 0, false, false, false, false, false, N::None, false},
+        {"WRONG", 0, false, false, false, false, false, N::NotAccepted, false},
         {"", 0, false, false, false, false, false, N::None, false},
     };
     for (const Case& c : cases) {

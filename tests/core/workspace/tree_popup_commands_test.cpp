@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -107,7 +108,8 @@ TEST_F(TreePopupCommandsTest, MarkingAndSessionStates) {
     }
 }
 
-// Reconnecting a device whose session left memories unread asks for those memories again.
+// Reconnecting a device whose session left memories unread asks for those memories again; one
+// whose session left a memory unwritten writes it again.
 TEST_F(TreePopupCommandsTest, ReconnectAfterAMemoryNotReadReadsItAgain) {
     device->CMDIState = stCMDINotRead;
     device->MemOBJ.ReadFault = kReadFaultShort;
@@ -118,6 +120,52 @@ TEST_F(TreePopupCommandsTest, ReconnectAfterAMemoryNotReadReadsItAgain) {
     EXPECT_EQ(device->CMDIState, stCMDIOff);
     EXPECT_EQ(device->MemOBJ.State, 1) << "the memory not read is asked for";
     EXPECT_EQ(device->MemConfig.State, 8) << "what was read stays read";
+
+    device->MemOBJ.ReadFault = 0;
+    device->MemOBJ.State = 8;
+    device->CMDIState = stCMDINotWritten;
+    device->MemConfig.WriteFault = kReadFaultShort;
+    device->MemConfig.State = 16;
+    commands->ReconnectClick();
+    EXPECT_EQ(device->CMDIState, stCMDIOff);
+    EXPECT_EQ(device->MemConfig.State, 32) << "the memory not written is to be written";
+    EXPECT_EQ(device->MemOBJ.State, 8);
+}
+
+// Each command on one device is followed to a line of its own; a write with nothing to write, or
+// nothing read to write, says so at once and keeps the failure marked.
+TEST_F(TreePopupCommandsTest, ADevicesCommandsEndWithALine) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    core->RefreshTimer.Enabled = false;
+    commands->ReadAllClick();
+    commands->ReconnectClick();
+    ASSERT_EQ(core->DeviceRuns.size(), 2u);
+    EXPECT_EQ(core->DeviceRuns[0].Kind(), TDeviceRunKind::ReadDevice);
+    EXPECT_EQ(core->DeviceRuns[1].Kind(), TDeviceRunKind::Reconnect);
+    commands->ReadAllClick();
+    EXPECT_EQ(core->DeviceRuns.size(), 2u) << "a Read again starts the one under way again";
+    EXPECT_TRUE(core->DeviceRuns.back().Follows(device));
+
+    device->CMDIState = stCMDIDeviceLock;
+    commands->WriteDirectClick();
+    EXPECT_EQ(shell.status[kStatusPanelLog], "Write 2A0010: nothing to write");
+    EXPECT_EQ(device->CMDIState, stCMDIDeviceLock) << "nothing was tried";
+    commands->WriteAllDirectClick();
+    ASSERT_EQ(core->DeviceRuns.size(), 3u);
+    EXPECT_EQ(core->DeviceRuns.back().Kind(), TDeviceRunKind::WriteAllDevice);
+
+    // The kernel is idle and the device has no work: each run ends with its line.
+    shell.traffic.clear();
+    core->RefreshTimerTimer();
+    EXPECT_TRUE(core->DeviceRuns.empty());
+    const std::vector<std::string>& lines = shell.traffic;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("Write all 2A0010 failed: Device is locked now", 0) == 0; }),
+              lines.end());
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("Read 2A0010 failed: Device is locked now", 0) == 0; }),
+              lines.end());
 }
 
 TEST_F(TreePopupCommandsTest, ReadOnAChannelLowersItsStatesFirst) {
@@ -271,6 +319,56 @@ TEST_F(TreePopupCommandsTest, ChangingCommandsMarkTheProjectChanged) {
     EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "the real-ID typo is reported";
     EXPECT_EQ(virt->RealID(), 0);
     EXPECT_EQ(device->ATSOConfig(0, -1), 0xB8FFF8) << "ATSO on with its default value";
+}
+
+// One real device stands for one virtual device: a real ID another virtual device holds is
+// refused, typed or taken from the copy source alike, and the message names the holder.
+TEST_F(TreePopupCommandsTest, ARealIDHeldByAnotherVirtualDeviceIsRefused) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    TTOLKElement* holder = AddDevice(0xC00021, laVirtual);
+    holder->RealIDSet(device->ID);
+    TTOLKElement* second = AddDevice(0xC00022, laVirtual);
+    std::string typed;
+    commands->InputQuery = [&](const std::string&, const std::string&, std::string& value) {
+        value = typed;
+        return true;
+    };
+    struct Case {
+        std::string name;
+        std::string typed;
+        std::function<void(TTreePopupCommands&)> click;
+        int32_t realID;  // what the second virtual device holds afterwards
+    };
+    const std::vector<Case> cases = {
+        {"typed", "2a0010", [](auto& c) { c.AssignRealIDClick(); }, 0},
+        {"by copy source", "", [](auto& c) { c.AssignRealIDBySourceClick(0x2A0010); }, 0},
+        {"a free ID is taken", "2A0011", [](auto& c) { c.AssignRealIDClick(); }, 0x2A0011},
+        {"a free ID from the copy source", "", [](auto& c) { c.AssignRealIDBySourceClick(0x2A0012); }, 0x2A0012},
+    };
+    for (const Case& c : cases) {
+        TestCtx().messages->shown.clear();
+        workspace.sent.clear();
+        typed = c.typed;
+        core->PopupElement = second;
+        c.click(*commands);
+        EXPECT_EQ(second->RealID(), c.realID) << c.name;
+        EXPECT_EQ(holder->RealID(), 0x2A0010) << c.name << ": the holder keeps it";
+        if (c.realID != 0) {
+            EXPECT_TRUE(TestCtx().messages->shown.empty()) << c.name;
+            EXPECT_EQ(workspace.sent, std::vector<int32_t>{second->ID}) << c.name;
+            continue;
+        }
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << c.name;
+        const std::string& text = TestCtx().messages->shown[0].text;
+        EXPECT_NE(text.find("2A0010"), std::string::npos) << c.name << ": " << text;
+        EXPECT_NE(text.find("C00021"), std::string::npos) << c.name << ": names the holder: " << text;
+        EXPECT_TRUE(workspace.sent.empty()) << c.name;
+    }
+    // The holder itself may be given its own ID again without a word.
+    TestCtx().messages->shown.clear();
+    core->PopupElement = holder;
+    commands->AssignRealIDBySourceClick(0x2A0010);
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
 }
 
 TEST_F(TreePopupCommandsTest, PasswordDeleteAsksTheKernelAndRestartsATroubledSession) {

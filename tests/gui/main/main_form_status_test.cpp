@@ -143,6 +143,33 @@ TEST_F(MainFormStatusTest, ALongDeveloperLineIsCutRatherThanWidenTheWindowPastTh
     EXPECT_EQ(form->width(), width);
 }
 
+// The line a command ends with is shown whole as far as the window has room: its panel grows past
+// its 300 pixels; a line longer than the room ends in "..." and is whole in the tooltip, and the
+// window keeps its width.
+TEST_F(MainFormStatusTest, TheCommandsLineIsShownWholeAsFarAsTheWindowHasRoom) {
+    const int width = form->width();
+    TMainStatusBar& status = *form->StatusPanels();
+    QLabel& panel = *status.Panel(kStatusPanelLog);
+    const std::string line = "Read 230201 failed: Memory not read: basic settings (its answers came back short)";
+    status.SetPanelText(kStatusPanelLog, line);
+    QApplication::processEvents();
+    EXPECT_GT(panel.width(), 300);
+    EXPECT_EQ(panel.text().toStdString(), line) << "whole";
+    EXPECT_EQ(panel.toolTip().toStdString(), line);
+
+    const std::string longer = LngText(nullptr, "Messages/ConnectionLostReadAll") + " " + std::string(200, 'x');
+    status.SetPanelText(kStatusPanelLog, longer);
+    QApplication::processEvents();
+    EXPECT_EQ(form->width(), width) << "the window keeps its width";
+    EXPECT_TRUE(panel.text().endsWith(QChar(0x2026))) << panel.text().toStdString();
+    EXPECT_EQ(panel.toolTip().toStdString(), longer);
+    EXPECT_EQ(status.PanelText(kStatusPanelLog).toStdString(), longer) << "the panel keeps the whole line";
+
+    status.SetPanelText(kStatusPanelLog, "Read all: devices read 5, failed 0");
+    QApplication::processEvents();
+    EXPECT_EQ(panel.text().toStdString(), "Read all: devices read 5, failed 0");
+}
+
 // A long communication line pushes the work panel into the toolbar's overflow; once the line is
 // gone, the panel with the TCP state button comes back into the toolbar.
 TEST_F(MainFormStatusTest, TheTcpStateButtonReturnsToTheToolbarAfterALongCommunicationLine) {

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -75,6 +76,7 @@
 #include "gui/main/tree_panels.h"
 #include "gui/radio/com_drv_serial_setup_form.h"
 #include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/tree_clicks.h"
 #include "tests/simulation/installation_file.h"
 #include "tests/simulation/sim_installation.h"
 #include "tests/support/source_paths.h"
@@ -531,7 +533,59 @@ TEST_F(MainRoad, AFaultyInstallationEndsInTheFaultsStatesAndLosesNothing) {
         })) << (row.isValid() ? row.siblingAtColumn(6).data().toString().toStdString() : "no row");
         EXPECT_TRUE(row.siblingAtColumn(6).data().toString().contains("(its answers came back short)"));
         SavePicture(*form, "read_all_faults_info.png");
-        EXPECT_EQ(answers.messages, std::vector<std::string>{LngText(nullptr, "Messages/ReadAllSure")})
+
+        // Write all ends with its line too: only the working relay is written; the relay that cuts
+        // its answers short is named with why, its memories still unread and none taken as written.
+        answers.Expect("write all?", Press("Messages/WriteAllSure", QMessageBox::Yes));
+        Action(*form, "pmnuWriteAll")->trigger();
+        ASSERT_TRUE(answers.WaitAnswered());
+        const std::string writeAll = "Write all: devices written 1, failed 4";
+        ASSERT_TRUE(RunUntil([&] { return form->StatusPanels()->PanelText(3).toStdString() == writeAll; }, 60000))
+            << form->StatusPanels()->PanelText(3).toStdString();
+        const QString written = form->MiddlePageControl()->KomTab()->TextLog()->toPlainText();
+        const QString afterWriteAll = written.mid(written.lastIndexOf(QString::fromStdString(summary)));
+        EXPECT_TRUE(afterWriteAll.contains(QString::fromStdString(ElementIdText(kCutShort) + " ")) &&
+                    afterWriteAll.contains(notRead.c_str()) && afterWriteAll.contains(writeAll.c_str()))
+            << afterWriteAll.toStdString();
+        EXPECT_EQ(cutShort->CMDIState, stCMDINotWritten) << "the memories it had read came back short when written";
+        for (int32_t m = 0; m < 10; ++m) {
+            const TTOLKMem* mem = cutShort->GetMemP(m);
+            if (mem && mem->ReadFault != 0) {
+                EXPECT_EQ(mem->State, 0) << "memory " << m << " is not taken as written";
+            }
+        }
+        SavePicture(*form, "write_all_faults.png");
+
+        // The locked device read alone ends with its own line. The devices that failed keep their
+        // work for the next Connect; the session kernel leaves them be.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                TTOLKKernel& session = *form->TolkKernel();
+                if (session.GetLastPrvek()) return false;
+                for (int32_t id : ProjectDeviceIds())
+                    if (TTOLKElement* e = ProjectDevice(id);
+                        e && (session.GetElementState(e, false) & 0x63) != 0 && e->CMDIState < stCMDILost)
+                        return false;
+                return true;
+            },
+            30000));
+        form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->InfoTab());
+        RightClickInProjectTree(*form, locked);
+        ASSERT_EQ(form->Core()->PopupElement, locked);
+        auto* menu = form->findChild<QMenu*>("TreePopupMenu");
+        ASSERT_NE(menu, nullptr);
+        QAction* readOne = menu->findChild<QAction*>("TreePopupReadAll");
+        ASSERT_TRUE(readOne && readOne->isEnabled());
+        readOne->trigger();
+        menu->hide();
+        const std::string lockedLine = "Read " + ElementIdText(kLocked) + " failed: Device is locked now";
+        ASSERT_TRUE(RunUntil(
+            [&] { return form->StatusPanels()->PanelText(3).toStdString().rfind(lockedLine, 0) == 0; }, 30000))
+            << form->StatusPanels()->PanelText(3).toStdString();
+        SavePicture(*form, "read_locked_device.png");
+        EXPECT_EQ(answers.messages,
+                  (std::vector<std::string>{LngText(nullptr, "Messages/ReadAllSure"),
+                                            LngText(nullptr, "Messages/WriteAllSure")}))
             << "the faults show in the devices' states, not in message boxes";
         for (int32_t id : taken)
             for (int32_t m = 0; m < 10; ++m)
@@ -546,7 +600,7 @@ TEST_F(MainRoad, AFaultyInstallationEndsInTheFaultsStatesAndLosesNothing) {
     for (const auto& [id, memories] : readMemories)
         for (const auto& [m, bytes] : memories)
             EXPECT_EQ(Kept(*ProjectDevice(id)->GetMemP(m)), bytes) << ElementIdText(id) << " memory " << m;
-    EXPECT_EQ(ProjectDevice(kCutShort)->CMDIState, stCMDINotRead) << "the project keeps what was not read";
+    EXPECT_EQ(ProjectDevice(kCutShort)->CMDIState, stCMDINotWritten) << "the project keeps what failed";
 }
 
 // Find pressed while the devices just taken are read would go unheard: it waits and says so on
@@ -599,9 +653,9 @@ TEST_F(MainRoad, FindWaitsForTheDevicesBeingRead) {
 }
 
 // The transceiver goes away while Read all runs: one message says so and how many devices are
-// left, the status bar keeps it, and the toolbar offers Connect again. (That Connect reopens the
-// port and the work goes on is shown on the kernels' own clock, in TransceiverUnplug.)
-TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectIsOffered) {
+// left, the status bar keeps it, and the toolbar offers Connect again; once it is back, Connect
+// reads the devices left (the session the loss cut included) and ends with a line.
+TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectGoesOn) {
     const std::string file = SimInstallationsDir() + "/small_flat.txt";
     StartInstallation(file, false);
     const std::set<int32_t> direct = {0x2F0012, 0x230005, 0x3A0001};
@@ -645,6 +699,23 @@ TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectIsOffered) {
         << log.toStdString();
     EXPECT_EQ(form->StatusPanels()->PanelText(3).toStdString(), said) << "the status bar keeps the loss";
     ASSERT_TRUE(RunUntil([&] { return Action(*form, "ToolConnect")->isEnabled(); }));
+
+    // The interface is back and Connect is pressed: the devices left are read by themselves, the
+    // work counted on the status bar as it goes and ended with its line.
+    StartInstallation(file, false, port);
+    Action(*form, "ToolConnect")->trigger();
+    ASSERT_TRUE(RunUntil([&] { return form->Core()->RFInterfaceReady; }, 10000)) << "connected again";
+    QString line;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            line = form->StatusPanels()->PanelText(3);
+            return line.startsWith("Work resumed after Connect: devices done ");
+        },
+        60000))
+        << line.toStdString();
+    EXPECT_TRUE(line.endsWith("failed 0")) << line.toStdString();
+    EXPECT_TRUE(SessionIdle(*form, 5000)) << "nothing left unread";
+    SavePicture(*form, "resumed_after_connect.png");
 
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }

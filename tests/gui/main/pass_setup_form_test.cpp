@@ -78,6 +78,8 @@ TEST_F(PassSetupFormTest, NewPasswordIsAskedTwiceAndTakenOnlyWhenBothMatch) {
         EXPECT_TRUE(form.isVisible()) << "a mismatch keeps the dialog open";
         EXPECT_EQ(Base(form.RepPassEdit), kRed);
         EXPECT_EQ(form.RepPassEdit->selectedText(), "abd");
+        EXPECT_EQ(form.RepPassEdit->toolTip().toStdString(), LngText(nullptr, "PasswordSetup/RepeatMismatch"))
+            << "the red field says why";
         EXPECT_EQ(form.focusWidget(), form.RepPassEdit);
         CheckPicture(form, "pass_setup_change.png");
 
@@ -129,6 +131,7 @@ TEST_F(PassSetupFormTest, CurrentCheckStaysOpenOnOneWrongCharacter) {
         form.OKButton->click();
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.CurrPassEdit->selectedText(), "secreT");
+        EXPECT_EQ(form.CurrPassEdit->toolTip().toStdString(), LngText(nullptr, "PasswordSetup/CurrentMismatch"));
         EXPECT_EQ(form.focusWidget(), form.CurrPassEdit);
         Type(form.CurrPassEdit, "secret");
         form.OKButton->click();

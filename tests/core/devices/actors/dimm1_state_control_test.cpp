@@ -197,6 +197,7 @@ TEST_F(Dimm1StateControlTest, LevelAndStatusTextsOfTheFirstGeneration) {
         SCOPED_TRACE(c.what);
         auto e = Device(0x290010, {c.config});
         e->ObjectOfIndex(0)->MemState = c.state;
+        e->ObjectOfIndex(0)->MemStateTime = 45000.5;
         Open(*e);
         const TDimmStateGroupView v = control.GroupView(0, 0, false, false);
         EXPECT_FALSE(v.Colour);

@@ -12,6 +12,7 @@
 inline void DimmKernelAnswers(TTOLKObject& o, std::vector<uint8_t> state) {
     ASSERT_TRUE(o.MemStateState == 1 || o.MemStateState == 64) << "nothing was asked of object " << o.Index;
     o.MemState = std::move(state);
+    o.MemStateTime = 45000.5;
     o.CMD.clear();
     o.MemStateState = 8;
 }

@@ -79,11 +79,19 @@ TEST_F(RelaySetupModelTest, TimerFollowsReadStatesAndThePowerOfObjectZero) {
         o0->MemState = c.state;
         o0->MemStateState = kObjStateRead;
         o1->MemStateState = kObjStateReadRq;
+        // A state image the device did not answer (a project file's) is not shown.
+        m.ObjReadTimerTimer(*e);
+        EXPECT_FALSE(m.Channels[0].StateKnown);
+        EXPECT_FALSE(m.PowerVisible);
+        o0->MemStateTime = 46000.5;
         EXPECT_FALSE(m.ObjReadTimerTimer(*e)) << "object 1 is not read yet";
+        EXPECT_TRUE(m.Channels[0].StateKnown);
+        EXPECT_FALSE(m.Channels[1].StateKnown);
         EXPECT_EQ(m.Channels[0].StateOn, (c.state[0] & 1) != 0);
         EXPECT_EQ(m.PowerVisible, c.visible);
         EXPECT_EQ(m.Power, c.text);
         o1->MemState = {0x01};
+        o1->MemStateTime = 46000.5;
         o1->MemStateState = kObjStateRead;
         EXPECT_TRUE(m.ObjReadTimerTimer(*e));
         EXPECT_TRUE(m.Channels[1].StateOn);

@@ -201,6 +201,7 @@ protected:
         if (Obj().MemStateState == 1) ++reads;
         if (Obj().MemStateState == 64) commands.push_back(Obj().MemCMD);
         Obj().MemState = std::move(state);
+        Obj().MemStateTime = 46000.5;
         Obj().MemStateState = 8;
     }
 

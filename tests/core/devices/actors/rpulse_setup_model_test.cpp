@@ -132,10 +132,16 @@ TEST_F(RPulseSetupModelTest, PollingEndsOnceStateByteOneSettles) {
     model.Load(*pulse, true, 0);
     TTOLKObject* first = pulse->ObjectOfIndex(0);
     model.TestBtnClick(*pulse, 0, 10000);
-    // The device answers: closed, 7 tenths left; then open twice with nothing left.
+    // A state image the device did not answer (a project file's) is not shown.
     first->MemState = {0x01, 0x07, 0x00, 0x00};
+    model.ShowPulseState(*pulse);
+    EXPECT_FALSE(model.Channels[0].StateKnown);
+    EXPECT_FALSE(model.Channels[0].StateOn);
+    // The device answers: closed, 7 tenths left; then open twice with nothing left.
+    first->MemStateTime = 46000.5;
     first->MemStateState = 8;
     model.StateGrafikaTimerTimer(*pulse, 10200);
+    EXPECT_TRUE(model.Channels[0].StateKnown);
     EXPECT_TRUE(model.Channels[0].StateOn);
     EXPECT_EQ(first->MemStateState, 1) << "the first reading is evaluated at once";
     first->MemState = {0x00, 0x00, 0x00, 0x00};

@@ -33,6 +33,7 @@ protected:
     // The kernel's answer to the channel: its state image, read.
     void Reply(std::vector<uint8_t> state) {
         obj->MemState = std::move(state);
+        obj->MemStateTime = 46000.5;
         obj->MemStateState = kObjStateRead;
     }
     // Ticks of the state timer over `ms` of the manual clock.

@@ -56,6 +56,7 @@ protected:
         TTOLKObject& o = Channel1();
         ASSERT_TRUE(o.MemStateState == 1 || o.MemStateState == 64) << "nothing was asked of channel 1";
         o.MemState = std::move(state);
+        o.MemStateTime = 45000.5;
         o.CMD.clear();
         o.MemStateState = 8;
     }
@@ -142,6 +143,12 @@ TEST_F(ValveStateControlTest, TheLevelTextStatusAndPwmIndicatorFollowTheStateIma
         EXPECT_EQ(v.StatusColour, c.colour);
         EXPECT_EQ(v.Diagnostics, v.HasState);
     }
+    // A state image that is not the device's answer (a project file's) shows as not read.
+    Open({kValve}, false, {0x00, 130, 0, 0, 0});
+    Channel1().MemStateTime = 0;
+    EXPECT_EQ(control->View().LevelText, "? %");
+    EXPECT_EQ(control->View().StatusText, "?");
+    EXPECT_FALSE(control->View().HasState);
     Open({otherOutput}, false, {0x43, 100, 0, 0, 0});
     EXPECT_EQ(control->View().LevelText, "50.0 %");
     EXPECT_FALSE(control->View().StatusVisible) << "no status for another output type";

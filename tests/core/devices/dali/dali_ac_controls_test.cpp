@@ -222,6 +222,7 @@ struct StateDevice {
         ac = std::make_unique<TDALIAC>(e.get());
         TTOLKObject& obj = *ac->DaliACObject;
         obj.MemState = {0x0E, 0, 6, 0, 0xFF, 0x80, 0x08, 0, 0, 0, 0, 0, 0, 0};
+        obj.MemStateTime = 46000.5;
         obj.MemStateState = msRead;
     }
     std::unique_ptr<TTOLKElement> e;

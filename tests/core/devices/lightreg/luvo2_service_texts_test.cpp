@@ -35,6 +35,8 @@ protected:
 
     TLuvo2SetupModel& Open(int32_t id, int32_t fw = 300, bool online = false) {
         device = MakeLuvo2Device(id, {19}, fw);
+        // The states the tests give are the device's.
+        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) o->MemStateTime = kStateReadTime;
         model = std::make_unique<TLuvo2SetupModel>();
         model->Load(*device, online, 0);
         return *model;

@@ -38,6 +38,8 @@ protected:
     TLuvo2SetupModel& Open(int32_t id, std::vector<uint8_t> regulators, int32_t fw = 300, bool online = true) {
         device = MakeLuvo2Device(id, regulators, fw);
         for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) {
+            // The states the tests give are the device's answers.
+            o->MemStateTime = 45000.5;
             if (o->Index < 2) continue;
             o->MemConfig.assign(regulators[static_cast<size_t>(o->Index - 2)] == 20 ? 22 : 12, 0);
             o->MemConfig[0] = regulators[static_cast<size_t>(o->Index - 2)];

@@ -142,6 +142,7 @@ TEST_F(QuvexDaliAcTest, ConfigurationLineShowsTheLengthAndAtMost30BytesAndTheSta
     EXPECT_EQ(text.rfind("DaliACCfg:1F 08 80 05 00 10 C3 0F 64 48", 0), 0u) << text;
     EXPECT_EQ(text.size(), std::string("DaliACCfg:").size() + 31 * 3 - 1) << "31 values";
     device->ObjectOfIndex(kAcIndex)->MemState = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+    device->ObjectOfIndex(kAcIndex)->MemStateTime = 46000.5;
     EXPECT_FALSE(QuvexDaliAcStateText(m).empty());
 
     auto none = Device(0);

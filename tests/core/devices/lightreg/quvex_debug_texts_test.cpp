@@ -53,6 +53,8 @@ protected:
         device->MemBase.Mem.resize(baseLength, 0);
         if (baseLength > 39) device->MemBase.Mem[39] = 0x45;
         device->MemBase.State = msRead;
+        // The states the tests give are the device's.
+        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) o->MemStateTime = kStateReadTime;
         return device;
     }
     static TQuvexSetupModel Open(TTOLKElement& device, bool online = false) {

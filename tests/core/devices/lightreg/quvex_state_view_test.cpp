@@ -101,6 +101,7 @@ TEST_F(QuvexStateViewTest, PirMarksErrorsAndTheSwitchOffCountdown) {
         m.DeviceFeatures = c.seconds ? 0 : 0xFFFFFFFFu & ~lf2RL;
         m.Regli2Used = c.seconds;
         device->ObjectOfIndex(0)->MemState = c.state;
+        device->ObjectOfIndex(0)->MemStateTime = 46000.5;
         const TQuvexPirStateView v = QuvexPirStateView(m, device->ObjectOfIndex(0));
         ASSERT_TRUE(v.Valid) << c.name;
         EXPECT_EQ(v.PirColour, c.pir) << c.name;
@@ -117,8 +118,10 @@ TEST_F(QuvexStateViewTest, PirMarksErrorsAndTheSwitchOffCountdown) {
     m.DeviceFeatures = lf2RL;
     m.Regli2Used = false;
     device->ObjectOfIndex(0)->MemState = {0x00, 0x00, 0, 0, 0, 255};
+    device->ObjectOfIndex(0)->MemStateTime = 46000.5;
     EXPECT_EQ(QuvexPirStateView(m, device->ObjectOfIndex(0)).TimerHint, "> 254 s") << "RL counts in seconds too";
     device->ObjectOfIndex(0)->MemState = {0x08};
+    device->ObjectOfIndex(0)->MemStateTime = 46000.5;
     EXPECT_FALSE(QuvexPirStateView(m, device->ObjectOfIndex(0)).Valid) << "one byte shows nothing";
     EXPECT_FALSE(QuvexPirStateView(m, nullptr).Valid);
 }
@@ -142,6 +145,7 @@ TEST_F(QuvexStateViewTest, IlluminanceTextAndTrack) {
     m.Load(*device, true, 0);
     for (const Case& c : cases) {
         device->ObjectOfIndex(1)->MemState = LightState(0x70, c.lux);
+        device->ObjectOfIndex(1)->MemStateTime = 46000.5;
         const TQuvexLightStateView v = QuvexLightStateView(m, device->ObjectOfIndex(1), false);
         ASSERT_TRUE(v.Valid) << c.lux;
         EXPECT_EQ(v.ValueText, c.text) << c.lux;
@@ -154,6 +158,7 @@ TEST_F(QuvexStateViewTest, IlluminanceTextAndTrack) {
         }
     }
     device->ObjectOfIndex(1)->MemState = {0x70, 0, 0, 0};
+    device->ObjectOfIndex(1)->MemStateTime = 46000.5;
     EXPECT_FALSE(QuvexLightStateView(m, device->ObjectOfIndex(1), false).Valid) << "four bytes show nothing";
 }
 
@@ -178,6 +183,7 @@ TEST_F(QuvexStateViewTest, LightErrorComesFromTheStatusByteOrThePir) {
     m.Load(*device, true, 0);
     for (const Case& c : cases) {
         device->ObjectOfIndex(1)->MemState = c.state;
+        device->ObjectOfIndex(1)->MemStateTime = 46000.5;
         const TQuvexLightStateView v = QuvexLightStateView(m, device->ObjectOfIndex(1), c.pirFault);
         EXPECT_EQ(v.ErrorShown, c.error) << c.name;
         EXPECT_EQ(v.TrackShown, !c.error) << c.name;
@@ -199,6 +205,7 @@ TEST_F(QuvexStateViewTest, ChosenSensorIsNamedOnlyOnSecondGenerationDevices) {
         m.Load(*device, true, 0);
         m.Regli2Used = c.regli2;
         device->ObjectOfIndex(1)->MemState = LightState(0x70, 388);
+        device->ObjectOfIndex(1)->MemStateTime = 46000.5;
         EXPECT_EQ(QuvexLightStateView(m, device->ObjectOfIndex(1), false).SensorText, c.text)
             << int{c.cfg1} << c.regli2;
     }

@@ -65,6 +65,7 @@ protected:
     // second of the program passes on the dialog's clock and its timer fires.
     static void Answer(TDimmSetupForm& form, TTOLKObject& o, Bytes state) {
         o.MemState = std::move(state);
+        o.MemStateTime = 46000.5;
         o.CMD.clear();
         o.MemStateState = 8;
         TestCtx().clock->Advance(1001);
@@ -210,6 +211,7 @@ TEST_F(Dimm1StatePanelTest, PowerStageDiagnosticsOnTheAllChannelsTab) {
     auto e = Device(0x3A0010, {kind5, kind5}, config);
     ASSERT_EQ(e->MemConfig.State, msRead);
     e->ObjectOfIndex(0)->MemState = {0x00, 0, 0, 0, 55};
+    e->ObjectOfIndex(0)->MemStateTime = 46000.5;
     auto form = Open(*e, true, -1);
     TDimmStatePanel& panel = *form->StatePanel;
     ASSERT_TRUE(panel.DiagGroup->isVisible());

@@ -46,6 +46,7 @@ protected:
         TTOLKObject& controller = *e->ObjectOfIndex(4);
         controller.MemConfig[6] = active;
         controller.MemState = Bytes(14, 0);
+        controller.MemStateTime = 46000.5;
         controller.MemStateState = msRead;
         SetReadMemory(e->MemConfig, Bytes{0, 0, 0x06, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         SetMem6(*e, Mem6Image(176, {{8, {16, 0x0F, 48, 0x3F}}}));
@@ -187,6 +188,7 @@ TEST_F(DimmDaliPageTest, AddressingAChannelDisablesItsButtonUntilTheDeviceEndsIt
     TTOLKObject& channel = *e->ObjectOfIndex(0);
     for (const Bytes& reply : {Bytes{0x10, 0, 0x80, 0xFF, 0x01}, Bytes{0x10, 0, 0xA0, 0x00, 0x00}}) {
         channel.MemState = reply;
+        channel.MemStateTime = 46000.5;
         channel.CMD.clear();
         channel.MemStateState = msRead;
         form->StatePanel->StateGrafikaTimerTimer();

@@ -117,6 +117,7 @@ TEST_F(DimmStatePanelTest, TheBarFollowsASettledLevelButNotAfterTheUserMovedIt) 
     TTOLKObject& o = *e->ObjectOfIndex(0);
     auto answer = [&](uint8_t level) {
         o.MemState = {0x00, level, 0, 0, 0, 0, level};
+        o.MemStateTime = 46000.5;
         o.CMD.clear();
         o.MemStateState = 8;
         TestCtx().clock->Advance(1001);
@@ -195,6 +196,7 @@ TEST_F(DimmStatePanelTest, PowerStageDiagnosticsOfAKind5Dimmer) {
     e->MemConfig.Mem[11] = 0x80;
     e->MemConfig.State = msRead;
     e->ObjectOfIndex(0)->MemState = {0x03, 0, 0, 0, 0};
+    e->ObjectOfIndex(0)->MemStateTime = 46000.5;
     auto form = Open(*e, true, -1);
     TDimmStatePanel& panel = *form->StatePanel;
     ASSERT_TRUE(panel.DiagGroup->isVisible());

@@ -209,6 +209,7 @@ TEST_F(RelayDesignSetupFormTest, OnlineTheStatesAreAskedForAndSwitchedByHand) {
     EXPECT_EQ(e->ObjectOfIndex(1)->MemCMD, std::vector<uint8_t>{kObjCmdOn});
     EXPECT_EQ(e->ObjectOfIndex(1)->MemStateState, kObjStateCmdPending);
     e->ObjectOfIndex(0)->MemState = {0x01};
+    e->ObjectOfIndex(0)->MemStateTime = 46000.5;
     e->ObjectOfIndex(0)->MemStateState = kObjStateRead;
     form.ObjReadTimerTimer();
     EXPECT_TRUE(form.CurReleBox[0]->isChecked());

@@ -68,6 +68,7 @@ TEST_F(RelaySetupFormTest, SwitchingAChannelQueuesItsCommandAndOpeningQueuesNoth
     // The state read back sets the box without sending anything.
     second->MemCMD.clear();
     second->MemState = {0x01};
+    second->MemStateTime = 46000.5;
     second->MemStateState = kObjStateRead;
     e->ObjectOfIndex(0)->MemStateState = kObjStateRead;
     form.ObjReadTimerTimer();
@@ -88,6 +89,7 @@ TEST_F(RelaySetupFormTest, PowerLabelShowsObjectZerosPowerOnlyFromASixByteState)
         Show(form);
         for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) {
             o->MemState = state;
+            o->MemStateTime = 46000.5;
             o->MemStateState = kObjStateRead;
         }
         form.ObjReadTimerTimer();

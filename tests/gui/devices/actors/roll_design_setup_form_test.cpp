@@ -143,6 +143,7 @@ TEST_F(RollDesignSetupFormTest, ManualCommandIsQueuedAndTheStateReadBack) {
     TTOLKObject& o = *e->Objects;
     EXPECT_EQ(o.MemStateState, 1);  // the state is asked for on opening
     o.MemState = {0x00, 100, 50};
+    o.MemStateTime = 46000.5;
     o.MemStateState = 8;
     TestCtx().clock->Advance(100);
     form.ObjReadTimerTimer();
@@ -151,6 +152,7 @@ TEST_F(RollDesignSetupFormTest, ManualCommandIsQueuedAndTheStateReadBack) {
     EXPECT_EQ(o.MemCMD, (std::vector<uint8_t>{0x08, 40, 50}));
     EXPECT_EQ(o.MemStateState, 64);
     o.MemState = {0x50, 60, 50};
+    o.MemStateTime = 46000.5;
     o.MemStateState = 8;
     TestCtx().clock->Advance(100);
     form.ObjReadTimerTimer();

@@ -57,7 +57,7 @@ TEST_F(RPulseSetupFormTest, AnEditMarksBothChannelsAndOkWritesThemCancelNothing)
     Show(form);
     EXPECT_EQ(form.TimeEdit[0]->text(), "1.0");
     EXPECT_EQ(form.DelayEdit[1]->text(), "0.6");
-    EXPECT_EQ(form.StateLabel[0]->text(), "open");
+    EXPECT_EQ(form.StateLabel[0]->text(), "?") << "never read: neither open nor closed";
     EXPECT_FALSE(form.TestBtn[0]->isEnabled()) << "offline";
     EXPECT_FALSE(form.ReadAllStateButton->isEnabled());
     EXPECT_FALSE(form.AdvanceBitBtn->isVisible());

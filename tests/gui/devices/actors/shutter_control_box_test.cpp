@@ -84,6 +84,7 @@ TEST_F(ShutterControlBoxTest, ButtonsQueueFramesAndTheStateMovesMarksArrowsAndTa
 
     // The kernel's reply: running up at 30 %; then at rest at 45 % with the slats half open.
     o->MemState = {0x50, 60, 200, 0, 0, 0x10, 0x0E, 0x14, 0x02};
+    o->MemStateTime = 46000.5;
     o->MemStateState = kObjStateRead;
     Tick(form, M::kObjReadMs);
     EXPECT_TRUE(box.Up1Label->isEnabled());
@@ -95,6 +96,7 @@ TEST_F(ShutterControlBoxTest, ButtonsQueueFramesAndTheStateMovesMarksArrowsAndTa
     Tick(form, 2000);
     EXPECT_EQ(o->MemStateState, kObjStateReadRq);
     o->MemState = {0x00, 90, 100, 0, 0, 0x10, 0x0E, 0x14, 0x02};
+    o->MemStateTime = 46000.5;
     o->MemStateState = kObjStateRead;
     Tick(form, 2100);
     EXPECT_FALSE(box.Up1Label->isEnabled());

@@ -177,6 +177,7 @@ TEST_F(ValveStatePanelTest, TheStatusAndThePwmIndicatorFollowTheStateAndTheHintT
     EXPECT_EQ(g->ValueLabel->toolTip(), "ON (1:15) / OFF (3:45) ActualTime: 2:30/ MaxTime: 5:00");
 
     Channel1().MemState = {0x00, 50, 0, 0, 0, 150};
+    Channel1().MemStateTime = 46000.5;
     panel->StateGrafikaTimerTimer();
     EXPECT_EQ(g->StatusLabel->text(), "OK");
     EXPECT_FALSE(g->StatusLabel->styleSheet().contains(QColor(Qt::red).name()));

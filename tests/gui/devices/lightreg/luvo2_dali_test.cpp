@@ -68,6 +68,7 @@ std::unique_ptr<TTOLKElementLuvo2> DaliDevice(bool ac = true, int32_t id = kDali
         o->MemConfig = kAcCfg;
         o->MemConfigState = msRead;
         o->MemState = Bytes(14, 0);
+        o->MemStateTime = 46000.5;
         o->MemStateState = msRead;
     }
     return device;

@@ -132,6 +132,7 @@ TEST_F(Luvo2PirPageTest, ModeTModeAndPresetsFromThePage) {
     EXPECT_EQ(page.ActCombos[0]->currentIndex(), -1);
     EXPECT_EQ(m.NastaveniRegLi[1][21], 4);
     device->ObjectOfIndex(0)->MemState = {0, 0, 0, 0, 200};
+    device->ObjectOfIndex(0)->MemStateTime = 46000.5;
     form.Hooks.UpdatePirPage();
     EXPECT_EQ(ComboSelectedData(page.ActCombos[0]), 4);
     EXPECT_EQ(page.TModeBox->toolTip(), "MODE = 200 (78 %)");

@@ -57,6 +57,8 @@ protected:
         device->MemBase.Mem[39] = byte39;
         device->ObjectOfIndex(0)->MemState = {0x00, 0x01, 10, 20, 30, 0};
         device->ObjectOfIndex(0)->MemStateState = msRead;
+        // The states the tests give are the device's.
+        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) o->MemStateTime = kStateReadTime;
         return device;
     }
 };

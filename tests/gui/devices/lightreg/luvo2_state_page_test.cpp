@@ -80,7 +80,9 @@ protected:
         device->FWAbleFnc &= ~fwMultiObjCmd;
         device->MemConfig.State = msRead;  // the device holds what the program holds
         device->ObjectOfIndex(0)->MemState = {0x08, 0x08, 10, 169, 0, 30};
+        device->ObjectOfIndex(0)->MemStateTime = 46000.5;
         device->ObjectOfIndex(1)->MemState = LightState(412);
+        device->ObjectOfIndex(1)->MemStateTime = 46000.5;
         for (int r = 0; r < regulators; ++r) {
             TTOLKObject* o = device->ObjectOfIndex(2 + r);
             o->MemConfig.assign(22, 0);
@@ -89,7 +91,10 @@ protected:
             o->MemState = RegliState(static_cast<uint8_t>(r % 4 | 0x04), static_cast<uint8_t>(40 * r + 60),
                                      static_cast<uint8_t>(20 * r), 100 + 50 * r);
         }
-        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) o->MemStateState = 8;
+        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) {
+            o->MemStateState = 8;
+            o->MemStateTime = kStateReadTime;
+        }
     }
     std::unique_ptr<TLuvo2SetupForm> Show(bool online) {
         auto form = std::make_unique<TLuvo2SetupForm>(nullptr, *device, online, 100);

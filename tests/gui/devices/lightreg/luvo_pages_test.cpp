@@ -46,6 +46,7 @@ protected:
         TTOLKObject* pir = device->ObjectOfIndex(0);
         pir->MemConfig = {67, 0x90, 0x20, 12, 100, 40, 0x84, 0x52};
         pir->MemState = {0x08, 0x08, 21, 169, 200, 0};
+        pir->MemStateTime = 46000.5;
         TTOLKObject* regli = device->ObjectOfIndex(2);
         regli->MemConfig = {19, 0x94, 0x03, 120, 120, 160, 50, 0x80 | 20, 40, 75, 65, 0x80 | 5, 0x21, 0x05};
     }
@@ -175,6 +176,7 @@ TEST_F(LuvoPagesTest, TheStateDisplayShowsTheTrimmersOnlyWhileNobodyTypes) {
     EXPECT_FALSE(pir.SensEdit->isEnabled());
 
     pirObject->MemState = {0x08, 0x08, 21, 169, 90, 0};
+    pirObject->MemStateTime = 46000.5;
     pir.PirEditChange();  // somebody types
     ASSERT_TRUE(form.Hooks.PirPageFromState);
     form.Hooks.PirPageFromState();

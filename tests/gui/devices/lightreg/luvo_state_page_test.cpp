@@ -54,8 +54,11 @@ protected:
         LoadEnglishWith("");
         device->MemConfig.Mem[30] = 70;  // firmware with the switch commands
         Obj(0).MemState = {0x08, 0x08, 21, 169, 220, 0};
+        Obj(0).MemStateTime = 46000.5;
         Obj(1).MemState = {0x70, 0, 0, 0};
+        Obj(1).MemStateTime = 46000.5;
         Obj(2).MemState = RegliState(0x46, 120, 40);
+        Obj(2).MemStateTime = 46000.5;
     }
 
     std::unique_ptr<TLuvoSetupForm> Open(bool online) {
@@ -189,6 +192,7 @@ TEST_F(LuvoStatePageTest, RegulatorStateShowsModeLevelsTimesAndLight) {
     Bytes nine = RegliState(0x46, 20, 20);
     nine.resize(9);
     Obj(2).MemState = nine;
+    Obj(2).MemStateTime = 46000.5;
     form->StateTimerTick();
     EXPECT_EQ(p.RegliDebugLabel->text(), QStringLiteral("Regli.State[]= ??"));
     EXPECT_TRUE(p.DimmRadio->isChecked()) << "the displays stay as they were";
@@ -197,6 +201,7 @@ TEST_F(LuvoStatePageTest, RegulatorStateShowsModeLevelsTimesAndLight) {
 
 TEST_F(LuvoStatePageTest, PirRemainingTimeBarAndFailures) {
     Obj(0).MemState = {0x08, 0x18, 21, 169, 220, 21};
+    Obj(0).MemStateTime = 46000.5;
     const auto form = Open(true);
     TLuvoStatePage& p = *form->StateSheet;
     EXPECT_TRUE(p.PirTimeBar->isVisible());
@@ -206,6 +211,7 @@ TEST_F(LuvoStatePageTest, PirRemainingTimeBarAndFailures) {
     EXPECT_FALSE(p.PirErrLabels[1]->isVisible());
 
     Obj(0).MemState = {0x08, 0x08, 21, 169, 220, 200};
+    Obj(0).MemStateTime = 46000.5;
     form->StateTimerTick();
     EXPECT_EQ(p.PirTimeBar->value(), p.PirTimeBar->maximum()) << "a code above the bar shows it full";
     EXPECT_FALSE(p.PirErrLabels[0]->isVisible());

@@ -70,6 +70,8 @@ protected:
         device->MemBase.Mem.resize(40, 0);
         device->MemBase.Mem[39] = 0x45;
         device->MemBase.State = msRead;
+        // The states the tests give are the device's.
+        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) o->MemStateTime = kStateReadTime;
         return device;
     }
 };

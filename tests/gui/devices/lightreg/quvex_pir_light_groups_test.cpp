@@ -160,6 +160,7 @@ TEST_F(QuvexPirLightGroupsTest, TrimmerIndicatorsFollowThePirState) {
     TTOLKObject* pirObject = device->ObjectOfIndex(0);
     pirObject->MemConfig[2] = 0x30;  // trim on
     pirObject->MemState = {0x08, 0x08, 40};
+    pirObject->MemStateTime = 46000.5;
     TQuvexSetupForm form(nullptr, *device, false, 0);
     form.show();
     TQuvexPirGroup& pir = *form.PirPart;
@@ -176,6 +177,7 @@ TEST_F(QuvexPirLightGroupsTest, TrimmerIndicatorsFollowThePirState) {
 
     // The device reports its trimmers: the next state tick shows them.
     pirObject->MemState = {0x08, 0x08, 0x80 | 60, 169, 0};
+    pirObject->MemStateTime = 46000.5;
     form.StateGrafikaTimerTimer();
     EXPECT_EQ(picture.TimeIndicator->text(), Q(RegliTimeText(60, 0, false)));
     EXPECT_EQ(picture.LightIndicator->text(), Q(ByteFloatToStr(169) + " lx"));

@@ -113,7 +113,9 @@ TEST_F(QuvexStateGroupTest, StatesShowOnTheTimerAndFollowTheDevice) {
 
     // The device reports the first PIR element's error and no light sensor, nobody moving.
     device->ObjectOfIndex(0)->MemState = {0x00, 0x10, 10, 169, 0, 42};
+    device->ObjectOfIndex(0)->MemStateTime = 46000.5;
     device->ObjectOfIndex(1)->MemState = LightState(0x80, 388);
+    device->ObjectOfIndex(1)->MemStateTime = 46000.5;
     form.StateGrafikaTimerTimer();
     EXPECT_EQ(state.PirMark->text(), L("State/PIROff"));
     EXPECT_EQ(state.PirLightMark->text(), L("State/PIRLightLow"));
@@ -126,11 +128,14 @@ TEST_F(QuvexStateGroupTest, StatesShowOnTheTimerAndFollowTheDevice) {
 
     // The PIR has no sensor: the light sensor's error shows though its own status is good.
     device->ObjectOfIndex(0)->MemState = {0x00, 0x80, 10, 169, 0, 0};
+    device->ObjectOfIndex(0)->MemStateTime = 46000.5;
     device->ObjectOfIndex(1)->MemState = LightState(0x70, 388);
+    device->ObjectOfIndex(1)->MemStateTime = 46000.5;
     form.StateGrafikaTimerTimer();
     EXPECT_TRUE(state.LightErrLabel->isVisible());
     EXPECT_FALSE(state.PirTimerBar->isVisible()) << "nothing to count down";
     device->ObjectOfIndex(0)->MemState = {0x00, 0x00, 10, 169, 0, 0};
+    device->ObjectOfIndex(0)->MemStateTime = 46000.5;
     form.StateGrafikaTimerTimer();
     EXPECT_FALSE(state.LightErrLabel->isVisible());
     EXPECT_TRUE(state.LightTrack->isVisible());
@@ -139,7 +144,9 @@ TEST_F(QuvexStateGroupTest, StatesShowOnTheTimerAndFollowTheDevice) {
 TEST_F(QuvexStateGroupTest, WithoutStatesTheGroupSaysItDoesNotKnow) {
     auto device = Device();
     device->ObjectOfIndex(0)->MemState = {0x08};
+    device->ObjectOfIndex(0)->MemStateTime = 46000.5;
     device->ObjectOfIndex(1)->MemState = {0x70, 0, 0, 0};
+    device->ObjectOfIndex(1)->MemStateTime = 46000.5;
     TQuvexSetupForm form(nullptr, *device, true, 0);
     form.show();
     TQuvexStateGroup& state = *form.StatePart;

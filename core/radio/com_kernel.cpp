@@ -228,7 +228,7 @@ int32_t TRF868ComKernel::Open(bool ShowStatusForm) {
     if (ShowStatusForm) ComDrvStatusVisible = true;
     RefreshStatusForm();
     Close();
-    DrvThread->ClearDriver();
+    if (DrvThread->ClearDriver() && !DrvThread->GetActiveDriver()) ForgetLastOutcome();
     ProcessTimer(0);
     TRF868ComDrv* chosen = nullptr;
     int32_t answer = 0;
@@ -257,6 +257,16 @@ int32_t TRF868ComKernel::Open(bool ShowStatusForm) {
         if (LastDrvState == dstClosed && Driver->DrvState() == dstClosed) return -2;
     }
     return Driver->SetNewDrvState(dstError, -2);
+}
+
+// No driver holds the record now. What the last attempt left there (its error and why it could
+// not connect) is over: until the driver thread takes up the new request, the status update
+// would report it as the outcome of the new attempt (a refusal of the interface chosen before
+// told of the one chosen now).
+void TRF868ComKernel::ForgetLastOutcome() {
+    if (Driver->DrvState() != dstError) return;
+    Driver->SetNewDrvState(dstClosed, 0);
+    DrvData.OpenFailure = kOpenFailNone;
 }
 
 int32_t TRF868ComKernel::Close() {

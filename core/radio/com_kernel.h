@@ -124,6 +124,8 @@ private:
     void Monitor();
     void ForwardFrameLog();
     void StatusUpdate();
+    // Clears the error a closed attempt left in the record, while no driver holds it.
+    void ForgetLastOutcome();
     void RefreshStatusForm();
     TRF868ComDrv* ActiveDriver() const;
     void PutAtHistoryHead(const std::string& setup);

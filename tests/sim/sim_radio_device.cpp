@@ -142,12 +142,6 @@ bool SimRadioDevice::ReplyToCommand(RadioAir& air, const SimRadioMessage& msg) {
     AirMessage reply = Plain(msg);
     commands_.push_back(AirMessageHex(reply));
     reply[1] = static_cast<uint8_t>(msg.type | 0x01);
-    // The reply carries the command counter the device counted up to, as in a session.
-    if (reply.size() > 8) {
-        const uint16_t counter = static_cast<uint16_t>((reply[7] << 8 | reply[8]) + 1);
-        reply[7] = static_cast<uint8_t>(counter >> 8);
-        reply[8] = static_cast<uint8_t>(counter);
-    }
     if (msg.type & 0x02) {
         MakeMsgKey(reply[2], id_, pass);
         EncryptMsgBytes(reply, 7, reply[0]);

@@ -42,8 +42,7 @@ AirMessage WithRoute(const AirMessage& inner, uint8_t routeState, const std::arr
 // defaults, which rebroadcast along routes (when the device is a repeater) and answer every
 // command addressed to it: as a device in a command session once the session is enabled
 // (login, logout, keep-alive, password change, then requests with their counter), else with
-// its reply type and the same data, the command counter (bytes 7-8) one up, enciphered like
-// the command.
+// its reply type and the same data, enciphered like the command.
 // A device answers a search (type 84 hex) whose ID mask and bits match its ID: with its ID,
 // the strength with which it heard the search and parts of its base memory, after a delay
 // inside the reply window that the search's timing fields give (start time plus one of

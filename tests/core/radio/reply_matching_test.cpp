@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,8 +64,9 @@ struct MatchRig {
         const bool logout = (cmd.MsgType & 0xFC) == 0x90 && cmd.MsgData[9] == 1;
         const bool counted = login || logout || reply.MsgData[6] >= 0xC0 || CounterOf(reply) == sent + 1;
         if (t.Sent().size() < handed || !counted)
-            wrongMatches.push_back(reply.RAWData + " for " + cmd.RAWData + " (" + std::to_string(t.Sent().size()) +
-                                   " frames on the air of " + std::to_string(handed) + ")");
+            wrongMatches.push_back(std::string(reply.RAWData) + " for " + std::string(cmd.RAWData) + " (" +
+                                   std::to_string(t.Sent().size()) + " frames on the air of " +
+                                   std::to_string(handed) + ")");
     }
 
     // Reads memories 0..8 as Read all does; the simulated time it took.
@@ -108,6 +110,8 @@ struct FaultCase {
     // The state of the pending frame that a stray reply must have met.
     int32_t met;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class ReplyMatching : public testing::TestWithParam<FaultCase> {};
 

@@ -63,7 +63,7 @@ TEST(SnifferAir, DirectCommandIsEchoedAndAnswered) {
     EXPECT_EQ(cmd.DecodeState, kMsgReplied);
     EXPECT_EQ(t.rmStates, (std::vector<int32_t>{kMsgSent, kMsgReplied}));
     EXPECT_EQ(device.Commands(), std::vector<std::string>{"099056" "2A0011" "FF" "A1A2A3"});
-    EXPECT_EQ(t.air.SentBy(kDevice), std::vector<std::string>{"099156" "2A0011" "FF" "A1A3A3"}) << "the counter one up";
+    EXPECT_EQ(t.air.SentBy(kDevice), std::vector<std::string>{"099156" "2A0011" "FF" "A1A2A3"});
     ASSERT_EQ(t.received.size(), 2u);
     EXPECT_EQ(t.received[1]->Tag, 5);
     EXPECT_EQ(t.received[1]->RSSI, -60);

@@ -29,8 +29,7 @@ TTOLKMessage PendingCommand() {
 }
 
 const std::string kEcho = "099015123456FF010203";
-// The device counts the command counter (bytes 7-8) up in its reply.
-const std::string kReply = "099115123456FF010303";
+const std::string kReply = "099115123456FF010203";
 
 TEST(SnifferReceive, PacketBecomesMessageWithReceptionData) {
     SnifferRig rig;
@@ -153,7 +152,6 @@ TEST(SnifferSend, SecuredReplyIsDecipheredWithTheCommandsPassword) {
     // The device answers with the same data, enciphered with the same key.
     TTOLKMessage reply = PendingCommand();
     reply.MsgType = 0x93;
-    reply.MsgData[8] = 3;
     reply.PassData = cmd.PassData;
     ASSERT_EQ(rig.kernel->CompileTolkMessage(&reply), kMsgCompiled);
     rig.Receive(reply.RAWData);
@@ -170,7 +168,8 @@ TEST(SnifferSend, SecuredReplyIsDecipheredWithTheCommandsPassword) {
 // counter tells the frame: the echo carries the command's own counter, the reply the next
 // one; a copy of the reply to the frame before carries this frame's counter and answers
 // nothing, so the command's time-outs keep running. A command still waiting for the radio
-// slot is answered by nothing and goes out in its turn.
+// slot is answered by nothing and goes out in its turn. Refusals, busy and no-base-ID answers
+// (status C0 hex and up) are taken whatever their counter, as the session kernel takes them.
 struct MatchCase {
     const char* name;
     // Command bytes 7, 8 (the counter) and 9 (a session frame's sub-command).
@@ -183,15 +182,17 @@ struct MatchCase {
 
 TEST(SnifferSend, MessagesAnswerOnlyTheFrameTheyBelongTo) {
     const MatchCase cases[] = {
-        {"reply with the next counter", {1, 2, 3}, 1, "099115123456FF010303", kMsgReplied, kMsgReplied},
+        {"reply with the next counter", {1, 2, 3}, 1, "09911512345600010303", kMsgReplied, kMsgReplied},
         {"echo with the frame's counter", {1, 2, 3}, 1, "099015123456FF010203", kMsgSent, kMsgSent},
-        {"copy of the reply before", {1, 2, 3}, 1, "099115123456FF010203", kMsgHandedOver, 0},
-        {"reply two ahead", {1, 2, 3}, 1, "099115123456FF010403", kMsgHandedOver, 0},
+        {"copy of the reply before", {1, 2, 3}, 1, "09911512345600010203", kMsgHandedOver, 0},
+        {"reply two ahead", {1, 2, 3}, 1, "09911512345600010403", kMsgHandedOver, 0},
         {"echo of the frame before", {1, 2, 3}, 1, "099015123456FF010103", kMsgHandedOver, 0},
-        {"reply while the frame waits for the slot", {1, 2, 3}, 0, "099115123456FF010303", kMsgHandedOver, 0},
-        {"login reply of any counter", {0, 0, 0}, 1, "099115123456FF123400", kMsgReplied, kMsgReplied},
-        {"logout reply of any counter", {1, 2, 1}, 1, "099115123456FF777701", kMsgReplied, kMsgReplied},
+        {"reply while the frame waits for the slot", {1, 2, 3}, 0, "09911512345600010303", kMsgHandedOver, 0},
+        {"login reply of any counter", {0, 0, 0}, 1, "09911512345600123400", kMsgReplied, kMsgReplied},
+        {"logout reply of any counter", {1, 2, 1}, 1, "09911512345601777701", kMsgReplied, kMsgReplied},
+        {"keep-alive reply of its own counter", {1, 2, 2}, 1, "09911512345602010202", kMsgHandedOver, 0},
         {"busy answer of any counter", {1, 2, 3}, 1, "099115123456C2000000", kMsgReplied, kMsgReplied},
+        {"no-base-ID answer of any counter", {1, 2, 3}, 1, "099115123456F5000000", kMsgReplied, kMsgReplied},
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,7 +231,10 @@ TEST(SnifferSend, SecuredRoutedCommandIsAnsweredByTheNextCounterOnly) {
         reply.RID = cmd.RID;
         reply.RouteState = 0xC8;
         ASSERT_EQ(rig.kernel->CompileTolkMessage(&reply), kMsgCompiled);
-        rig.Receive(reply.RAWData);
+        // A device's status byte in place of the command's FF (it is not enciphered).
+        std::string raw(reply.RAWData);
+        raw.replace(12, 2, "00");
+        rig.Receive(raw);
         rig.kernel->RxTimerTimer();
         ASSERT_EQ(rig.received.size(), 1u);
         EXPECT_EQ(rig.received[0]->MsgData[9], 3) << "deciphered with the command's password";

@@ -50,23 +50,23 @@ size_t HeapInUse() {
 #endif
 }
 
+// Weather drawn by `seed`: a share lost, a share garbled (in thousandths), a share
+// duplicated whose second copies come up to `duplicateLagMs` late.
+struct Weather {
+    uint32_t seed = 2024;
+    int lossPercent = 10;
+    int garblePerMille = 5;
+    int duplicatePercent = 0;
+    uint32_t duplicateLagMs = 0;
+};
+
 struct SoakRig {
     SessionRig t;
     SessionDevices network;
     std::vector<SimRadioDevice*>& dev = network.dev;
     std::vector<TTOLKElement*>& elem = network.elem;
 
-    // Weather drawn by `seed`: a share lost, a share garbled (in thousandths), a share
-    // duplicated whose second copies come up to `duplicateLagMs` late.
-    struct Weather {
-        uint32_t seed = 2024;
-        int lossPercent = 10;
-        int garblePerMille = 5;
-        int duplicatePercent = 0;
-        uint32_t duplicateLagMs = 0;
-    };
-
-    explicit SoakRig(const Weather& weather = {}, int devices = kDevices) {
+    explicit SoakRig(const Weather& weather = Weather(), int devices = kDevices) {
         t.dataAnswer = -1;
         for (int k = 0; k < devices; ++k) network.Add(t, static_cast<uint32_t>(k + 7), 1 + k % 3);
         t.air.SeedWeather(weather.seed);
@@ -183,7 +183,7 @@ TEST(Soak, ReadAllTwiceOverManyWeathersNeverEndsReadWithAnythingMissing) {
     const uint32_t seeds = SeedsToRun();
     int failedInAll = 0;
     for (uint32_t seed = 1; seed <= seeds; ++seed) {
-        SoakRig::Weather weather;
+        Weather weather;
         weather.seed = seed;
         weather.lossPercent = 5 + static_cast<int>(seed % 11);
         weather.garblePerMille = static_cast<int>(seed % 4) * 5;

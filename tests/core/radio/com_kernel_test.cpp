@@ -175,12 +175,15 @@ TEST(ComKernel, SlowNetworkInterfaceIsNeverTakenAsStopped) {
     rig.link.sim.SetIdentity(8, 0x40, 0x123456);
     rig.link.DelayToProgram(300, [] { return TestCtx().clock->TickMs(); });
     ASSERT_GT(k.Open(false), 0);
+    ASSERT_FALSE(rig.statuses.empty());
+    EXPECT_EQ(rig.statuses.back(), std::make_pair(dstOpened, 0));
     EXPECT_EQ(k.DrvData.SetBuff[21].load(), 0x56);
+    rig.statuses.clear();
     const size_t pipeAsked = rig.link.PipeRequests().size();
     const size_t registerReads = rig.link.sim.ProgramPayloads('S').size();
     rig.Run(45000);
     EXPECT_TRUE(k.Opened());
-    EXPECT_EQ(rig.statuses, (std::vector<std::pair<TDRVSTATE, int32_t>>{{dstOpened, 0}}));
+    EXPECT_EQ(rig.statuses, (std::vector<std::pair<TDRVSTATE, int32_t>>{})) << "no change after it opened";
     EXPECT_EQ(rig.link.Connections(), 1) << "never reopened";
     EXPECT_GE(rig.link.PipeRequests().size(), pipeAsked + 4) << "the pipe kept alive every 10 s";
     EXPECT_GT(rig.link.sim.ProgramPayloads('S').size(), registerReads + 10) << "the monitor's reads went on";

@@ -64,7 +64,8 @@ public:
     void ClearRecords();
 
     // A peer on a slow network: everything it sends reaches the program `ms` later, by the
-    // clock `nowMs` gives (a test's clock; the simulator resends by it too). 0: at once.
+    // clock `nowMs` gives (a test's clock; the simulator resends by it too). 0: at once. Set
+    // it before the link runs in the background: the simulator reads the clock unlocked.
     void DelayToProgram(uint32_t ms, std::function<uint32_t()> nowMs);
 
     // Set when programs come and go on one running link (a simulation run by hand): each new

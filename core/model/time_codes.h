@@ -33,6 +33,13 @@ int32_t TimeToMsOfDay(TDateTime time);
 TDateTime SecMsToTime(int64_t seconds, int64_t ms);
 
 // A duration typed as "h:m:s", "m:s" or "s" (each part a number in the user's
-// locale; a trailing ":" changes nothing) in seconds; false (seconds unchanged)
-// when a part is no number or there are more than three.
+// locale; a trailing ":" changes nothing), or as one number followed by a unit the
+// program writes times with ("10 s", "10s", "800 ms", "2 min", "1 h"; any case, blanks
+// before the unit or none), in seconds; false (seconds unchanged) when a part is no
+// number, there are more than three, or a unit follows a form with ":".
 bool TextToSeconds(std::string_view text, double& seconds);
+
+// The number of a duration typed with a unit, and the unit in milliseconds: for a text
+// that ends in "ms", "s", "min" or "h" (any case) the text before it, blanks dropped; for
+// any other text the text itself and 1000 (seconds).
+std::string_view SplitTimeUnit(std::string_view text, int64_t& unitMs);

@@ -157,6 +157,29 @@ TEST(TimeCodes, TextToSecondsReadsHoursMinutesAndSeconds) {
     double seconds = 0;
     EXPECT_TRUE(TextToSeconds("1:2,5", seconds));
     EXPECT_DOUBLE_EQ(seconds, 62.5);
+    EXPECT_TRUE(TextToSeconds("0,5 s", seconds));
+    EXPECT_DOUBLE_EQ(seconds, 0.5);
+}
+
+// Every form the program shows a time in is taken back: a number with the unit it is written
+// with, with or without the blank; a unit after an "h:m:s" form, or a unit alone, is not a time.
+TEST(TimeCodes, TextToSecondsTakesTheUnitsTimesAreShownWith) {
+    const struct {
+        const char* text;
+        bool ok;
+        double seconds;
+    } cases[] = {
+        {"10 s", true, 10},     {"10s", true, 10},       {"10.5 S", true, 10.5}, {" 10 s ", true, 10},
+        {"800 ms", true, 0.8},  {"800ms", true, 0.8},    {"2 min", true, 120},   {"1.5min", true, 90},
+        {"1 h", true, 3600},    {"-5 s", true, -5},      {"s", false, 0},        {"ms", false, 0},
+        {"1:30 s", false, 0},   {"10 sec", false, 0},    {"10 x", false, 0},     {"5 m s", false, 0},
+        {"10 s s", false, 0},   {"1e1 s", true, 10},
+    };
+    for (const auto& c : cases) {
+        double seconds = -1;
+        EXPECT_EQ(TextToSeconds(c.text, seconds), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(seconds, c.ok ? c.seconds : -1) << c.text;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "core/app/app_setup.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/model/language.h"
+#include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "core/platform/code_page.h"
 
 namespace fs = std::filesystem;
@@ -160,12 +165,36 @@ bool TTOLKAPPSETUP::LoadLNG(bool withMsg) {
         else if (!LngFileName(kLngCzech).empty()) ctx.appSetup.Language = kLngCzech;
     }
     SplashSetLng(ctx.appSetup.Language);
+    const int32_t chosen = ctx.appSetup.Language;
     ctx.appSetup.Language = LoadLngFile(ctx.appSetup.Language);
     const bool loaded = ctx.appSetup.Language != 0;
     if (loaded) IniStatus = 1;
     else if (withMsg) ShowErrorMsgLNG();
+    if (loaded && chosen != 0 && chosen != ctx.appSetup.Language) ShowLanguageStandsIn(chosen, ctx.appSetup.Language);
     StartTimeLogAdd("LoadLNG fin");
     return loaded;
+}
+
+// A chosen language without its file: the program says so (in the language it runs in) and
+// which language files it has, instead of running in another language without a word.
+void TTOLKAPPSETUP::ShowLanguageStandsIn(int32_t chosen, int32_t loaded) {
+    std::string files;
+    std::error_code ec;
+    const fs::path folder = fs::path(LngFileName(loaded)).parent_path();
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".lng") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) files += (files.empty() ? "" : ", ") + name;
+    std::string text = LngText(nullptr, "Messages/LanguageFileMissing");
+    text = StrReplace(text, "%l", LngCodeToStr(chosen), true);
+    text = StrReplace(text, "%u", LngCodeToStr(loaded), true);
+    text = StrReplace(text, "%s", files, true);
+    MessageRequest request;
+    request.text = text;
+    request.icon = MessageIcon::Warning;
+    request.centreOnScreen = true;
+    Ctx().messagePort().ShowMessage(request);
 }
 
 void TTOLKAPPSETUP::ReinitAppHint() { ShellPort().SetHintTiming(500, 50, 5000); }

@@ -51,12 +51,14 @@ public:
     static std::string GetDefaultStyle() { return "Windows"; }
     bool IsVCLStyleUsed() const;
     bool IsDarkMode() const;
-    // Decides and loads the language; true when a language file was loaded.
+    // Decides and loads the language; true when a language file was loaded. A chosen language
+    // whose file is missing is said, with the language files there are.
     bool LoadLNG(bool withMsg);
     bool isInitError() const { return IniStatus < 1; }
     void ReinitAppHint();
     void ShowErrorMessage(const std::string& aErrString);
     void ShowErrorMsgLNG();
+    void ShowLanguageStandsIn(int32_t chosen, int32_t loaded);
     // Nothing when ok (false); otherwise reports the message and answers HaltByErr.
     bool CheckInitStep(bool ok, const std::string& message);
 

@@ -177,6 +177,9 @@ public:
     static std::string FileOpenQuery(const std::string& initFileName);
     static int32_t AddRecentFileName(const std::string& newFile);
     static std::string GetRecentFileName(int32_t i);
+    // Drops a file from the recent files (compared without regard to case); the later entries
+    // move up. The number of non-empty entries.
+    static int32_t RemoveRecentFileName(const std::string& file);
     static void AppIniLoad(IniFile& IniSoubor, const std::string& aSection = "AppSetup");
     static void AppIniSave(IniFile& IniSoubor, const std::string& aSection = "AppSetup");
     // The autosave controls filled from the settings, and the settings taken back from the
@@ -189,7 +192,9 @@ public:
     int32_t GetSavedStatus() const;
     std::string GetAppTitleProjectName() const;
     std::string GetAppStatusBarProjectName() const;
-    int32_t FileSaveQuery(bool beforeClean, bool saveAsRq);
+    // The save question. An autosave of the mode that saves without asking writes the file
+    // without the question over a file opened in this session: nobody may be there to answer.
+    int32_t FileSaveQuery(bool beforeClean, bool saveAsRq, bool autoSave = false);
 
     int32_t AutoSaveTimer() const;
     std::string AutoSaveTimeString(bool bDebug) const;
@@ -225,6 +230,7 @@ bool PlaceClipboardEmpty();
 
 // The label generator of the placement dialog: the macro (empty: the default label) applied to
 // the device, its placement being edited and the chosen device group, cut to maxLength
-// characters. Names come from `project`.
+// characters; the default label leaves out whole parts first so that the room stays in it.
+// Names come from `project`.
 std::string GenerateDeviceLabel(const TTOLKProject& project, const std::string& macro, TTOLKElement& element,
                                 const TTOLKPlace& place, int32_t deviceGroup, int maxLength);

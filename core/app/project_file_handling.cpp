@@ -147,6 +147,15 @@ int32_t TTOLKProjectFile::AddRecentFileName(const std::string& newFile) {
     return static_cast<int32_t>(std::count_if(recent.begin(), recent.end(), [](const std::string& s) { return !s.empty(); }));
 }
 
+int32_t TTOLKProjectFile::RemoveRecentFileName(const std::string& file) {
+    std::array<std::string, 10>& recent = Ctx().recentFiles;
+    const std::string gone = Lower(file);
+    const auto kept = std::stable_partition(recent.begin(), recent.end(),
+                                            [&gone](const std::string& s) { return gone.empty() || Lower(s) != gone; });
+    std::fill(kept, recent.end(), std::string());
+    return static_cast<int32_t>(std::count_if(recent.begin(), recent.end(), [](const std::string& s) { return !s.empty(); }));
+}
+
 std::string TTOLKProjectFile::GetRecentFileName(int32_t i) {
     if (i < 1) i = 1;
     if (i > static_cast<int32_t>(kRecentCount)) return {};
@@ -243,7 +252,7 @@ std::string TTOLKProjectFile::GetAppStatusBarProjectName() const {
 
 // ---- Save question ----
 
-int32_t TTOLKProjectFile::FileSaveQuery(bool beforeClean, bool saveAsRq) {
+int32_t TTOLKProjectFile::FileSaveQuery(bool beforeClean, bool saveAsRq, bool autoSave) {
     AutoSaveResetTimer();
     resultString = iProjectFileName;
     int32_t result = mrYes;
@@ -267,7 +276,7 @@ int32_t TTOLKProjectFile::FileSaveQuery(bool beforeClean, bool saveAsRq) {
     bool saveAs = saveAsRq;
     if (result == mrYes && iProjectFileName.empty()) saveAs = true;
     std::error_code ec;
-    if (result == mrYes && !saveAs && fs::exists(iProjectFileName, ec) && iAfterOpen) {
+    if (result == mrYes && !saveAs && !autoSave && fs::exists(iProjectFileName, ec) && iAfterOpen) {
         FlashMainWindow();
         const std::string text = StrReplace(LngText(nullptr, "Messages/ReSaveConfirmText"), "%f",
                                             fs::path(iProjectFileName).filename().string(), true);

@@ -2,6 +2,7 @@
 // clipboard and the label generator of the placement dialog.
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "core/app/project_file.h"
 #include "core/app/utf16_text_cut.h"
@@ -266,17 +267,38 @@ struct LabelParts {
         return text;
     }
 
-    std::string Default() const {
-        std::string text = GroupName();
-        const auto add = [&text](const std::string& part) {
-            if (!text.empty()) text += ' ';
-            text += part;
+    // The default label: the device group, section, floor and room, then " - " and the type.
+    // Parts that do not fit the slot are left out whole, the least telling first (the device
+    // group, the section, the floor, then the type), so that the room stays; what still does
+    // not fit is cut.
+    std::string Default(int maxLength) const {
+        std::vector<std::string> levels{GroupName()};
+        if (HasSection()) levels.push_back(Section());
+        if (HasFloor()) levels.push_back(Floor());
+        if (HasRoom()) levels.push_back(Room());
+        std::string type = TypeNameWithoutPrefix(TypeName());
+        const auto join = [&levels, &type] {
+            std::string text;
+            for (const std::string& level : levels) {
+                if (level.empty()) continue;
+                if (!text.empty()) text += ' ';
+                text += level;
+            }
+            if (!text.empty() && !type.empty()) text += " - ";
+            return text + type;
         };
-        if (HasSection()) add(Section());
-        if (HasFloor()) add(Floor());
-        if (HasRoom()) add(Room());
-        if (!text.empty()) text += " - ";
-        return text + TypeNameWithoutPrefix(TypeName());
+        const auto fits = [maxLength](const std::string& text) { return CutToChars(text, maxLength) == text; };
+        std::string text = join();
+        // The room is the last level; the others go from the top down while one is left above it.
+        for (size_t next = 0; !fits(text) && next + 1 < levels.size(); ++next) {
+            levels[next].clear();
+            text = join();
+        }
+        if (!fits(text) && !type.empty() && levels.size() > 1) {
+            type.clear();
+            text = join();
+        }
+        return text;
     }
 };
 
@@ -288,6 +310,6 @@ std::string GenerateDeviceLabel(const TTOLKProject& project, const std::string& 
                        static_cast<uint32_t>(place.Room & 0x7F) | (place.Cabinet ? kCabinetBit : 0);
     const LabelParts parts{project, element, p, deviceGroup};
     std::string text = macro.empty() ? std::string() : parts.FromMacro(macro);
-    if (text.empty()) text = parts.Default();
+    if (text.empty()) text = parts.Default(maxLength);
     return CutToChars(text, maxLength);
 }

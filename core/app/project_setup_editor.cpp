@@ -1,7 +1,11 @@
 #include "core/app/project_setup_editor.h"
 
 #include "core/app/project_file.h"
+#include "core/model/element.h"
+#include "core/model/element_list.h"
 #include "core/model/language.h"
+#include "core/model/list_membership.h"
+#include "core/model/place.h"
 #include "core/model/message_port.h"
 
 namespace {
@@ -11,6 +15,36 @@ constexpr uint32_t kFloorMask = 0xFFFF00;
 constexpr uint32_t kCabinetBit = 0x80;
 
 std::string Entry(int index, const std::string& name) { return std::to_string(index) + " " + name; }
+
+// Whether a placement stands in the place `id` or below it.
+bool StandsIn(const TTOLKPlace& place, uint32_t id) {
+    if (!place.Enabled || place.Section != static_cast<int32_t>((id >> 16) & 0xFF)) return false;
+    if ((id & 0xFFFF) == 0) return true;
+    if ((id & 0xFF) == 0) return place.Floor == static_cast<int32_t>((id >> 8) & 0xFF);
+    return place.Floor == static_cast<int32_t>((id >> 8) & 0xFF) && place.Room == static_cast<int32_t>(id & 0x7F) &&
+           place.Cabinet == ((id & kCabinetBit) != 0);
+}
+
+// The placement without the levels of the place `id` and below.
+TTOLKPlace WithoutPlace(TTOLKPlace place, uint32_t id) {
+    if ((id & 0xFFFF) == 0) place.Section = 0;
+    if ((id & 0xFF) == 0) place.Floor = 0;
+    place.Room = 0;
+    return place;
+}
+
+// Calls visit(label) for each label of a device (-1 itself, then its channels) whose own
+// placement stands in the place `id`; stops at the first true answer.
+template <typename Visit>
+bool ForEachLabelIn(TTOLKElement& device, uint32_t id, Visit visit) {
+    for (int32_t label = -1; label < device.ObjNum; ++label) {
+        const TTOLKPlace* place = device.GetUmisteni(label, true);
+        if (place && StandsIn(*place, id) && visit(label, *place)) return true;
+    }
+    return false;
+}
+
+bool IsProjectDevice(const TTOLKElement& e) { return e.Platny && e.IsInArray(laProject); }
 
 }  // namespace
 
@@ -68,9 +102,35 @@ void TProjectSetupEditor::RenamePlace(TTOLKPlaceElement& place, const std::strin
     project_.SetChanged();
 }
 
-void TProjectSetupEditor::DeletePlace(TTOLKPlaceElement& place) {
+int32_t TProjectSetupEditor::DevicesInPlace(const TTOLKPlaceElement& place) const {
+    int32_t count = 0;
+    if (!project_.Elements) return 0;
+    for (TTOLKElement* e = project_.Elements->FirstElement(); e; e = e->Dalsi.get())
+        if (IsProjectDevice(*e) && ForEachLabelIn(*e, place.ID, [](int32_t, const TTOLKPlace&) { return true; }))
+            ++count;
+    return count;
+}
+
+int32_t TProjectSetupEditor::DeletePlace(TTOLKPlaceElement& place) {
+    const uint32_t id = place.ID;
     project_.DeletePlaceElement(&place);
     project_.SetChanged();
+    int32_t changed = 0;
+    if (!project_.Elements) return 0;
+    for (TTOLKElement* e = project_.Elements->FirstElement(); e; e = e->Dalsi.get()) {
+        if (!IsProjectDevice(*e)) continue;
+        bool moved = false;
+        ForEachLabelIn(*e, id, [&](int32_t label, const TTOLKPlace& old) {
+            e->NastavUmisteni(label, WithoutPlace(old, id));
+            moved = true;
+            return false;
+        });
+        if (!moved) continue;
+        e->TreeCacheUpdate(-1);
+        e->ZmenaZobrazeni = true;
+        ++changed;
+    }
+    return changed;
 }
 
 uint32_t TProjectSetupEditor::ParentPlaceID(uint32_t id) {

@@ -58,8 +58,14 @@ public:
     // Adds the next free place of `kind` below the selected place (null: the root).
     TPlaceAddResult AddPlace(TPlaceKind kind, const TTOLKPlaceElement* selected);
     void RenamePlace(TTOLKPlaceElement& place, const std::string& text);
-    // Removes the place with everything below it.
-    void DeletePlace(TTOLKPlaceElement& place);
+    // How many devices of the project stand in the place or below it, by their own placement or
+    // by one of a channel's.
+    int32_t DevicesInPlace(const TTOLKPlaceElement& place) const;
+    // Removes the place with everything below it. Devices and channels that stood there lose the
+    // levels that went, as choosing "-" in the placement dialog does (a section: section, floor
+    // and room; a floor: floor and room; a room or cabinet: the room), keep the rest, and are
+    // marked to be written. Returns how many devices changed.
+    int32_t DeletePlace(TTOLKPlaceElement& place);
     // The ID of the place a place's node hangs under: its floor for a room or cabinet, its
     // section for a floor, 0 (the root) for a section.
     static uint32_t ParentPlaceID(uint32_t id);

@@ -132,6 +132,8 @@ int32_t TTOLKElement::ReplaceConfig(TTOLKElement* srcElement, bool /*bSrcReset*/
     CfgPlus.ReplaceAll(srcElement->CfgPlus.First());
     for (int32_t code : {kCfgPlusRealDevice, -6, kCfgPlusCMDIErrData}) CfgPlus.Delete(code);
     GetFWParams(true);
+    // The names and places came with the name memory: what the trees show is read from them anew.
+    UpdateUmisteni();
     TreeCacheUpdate(-1);
     ZmenaZobrazeni = true;
     return -1;

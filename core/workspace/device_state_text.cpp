@@ -27,11 +27,26 @@ std::string Trimmed(const std::string& text) {
 
 std::string DeviceStateText(TTOLKElement& device) {
     if (!device.IsInArray(laReal) || device.CMDIMode != cmdiNormal) return {};
-    if (std::string failure = Trimmed(device.GetCMDIStateString(kFailureTextMode)); !failure.empty()) return failure;
+    if (std::string failure = Trimmed(device.GetCMDIStateString(kFailureTextMode)); !failure.empty()) {
+        if (const std::string more = SessionFailureExplanation(device); !more.empty()) failure += " - " + more;
+        return failure;
+    }
     const int32_t state = device.LastElementState;
     if (state == kRead) return {};
     if (state <= 0) return LngText(nullptr, "DeviceState/NotRead");
     if (state & kWriteWork) return LngText(nullptr, "DeviceState/ToWrite");
     if (state & kReadWork) return LngText(nullptr, "DeviceState/Reading");
     return {};
+}
+
+std::string SessionFailureExplanation(TTOLKElement& device) {
+    switch (device.CMDIState) {
+        case stCMDIBadPass: return LngText(nullptr, "DeviceState/AsksForPassword");
+        case stCMDIDeviceLock: {
+            const std::string code = device.CMDIErrDataGet(stCMDIDeviceLock);
+            if (code.empty()) return LngText(nullptr, "DeviceState/LockedNoCode");
+            return LngGetTextRepl(nullptr, "DeviceState/LockedCode", "%c", code);
+        }
+        default: return {};
+    }
 }

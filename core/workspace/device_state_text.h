@@ -9,3 +9,7 @@ class TTOLKElement;
 // Empty for a device read and unchanged, and for one that is not a remotely configurable
 // device of the project.
 std::string DeviceStateText(TTOLKElement& device);
+
+// What the fixed text of a failed session leaves unsaid, empty when nothing: that a refused
+// password is also one never entered (the device asks for one), and what a lock's number is.
+std::string SessionFailureExplanation(TTOLKElement& device);

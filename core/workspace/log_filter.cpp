@@ -1,6 +1,7 @@
 #include "core/workspace/log_filter.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/model/radio_message.h"
@@ -10,10 +11,22 @@ namespace {
 
 constexpr uint8_t kManagementTypesFrom = 0x80;
 
-bool SameCopy(const TTOLKMessage& a, const TTOLKMessage& b) {
-    return a.DevID == b.DevID && a.MsgType == b.MsgType && a.MsgData[2] == b.MsgData[2] && a.CntL == b.CntL &&
-           a.CntH == b.CntH;
+// A repeated copy is the same message heard again: the same device, type, control byte and
+// counter, and also the same bytes. Many transmitters carry no counter in CntH and CntL (those
+// stay 255): their press counter sits in the type byte's top bits or in the counter byte kept in
+// HashL, and their data tell one press from the next, so those take part too; otherwise every
+// message after a device's first would be hidden as a copy of it.
+std::string CopyKey(const TTOLKMessage& msg) {
+    const size_t length = std::min<size_t>(msg.MsgData[0], msg.MsgData.size() - 1);
+    std::string key;
+    key.reserve(length + 10);
+    for (int shift : {16, 8, 0}) key += static_cast<char>((msg.DevID >> shift) & 0xFF);
+    for (uint8_t b : {msg.MsgType, msg.CntH, msg.CntL, msg.HashH, msg.HashL}) key += static_cast<char>(b);
+    key.append(reinterpret_cast<const char*>(msg.MsgData.data()), length + 1);
+    return key;
 }
+
+bool SameCopy(const TTOLKMessage& a, const TTOLKMessage& b) { return CopyKey(a) == CopyKey(b); }
 
 template <typename Value>
 bool AnyMasked(const std::vector<Value>& values, const std::vector<Value>& masks, Value v) {
@@ -31,10 +44,7 @@ bool LogIsRepeatedCopyWalk(const TTOLKMessage& msg) {
     return false;
 }
 
-uint64_t TLogRepeatIndex::Key(const TTOLKMessage& msg) {
-    return static_cast<uint64_t>(static_cast<uint32_t>(msg.DevID)) << 32 | static_cast<uint64_t>(msg.MsgType) << 24 |
-           static_cast<uint64_t>(msg.MsgData[2]) << 16 | static_cast<uint64_t>(msg.CntL) << 8 | msg.CntH;
-}
+std::string TLogRepeatIndex::Key(const TTOLKMessage& msg) { return CopyKey(msg); }
 
 void TLogRepeatIndex::Clear() {
     seen_.clear();

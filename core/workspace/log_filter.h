@@ -1,12 +1,12 @@
 #pragma once
-#include <cstdint>
+#include <string>
 #include <unordered_set>
 
 struct TTOLKFilter;
 struct TTOLKMessage;
 
-// Whether an earlier message of the log (by the list's order) has the same device, type,
-// byte 2 and counter as this one: a repeated copy of a device message.
+// Whether an earlier message of the log (by the list's order) is a repeated copy of this one:
+// the same device, type, byte 2 and counters, and the same message bytes.
 bool LogIsRepeatedCopyWalk(const TTOLKMessage& msg);
 
 // The same answer as the walk back, from a set of the messages already seen. Messages must be
@@ -19,10 +19,10 @@ public:
     void Clear();
 
 private:
-    static uint64_t Key(const TTOLKMessage& msg);
+    static std::string Key(const TTOLKMessage& msg);
     void Resync(const TTOLKMessage& msg);
 
-    std::unordered_set<uint64_t> seen_;
+    std::unordered_set<std::string> seen_;
     const TTOLKMessage* last_ = nullptr;
 };
 

@@ -29,6 +29,8 @@ constexpr uint8_t kIdentMessageTypesBelow = 15;
 constexpr uint32_t kDbgFcnDriverStatus = 4;
 // The session kernel's change of a device's session (login, end).
 constexpr int32_t kSessionChange = 1;
+// A device's answer to a search; listening reports the messages of other types.
+constexpr int32_t kSearchReply = 0x85;
 
 }  // namespace
 
@@ -106,11 +108,19 @@ void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::un
 
 // A device the session kernel changed is redrawn on the next step; without a device the
 // current view's trees are rebuilt now. A session that just ended with a memory left unread
-// is told in the text log; those of a run over devices are told together at its end.
+// is told in the text log, one that ended with a refused password on the status bar too; those
+// of a run over devices are told together at its end.
 void TMainWindowCore::RFKernelChange(TTOLKKernel& sender, int32_t changeType, TTOLKElement* device) {
-    if (device && changeType == kSessionChange && device->CMDIState == stCMDINotRead &&
-        sender.GetLastPrvek() != device && !ReadAllRun.Running() && !WriteRun.Running() && !TakeInRun.Running())
-        shell_.AddTrafficLine(SessionFailureLine(*device));
+    const bool ended = device && changeType == kSessionChange && sender.GetLastPrvek() != device &&
+                       !ReadAllRun.Running() && !WriteRun.Running() && !TakeInRun.Running();
+    if (ended && device->CMDIState == stCMDINotRead) shell_.AddTrafficLine(SessionFailureLine(*device));
+    // A password the device refused is said on the status bar as well: the user has to give
+    // the right one (the device's menu, Password).
+    if (ended && device->CMDIState == stCMDIBadPass) {
+        const std::string line = SessionFailureLine(*device);
+        shell_.AddTrafficLine(line);
+        shell_.SetStatusText(kStatusPanelLog, line);
+    }
     if (device) device->ZmenaZobrazeni = true;
     else RefreshTrees();
     if (RefreshTimer.Enabled) RefreshTimerTimer();
@@ -127,4 +137,14 @@ void TMainWindowCore::ToolBar1DblClick() {
     if (!DbgFcnTest(kDbgFcnDriverStatus)) return;
     KomKernel->ComDrvStatusVisible = true;
     if (IComDrvStatusWindow* window = KomKernel->ComDrvStatusForm()) window->Refresh(*KomKernel);
+}
+
+void TMainWindowCore::SearchFoundHeard(const TRF868SnifferKernel* sender, int32_t id, const TTOLKElement* device,
+                                       int32_t type) {
+    if (!FindOutcome.Active()) return;
+    if (sender) {
+        if (type == kSearchReply) FindOutcome.Heard(id, device);
+        return;
+    }
+    shell_.SetStatusText(kStatusPanelLog, FindOutcome.End(SearchTreeFilter));
 }

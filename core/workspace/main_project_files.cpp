@@ -144,11 +144,11 @@ int32_t TMainWindowCore::ProjectOpen(const std::string& fileName, bool askForFil
     return 1;
 }
 
-int32_t TMainWindowCore::ProjectSaveQuery(bool beforeDiscard, bool saveAs) {
+int32_t TMainWindowCore::ProjectSaveQuery(bool beforeDiscard, bool saveAs, bool autoSave) {
     TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
     if (!project) return mrNo;
     const RefreshTimerHold hold(RefreshTimer);
-    const int32_t answer = project->FileSaveQuery(beforeDiscard, saveAs);
+    const int32_t answer = project->FileSaveQuery(beforeDiscard, saveAs, autoSave);
     if (answer != mrYes) return answer;
     // A save that failed is a cancel: nothing may be discarded or closed over it.
     if (ProjectSave(project->resultString) < 0) return mrCancel;
@@ -280,7 +280,19 @@ void TMainWindowCore::MenuFileOpenClick() {
 }
 
 void TMainWindowCore::MenuFileOpenRecentFileClick(int32_t tag) {
-    ProjectOpen(TTOLKProjectFile::GetRecentFileName(tag), false, false);
+    const std::string name = TTOLKProjectFile::GetRecentFileName(tag);
+    // A file that is gone is said so: the user looks for it (the open dialog at its folder) or
+    // drops it from the list.
+    if (!name.empty() && !IsFile(name)) {
+        const int answer = AskUser(StrReplace(WithFileName("Messages/RecentFileMissing", name), "\\n", "\n", true),
+                                   LngText(nullptr, "Messages/RecentFileMissingTitle"), MB_YESNOCANCEL | MB_ICONWARNING);
+        if (answer == mrNo) {
+            TTOLKProjectFile::RemoveRecentFileName(name);
+            RecentFilesUpdate({});
+        }
+        if (answer != mrYes) return;
+    }
+    ProjectOpen(name, false, false);
 }
 
 void TMainWindowCore::MenuFileSaveClick() { ProjectSaveQuery(false, false); }

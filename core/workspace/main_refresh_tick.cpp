@@ -19,6 +19,8 @@
 #include "core/model/object.h"
 #include "core/model/process_info.h"
 #include "core/model/program_context.h"
+#include "core/radio/search_params.h"
+#include "core/radio/sniffer_kernel.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/status_texts.h"
 #include "core/workspace/tree_tool_panel.h"
@@ -127,7 +129,7 @@ void TMainWindowCore::AutoSaveDuty() {
     shell_.ShowControls(Controls);
     const TAUTOSAVESETUP answer = project->AutoSaveQuery(KPFASNone);
     if (answer == KPFASSave || answer == KPFASSaveAs) {
-        ProjectSaveQuery(false, answer == KPFASSaveAs);
+        ProjectSaveQuery(false, answer == KPFASSaveAs, true);
         if (TTOLKProjectFile* saved = TTOLKProjectFile::GetMainProject()) saved->AutoSaveResetTimer();
     }
     Controls.ToolSaveImage = kSaveImage;
@@ -287,6 +289,24 @@ void TMainWindowCore::WorkPanelDuty() {
 
 void TMainWindowCore::ReadAllDuty() {
     for (TReadAllRun* run : {&ReadAllRun, &WriteRun, &TakeInRun}) DeviceRunDuty(*run);
+    ResearchDuty();
+}
+
+void TMainWindowCore::ResearchStart(TTOLKElement& device) {
+    const bool started = SnifferKernel->SearchStartByElement(&device) > 0;
+    shell_.SetStatusText(kStatusPanelLog, ResearchRun.Start(device.ID, device.Nazev(-1, false, false, false), started));
+}
+
+// A device searched for again: how far the search is, then whether it answered.
+void TMainWindowCore::ResearchDuty() {
+    if (!ResearchRun.Running()) return;
+    const TSearchParams& search = SnifferKernel->SearchSetup;
+    if (const std::optional<std::string> end = ResearchRun.Step(search)) {
+        shell_.AddTrafficLine(*end);
+        shell_.SetStatusText(kStatusPanelLog, *end);
+        return;
+    }
+    shell_.SetStatusText(kStatusPanelLog, ResearchRun.ProgressText(search));
 }
 
 // While a run goes on, how far it is on the status bar. At its end one line there, and in the

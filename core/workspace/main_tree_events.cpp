@@ -11,6 +11,8 @@ namespace {
 // The identification window opened from a tree's tool button.
 constexpr int32_t kIdentFromTreeFlags = 292;
 constexpr int32_t kTreeCacheAllMask = 4095;
+// The session kernel's change of a device, as the popup menu's commands give it.
+constexpr int32_t kChangeSession = 1;
 
 }  // namespace
 
@@ -37,7 +39,14 @@ void TMainWindowCore::TreeViewKeyUp(TTOLKTreeSetup& Setup, int32_t& Key, uint32_
         if (device) RemoveElementFromProject(device, (Shift & ssShift) != 0);
         return;
     }
+    // Read and write by key do what the popup menu's Read and Write do: the device's display is
+    // marked and its work starts at once (the change notice).
+    const bool readOrWrite = (Key == vkR || Key == vkW) && (Shift & ssCtrl) != 0;
     Setup.ttpShortcut(Key, Shift);
+    if (!readOrWrite) return;
+    const TTreeNode* node = Setup.Tree ? Setup.Tree->Selected() : nullptr;
+    TTOLKElement* device = node ? asTTOLKElement(node->Data(), true) : nullptr;
+    if (device && device->IsRCAvailable() && RFInterfaceReady) RFKernelChange(*RFKernel, kChangeSession, device);
 }
 
 void TMainWindowCore::TreeViewMouseUp(TTOLKTreeSetup& Setup, TTreeMouseButton Button, int32_t X, int32_t Y) {

@@ -100,3 +100,7 @@ void TMainWindowCore::SetLinksGroupMenuPort(std::unique_ptr<ILinksGroupMenuPort>
 void TMainWindowCore::SetTreeToolsPort(std::unique_ptr<ITreeToolsPort> port) {
     if (port) treeTools_ = std::move(port);
 }
+
+void TMainWindowCore::LeftTreeMasterPanelClick() { SetViewMode(kViewLinks, 1); }
+
+void TMainWindowCore::RightTreeMasterPanelClick() { SetViewMode(kViewLinks, 0); }

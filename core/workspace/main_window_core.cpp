@@ -14,6 +14,7 @@
 #include "core/model/lng_cache.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
+#include "core/model/rssi_texts.h"
 #include "core/platform/ini_file.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/sniffer_kernel.h"
@@ -102,8 +103,13 @@ void TMainWindowCore::WireKernels() {
     layer->OnNewMessage = [this](TRF868SnifferKernel& sender, std::unique_ptr<TTOLKMessage>& message) {
         SnifferNewMessage(sender, message);
     };
-    layer->OnSearchFound = [session](TRF868SnifferKernel* sender, int32_t id, uint8_t rssi, TTOLKMessage* msg,
-                                     int32_t type) { return session->NewIDProcess(sender, id, rssi, msg, type); };
+    layer->OnSearchFound = [this, session](TRF868SnifferKernel* sender, int32_t id, uint8_t rssi, TTOLKMessage* msg,
+                                           int32_t type) {
+        ResearchRun.Heard(id, ByteToRssi(rssi));
+        TTOLKElement* device = session->NewIDProcess(sender, id, rssi, msg, type);
+        SearchFoundHeard(sender, id, device, type);
+        return device;
+    };
     layer->OnRMMessage = [session](TRF868SnifferKernel& sender, TTOLKMessage* msg) { session->ProcessMsg(&sender, msg); };
     session->OnChange = [this](TTOLKKernel& sender, int32_t type, TTOLKElement* device) {
         RFKernelChange(sender, type, device);

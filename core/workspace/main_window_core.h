@@ -13,6 +13,7 @@
 #include "core/workspace/dev_similar.h"
 #include "core/workspace/device_tree.h"
 #include "core/workspace/elements_process.h"
+#include "core/workspace/find_outcome.h"
 #include "core/workspace/ident_form_port.h"
 #include "core/workspace/links_actions_port.h"
 #include "core/workspace/links_group_menu_port.h"
@@ -25,6 +26,7 @@
 #include "core/workspace/project_view_steps.h"
 #include "core/workspace/read_all_run.h"
 #include "core/workspace/refresh_tick_steps.h"
+#include "core/workspace/research_run.h"
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_popup_dialogs.h"
 #include "core/workspace/tree_popup_port.h"
@@ -113,6 +115,10 @@ public:
     TReadAllRun ReadAllRun{TDeviceRunKind::ReadAll};
     TReadAllRun WriteRun{TDeviceRunKind::WriteChanges};
     TReadAllRun TakeInRun{TDeviceRunKind::TakeIn};
+    // "Search the device again" of the tree menu: the search over the device's route starts (or
+    // the status bar says why not); its progress and its answer follow on the status bar.
+    void ResearchStart(TTOLKElement& device);
+    TResearchRun ResearchRun;
 
     // ---- handlers of the kernels' events (main_kernel_events.cpp; wired at creation) ----
     void KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newState, int32_t errCode);
@@ -158,8 +164,9 @@ public:
     int32_t ProjectOpen(const std::string& fileName, bool askForFile, bool clearName);
     // The save question before a discard (Yes, No, Cancel) or a plain save, with the save
     // dialog when a name is needed or saveAs is set, then the save: 6 saved, 7 not saved,
-    // 2 cancelled or not written (the project stays unsaved).
-    int32_t ProjectSaveQuery(bool beforeDiscard, bool saveAs);
+    // 2 cancelled or not written (the project stays unsaved). An autosave asks nothing before
+    // writing over the file it has.
+    int32_t ProjectSaveQuery(bool beforeDiscard, bool saveAs, bool autoSave = false);
     // Writes the main project with its view values: 1, or -1 when it could not be written
     // (reported; the file on disk is as it was).
     int32_t ProjectSave(const std::string& fileName);
@@ -195,6 +202,10 @@ public:
     // Switches the view mode (0 and 10 become 1) and the links direction (bit 0 of Reverse):
     // shows its page, trees and panels and refills them. Nothing when both stay as they are.
     void SetViewMode(int32_t Mode, int32_t Reverse);
+    // The links view's leading marks: the inputs tree's (">>>") turns to the links of the
+    // transmitters selected there, the outputs tree's ("<<<") to those of the receiver.
+    void LeftTreeMasterPanelClick();
+    void RightTreeMasterPanelClick();
     // The user chose the middle page of a view mode.
     void MiddlePageControlChange(int32_t pageMode);
     // The tree that leads the current view on the left (project or inputs tree) and on the
@@ -245,6 +256,9 @@ public:
     int32_t RemoveElementFromProject(TTOLKElement*& element, bool noConfirm);
     // The search ends after the round under way.
     void SearchStopButtonClick();
+    // What the Find under way heard; the search view begins it, its end tells it on the
+    // status bar.
+    TFindOutcome FindOutcome;
     // The window lets go of every device of the session list that is no longer valid.
     void ForgetFreedDevices();
     void SetTreeViewsPort(std::unique_ptr<ITreeViewsPort> port);
@@ -351,6 +365,9 @@ private:
     void WorkPanelDuty();
     void ReadAllDuty();
     void DeviceRunDuty(TReadAllRun& run);
+    void ResearchDuty();
+    // A device answered the search (sender set), or the search ended (no sender).
+    void SearchFoundHeard(const TRF868SnifferKernel* sender, int32_t id, const TTOLKElement* device, int32_t type);
     void TcpButtonDuty();
     void DeveloperFiguresDuty();
     void ApplySavedViewIDs();

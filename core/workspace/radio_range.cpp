@@ -59,6 +59,7 @@ void TRadioRange::DosahSlotSet(int slot, int32_t id, TTOLKElement* device) {
     s.Prvek = device;
     s.RssiTo.fill(kUnknown);
     s.RssiFrom.fill(kUnknown);
+    s.Scanned = false;
 }
 
 int32_t TRadioRange::SlotID(int slot) const {
@@ -97,7 +98,16 @@ void TRadioRange::Update() {
     if (core_.DosahIsRun && ScanEnabled()) {
         core_.DosahIsRun = false;
         DosahStoreRssi(Ctx().clock().Now());
+        for (TDosahSlot& slot : DosahData) slot.Scanned = slot.ID > 0;
     }
+}
+
+TDosahScan TRadioRange::ScanOf(int p, int i) const {
+    if (core_.DosahIsRun) return TDosahScan::Running;
+    const auto scanned = [this](int slot) {
+        return slot >= 0 && slot < kDosahSlots && DosahData[static_cast<size_t>(slot)].Scanned;
+    };
+    return scanned(p) && scanned(i) ? TDosahScan::Done : TDosahScan::NotYet;
 }
 
 bool TRadioRange::ScanVisible() const { return core_.Transceiver().Opened(); }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/platform/date_time.h"
+#include "core/workspace/radio_range_rules.h"
 
 class TEIOClass;
 class TMainWindowCore;
@@ -23,6 +24,8 @@ struct TDosahSlot {
     std::array<int8_t, 5> RssiFrom{};
     // The neighbours the user ticked for this slot's table.
     std::array<bool, 5> ShowLine{};
+    // A scan has ended since the slot took its device, with the device in it.
+    bool Scanned = false;
 };
 
 inline constexpr int kDosahSlots = 5;
@@ -78,6 +81,9 @@ public:
     void DosahStredPanelDblClick();
     // Slots 1-4 emptied, nothing pending.
     void DosahReset();
+
+    // What the scan has done for the pair of slots p and i, for the reason of a missing value.
+    TDosahScan ScanOf(int p, int i) const;
 
     // Redraw after a change of the slots (the drawing side sets it).
     std::function<void()> OnChanged;

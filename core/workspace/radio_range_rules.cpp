@@ -1,5 +1,6 @@
 #include "core/workspace/radio_range_rules.h"
 
+#include "core/model/language.h"
 #include "core/model/rssi_texts.h"
 
 namespace {
@@ -68,6 +69,18 @@ std::string DosahValueText(int g, bool withDbm) {
     if (g == -127) return "----    ";
     if (g == -126) return "?        ";
     return "????    ";
+}
+
+std::string DosahValueReason(int g, TDosahScan scan) {
+    if (g >= -120 && g <= -1) return {};
+    if (g == -127) return LngText(nullptr, "RFRange/ReasonNoReception");
+    if (g == -126) return LngText(nullptr, "RFRange/ReasonNotMeasured");
+    switch (scan) {
+        case TDosahScan::NotYet: return LngText(nullptr, "RFRange/ReasonNotYet");
+        case TDosahScan::Running: return LngText(nullptr, "RFRange/ReasonRunning");
+        case TDosahScan::Done: break;
+    }
+    return LngText(nullptr, "RFRange/ReasonNoAnswer");
 }
 
 std::array<bool, 5> DosahListedNeighbours(const std::array<int32_t, 5>& ids, const std::array<bool, 5>& showLine, int p) {

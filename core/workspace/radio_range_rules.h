@@ -17,6 +17,12 @@ std::string DosahPanelHint(int g, int h, bool withDbm);
 // A neighbour value label's text.
 std::string DosahValueText(int g, bool withDbm);
 
+// Where a pair's value is shown, what the scan has done for it.
+enum class TDosahScan { NotYet, Running, Done };
+// Why a pair shows no signal value (empty when it shows one): not measured yet, being
+// measured, no answer in the scan, no reception, or heard without a measured strength.
+std::string DosahValueReason(int g, TDosahScan scan);
+
 // The five slots' IDs (above 0: occupied) and, for slot p, which other slots its table lists:
 // those the user ticked (showLine) that hold a device, and its neighbours in the chain.
 std::array<bool, 5> DosahListedNeighbours(const std::array<int32_t, 5>& ids, const std::array<bool, 5>& showLine, int p);

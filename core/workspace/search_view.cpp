@@ -107,7 +107,8 @@ void TSearchView::StartSearch() {
     TRF868SnifferKernel& kernel = *core_.SnifferKernel;
     kernel.SearchInit(-1, -1, 1, -1);
     kernel.SearchSetRoute(core_.SearchRoute);
-    kernel.SearchStart();
+    // What answers is told at the end of the search (on the status bar).
+    if (kernel.SearchStart() > 0) core_.FindOutcome.Begin();
 }
 
 void TSearchView::FindWaitStep(bool accepted) {

@@ -4,6 +4,7 @@
 
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/workspace/device_state_text.h"
 
 namespace {
 
@@ -23,5 +24,7 @@ std::string SessionFailureLine(TTOLKElement& device, const char* notReachedKey) 
     // A device without a name of its own is named by its ID, which the line begins with.
     if (const std::string label = device.Nazev(-1, true, false, false); !label.empty() && label != id)
         name += " " + label;
-    return name + ": " + (start == std::string::npos ? reason : reason.substr(start));
+    std::string line = name + ": " + (start == std::string::npos ? reason : reason.substr(start));
+    if (const std::string more = SessionFailureExplanation(device); !more.empty()) line += " - " + more;
+    return line;
 }

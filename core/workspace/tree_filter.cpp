@@ -122,6 +122,13 @@ bool TTOLKTreeFilter::ViewFilterPass(TTOLKObject* AObj) const {
     return CriteriaPass(*this, device, *AObj);
 }
 
+bool TTOLKTreeFilter::AnyObjectPasses(TTOLKElement& device) const {
+    for (TTOLKObject* first : {device.Objects.get(), device.VirtObjects.get()})
+        for (TTOLKObject* o = first; o; o = o->Next())
+            if (ViewFilterPass(o)) return true;
+    return false;
+}
+
 bool TTOLKTreeFilter::UnreadDevicePass(const TTOLKElement& device) const {
     if (Inputs == Outputs || !device.IsRCAvailable() || !device.IsInArray(ArrayIdent)) return false;
     if (!ChannelsNotRead(device)) return false;

@@ -20,6 +20,10 @@ public:
     // bits of its device, disabled objects hidden, then (when Enabled) the user's criteria.
     bool ViewFilterPass(TTOLKObject* AObj) const;
 
+    // True when at least one of the device's channels (its objects and virtual objects as they
+    // stand) passes, so that the tree lists the device.
+    bool AnyObjectPasses(TTOLKElement& device) const;
+
     // True when a links tree (inputs or outputs only) lists the device by itself, with the hint
     // to read it first: a real project device with sessions whose channels are not read yet, so
     // that none of them can pass. The caller knows that none passed.

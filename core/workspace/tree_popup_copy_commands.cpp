@@ -12,6 +12,7 @@
 #include "core/model/program_context.h"
 #include "core/model/workspace_port.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/real_id_holder.h"
 #include "core/workspace/tree_copy_source.h"
 #include "core/workspace/tree_popup_commands.h"
 
@@ -56,6 +57,15 @@ TTOLKElement* AssignedVirtual(TTOLKElement* e) {
 
 bool IsVirtual(const TTOLKElement* e) { return e && e->IsInArray(laVirtual); }
 
+// A real ID another planned device holds stays with it: the user is told which device that is.
+bool RealIDFree(const TTOLKElement* e, int32_t id) {
+    const TTOLKElements* elements = ProjectElements();
+    TTOLKElement* holder = elements ? RealIDHolder(*elements, id, e) : nullptr;
+    if (!holder) return true;
+    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(RealIDHeldText(id, *holder), "", MB_OK | MB_ICONWARNING));
+    return false;
+}
+
 }  // namespace
 
 void TTreePopupCommands::ReplaceVirtual(TTOLKElement* from, TTOLKElement* to) {
@@ -90,7 +100,7 @@ void TTreePopupCommands::AllFromVirtualClick() {
 
 void TTreePopupCommands::AssignRealIDBySourceClick(int32_t id) {
     TTOLKElement* e = core_.PopupElement;
-    if (!IsVirtual(e)) return;
+    if (!IsVirtual(e) || id == e->RealID() || !RealIDFree(e, id)) return;
     e->RealIDSet(id);
     e->ZmenaZobrazeni = true;
     ProjectChanged(e);
@@ -109,7 +119,7 @@ void TTreePopupCommands::AssignRealIDClick() {
             MessageRequestFromFlags(LngText(nullptr, "PopupMenu/RealIDNotValid"), "", MB_OK | MB_ICONWARNING));
         return;
     }
-    if (id == e->RealID()) return;
+    if (id == e->RealID() || !RealIDFree(e, id)) return;
     e->RealIDSet(id);
     e->ZmenaZobrazeni = true;
     ProjectChanged(e);

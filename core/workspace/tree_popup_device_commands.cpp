@@ -69,5 +69,5 @@ void TTreePopupCommands::ATSOClick() {
 }
 
 void TTreePopupCommands::ResearchClick() {
-    if (TTOLKElement* e = Available()) core_.SnifferKernel->SearchStartByElement(e);
+    if (TTOLKElement* e = Available()) core_.ResearchStart(*e);
 }

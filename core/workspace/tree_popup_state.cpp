@@ -10,6 +10,7 @@
 #include "core/model/object.h"
 #include "core/model/popup_obj_cmd.h"
 #include "core/workspace/tree_multi_select.h"
+#include "core/workspace/setup_dialog_rule.h"
 #include "core/workspace/tree_setup.h"
 
 namespace {
@@ -82,7 +83,7 @@ void NodeAndDeviceItems(TTreePopupState& s, const TTreePopupContext& ctx, const 
     Item(s, "TreePopupNodeExpand", !c.device).caption = LngText(nullptr, "TreePanel/TreeExpandOnlySelected");
     Item(s, "TreePopupNodeCollapseOther", !c.device).caption = LngText(nullptr, "TreePanel/TreeCollapseOther");
     Item(s, "TreePopupState", c.available).enabled = c.ready;
-    Item(s, "TreePopupSetup", c.device);
+    Item(s, "TreePopupSetup", c.device).enabled = c.device && OpensSetupDialog(*c.e);
     Item(s, "TreePopupPlace", c.device).image = 16;
     Item(s, "TreePopupPriority", c.available && c.e->PriorityAble(c.channel ? c.o->Index : -1) > 1);
     Item(s, "TreePopupIdent", IdentShown(c)).enabled = ctx.rfReady;

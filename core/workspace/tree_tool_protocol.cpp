@@ -7,6 +7,7 @@
 #include "core/model/workspace_port.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/device_tree.h"
+#include "core/workspace/setup_dialog_rule.h"
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_setup.h"
 #include "core/workspace/tree_tool_panel.h"
@@ -196,7 +197,7 @@ TEIOClass* TTOLKTreeSetup::ttpEIOToolUpdate(TEIOClass* SelEIO, bool getFromTree)
     TTOLKElement* device = asTTOLKElement(SelEIO, true);
     ttpSetToolButton(ttpStateButton, device && device->IsRCAvailable() ? shown : ttpVisible, shown);
     const int32_t inProject = device && device->IsInArray(laProject) ? shown : ttpVisible;
-    ttpSetToolButton(ttpSetupButton, inProject, shown);
+    ttpSetToolButton(ttpSetupButton, device && OpensSetupDialog(*device) ? inProject : ttpVisible, shown);
     ttpSetToolButton(ttpPlaceButton, inProject, shown);
     return SelEIO;
 }

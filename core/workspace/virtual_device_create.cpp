@@ -3,7 +3,11 @@
 #include "core/app/init_element.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
+#include "core/model/hex_texts.h"
+#include "core/model/language.h"
+#include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/workspace/real_id_holder.h"
 
 std::string NextVirtualDeviceName(const std::string& name) {
     std::string next = name;
@@ -22,9 +26,10 @@ std::string NextVirtualDeviceName(const std::string& name) {
     return next;
 }
 
-int32_t CreateVirtualDevices(const TTOLKInitElement& row, int32_t count, int32_t& realID, std::string& name,
-                             TTOLKElements& project, const std::function<void()>& afterPass) {
-    int32_t made = 0;
+std::vector<TTOLKElement*> CreateVirtualDevices(const TTOLKInitElement& row, int32_t count, int32_t& realID,
+                                                std::string& name, TTOLKElements& project,
+                                                const std::function<void()>& afterPass) {
+    std::vector<TTOLKElement*> made;
     for (int32_t pass = 0; pass < count; ++pass) {
         std::unique_ptr<TTOLKElement> device = TTOLKInitElement::NewElementVirtual(row.IDbits, row.TempVarVerBuild(), -1);
         if (!device) {
@@ -33,7 +38,12 @@ int32_t CreateVirtualDevices(const TTOLKInitElement& row, int32_t count, int32_t
             break;
         }
         if (realID != 0) {
-            device->RealIDSet(realID);
+            // The device is still planned without it when another planned device holds it.
+            if (TTOLKElement* holder = RealIDHolder(project, realID, nullptr))
+                Ctx().messagePort().ShowMessage(
+                    MessageRequestFromFlags(RealIDHeldText(realID, *holder), "", MB_OK | MB_ICONWARNING));
+            else
+                device->RealIDSet(realID);
             realID = 0;
         }
         const bool byRealID = name == "=";
@@ -46,9 +56,26 @@ int32_t CreateVirtualDevices(const TTOLKInitElement& row, int32_t count, int32_t
         if (added) {
             added->ZmenaZobrazeni = true;
             Ctx().workspacePort().PostProjectChanged(added->ID);
-            ++made;
+            made.push_back(added);
         }
         if (afterPass) afterPass();
     }
     return made;
+}
+
+std::string VirtualDevicesCreatedText(const std::vector<TTOLKElement*>& made,
+                                      const std::function<bool(TTOLKElement&)>& shownInTree) {
+    if (made.empty()) return LngText(nullptr, "VirtualDevice/CreatedNone");
+    std::string names;
+    std::string hidden;
+    for (TTOLKElement* device : made) {
+        std::string text = IntToHexStrAnsi(static_cast<uint32_t>(device->ID), 6);
+        const std::string name = device->Nazev(-1, false, false, false);
+        if (!name.empty()) text += " " + name;
+        names += (names.empty() ? "" : ", ") + text;
+        if (shownInTree && !shownInTree(*device)) hidden += (hidden.empty() ? "" : ", ") + text;
+    }
+    std::string line = LngGetTextRepl(nullptr, "VirtualDevice/Created", "%s", names);
+    if (!hidden.empty()) line += " " + LngGetTextRepl(nullptr, "VirtualDevice/CreatedHidden", "%s", hidden);
+    return line;
 }

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "gui/app/place_icons.h"
 #include "gui/common/ok_cancel_buttons.h"
 
@@ -298,6 +300,16 @@ void TProjectSetupForm::AddButtonClick(TPlaceKind kind) {
 void TProjectSetupForm::DeleteButtonClick() {
     TTOLKPlaceElement* place = SelectedPlace();
     if (!place) return;
+    // Devices that stand there are not left pointing at a place that is gone: the user agrees
+    // first to what they then hold.
+    if (const int32_t used = editor_.DevicesInPlace(*place); used > 0) {
+        std::string text = LngText(nullptr, "ProjectSetup/HouseSetup/DeleteUsedPlace");
+        text = StrReplace(text, "%p", place->Text, true);
+        text = StrReplace(text, "%d", std::to_string(used), true);
+        if (Ctx().messagePort().ShowMessage(
+                MessageRequestFromFlags(text, windowTitle().toStdString(), MB_YESNO | MB_ICONQUESTION)) != mrYes)
+            return;
+    }
     if (QTreeWidgetItem* node = NodeOf(place->ID)) {
         nodes_.erase(place->ID);
         delete node;
@@ -329,6 +341,18 @@ void TProjectSetupForm::DeviceGroupEditChange() {
     const int row = DeviceGroupListBox->currentRow();
     if (!editor_.RenameDeviceGroup(row, DeviceGroupEdit->text().toStdString())) return;
     DeviceGroupListBox->item(row)->setText(Q(editor_.DeviceGroupEntry(row)));
+}
+
+// Enter in a name box, or on a place being renamed, takes what was typed there (group names as
+// they are typed, a place's name when its editing ends, the project page on OK) and leaves the
+// dialog open: only the OK button itself closes it.
+void TProjectSetupForm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && focusWidget() != OKButton) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TProjectSetupForm::OKButtonClick() {

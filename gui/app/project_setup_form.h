@@ -7,6 +7,7 @@
 #include "core/app/project_setup_editor.h"
 
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -59,6 +60,9 @@ public:
     void AddButtonClick(TPlaceKind kind);
     void DeleteButtonClick();
     void OKButtonClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();

@@ -5,14 +5,32 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include "core/workspace/tree_tool_panel.h"
 #include "gui/main/device_tree_model.h"
 #include "gui/main/tree_node_icons.h"
 
+namespace {
+
+// The view takes one height for all its rows from the first one; a first row without a picture
+// (a group, or the rows left by a filter) would make every row lower than the pictures.
+class FixedRowHeight final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(TDeviceTreeView::kRowHeight);
+        return size;
+    }
+};
+
+}  // namespace
+
 TDeviceTreeView::TDeviceTreeView(QWidget* parent) : QTreeView(parent) {
     setHeaderHidden(true);
     setUniformRowHeights(true);
+    setItemDelegate(new FixedRowHeight(this));
     setIconSize(TTreeNodeIcons::IconSize());
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
@@ -136,6 +154,10 @@ void TDeviceTreeView::keyPressEvent(QKeyEvent* event) {
     const int32_t code = ToolKeyCode(*event);
     // Tool keys act on release; their press does nothing else (Space would select).
     if (code && IsToolKey && IsToolKey(code, ShiftBits(*event))) {
+        if (!event->isAutoRepeat()) {
+            pressedToolKey_ = code;
+            pressedShift_ = ShiftBits(*event);
+        }
         event->accept();
         return;
     }
@@ -146,7 +168,11 @@ void TDeviceTreeView::keyReleaseEvent(QKeyEvent* event) {
     const int32_t code = ToolKeyCode(*event);
     if (code && !event->isAutoRepeat() && IsToolKey && IsToolKey(code, ShiftBits(*event))) {
         event->accept();
-        if (OnToolKey) OnToolKey(code, ShiftBits(*event));
+        // Ctrl or Shift let go a moment before the key still count.
+        const uint32_t shift = ShiftBits(*event) | (code == pressedToolKey_ ? pressedShift_ : 0);
+        pressedToolKey_ = 0;
+        pressedShift_ = 0;
+        if (OnToolKey) OnToolKey(code, shift);
         return;
     }
     QTreeView::keyReleaseEvent(event);

@@ -17,6 +17,9 @@ inline constexpr const char* kDeviceTreeDragMime = "application/x-vorna-device-t
 class TDeviceTreeView final : public QTreeView, private IDeviceTreeObserver {
     Q_OBJECT
 public:
+    // Every row is this high, whatever the first row shows (the rows share one height).
+    static constexpr int kRowHeight = 18;
+
     explicit TDeviceTreeView(QWidget* parent = nullptr);
     ~TDeviceTreeView() override;
 
@@ -28,7 +31,8 @@ public:
     QModelIndex IndexOf(const TTreeNode* node) const;
 
     // A tool key released over the tree (Windows key code and shift bits); keys it takes are
-    // not handled otherwise. Set by the window; none by default.
+    // not handled otherwise. The shift bits are those held at the key's press or its release,
+    // so that letting go of Ctrl before R still reads. Set by the window; none by default.
     std::function<bool(int32_t key, uint32_t shift)> IsToolKey;
     std::function<void(int32_t key, uint32_t shift)> OnToolKey;
 
@@ -83,4 +87,7 @@ private:
     TDeviceTree* tree_ = nullptr;
     TDeviceTreeModel* model_ = nullptr;
     int updateDepth_ = 0;
+    // The tool key pressed last and the shift bits held at its press.
+    int32_t pressedToolKey_ = 0;
+    uint32_t pressedShift_ = 0;
 };

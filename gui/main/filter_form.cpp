@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_choice.h"
@@ -36,6 +37,7 @@ TFilterForm::TFilterForm(QWidget* owner, TTOLKFilter& filter) : QDialog(owner), 
     FilterEnabledCheckBox = new QCheckBox(QString::fromUtf8(
         "Povolit činnost filtru (v připadě vypnutého filtrování jsou zobrazovány i neplatné pakety)"));
     RefreshFilterBox = new QCheckBox("Refresh Filter");
+    RefreshFilterBox->setToolTip(QString::fromStdString(LngText(nullptr, "LogTab/RefreshFilterHint")));
     root->addWidget(FilterEnabledCheckBox);
     root->addWidget(RefreshFilterBox);
 

@@ -118,9 +118,13 @@ void TMainMenuCommands::FillWindows() {
     w.memoryEditor = [owner](std::vector<uint8_t>& bytes, int32_t baseAddress, bool exportEnabled) {
         return MemoryEditorDialog(owner, bytes, baseAddress, exportEnabled);
     };
-    w.virtualDevices = [owner] {
+    w.virtualDevices = [this, owner] {
         TVirtualDeviceForm form(owner);
+        form.ShownInProjectTree = [this](TTOLKElement& device) {
+            return core_.ProjectTreeFilter.AnyObjectPasses(device);
+        };
         form.exec();
+        lastVirtualDeviceID_ = form.LastCreatedID;
     };
     w.rowComposer = [owner](TTOLKElement& device) { DeviceCreaterDialog(owner, device); };
     w.diagLog = [owner, form = std::make_shared<QPointer<TDiagLogForm>>()](TTOLKElement& device) {
@@ -148,8 +152,11 @@ void TMainMenuCommands::FillWindows() {
     });
     actions_.SetCommand("MenuProjectAddVirtual", [this] {
         if (!commands_->Windows.virtualDevices) return;
+        lastVirtualDeviceID_ = 0;
         commands_->Windows.virtualDevices();
         core_.RefreshTrees();
+        // The last device made is selected, so that the tree shows where it went.
+        if (lastVirtualDeviceID_ != 0) core_.LeftTreeSearchAndSelectID(lastVirtualDeviceID_, nullptr);
     });
 }
 

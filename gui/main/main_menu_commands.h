@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -48,4 +49,6 @@ private:
     QWidget* firstRouteLabel_ = nullptr;
     QWidget* setupButton_ = nullptr;
     std::unique_ptr<TMainCommands> commands_;
+    // The last device the virtual device window made, selected in the tree once it closes.
+    int32_t lastVirtualDeviceID_ = 0;
 };

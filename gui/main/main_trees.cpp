@@ -2,10 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QTableView>
 
 #include <memory>
 
+#include "core/model/language.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/search_view.h"
 #include "core/workspace/tree_tool_panel.h"
@@ -46,6 +48,11 @@ TMainTrees::TMainTrees(TMainWindowCore& core, TTreesPanel& left, TTreesPanel& ri
         WireEvents(i);
     }
     panels_ = {left.TopPanel(), right.TopPanel()};
+    // The links view's leading marks switch its direction; their hints say to what.
+    left.TopPanel()->OnMasterClick = [this] { core_.LeftTreeMasterPanelClick(); };
+    right.TopPanel()->OnMasterClick = [this] { core_.RightTreeMasterPanelClick(); };
+    left.TopPanel()->MasterPanel()->setToolTip(QString::fromStdString(LngText(nullptr, "ControlTab/MasterInputsHint")));
+    right.TopPanel()->MasterPanel()->setToolTip(QString::fromStdString(LngText(nullptr, "ControlTab/MasterOutputsHint")));
     for (TTreeToolPanel* panel : panels_) {
         panel->OnToolClick = [this](int32_t groupTag) {
             if (groupTag % 100 >= ttpFilterButton) core_.TreeToolCmdClick(groupTag);

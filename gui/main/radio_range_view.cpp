@@ -195,6 +195,7 @@ void TDosahGroup::Update(bool withDbm) {
         if (show) {
             number->setText(QString::number(i) + ":");
             value->setText(Q(DosahValueText(g, withDbm)));
+            value->setToolTip(Q(DosahValueReason(g, range_.ScanOf(slot_, i))));
             QPalette p = value->palette();
             p.setColor(QPalette::WindowText, BgrToQColor(DosahRssiColour(g)));
             value->setPalette(p);

@@ -15,6 +15,7 @@
 #include "core/model/link_record.h"
 #include "core/model/object.h"
 #include "core/setup/uni_sens_grafika.h"
+#include "core/setup/link_dialog_caption.h"
 #include "gui/common/combo_data.h"
 #include "gui/setup/panel_host.h"
 
@@ -42,7 +43,7 @@ TSensPriorityForm::TSensPriorityForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTO
     setObjectName("SensPriorityForm");
     // Texts come from the receiving device's language document (the program's when it has none).
     const auto L = [doc = Prvek.lngSoubor](const char* key) { return Q(LngText(doc, key)); };
-    setWindowTitle(Q(Prvek.Nazev(-1, false, false, false)));
+    setWindowTitle(Q(LinkDialogCaption(Prvek)));
     auto* main = new QVBoxLayout(this);
     SensPanel = new TPanelHost(this);
     SensPanel->setObjectName("SensPanel");

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -81,6 +82,9 @@ TTreeToolPanel::TTreeToolPanel(const QString& side, const std::vector<int32_t>& 
     masterPanel_->setMinimumWidth(40);
     masterPanel_->setAutoFillBackground(true);
     masterPanel_->hide();
+    // The mark switches the links view's direction: it shows itself as clickable.
+    masterPanel_->setCursor(Qt::PointingHandCursor);
+    masterPanel_->installEventFilter(this);
     SetControlTag(masterPanel_, ttpMasterPanel);
     layout->addWidget(masterPanel_);
     toolBar_ = new QToolBar(this);
@@ -130,6 +134,16 @@ ITreeToolControl* TTreeToolPanel::FindControl(int32_t tag) {
 QToolButton* TTreeToolPanel::Button(int32_t tag) const {
     auto it = controls_.find(tag);
     return it == controls_.end() ? nullptr : it->second->Button();
+}
+
+bool TTreeToolPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == masterPanel_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        masterPanel_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        if (OnMasterClick) OnMasterClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TTreeToolPanel::SetMasterLook(const TMasterPanelLook& look) {

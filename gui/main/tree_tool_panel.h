@@ -37,6 +37,11 @@ public:
 
     // A button was clicked: its group tag (its own tag plus the panel's tag hundreds).
     std::function<void(int32_t groupTag)> OnToolClick;
+    // The leading mark (">>>", "<<<") was clicked with the left button.
+    std::function<void()> OnMasterClick;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class ButtonControl;

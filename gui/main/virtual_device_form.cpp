@@ -179,11 +179,17 @@ TVirtualDeviceForm::TVirtualDeviceForm(QWidget* owner, TDeviceImageBitmaps* bitm
     connect(DeviceAddBtn, &QPushButton::clicked, this, [this] { DeviceAddBtnClick(); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 
+    ResultLabel = new QLabel(this);
+    ResultLabel->setObjectName("ResultLabel");
+    ResultLabel->setWordWrap(true);
+    ResultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(main, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
+    layout->addWidget(ResultLabel);
     layout->addLayout(bottom);
 
     TypeNameTimer = new QTimer(this);
@@ -336,11 +342,13 @@ void TVirtualDeviceForm::DeviceAddBtnClick() {
     TTOLKElements* project = Ctx().deviceServicesPort().ProjectElements();
     if (project) {
         std::string name = DeviceNameEdit->text().toStdString();
-        CreateVirtualDevices(*selInit, DeviceCountCombo->currentIndex() + 1, filter.deviceRealIDfromFilter, name,
-                             *project, [this] {
-                                 DeviceCountCombo->setCurrentIndex(std::max(0, DeviceCountCombo->currentIndex() - 1));
-                             });
+        const std::vector<TTOLKElement*> made = CreateVirtualDevices(
+            *selInit, DeviceCountCombo->currentIndex() + 1, filter.deviceRealIDfromFilter, name, *project,
+            [this] { DeviceCountCombo->setCurrentIndex(std::max(0, DeviceCountCombo->currentIndex() - 1)); });
         DeviceNameEdit->setText(QString::fromStdString(name));
+        if (!made.empty()) LastCreatedID = made.back()->ID;
+        // The window covers the trees: it says itself what it made.
+        ResultLabel->setText(QString::fromStdString(VirtualDevicesCreatedText(made, ShownInProjectTree)));
     }
     // A pause against double presses, without blocking the window.
     AddBtnTimer->start();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class QPushButton;
 class QTimer;
 class QWidget;
 class TDeviceImageBitmaps;
+class TTOLKElement;
 class TTOLKInitElement;
 
 // Plans devices not installed yet: lists the registry's device types with their pictures,
@@ -42,6 +44,12 @@ public:
     void BtnsPanelDblClick();
     void Button1Click();
 
+    // Whether the project tree shows a device just made; set by the main window (none: the
+    // window does not tell which devices the tree hides).
+    std::function<bool(TTOLKElement&)> ShownInProjectTree;
+    // The ID of the last device made while the window was open, 0 for none.
+    int32_t LastCreatedID = 0;
+
     int32_t deviceTypeFilter = 255;
     TVirtualDeviceFilter filter;
     TTOLKInitElement* selInit = nullptr;
@@ -56,6 +64,8 @@ public:
     QComboBox* DeviceCountCombo = nullptr;
     QPushButton* DeviceAddBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
+    // What the last Create made, or that it made nothing.
+    QLabel* ResultLabel = nullptr;
     QTimer* TypeNameTimer = nullptr;
     QTimer* AddBtnTimer = nullptr;
     QGroupBox* InfoGroup = nullptr;

@@ -23,6 +23,7 @@
 #include "core/model/object.h"
 #include "core/setup/link_editor_apply.h"
 #include "core/setup/link_editor_flags.h"
+#include "core/setup/link_dialog_caption.h"
 #include "gui/main/action_images.h"
 #include "gui/setup/panel_host.h"
 
@@ -185,7 +186,7 @@ void TLinkEditorForm::showEvent(QShowEvent* event) {
 void TLinkEditorForm::FormShow() {
     OKButton->setText(Text("Buttons/OK"));
     CancelButton->setText(Text("Buttons/Cancel"));
-    setWindowTitle(QString::fromStdString(Prvek.Nazev(-1, true, false, false)));
+    setWindowTitle(QString::fromStdString(LinkDialogCaption(Prvek)));
     BeforeSensPanel();
     if (SensObj && SensObj->Parent) {
         // The panel reports its first change while it is built, before the family loads the record.

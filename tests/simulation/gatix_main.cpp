@@ -1,7 +1,8 @@
 // A simulated IP gateway as a program, for trying the gateway setup dialog by hand: loads the
 // register map of a variant from the program folder's "Z9_GATIX/variants.xml" (as the program
-// itself does), serves it over Modbus TCP at 127.0.0.1 and takes console commands on standard
-// input until "quit" or SIGINT/SIGTERM. Test code: built with the tests, never shipped.
+// itself does) or, when that folder holds none, from the tests' map that the build copies for
+// it, serves it over Modbus TCP at 127.0.0.1 and takes console commands on standard input
+// until "quit" or SIGINT/SIGTERM. Test code: built with the tests, never shipped.
 
 #include <cstdio>
 #include <iostream>
@@ -17,7 +18,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: gatix_modbus_simulator [--variant N] [--version N] [--port N] [--plans]\n"
-    "  --variant N  the application variant (12 by default), from <program folder>/Z9_GATIX/variants.xml\n"
+    "  --variant N  the application variant (12 by default), from <program folder>/Z9_GATIX/variants.xml,\n"
+    "               else from the tests' map\n"
     "  --version N  the application version times ten (15 by default)\n"
     "  --port N     loopback TCP port (502 by default, 0: any free one)\n"
     "  --plans      the day-plan blocks start with plans in use\n";
@@ -123,10 +125,12 @@ int main(int argc, char** argv) {
     ProgramContext context;
     ProgramContextScope scope(context);
     context.programFolder = ProgramFolderOfSelf();
+    // The program ships no map: without one installed beside the simulator, the tests' map.
+    if (!GatixVariantsFileInstalled()) context.programFolder = VORNA_GATIX_TEST_MAP_DIR;
     TZ9GatixCfgRegMap layout;
     if (LoadCfgRegMap(layout, args.variant, args.version).Result <= 0) {
         std::cerr << "error: no map of variant " << args.variant << " version " << args.version << " in "
-                  << context.programFolder << "/Z9_GATIX/variants.xml\n";
+                  << GatixVariantsFilePath() << "\n";
         return 1;
     }
     GatixSimIdentity identity;
@@ -142,6 +146,7 @@ int main(int argc, char** argv) {
     Say("simulated gateway, variant " + std::to_string(args.variant) + " version " + std::to_string(args.version) +
         ", unit ID " + std::to_string(identity.unitId) + ", radio ID " + Hex(identity.radioId, 6) + ", listening: " +
         sim.HostText());
+    Say("register map: " + GatixVariantsFilePath());
     Say("type help for the commands");
     RunConsoleLoop([&sim](const std::string& line) { return RunCommand(sim, line); }, {},
                    "standard input closed; the gateway runs on until it is stopped (Ctrl+C or SIGTERM)");

@@ -278,6 +278,20 @@ TEST(SimulationStart, AMalformedLineIsNamedAndNothingListens) {
     EXPECT_TRUE(free.Valid()) << "the port was never taken";
 }
 
+// The gateway simulator, started from the build folder (where no map is installed), serves the
+// tests' map of its default variant and says which file it read.
+TEST(SimulationStart, TheGatewaySimulatorFindsTheTestsMapFromTheBuildFolder) {
+    SimulatorProcess gateway({"--port", "0"}, VORNA_GATIX_SIMULATOR);
+    ASSERT_TRUE(gateway.Started());
+    const std::string first = gateway.Line(10000);
+    EXPECT_EQ(first.rfind("simulated gateway, variant 12 version 15", 0), 0u) << first << gateway.Errors(1000);
+    const std::string map = gateway.Line(5000);
+    EXPECT_EQ(map.rfind("register map: ", 0), 0u) << map;
+    EXPECT_NE(map.find("gatix_test_map"), std::string::npos) << map;
+    gateway.Send("quit");
+    EXPECT_EQ(gateway.Wait(10000), 0);
+}
+
 TEST(SimulationStart, APortInUseIsSaidPlainly) {
     LoopbackListener taken;
     ASSERT_TRUE(taken.Valid());

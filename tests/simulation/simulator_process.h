@@ -12,11 +12,12 @@
 
 extern char** environ;
 
-// The simulation program run as a child process, as a person runs it: its standard input
-// takes console lines, its standard output and error are read line by line with a time-out.
+// The simulation program (or another simulator: `program`) run as a child process, as a person
+// runs it: its standard input takes console lines, its standard output and error are read line
+// by line with a time-out.
 class SimulatorProcess {
 public:
-    explicit SimulatorProcess(const std::vector<std::string>& args) {
+    explicit SimulatorProcess(const std::vector<std::string>& args, const std::string& program = VORNA_SIMULATOR) {
         // A console line written after the child ended must fail, not end the test program.
         ::signal(SIGPIPE, SIG_IGN);
         int in[2], out[2], err[2];
@@ -26,12 +27,12 @@ public:
         posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        std::vector<std::string> all{VORNA_SIMULATOR};
+        std::vector<std::string> all{program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, VORNA_SIMULATOR, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
         ::close(out[1]);

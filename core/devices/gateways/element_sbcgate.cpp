@@ -32,9 +32,13 @@ std::string TTOLKElementSbcgate::Nazev(int32_t LabelID, bool Popis, bool PreEn, 
     return "?";
 }
 
+bool TTOLKElementSbcgate::OpensSetupDialog(int32_t deviceId) {
+    const int32_t family = deviceId & 0xFF0000;
+    return family != kFamilyNoSetup1 && family != kFamilyNoSetup2;
+}
+
 int32_t TTOLKElementSbcgate::Nastaveni(bool Online, int32_t ObjIndex) {
-    const int32_t family = GetFC(0xFF0000);
-    if (family == kFamilyNoSetup1 || family == kFamilyNoSetup2) return kNoDialog;
+    if (!OpensSetupDialog(GetFC(0xFF0000))) return kNoDialog;
     return TTOLKGatewayTransmitter::Nastaveni(Online, ObjIndex);
 }
 

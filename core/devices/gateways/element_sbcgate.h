@@ -13,6 +13,8 @@ public:
     std::string Nazev(int32_t LabelID, bool Popis, bool PreEn, bool PreAuto) override;
     // The families $10 and $ED open no dialog and answer 2.
     int32_t Nastaveni(bool Online, int32_t ObjIndex) override;
+    // Whether a single-board gateway with this ID has a setup dialog (not the families above).
+    static bool OpensSetupDialog(int32_t deviceId);
     int32_t DejTyp(const TTOLKObject* Kanal, bool ObjMsgType) override;
     // 255 for an object without a panel.
     int32_t GenerujSnimacPanel(TPanelHost* PPanel, TTOLKObject* ASensObj, TTOLKTxRec* ATxRec,

@@ -38,7 +38,12 @@ void GatixModbusSession::SetModbusAppVariant(int32_t nVariant, int32_t nVersion)
         view_->ShowMessage(VariantFileErrorText(load));
         return;
     }
-    if (load.Result < 0) {
+    if (load.Result == kGatixLoadNoFile || load.Result == kGatixLoadNoVariant) {
+        // No map of the variant at all: say so plainly, with where the file goes (an update of
+        // the gateway would not help).
+        ModbusAppVariantHint = GatixNoMapText(nVariant, nVersion);
+        view_->ShowMessage(ModbusAppVariantHint);
+    } else if (load.Result < 0) {
         ModbusAppVariantHint = WithVariantAndVersion(
             LngTextDef(nullptr, "Gatix/Config/ModbusSheet/ModbusUnknownAppVersion",
                        "Unsupported version application.%nDetected variant %1 and version %2%nPlease update Korvalen Duvivure!"),

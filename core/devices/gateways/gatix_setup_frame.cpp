@@ -1,9 +1,12 @@
 #include "core/devices/gateways/gatix_setup_frame.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/devices/gateways/element_pcb.h"
 #include "core/devices/gateways/gatix_modbus_session.h"
+#include "core/devices/gateways/gatix_variant_files.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
@@ -35,6 +38,16 @@ bool HasObjects(const TZ9GatixCfgRegMap& map, int32_t type) { return map.MBObj[s
 bool HasDayPlanBlocks(const TZ9GatixCfgRegMap& map, int32_t type) {
     const TZ9GatixMBECfg& t = map.MBObj[static_cast<size_t>(type)];
     return t.Count > 0 && t.ConfigStep > 0;
+}
+
+// The lines of a message whose breaks are "\r\n" or "\n".
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (const char c : text) {
+        if (c == '\n') lines.emplace_back();
+        else if (c != '\r') lines.back() += c;
+    }
+    return lines;
 }
 
 std::string VersionText(int32_t version) {
@@ -71,6 +84,9 @@ GatixAppVariantView MakeAppVariantView(const GatixModbusSession& session, TTOLKE
     view.variantVisible = variant >= 0;
     view.versionText = VersionText(version);
     view.hint = session.ModbusAppVariantHint;
+    // Without a map (none installed, or none of the variant read) the intro page says so.
+    if (map.AppVariant < 0 && view.hint.empty() && !GatixVariantsFileInstalled()) view.hint = GatixNoMapText(variant, version);
+    const bool noMap = map.AppVariant < 0 && !view.hint.empty();
 
     const auto varVer = static_cast<uint32_t>(std::max(0, variant) * 256 + std::max(0, version));
     const auto hwType = static_cast<int32_t>(TTOLKElementPCB::GetHwTypeByVarVer(varVer, false));
@@ -81,6 +97,7 @@ GatixAppVariantView MakeAppVariantView(const GatixModbusSession& session, TTOLKE
                    ": " + view.versionText;
 
     view.imageFile = map.ImageFile;
+    if (noMap) view.descriptionLines = SplitLines(view.hint);
     if (!map.VariantDesc.empty()) {
         view.descriptionLines.push_back(map.VariantDesc);
         view.descriptionLines.emplace_back();

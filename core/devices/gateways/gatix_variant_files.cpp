@@ -13,6 +13,7 @@
 #include "core/app/xml_helpers.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 
 namespace fs = std::filesystem;
 
@@ -243,4 +244,24 @@ TZ9GatixLoadResult LoadCfgRegMap(TZ9GatixCfgRegMap& Map, int32_t nVariant, int32
         ReadVariantFile(doc, nVariant, nVersion, Map, load.Result);
     }
     return load;
+}
+
+std::string GatixVariantsFilePath() {
+    return (fs::path(Ctx().programFolder) / kGatixFolder / kVariantsFile).string();
+}
+
+std::string GatixUserVariantsFolder() { return (fs::path(Ctx().workFolder) / kUserFolder).string(); }
+
+bool GatixVariantsFileInstalled() {
+    return !Ctx().programFolder.empty() && IsRegularFile(GatixVariantsFilePath());
+}
+
+std::string GatixNoMapText(int32_t nVariant, int32_t nVersion) {
+    const bool read = nVariant > 0 || nVersion > 0;
+    std::string text = LngText(nullptr, read ? "Gatix/Config/ModbusSheet/ModbusNoMap" : "Gatix/Config/ModbusSheet/ModbusNoMapFile");
+    text = StrReplace(text, "%1", std::to_string(nVariant), true);
+    text = StrReplace(text, "%2", std::to_string(nVersion / 10) + "." + std::to_string(nVersion % 10), true);
+    text = StrReplace(text, "%f", GatixVariantsFilePath(), true);
+    text = StrReplace(text, "%u", GatixUserVariantsFolder(), true);
+    return StrReplace(text, "%n", "\r\n", true);
 }

@@ -26,3 +26,14 @@ struct TZ9GatixLoadResult {
 // then the higher lowest version. The map holds the definition taken, or the reset state
 // (always the reset state after kGatixLoadInvalidFile).
 TZ9GatixLoadResult LoadCfgRegMap(TZ9GatixCfgRegMap& Map, int32_t nVariant, int32_t nVersion);
+
+// Where the variant files go: the program folder's "Z9_GATIX/variants.xml" (without it nothing is
+// read) and the work folder's "gateway" folder for further "*.z9gcfg" definitions.
+std::string GatixVariantsFilePath();
+std::string GatixUserVariantsFolder();
+// Whether the program folder holds the variants file, so that any map can be loaded at all.
+bool GatixVariantsFileInstalled();
+// What the setup dialog says plainly when no map serves the gateway: that no map of its
+// variant (or, before a gateway was read, none at all) is installed, and where the file goes.
+// Line breaks are "\r\n".
+std::string GatixNoMapText(int32_t nVariant, int32_t nVersion);

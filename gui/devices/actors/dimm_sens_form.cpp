@@ -19,6 +19,7 @@
 #include "core/model/mode_flags.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/setup/uni_sens_grafika.h"
+#include "core/setup/link_dialog_caption.h"
 #include "gui/main/action_images.h"
 #include "gui/setup/panel_host.h"
 #include "gui/devices/actors/dimm_sens_params.h"
@@ -67,7 +68,7 @@ void TDimmSens2Form::BeforeSensPanel() {
     OutputBox->setTitle(Text("Control/Output/Title"));
     ParamGroup->setTitle(Text("Config/Parameters"));
     SensSetupTexts();
-    setWindowTitle(QString::fromStdString(Prvek.Nazev(-1, true, false, false)));
+    setWindowTitle(QString::fromStdString(LinkDialogCaption(Prvek)));
     Params->Texts(model_.IsDimm2Color);
 
     model_.Prepare(Prvek);

@@ -14,6 +14,7 @@
 #include "core/devices/lightreg/element_luvo2.h"
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
+#include "core/setup/link_dialog_caption.h"
 #include "gui/common/combo_data.h"
 #include "gui/devices/lightreg/regli_combo.h"
 #include "gui/main/action_images.h"
@@ -144,7 +145,7 @@ void TLuvo2SensForm::BeforeSensPanel() {
         OffsetDisabledCombo->addItem(Text("Regli/Control/OutputOffset" + std::to_string(i)), i);
     }
     SensSetupTexts();
-    setWindowTitle(QString::fromStdString(Prvek.Nazev(-1, true, false, false)));
+    setWindowTitle(QString::fromStdString(LinkDialogCaption(Prvek)));
 
     model_.Prepare(Prvek, TxRec);
     CreateActionImages(ActionGroup);

@@ -40,7 +40,7 @@ TEST_F(LoadLngTest, TheFirstLanguageParameterChoosesTheLanguage) {
         {{"language=ENGLISH"}, kDE, kENG, "ENG"},
         {{"x.z9c", "language=CZ", "language=DE"}, 0, kLngCodeCzech, "CZ"},
         {{"Language=DE"}, 0, kLngCodeEnglish, "EN"},      // the exact case is required
-        {{"language=XX"}, kDE, kLngCodeEnglish, "EN"},    // no such file: English stands in
+        {{"language=XX"}, kDE, kLngCodeEnglish, "EN"},    // no such file: English stands in (and says so)
         {{"language="}, kDE, kLngCodeEnglish, "EN"},      // nothing after "=" is no language: English
     };
     WithFiles({"EN", "CZ", "DE", "ENG"});
@@ -55,7 +55,41 @@ TEST_F(LoadLngTest, TheFirstLanguageParameterChoosesTheLanguage) {
         EXPECT_FALSE(setup.isInitError());
         EXPECT_EQ(LoadedCaption(), c.caption);
     }
-    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "only the missing XX is told";
+}
+
+// A chosen language without its file (language=CZ beside English only, or the settings' choice)
+// is said at start, in the language that stands in, with the language files there are.
+TEST_F(LoadLngTest, AChosenLanguageWithoutItsFileIsSaid) {
+    WithFiles({"EN", "DE"});
+    TempFolder::WriteFile(folder / "lang/EN.lng",
+                          "<L><MainForm><Caption>EN</Caption></MainForm><Messages><LanguageFileMissing>"
+                          "%l missing, %u used, files: %s</LanguageFileMissing></Messages></L>");
+    struct Case {
+        std::vector<std::string> params;
+        int32_t fromSettings;
+        const char* told;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {{"language=CZ"}, 0, "CZ missing, EN used, files: DE, EN"},
+        {{}, kLngCodeCzech, "CZ missing, EN used, files: DE, EN"},
+        {{"language=DE"}, kLngCodeCzech, nullptr},
+        {{}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told ? c.told : "nothing");
+        TestCtx().messages->shown.clear();
+        Ctx().commandLineParams = c.params;
+        Ctx().appSetup.Language = c.fromSettings;
+        EXPECT_TRUE(AppSetupObject().LoadLNG(false));
+        if (!c.told) {
+            EXPECT_TRUE(TestCtx().messages->shown.empty());
+            continue;
+        }
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+        EXPECT_EQ(TestCtx().messages->shown[0].text, c.told);
+        EXPECT_EQ(Ctx().appSetup.Language, kLngCodeEnglish);
+    }
 }
 
 TEST_F(LoadLngTest, WithoutEnglishCzechIsChosen) {

@@ -19,6 +19,7 @@
 #include "core/model/program_context.h"
 #include "core/platform/code_page.h"
 #include "tests/support/fake_ports.h"
+#include "tests/support/placed.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -58,16 +59,6 @@ public:
     std::vector<int32_t> labelsStored;
     std::vector<int32_t> placesStored;
 };
-
-TTOLKPlace Placed(int section, int floor, int room, bool cabinet = false) {
-    TTOLKPlace p;
-    p.Enabled = true;
-    p.Section = section;
-    p.Floor = floor;
-    p.Room = room;
-    p.Cabinet = cabinet;
-    return p;
-}
 
 // Location fields and groups; Channel is the model's own business.
 void ExpectSamePlace(const TTOLKPlace& a, const TTOLKPlace& b) {

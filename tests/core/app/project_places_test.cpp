@@ -9,6 +9,7 @@
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "tests/support/placed.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -33,6 +34,12 @@ protected:
     void SetUp() override {
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         project.Clear();  // group 0 takes its name from the language now loaded
+    }
+    // Device group 2 "Lights", section 1 "Hall" and room 1/2/3 "Office" (floor 1/2 unnamed).
+    void NameLightsHallOffice() {
+        project.Config.DeviceGroupName[2] = "Lights";
+        project.AddPlaceElement(0x010000, "Hall");
+        project.AddPlaceElement(0x010203, "Office");
     }
     TTOLKProjectFile project;
 };
@@ -184,12 +191,8 @@ private:
 
 TEST_F(ProjectPlaces, LabelGeneratorDefaultAndMacros) {
     NamedDevice relay("Z9 Relay");
-    project.Config.DeviceGroupName[2] = "Lights";
-    project.AddPlaceElement(0x010000, "Hall");
-    project.AddPlaceElement(0x010203, "Office");
-    TTOLKPlace place;
-    place.Enabled = true;
-    place.Section = 1;
+    NameLightsHallOffice();
+    TTOLKPlace place = Placed(1, 0, 0);
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "", relay, place, 2, 24), "Lights Hall - Relay");
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "", relay, TTOLKPlace{}, -1, 24), "Relay");
 
@@ -212,11 +215,36 @@ TEST_F(ProjectPlaces, LabelGeneratorDefaultAndMacros) {
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "%d", relay, place, 0, 31), "Unsorted");
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "%D", relay, place, 0, 40), "Unsorted Hall Floor 1/2 Office - Relay")
         << "group 0 gives nothing: the default label";
-    EXPECT_EQ(GenerateDeviceLabel(project.Config, "", relay, place, 2, 24), "Lights Hall Floor 1/2 Of");
+    EXPECT_EQ(GenerateDeviceLabel(project.Config, "", relay, place, 2, 24), "Floor 1/2 Office - Relay")
+        << "parts left out whole, the room kept";
     place.Floor = 4;
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "%f", relay, place, 2, 24), "(4)");
     EXPECT_EQ(GenerateDeviceLabel(project.Config, "\xC4\x8D\xC4\x8D\xC4\x8D", relay, place, 2, 2), "\xC4\x8D\xC4\x8D")
         << "cut by characters";
+}
+
+// A default label longer than the slot leaves out whole parts in the order group, section,
+// floor, type, so that the room stays; only a room name longer than the slot is cut.
+TEST_F(ProjectPlaces, DefaultLabelFitsTheSlotAndKeepsTheRoom) {
+    NamedDevice dimmer("Z9 Dimmer");
+    NameLightsHallOffice();
+    TTOLKPlace place = Placed(1, 2, 3);
+    const struct {
+        int slot;
+        const char* label;
+    } cases[] = {
+        {40, "Lights Hall Floor 1/2 Office - Dimmer"},
+        {30, "Hall Floor 1/2 Office - Dimmer"},
+        {25, "Floor 1/2 Office - Dimmer"},
+        {20, "Office - Dimmer"},
+        {10, "Office"},
+        {4, "Offi"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GenerateDeviceLabel(project.Config, "", dimmer, place, 2, c.slot), c.label) << c.slot;
+    // Without a room the deepest level set is the one kept.
+    place.Room = 0;
+    EXPECT_EQ(GenerateDeviceLabel(project.Config, "", dimmer, place, 2, 20), "Floor 1/2 - Dimmer");
 }
 
 }  // namespace

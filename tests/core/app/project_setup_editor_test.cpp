@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "core/app/project_file.h"
+#include "core/model/element.h"
+#include "core/model/element_list.h"
 #include "core/model/language.h"
+#include "core/model/memory_image.h"
 #include "core/model/message_port.h"
+#include "core/model/place.h"
+#include "tests/support/placed.h"
+#include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -121,6 +127,71 @@ TEST(ProjectSetupEditor, PlacesAddRenameAndDeleteWithEverythingBelow) {
     EXPECT_FALSE(project.iSaved);
     editor.DeletePlace(*Place(project, 0x020100));
     EXPECT_EQ(PlaceIDs(project), (std::vector<uint32_t>{0x020000}));
+}
+
+// A placement with a row and user groups, which a deleted place leaves as they are.
+TTOLKPlace PlacedWithGroups(int32_t section, int32_t floor, int32_t room, bool cabinet = false) {
+    TTOLKPlace place = Placed(section, floor, room, cabinet);
+    place.Row = 2;
+    place.UserGroup = 0x8001;
+    return place;
+}
+
+// Section, floor and room a label of a device stands in, -1 for no placement of its own.
+std::vector<int32_t> Where(TTOLKElement& e, int32_t label) {
+    const TTOLKPlace* p = e.GetUmisteni(label, true);
+    if (!p || !p->Enabled) return {-1};
+    return {p->Section, p->Floor, p->Room};
+}
+
+// A place deleted while devices stand in it leaves none of them pointing at it: they keep the
+// levels above it (and the rest of the placement) and their names are to be written.
+TEST(ProjectSetupEditor, DeletingAPlaceTakesItFromTheDevicesThatStandInIt) {
+    using W = std::vector<int32_t>;
+    struct Case {
+        const char* what;
+        uint32_t place;
+        int32_t used;
+        W roomDevice, floorDevice, cabinetChannel, otherSection;
+    };
+    const Case cases[] = {
+        {"room", 0x010203, 1, {1, 2, 0}, {1, 2, 0}, {1, 2, 1}, {2, 1, 0}},
+        {"cabinet", 0x010281, 1, {1, 2, 3}, {1, 2, 0}, {1, 2, 0}, {2, 1, 0}},
+        {"floor", 0x010200, 2, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 1, 0}},
+        {"section", 0x010000, 2, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {2, 1, 0}},
+        {"an empty section", 0x030000, 0, {1, 2, 3}, {1, 2, 0}, {1, 2, 1}, {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTOLKProjectFile project;
+        for (uint32_t id : {0x010203u, 0x010281u, 0x020100u, 0x030000u}) project.AddPlaceElement(id, {});
+        TTOLKElement* inRoom = project.Elements->Add(MakeProjectDevice(0x200101, 2));
+        inRoom->NastavUmisteni(-1, PlacedWithGroups(1, 2, 3));
+        TTOLKElement* onFloor = project.Elements->Add(MakeProjectDevice(0x200102, 2));
+        onFloor->NastavUmisteni(-1, PlacedWithGroups(1, 2, 0));
+        TTOLKPlace channel = PlacedWithGroups(1, 2, 1, true);
+        channel.Channel = true;
+        onFloor->NastavUmisteni(0, channel);
+        TTOLKElement* elsewhere = project.Elements->Add(MakeProjectDevice(0x200103, 2));
+        elsewhere->NastavUmisteni(-1, PlacedWithGroups(2, 1, 0));
+        TTOLKElement* unplaced = project.Elements->Add(MakeProjectDevice(0x200104, 2));
+        for (TTOLKElement* e : {inRoom, onFloor, elsewhere, unplaced}) e->MemOBJName.State = msRead;
+        TProjectSetupEditor editor(project);
+
+        EXPECT_EQ(editor.DevicesInPlace(*Place(project, c.place)), c.used);
+        EXPECT_EQ(editor.DeletePlace(*Place(project, c.place)), c.used);
+        EXPECT_EQ(Place(project, c.place), nullptr);
+        EXPECT_EQ(Where(*inRoom, -1), c.roomDevice);
+        EXPECT_EQ(Where(*onFloor, -1), c.floorDevice);
+        EXPECT_EQ(Where(*onFloor, 0), c.cabinetChannel);
+        EXPECT_EQ(Where(*elsewhere, -1), c.otherSection);
+        EXPECT_EQ(Where(*unplaced, -1), W{-1});
+        const TTOLKPlace* kept = onFloor->GetUmisteni(0, true);
+        EXPECT_TRUE(kept->Cabinet && kept->Row == 2 && kept->UserGroup == 0x8001) << "the rest of the placement stays";
+        const int32_t written = (inRoom->MemOBJName.State == msChange) + (onFloor->MemOBJName.State == msChange) +
+                                (elsewhere->MemOBJName.State == msChange) + (unplaced->MemOBJName.State == msChange);
+        EXPECT_EQ(written, c.used) << "only the devices that moved are to be written";
+    }
 }
 
 TEST(ProjectSetupEditor, FullLevelAddsNothing) {

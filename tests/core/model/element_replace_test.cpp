@@ -12,7 +12,10 @@
 #include "core/model/element_list.h"
 #include "core/model/init_data.h"
 #include "core/model/list_membership.h"
+#include "core/model/memory_image.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
+#include "core/model/place.h"
 #include "core/model/program_context.h"
 #include "core/model/replace_id_setup.h"
 #include "tests/support/test_context.h"
@@ -204,6 +207,33 @@ TEST(ReplaceElement, PlannedDeviceBecomesTheRealOne) {
     EXPECT_EQ(p.virt->ArrayIdent, laRemoved);
     EXPECT_FALSE(p.virt->Platny);
     EXPECT_TRUE(p.virt->ZmenaZobrazeni);
+}
+
+// The planned device's label and place come with its name memory: the real device's row shows
+// them at once, without a dialog or a read to decode them again.
+TEST(ReplaceElement, TheRealDeviceShowsThePlannedLabelAndPlaceAtOnce) {
+    Project p;
+    for (TTOLKElement* e : {p.virt, p.real}) {
+        TOLKMEM(&e->MemOBJName).Init(kMemOBJName, 3 * kNameSlotSize, 0, msRead);
+        e->UpdateUmisteni();
+    }
+    TTOLKPlace place;
+    place.Enabled = true;
+    place.Section = 1;
+    place.Floor = 2;
+    place.Room = 3;
+    p.virt->NastavUmisteni(-1, place);
+    p.virt->NastavNazev(-1, "Hall lamp");
+    p.real->TreeCacheUpdate(-1);
+    ASSERT_FALSE(p.real->GetUmisteni(-1, false)->Enabled);
+    TestCtx().messages->answers = {mrYes};
+    p.list.ReplaceElement(p.virt, p.real, true);
+    const TTOLKPlace* shown = p.real->GetUmisteni(-1, false);  // as the rows read it: not decoded again
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->Enabled);
+    EXPECT_EQ(shown->Section * 10000 + shown->Floor * 100 + shown->Room, 10203);
+    EXPECT_EQ(p.real->TreeCachePlaceID & 0xFFFFFFu, 0x010203u) << "the trees group it in its room";
+    EXPECT_EQ(p.real->Nazev(-1, false, false, false), "Hall lamp");
 }
 
 TEST(ReplaceElement, RetranslatorOfTheRealDeviceStays) {

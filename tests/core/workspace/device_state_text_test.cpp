@@ -10,6 +10,7 @@
 #include "core/model/list_membership.h"
 #include "core/model/memory_image.h"
 #include "core/workspace/grid_state_cells.h"
+#include "core/workspace/session_failure_line.h"
 #include "tests/support/project_device.h"
 
 namespace VORNA_UNITY_ID {
@@ -54,6 +55,27 @@ TEST(DeviceStateText, SaysWhyTheDeviceIsMarked) {
             EXPECT_NE(note.find(c.text), std::string::npos) << note;
         }
     }
+}
+
+// The fixed texts of a refused password and of a lock are explained after them: a device asks
+// for a password also when none was ever entered, and the lock's number is the device's code.
+TEST(DeviceStateText, ARefusedPasswordAndALockAreExplained) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    auto device = MakeProjectDevice(0x2A0201, 1);
+    device->CMDIState = stCMDIBadPass;
+    EXPECT_EQ(DeviceStateText(*device), "Invalid password - " + LngText(nullptr, "DeviceState/AsksForPassword"));
+    EXPECT_NE(SessionFailureLine(*device).find("Invalid password - the device asks for a password"), std::string::npos)
+        << SessionFailureLine(*device);
+
+    device->CMDIState = stCMDIDeviceLock;
+    device->CMDIErrDataSet(stCMDIDeviceLock, "1234");
+    const std::string locked = DeviceStateText(*device);
+    EXPECT_EQ(locked.rfind("Device is locked now (#1234) - ", 0), 0u) << locked;
+    EXPECT_NE(locked.find("#1234 is the lock code"), std::string::npos) << locked;
+    EXPECT_NE(SessionFailureLine(*device).find("#1234 is the lock code"), std::string::npos);
+
+    device->CMDIState = stCMDILost;
+    EXPECT_EQ(SessionFailureExplanation(*device), "") << "the other failures say enough";
 }
 
 // Only a remotely configurable device of the project has a state to tell.

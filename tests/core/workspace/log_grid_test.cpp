@@ -97,6 +97,54 @@ TEST(LogGrid, RepeatedCopiesAreHiddenByTheIndexAsByTheWalk) {
     }
 }
 
+// Transmitters without a counter in CntH and CntL (both 255, as the decoder leaves them): a
+// further press differs in its type byte's press counter, its counter byte or its data and is
+// shown; only its copies are hidden. Before, every message after a device's first was hidden.
+TEST(LogGrid, RefreshFilterHidesCopiesButNotTheNextPresses) {
+    TTOLKFilter filter;
+    filter.RefreshFilter = true;
+    struct Press {
+        uint8_t typeByte;  // the press counter in the top bits
+        uint8_t counter;   // a counter byte kept in HashL
+        uint8_t data;
+        bool shown;
+    };
+    const Press presses[] = {
+        {0x02, 0, 1, true},  {0x02, 0, 1, false},  // a press and its copy
+        {0x12, 0, 1, true},  {0x12, 0, 1, false},  // the next press of the same button
+        {0x12, 0, 2, true},                        // another button
+        {0x02, 7, 1, true},  {0x02, 7, 1, false},  // a counter byte of its own
+    };
+    for (bool useIndex : {true, false}) {
+        SCOPED_TRACE(useIndex);
+        TTOLKMessageLogger log;
+        std::vector<int32_t> expected;
+        TLogGrid live(filter);
+        live.UseRepeatIndex = useIndex;
+        for (const Press& p : presses) {
+            auto m = std::make_unique<TTOLKMessage>();
+            m->MsgType = 2;
+            m->DevID = 0x400101;
+            m->CntH = m->CntL = 255;
+            m->HashL = p.counter;
+            m->MsgData[0] = 6;
+            m->MsgData[1] = p.typeByte;
+            m->MsgData[3] = 0x40;
+            m->MsgData[4] = 0x01;
+            m->MsgData[5] = 0x01;
+            m->MsgData[6] = p.data;
+            log.AddMessage(std::move(m));
+            EXPECT_EQ(live.AddMessage(*log.iLastMessage()), p.shown) << log.iLastMessage()->Index;
+            if (p.shown) expected.push_back(log.iLastMessage()->Index);
+        }
+        EXPECT_EQ(Indexes(live), expected);
+        TLogGrid rebuilt(filter);
+        rebuilt.UseRepeatIndex = useIndex;
+        rebuilt.Rebuild(&log);
+        EXPECT_EQ(Indexes(rebuilt), expected);
+    }
+}
+
 // Random logs with the test on: the index answers as the walk, whatever the order in which the
 // grid meets the messages (a rebuild, live adds, a clear of the log in between).
 TEST(LogGrid, IndexAgreesWithTheWalkOnRandomLogs) {

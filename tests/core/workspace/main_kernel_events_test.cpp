@@ -208,6 +208,26 @@ TEST_F(KernelEventsTest, ASessionEndingWithAMemoryNotReadIsLogged) {
     EXPECT_EQ(shell.traffic.size(), 1u) << shell.traffic.back();
 }
 
+// A session that ends on a password the device refused says so in the text log and on the
+// status bar, naming the device; within a run the run's end tells it.
+TEST_F(KernelEventsTest, ASessionEndingOnARefusedPasswordIsSaid) {
+    TTOLKElement* device = project_builder::AddDevice(*project, 0x230202, 1);
+    ASSERT_NE(device, nullptr);
+    device->CMDIState = stCMDIBadPass;
+    constexpr int32_t kSession = 1;
+    core->RefreshTimer.Enabled = false;
+    core->RFKernelChange(*core->RFKernel, kSession, device);
+    ASSERT_EQ(shell.traffic.size(), 1u);
+    EXPECT_EQ(shell.traffic[0].rfind("230202 ", 0), 0u) << shell.traffic[0];
+    EXPECT_NE(shell.traffic[0].find("password"), std::string::npos) << shell.traffic[0];
+    EXPECT_EQ(shell.status[3], shell.traffic[0]);
+
+    core->ReadAllRun.Start({device});
+    core->RFKernelChange(*core->RFKernel, kSession, device);
+    core->ReadAllRun.Start({});
+    EXPECT_EQ(shell.traffic.size(), 1u) << "the run tells it at its end";
+}
+
 TEST_F(KernelEventsTest, ToolbarDoubleClickShowsTheDriverStatusOnlyForDevelopers) {
     core->ToolBar1DblClick();
     EXPECT_FALSE(core->KomKernel->ComDrvStatusVisible);

@@ -171,6 +171,7 @@ TEST_F(ProjectFilesTest, ARecentFileThatVanishedOpensTheDialogAtItsFolder) {
     const std::string gone = (tmp.Path() / "moved" / "old.z9c").string();
     Ctx().recentFiles[0] = gone;
     const TTOLKProjectFile* before = Main();
+    TestCtx().messages->answers = {mrYes};  // look for it
     core->MenuFileOpenRecentFileClick(1);
     ASSERT_EQ(dialogs->requests.size(), 1u);
     EXPECT_FALSE(dialogs->requests[0].save);
@@ -181,12 +182,55 @@ TEST_F(ProjectFilesTest, ARecentFileThatVanishedOpensTheDialogAtItsFolder) {
     // The user picks the file where it is now.
     const std::string now = WriteProject("elsewhere/old.z9c", 2);
     dialogs->answers = {now};
+    TestCtx().messages->answers = {mrYes};
     core->MenuFileOpenRecentFileClick(1);
     EXPECT_EQ(Main()->iProjectFileName, now);
     EXPECT_EQ(DeviceCount(*Main()), 2);
     EXPECT_EQ(Ctx().recentFiles[0], now);
     EXPECT_EQ(Ctx().recentFiles[1], gone);
     ExpectWindowBack();
+}
+
+// A recent file that is gone is said so, by name, before anything else: Yes looks for it (the
+// open dialog at its folder), No drops it from the list, Cancel leaves everything as it is.
+TEST_F(ProjectFilesTest, ARecentFileThatIsGoneIsSaidAndCanBeDroppedFromTheList) {
+    const std::string kept = WriteProject("kept.z9c", 1);
+    const std::string gone = (tmp.Path() / "moved" / "old.z9c").string();
+    struct Case {
+        const char* what;
+        int answer;
+        size_t dialogs;
+        std::vector<std::string> recent;  // the first two entries afterwards
+    };
+    const Case cases[] = {
+        {"cancel", mrCancel, 0, {gone, kept}},
+        {"look for it", mrYes, 1, {gone, kept}},
+        {"drop it", mrNo, 0, {kept, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ctx().recentFiles = {};
+        Ctx().recentFiles[0] = gone;
+        Ctx().recentFiles[1] = kept;
+        dialogs->requests.clear();
+        TestCtx().messages->shown.clear();
+        TestCtx().messages->answers = {c.answer};
+        const TTOLKProjectFile* before = Main();
+        core->MenuFileOpenRecentFileClick(1);
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+        EXPECT_NE(TestCtx().messages->shown[0].text.find(gone), std::string::npos) << "names the file";
+        EXPECT_EQ(dialogs->requests.size(), c.dialogs);
+        EXPECT_EQ(Main(), before);
+        EXPECT_EQ(std::vector<std::string>(Ctx().recentFiles.begin(), Ctx().recentFiles.begin() + 2), c.recent);
+        if (c.answer == mrNo) {
+            EXPECT_EQ(shell.recentFiles, Ctx().recentFiles) << "the menu follows";
+        }
+    }
+    // A file that is there opens without a word.
+    TestCtx().messages->shown.clear();
+    core->MenuFileOpenRecentFileClick(1);
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    EXPECT_EQ(Main()->iProjectFileName, kept);
 }
 
 TEST_F(ProjectFilesTest, AnExampleProjectOpensWithoutANameSoSavingAsksForOne) {

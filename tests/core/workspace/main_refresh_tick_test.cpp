@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -144,6 +146,44 @@ TEST_F(RefreshTickTest, AutosaveIsAskedOnlyWhileTheWindowIsActiveAndNoModalDialo
     EXPECT_TRUE(std::filesystem::exists(tmp / "auto.z9c"));
     EXPECT_TRUE(project->iSaved);
     EXPECT_EQ(autosaveQuestions(), 1);
+}
+
+// Saving without asking saves without asking, also over the file opened at the start of the
+// session (nobody may be at the screen to answer); the user's own Save still confirms that.
+TEST_F(RefreshTickTest, AutosaveWithoutAskingWritesAFileJustOpenedWithNoQuestion) {
+    TempFolder tmp;
+    const std::string file = tmp / "opened.z9c";
+    auto content = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    TempFolder::WriteFile(file, "as opened");
+    project->iProjectFileName = file;
+    project->iAfterOpen = true;
+    Ctx().autoSaveMode = KPFASSave;
+    Ctx().autoSavePeriod = 10;
+    project->AutoSaveResetTimer();
+    project->SetChanged();
+    shell.active = true;
+    TestCtx().messages->shown.clear();
+
+    TestCtx().clock->Advance(10 * 60 * 1000 - 2000);
+    Ticks(1);
+    EXPECT_EQ(content(), "as opened") << "not due yet";
+    TestCtx().clock->Advance(4000);
+    Ticks(1);
+    EXPECT_TRUE(TestCtx().messages->shown.empty()) << "no question at all";
+    EXPECT_TRUE(project->iSaved);
+    EXPECT_NE(content(), "as opened") << "the file was written on its timer";
+    EXPECT_FALSE(project->iAfterOpen);
+
+    // The user's own Save of a file just opened asks before writing over it, as before.
+    project->iAfterOpen = true;
+    project->SetChanged();
+    TestCtx().messages->answers = {mrYes};
+    EXPECT_EQ(core->ProjectSaveQuery(false, false), mrYes);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].caption, LngText(nullptr, "Messages/ReSaveConfirmTitle"));
 }
 
 TEST_F(RefreshTickTest, TransceiverCheckAcceptsUnknownAndRegisteredIdsAndClosesOthers) {

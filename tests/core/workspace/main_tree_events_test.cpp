@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/model/language.h"
+#include "core/model/program_context.h"
+#include "core/model/workspace_port.h"
 #include "core/radio/diag_log_manager.h"
 #include "core/radio/sniffer_kernel.h"
 #include "tests/core/workspace/main_trees_fixture.h"
@@ -113,6 +115,33 @@ TEST_F(TreeEventsTest, KeysReleased) {
     EXPECT_EQ(NodeOf(core->ProjectTree, b->ObjectOfIndex(0))->Data(), b->ObjectOfIndex(0));
     for (TTOLKElement* e = core->RFKernel->PrvniPrvek(); e; e = e->Dalsi.get())
         EXPECT_NE(e->ID, 0xBC0001) << "the channel's device is gone";
+}
+
+// Ctrl+R and Ctrl+W on a selected channel do what the popup menu's Read and Write do: the
+// channel is read again, its device marked, and the change notice marks its display.
+TEST_F(TreeEventsTest, ReadAndWriteKeysDoWhatTheMenusReadAndWriteDo) {
+    struct OnlineWorkspace final : IWorkspacePort {
+        bool MainOnline() const override { return true; }
+    };
+    Ctx().SetWorkspacePort(std::make_unique<OnlineWorkspace>());
+    core->RFInterfaceReady = true;
+    TTOLKObject* channel = a->ObjectOfIndex(0);
+    channel->MemConfigState = 8;
+    channel->MemStateState = 8;
+    core->ProjectTree.Select(NodeOf(core->ProjectTree, channel));
+    a->ZmenaZobrazeni = false;
+    int32_t key = vkR;
+    core->TreeViewKeyUp(core->ProjectTreeSetup, key, ssCtrl);
+    EXPECT_EQ(channel->MemConfigState, 1);
+    EXPECT_EQ(channel->MemStateState, 1);
+    EXPECT_NE(a->LastElementState & 1, 0) << "marked for reading";
+    EXPECT_TRUE(a->ZmenaZobrazeni) << "the change notice";
+
+    a->ZmenaZobrazeni = false;
+    key = vkR;
+    core->TreeViewKeyUp(core->ProjectTreeSetup, key, 0);
+    EXPECT_FALSE(a->ZmenaZobrazeni) << "R alone is no shortcut";
+    Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
 }
 
 TEST_F(TreeEventsTest, ToolButtonsOfTheTreesDialogs) {

@@ -103,6 +103,13 @@ TEST_F(ViewModeTest, TheLeadingTreeTakesTheSharedPanelWithItsMark) {
     EXPECT_EQ(right.tag, 1200);
     EXPECT_FALSE(left.look.Active);
     EXPECT_TRUE(right.look.Active) << "the outputs tree leads in the normal direction";
+    core->LeftTreeMasterPanelClick();
+    EXPECT_TRUE(core->VazbyZpet) << ">>> leads from the inputs tree";
+    EXPECT_TRUE(left.look.Active);
+    EXPECT_FALSE(right.look.Active);
+    core->RightTreeMasterPanelClick();
+    EXPECT_FALSE(core->VazbyZpet) << "<<< leads from the outputs tree";
+    EXPECT_TRUE(right.look.Active);
     core->SetViewMode(2, 1);
     EXPECT_TRUE(left.look.Active);
     EXPECT_FALSE(right.look.Active);

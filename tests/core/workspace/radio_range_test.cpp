@@ -7,6 +7,7 @@
 #include "core/app/project_file.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
+#include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "core/radio/detect_rssi_data.h"
 #include "core/radio/sniffer_kernel.h"
@@ -53,6 +54,33 @@ TEST(RadioRangeRules, SymbolImagesTextsAndHints) {
     EXPECT_EQ(DosahPanelHint(-120, -70, true), " - / -70dBm") << "measured one way only";
     EXPECT_EQ(DosahPanelHint(-70, -128, true), "-70dBm / -");
     EXPECT_EQ(DosahPanelHint(-60, -70, true), "-60dBm / -70dBm");
+}
+
+// A pair without a signal value says why: not measured yet, being measured, no answer in the
+// scan, not in range, or heard without a measured strength; a measured pair needs no reason.
+TEST(RadioRangeRules, ReasonOfAMissingValue) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    const struct {
+        int g;
+        TDosahScan scan;
+        const char* key;  // nullptr: no reason
+    } cases[] = {
+        {-128, TDosahScan::NotYet, "RFRange/ReasonNotYet"},
+        {-128, TDosahScan::Running, "RFRange/ReasonRunning"},
+        {-128, TDosahScan::Done, "RFRange/ReasonNoAnswer"},
+        {-127, TDosahScan::Done, "RFRange/ReasonNoReception"},
+        {-126, TDosahScan::Done, "RFRange/ReasonNotMeasured"},
+        {-125, TDosahScan::Done, "RFRange/ReasonNoAnswer"},
+        {-61, TDosahScan::Done, nullptr},
+        {-120, TDosahScan::NotYet, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string reason = DosahValueReason(c.g, c.scan);
+        EXPECT_EQ(reason, c.key ? LngText(nullptr, c.key) : std::string()) << c.g;
+        if (c.key) {
+            EXPECT_FALSE(reason.empty()) << c.key;
+        }
+    }
 }
 
 TEST(RadioRangeRules, ChainNeighbours) {
@@ -319,6 +347,29 @@ TEST_F(RadioRangeAirTest, ScanFillsTheSlotsAndTheHistories) {
     EXPECT_EQ(farElement->RssiArray[3].TID, kNear);
     EXPECT_EQ(farElement->RssiArray[2].Rssi, 0);
     EXPECT_EQ(farElement->RssiArray[0].Rssi, 0);
+}
+
+// The scan of each pair as the reason of a missing value reads it: not yet, running, done;
+// a slot given another device starts again from not yet.
+TEST_F(RadioRangeAirTest, PairsWithoutAValueSayWhetherTheScanRan) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    EXPECT_EQ(range->ScanOf(2, 0), TDosahScan::NotYet);
+    range->DosahScanBtnClick();
+    ASSERT_TRUE(core->DosahIsRun);
+    EXPECT_EQ(range->ScanOf(2, 0), TDosahScan::Running);
+    ASSERT_TRUE(rig->RunUntil([this] {
+        range->Update();
+        return !core->DosahIsRun;
+    }, 15000));
+    EXPECT_EQ(range->ScanOf(2, 0), TDosahScan::Done);
+    EXPECT_EQ(DosahValueReason(range->DosahData[2].RssiTo[0], range->ScanOf(2, 0)),
+              LngText(nullptr, "RFRange/ReasonNoAnswer"))
+        << "the far device is out of the transceiver's range";
+    EXPECT_EQ(DosahValueReason(range->DosahData[1].RssiTo[0], range->ScanOf(1, 0)), "") << "measured";
+    range->DosahRF1DelBtnClick(2);
+    DropFromTree(2, farElement);
+    EXPECT_EQ(range->ScanOf(2, 0), TDosahScan::NotYet);
+    EXPECT_EQ(range->ScanOf(1, 0), TDosahScan::Done);
 }
 
 // No code sets the detection's search flag: a search reply heard while a scan runs leaves the

@@ -7,6 +7,7 @@
 
 #include "core/app/device_services.h"
 #include "core/app/init_element.h"
+#include "core/model/hex_texts.h"
 #include "core/app/project_file.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
@@ -24,6 +25,7 @@
 #include "tests/sim/air_transceiver.h"
 #include "tests/sim/radio_air.h"
 #include "tests/sim/sim_radio_device.h"
+#include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -185,6 +187,103 @@ TEST_F(SearchViewOnTheAir, FindRunsFiveRoundsAndFindsDevicesDirectlyAndThroughAR
     EXPECT_EQ(SearchGridDeviceRow(*asTTOLKElement(NodeOf(kNear)->Data(), false), options)[3].Text.rfind(
                   LngText(nullptr, "FCS/FC3A"), 0),
               0u);
+}
+
+// "Search the device again" over the device's route: the status bar shows the search going on
+// and then whether the device answered; a device out of reach is said to be so.
+TEST_F(SearchViewOnTheAir, SearchingADeviceAgainShowsItsProgressAndWhatItFound) {
+    ASSERT_GT(core->SnifferKernel->ComOpen(false), 0);
+    ASSERT_TRUE(RunUntil([&] { return Ctx().RFInterfaceDevID == kInterface && core->RFInterfaceReady; }, 4000));
+    TTOLKInitElement::FillInitElements();
+    TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+    TTOLKElement* far = project_builder::AddDevice(project, kFar, 1);
+    ASSERT_NE(far, nullptr);
+    far->RID.SetRouteByString("2F0012");
+    TTOLKElement* gone = project_builder::AddDevice(project, 0x3A0077, 2);  // nobody hears it
+    ASSERT_NE(gone, nullptr);
+    const auto statusLine = [this] { return shell.status[3]; };
+
+    struct Case {
+        TTOLKElement* device;
+        const char* endKey;
+    };
+    for (const Case& c : {Case{far, "PopupMenu/ResearchAnswered"}, Case{gone, "PopupMenu/ResearchNoAnswer"}}) {
+        SCOPED_TRACE(c.endKey);
+        core->ResearchStart(*c.device);
+        ASSERT_TRUE(core->ResearchRun.Running());
+        EXPECT_NE(statusLine().find(c.device->IDhexStr(1)), std::string::npos) << statusLine();
+        ASSERT_TRUE(RunUntil([&] { return SearchRuns(); }, 1000));
+        RunUntil([] { return false; }, 200);
+        const std::string during = statusLine();
+        EXPECT_NE(during.find('%'), std::string::npos) << "its progress: " << during;
+        ASSERT_TRUE(RunUntil([&] { return !core->ResearchRun.Running(); }, 30000));
+        const std::string end = statusLine();
+        const std::string head = LngText(nullptr, c.endKey);
+        EXPECT_EQ(end.rfind(head.substr(0, head.find("%n")), 0), 0u) << end;
+        EXPECT_NE(end.find(c.device->IDhexStr(1)), std::string::npos) << end;
+        EXPECT_EQ(shell.traffic.empty() ? std::string() : shell.traffic.back(), end) << "also in the text log";
+    }
+    EXPECT_NE(shell.traffic.at(shell.traffic.size() - 2).find("dBm"), std::string::npos) << "with its signal";
+
+    // A search already under way leaves no room for another: the user is told.
+    view->SearchFindStart();
+    ASSERT_TRUE(RunUntil([&] { return SearchRuns(); }, 1000));
+    core->ResearchStart(*far);
+    EXPECT_FALSE(core->ResearchRun.Running());
+    const std::string refused = LngText(nullptr, "PopupMenu/ResearchNotStarted");
+    EXPECT_EQ(statusLine().rfind(refused.substr(0, refused.find("%n")), 0), 0u) << statusLine();
+}
+
+// Find's closing line on the status bar: how many answered, how many are new and how many
+// were in the project; and which answered but are not listed, and why: no device-type row for
+// the ID (the floor-heating regulator's family), or channels that only the developer functions
+// list (a test row whose one channel is a DALI application controller). The data node is listed.
+TEST_F(SearchViewOnTheAir, FindEndsWithALineThatTellsWhatAnsweredAndWhyADeviceIsNotListed) {
+    constexpr int32_t kNoRow = 0xB50101;
+    constexpr int32_t kDataNode = 0xAE0100;
+    constexpr int32_t kDeveloperOnly = 0x2D0101;
+    ASSERT_NE(TTOLKInitElement::AddByStr("ectDimm1,$FF0000,$2D0000,$00000000,$000000,$00FFFF,$00010101,,*,\"\",,"
+                                         ";OC0S3$B=0880..0900;"),
+              nullptr);
+    for (int32_t id : {kNoRow, kDataNode, kDeveloperOnly}) {
+        devices.push_back(std::make_unique<SimRadioDevice>(id));
+        air.Attach(*devices.back());
+        air.SetRange(kInterface, id, true, -60);
+    }
+    ASSERT_GT(core->SnifferKernel->ComOpen(false), 0);
+    ASSERT_TRUE(RunUntil([&] { return Ctx().RFInterfaceDevID == kInterface && core->RFInterfaceReady; }, 4000));
+    view->Refresh(true);
+    const auto find = [&] {
+        shell.status.erase(kStatusPanelLog);
+        view->SearchFindStart();
+        EXPECT_TRUE(RunUntil([&] { return SearchRuns(); }, 1000));
+        EXPECT_TRUE(RunUntil([&] { return !SearchRuns(); }, 30000));
+        RunUntil([] { return false; }, 300);
+        return shell.status[kStatusPanelLog];
+    };
+    const std::string unlisted = "; 1 not listed, as this program has no device-type row for it: B50101"
+                                 "; 1 listed only with the developer functions on: 2D0101";
+
+    // Six answer: the repeater, the near device, the interface itself and the three above.
+    EXPECT_EQ(find(), "Find: 6 devices answered: 4 new, 0 already in the project" + unlisted);
+    ASSERT_NE(NodeOf(kDataNode), nullptr) << "the data node is listed";
+    EXPECT_EQ(NodeOf(kNoRow), nullptr);
+    EXPECT_EQ(NodeOf(kDeveloperOnly), nullptr);
+
+    // The listed ones are in the project (so the last round no longer asks for the interface):
+    // the same Find counts them there.
+    std::vector<TTOLKElement*> listed;
+    for (TTreeNode* node = core->SearchTree.GetFirstNode(); node; node = node->GetNext())
+        if (TTOLKElement* device = node->Data() ? asTTOLKElement(node->Data(), false) : nullptr) listed.push_back(device);
+    ASSERT_EQ(listed.size(), 4u);
+    for (TTOLKElement* device : listed) device->ArrayIdent = laReal;
+    EXPECT_EQ(find(), "Find: 5 devices answered: 0 new, 3 already in the project" + unlisted);
+
+    // Only project devices answer; then none.
+    for (int32_t id : {kNoRow, kDeveloperOnly}) air.SetRange(kInterface, id, false);
+    EXPECT_EQ(find(), "Find: 3 devices answered; all are already in the project");
+    for (int32_t id : {kRepeater, kNear, kDataNode}) air.SetRange(kInterface, id, false);
+    EXPECT_EQ(find(), "Find: no device answered");
 }
 
 }  // namespace

@@ -290,6 +290,56 @@ TEST_F(TreePopupCommandsTest, ChangingCommandsMarkTheProjectChanged) {
     EXPECT_EQ(device->ATSOConfig(0, -1), 0xB8FFF8) << "ATSO on with its default value";
 }
 
+// One real device stands for one virtual device: a real ID another virtual device holds is
+// refused, typed or taken from the copy source alike, and the message names the holder.
+TEST_F(TreePopupCommandsTest, ARealIDHeldByAnotherVirtualDeviceIsRefused) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    TTOLKElement* holder = AddDevice(0xC00021, laVirtual);
+    holder->RealIDSet(device->ID);
+    TTOLKElement* second = AddDevice(0xC00022, laVirtual);
+    std::string typed;
+    commands->InputQuery = [&](const std::string&, const std::string&, std::string& value) {
+        value = typed;
+        return true;
+    };
+    struct Case {
+        std::string name;
+        std::string typed;
+        std::function<void(TTreePopupCommands&)> click;
+        int32_t realID;  // what the second virtual device holds afterwards
+    };
+    const std::vector<Case> cases = {
+        {"typed", "2a0010", [](auto& c) { c.AssignRealIDClick(); }, 0},
+        {"by copy source", "", [](auto& c) { c.AssignRealIDBySourceClick(0x2A0010); }, 0},
+        {"a free ID is taken", "2A0011", [](auto& c) { c.AssignRealIDClick(); }, 0x2A0011},
+        {"a free ID from the copy source", "", [](auto& c) { c.AssignRealIDBySourceClick(0x2A0012); }, 0x2A0012},
+    };
+    for (const Case& c : cases) {
+        TestCtx().messages->shown.clear();
+        workspace.sent.clear();
+        typed = c.typed;
+        core->PopupElement = second;
+        c.click(*commands);
+        EXPECT_EQ(second->RealID(), c.realID) << c.name;
+        EXPECT_EQ(holder->RealID(), 0x2A0010) << c.name << ": the holder keeps it";
+        if (c.realID != 0) {
+            EXPECT_TRUE(TestCtx().messages->shown.empty()) << c.name;
+            EXPECT_EQ(workspace.sent, std::vector<int32_t>{second->ID}) << c.name;
+            continue;
+        }
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << c.name;
+        const std::string& text = TestCtx().messages->shown[0].text;
+        EXPECT_NE(text.find("2A0010"), std::string::npos) << c.name << ": " << text;
+        EXPECT_NE(text.find("C00021"), std::string::npos) << c.name << ": names the holder: " << text;
+        EXPECT_TRUE(workspace.sent.empty()) << c.name;
+    }
+    // The holder itself may be given its own ID again without a word.
+    TestCtx().messages->shown.clear();
+    core->PopupElement = holder;
+    commands->AssignRealIDBySourceClick(0x2A0010);
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+}
+
 TEST_F(TreePopupCommandsTest, PasswordDeleteAsksTheKernelAndRestartsATroubledSession) {
     std::vector<std::string> changes;
     commands->ChangePass = [&](TTOLKElement* e, const std::string& oldPass, const std::string& newPass) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/devices/gateways/element_sbcgate.h"
+#include "core/model/element_class_type.h"
 #include "core/model/popup_obj_cmd.h"
 #include "tests/core/workspace/main_trees_fixture.h"
 
@@ -195,6 +197,32 @@ TEST_F(TreePopupStateTest, ShownAndEnabledItemsFollowTheClickedNodeAndTheDevice)
         device->CMDIState = stCMDIOff;
         device->ArrayIdent = laReal;
         Check(Prepare(row.arrange(*this)), row.expect, row.name);
+    }
+}
+
+// A single-board gateway of a family that opens no setup dialog has its Device setup entry
+// disabled, not an entry that does nothing; the other families keep it.
+TEST_F(TreePopupStateTest, SingleBoardGatewaySetupEntryIsDisabledWhereItsFamilyOpensNoDialog) {
+    const struct {
+        int32_t id;
+        bool enabled;
+    } rows[] = {{0x100100, false}, {0xED0010, false}, {0x140000, true}};
+    for (const auto& row : rows) {
+        auto made = std::make_unique<TTOLKElementSbcgate>();
+        made->ID = row.id;
+        made->ElementClassType = ectSbcgate;
+        made->ArrayIdent = laReal;
+        made->Platny = true;
+        made->CMDIMode = cmdiTxOnly;
+        TTOLKElement* gateway = Project().Elements->Add(std::move(made));
+        TTreePopupContext ctx = OnDevice();
+        ctx.element = gateway;
+        const TTreePopupState s = Prepare(ctx);
+        EXPECT_TRUE(s.Shown("TreePopupSetup")) << std::hex << row.id;
+        EXPECT_EQ(s.Enabled("TreePopupSetup"), row.enabled) << std::hex << row.id;
+        if (!row.enabled) {
+            EXPECT_EQ(gateway->Nastaveni(false, -1), 2) << "opens nothing: " << std::hex << row.id;
+        }
     }
 }
 

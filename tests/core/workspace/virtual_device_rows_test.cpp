@@ -8,6 +8,7 @@
 #include "core/app/init_element.h"
 #include "core/model/device_id.h"
 #include "core/model/element_list.h"
+#include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "core/workspace/virtual_device_create.h"
@@ -166,7 +167,9 @@ TEST_F(VirtualDeviceCreate, ThreeKitchensRealIdOnTheFirstOnly) {
     ASSERT_EQ(rows.size(), 1u);
     std::string name = filter.devicePresetNameStr;
     int passes = 0;
-    EXPECT_EQ(CreateVirtualDevices(*rows[0], 3, filter.deviceRealIDfromFilter, name, project, [&] { ++passes; }), 3);
+    const std::vector<TTOLKElement*> made =
+        CreateVirtualDevices(*rows[0], 3, filter.deviceRealIDfromFilter, name, project, [&] { ++passes; });
+    ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(passes, 3);
     EXPECT_EQ(name, "Kitchen4");
     EXPECT_EQ(filter.deviceRealIDfromFilter, 0) << "the real ID is used once";
@@ -189,17 +192,47 @@ TEST_F(VirtualDeviceCreate, ThreeKitchensRealIdOnTheFirstOnly) {
     }
     EXPECT_EQ(withRealID, 1);
     EXPECT_EQ(workspace.posted.size(), 3u);
+
+    // The window says what it made, by ID and name, and which of them the project tree hides.
+    const auto idName = [](TTOLKElement* d) {
+        return IntToHexStrAnsi(static_cast<uint32_t>(d->ID), 6) + " " + NameOf(*d);
+    };
+    const std::string all = idName(made[0]) + ", " + idName(made[1]) + ", " + idName(made[2]);
+    EXPECT_EQ(VirtualDevicesCreatedText(made, [](TTOLKElement&) { return true; }),
+              LngGetTextRepl(nullptr, "VirtualDevice/Created", "%s", all));
+    EXPECT_EQ(VirtualDevicesCreatedText(made, [&](TTOLKElement& d) { return &d != made[1]; }),
+              LngGetTextRepl(nullptr, "VirtualDevice/Created", "%s", all) + " " +
+                  LngGetTextRepl(nullptr, "VirtualDevice/CreatedHidden", "%s", idName(made[1])));
 }
 
 TEST_F(VirtualDeviceCreate, EqualsNamesByRealIdAndEmptyNameNamesNothing) {
     int32_t realID = 0xA40001;
     std::string name = "=";
-    EXPECT_EQ(CreateVirtualDevices(*co2, 2, realID, name, project), 2);
+    EXPECT_EQ(CreateVirtualDevices(*co2, 2, realID, name, project).size(), 2u);
     EXPECT_EQ(name, "=");
     std::vector<std::string> names;
     for (TTOLKElement* d : Devices()) names.push_back(d->RealID() ? NameOf(*d) : "-" + NameOf(*d));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"-", "A40001"}));
+}
+
+TEST_F(VirtualDeviceCreate, ARealIdAnotherVirtualDeviceHoldsIsRefusedWithItsName) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    int32_t realID = 0xA40001;
+    std::string name = "Hall";
+    ASSERT_EQ(CreateVirtualDevices(*co2, 1, realID, name, project).size(), 1u);
+    TTOLKElement* holder = Devices().at(0);
+    ASSERT_EQ(holder->RealID(), 0xA40001);
+    realID = 0xA40001;
+    EXPECT_EQ(CreateVirtualDevices(*co2, 1, realID, name, project).size(), 1u) << "the device is still planned";
+    EXPECT_EQ(realID, 0);
+    const auto devices = Devices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0]->RealID() + devices[1]->RealID(), 0xA40001) << "only the first holds it";
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    const std::string& text = TestCtx().messages->shown[0].text;
+    EXPECT_NE(text.find("A40001"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hall"), std::string::npos) << "names the holder: " << text;
 }
 
 TEST_F(VirtualDeviceCreate, FullBlockStopsWithOneMessage) {
@@ -217,7 +250,9 @@ TEST_F(VirtualDeviceCreate, FullBlockStopsWithOneMessage) {
     project.Add(std::move(tail));
     int32_t realID = 0xA40001;
     std::string name = "K1";
-    EXPECT_EQ(CreateVirtualDevices(*co2, 3, realID, name, project), 0);
+    const std::vector<TTOLKElement*> made = CreateVirtualDevices(*co2, 3, realID, name, project);
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(VirtualDevicesCreatedText(made, {}), LngText(nullptr, "VirtualDevice/CreatedNone"));
     EXPECT_EQ(Devices().size(), 2u);
     EXPECT_EQ(realID, 0xA40001) << "kept for a device that is really made";
     EXPECT_EQ(name, "K1");

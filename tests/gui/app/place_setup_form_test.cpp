@@ -132,6 +132,22 @@ TEST_F(PlaceSetupFormTest, CancelStoresNothingAndSendsNothing) {
     EXPECT_EQ(device->MemOBJName.Mem, names);
 }
 
+// A label made by the generator is the dialog's only until OK: Cancel brings the old label back.
+TEST_F(PlaceSetupFormTest, GeneratedLabelIsUndoneByCancel) {
+    device->NastavUmisteni(-1, Kitchen());
+    std::string generated;
+    WhenTheDialogOpens([&generated](TPlaceSetupForm& form) {
+        form.GenLabelBtn->click();
+        generated = form.LabelEdit->text().toStdString();
+        form.CancelButton->click();
+    });
+    EXPECT_EQ(device->EditPlace(0), 0);
+    EXPECT_NE(generated.find("Kitchen"), std::string::npos) << "the room is in the label: " << generated;
+    EXPECT_EQ(device->Nazev(-1, false, false, false), "Pump");
+    TPlaceSetupForm again(*device);
+    EXPECT_EQ(again.LabelEdit->text(), "Pump");
+}
+
 // OK on a device whose name memory was never read: the user is told, nothing is stored or
 // reported to the project, and the dialog stays open with what was typed and chosen.
 TEST_F(PlaceSetupFormTest, OkOnANameMemoryNotReadSaysSoAndKeepsTheTypedLabel) {

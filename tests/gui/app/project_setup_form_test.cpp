@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -19,10 +20,15 @@
 #include <vector>
 
 #include "core/app/project_file.h"
+#include "core/model/element.h"
+#include "core/model/element_list.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/place.h"
 #include "core/model/program_context.h"
+#include "tests/support/placed.h"
+#include "tests/support/project_device.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -136,6 +142,91 @@ TEST_F(ProjectSetupFormTest, GroupEditsChangeTheProjectWithoutOkAndGroupZeroIsFi
     EXPECT_EQ(project.Config.DeviceGroupName[4], "Pumps");
     form.reject();
     EXPECT_EQ(project.Config.UserGroupName[15], "Night") << "no Cancel: group edits stay";
+}
+
+// Enter in a name box takes the name and leaves the dialog open, in the group boxes and on the
+// project page alike.
+TEST_F(ProjectSetupFormTest, EnterInANameBoxKeepsTheDialogOpen) {
+    TProjectSetupForm form(nullptr, project);
+    form.show();
+    form.DeviceGroupListBox->setCurrentRow(3);
+    struct Case {
+        const char* what;
+        QWidget* box;
+        std::function<void()> type;
+    };
+    const Case cases[] = {
+        {"device group", form.DeviceGroupEdit, [&] { QTest::keyClicks(form.DeviceGroupEdit, "Pumps"); }},
+        {"user group", form.UserGroupEdit, [&] {
+             form.UserGroupListBox->setCurrentRow(2);
+             QTest::keyClicks(form.UserGroupEdit, "Night");
+         }},
+        {"project name", form.ProjNameEdit, [&] { QTest::keyClicks(form.ProjNameEdit, "Villa"); }},
+        {"version", form.ProjVersionEdit, [&] { QTest::keyClicks(form.ProjVersionEdit, "3"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.activateWindow();
+        c.box->setFocus();
+        c.type();
+        QTest::keyClick(c.box, Qt::Key_Return);
+        QTest::keyClick(c.box, Qt::Key_Enter);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.result(), 0) << "neither accepted nor rejected";
+    }
+    EXPECT_EQ(project.Config.DeviceGroupName[3], "Pumps");
+    EXPECT_EQ(form.DeviceGroupListBox->item(3)->text(), "3 Pumps");
+    EXPECT_EQ(project.Config.UserGroupName[2], "Night");
+
+    // A place renamed in the tree: Enter ends the renaming, not the dialog.
+    form.SectionButton->click();
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor)) << "the new place is being named";
+    QTest::keyClicks(editor, "Hall");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_EQ(project.Config.PlaceArray->Text, "Hall");
+    // Enter on the tree itself leaves the dialog open as well.
+    QTest::keyClick(form.PlaceTreeView, Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible());
+    form.OKButton->click();
+    EXPECT_EQ(project.Config.ProjName, "Villa") << "the project page is taken on OK";
+}
+
+// Deleting a place devices stand in asks first, with how many they are; No keeps everything.
+TEST_F(ProjectSetupFormTest, DeletingAUsedPlaceAsksFirst) {
+    project.AddPlaceElement(0x010203, "Kitchen");
+    TTOLKElement* device = project.Elements->Add(MakeProjectDevice(0x200101, 1));
+    device->NastavUmisteni(-1, Placed(1, 2, 3));
+    TProjectSetupForm form(nullptr, project);
+    form.PlaceTreeView->setCurrentItem(form.NodeOf(0x010203));
+    TestCtx().messages->shown.clear();
+    TestCtx().messages->answers = {mrNo};
+    form.DeleteButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    const std::string text = TestCtx().messages->shown[0].text;
+    EXPECT_NE(text.find("Kitchen"), std::string::npos) << text;
+    EXPECT_NE(text.find("1 device"), std::string::npos) << "how many devices: " << text;
+    EXPECT_EQ(PlaceIDs(project), (std::vector<uint32_t>{0x010000, 0x010200, 0x010203}));
+    EXPECT_EQ(device->GetUmisteni(-1, true)->Room, 3);
+
+    TestCtx().messages->answers = {mrYes};
+    form.DeleteButton->click();
+    EXPECT_EQ(PlaceIDs(project), (std::vector<uint32_t>{0x010000, 0x010200}));
+    EXPECT_EQ(form.NodeOf(0x010203), nullptr);
+    EXPECT_EQ(device->GetUmisteni(-1, true)->Room, 0) << "the device no longer points at the room";
+
+    // An empty place goes at once, as before.
+    TestCtx().messages->shown.clear();
+    project.AddPlaceElement(0x010204, {});
+    TProjectSetupForm again(nullptr, project);
+    again.PlaceTreeView->setCurrentItem(again.NodeOf(0x010204));
+    again.DeleteButton->click();
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    EXPECT_EQ(again.NodeOf(0x010204), nullptr);
 }
 
 TEST_F(ProjectSetupFormTest, OkThroughShowEditFormTakesTheProjectPageButNoPassword) {

@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 #include "core/workspace/tree_tool_panel.h"
 #include "gui/main/device_tree_model.h"
 #include "gui/main/device_tree_view.h"
@@ -144,6 +147,50 @@ TEST(DeviceTreeView, SelectionExpansionAndScrollingGoBothWays) {
     EXPECT_EQ(view.Model()->rowCount(), 0);
 }
 
+// Every row keeps the trees' height of 18 pixels: after a rebuild (a project reopened, a new
+// grouping) and after filtering, also when the first row has no picture.
+TEST(DeviceTreeView, RowsStayEighteenPixelsHighThroughRebuildsAndFilters) {
+    ProjectTree t(0x1010);
+    TDeviceTreeView view;
+    view.Bind(&t.tree);
+    view.resize(300, 300);
+    view.show();
+    for (int32_t i = 1; i <= 4; ++i) t.Add(NewDevice(0x9A0000 + i, 2));
+    t.Refresh();
+    const auto heights = [&view] {
+        QApplication::processEvents();
+        std::vector<int> h;
+        for (int row = 0; row < view.Model()->rowCount(); ++row)
+            h.push_back(view.visualRect(view.Model()->index(row, 0)).height());
+        return h;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"as built", [] {}},
+        {"regrouped: rebuilt", [&] { t.setup.SetByHexMask(0x10); t.Refresh(); }},
+        {"a first row without a picture", [&] {
+             t.tree.Root(0)->Data()->TreeCacheSetImage(-1, -1, -1);
+             t.setup.SetByHexMask(0x10);
+             t.Refresh();
+         }},
+        {"filtered", [&] {
+             t.filter.Enabled = true;
+             t.filter.FCEnabled = true;
+             t.filter.FC[0x9A] = 1;
+             t.Refresh();
+         }},
+        {"bound again, as for another project", [&] { view.Bind(&t.tree); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const std::vector<int> h = heights();
+        ASSERT_FALSE(h.empty()) << step.what;
+        for (int height : h) EXPECT_EQ(height, TDeviceTreeView::kRowHeight) << step.what;
+    }
+}
+
 TEST(DeviceTreeView, ToolKeysActOnRelease) {
     TDeviceTree tree;
     TDeviceTreeView view;
@@ -155,7 +202,14 @@ TEST(DeviceTreeView, ToolKeysActOnRelease) {
     QTest::keyClick(&view, Qt::Key_Space, Qt::ShiftModifier);
     QTest::keyClick(&view, Qt::Key_R, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_Down);
-    const std::vector<std::pair<int32_t, uint32_t>> expected = {{vkF5, 0}, {vkSpace, ssShift}, {vkR, ssCtrl}};
+    // Ctrl let go before R: still Ctrl+R, as held at the press.
+    QTest::keyPress(&view, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyRelease(&view, Qt::Key_Control, Qt::NoModifier);
+    QTest::keyRelease(&view, Qt::Key_R, Qt::NoModifier);
+    // A plain R afterwards is no shortcut's key any more.
+    QTest::keyClick(&view, Qt::Key_R);
+    const std::vector<std::pair<int32_t, uint32_t>> expected = {
+        {vkF5, 0}, {vkSpace, ssShift}, {vkR, ssCtrl}, {vkR, ssCtrl}, {vkR, 0}};
     EXPECT_EQ(keys, expected);
 }
 

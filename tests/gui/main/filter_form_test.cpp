@@ -7,12 +7,24 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "core/model/language.h"
 #include "core/model/view_filter.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
 namespace {
+
+// The "Refresh Filter" box keeps its fixed caption and says in its hint what it does.
+TEST(FilterForm, RefreshFilterBoxSaysWhatItHides) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    TTOLKFilter filter;
+    TFilterForm form(nullptr, filter);
+    EXPECT_EQ(form.RefreshFilterBox->text(), "Refresh Filter");
+    const QString hint = form.RefreshFilterBox->toolTip();
+    EXPECT_EQ(hint.toStdString(), LngText(nullptr, "LogTab/RefreshFilterHint"));
+    EXPECT_FALSE(hint.isEmpty());
+}
 
 TEST(FilterForm, ShowsTheFilterAndWritesItOnlyOnAcceptedOk) {
     TTOLKFilter filter;

@@ -17,6 +17,7 @@
 #include "core/app/device_services.h"
 #include "core/app/project_file.h"
 #include "core/model/element.h"
+#include "core/model/app_mode_flags.h"
 #include "core/model/element_list.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
@@ -121,6 +122,48 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
     ASSERT_NE(id, nullptr);
     EXPECT_EQ(id->text(), "BC0001 (dec. 12320769)");
     menu->hide();
+    form->close();
+}
+
+// With a copy source set, a similar device's copy submenu: with the developer functions (bit 0
+// of the debug-function bits) the three copy items, which answer that they are not supported; with
+// the service password's bits alone the disabled "Copy source" line is all there is.
+TEST(TreePopupMenu, CopyItemsOfASimilarDeviceFollowTheDeveloperFunctions) {
+    auto form = ShownMainForm();
+    ASSERT_TRUE(form->IsBuilt());
+    TMainWindowCore* core = form->Core();
+    TTOLKElement* source = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0x3A0101, 1);
+    TTOLKElement* twin = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0x3A0102, 2);
+    ASSERT_TRUE(source && twin);
+    auto* menu = form->findChild<QAction*>("TreePopupCopy") ? form->findChild<QMenu*>("TreePopupMenu") : nullptr;
+    ASSERT_NE(menu, nullptr);
+    const char* copyItems[] = {"TreePopupCopyReplaceAllLinks", "TreePopupCopyDeviceAndObjConfig"};
+    for (const uint32_t bits : {0x80u, 0x1u}) {
+        SCOPED_TRACE(bits);
+        Ctx().appModeFlags.DbgFcnEn = bits;
+        core->iTreeCopySourceID = 0;
+        RightClickInProjectTree(*form, source);
+        menu->findChild<QAction*>("TreePopupCopySetAsSource")->trigger();
+        menu->hide();
+        ASSERT_EQ(core->iTreeCopySourceID, 0x3A0101);
+        RightClickInProjectTree(*form, twin);
+        ASSERT_EQ(core->PopupElement, twin);
+        QAction* is = menu->findChild<QAction*>("TreePopupCopySourceIS");
+        EXPECT_TRUE(is->isVisible());
+        EXPECT_FALSE(is->isEnabled());
+        EXPECT_NE(is->text().toStdString().find("3A0101"), std::string::npos) << is->text().toStdString();
+        const bool developer = (bits & 1) != 0;
+        for (const char* name : copyItems) EXPECT_EQ(menu->findChild<QAction*>(name)->isVisible(), developer) << name;
+        EXPECT_FALSE(menu->findChild<QAction*>("TreePopupCopyObjConfig")->isVisible()) << "a device, not a channel";
+        if (developer) {
+            TestCtx().messages->shown.clear();
+            menu->findChild<QAction*>(copyItems[0])->trigger();
+            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+            EXPECT_EQ(TestCtx().messages->shown[0].text, "!Not supported!");
+        }
+        menu->hide();
+    }
+    Ctx().appModeFlags.DbgFcnEn = 0;
     form->close();
 }
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "core/app/app_setup_record.h"
 #include "core/app/device_services.h"
@@ -26,6 +28,7 @@
 #include "core/app/project_file.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
+#include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "core/workspace/main_window_core.h"
@@ -180,6 +183,7 @@ TEST_F(VirtualDeviceFormTest, FullBlockAddsNothingAndSaysSo) {
     EXPECT_EQ(n, 2);
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
     EXPECT_EQ(TestCtx().messages->shown[0].caption, LngText(nullptr, "Messages/NoFreeVirtualIDTitle"));
+    EXPECT_EQ(form.ResultLabel->text().toStdString(), LngText(nullptr, "VirtualDevice/CreatedNone"));
 }
 
 TEST_F(VirtualDeviceFormTest, DebugExtrasOnlyWithDebugFunctions) {
@@ -215,6 +219,7 @@ TEST(VirtualDeviceFormMenu, CreatedDeviceAppearsInTheProjectTree) {
     form.show();
     QApplication::processEvents();
     bool driven = false;
+    std::string said;
     QTimer::singleShot(0, [&] {
         TVirtualDeviceForm* dialog = nullptr;
         RunUntil([&] { return (dialog = dynamic_cast<TVirtualDeviceForm*>(QApplication::activeModalWidget())); }, 3000);
@@ -225,6 +230,7 @@ TEST(VirtualDeviceFormMenu, CreatedDeviceAppearsInTheProjectTree) {
             dialog->DeviceListbox->setCurrentRow(0);
             QTest::mouseClick(dialog->DeviceAddBtn, Qt::LeftButton);
             driven = true;
+            said = dialog->ResultLabel->text().toStdString();
         }
         dialog->CloseBtn->click();
     });
@@ -232,7 +238,14 @@ TEST(VirtualDeviceFormMenu, CreatedDeviceAppearsInTheProjectTree) {
     ASSERT_TRUE(driven);
     TTOLKElements& devices = *TTOLKProjectFile::GetMainProject()->Elements;
     ASSERT_NE(devices.FirstElement(), nullptr);
-    EXPECT_EQ(devices.FirstElement()->ElementClassType, ectTAnalog);
+    TTOLKElement& made = *devices.FirstElement();
+    EXPECT_EQ(made.ElementClassType, ectTAnalog);
+    // The window said what it made, by ID and name; closed, the tree shows it selected.
+    EXPECT_EQ(said, LngGetTextRepl(nullptr, "VirtualDevice/Created", "%s",
+                                   IntToHexStrAnsi(static_cast<uint32_t>(made.ID), 6) + " Boiler"));
+    const TTreeNode* selected = form.Core()->ProjectTree.Selected();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(asTTOLKElement(selected->Data(), true), &made);
     form.Core()->RefreshTimerTimer();
     QApplication::processEvents();
     const QAbstractItemModel& model = *form.LeftTreesPanel()->Tree("ProjectTreeView")->model();

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/devices/gateways/element_pcb.h"
+#include "core/devices/gateways/gatix_variant_files.h"
 #include "core/model/app_mode_flags.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/core/devices/gateways/gatix_session_fixture.h"
@@ -93,6 +95,32 @@ TEST_F(GatixAppVariantViewTest, UnknownOrTooNewApplicationsShowRed) {
     view = MakeAppVariantView(session, *gate);
     EXPECT_FALSE(view.variantVisible);
     EXPECT_EQ(view.versionText, "?");
+}
+
+// A gateway whose variant no installed file defines (none ships with the program): the dialog
+// says so plainly, in its message, the labels' hint and the intro page, with where the file
+// goes; with no variants file at all it says so before any gateway is read.
+TEST_F(GatixAppVariantViewTest, WithoutAMapTheDialogSaysPlainlyWhereTheFileGoes) {
+    const std::string file = tmp / "prog/Z9_GATIX/variants.xml";
+    session.SetModbusAppVariant(77, 12);
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0], GatixNoMapText(77, 12));
+    EXPECT_NE(view.messages[0].find("variant 77 (version 1.2)"), std::string::npos) << view.messages[0];
+    EXPECT_NE(view.messages[0].find(file), std::string::npos) << view.messages[0];
+    GatixAppVariantView shown = MakeAppVariantView(session, *gate);
+    EXPECT_EQ(shown.hint, view.messages[0]);
+    ASSERT_FALSE(shown.descriptionLines.empty());
+    EXPECT_EQ(shown.descriptionLines[0], view.messages[0].substr(0, view.messages[0].find("\r\n")));
+    EXPECT_TRUE(shown.labelsRed);
+
+    std::filesystem::remove(file);
+    session.SetModbusAppVariant(0, 0);
+    shown = MakeAppVariantView(session, *gate);
+    EXPECT_EQ(shown.hint, GatixNoMapText(0, 0));
+    ASSERT_FALSE(shown.descriptionLines.empty());
+    EXPECT_NE(shown.descriptionLines[0].find("No register map of any gateway application"), std::string::npos);
+    session.SetModbusAppVariant(12, 15);
+    EXPECT_EQ(MakeAppVariantView(session, *gate).hint, GatixNoMapText(12, 15)) << "read: the variant is named";
 }
 
 TEST(GatixChangeMark, BitsAccumulateUntilCleared) {

@@ -376,7 +376,11 @@ TEST(TAnalogTableEditor, TableOneBeyondEightPointsContinuesIntoBlockOne) {
     s.CfgMem.Bytes[150] = 0xAB;
     TTAnalogTableEditor e;
     e.Load(&s, 0);
-    for (int32_t i = 0; i < 12; ++i) ASSERT_TRUE(e.Add());
+    // The first two points, then each one after the first point (one input takes one point).
+    for (int32_t i = 0; i < 12; ++i) {
+        if (i >= 2) e.SelectRow(1);
+        ASSERT_TRUE(e.Add());
+    }
     ASSERT_TRUE(e.WriteBack());
     EXPECT_TRUE(s.ChangeCfgMem);
     EXPECT_EQ(s.CfgMem.Bytes[0], 12);

@@ -22,6 +22,7 @@
 #include "core/model/settings_dialog_registry.h"
 #include "tests/core/devices/actors/rpulse_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -37,7 +36,6 @@
 #include "gui/common/control_tags.h"
 #include "gui/common/shape_widget.h"
 #include "gui/devices/dali/dali_address_panel.h"
-#include "gui/devices/dali/dali_groups_page.h"
 #include "gui/devices/dali/dali_lamp_edit_form.h"
 #include "gui/devices/dali/dali_report_panel.h"
 #include "gui/devices/dali/dali_search_group.h"
@@ -330,6 +328,7 @@ TEST_F(DaliCfgFormTest, SearchReadAndOKKeepTheGearInTheDevice) {
 // changed, so that the save question comes at exit; offline as online. OK without a change, and a
 // rename closed without OK, tell the project nothing.
 TEST_F(DaliCfgFormTest, OKThatChangedALampMarksTheProjectChanged) {
+    constexpr uint32_t kRenameLamp = 0x06000000;
     RecordingWorkspacePort& project = InstallRecordingWorkspacePort();
     for (const bool online : {false, true}) {
         SCOPED_TRACE(online ? "online" : "offline");
@@ -345,20 +344,13 @@ TEST_F(DaliCfgFormTest, OKThatChangedALampMarksTheProjectChanged) {
             form.show();
             if (online) Tick(form, rig, 3);
             if (rename) {
-                QListWidget* list = nullptr;
-                for (QListWidget* l : form.GroupsPage->findChildren<QListWidget*>())
-                    for (int row = 0; row < l->count() && !list; ++row)
-                        if (l->item(row)->text().startsWith("A5")) {
-                            list = l;
-                            l->setCurrentRow(row);
-                        }
-                ASSERT_NE(list, nullptr) << "the lamp is listed";
+                // The lamp's rename, as a double click on it in a group list starts it.
                 WhenTheDialogOpens<TDaliLampEditForm>([](TDaliLampEditForm& edit) {
                     edit.ActLampNameEdit->selectAll();
                     QTest::keyClicks(edit.ActLampNameEdit, "Hall");
                     edit.OKButton->click();
                 });
-                form.GroupsPage->GroupListDblClick(list);
+                form.DaliSearch()->LampConfigCmd(5, kRenameLamp);
                 ASSERT_EQ(form.DaliSearch()->Lamp(5)->Name, "Hall");
             }
             PumpedClose pump(form, rig, false);

@@ -140,7 +140,7 @@ TEST_F(TAnalogTabelFormTest, ButtonsEditTheTableAndTheLineIsRebuiltOnlyWhenItsCo
 
 TEST_F(TAnalogTabelFormTest, AddIsDisabledAtTheMaximum) {
     Channel(1, kR2k, atrTable2);  // table 2 in use: table 1 keeps to 8 points
-    Points({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}});
+    Points({{1000, 1}, {2000, 2}, {3000, 3}, {4000, 4}, {5000, 5}, {6000, 6}, {7000, 7}});
     TTAnalogTabelForm form(nullptr, &shadow, 0, {});
     Show(form);
     EXPECT_TRUE(form.AddButton->isEnabled());

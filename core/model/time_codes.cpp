@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
-#include <utility>
+#include <optional>
 
 #include "core/model/number_format.h"
 
@@ -163,35 +162,22 @@ TDateTime SecMsToTime(int64_t seconds, int64_t ms) {
     return t.value_or(0);
 }
 
-std::string_view SplitTimeUnit(std::string_view text, int64_t& unitMs) {
-    // Longest first: "ms" and "min" end in what "s" and "n" are not taken for.
-    static constexpr std::pair<std::string_view, int64_t> kUnits[] = {
-        {"min", 60'000}, {"ms", 1}, {"s", 1000}, {"h", 3'600'000}};
+std::optional<std::string_view> SecondsBeforeUnit(std::string_view text) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    std::string_view trimmed = text;
-    while (!trimmed.empty() && blank(trimmed.back())) trimmed.remove_suffix(1);
-    unitMs = 1000;
-    for (const auto& [unit, ms] : kUnits) {
-        if (trimmed.size() < unit.size()) continue;
-        const std::string_view tail = trimmed.substr(trimmed.size() - unit.size());
-        const bool same = std::equal(tail.begin(), tail.end(), unit.begin(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == b;
-        });
-        if (!same) continue;
-        std::string_view number = trimmed.substr(0, trimmed.size() - unit.size());
-        while (!number.empty() && blank(number.back())) number.remove_suffix(1);
-        unitMs = ms;
-        return number;
-    }
-    return text;
+    std::string_view number = text;
+    while (!number.empty() && blank(number.back())) number.remove_suffix(1);
+    if (number.empty() || (number.back() != 's' && number.back() != 'S')) return std::nullopt;
+    number.remove_suffix(1);
+    while (!number.empty() && blank(number.back())) number.remove_suffix(1);
+    return number;
 }
 
 bool TextToSeconds(std::string_view text, double& seconds) {
-    int64_t unitMs = 1000;
-    if (const std::string_view number = SplitTimeUnit(text, unitMs); number.size() != text.size()) {
+    // Seconds with their unit, as the program shows a time below a minute.
+    if (const std::optional<std::string_view> number = SecondsBeforeUnit(text)) {
         double value = 0;
-        if (number.find(':') != std::string_view::npos || !TryStrToFloat(number, value)) return false;
-        seconds = value * static_cast<double>(unitMs) / 1000.0;
+        if (number->find(':') != std::string_view::npos || !TryStrToFloat(*number, value)) return false;
+        seconds = value;
         return true;
     }
     if (!text.empty() && text.back() == ':') text.remove_suffix(1);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,13 +34,12 @@ int32_t TimeToMsOfDay(TDateTime time);
 TDateTime SecMsToTime(int64_t seconds, int64_t ms);
 
 // A duration typed as "h:m:s", "m:s" or "s" (each part a number in the user's
-// locale; a trailing ":" changes nothing), or as one number followed by a unit the
-// program writes times with ("10 s", "10s", "800 ms", "2 min", "1 h"; any case, blanks
-// before the unit or none), in seconds; false (seconds unchanged) when a part is no
-// number, there are more than three, or a unit follows a form with ":".
+// locale; a trailing ":" changes nothing), or as seconds followed by their unit, the
+// form the program shows a short time in ("10 s", "10s", "0,5 S"), in seconds; false
+// (seconds unchanged) when a part is no number, there are more than three, or the
+// unit follows a form with ":".
 bool TextToSeconds(std::string_view text, double& seconds);
 
-// The number of a duration typed with a unit, and the unit in milliseconds: for a text
-// that ends in "ms", "s", "min" or "h" (any case) the text before it, blanks dropped; for
-// any other text the text itself and 1000 (seconds).
-std::string_view SplitTimeUnit(std::string_view text, int64_t& unitMs);
+// The number of a duration typed with the seconds unit ("s" or "S", blanks around it
+// dropped); none for a text without it.
+std::optional<std::string_view> SecondsBeforeUnit(std::string_view text);

@@ -1,6 +1,7 @@
 #include "core/setup/link_editor_times.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/model/program_context.h"
@@ -73,18 +74,8 @@ bool ReadTypedSeconds(std::string_view text, TTypedSeconds& value) {
     // The syntax is TextToSeconds's own; only the arithmetic is exact here.
     double checked = 0;
     if (!TextToSeconds(text, checked)) return false;
-    int64_t unitMs = 1000;
-    if (const std::string_view number = SplitTimeUnit(text, unitMs); number.size() != text.size()) {
-        TTypedSeconds part = ReadPart(number, Ctx().decimalSeparator);
-        if (unitMs < 1000) {
-            // Milliseconds: digits below a nanosecond are dropped towards zero.
-            const int64_t divisor = 1000 / unitMs;
-            part.Exact = part.Exact && part.Nanos % divisor == 0;
-            part.Nanos /= divisor;
-        } else {
-            part.Nanos = Clamp(static_cast<__int128>(part.Nanos) * (unitMs / 1000));
-        }
-        value = part;
+    if (const std::optional<std::string_view> number = SecondsBeforeUnit(text)) {
+        value = ReadPart(*number, Ctx().decimalSeparator);
         return true;
     }
     if (!text.empty() && text.back() == ':') text.remove_suffix(1);

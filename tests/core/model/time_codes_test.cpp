@@ -161,19 +161,18 @@ TEST(TimeCodes, TextToSecondsReadsHoursMinutesAndSeconds) {
     EXPECT_DOUBLE_EQ(seconds, 0.5);
 }
 
-// Every form the program shows a time in is taken back: a number with the unit it is written
-// with, with or without the blank; a unit after an "h:m:s" form, or a unit alone, is not a time.
-TEST(TimeCodes, TextToSecondsTakesTheUnitsTimesAreShownWith) {
+// A time below a minute is shown with its unit, and taken back so: with or without the blank,
+// in either case; another unit, a unit after an "h:m:s" form, or a unit alone is not a time.
+TEST(TimeCodes, TextToSecondsTakesTheUnitTimesAreShownWith) {
     const struct {
         const char* text;
         bool ok;
         double seconds;
     } cases[] = {
-        {"10 s", true, 10},     {"10s", true, 10},       {"10.5 S", true, 10.5}, {" 10 s ", true, 10},
-        {"800 ms", true, 0.8},  {"800ms", true, 0.8},    {"2 min", true, 120},   {"1.5min", true, 90},
-        {"1 h", true, 3600},    {"-5 s", true, -5},      {"s", false, 0},        {"ms", false, 0},
-        {"1:30 s", false, 0},   {"10 sec", false, 0},    {"10 x", false, 0},     {"5 m s", false, 0},
-        {"10 s s", false, 0},   {"1e1 s", true, 10},
+        {"10 s", true, 10},   {"10s", true, 10},      {"10.5 S", true, 10.5}, {" 10 s ", true, 10},
+        {"-5 s", true, -5},   {"1e1 s", true, 10},    {"s", false, 0},        {"1:30 s", false, 0},
+        {"10 sec", false, 0}, {"10 x", false, 0},     {"5 m s", false, 0},    {"10 s s", false, 0},
+        {"800 ms", false, 0}, {"2 min", false, 0},
     };
     for (const auto& c : cases) {
         double seconds = -1;

@@ -65,18 +65,18 @@ TEST(LinkEditorTimes, TypedTextsAreReadExactlyWithTheSyntaxOfTextToSeconds) {
     }
 }
 
-// A time typed with its unit keeps its exact value: "0.3 s" is three tenths, "1.5 ms" is
-// 1 500 000 ns, and digits below a nanosecond still mark the value as not exact.
+// A time typed with its unit keeps its exact value: "0.3 s" is three tenths, and digits below a
+// nanosecond still mark the value as not exact.
 TEST(LinkEditorTimes, ATimeWithItsUnitIsReadExactly) {
     const struct {
         const char* text;
         int64_t nanos;
         bool exact;
     } cases[] = {
-        {"0.3 s", 300'000'000, true},        {"0.3s", 300'000'000, true},
-        {"800 ms", 800'000'000, true},       {"1.5 ms", 1'500'000, true},
-        {"0.0000015 ms", 1, false},          {"0.5 min", 30 * kSecond, true},
-        {"2 h", 7200 * kSecond, true},       {"1e30 h", TTypedSeconds::kLimitNanos, true},
+        {"0.3 s", 300'000'000, true},
+        {"0.3s", 300'000'000, true},
+        {"90 S", 90 * kSecond, true},
+        {"0.0000000015 s", 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -188,7 +188,7 @@ TEST_F(Dimm1SetupFormTest, TheLowLevelTimeTakesItsUnitAndAnUnreadableOneIsSaid) 
     const struct {
         const char* typed;
         int tenths;
-    } cases[] = {{"10 s", 100}, {"10s", 100}, {"10", 100}, {"1:30", 900}, {"800 ms", 8}, {"2 min", 1200}, {"0.5 S", 5}};
+    } cases[] = {{"10 s", 100}, {"10s", 100}, {"10", 100}, {"1:30", 900}, {"0.5 S", 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto e = Device(0x250010, {Dimmer(), Dimmer()});

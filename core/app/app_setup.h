@@ -85,6 +85,10 @@ public:
     // The load pass of the main window's first show and the save pass of its closing.
     void RunSettingsLoadPass();
     void RunSettingsSavePass();
+    // A choice the user made explicitly (the transceiver and its address, the program settings,
+    // a project opened or saved, a template): the save pass runs now, so that a crash or a kill
+    // cannot lose it. Nothing before the load pass, which would write the defaults over the file.
+    void SaveChosenSettings();
 
 private:
     void ShowInitError();
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<IAppShellPort> shellPort_;
     std::vector<TSettingsParticipant> participants_;
     std::string keptIniText_;  // the kept file's text as read, to write it only when changed
+    bool loaded_ = false;      // the load pass ran
 };
 
 // The application setup of the installed program context.

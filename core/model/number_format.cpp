@@ -136,6 +136,22 @@ std::string FloatToStrGeneral(double x, int precision) {
     return s;
 }
 
+std::string SingleToEditText(float x, int precision, size_t room) {
+    const auto readsBack = [x](const std::string& text) {
+        double back = 0;
+        return TryStrToFloat(text, back) && static_cast<float>(back) == x;
+    };
+    const std::string usual = FloatToStrGeneral(x, precision);
+    if (usual.size() <= room && readsBack(usual)) return usual;
+    // Nine significant digits tell every single from its neighbours.
+    constexpr int kSingleDigits = 9;
+    for (int digits = 1; digits <= kSingleDigits; ++digits) {
+        std::string text = FloatToStrGeneral(x, digits);
+        if (readsBack(text)) return text;
+    }
+    return usual;
+}
+
 std::string FloatToAutoStr(double x) {
     const double a = std::fabs(x);
     if (a < 0.001) return FloatToStrFixed(x, 4, 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ std::string FloatToStrFixed(double x, int precision, int digits);
 // zeros); scientific form ("1.5E-7", "1E20") when the integer part needs more than
 // `precision` digits or the magnitude is below 0.00001.
 std::string FloatToStrGeneral(double x, int precision);
+
+// The text of a single-precision value for an edit of `room` characters that reads back as
+// the same value: FloatToStrGeneral with `precision` digits when that fits and reads back,
+// otherwise the general text with the fewest digits that reads back (longer than `room` only
+// when no shorter one does; NaN and infinities as FloatToStrGeneral gives them).
+std::string SingleToEditText(float x, int precision, size_t room);
 
 // Fixed formats chosen by the magnitude of the value.
 std::string FloatToAutoStr(double x);

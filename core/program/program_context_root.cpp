@@ -15,6 +15,7 @@
 #include "core/devices/device_template_list.h"
 #include "core/model/language_document.h"
 #include "core/model/lng_cache.h"
+#include "core/model/settings_choice.h"
 #include "core/radio/device_name_list.h"
 #include "core/setup/uni_sens_grafika.h"
 
@@ -73,6 +74,10 @@ ProgramContext::ProgramContext()
 ProgramContext::~ProgramContext() {
     // The project's devices go first, while the rest of the context still stands.
     mainProject.reset();
+}
+
+void SettingsChosen() {
+    if (HasCtx() && Ctx().appSetupObject) Ctx().appSetupObject->SaveChosenSettings();
 }
 
 void ProgramContext::SetClock(std::unique_ptr<IClock> clock) { Install(clock_, std::move(clock)); }

@@ -214,7 +214,9 @@ bool TValveSensForm::ReadTypedValues() {
     if (failed != TValveSensModel::TTimeEdit::None) {
         // OK stays off until the next change shows the parameters again.
         OKButton->setEnabled(false);
-        QLineEdit* edit = failed == TValveSensModel::TTimeEdit::Delay ? DelayEdit : Timer2Edit;
+        QLineEdit* edit = failed == TValveSensModel::TTimeEdit::Timer   ? TimeEdit
+                          : failed == TValveSensModel::TTimeEdit::Delay ? DelayEdit
+                                                                        : Timer2Edit;
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
         return false;

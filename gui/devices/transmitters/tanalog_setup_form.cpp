@@ -500,7 +500,11 @@ void TTAnalogSetupForm::FillTransforms(int32_t ch) {
 
 void TTAnalogSetupForm::ShowNumber(int32_t ch, TTAnalogNumber n) {
     QLineEdit* edit = NumberEdits[static_cast<size_t>(n)];
-    SetIfDifferent(edit, Q(FloatToStrGeneral(Setup.Number(ch, n), 8)));
+    // Shown whole, so that it reads back as what is stored; a number no ten characters can hold
+    // widens the edit's limit rather than be cut.
+    const QString text = Q(SingleToEditText(Setup.Number(ch, n), 8, static_cast<size_t>(kNumberEditLength)));
+    edit->setMaxLength(std::max<int>(kNumberEditLength, static_cast<int>(text.size())));
+    SetIfDifferent(edit, text);
     typed_[static_cast<size_t>(n)] = false;  // the stored value replaced what was typed
     float value = 0;
     ColourNumber(edit, Setup.ReadNumber(ch, n, edit->text().toStdString(), value));

@@ -1,5 +1,6 @@
 #include "core/devices/dimm_state_control.h"
 
+#include "core/devices/channel_state_caption.h"
 #include "core/devices/dali_ac_state_text.h"
 #include "core/devices/dimm_levels.h"
 #include "core/devices/dimm_objects.h"
@@ -219,10 +220,8 @@ std::string TDimmStateControl::DaliAdresaButtonHint(int32_t channel, const std::
 std::string TDimmStateControl::GroupCaption(int32_t channel, bool allChannels) const {
     const TTOLKElement* e = model_.StateElement();
     const LanguageDocument* lng = e ? e->lngSoubor : nullptr;
-    const std::string control = LngText(lng, "Config/StateControl");
-    if (!allChannels) return control;
-    return LngText(lng, "Config/Channel") + " " + std::to_string(channel + 1) + " \"" + model_.ChannelName(channel) +
-           "\" - " + control;
+    if (!allChannels) return LngText(lng, "Config/StateControl");
+    return ChannelStateCaption(lng, channel, model_.ChannelName(channel));
 }
 
 std::optional<int32_t> TDimmStateControl::FollowLevel(int32_t channel, const TDimmStateGroupView& view) {

@@ -44,7 +44,11 @@ std::string DeviceTypeGroupText(uint32_t type) {
         std::string key = (a & 0xF) ? "FC" + Hex(a, 3) : "FC" + Hex(a >> 4, 2);
         if (d >> 24) key += "V" + Hex(d >> 24, 2);
         const std::string text = LngTextDef(nullptr, key, "");
-        return text.empty() ? Hex(a, 3) : text;
+        if (text.empty()) return Hex(a, 3);
+        // Several families share a type name ("Two-channel switching actuator"): the heading
+        // also says which IDs it holds, so that its siblings read apart.
+        const std::string ids = (a & 0xF) ? Hex(a, 3) + "xxx" : Hex(a >> 4, 2) + "xxxx";
+        return text + " (" + ids + ")";
     });
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <system_error>
 
 #include "core/model/program_context.h"
 
@@ -136,20 +138,29 @@ std::string FloatToStrGeneral(double x, int precision) {
     return s;
 }
 
-std::string SingleToEditText(float x, int precision, size_t room) {
-    const auto readsBack = [x](const std::string& text) {
-        double back = 0;
-        return TryStrToFloat(text, back) && static_cast<float>(back) == x;
-    };
-    const std::string usual = FloatToStrGeneral(x, precision);
-    if (usual.size() <= room && readsBack(usual)) return usual;
+std::string SingleToStrGeneral(float x, int precision) {
+    if (!std::isfinite(x)) return FloatToStrGeneral(x, precision);
+    precision = std::clamp(precision, 1, kMaxPrecision);
+    constexpr int kAllDecimals = 400;
+    for (int p = 1; p < precision; ++p) {
+        // The digits this precision shows, read back in the C form.
+        const DecimalDigits d = ToDecimal(x, p, kAllDecimals);
+        const std::string text = (d.negative ? "-0." : "0.") + (d.digits.empty() ? std::string("0") : d.digits) +
+                                 "e" + std::to_string(d.exponent);
+        float back = 0;
+        const auto res = std::from_chars(text.data(), text.data() + text.size(), back);
+        if (res.ec == std::errc() && back == x) return FloatToStrGeneral(x, p);
+    }
+    return FloatToStrGeneral(x, precision);
+}
+
+std::string SingleToEditText(float x, int precision) {
     // Nine significant digits tell every single from its neighbours.
     constexpr int kSingleDigits = 9;
-    for (int digits = 1; digits <= kSingleDigits; ++digits) {
-        std::string text = FloatToStrGeneral(x, digits);
-        if (readsBack(text)) return text;
-    }
-    return usual;
+    const std::string text = SingleToStrGeneral(x, precision);
+    double back = 0;
+    if (!std::isfinite(x) || (TryStrToFloat(text, back) && static_cast<float>(back) == x)) return text;
+    return SingleToStrGeneral(x, kSingleDigits);
 }
 
 std::string FloatToAutoStr(double x) {

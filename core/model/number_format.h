@@ -21,11 +21,14 @@ std::string FloatToStrFixed(double x, int precision, int digits);
 // `precision` digits or the magnitude is below 0.00001.
 std::string FloatToStrGeneral(double x, int precision);
 
-// The text of a single-precision value for an edit of `room` characters that reads back as
-// the same value: FloatToStrGeneral with `precision` digits when that fits and reads back,
-// otherwise the general text with the fewest digits that reads back (longer than `room` only
-// when no shorter one does; NaN and infinities as FloatToStrGeneral gives them).
-std::string SingleToEditText(float x, int precision, size_t room);
+// A stored single in the general format with at most `precision` significant digits: the
+// fewest digits that read back as the same single, so a typed 0.3 shows as "0.3" and not with
+// the noise of its binary form ("0.30000001").
+std::string SingleToStrGeneral(float x, int precision);
+// The text of a stored single for an edit, which must read back as the same value: the fewest
+// digits up to `precision` that do, else the nine that always do (NaN and infinities as
+// FloatToStrGeneral gives them).
+std::string SingleToEditText(float x, int precision);
 
 // Fixed formats chosen by the magnitude of the value.
 std::string FloatToAutoStr(double x);

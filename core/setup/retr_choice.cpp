@@ -16,7 +16,8 @@ std::string UnknownText(int32_t value) { return "??" + IntToHexStrAnsi(static_ca
 
 }  // namespace
 
-void TRetrChoice::Init(const std::string& factoryText) {
+void TRetrChoice::Init(const std::string& factoryText, Rule rule) {
+    rule_ = rule;
     entries_.clear();
     entries_.push_back({factoryText, kFactoryEntryValue});
     listChanged_ = true;
@@ -29,6 +30,8 @@ bool TRetrChoice::TakeListChanged() {
 }
 
 void TRetrChoice::Fill() {
+    // A missing value put in before the filling goes: the filled list is looked up afresh.
+    if (rule_ != Rule::Standard && entries_.size() > 1) entries_.resize(1);
     entries_.reserve(entries_.size() + kGroups * kSlots);
     for (int32_t g = 0; g < kGroups; ++g) {
         for (int32_t s = 0; s < kSlots; ++s) {
@@ -43,6 +46,15 @@ int32_t TRetrChoice::IndexOf(int32_t value) const {
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].value == value) return static_cast<int32_t>(i);
     return -1;
+}
+
+std::string TRetrChoice::MissingText(int32_t value) const {
+    switch (rule_) {
+    case Rule::Named: return RetrConfigToText(value | 0x400000, true);
+    case Rule::Hex: return UnknownText(value);
+    case Rule::Standard: break;
+    }
+    return entries_.size() < kFilledSize ? RetrConfigToText(value | 0x400000, true) : UnknownText(value);
 }
 
 TRetrChoice::View TRetrChoice::Click(TTOLKElementSetup& setup, Sender sender, bool checked, int32_t selectedIndex) {
@@ -66,9 +78,7 @@ TRetrChoice::View TRetrChoice::Click(int32_t& retrCfgData, Sender sender, bool c
     const int32_t wanted = retrCfgData & kEntryMask;
     int32_t index = IndexOf(wanted);
     if (index < 0) {
-        const std::string text = entries_.size() < kFilledSize ? RetrConfigToText(wanted | 0x400000, true)
-                                                               : UnknownText(wanted);
-        entries_.insert(entries_.begin() + (entries_.empty() ? 0 : 1), Entry{text, wanted});
+        entries_.insert(entries_.begin() + (entries_.empty() ? 0 : 1), Entry{MissingText(wanted), wanted});
         index = entries_.size() == 1 ? 0 : 1;
         listChanged_ = true;
     }

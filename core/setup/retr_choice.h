@@ -22,12 +22,23 @@ public:
         bool listEnabled = false;
     };
 
+    // How a dialog's list treats a value it does not hold and its first filling.
+    enum class Rule {
+        // Filled once by appending; a missing value is named as a repeater while the list is
+        // short and shown as "??" + five hex digits + "??" once it is filled.
+        Standard,
+        // Filled afresh from the factory entry; a missing value is always named as a repeater.
+        Named,
+        // Filled afresh from the factory entry; a missing value is always shown in hex.
+        Hex,
+    };
+
     static constexpr int32_t kFactoryEntryValue = 0x20000;
     static constexpr int32_t kGroups = 2048;
     static constexpr int32_t kSlots = 3;
 
     // Empties the list and puts the device's factory entry in (its text given).
-    void Init(const std::string& factoryText);
+    void Init(const std::string& factoryText, Rule rule = Rule::Standard);
     // The click handler of both controls (sender None: refresh from the shadow).
     View Click(TTOLKElementSetup& setup, Sender sender, bool checked, int32_t selectedIndex);
     // The same over a value of bytes 29-31 a dialog keeps itself.
@@ -44,7 +55,9 @@ public:
 private:
     void Fill();
     int32_t IndexOf(int32_t value) const;
+    std::string MissingText(int32_t value) const;
 
     std::vector<Entry> entries_;
+    Rule rule_ = Rule::Standard;
     bool listChanged_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/model/app_mode_flags.h"
 #include "core/model/element.h"
+#include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
 #include "core/model/rssi_texts.h"
@@ -22,16 +23,22 @@ public:
         const int v = rec.Rssi;
         const bool foreign = expectedTID != 0 && rec.TID != expectedTID;
         int32_t image = 0;
+        std::string said;
         if (v < 0 && !foreign) {
             hasValue_ = true;
             const bool withDbm = opt_.DebugFcn || opt_.Kalderuno;
             text_ += RssiToText(v, withDbm, true) + ";";
             image = TTOLKElement::RssiToImgIndex(v, -1) + 11 + 10 * slot;
-            if (RssiAgeMs(opt_.Now, rec.Time) > kOldAfterMs) image += 5;
+            const bool old = RssiAgeMs(opt_.Now, rec.Time) > kOldAfterMs;
+            if (old) image += 5;
+            // The hint gives both forms of the value.
+            said = RssiToText(v, true, false) + (old ? " " + LngText(nullptr, "InfoTab/RssiOld") : "");
         } else {
             text_ += "?;";
             image = 15 + 10 * slot;
+            said = "?";
         }
+        hint_ += (hint_.empty() ? "" : "\r") + LngText(nullptr, "InfoTab/RssiSlot" + std::to_string(slot)) + ": " + said;
         if (image > 0 && images_ < 4) {
             value_ |= static_cast<uint32_t>(image & 0xFF) << (8 * images_);
             ++images_;
@@ -39,12 +46,13 @@ public:
         }
     }
     void Append(const std::string& s) { text_ += s; }
-    TGridCell Cell() const { return hasValue_ ? TGridCell{text_, value_} : TGridCell{}; }
+    TGridCell Cell() const { return hasValue_ ? TGridCell{text_, value_, hint_} : TGridCell{}; }
 
 private:
     const TTOLKElement& D_;
     const TGridStateOptions& opt_;
     std::string text_;
+    std::string hint_;
     uint32_t value_ = 0;
     int images_ = 0;
     bool hasValue_ = false;
@@ -100,7 +108,7 @@ TGridCell GridRetrCell(TTOLKElement& D) {
     if (D.CMDIMode != cmdiNormal || D.MemBase.ByteCount() <= 31) return {};
     const int32_t r = D.GetRetrID(false, -1);
     if (((r >> 22) & 3) != 1) return {};
-    return {RetrConfigToText(r, true), 0};
+    return {RetrConfigToText(r, true), 0, {}};
 }
 
 TGridCell GridNoteCell(TDeviceGridKind kind, TTOLKElement& D, const TGridStateOptions& opt) {
@@ -126,7 +134,7 @@ TGridCell GridNoteCell(TDeviceGridKind kind, TTOLKElement& D, const TGridStateOp
     } else {
         s += SearchFlagsText(D, opt.DebugFcn);
     }
-    return {s, 0};
+    return {s, 0, {}};
 }
 
 TGridStateCells GridSetStateCells(TDeviceGridKind kind, TTOLKElement* D, const TGridStateOptions& opt) {

@@ -9,10 +9,12 @@ class TTOLKElement;
 // Which of the two device grids a row belongs to: they place and word the state cells apart.
 enum class TDeviceGridKind { Info, Search };
 
-// Text of a grid cell and the number drawn with it (signal image indexes, one per byte).
+// Text of a grid cell and the number drawn with it (signal image indexes, one per byte); its hint
+// where the short text needs words (empty: the text itself is the hint).
 struct TGridCell {
     std::string Text;
     uint32_t Value = 0;
+    std::string Hint;
     bool operator==(const TGridCell&) const = default;
 };
 
@@ -40,7 +42,8 @@ struct TGridStateColumns {
 TGridStateColumns GridStateColumns(TDeviceGridKind kind);
 
 // The signal cell from a device's history: texts of the slots joined by ";", image indexes
-// stored from the lowest byte up (at most four), three blanks per image ahead of the text.
+// stored from the lowest byte up (at most four), three blanks per image ahead of the text. Its
+// hint says, a line per value, who heard whom and how long ago the value is.
 TGridCell GridRssiCell(const TTOLKElement& D, const TGridStateOptions& opt);
 // The retranslator cell: the repeater setting of a device in normal mode, else empty.
 TGridCell GridRetrCell(TTOLKElement& D);

@@ -1,5 +1,6 @@
 #include "gui/main/comm_page.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
@@ -70,7 +71,17 @@ TCommPage::TCommPage(QWidget* parent) : QWidget(parent) {
     memo_ = new QPlainTextEdit(textTab);
     memo_->setObjectName("Memo2");
     memo_->setReadOnly(true);
+    // A double click empties the traffic log (the text edit's viewport gets the mouse).
+    memo_->viewport()->installEventFilter(this);
     textTab->layout()->addWidget(memo_);
+}
+
+bool TCommPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == memo_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        memo_->clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TCommPage::SetLogHeadings() {

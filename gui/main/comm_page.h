@@ -24,6 +24,9 @@ public:
     QTableView* LogGrid() const { return logGrid_; }
     QPlainTextEdit* TextLog() const { return memo_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QTabWidget* pageControl_ = nullptr;
     QWidget* logTab_ = nullptr;

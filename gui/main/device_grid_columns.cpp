@@ -1,5 +1,6 @@
 #include "gui/main/device_grid_columns.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QToolTip>
+#include <QVariant>
 
 #include <algorithm>
 #include <functional>
@@ -166,9 +168,25 @@ void Install(TDeviceTreeView& view, TDeviceGridKind kind, const QStringList& hea
                      [&view](int section) { view.resizeColumnToContents(section); });
 }
 
-void Refill(TDeviceTreeView& view, TGridFill& fill) {
+// A note (a failed session names what failed) is read whole in its column: the column grows when
+// a wider note than before comes into sight, up to most of the view. A column the user narrowed
+// stays so until a still wider note comes.
+void FitNoteColumn(TDeviceTreeView& view, TDeviceGridKind kind) {
+    const int column = 1 + GridStateColumns(kind).Note;
+    if (view.isColumnHidden(column) || !view.isVisible()) return;
+    // Asked through the base, where it is public; the tree's own answer measures the rows in sight.
+    const int need = std::min(static_cast<const QAbstractItemView&>(view).sizeHintForColumn(column),
+                              view.viewport()->width() * 3 / 5);
+    const char* const fitted = "NoteColumnFitted";
+    if (need <= view.property(fitted).toInt()) return;
+    view.setProperty(fitted, need);
+    if (need > view.columnWidth(column)) view.setColumnWidth(column, need);
+}
+
+void Refill(TDeviceTreeView& view, TGridFill& fill, TDeviceGridKind kind) {
     fill.fresh = false;
     view.Model()->GridUpdate();
+    FitNoteColumn(view, kind);
     view.viewport()->update();
 }
 
@@ -238,18 +256,18 @@ void InstallDeviceGridColumns(TMainWindowCore& core, TDeviceTreeView& projectTre
         if (core.TreeUpdateLocked >= 1) return;
         DiagCounterInc(kDiagInfoGridRefreshes);
         const TDEBUGLOGTIMER timer;
-        Refill(projectTree, *infoFill);
+        Refill(projectTree, *infoFill, TDeviceGridKind::Info);
         DiagCounterSet(kDiagInfoGridMs, static_cast<int32_t>(timer.GetActLogTime()));
     };
     core.ViewSteps.InfoGridUpdate = infoGridUpdate;
     core.ViewSteps.SearchGridUpdate = [&searchTree, searchFill] {
         DiagCounterInc(kDiagSearchGridRefreshes);
-        Refill(searchTree, *searchFill);
+        Refill(searchTree, *searchFill, TDeviceGridKind::Search);
     };
     // Before a project is replaced no row may keep texts of the old project's devices, and a
     // running search must not go on filling the search tree with them.
-    auto infoGridClear = [&projectTree, infoFill] { Refill(projectTree, *infoFill); };
-    auto searchGridClear = [&searchTree, searchFill] { Refill(searchTree, *searchFill); };
+    auto infoGridClear = [&projectTree, infoFill] { Refill(projectTree, *infoFill, TDeviceGridKind::Info); };
+    auto searchGridClear = [&searchTree, searchFill] { Refill(searchTree, *searchFill, TDeviceGridKind::Search); };
     core.ProjectViewSteps.Add("InfoGrid", infoGridClear, {});
     new TRefillOnResize(projectTree, infoGridUpdate);
     core.ProjectViewSteps.Add("SearchTree", [&core, searchGridClear] {

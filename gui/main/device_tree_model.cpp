@@ -5,6 +5,7 @@
 #include "core/model/eio_class.h"
 #include "core/model/element.h"
 #include "core/workspace/device_state_text.h"
+#include "gui/common/multi_line.h"
 
 TDeviceTreeModel::TDeviceTreeModel(TDeviceTree* tree, QObject* parent) : QAbstractItemModel(parent), tree_(tree) {}
 
@@ -94,6 +95,7 @@ QVariant TDeviceTreeModel::data(const QModelIndex& index, int role) const {
         if (cell >= row.size()) return {};
         if (role == Qt::DisplayRole) return QString::fromStdString(row[cell].Text);
         // A text cut by its column (a failed session's note names what failed) reads whole here.
+        if (role == Qt::ToolTipRole && !row[cell].Hint.empty()) return MultiLine(row[cell].Hint);
         if (role == Qt::ToolTipRole && !row[cell].Text.empty()) return QString::fromStdString(row[cell].Text).trimmed();
         if (role == kGridValueRole) return row[cell].Value;
         return {};

@@ -198,6 +198,12 @@ TLinksView::TLinksView(TMainWindowCore& core, QWidget* parent) : QWidget(parent)
     zpetGrid_ = NewGrid("VazbyZpetGrid", 6);
     groupLayout->addWidget(grid_, 1);
     groupLayout->addWidget(zpetGrid_, 1);
+    emptyHint_ = new QLabel(sensGroup_);
+    emptyHint_->setObjectName("VazbyEmptyHint");
+    emptyHint_->setAlignment(Qt::AlignCenter);
+    emptyHint_->setWordWrap(true);
+    emptyHint_->setEnabled(false);
+    groupLayout->addWidget(emptyHint_, 1);
     layout->addWidget(sensGroup_, 1);
     zpetGrid_->hide();
     usedPanel_->hide();
@@ -249,6 +255,14 @@ void TLinksView::GridsArrange(bool reverse) {
     grid_->setVisible(!reverse);
     zpetGrid_->setVisible(reverse);
     separateBox_->setVisible(reverse && DbgModeOn());
+    ShowEmptyHint();
+}
+
+void TLinksView::ShowEmptyHint() {
+    const bool empty = grid_->isHidden() && zpetGrid_->isHidden();
+    if (empty)
+        emptyHint_->setText(Lng(core_.VazbyZpet ? "ControlTab/ChooseInputsHint" : "ControlTab/ChooseReceiverHint"));
+    emptyHint_->setVisible(empty);
 }
 
 void TLinksView::GridUpdate() {
@@ -263,10 +277,12 @@ void TLinksView::GridUpdate() {
         grid_->setRowCount(0);
         grid_->setVisible(data != nullptr && !core_.VazbyZpet);
         usedPanel_->hide();
+        ShowEmptyHint();
         ToolRefresh(false);
         return;
     }
     grid_->show();
+    ShowEmptyHint();
     if (core_.VazbyPrefixString.empty()) core_.VazbyPrefixString = PrefixFor(*grid_);
     TLinksGridFill fill =
         VazbyGridRows(*device, object, ProjectElements(), core_.VazbyIndexSelected, core_.VazbyPrefixString);
@@ -300,10 +316,12 @@ void TLinksView::ZpetGridUpdate() {
         zpetGrid_->setRowCount(0);
         zpetGrid_->hide();
         usedPanel_->hide();
+        ShowEmptyHint();
         ToolRefresh(false);
         return;
     }
     zpetGrid_->show();
+    ShowEmptyHint();
     const TZpetColumns cols = VazbyZpetColumns(static_cast<int32_t>(inputs.objects.size()), inputs.devices,
                                                core_.LeftTreeSetup.DeviceBranch);
     SaveZpetColumn(1, !cols.showTxObject);

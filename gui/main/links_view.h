@@ -74,6 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowEmptyHint();
     QTableWidget* NewGrid(const char* name, int columns);
     void ShowUsed(const TLinksGridFill& fill);
     QTableWidget* ActiveGrid() const;
@@ -101,6 +102,8 @@ private:
     QWidget* usedPanel_ = nullptr;
     QProgressBar* usedProgress_ = nullptr;
     QLabel* usedLabel_ = nullptr;
+    // Says where to choose while neither grid has anything to list.
+    QLabel* emptyHint_ = nullptr;
     QPushButton* newButton_ = nullptr;
     QPushButton* editButton_ = nullptr;
     QPushButton* deleteButton_ = nullptr;

@@ -147,8 +147,6 @@ constexpr TMainActionRow kRows[] = {
     Fixed("MenuDevLngSrcPL", "ForceLng1", "PL *").Enabled(R::Always),
     Fixed("MenuDevLngSrcRU", "ForceLng1", "RU *").Enabled(R::Always),
     Fixed("MenuDevLngSrcMOR", "ForceLng1", "MOR *").Enabled(R::Always),
-    Fixed("MenuDevNameSyncFromF", "MenuDevelop", "NameSyncFromF"),
-    Fixed("MenuDevNameSyncToF", "MenuDevelop", "NameSyncToF"),
     Fixed("MenuDevUnicodePangram", "MenuDevelop", "UnicodeText").Enabled(R::Always),
     Fixed("MenuDevKalderunoMode", "MenuDevelop", "KalderunoMode").Checked(R::KalderunoMode).Enabled(R::Always),
     Fixed("MenuDevFenraskoMode", "MenuDevelop", "FenraskoMode").Checked(R::FenraskoMode).Enabled(R::Always),

@@ -27,6 +27,7 @@
 #include "core/workspace/log_view_core.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/radio_range.h"
+#include "core/workspace/search_view.h"
 #include "gui/app/form_start_size.h"
 #include "gui/app/qt_project_places_port.h"
 #include "gui/main/about_form.h"
@@ -48,6 +49,7 @@
 #include "gui/main/log_view.h"
 #include "gui/main/priority_form.h"
 #include "gui/main/radio_range_view.h"
+#include "gui/main/search_panel.h"
 #include "gui/main/tree_popup_menu.h"
 #include "gui/main/tree_popup_wiring.h"
 #include "gui/main/middle_pages.h"
@@ -168,6 +170,10 @@ void TMainForm::WireCommands() {
     TQtIdentFormPort* ident = identPort.get();  // owned by the core for as long as this window lives
     core_->SetIdentFormPort(std::move(identPort));
     menuCommands_->Commands().Windows.identification = [ident] { ident->ShowIdentForm(nullptr, kIdentOpenFromMenu); };
+    // While the identification window listens, its listen mode is the message layer's: the
+    // search view must neither switch it off nor offer its own.
+    if (TSearchPanel* search = trees_->SearchPanel())
+        search->View().IdentListening = [ident] { return ident->IdentFormActive(); };
     core_->TreePopupDialogs.ShowIdentForm = [ident](TTOLKObject& channel, int32_t flags) {
         ident->ShowIdentForm(&channel, flags);
     };

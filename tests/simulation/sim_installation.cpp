@@ -114,12 +114,28 @@ void GiveLightRegulatorStates(std::vector<SimDeviceObjects::Object>& objects) {
         const uint32_t f = FloatToFloat24(value);
         into.insert(into.end(), {static_cast<uint8_t>(f >> 16), static_cast<uint8_t>(f >> 8), static_cast<uint8_t>(f)});
     };
+    // A regulator whose row leaves it without set-points regulates to 400 lx, and to 200 lx at
+    // its low level (light codes 169 and 153; the simulator's choice); its state reports the
+    // normal set-point it regulates to, as its configuration says.
+    constexpr uint8_t kNormalLight = 169;
+    constexpr uint8_t kLowLight = 153;
     for (size_t i = 0; i < objects.size(); ++i) {
         SimDeviceObjects::Object& object = objects[i];
         if (!object.config.empty() && (object.config[0] & 0x7F) == kDaliController) continue;
+        uint8_t wanted = kNormalLight;
         if (!object.config.empty()) {
-            const uint8_t regulator = object.config.size() >= 22 ? kRegulatorLayout2 : kRegulator;
-            object.config[0] = i == 0 ? kPir : i == 1 ? kLight : regulator;
+            const bool layout2 = object.config.size() >= 22;
+            object.config[0] = i == 0 ? kPir : i == 1 ? kLight : layout2 ? kRegulatorLayout2 : kRegulator;
+            // The set-points: bytes 5 (low) and 6 (normal) in the second layout, 3 and 4 in the first.
+            const size_t low = layout2 ? 5 : 3;
+            const size_t normal = low + 1;
+            if (i >= 2 && object.config.size() > normal) {
+                if (object.config[low] == 0 && object.config[normal] == 0) {
+                    object.config[low] = kLowLight;
+                    object.config[normal] = kNormalLight;
+                }
+                wanted = object.config[normal];
+            }
         }
         std::vector<uint8_t> state;
         if (i == 0) {
@@ -132,7 +148,7 @@ void GiveLightRegulatorStates(std::vector<SimDeviceObjects::Object>& objects) {
         } else {
             state = {0x06, 120, 40, 0, 21, 0};
             f24(state, 150.0 * static_cast<double>(i - 1));
-            state.insert(state.end(), {169, 0, 0});
+            state.insert(state.end(), {wanted, 0, 0});
         }
         object.state = std::move(state);
         object.keepsState = true;
@@ -243,7 +259,15 @@ std::unique_ptr<TTOLKElement> ElementFor(const InstallationDevice& d, std::strin
     // Made after the walk: a look-up may add a row to the list.
     for (const uint32_t word : words) {
         std::unique_ptr<TTOLKElement> element = TTOLKInitElement::NewElement(d.id, word);
-        if (element && element->ElementClassType == d.classType) return element;
+        if (!element || element->ElementClassType != d.classType) continue;
+        // A device of several IDs answers at the first of its block, where the program looks
+        // for it: on another ID of the block it would be found and then never answer.
+        if (element->ID != d.id) {
+            error = "a " + ClassName(d.classType) + " takes " + std::to_string(element->IDNum) + " IDs from " +
+                    SimIdText(element->ID) + ": give it that ID, not " + SimIdText(d.id);
+            return nullptr;
+        }
+        return element;
     }
     const std::string id = SimIdText(d.id);
     if (classes.empty()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/app/init_element.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
+#include "core/model/device_floats.h"
 #include "tests/sim/lightreg/sim_quvex_objects.h"
 #include "tests/sim/sim_fervo.h"
 #include "tests/simulation/installation_file.h"
@@ -57,6 +59,8 @@ TEST(SimInstallation, ATypeTheRegistryDoesNotGiveTheIdIsNamedByItsLine) {
         {"050001 Relay8 direct\n", "line 1: no built-in device type covers ID 050001"},
         {"2F8012 Relay8 direct\n", "line 1: the device-type registry makes no Relay8 with ID 2F8012"},
         {"2F0012 Relay8 direct dali=2\n", "line 1: 2F0012 has no DALI object for dali=2"},
+        {"2F0012 Relay8 direct\n9E0101 Luvo2 direct\n",
+         "line 2: a Luvo2 takes 7 IDs from 9E0100: give it that ID, not 9E0101"},
     };
     for (const Case& c : cases) {
         InstallationPlan plan;
@@ -279,6 +283,38 @@ TEST(SimInstallation, ARegulatorWithDaliOutputHasItsControllerBehindTheRegulator
     for (size_t i = 0, pos = kObjects; i < kObjects && pos + 1 < memory.size(); pos += memory[i], ++i)
         types.push_back(memory[pos + 1]);
     EXPECT_EQ(types, (std::vector<uint8_t>{67, 83, 20, 20, 20, 20, 8})) << "PIR, light, four regulators, controller";
+}
+
+// The settings page shows a regulator's configured set-points (configuration bytes 5 and 6), the
+// state page the set-point it regulates to (state byte 9): a simulated regulator's state tells
+// the set-point of its configuration, 400 lx (200 lx at the low level), not a figure of its own.
+TEST(SimInstallation, ARegulatorsStateReportsTheSetPointOfItsConfiguration) {
+    const auto bytes = [](const std::string& line, const std::string& what) {
+        std::vector<uint8_t> out;
+        size_t at = line.find(what + " ");
+        if (at == std::string::npos) return out;
+        at += what.size() + 1;
+        for (; at + 1 < line.size() && std::isxdigit(static_cast<unsigned char>(line[at])); at += 3)
+            out.push_back(static_cast<uint8_t>(std::stoi(line.substr(at, 2), nullptr, 16)));
+        return out;
+    };
+    for (const char* line : {"1C0101 Quvex direct\n", "9E0100 Luvo2 direct\n"}) {
+        Engine e(line);
+        const std::string id = std::string(line).substr(0, 6);
+        const std::vector<std::string> lines = e.Run("objects " + id);
+        int regulators = 0;
+        for (const std::string& l : lines) {
+            const std::vector<uint8_t> config = bytes(l, "config");
+            const std::vector<uint8_t> state = bytes(l, "state");
+            if (config.size() < 22 || config[0] != 20) continue;
+            ++regulators;
+            EXPECT_EQ(ByteFloatToStr(config[6]), "400") << l;
+            EXPECT_EQ(ByteFloatToStr(config[5]), "200") << l;
+            ASSERT_GT(state.size(), 9u) << l;
+            EXPECT_EQ(state[9], config[6]) << l;
+        }
+        EXPECT_EQ(regulators, 4) << line;
+    }
 }
 
 // The four-channel regulator's row gives it two objects; the device announces seven in its base

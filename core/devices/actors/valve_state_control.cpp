@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/devices/channel_state_caption.h"
 #include "core/devices/actors/valve_sens_model.h"
 #include "core/devices/actors/valve_setup_model.h"
 #include "core/model/element.h"
@@ -139,7 +140,7 @@ TValveStateSide TValveStateControl::Side() const {
     const int32_t tab = model_.TabChannel();
     if (tab == TValveSetupModel::kAllStatesTab) {
         side.GroupVisible = model_.Channels[0].InUse();
-        side.GroupCaption = LngText(lng, "Config/Channel") + " 1 \"" + model_.Channels[0].Name + "\" - " + control;
+        side.GroupCaption = ChannelStateCaption(lng, 0, model_.Channels[0].Name);
         side.DiagVisible = DiagnosticsApply();
         side.ReadAllVisible = model_.Online;
     } else if (tab == 0) {

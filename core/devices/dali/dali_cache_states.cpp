@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/devices/dali/dali_search.h"
+#include "core/model/language.h"
+#include "core/model/text_helpers.h"
 
 namespace {
 constexpr uint32_t kCmdPoll = 0x1F;
@@ -38,12 +40,22 @@ const char* const kCaption = "Dali search";
 const char* const kNext = "@Next";
 const char* const kRead = "@Read";
 const char* const kCancel = "@Cancel";
+
+// What the record scan is doing, in words: the bar alone stands still while the driver checks
+// the addresses (its count is of the gear found, not of the addresses checked).
+std::string RecordScanText(int32_t driverState, int32_t found, int32_t read) {
+    const bool reading = driverState == 0xC7 || (driverState >= 0xE4 && driverState <= 0xE7);
+    const std::string text = LngGetTextRepl(nullptr, reading ? "DALIConfig/RecordScanRead" : "DALIConfig/RecordScanBusy",
+                                            "%n", std::to_string(found));
+    return reading ? StrReplace(text, "%r", std::to_string(read), true) : text;
+}
+
 }  // namespace
 
 void TDALISEARCH::StepRecordScan() {
     if (!Volny()) return;
-    ShowProgress(SearchINDEX + 1, 0, "", 64);
     const int32_t s = SearchAState;
+    ShowProgress(SearchINDEX + 1, 0, RecordScanText(s, SearchINDEX, RCSAUsed(true)), 64);
     if (s == 0xC4 || s == 0xC5 || s == 0xC6) {
         SendPoll();
     } else if (s == 0xC7 || (s >= 0xE4 && s <= 0xE7)) {

@@ -5,6 +5,7 @@
 
 #include "core/devices/dali/dali_lamp.h"
 #include "core/devices/dali/dali_search.h"
+#include "core/model/language.h"
 
 namespace {
 
@@ -121,6 +122,22 @@ TDaliChannelHeader DaliChannelHeader(TDALIAC& ac, const TDaliChannelDA& da, int3
         h.color = TDaliCaptionColor::Blue;
     }
     return h;
+}
+
+std::string DaliHiddenChannelsNote(TDALIAC& ac, const TDaliChannelDA& da, const LanguageDocument* lng) {
+    std::string inactive;
+    std::string disabled;
+    const int32_t channels = std::min(ac.GetNumOfDDimm(), kDaliGroupChannels);
+    for (int32_t d = 0; d < channels; ++d) {
+        if (da[static_cast<size_t>(d)] != 0) continue;
+        std::string& list = ac.IsDDActive(d) ? disabled : inactive;
+        list += (list.empty() ? "AC" : ", AC") + std::to_string(d);
+    }
+    std::string note;
+    if (!inactive.empty()) note = LngGetTextRepl(lng, "DALIConfig/ChannelsInactive", "%A", inactive);
+    if (!disabled.empty())
+        note += (note.empty() ? "" : "\r") + LngGetTextRepl(lng, "DALIConfig/ChannelsDisabled", "%A", disabled);
+    return note;
 }
 
 TDaliShortTags DaliShortTags(const TDaliLamp& lamp) {

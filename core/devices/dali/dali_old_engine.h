@@ -167,6 +167,7 @@ private:
     void EnterGroupWriteStep(int32_t state);
     // Lamp values: the state after `code` of `record`, or 0 when the phase ends.
     int32_t LampValuesAdvance(int32_t record, int32_t code);
+    // The address byte the lamp-value phase sends to; 0 for a record with a broken address.
     int32_t TargetOf(int32_t record) const;
     int32_t DeviceTypeOf(int32_t record, int32_t code) const;
 

@@ -219,7 +219,9 @@ void TDaliOldEngine::EnterGroupWriteStep(int32_t state) {
 
 int32_t TDaliOldEngine::TargetOf(int32_t record) const {
     if (record >= 0 && record < kDaliLampGroup0) {
+        // A free slot is its own address: the lamp tree offers it to query gear not yet found.
         const int32_t b = Lamps[static_cast<size_t>(record)].ShortAddr;
+        if (b == 0) return 2 * record + 1;
         return IsLampByte(b) ? b : 0;
     }
     if (record >= kDaliLampGroup0 && record < kDaliLampBroadcast) return 0x81 + 2 * (record - kDaliLampGroup0);

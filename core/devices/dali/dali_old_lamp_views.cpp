@@ -79,10 +79,9 @@ std::vector<TDaliOldTreeNode> DaliOldLampTree(const TDaliOldLamps& lamps,
     for (int32_t n = 0; n < kLamps; ++n)
         if (known(n) && (lamps[static_cast<size_t>(n)].GroupsRead & kGroupBits) == 0)
             nodes.push_back(lampNode(kRoot, lamps[static_cast<size_t>(n)]));
-    for (int32_t n = 0; n < kLamps; ++n) {
-        const TDaliOldLamp& lamp = lamps[static_cast<size_t>(n)];
-        if (lamp.ShortAddr != 0 && lamp.State == TDaliOldLamp::kStateUnknown)
-            nodes.push_back({kRoot, 2 * n + 1, "(A" + std::to_string(n) + " Ballast)", kDaliOldImgUnknown});
-    }
+    // Every other address is free or unknown: it stays in the tree, so that gear answering there
+    // can be queried and set before a search has found it.
+    for (int32_t n = 0; n < kLamps; ++n)
+        if (!known(n)) nodes.push_back({kRoot, 2 * n + 1, "(A" + std::to_string(n) + " Ballast)", kDaliOldImgUnknown});
     return nodes;
 }

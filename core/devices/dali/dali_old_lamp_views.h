@@ -48,7 +48,8 @@ struct TDaliOldTreeNode {
 };
 
 // The lamp tree, parents before their children: the root, the 16 groups, the found and lost lamps
-// under the groups they read as members of (or under the root) and the unknown addresses.
+// under the groups they read as members of (or under the root) and every other address, free or
+// unknown, under the root.
 std::vector<TDaliOldTreeNode> DaliOldLampTree(const TDaliOldLamps& lamps,
                                               const std::array<int32_t, kDaliOldChannels>& channelDA,
                                               const std::array<std::string, kDaliOldChannels>& channelNames);

@@ -16,9 +16,9 @@ const TTOLKCfgRecord* TxTemplate(const TTOLKCfgRecord* list, int32_t number) {
 
 std::string TxMsgText(const TTOLKCfgRecord* list, int32_t maxTxMsg, int32_t n, const LanguageDocument* doc) {
     if (n < 0) return " Input new value";
-    if (n == 0) return "0 - " + LngText(doc, "DATIX/ObjData/Control/MsgSendIndexNone");
+    if (n == 0) return "0 - " + LngText(doc, "ObjData/Control/MsgSendIndexNone");
     if (n > maxTxMsg) return std::to_string(n);
     if (const TTOLKCfgRecord* rec = TxTemplate(list, n))
         return std::to_string(n) + " - " + rec->Note + " [" + rec->ReadStringEx(TOLKcrsAUTO, true) + "]";
-    return std::to_string(n) + " - " + LngText(doc, "DATIX/ObjData/Control/MsgUnknownIndex");
+    return std::to_string(n) + " - " + LngText(doc, "ObjData/Control/MsgUnknownIndex");
 }

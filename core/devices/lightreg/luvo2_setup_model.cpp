@@ -77,7 +77,7 @@ void TLuvo2SetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
 
     RetrShown = Prvek->IsFWParam(kRepeaterParam, kRepeaterParam);
     RetrCfgData = RegliRetrWord(*Prvek);
-    Retr.Init(RegliRetrFactoryText(*Prvek));
+    Retr.Init(RegliRetrFactoryText(*Prvek), TRetrChoice::Rule::Named);
 
     DeviceName = Prvek->Nazev(-1, false, false, false);
     const TRegliDeviceBox box = RegliDeviceBoxOf(RegliBaseByte(*Prvek, kModeByte, 0));

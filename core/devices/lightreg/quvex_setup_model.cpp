@@ -32,7 +32,7 @@ void TQuvexSetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
     LoadObjects();
 
     RetrCfgData = RegliRetrWord(*Prvek);
-    Retr.Init(RegliRetrFactoryText(*Prvek));
+    Retr.Init(RegliRetrFactoryText(*Prvek), TRetrChoice::Rule::Hex);
     RetrActiveBoxClick(TRetrChoice::Sender::None, false, -1);
 
     DeviceName = Prvek->Nazev(-1, false, false, false);

@@ -81,3 +81,9 @@ void RegliStoreTemplate(TDeviceTemplateList& list, uint8_t family, const std::st
     list.ReplaceFamily(family, bodies);
     SettingsChosen();
 }
+
+std::string RegliTemplateDescription(std::string_view text) {
+    const size_t end = text.find(");");
+    if (!text.starts_with('(') || end == std::string_view::npos || end == 1) return std::string(text);
+    return std::string(text.substr(1, end - 1));
+}

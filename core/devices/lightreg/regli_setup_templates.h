@@ -47,6 +47,10 @@ inline uint8_t RegliTemplateFamily(int32_t deviceId) { return static_cast<uint8_
 // The templates of a family as the template list shows them, in list order: each entry from its
 // 14th character on, at most kRegliTemplateShownChars characters.
 std::vector<std::string> RegliTemplateTexts(const TDeviceTemplateList& list, uint8_t family);
+// What the list shows of a template: the description between its leading "(" and ");", without
+// the configuration bytes behind it; a text of another form, or with an empty description, is
+// shown whole.
+std::string RegliTemplateDescription(std::string_view text);
 // Puts a new template in front of the family's others and numbers them all 1..n anew; the other
 // families' entries stay behind them in their order.
 void RegliStoreTemplate(TDeviceTemplateList& list, uint8_t family, const std::string& text);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "gui/common/control_tags.h"
+#include "gui/common/level_fill_label.h"
 #include "gui/common/range_slider.h"
 
 namespace {
@@ -34,8 +35,7 @@ TDimmStateGroupBox::TDimmStateGroupBox(int channel, QWidget* parent) : QGroupBox
 
     ActualCaption = Tagged(new QLabel(this), 10, "ActualCaption");
     LowLabel = Tagged(new QLabel(this), 11, "LowLabel");
-    ValueLabel = Tagged(new QLabel(this), 12, "ValueLabel");
-    ValueLabel->setAlignment(Qt::AlignCenter);
+    ValueLabel = Tagged(new TLevelFillLabel(this), 12, "ValueLabel");
     ValueLabel->setMinimumWidth(160);
     HighLabel = Tagged(new QLabel(this), 13, "HighLabel");
     HighLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -85,7 +85,8 @@ TDimmStateGroupBox::TDimmStateGroupBox(int channel, QWidget* parent) : QGroupBox
     grid->addWidget(StatusLabel, 2, 1, 1, 8);
     grid->setColumnStretch(2, 1);
 
-    for (QLabel* label : {ActualCaption, LowLabel, ValueLabel, HighLabel, NewCaption, StatusCaption, StatusLabel, UnitLabel})
+    for (QLabel* label : {ActualCaption, LowLabel, static_cast<QLabel*>(ValueLabel), HighLabel, NewCaption,
+                          StatusCaption, StatusLabel, UnitLabel})
         label->installEventFilter(this);
     LevelBar->installEventFilter(this);
     LevelEdit->installEventFilter(this);

@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class TLevelFillLabel;
 class TRangeSlider;
 
 // One channel's state group of a dimmer setup dialog (its tag is the channel index): the current
@@ -23,8 +24,9 @@ public:
 
     QLabel* ActualCaption = nullptr;  // 10
     QLabel* LowLabel = nullptr;       // 11
-    QLabel* ValueLabel = nullptr;     // 12
-    QLabel* HighLabel = nullptr;      // 13
+    // The current value's text over a gauge of the current level, between the two ends.
+    TLevelFillLabel* ValueLabel = nullptr;  // 12
+    QLabel* HighLabel = nullptr;            // 13
     QLabel* NewCaption = nullptr;     // 14
     QLabel* StatusCaption = nullptr;  // 15
     QLabel* StatusLabel = nullptr;    // 16

@@ -13,6 +13,7 @@
 #include "core/model/language.h"
 #include "core/model/level_texts.h"
 #include "core/model/mode_flags.h"
+#include "gui/common/level_fill_label.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/dimm_diag_group.h"
 #include "gui/devices/actors/dimm_state_group.h"
@@ -161,6 +162,8 @@ void TDimmStatePanel::ShowGroup(int channel, bool allChannels) {
     g.HighLabel->setText(Q(view.HighText));
     g.UnitLabel->setText(Q(view.Unit));
     g.ValueLabel->setText(Q(view.ValueText));
+    // The gauge shows the level read; none before a state was read or while the text is withheld.
+    g.ValueLabel->SetLevel(view.HasState && !view.ValueText.empty() ? view.Level : -1, kMaxLevel);
     g.LevelBar->SetSelection(0, view.HasState ? view.Selection : 0);
     if (const std::optional<int32_t> level = Control.FollowLevel(channel, view)) SetBar(channel, *level);
     if (view.HasState) {

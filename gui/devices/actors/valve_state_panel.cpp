@@ -16,6 +16,7 @@
 #include "core/model/language.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/dimmer_diag_grids.h"
+#include "gui/common/level_fill_label.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/dimm_diag_group.h"
 #include "gui/devices/actors/dimm_state_group.h"
@@ -26,6 +27,8 @@ constexpr int kPollMs = 200;
 constexpr int kEditPauseMs = 1500;
 constexpr int kPwmTag = 25;
 constexpr int kPwmSize = 14;
+// The valve level is 0..200 (half percent), as a dimmer's.
+constexpr int kFullLevel = 200;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -144,6 +147,7 @@ void TValveStatePanel::ShowState() {
     g.LevelBar->SetSelection(0, v.Selection);
     g.ValueLabel->setText(Q(v.LevelText));
     g.ValueLabel->setToolTip(Q(v.LevelHint));
+    g.ValueLabel->SetLevel(v.HasState ? v.Level : -1, kFullLevel);
     if (const std::optional<int32_t> level = Control.FollowLevel(v)) SetBar(*level);
     g.StatusCaption->setVisible(v.StatusVisible);
     g.StatusLabel->setVisible(v.StatusVisible);

@@ -104,6 +104,20 @@ void SetCellColour(CaptionPanel* cell, const TDaliStateCell& look, const QWidget
     cell->setAutoFillBackground(true);
 }
 
+// A cell that no active channel serves has its button disabled; the system's grey text of a
+// disabled button is lost on the grey-green of a known gear, so its caption is drawn in the
+// window text softened towards the cell's colour: readable, yet plainly not active.
+void KeepCaptionReadable(QToolButton* button, const CaptionPanel* cell) {
+    QPalette p = button->palette();
+    const QColor text = p.color(QPalette::Active, QPalette::WindowText);
+    const QColor back = cell->palette().color(QPalette::Window);
+    const auto mix = [](int a, int b) { return (a * 2 + b) / 3; };
+    const QColor soft(mix(text.red(), back.red()), mix(text.green(), back.green()), mix(text.blue(), back.blue()));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, soft);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, soft);
+    button->setPalette(p);
+}
+
 // Cell i: its panel and button, cloned from the template when missing.
 std::pair<CaptionPanel*, QToolButton*> Cell(QWidget* panel, CaptionPanel* templ, QToolButton* templButton, int i) {
     const int tag = (i + 1) * 100;
@@ -268,6 +282,7 @@ void GrDaliAcStateUpdate(TDALIAC* ac, QWidget* aCGErrPanel, int aMode, bool aQue
             button->setText(Q(look.caption));
             button->setEnabled(look.enabled);
             SetCellColour(cell, look, aCGErrPanel);
+            KeepCaptionReadable(button, cell);
             cell->setVisible(true);
         }
         button->setIcon(QIcon(StateGlyph(look.glyph)));

@@ -431,6 +431,8 @@ void TDaliCfgForm::DrvReopenBtnClick() {
 }
 
 void TDaliCfgForm::BtnsPanelDblClick() {
+    // The lists and the lamp tree are made afresh from the engine's lamps.
+    GroupsPage->RefreshGroupLists();
     if (!DbgFcnTest(kDbgWideMask)) return;
     resize(std::max(width(), kDebugWidth), height());
     DebugStateLabel->show();

@@ -68,6 +68,11 @@ TDaliGroupsPage::TDaliGroupsPage(QWidget* parent) : QWidget(parent) {
     layout->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
+    ChannelsNoteLabel = new QLabel(this);
+    ChannelsNoteLabel->setObjectName("ChannelsNoteLabel");
+    ChannelsNoteLabel->setWordWrap(true);
+    ChannelsNoteLabel->hide();
+    right->addWidget(ChannelsNoteLabel);
     for (int32_t d = 0; d < kDaliGroupChannels; ++d) {
         BuildChannelRow(d, this);
         right->addWidget(GroupRows[static_cast<size_t>(d)], 1);
@@ -149,6 +154,7 @@ void TDaliGroupsPage::BuildChannelRow(int32_t d, QWidget* parent) {
 }
 
 void TDaliGroupsPage::SetTexts(const LanguageDocument* lng) {
+    lng_ = lng;
     GroupXLabel->setText(Q(LngText(lng, "DALIConfig/LampGroupFree")));
     for (int32_t d = 0; d < kDaliGroupChannels; ++d) {
         GroupLabels[static_cast<size_t>(d)]->clear();
@@ -235,6 +241,9 @@ void TDaliGroupsPage::RefreshChannelHeaders(bool clear) {
         row->show();
     }
     DebugAssignGtoDevBtn->setVisible(warning);
+    const QString note = MultiLine(DaliHiddenChannelsNote(ac, ChannelDA, lng_));
+    if (ChannelsNoteLabel->text() != note) ChannelsNoteLabel->setText(note);
+    ChannelsNoteLabel->setVisible(!note.isEmpty());
     // The button opens the group menu of G0: without an item there it would open an empty menu.
     bool offered = false;
     for (const TDaliMenuItem& item : DaliGroupMenu(ac, 0)) offered |= item.visible;

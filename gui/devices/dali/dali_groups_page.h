@@ -60,6 +60,8 @@ public:
     std::array<QPushButton*, kDaliGroupChannels> GroupAddButtons{};
     std::array<QPushButton*, kDaliGroupChannels> GroupDelButtons{};
     std::array<QWidget*, kDaliGroupChannels> GroupRows{};
+    // Says which of the device's channels the page does not show, and why.
+    QLabel* ChannelsNoteLabel = nullptr;
     QWidget* ShortPanel = nullptr;
     QToolButton* ShortOnBtn = nullptr;
     QToolButton* ShortOffBtn = nullptr;
@@ -82,6 +84,7 @@ private:
     void PlaceShortPanel(QListWidget* list);
     void AfterChange();
     TDALISEARCH* engine_ = nullptr;
+    const LanguageDocument* lng_ = nullptr;
     bool online_ = false;
     int32_t menuLamp_ = -1;
     int32_t menuGroup_ = 0;

@@ -192,29 +192,34 @@ void TDaliLampPage::BuildStatePanel() {
     });
     panel->addWidget(LampEditStateGrid, 1);
 
+    // Query, Store and Read all on one row, the presets on a row of their own: their captions
+    // ("68.2 / 94.5 (lin)") need the room, which one row shared with the others cut short.
     auto* buttons = new QHBoxLayout;
-    const auto pushButton = [this, buttons](QPushButton*& b, const QString& name) {
+    auto* presets = new QHBoxLayout;
+    const auto pushButton = [this](QHBoxLayout* row, QPushButton*& b, const QString& name) {
         b = new QPushButton(LampEditStatePanel);
         b->setObjectName(name);
         b->setAutoDefault(false);
         b->hide();
-        buttons->addWidget(b);
+        row->addWidget(b);
     };
-    pushButton(LampEditUniButton0Query, "LampEditUniButton0Query");
+    pushButton(buttons, LampEditUniButton0Query, "LampEditUniButton0Query");
     connect(LampEditUniButton0Query, &QPushButton::clicked, this, [this] { LampValueCommand(TDaliValueSender::Query); });
-    pushButton(LampEditUniButton1Store, "LampEditUniButton1Store");
+    pushButton(buttons, LampEditUniButton1Store, "LampEditUniButton1Store");
     connect(LampEditUniButton1Store, &QPushButton::clicked, this, [this] { LampValueCommand(TDaliValueSender::Store); });
     for (size_t i = 0; i < LampEditUniButtonPresets.size(); ++i) {
-        pushButton(LampEditUniButtonPresets[i], QStringLiteral("LampEditUniButton%1").arg(i + 2));
+        pushButton(presets, LampEditUniButtonPresets[i], QStringLiteral("LampEditUniButton%1").arg(i + 2));
         const auto preset = static_cast<int32_t>(i);
         connect(LampEditUniButtonPresets[i], &QPushButton::clicked, this,
                 [this, preset] { LampValueCommand(TDaliValueSender::Preset, preset); });
     }
+    presets->addStretch(1);
     buttons->addStretch(1);
-    pushButton(LampEditReadStateButton, "LampEditReadStateButton");
+    pushButton(buttons, LampEditReadStateButton, "LampEditReadStateButton");
     LampEditReadStateButton->show();
     connect(LampEditReadStateButton, &QPushButton::clicked, this, &TDaliLampPage::LampEditReadStateButtonClick);
     panel->addLayout(buttons);
+    panel->addLayout(presets);
 }
 
 void TDaliLampPage::BuildToolMenu() {
@@ -425,7 +430,11 @@ void TDaliLampPage::ShowButtons(const TDaliLampButtons& buttons) {
         const TDaliPresetButton& p = buttons.presets[i];
         b->setVisible(p.tag >= 0);
         SetControlTag(b, p.tag);
-        if (b->text() != Q(p.caption)) b->setText(Q(p.caption));
+        if (b->text() != Q(p.caption)) {
+            b->setText(Q(p.caption));
+            // Never narrower than its caption: the page grows instead of cutting it.
+            b->setMinimumWidth(b->sizeHint().width());
+        }
     }
     for (QPushButton* b : {LampEditUniButton0Query, LampEditUniButton1Store, LampEditUniButtonPresets[0],
                            LampEditUniButtonPresets[1], LampEditUniButtonPresets[2], LampEditUniButtonPresets[3]})

@@ -33,6 +33,9 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString L(const char* key) { return Q(LngText(nullptr, key)); }
 
 constexpr int32_t kCfgRecEditorMode = 257;
+// The device-profile choices: fixed texts, shown as they stand in every language.
+constexpr const char* kDeviceProfiles[] = {"Users full config", "Only move detect", "Only regulator",
+                                           "Only curve regulator"};
 constexpr int kComboWidth = 110;
 constexpr int kGroupMargin = 4;
 
@@ -92,6 +95,19 @@ void TLuvo2SettingsPage::Build() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(4);
+
+    auto* device = new QHBoxLayout();
+    device->setContentsMargins(kGroupMargin, 0, kGroupMargin, 0);
+    DevProfileLabel = new QLabel(this);
+    DevProfileCombo = NewCombo(this, 2 * kComboWidth);
+    DevProfileCombo->setObjectName("DevProfileCombo");
+    for (const char* item : kDeviceProfiles) DevProfileCombo->addItem(QString::fromLatin1(item));
+    DevProfileCombo->setCurrentIndex(0);
+    device->addWidget(DevProfileLabel);
+    device->addWidget(DevProfileCombo);
+    device->addStretch(1);
+    root->addLayout(device);
+    connect(DevProfileCombo, &QComboBox::activated, this, [this] { DevProfileComboChange(); });
 
     PirProfileGroup = new QGroupBox(this);
     auto* pir = new QHBoxLayout(PirProfileGroup);
@@ -166,6 +182,7 @@ void TLuvo2SettingsPage::showEvent(QShowEvent* event) {
 }
 
 void TLuvo2SettingsPage::DeviceProfileInit() {
+    DevProfileLabel->setText(L("Base/Config/ConfigProfile"));
     PirProfileGroup->setTitle(L("Luvo/RxPir/Config/PresensSensor"));
     PirProfileLabel->setText(L("Base/Config/ConfigProfile"));
     RegliGroup->setTitle(L("Luvo/Info/ObjTypeRegli"));
@@ -272,6 +289,11 @@ void TLuvo2SettingsPage::UpdateRegliCount() {
     }
     regliTag_ = 0;
     UpdatePirProfile();
+}
+
+void TLuvo2SettingsPage::DevProfileComboChange() {
+    // The choice is kept in no memory: it only marks the device's settings to be written.
+    model_.CfgBoxClick();
 }
 
 void TLuvo2SettingsPage::DevProfilePirComboChange(int32_t regulator, int index) {

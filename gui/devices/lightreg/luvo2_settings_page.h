@@ -42,6 +42,8 @@ public:
     // UpdatePirProfile.
     void UpdateRegliCount();
 
+    // The device-profile combo: marks the device's settings changed.
+    void DevProfileComboChange();
     // The PIR profile combo (regulator -1) and the PIR-control combos (regulator 0..3).
     void DevProfilePirComboChange(int32_t regulator, int index);
     // A count radio (its Tag, step 0) or the "-" / "+" button (step -1 / +1).
@@ -52,6 +54,9 @@ public:
 
     // The configuration-record editor (tests put a fake in).
     std::unique_ptr<ICfgRecEditorPort> Editor;
+
+    QLabel* DevProfileLabel = nullptr;
+    QComboBox* DevProfileCombo = nullptr;
 
     QGroupBox* PirProfileGroup = nullptr;
     QLabel* PirProfileLabel = nullptr;

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -27,7 +28,13 @@ void FillRegliTemplateCombo(QComboBox& combo, const std::vector<std::string>& te
     const QSignalBlocker block(&combo);
     combo.clear();
     combo.addItem(QString::fromLatin1(kRegliNewTemplates));
-    for (const std::string& text : texts) combo.addItem(QString::fromStdString(text));
+    // An item names its template by the description; the whole text, which applying reads,
+    // rides along as the item's data and shows as its hint.
+    for (const std::string& text : texts) {
+        const QString whole = QString::fromStdString(text);
+        combo.addItem(QString::fromStdString(RegliTemplateDescription(text)), whole);
+        combo.setItemData(combo.count() - 1, whole, Qt::ToolTipRole);
+    }
     combo.setCurrentIndex(-1);
     // With no item selected the list says what it holds.
     combo.setPlaceholderText(QString::fromStdString(LngText(nullptr, "QuvexTemplates/Placeholder")));
@@ -45,7 +52,10 @@ void FillRegliTemplateCombo(QComboBox& combo, const std::vector<std::string>& te
 
 std::optional<TRegliTemplateChoice> RegliTemplateChoice(const QComboBox& combo, int index, const TRegliAskText& ask) {
     if (index < 0 || index >= combo.count()) return std::nullopt;
-    if (index > 0) return TRegliTemplateChoice{false, combo.itemText(index).toStdString()};
+    if (index > 0) {
+        const QVariant whole = combo.itemData(index);
+        return TRegliTemplateChoice{false, (whole.isValid() ? whole.toString() : combo.itemText(index)).toStdString()};
+    }
     if (!ask) return std::nullopt;
     // A cancelled description saves nothing: the user has changed his mind.
     const std::optional<QString> answer = ask(QString::fromLatin1(kRegliTemplateTitle),

@@ -154,7 +154,8 @@ void TTAnalogCalibForm::FormShow() {
 void TTAnalogCalibForm::FillTexts() {
     OKButton->setText(L("Buttons/OK", "OK"));
     AdvanceButton->setText(L("Buttons/Advance", "Debug mode"));
-    std::string device = Cal.Prvek ? Cal.Prvek->Nazev(-1, false, false, false) : std::string();
+    // A device never named shows its ID, as in the trees: the title never ends in " - ".
+    std::string device = Cal.Prvek ? Cal.Prvek->Nazev(-1, true, false, false) : std::string();
     setWindowTitle(L("AVInCalibration/Title", "Kalibrace analogového vstupu") + " - " + Q(device));
     ChannelGroup->setTitle(" " + L("AVInCalibration/AVInput", "Analogový vstup") + " " + QString::number(chIndex_ + 1));
     std::string name = chName_;

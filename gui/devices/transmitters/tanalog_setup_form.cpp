@@ -502,7 +502,7 @@ void TTAnalogSetupForm::ShowNumber(int32_t ch, TTAnalogNumber n) {
     QLineEdit* edit = NumberEdits[static_cast<size_t>(n)];
     // Shown whole, so that it reads back as what is stored; a number no ten characters can hold
     // widens the edit's limit rather than be cut.
-    const QString text = Q(SingleToEditText(Setup.Number(ch, n), 8, static_cast<size_t>(kNumberEditLength)));
+    const QString text = Q(SingleToEditText(Setup.Number(ch, n), 8));
     edit->setMaxLength(std::max<int>(kNumberEditLength, static_cast<int>(text.size())));
     SetIfDifferent(edit, text);
     typed_[static_cast<size_t>(n)] = false;  // the stored value replaced what was typed

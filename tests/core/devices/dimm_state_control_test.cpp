@@ -299,7 +299,10 @@ TEST_F(DimmStateControlTest, GroupTexts) {
     }
     EXPECT_EQ(control.GroupView(2, 0, false, true).DebugCaption, "2 DBG-STATE: 07 01 00 14 C8 ");
     EXPECT_EQ(control.GroupCaption(1, false), "State and control");
-    EXPECT_EQ(control.GroupCaption(1, true), "Channel 2 \"" + model.JmenoKanalu[1] + "\" - State and control");
+    model.JmenoKanalu[1] = "Hall";
+    EXPECT_EQ(control.GroupCaption(1, true), "Channel 2 \"Hall\" - State and control");
+    model.JmenoKanalu[1].clear();
+    EXPECT_EQ(control.GroupCaption(1, true), "Channel 2 - State and control") << "no empty quotes without a name";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "core/model/program_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -105,6 +108,33 @@ TEST_P(FixedFormat, GeneralFormatDropsTrailingZerosAndSwitchesToScientific) {
         for (char& ch : expected)
             if (ch == '.') ch = separator;
         EXPECT_EQ(FloatToStrGeneral(c.value, c.precision), expected) << c.value;
+    }
+}
+
+TEST_P(FixedFormat, StoredSinglesShowTheFewestDigitsThatReadBackTheSame) {
+    const char separator = GetParam();
+    Ctx().decimalSeparator = separator;
+    const struct {
+        float value;
+        int precision;
+        const char* text;
+    } cases[] = {
+        {0.3f, 8, "0.3"},  // not "0.30000001", the noise of its binary form
+        {0.1f, 8, "0.1"},
+        {std::nextafter(0.1f, 1.0f), 8, "0.10000001"},  // the single after 0.1 needs all eight digits
+        {-2.5f, 8, "-2.5"},
+        {1234.5f, 8, "1234.5"},
+        {123456.7f, 8, "123456.7"},
+        {3.14159265f, 8, "3.1415927"},
+        {3.14159265f, 4, "3.142"},  // never more digits than the precision
+        {0.0f, 8, "0"},
+        {1e20f, 8, "1E20"},
+    };
+    for (const auto& c : cases) {
+        std::string expected = c.text;
+        for (char& ch : expected)
+            if (ch == '.') ch = separator;
+        EXPECT_EQ(SingleToStrGeneral(c.value, c.precision), expected) << c.value;
     }
 }
 

@@ -93,6 +93,17 @@ TEST(TreeTexts, GroupNodeTexts) {
     node.EIOValue = 0x10C;
     node.TreeCacheType = 0x9A8A21;
     EXPECT_EQ(node.TreeCacheGenText(image), "9A8 / A21");
+    // Families that share a type name read apart by the IDs they hold.
+    node.EIOValue = 0x108;
+    const std::string relay = LngTextDef(nullptr, "FC20", "");
+    ASSERT_FALSE(relay.empty());
+    ASSERT_EQ(LngTextDef(nullptr, "FC26", ""), relay) << "the case this guards: two families, one type name";
+    node.TreeCacheType = 0x200000;
+    EXPECT_EQ(node.TreeCacheGenText(image), relay + " (20xxxx)");
+    node.TreeCacheType = 0x260000;
+    EXPECT_EQ(node.TreeCacheGenText(image), relay + " (26xxxx)");
+    node.TreeCacheType = 0x4E8000;
+    EXPECT_EQ(node.TreeCacheGenText(image), LngTextDef(nullptr, "FC4E8", "") + " (4E8xxx)");
     node.EIOValue = 0x430;
     node.TreeCacheMask = 0;
     EXPECT_EQ(node.TreeCacheGenText(image), "-/-");

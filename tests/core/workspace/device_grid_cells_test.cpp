@@ -3,6 +3,7 @@
 
 #include "core/model/app_mode_flags.h"
 #include "core/model/element.h"
+#include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/place.h"
 #include "core/workspace/device_grid_rows.h"
@@ -62,6 +63,36 @@ TEST(GridRssiCell, RoutedDeviceShowsDirectFirstAndLastRepeaterWithRoute) {
 
     const TGridCell percent = GridRssiCell(*d, Options(false));
     EXPECT_EQ(percent.Text.substr(9, 9), "60%;40%;?") << "without debug functions or Kalderuno: percent";
+}
+
+TEST(GridRssiCell, TheHintSaysWhoHeardWhomForEachValue) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    const auto line = [](int slot, const std::string& said) {
+        return LngText(nullptr, "InfoTab/RssiSlot" + std::to_string(slot)) + ": " + said;
+    };
+    const std::string old = " " + LngText(nullptr, "InfoTab/RssiOld");
+    {
+        // Direct: "66%;66%;" in the cell, the transceiver's and the device's view in the hint.
+        auto d = Device();
+        d->RssiSet(0, -57, kNow - 2 * kSecond, kDevice);
+        d->RssiSet(2, -57, kNow - 30 * kSecond, kDevice);
+        const TGridCell cell = GridRssiCell(*d, Options(false));
+        EXPECT_EQ(cell.Text, "      66%;66%;") << "the cell keeps its short form";
+        EXPECT_EQ(cell.Hint, line(0, "66%(-57dBm)") + "\r" + line(2, "66%(-57dBm)" + old));
+    }
+    {
+        auto d = Device();
+        d->RID.SetRouteIDs(kRepeater1, kRepeater2, 0, 0);
+        d->RssiSet(1, -70, kNow, kRepeater1);
+        const TGridCell cell = GridRssiCell(*d, Options(true));
+        EXPECT_EQ(cell.Hint, line(0, "?") + "\r" + line(1, "40%(-70dBm)") + "\r" + line(3, "?"));
+    }
+    {
+        auto d = Device(cmdiTxOnly);
+        d->RssiSet(5, -95, kNow, kDevice);
+        EXPECT_EQ(GridRssiCell(*d, Options(false)).Hint, line(4, "?") + "\r" + line(5, "0%(-95dBm)"));
+    }
+    EXPECT_EQ(GridRssiCell(*Device(), Options(false)).Hint, "") << "nothing heard: no cell, no hint";
 }
 
 TEST(GridRssiCell, SlotsByModeAgeAndEmptiness) {

@@ -184,6 +184,31 @@ TEST_F(TreePopupStateTest, ShownAndEnabledItemsFollowTheClickedNodeAndTheDevice)
          {{"TreePopupCopyAssingRealID", "TreePopupCopyAssingRealIDBySource"},
           {},
           {"TreePopupCopyRemoveRealID", "TreePopupCopyAllToReal", "TreePopupCopyRemoveFromVirt"}}},
+        // A gateway's DALI submenu (and its Settings) needs a device on the air; a planned
+        // gateway keeps its own Setup entry, on the device and on every channel.
+        {"gateway, its DALI channel",
+         [](TreePopupStateTest& t) {
+             t.device->ObjectOfIndex(1)->ObjType = 8;
+             return t.OnDevice(t.device->ObjectOfIndex(1));
+         },
+         {{"TreePopupSetup", "TreePopupDaliMenu", "TreePopupDaliACConfig", "TreePopupDaliLampConfig"}, {}, {}}},
+        {"planned gateway, its DALI channel",
+         [](TreePopupStateTest& t) {
+             t.device->ArrayIdent = laVirtual;
+             t.device->ObjectOfIndex(1)->ObjType = 8;
+             return t.OnDevice(t.device->ObjectOfIndex(1));
+         },
+         {{"TreePopupSetup", "TreePopupPlace", "TreePopupCopyAssingRealID"},
+          {},
+          {"TreePopupDaliMenu", "TreePopupDaliACConfig", "TreePopupDaliLampConfig", "TreePopupState",
+           "TreePopupReadAll"}}},
+        {"planned gateway",
+         [](TreePopupStateTest& t) {
+             t.device->ArrayIdent = laVirtual;
+             t.device->ObjectOfIndex(1)->ObjType = 8;
+             return t.OnDevice();
+         },
+         {{"TreePopupSetup", "TreePopupRemove"}, {}, {"TreePopupDaliMenu", "TreePopupDaliACConfig"}}},
         {"init offered after a failed transfer",
          [](TreePopupStateTest& t) {
              TTreePopupContext ctx = t.OnDevice();
@@ -196,6 +221,7 @@ TEST_F(TreePopupStateTest, ShownAndEnabledItemsFollowTheClickedNodeAndTheDevice)
         device->CMDIMode = cmdiNormal;
         device->CMDIState = stCMDIOff;
         device->ArrayIdent = laReal;
+        device->ObjectOfIndex(1)->ObjType = 1;
         Check(Prepare(row.arrange(*this)), row.expect, row.name);
     }
 }
@@ -260,6 +286,43 @@ TEST_F(TreePopupStateTest, GroupNodeShowsNodeItemsAndBranchCount) {
     EXPECT_EQ(s.Find("TreePopupDeviceId")->caption, "2x");
     EXPECT_EQ(s.Shown("TreePopupMultiRemove"), IsCounter(ctx.treeSetup->TreeMultiSelect.get(), 4));
     EXPECT_EQ(s.Shown("TreePopupMultiWriteDirect"), IsCounter(ctx.treeSetup->TreeMultiSelect.get(), 6));
+    core->ProjectTreeSetup.TreeTopPanel = nullptr;
+    core->LeftTreeSetup.TreeTopPanel = nullptr;
+}
+
+// The group row of a planned gateway is a group node: it offers the node items and the branch's
+// removal, and no settings entry (that belongs to the gateway's own row).
+TEST_F(TreePopupStateTest, APlannedGatewaysGroupRowOffersTheBranchNotASettingsEntry) {
+    FakeToolPanel panel;
+    core->ProjectTreeSetup.TreeTopPanel = &panel;
+    core->LeftTreeSetup.TreeTopPanel = &panel;
+    auto made = std::make_unique<TTOLKElementSbcgate>();
+    made->ID = 0xCED000;
+    made->ElementClassType = ectSbcgate;
+    made->ArrayIdent = laVirtual;
+    made->Platny = true;
+    made->IDNum = made->ObjNum = 3;
+    made->CheckObjectCount(true, true, false);
+    for (TTOLKObject* o = made->Objects.get(); o; o = o->Next()) o->ObjType = 1;
+    made->TreeCacheUpdate(-1);
+    TTOLKElement* gateway = Project().Elements->Add(std::move(made));
+    core->SetViewMode(1, 0);
+    core->ProjectTreeSetup.SetByHexMask(0x1010);  // devices grouped by type
+    core->RefreshTrees();
+    core->ProjectTreeSetup.NodeCmd(50, nullptr);
+    TTreeNode* row = NodeOf(core->ProjectTree, gateway);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->Parent(), nullptr) << "the gateway sits under its type's group row";
+    core->ProjectTree.Select(row->Parent());
+    TTreePopupContext ctx;
+    ctx.treeSetup = &core->ProjectTreeSetup;
+    ctx.rfReady = true;
+    const TTreePopupState s = Prepare(ctx);
+    Check(s, {{"TreePopupNodeExpand", "TreePopupNodeCollapseOther", "TreePopupMultiRemove"},
+              {"TreePopupDeviceId"},
+              {"TreePopupSetup", "TreePopupDaliMenu", "TreePopupDaliACConfig", "TreePopupState", "TreePopupRemove"}},
+          "planned gateway's group row");
+    EXPECT_EQ(s.Find("TreePopupDeviceId")->caption, "1x");
     core->ProjectTreeSetup.TreeTopPanel = nullptr;
     core->LeftTreeSetup.TreeTopPanel = nullptr;
 }

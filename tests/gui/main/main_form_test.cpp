@@ -30,11 +30,17 @@
 #include "core/app/project_file.h"
 #include "core/model/language.h"
 #include "core/platform/ini_file.h"
+#include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/search_view.h"
 #include "gui/app/init_app_form.h"
 #include "gui/app/qt_app_shell_port.h"
 #include "gui/main/comm_page.h"
 #include "gui/main/debug_line.h"
+#include "gui/main/ident_form.h"
+#include "gui/main/main_menu_commands.h"
+#include "gui/main/main_trees.h"
+#include "gui/main/search_panel.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/main_status_bar.h"
 #include "gui/main/middle_pages.h"
@@ -353,6 +359,42 @@ TEST(MainForm, NoticesAfterTheWindowIsGoneGoNowhere) {
     EXPECT_FALSE(Ctx().workspacePort().MainOnline());
 }
 
+// While the identification window listens, the search view's Listen leaves the listen mode the
+// window uses alone and shows its listen-all; once the window is closed, Listen is the view's again.
+TEST(MainForm, TheSearchViewsListenLeavesTheIdentificationWindowsListeningAlone) {
+    TMainForm form;
+    ASSERT_TRUE(form.IsBuilt());
+    form.show();
+    QApplication::processEvents();
+    TRF868SnifferKernel& sniffer = *form.SnifferKernel();
+    TSearchView& search = form.Trees()->SearchPanel()->View();
+
+    form.MenuCommands()->Commands().Windows.identification();
+    auto* ident = form.findChild<TIdentForm*>();
+    ASSERT_NE(ident, nullptr);
+    ASSERT_TRUE(ident->isVisible());
+    // As the window's "all" tab with state messages sets it.
+    sniffer.SearchListenMode = true;
+    sniffer.SearchListenAll = true;
+    search.SearchListenButtonClick(false, true);
+    EXPECT_TRUE(sniffer.SearchListenMode) << "the window's listening stays on";
+    EXPECT_TRUE(sniffer.SearchListenAll);
+    search.Refresh(true);
+    EXPECT_FALSE(search.Controls().ListenEnabled);
+    EXPECT_TRUE(search.Controls().ListenAllFromKernel);
+    EXPECT_TRUE(search.Controls().ListenAllChecked);
+
+    ident->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(sniffer.SearchListenMode) << "the window takes its listening along";
+    search.Refresh(true);
+    EXPECT_TRUE(search.Controls().ListenEnabled);
+    search.SearchListenButtonClick(false, true);
+    EXPECT_TRUE(sniffer.SearchListenMode);
+    search.SearchListenButtonClick(false, true);
+    EXPECT_FALSE(sniffer.SearchListenMode);
+}
+
 TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
     TMainForm form;
     ASSERT_TRUE(form.IsBuilt());
@@ -364,6 +406,10 @@ TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
         }
         if (row.name) {
             EXPECT_NE(form.Actions()->Action(row.name), nullptr) << row.name;
+        }
+        // No item is offered that does nothing when chosen.
+        if (row.name && row.kind == TMainActionKind::Item) {
+            EXPECT_TRUE(form.Actions()->HasCommand(row.name)) << row.name << " has no command";
         }
     }
     TMainActions& actions = *form.Actions();
@@ -378,7 +424,7 @@ TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
     EXPECT_FALSE(visible("MenuNapManualPage"));
     EXPECT_TRUE(actions.Action("MenuFileClose")->isEnabled());
     EXPECT_TRUE(actions.Action("MenuFileNew")->isEnabled()) << "a command and a rule that allows it";
-    EXPECT_FALSE(actions.Action("MenuProjectSetup")->isEnabled()) << "no command yet";
+    EXPECT_FALSE(actions.Action("MenuProjectSetup")->isEnabled()) << "its rule keeps it off in this state";
     EXPECT_FALSE(actions.Action("MenuFileOpenRecentFiles")->isEnabled()) << "no recent file";
     EXPECT_TRUE(actions.Action("MenuFile")->isEnabled());
 
@@ -399,14 +445,16 @@ TEST(MainFormActions, EveryKeyIsInTheLanguageFileAndTheRulesDecideWhatShows) {
     EXPECT_FALSE(visible("MenuNapDoc3"));
     EXPECT_TRUE(visible("MenuNapVzor"));
     EXPECT_TRUE(actions.Action("MenuDevKalderunoMode")->isEnabled()) << "shown, with its command";
-    EXPECT_FALSE(actions.Action("MenuDevNameSyncFromF")->isEnabled()) << "shown, but no command";
+    // The developers' name-file sync has no file to sync with here: it is not offered at all.
+    EXPECT_EQ(actions.Action("MenuDevNameSyncFromF"), nullptr);
+    EXPECT_EQ(actions.Action("MenuDevNameSyncToF"), nullptr);
 
     // A command alone does not enable an action its rule keeps off.
     int runs = 0;
-    actions.SetCommand("MenuDevNameSyncFromF", [&] { ++runs; });
+    actions.SetCommand("MenuKomDownload", [&] { ++runs; });
     actions.UpdateActions(state);
-    EXPECT_FALSE(actions.Action("MenuDevNameSyncFromF")->isEnabled());
-    EXPECT_TRUE(actions.HasCommand("MenuDevNameSyncFromF"));
+    EXPECT_FALSE(actions.Action("MenuKomDownload")->isEnabled()) << "the transceiver is closed";
+    EXPECT_TRUE(actions.HasCommand("MenuKomDownload"));
 
     EXPECT_EQ(actions.Action("ToolWrite")->text().toStdString(),
               LngTextAlt(nullptr, "MainMenu/Communication/WriteChanges", "MainMenu/Communication/Write"));

@@ -67,6 +67,16 @@ TEST_F(DaliACControls, ModeItemsCarryTheWordBits) {
     }
 }
 
+TEST_F(DaliACControls, EveryModeReadsDifferently) {
+    const std::vector<ComboListItem> items = DaliPOnModeItems(nullptr);
+    ASSERT_EQ(items.size(), 4u);
+    std::set<std::string> texts;
+    for (const ComboListItem& item : items) texts.insert(item.text);
+    EXPECT_EQ(texts.size(), 4u) << "a user must tell the four modes apart";
+    for (size_t m = 0; m < items.size(); ++m)
+        EXPECT_NE(items[m].text.find("Mode " + std::to_string(m)), std::string::npos) << items[m].text;
+}
+
 TEST_F(DaliACControls, PowerOnWordChangesByTheControlsTag) {
     struct Case {
         uint32_t word;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/devices/dali/dali_search.h"
+#include "core/model/language.h"
+#include "core/model/text_helpers.h"
 #include "tests/core/devices/dali/dali_engine_rig.h"
 
 namespace VORNA_UNITY_ID {
@@ -50,6 +52,34 @@ TEST(DaliCacheEngine, RecordScanFillsTheLampsAndEndsIdle) {
     EXPECT_EQ(e.Lamp(63)->Values[161], 0);
     EXPECT_EQ(e.Lamp(63)->BWDCollCount, 10);
     EXPECT_TRUE(std::count(view.panels.begin(), view.panels.end(), TDaliPanelMode::Record) > 0);
+}
+
+// The driver checks one address after the other while the bar (gear found + 1 of 64) stands
+// still: the label says what goes on and how many gear were found, never a bare "7 %".
+TEST(DaliCacheEngine, TheRecordScanSaysInWordsWhatItDoes) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    DaliEngineRig rig({}, kRCache);
+    rig.gateway.bus.gear = {DaliGear(0), DaliGear(1), DaliGear(2), DaliGear(3)};
+    rig.gateway.scanChunk = 2;
+    TDALISEARCH& e = rig.Start();
+    DaliRecordingView view;
+    e.View = &view;
+    rig.Lock();
+    e.ControlAction(6);
+    ASSERT_TRUE(rig.RunToLocked(500));
+    const std::string busy = LngGetTextRepl(nullptr, "DALIConfig/RecordScanBusy", "%n", "4");
+    const std::string read = StrReplace(LngGetTextRepl(nullptr, "DALIConfig/RecordScanRead", "%n", "4"), "%r", "0", true);
+    std::vector<std::string> labels;
+    for (const TDaliProgressView& bar : view.bars)
+        if (bar.visible && bar.max == 64 && bar.position < 64) labels.push_back(bar.label);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), busy), labels.end()) << "the driver scans: four gear found";
+    EXPECT_NE(std::find(labels.begin(), labels.end(), read), labels.end()) << "then their records are read";
+    for (const std::string& label : labels) {
+        EXPECT_NE(label.find_first_not_of("0123456789 %"), std::string::npos) << "a bare percentage: " << label;
+        EXPECT_EQ(label.find('%'), std::string::npos) << "no placeholder left: " << label;
+    }
+    for (int n : {0, 1, 2, 3}) EXPECT_EQ(e.Lamp(n)->ConfigState, 3) << n;
 }
 
 // "All": the lamps and the gateway's gear table are cleared, the search reports its counts and

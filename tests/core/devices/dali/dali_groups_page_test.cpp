@@ -80,6 +80,39 @@ TEST(DaliGroupsPage, AChannelWithoutEnabledApplicationObjectHasNoListAndItsLamps
     EXPECT_EQ(DaliChannelDAs(ac)[2], 0u);
 }
 
+TEST(DaliGroupsPage, ThePageSaysWhichChannelsItDoesNotShowAndWhy) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    const auto note = [](DaliGroupsRig& rig) {
+        TDALIAC& ac = *rig.engine->DaliACMB2;
+        return DaliHiddenChannelsNote(ac, DaliChannelDAs(ac), nullptr);
+    };
+    const auto inactive = [](const std::string& channels) {
+        return LngGetTextRepl(nullptr, "DALIConfig/ChannelsInactive", "%A", channels);
+    };
+    const auto disabled = [](const std::string& channels) {
+        return LngGetTextRepl(nullptr, "DALIConfig/ChannelsDisabled", "%A", channels);
+    };
+    {
+        // Every channel inactive: G0's lamps stand unassigned, and the page says why.
+        DaliGroupsRig rig(2, 0x00, {{0, 0}, {1, 1}});
+        rig.Gear(0, G(0));
+        EXPECT_EQ(Lamps(Refreshed(rig, kDaliUnassignedList)), (std::vector<int32_t>{0}));
+        const std::string text = note(rig);
+        EXPECT_EQ(text, inactive("AC0, AC1"));
+        EXPECT_NE(text.find("AC0, AC1"), std::string::npos) << text;
+    }
+    {
+        DaliGroupsRig rig(3, 0x05, {{0, 0}, {1, 1}, {2, 2}});
+        EXPECT_EQ(note(rig), inactive("AC1"));
+        rig.device->ObjectOfIndex(2)->MemConfig[1] = 0;  // channel 2 active, its output switched off
+        EXPECT_EQ(note(rig), inactive("AC1") + "\r" + disabled("AC2"));
+    }
+    {
+        DaliGroupsRig rig(2, 0x03, {{0, 0}, {1, 1}});
+        EXPECT_EQ(note(rig), "") << "every channel shown: nothing to say";
+    }
+}
+
 TEST(DaliGroupsPage, ListsKeepLampOrderAndTheirSelection) {
     DaliGroupsRig rig(1, 0x01, {{2, 0}});
     for (int32_t n : {3, 6, 9}) rig.Gear(n, G(2));

@@ -217,6 +217,31 @@ TEST(DaliOldEngine, MaxLevelGoesThroughDtr0IsReadBackAndSaved) {
     EXPECT_FALSE(e.StoreLampValue(7, 42, 161, 255)) << "255 is no value";
 }
 
+// Gear no search has found yet sits at a free address of the lamp tree: its values are queried
+// and set at that address.
+TEST(DaliOldEngine, AFreeAddressIsQueriedAndSetAtItsOwnAddress) {
+    OldRig rig;
+    rig.gateway.bus.gear = {DaliGear(7)};
+    rig.gateway.bus.gear[0].live.maxLevel = rig.gateway.bus.gear[0].saved.maxLevel = 200;
+    Engine& e = rig.Start();
+    ASSERT_TRUE(rig.RunToIdle(10));
+    ASSERT_EQ(e.Lamp(7)->ShortAddr, 0);
+    ASSERT_EQ(e.Lamp(7)->State, TDaliOldLamp::kStateUnknown);
+    const size_t from = rig.BusFrames().size();
+    e.QueryLampValue(7, 161);
+    ASSERT_TRUE(rig.RunToIdle());
+    ASSERT_TRUE(e.StoreLampValue(7, 42, 161, 250));
+    ASSERT_TRUE(rig.RunToIdle());
+    const Texts all = rig.BusFrames();
+    const Texts frames(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), "0FA1") << "QUERY MAX LEVEL to A7";
+    EXPECT_TRUE(std::find(frames.begin(), frames.end(), "0F2A") != frames.end()) << "DTR0 AS MAX LEVEL to A7";
+    EXPECT_EQ(e.Lamp(7)->Values[161], 250 | kDaliValValid);
+    EXPECT_EQ(rig.gateway.bus.gear[0].saved.maxLevel, 250);
+    EXPECT_EQ(e.Lamp(7)->ShortAddr, 0) << "a query finds no lamp: the record stays free";
+}
+
 TEST(DaliOldEngine, ReadAllSkipsTheLedQueriesOfOtherDeviceTypes) {
     OldRig rig;
     rig.gateway.bus.gear = {DaliGear(2)};

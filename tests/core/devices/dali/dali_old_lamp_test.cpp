@@ -203,7 +203,7 @@ TEST_F(DaliOldLists, LampTreeNodes) {
     const std::array<std::string, kDaliOldChannels> names{"Office", "Hall", "", ""};
     const std::vector<TDaliOldTreeNode> nodes = DaliOldLampTree(lamps, da, names);
     const std::string lampLabel = LngTextDef(nullptr, "DALIConfig/LampNo", "Lamp ");
-    ASSERT_EQ(nodes.size(), 1u + 16u + 4u + 1u);
+    ASSERT_EQ(nodes.size(), 1u + 16u + 4u + 61u) << "every address but the three lamps' is free or unknown";
     EXPECT_EQ(nodes[0], (TDaliOldTreeNode{-1, 0xFF, "Interface", kDaliOldImgInterface}));
     EXPECT_EQ(nodes[1], (TDaliOldTreeNode{0xFF, 0x81, "G0 Group", kDaliOldImgGroupEmpty}));
     EXPECT_EQ(nodes[2], (TDaliOldTreeNode{0xFF, 0x83, "G1 Office", kDaliOldImgGroupUsed}));
@@ -213,7 +213,17 @@ TEST_F(DaliOldLists, LampTreeNodes) {
     EXPECT_EQ(nodes[18], (TDaliOldTreeNode{0x83, 5, "*A2 " + lampLabel + " 2 ( )", kDaliOldImgLamp}));
     EXPECT_EQ(nodes[19].parent, 0x8F);
     EXPECT_EQ(nodes[20], (TDaliOldTreeNode{0xFF, 7, "A3 " + lampLabel + " 3 ( )", kDaliOldImgLamp}));
-    EXPECT_EQ(nodes[21], (TDaliOldTreeNode{0xFF, 19, "(A9 Ballast)", kDaliOldImgUnknown}));
+    // The free and unknown addresses follow under the root, in address order: each can be chosen.
+    std::vector<int32_t> free;
+    for (size_t i = 21; i < nodes.size(); ++i) {
+        const int32_t n = (nodes[i].data - 1) / 2;
+        EXPECT_EQ(nodes[i], (TDaliOldTreeNode{0xFF, 2 * n + 1, "(A" + std::to_string(n) + " Ballast)", kDaliOldImgUnknown}));
+        free.push_back(n);
+    }
+    // Addresses 0 and 4..63: free, and 9 a record in state unknown.
+    std::vector<int32_t> expected{0};
+    for (int32_t n = 4; n < 64; ++n) expected.push_back(n);
+    EXPECT_EQ(free, expected);
 }
 
 TEST(DaliOldEngineRecords, AddressBytesOfTheTreeAndTheResetMenu) {

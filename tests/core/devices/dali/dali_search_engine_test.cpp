@@ -203,6 +203,25 @@ TEST(DaliSearchEngine, EndOfAssignmentWaitsForTheSearchEnd) {
     EXPECT_EQ(e.SearchCFG, 0);
 }
 
+// The driver asks for an address for new gear: the first slot without gear gets it. A vacated
+// slot is not free: its gear still answers there until it has moved.
+TEST(DaliSearchEngine, AddressAssignmentGivesTheFirstFreeSlotNotAVacatedOne) {
+    Rig rig;
+    TDALISEARCH& e = rig.Start();
+    e.AState = 48;
+    e.SearchCFG = 0;
+    e.Lamp(0)->ShortAddr = 1;
+    e.Lamp(1)->ShortAddr = 0xFF;  // vacated
+    rig.obj->CMD.clear();
+    rig.obj->MemStateState = 8;
+    rig.obj->MemSlaveState = {0x78, 0x02, 0x00};
+    e.TimeProcess(kTick);
+    EXPECT_EQ(rig.obj->CMD, (std::vector<uint8_t>{4, 0xFE, 0x79, 0x02, 0x05})) << "A2";
+    EXPECT_EQ(e.SearchSHORT, 5);
+    EXPECT_TRUE(e.SetClearPerVarChanged(2, -1)) << "the new gear's variables are saved at the end";
+    EXPECT_FALSE(e.SetClearPerVarChanged(1, -1));
+}
+
 TEST(DaliSearchEngine, SingleCommandRunsItsFollowUps) {
     struct Case {
         const char* name;

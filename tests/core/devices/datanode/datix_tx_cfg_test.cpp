@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/devices/datanode/datix_setup_state.h"
+#include "core/devices/datanode/datix_test_lists.h"
 #include "core/devices/datanode/datix_tx_msg_text.h"
 #include "core/devices/datanode/datix_variable.h"
+#include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/text_helpers.h"
 #include "tests/core/setup/sens_test_device.h"
@@ -256,12 +258,15 @@ TEST_F(DatixTxCfg, EditorButtonsOffered) {
 TEST_F(DatixTxCfg, TemplateTexts) {
     const TTOLKCfgRecord* list = state.CfgRec.get();
     EXPECT_EQ(TxMsgText(list, 3, -1), " Input new value");
-    EXPECT_EQ(TxMsgText(list, 3, 0), "0 - " + T("DATIX/ObjData/Control/MsgSendIndexNone"));
+    // "No template" reads as the test page's first message item does, not as another section's key.
+    const TTOLKElement node;
+    EXPECT_EQ(TxMsgText(list, 3, 0), "0 - " + DatixTestMessages(node, 3, true, false).at(0).text);
+    EXPECT_NE(TxMsgText(list, 3, 0), "0 - " + T("DATIX/ObjData/Control/MsgSendIndexNone"));
     EXPECT_EQ(TxMsgText(list, 3, 1), "1 - temp [T=%d]");
-    EXPECT_EQ(TxMsgText(list, 3, 2), "2 - " + T("DATIX/ObjData/Control/MsgUnknownIndex"));
+    EXPECT_EQ(TxMsgText(list, 3, 2), "2 - " + T("ObjData/Control/MsgUnknownIndex"));
     EXPECT_EQ(TxMsgText(list, 3, 4), "4") << "beyond the capacity";
     EXPECT_EQ(TxMsgText(list, 0, 1), "1");
-    EXPECT_EQ(TxMsgText(nullptr, 3, 1), "1 - " + T("DATIX/ObjData/Control/MsgUnknownIndex"));
+    EXPECT_EQ(TxMsgText(nullptr, 3, 1), "1 - " + T("ObjData/Control/MsgUnknownIndex"));
 }
 
 }  // namespace VORNA_UNITY_ID

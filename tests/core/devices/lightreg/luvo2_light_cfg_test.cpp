@@ -260,6 +260,15 @@ TEST_F(Luvo2LightCfgTest, ReferenceTrackAndProposedLcorr3) {
     m.DeviceFeatures |= lf2Bit17;
     LightCorrCompute(m);
     EXPECT_FLOAT_EQ(m.LightCorr.LightSingle[10], 999.0f);
+    EXPECT_FLOAT_EQ(m.LightCorr.LightSingle[9], 0.0f) << "no side-light part without CORRSUN";
+
+    // CORRSUN adds the side-light part but does not choose the sensor: that is bit 17's alone.
+    m.DeviceFeatures = (m.DeviceFeatures & ~lf2Bit17) | lf2CORRSUN;
+    m.LightCorr.LightSingle[2] = 989;  // LS2
+    m.LightCorr.LightSingle[5] = 0.5f;  // LCORR2
+    LightCorrCompute(m);
+    EXPECT_FLOAT_EQ(m.LightCorr.LightSingle[10], 250.0f) << "LS0";
+    EXPECT_FLOAT_EQ(m.LightCorr.LightSingle[9], -5.0f);
 }
 
 }  // namespace

@@ -118,6 +118,21 @@ TEST(RegliSetupTemplates, StoringNumbersTheFamilyAnewAndKeepsTheOthersBehind) {
     EXPECT_EQ(RegliTemplateFamily(0x07A1B2), 0x07);
 }
 
+TEST(RegliSetupTemplates, TheListNamesATemplateByItsDescriptionNotItsBytes) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"(My setting);OC0=4380;OC1=5300;OC2=1480;", "My setting"},
+        {"(Hall (north));OC0=01;", "Hall (north)"},  // brackets inside the description stay
+        {"(a;b);OC0=01;", "a;b"},
+        {"();OC0=01;", "();OC0=01;"},           // nothing to name it by: the whole text
+        {"(cut off by the 1000 characters", "(cut off by the 1000 characters"},
+        {"OC0=01;", "OC0=01;"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RegliTemplateDescription(c.text), c.shown) << c.text;
+}
+
 TEST(RegliSetupTemplates, TheListShowsAtMost1000CharactersOfATemplate) {
     // Counted in characters, not bytes: a description of two-byte letters keeps whole letters.
     const auto letters = [](int n) {

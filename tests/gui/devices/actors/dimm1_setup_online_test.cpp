@@ -18,6 +18,7 @@
 #include "core/model/memory_image.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "gui/common/level_fill_label.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/dimm1_channel_box.h"
 #include "gui/devices/actors/dimm1_setup_form.h"

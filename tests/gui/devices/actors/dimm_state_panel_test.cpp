@@ -21,6 +21,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "gui/common/control_tags.h"
+#include "gui/common/level_fill_label.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/dimm_diag_group.h"
 #include "gui/devices/actors/dimm_setup_form.h"

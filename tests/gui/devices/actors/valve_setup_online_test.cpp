@@ -18,6 +18,7 @@
 #include "core/model/element_class_type.h"
 #include "core/model/memory_image.h"
 #include "core/model/program_context.h"
+#include "gui/common/level_fill_label.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/dimm_diag_group.h"
 #include "gui/devices/actors/dimm_state_group.h"

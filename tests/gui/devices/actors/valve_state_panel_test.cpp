@@ -1,6 +1,7 @@
 // The valve setup dialog's state side offscreen: the typed level and the bar, Enter that sends the
 // typed level without closing the dialog, what offline and a channel out of use leave usable,
 // the unread state and the PWM indicator, and the diagnostics grid on the all-states tab.
+#include "gui/common/level_fill_label.h"
 #include "gui/devices/actors/valve_setup_form.h"
 
 #include <gtest/gtest.h>

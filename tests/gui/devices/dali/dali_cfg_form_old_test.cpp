@@ -368,6 +368,25 @@ TEST_F(DaliCfgFormOldTest, LampPageNodesGridAndValueCommands) {
     ASSERT_TRUE(s.RunToIdle());
     const Texts all = rig.BusFrames();
     EXPECT_EQ(Texts(all.begin() + static_cast<std::ptrdiff_t>(from), all.end()), (Texts{"0706"}));
+
+    // A free address is a node of its own under the interface, queried at that address.
+    QTreeWidgetItem* free = nullptr;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->text(0) == "(A5 Ballast)") free = root->child(i);
+    ASSERT_NE(free, nullptr);
+    f.LampEditTree->setCurrentItem(free);
+    EXPECT_EQ(f.LampParamGroup->title().toStdString(), "(A5 Ballast)");
+    ASSERT_EQ(f.LampEditStateGrid->rowCount(), 8);
+    f.LampEditStateGrid->setCurrentCell(5, 0);
+    ASSERT_TRUE(f.LampEditQueryButton->isVisible());
+    ASSERT_TRUE(f.LampEditQueryButton->isEnabled());
+    const size_t before = rig.BusFrames().size();
+    QTest::mouseClick(f.LampEditQueryButton, Qt::LeftButton);
+    ASSERT_TRUE(s.RunToIdle());
+    const Texts sent = rig.BusFrames();
+    EXPECT_EQ(Texts(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()), (Texts{"0BA1"}))
+        << "QUERY MAX LEVEL to A5";
+    EXPECT_EQ(f.LampEditStateGrid->item(5, 1)->text().toStdString(), "No") << "no gear answers there";
     CheckPicture(f, "dali_cfg_form_old_lamps.png");
 }
 

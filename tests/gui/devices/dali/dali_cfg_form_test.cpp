@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -36,7 +37,9 @@
 #include "gui/common/control_tags.h"
 #include "gui/common/shape_widget.h"
 #include "gui/devices/dali/dali_address_panel.h"
+#include "gui/devices/dali/dali_groups_page.h"
 #include "gui/devices/dali/dali_lamp_edit_form.h"
+#include "gui/devices/dali/dali_lamp_page.h"
 #include "gui/devices/dali/dali_report_panel.h"
 #include "gui/devices/dali/dali_search_group.h"
 #include "tests/core/devices/dali/dali_engine_rig.h"
@@ -239,6 +242,33 @@ TEST_F(DaliCfgFormTest, ErasingLostLampsThroughTheAdvanceMenu) {
     EXPECT_EQ(e.Lamp(6)->ConfigState, 0);
     EXPECT_EQ(e.Lamp(7)->ConfigState, 3);
     EXPECT_FALSE(form.SearchGroup->SearchEraseLostMenu->isVisible());
+}
+
+// A double click on the button panel makes the lists and the lamp tree afresh from the lamps.
+TEST_F(DaliCfgFormTest, ADoubleClickOnTheButtonPanelRefillsTheListsAndTheTree) {
+    DaliEngineRig rig({}, kRCache);
+    TDaliCfgForm form(nullptr, *rig.device, true);
+    form.show();
+    form.AutomatTimer->stop();
+    QListWidget* unassigned = form.GroupsPage->GroupXList;
+    const int listed = unassigned->count();
+    const QTreeWidget* tree = form.LampPage->LampEditTree;
+    const auto treeTexts = [tree] {
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) texts << (*it)->text(0);
+        return texts;
+    };
+    const QStringList before = treeTexts();
+    TDALISEARCH& e = *form.DaliSearch();
+    e.Lamp(6)->ShortAddr = 13;
+    e.Lamp(6)->ConfigState = 3;
+    ASSERT_EQ(unassigned->count(), listed) << "nothing refills by itself here";
+
+    QTest::mouseDClick(form.BtnsPanel, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(unassigned->count(), listed + 1);
+    EXPECT_TRUE(unassigned->item(unassigned->count() - 1)->text().contains("6")) << "lamp A6";
+    EXPECT_NE(treeTexts(), before) << "the tree shows the lamp as well";
+    EXPECT_FALSE(form.DebugStateLabel->isVisible()) << "the developer's view only with the debug functions";
 }
 
 TEST_F(DaliCfgFormTest, ThePanelHoldingItsMarksCreatesNoneAndOnlyUpdatesThem) {

@@ -287,6 +287,34 @@ TEST_F(Luvo2SettingsPageTest, PirProfileAndPirControlChoices) {
     EXPECT_EQ(device->ObjectOfIndex(2)->MemConfigState, msRead);
 }
 
+// The device-profile choice is kept nowhere: it only marks the device's settings to be written,
+// which OK then does, leaving the objects alone.
+TEST_F(Luvo2SettingsPageTest, DeviceProfileChoiceMarksTheSettingsChanged) {
+    auto device = Device(2);
+    const Bytes base = device->MemBase.Mem;
+    TLuvo2SetupForm form(nullptr, *device, false, 6);
+    form.show();
+    TLuvo2SettingsPage& page = *form.ProfileSheet;
+    QComboBox* profile = page.DevProfileCombo;
+    ASSERT_EQ(profile->count(), 4);
+    EXPECT_EQ(profile->itemText(0), "Users full config");
+    EXPECT_EQ(profile->itemText(1), "Only move detect");
+    EXPECT_EQ(profile->itemText(2), "Only regulator");
+    EXPECT_EQ(profile->itemText(3), "Only curve regulator");
+    EXPECT_EQ(profile->currentIndex(), 0);
+    EXPECT_TRUE(profile->isVisibleTo(&form));
+    EXPECT_FALSE(form.model.ChangeConfig) << "opening changes nothing";
+
+    profile->setCurrentIndex(2);
+    emit profile->activated(2);
+    EXPECT_TRUE(form.model.ChangeConfig);
+    form.OKButton->click();
+    EXPECT_EQ(device->MemBase.State, msChange) << "the device's settings are written";
+    EXPECT_EQ(Bytes(device->MemBase.Mem.begin() + 29, device->MemBase.Mem.begin() + 32),
+              Bytes(base.begin() + 29, base.begin() + 32));
+    for (int i = 0; i <= 5; ++i) EXPECT_EQ(device->ObjectOfIndex(i)->MemConfigState, msRead) << i;
+}
+
 TEST_F(Luvo2SettingsPageTest, RegulatorPageTemplateComboAppliesAProfile) {
     auto device = Device(2);
     TLuvo2SetupForm form(nullptr, *device, false, 3);  // regulator [2]

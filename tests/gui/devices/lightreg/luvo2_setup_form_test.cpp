@@ -222,7 +222,8 @@ TEST_F(Luvo2SetupFormTest, TemplateComboSavesAndApplies) {
     EXPECT_EQ(asked, (std::vector<QString>{"Creating new template", "Put description of teplate", "My setting"}));
     EXPECT_EQ(Shown(), std::vector<std::string>{"New template created."});
     ASSERT_EQ(form.TemplateCombo->count(), 2);
-    EXPECT_TRUE(form.TemplateCombo->itemText(1).startsWith("(Office);OC0=438000"));
+    EXPECT_EQ(form.TemplateCombo->itemText(1), "Office") << "named by its description, not its bytes";
+    EXPECT_TRUE(form.TemplateCombo->itemData(1).toString().startsWith("(Office);OC0=438000"));
     EXPECT_EQ(form.TemplateCombo->currentIndex(), -1);
     EXPECT_EQ(Ctx().deviceTemplates.Items.back(), "Template9401;(other family);OC0=01;");
 

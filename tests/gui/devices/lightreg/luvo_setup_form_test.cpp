@@ -121,7 +121,9 @@ TEST_F(LuvoSetupFormTest, DebugModeOffersTheDebugAreaAndTemplates) {
     ASSERT_TRUE(form.TemplateCombo->isVisible());
     EXPECT_EQ(form.TemplateCombo->count(), 2);
     EXPECT_EQ(form.TemplateCombo->itemText(0), "New templates");
-    EXPECT_EQ(form.TemplateCombo->itemText(1), "(Dark corridor);OC0=4381;OC2=13C1;");
+    EXPECT_EQ(form.TemplateCombo->itemText(1), "Dark corridor") << "named by its description, not its bytes";
+    EXPECT_EQ(form.TemplateCombo->itemData(1).toString(), "(Dark corridor);OC0=4381;OC2=13C1;");
+    EXPECT_EQ(form.TemplateCombo->itemData(1, Qt::ToolTipRole).toString(), "(Dark corridor);OC0=4381;OC2=13C1;");
     EXPECT_EQ(form.TemplateCombo->placeholderText(), "Settings templates") << "says what the list holds";
 
     form.AdvanceBitBtn->click();

@@ -133,7 +133,8 @@ TEST_F(QuvexDaliTemplatesTest, DaliEditsAndAnAppliedTemplateReachTheDeviceOnOk) 
     ASSERT_TRUE(form.TemplateCombo->isVisible());
     ASSERT_EQ(form.TemplateCombo->count(), 2) << "only the family's template";
     EXPECT_EQ(form.TemplateCombo->itemText(0), "New templates");
-    EXPECT_EQ(form.TemplateCombo->itemText(1), "(Corridor);OC0=4381071420;OC1=XX;");
+    EXPECT_EQ(form.TemplateCombo->itemText(1), "Corridor") << "named by its description, not its bytes";
+    EXPECT_EQ(form.TemplateCombo->itemData(1).toString(), "(Corridor);OC0=4381071420;OC1=XX;");
     EXPECT_EQ(form.TemplateCombo->currentIndex(), -1);
     EXPECT_EQ(form.TemplateCombo->currentText(), "") << "the placeholder says what the list holds";
     EXPECT_EQ(form.TemplateCombo->placeholderText(), "Settings templates");

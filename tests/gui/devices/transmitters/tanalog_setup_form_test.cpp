@@ -339,6 +339,28 @@ TEST_F(TAnalogSetupFormTest, ALongStoredNumberReadsBackAsStored) {
     }
 }
 
+TEST_F(TAnalogSetupFormTest, AStoredNumberIsShownAsTypedNotWithItsBinaryNoise) {
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    const struct {
+        const char* typed;
+        float stored;
+    } cases[] = {{"0.3", 0.3f}, {"0.1", 0.1f}, {"12.7", 12.7f}};
+    for (const auto& [typed, stored] : cases) {
+        Type(form, form.CorrectionEdit, typed);
+        TestCtx().clock->Advance(5000);
+        form.ApplyTimerTimer();
+        EXPECT_EQ(form.Setup.Number(0, anCorrection), stored);
+        EXPECT_EQ(form.CorrectionEdit->text(), typed) << "the single read back shows the digits that were typed";
+        EXPECT_EQ(form.CorrectionEdit->palette().color(QPalette::Base),
+                  QApplication::palette(form.CorrectionEdit).color(QPalette::Base))
+            << typed << ": the shown text is the stored value, so it is not marked as different";
+    }
+    form.Tabs->setCurrentIndex(1);
+    form.Tabs->setCurrentIndex(0);
+    EXPECT_EQ(form.CorrectionEdit->text(), "12.7") << "also when the page is shown again";
+}
+
 TEST_F(TAnalogSetupFormTest, CancelWritesNothing) {
     TTAnalogSetupForm form(nullptr, *e, false);
     Show(form);

@@ -149,7 +149,11 @@ std::string SingleToStrGeneral(float x, int precision) {
                                  "e" + std::to_string(d.exponent);
         float back = 0;
         const auto res = std::from_chars(text.data(), text.data() + text.size(), back);
-        if (res.ec == std::errc() && back == x) return FloatToStrGeneral(x, p);
+        if (res.ec != std::errc() || back != x) continue;
+        // Those digits in the general format of the whole precision: 10 stays "10", not "1E1".
+        double shortest = 0;
+        std::from_chars(text.data(), text.data() + text.size(), shortest);
+        return FloatToStrGeneral(shortest, precision);
     }
     return FloatToStrGeneral(x, precision);
 }

@@ -129,6 +129,8 @@ TEST_P(FixedFormat, StoredSinglesShowTheFewestDigitsThatReadBackTheSame) {
         {3.14159265f, 4, "3.142"},  // never more digits than the precision
         {0.0f, 8, "0"},
         {1e20f, 8, "1E20"},
+        {10.0f, 8, "10"},  // the fewest digits, in the format of the whole precision: not "1E1"
+        {12000.0f, 8, "12000"},
     };
     for (const auto& c : cases) {
         std::string expected = c.text;

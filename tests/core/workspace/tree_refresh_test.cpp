@@ -267,8 +267,8 @@ TEST(TreeRefresh, ALinksTreeListsAnUnreadDeviceWithItsHint) {
     };
     const Case cases[] = {
         {"outputs, device types, then devices", false, 0x1010,
-         "group Presence and light sensor, four regulators\n  dev 9A0001\n    obj 0\n  dev 9A0002\n",
-         "group Presence and light sensor, four regulators\n  dev 9A0001\n    obj 0\n  dev 9A0002\n    obj 0\n"},
+         "group Presence and light sensor, four regulators (9Axxxx)\n  dev 9A0001\n    obj 0\n  dev 9A0002\n",
+         "group Presence and light sensor, four regulators (9Axxxx)\n  dev 9A0001\n    obj 0\n  dev 9A0002\n    obj 0\n"},
     };
     // A device read: a channel that sends and a link memory.
     const auto read = [](TTOLKElement& e) {

@@ -67,14 +67,16 @@ TEST(DaliCacheEngine, TheRecordScanSaysInWordsWhatItDoes) {
     rig.Lock();
     e.ControlAction(6);
     ASSERT_TRUE(rig.RunToLocked(500));
-    const std::string busy = LngGetTextRepl(nullptr, "DALIConfig/RecordScanBusy", "%n", "4");
-    const std::string read = StrReplace(LngGetTextRepl(nullptr, "DALIConfig/RecordScanRead", "%n", "4"), "%r", "0", true);
+    // The driver checks the addresses before it has found any gear; it reads their records while
+    // it goes on finding more, to the last of the four.
+    const std::string busy = LngGetTextRepl(nullptr, "DALIConfig/RecordScanBusy", "%n", "0");
+    const std::string read = StrReplace(LngGetTextRepl(nullptr, "DALIConfig/RecordScanRead", "%n", "4"), "%r", "4", true);
     std::vector<std::string> labels;
     for (const TDaliProgressView& bar : view.bars)
         if (bar.visible && bar.max == 64 && bar.position < 64) labels.push_back(bar.label);
     ASSERT_FALSE(labels.empty());
-    EXPECT_NE(std::find(labels.begin(), labels.end(), busy), labels.end()) << "the driver scans: four gear found";
-    EXPECT_NE(std::find(labels.begin(), labels.end(), read), labels.end()) << "then their records are read";
+    EXPECT_NE(std::find(labels.begin(), labels.end(), busy), labels.end()) << "the driver scans";
+    EXPECT_NE(std::find(labels.begin(), labels.end(), read), labels.end()) << "then the records of all four are read";
     for (const std::string& label : labels) {
         EXPECT_NE(label.find_first_not_of("0123456789 %"), std::string::npos) << "a bare percentage: " << label;
         EXPECT_EQ(label.find('%'), std::string::npos) << "no placeholder left: " << label;

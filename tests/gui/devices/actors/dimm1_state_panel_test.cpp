@@ -133,8 +133,7 @@ TEST_F(Dimm1StatePanelTest, AllChannelsTabStacksTheEnabledChannelsAndReadsThem) 
     ASSERT_EQ(form->Model().ShownChannel(), TDimm1SetupModel::kAllChannels);
     EXPECT_FALSE(form->ChannelGroup->isVisible());
     for (int n = 0; n < 4; ++n) EXPECT_EQ(Group(*form, n).isVisible(), n != 1) << n;
-    EXPECT_TRUE(Group(*form, 2).title().startsWith("Channel 3 \""));
-    EXPECT_TRUE(Group(*form, 2).title().endsWith("\" - State and control"));
+    EXPECT_EQ(Group(*form, 2).title(), "Channel 3 - State and control") << "a channel without a name, without quotes";
     ASSERT_TRUE(form->StatePanel->ReadAllStateButton->isVisible());
     e->ObjectOfIndex(3)->MemStateState = 64;
     form->StatePanel->ReadAllStateButton->click();

@@ -155,7 +155,7 @@ TEST_F(DimmStatePanelTest, AllChannelsTabReadsEveryEnabledChannelAndTheControlle
     EXPECT_TRUE(Group(*form, 0).isVisible());
     EXPECT_FALSE(Group(*form, 1).isVisible()) << "disabled";
     EXPECT_TRUE(Group(*form, 3).isVisible());
-    EXPECT_TRUE(Group(*form, 2).title().startsWith("Channel 3 \""));
+    EXPECT_EQ(Group(*form, 2).title(), "Channel 3 - State and control");
     ASSERT_TRUE(form->StatePanel->ReadAllStateButton->isVisible());
     for (int i = 0; i < 5; ++i) e->ObjectOfIndex(i)->MemStateState = 8;
     form->StatePanel->ReadAllStateButton->click();

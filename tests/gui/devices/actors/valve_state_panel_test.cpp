@@ -192,8 +192,7 @@ TEST_F(ValveStatePanelTest, TheAllStatesTabNamesChannelOneAndWithTheAdvancedFunc
     valve->MemConfig.State = 8;
     ASSERT_EQ(form->KanalTabControl->tabText(form->KanalTabControl->currentIndex()), "All channels");
     EXPECT_TRUE(g->isVisible());
-    EXPECT_EQ(g->title().left(11), "Channel 1 \"");
-    EXPECT_TRUE(g->title().endsWith("\" - State and control"));
+    EXPECT_EQ(g->title(), "Channel 1 - State and control");
     EXPECT_TRUE(panel->ReadAllStateButton->isVisible());
     ASSERT_TRUE(panel->DimmGroupBox->isVisible());
     EXPECT_FALSE(panel->DimmGroupBox->DimmCheckListBox->isVisible());

@@ -193,7 +193,8 @@ TEST_F(QuvexDaliTemplatesTest, ANewTemplateStandsFirstAndACancelledDescriptionSa
     EXPECT_TRUE(Ctx().deviceTemplates.Items[0].starts_with("Template1C01;(Office);OC0=4380170A40000000;OC1="));
     EXPECT_EQ(Ctx().deviceTemplates.Items[1], "Template1C02;(Corridor);OC0=43;");
     ASSERT_EQ(form.TemplateCombo->count(), 3);
-    EXPECT_TRUE(form.TemplateCombo->itemText(1).startsWith("(Office);OC0="));
+    EXPECT_EQ(form.TemplateCombo->itemText(1), "Office");
+    EXPECT_TRUE(form.TemplateCombo->itemData(1).toString().startsWith("(Office);OC0="));
     EXPECT_EQ(form.TemplateCombo->currentIndex(), -1);
     form.CancelButton->click();
     EXPECT_EQ(Ctx().deviceTemplates.Items.size(), 2u) << "the template list is the program's, not the dialog's";

@@ -7,18 +7,10 @@
 
 #include "core/app/app_setup_record.h"
 #include "core/app/app_shell_port.h"
-#include "core/app/debug_log_timer.h"
 #include "core/app/main_form_start_size.h"
+#include "core/model/debug_log_timer.h"
+#include "core/model/settings_participant.h"
 #include "core/platform/ini_file.h"
-
-// One owner of settings-file keys that reads them in the load pass and writes them in
-// the save pass, through the file object the pass keeps open. Sections without an
-// owner are left in the file as they stand.
-struct TSettingsParticipant {
-    std::string name;
-    std::function<void(IniFile&)> load;
-    std::function<void(IniFile&)> save;
-};
 
 // The application setup: the start of the program (work folder, settings file name,
 // base settings, style, language, splash window) and the settings-file passes.
@@ -93,6 +85,10 @@ public:
     // The load pass of the main window's first show and the save pass of its closing.
     void RunSettingsLoadPass();
     void RunSettingsSavePass();
+    // A choice the user made explicitly (the transceiver and its address, the program settings,
+    // a project opened or saved, a template): the save pass runs now, so that a crash or a kill
+    // cannot lose it. Nothing before the load pass, which would write the defaults over the file.
+    void SaveChosenSettings();
 
 private:
     void ShowInitError();
@@ -100,6 +96,7 @@ private:
     std::unique_ptr<IAppShellPort> shellPort_;
     std::vector<TSettingsParticipant> participants_;
     std::string keptIniText_;  // the kept file's text as read, to write it only when changed
+    bool loaded_ = false;      // the load pass ran
 };
 
 // The application setup of the installed program context.

@@ -122,6 +122,7 @@ void TTOLKAPPSETUP::RemoveSettingsParticipant(const std::string& name) {
 }
 
 void TTOLKAPPSETUP::RunSettingsLoadPass() {
+    loaded_ = true;
     const std::vector<TSettingsParticipant> participants = participants_;
     if (IniFile* file = CreateIniFile(false)) {
         Guarded([&] { LoadAdvanceAppSetup(file); });
@@ -140,4 +141,8 @@ void TTOLKAPPSETUP::RunSettingsSavePass() {
             if (p.save) Guarded([&] { p.save(*file); });
     }
     CloseIniFile();
+}
+
+void TTOLKAPPSETUP::SaveChosenSettings() {
+    if (loaded_) RunSettingsSavePass();
 }

@@ -10,7 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "core/app/xml_helpers.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/link_record.h"
@@ -19,6 +18,7 @@
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
 #include "core/model/sub_channel.h"
+#include "core/model/xml_helpers.h"
 
 namespace {
 

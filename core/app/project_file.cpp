@@ -5,12 +5,12 @@
 #include <charconv>
 #include <string>
 
-#include "core/app/xml_document_text.h"
-#include "core/app/xml_helpers.h"
 #include "core/model/eio_class.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "core/model/xml_document_text.h"
+#include "core/model/xml_helpers.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/app/app_setup.h"
-#include "core/app/main_window_caption.h"
 #include "core/app/project_file.h"
 #include "core/model/language.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/modal_busy_counter.h"
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"

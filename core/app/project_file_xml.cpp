@@ -5,20 +5,20 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app/brand_values.h"
 #include "core/app/element_xml.h"
 #include "core/app/file_error_text.h"
 #include "core/app/init_element.h"
-#include "core/app/main_window_caption.h"
 #include "core/app/project_file.h"
-#include "core/app/xml_document_text.h"
-#include "core/app/xml_helpers.h"
+#include "core/model/brand_values.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"
+#include "core/model/xml_document_text.h"
+#include "core/model/xml_helpers.h"
 #include "core/platform/safe_file.h"
 
 namespace {

@@ -158,6 +158,15 @@ std::string SingleToStrGeneral(float x, int precision) {
     return FloatToStrGeneral(x, precision);
 }
 
+std::string SingleToEditText(float x, int precision) {
+    // Nine significant digits tell every single from its neighbours.
+    constexpr int kSingleDigits = 9;
+    const std::string text = SingleToStrGeneral(x, precision);
+    double back = 0;
+    if (!std::isfinite(x) || (TryStrToFloat(text, back) && static_cast<float>(back) == x)) return text;
+    return SingleToStrGeneral(x, kSingleDigits);
+}
+
 std::string FloatToAutoStr(double x) {
     const double a = std::fabs(x);
     if (a < 0.001) return FloatToStrFixed(x, 4, 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ std::string FloatToStrGeneral(double x, int precision);
 // fewest digits that read back as the same single, so a typed 0.3 shows as "0.3" and not with
 // the noise of its binary form ("0.30000001").
 std::string SingleToStrGeneral(float x, int precision);
+// The text of a stored single for an edit, which must read back as the same value: the fewest
+// digits up to `precision` that do, else the nine that always do (NaN and infinities as
+// FloatToStrGeneral gives them).
+std::string SingleToEditText(float x, int precision);
 
 // Fixed formats chosen by the magnitude of the value.
 std::string FloatToAutoStr(double x);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/device_registry_port.h"
 #include "core/model/device_services_port.h"
 #include "core/model/file_dialog_port.h"
 #include "core/model/message_port.h"
@@ -154,6 +155,8 @@ public:
     IDeviceServicesPort& deviceServicesPort() { return *deviceServicesPort_; }
     void SetWorkspacePort(std::unique_ptr<IWorkspacePort> port);
     void SetDeviceServicesPort(std::unique_ptr<IDeviceServicesPort> port);
+    // The device-type registry as the radio layer asks it for new devices (the registry itself).
+    IDeviceRegistryPort& deviceRegistryPort() { return *deviceRegistryPort_; }
     // The open and save dialogs for files; the default cancels every dialog.
     IFileDialogPort& fileDialogPort() { return *fileDialogPort_; }
     void SetFileDialogPort(std::unique_ptr<IFileDialogPort> port);
@@ -179,6 +182,7 @@ private:
     std::unique_ptr<IPumpPort> pumpPort_;
     std::unique_ptr<IWorkspacePort> workspacePort_;
     std::unique_ptr<IDeviceServicesPort> deviceServicesPort_;
+    std::unique_ptr<IDeviceRegistryPort> deviceRegistryPort_;
     std::unique_ptr<IFileDialogPort> fileDialogPort_;
     std::unique_ptr<IProjectPlacesPort> projectPlacesPort_;
     std::unique_ptr<ISensPanelPort> sensPanelPort_;

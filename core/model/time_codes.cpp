@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "core/model/number_format.h"
 
@@ -161,7 +162,24 @@ TDateTime SecMsToTime(int64_t seconds, int64_t ms) {
     return t.value_or(0);
 }
 
+std::optional<std::string_view> SecondsBeforeUnit(std::string_view text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::string_view number = text;
+    while (!number.empty() && blank(number.back())) number.remove_suffix(1);
+    if (number.empty() || (number.back() != 's' && number.back() != 'S')) return std::nullopt;
+    number.remove_suffix(1);
+    while (!number.empty() && blank(number.back())) number.remove_suffix(1);
+    return number;
+}
+
 bool TextToSeconds(std::string_view text, double& seconds) {
+    // Seconds with their unit, as the program shows a time below a minute.
+    if (const std::optional<std::string_view> number = SecondsBeforeUnit(text)) {
+        double value = 0;
+        if (number->find(':') != std::string_view::npos || !TryStrToFloat(*number, value)) return false;
+        seconds = value;
+        return true;
+    }
     if (!text.empty() && text.back() == ':') text.remove_suffix(1);
     double parts[3] = {};
     int count = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ int32_t TimeToMsOfDay(TDateTime time);
 TDateTime SecMsToTime(int64_t seconds, int64_t ms);
 
 // A duration typed as "h:m:s", "m:s" or "s" (each part a number in the user's
-// locale; a trailing ":" changes nothing) in seconds; false (seconds unchanged)
-// when a part is no number or there are more than three.
+// locale; a trailing ":" changes nothing), or as seconds followed by their unit, the
+// form the program shows a short time in ("10 s", "10s", "0,5 S"), in seconds; false
+// (seconds unchanged) when a part is no number, there are more than three, or the
+// unit follows a form with ":".
 bool TextToSeconds(std::string_view text, double& seconds);
+
+// The number of a duration typed with the seconds unit ("s" or "S", blanks around it
+// dropped); none for a text without it.
+std::optional<std::string_view> SecondsBeforeUnit(std::string_view text);

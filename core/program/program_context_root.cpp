@@ -9,11 +9,13 @@
 #include "core/app/app_setup_record.h"
 #include "core/app/device_image_catalogue.h"
 #include "core/app/init_element.h"
+#include "core/app/init_element_registry_port.h"
 #include "core/app/project_file.h"
 #include "core/devices/dali/dali_flash_cfg.h"
 #include "core/devices/device_template_list.h"
 #include "core/model/language_document.h"
 #include "core/model/lng_cache.h"
+#include "core/model/settings_choice.h"
 #include "core/radio/device_name_list.h"
 #include "core/setup/uni_sens_grafika.h"
 
@@ -61,6 +63,7 @@ ProgramContext::ProgramContext()
       pumpPort_(std::make_unique<NoPump>()),
       workspacePort_(std::make_unique<IWorkspacePort>()),
       deviceServicesPort_(std::make_unique<IDeviceServicesPort>()),
+      deviceRegistryPort_(std::make_unique<TInitElementRegistryPort>()),
       fileDialogPort_(std::make_unique<IFileDialogPort>()),
       projectPlacesPort_(std::make_unique<IProjectPlacesPort>()),
       sensPanelPort_(std::make_unique<ISensPanelPort>()),
@@ -71,6 +74,10 @@ ProgramContext::ProgramContext()
 ProgramContext::~ProgramContext() {
     // The project's devices go first, while the rest of the context still stands.
     mainProject.reset();
+}
+
+void SettingsChosen() {
+    if (HasCtx() && Ctx().appSetupObject) Ctx().appSetupObject->SaveChosenSettings();
 }
 
 void ProgramContext::SetClock(std::unique_ptr<IClock> clock) { Install(clock_, std::move(clock)); }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/app_setup.h"
+#include "core/model/settings_participant.h"
 #include "core/platform/date_time.h"
 #include "core/platform/ini_file.h"
 #include "core/radio/com_drv.h"

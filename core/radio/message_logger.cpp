@@ -7,13 +7,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/app/brand_values.h"
-#include "core/app/main_window_caption.h"
-#include "core/app/xml_document_text.h"
-#include "core/app/xml_helpers.h"
+#include "core/model/brand_values.h"
 #include "core/model/hex_texts.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/model/xml_document_text.h"
+#include "core/model/xml_helpers.h"
 #include "core/platform/safe_file.h"
 #include "core/radio/sniffer_kernel.h"
 

@@ -128,19 +128,13 @@ int32_t TRF868SnifferKernel::DecodeRoute(TTOLKMessage& msg, int& length) {
     return 0;
 }
 
-bool TRF868SnifferKernel::AnswersPending(const TTOLKMessage& msg) const {
-    const TTOLKMessage* cmd = pRMCmdMsg;
-    return cmd && cmd->DecodeState >= kMsgToSend && cmd->DevID == msg.DevID && cmd->DevID2 == msg.DevID2 &&
-           (cmd->MsgType & 0xFC) == (msg.MsgType & 0xFC);
-}
-
 int32_t TRF868SnifferKernel::DecodeCommand(TTOLKMessage& msg, bool OnlyDecode) {
     const int c = msg.MsgData[0];
     if (c < 8 || c > kMaxMsgLen)
         return DecodeFail(msg, -40, [&] { return "DecodeRaw(RCxx): Neplatna delka  (" + Num(c) + " B)"; });
     msg.DevID = Id24(msg.MsgData, 3);
     msg.DevID2 = msg.MsgData[2];
-    if (AnswersPending(msg)) msg.PassData = pRMCmdMsg->PassData;
+    if (const TTOLKMessage* cmd = SameDeviceCommand(msg)) msg.PassData = cmd->PassData;
     if (msg.MsgType & 0x02) {
         if (c < 22)
             return DecodeFail(msg, -41, [&] { return "DecodeRaw(RCxx): Neplatna delka sifrovane zpravy (" + Num(c) + " B)"; });
@@ -149,19 +143,6 @@ int32_t TRF868SnifferKernel::DecodeCommand(TTOLKMessage& msg, bool OnlyDecode) {
     }
     if (!OnlyDecode) MatchReply(msg);
     return msg.DecodeState;
-}
-
-void TRF868SnifferKernel::MatchReply(TTOLKMessage& msg) {
-    if (AnswersPending(msg)) {
-        TTOLKMessage* cmd = pRMCmdMsg;
-        msg.Tag = cmd->Tag;
-        const int32_t state = (msg.MsgType & 0x01) ? kMsgReplied : kMsgSent;
-        if (cmd->DecodeState < state) SetTolkMessageState(cmd, state, true);
-        SetTolkMessageState(&msg, state, true);
-        RaiseRMMessage(&msg);
-    } else if (msg.DevID2 == GetActualCFGI()) {
-        RaiseRMMessage(&msg);
-    }
 }
 
 int32_t TRF868SnifferKernel::DecodeStatus(TTOLKMessage& msg, int length) {

@@ -148,8 +148,14 @@ private:
     int32_t DecodeCommand(TTOLKMessage& msg, bool OnlyDecode);
     int32_t DecodeStatus(TTOLKMessage& msg, int length);
     int32_t DecodeStatusProtection(TTOLKMessage& msg, int protection, int& length);
-    void MatchReply(TTOLKMessage& msg);
+    // The pending command of the message's device and network (state 20 or higher) whose type
+    // differs from the message's only in the two low bits; null when there is none.
+    const TTOLKMessage* SameDeviceCommand(const TTOLKMessage& msg) const;
+    // Whether a decoded command message is the echo of the pending command or the reply to it.
     bool AnswersPending(const TTOLKMessage& msg) const;
+    void MatchReply(TTOLKMessage& msg);
+    // The bytes of a compiled command as its device reads them (route off, deciphered).
+    static decltype(TTOLKMessage::MsgData) PlainCommand(const TTOLKMessage& cmd);
     int32_t CompileStatus(TTOLKMessage& msg);
     int32_t CompileCommand(TTOLKMessage& msg);
 

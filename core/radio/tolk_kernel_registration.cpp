@@ -1,9 +1,10 @@
 #include <algorithm>
 
-#include "core/app/init_element.h"
+#include "core/model/device_registry_port.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/hex_texts.h"
+#include "core/model/program_context.h"
 #include "core/radio/tolk_kernel.h"
 
 // Devices heard on the radio or entered by hand enter the project here; the kernel's
@@ -65,8 +66,8 @@ TTOLKElement* TTOLKKernel::NewIDProcess(TRF868SnifferKernel* /*Sender*/, int32_t
     if (!dev) {
         TTOLKElements* list = ProjectElements();
         if (!list) return nullptr;
-        std::unique_ptr<TTOLKElement> made =
-            AMsg ? TTOLKInitElement::NewElementFromSDR(AID, *AMsg) : TTOLKInitElement::NewElement(AID, 0);
+        const IDeviceRegistryPort& registry = Ctx().deviceRegistryPort();
+        std::unique_ptr<TTOLKElement> made = AMsg ? registry.NewElementFromSDR(AID, *AMsg) : registry.NewElement(AID, 0);
         if (!made) return nullptr;
         dev = list->Add(std::move(made));
         if (!dev) return nullptr;

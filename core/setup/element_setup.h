@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/debug_log_timer.h"
 #include "core/model/cfg_record.h"
+#include "core/model/debug_log_timer.h"
 #include "core/platform/date_time.h"
 
 class TTOLKElement;

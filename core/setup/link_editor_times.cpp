@@ -1,6 +1,7 @@
 #include "core/setup/link_editor_times.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/model/program_context.h"
@@ -73,6 +74,10 @@ bool ReadTypedSeconds(std::string_view text, TTypedSeconds& value) {
     // The syntax is TextToSeconds's own; only the arithmetic is exact here.
     double checked = 0;
     if (!TextToSeconds(text, checked)) return false;
+    if (const std::optional<std::string_view> number = SecondsBeforeUnit(text)) {
+        value = ReadPart(*number, Ctx().decimalSeparator);
+        return true;
+    }
     if (!text.empty() && text.back() == ':') text.remove_suffix(1);
     TTypedSeconds total;
     for (;;) {

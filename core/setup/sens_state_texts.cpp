@@ -11,7 +11,7 @@
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
 #include "core/model/sub_channel.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 #include "core/setup/sens_display_code.h"
 #include "core/setup/sens_text_parts.h"
 #include "core/setup/uni_sens_grafika.h"

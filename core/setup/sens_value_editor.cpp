@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "core/app/main_window_caption.h"
 #include "core/model/element.h"
 #include "core/model/firmware_flags.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/message_port.h"
 #include "core/model/number_format.h"
 #include "core/model/program_context.h"

@@ -1,9 +1,9 @@
 #include "core/workspace/log_grid.h"
 
 #include "core/model/radio_message.h"
+#include "core/model/value_texts.h"
 #include "core/model/view_filter.h"
 #include "core/radio/message_logger.h"
-#include "core/radio/value_texts.h"
 
 namespace {
 constexpr int kGroups = 6;

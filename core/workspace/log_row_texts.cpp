@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/model/radio_message.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
+#include "core/model/settings_choice.h"
 #include "core/model/workspace_port.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/default_route_entry.h"
@@ -44,6 +45,7 @@ void TMainCommands::MenuFileAppSetupClick() {
     if (languageChanged && DbgFcnOn()) {
         if (const int32_t loaded = LoadLngFile(working.Language)) Ctx().appSetup.Language = loaded;
     }
+    SettingsChosen();
     TTOLKTreeSetup::DeferredOnChangeSet(&core_.ProjectTreeSetup);
     if (OnAppSetupApplied) OnAppSetupApplied();
     if ((languageChanged || kalderuno) && OnTextsChanged) OnTextsChanged();

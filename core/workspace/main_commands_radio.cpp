@@ -13,6 +13,7 @@
 #include "core/model/message_port.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "core/model/settings_choice.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/workspace/main_commands.h"
@@ -135,7 +136,10 @@ void TMainCommands::ToolConnectClick() {
 
 void TMainCommands::MenuKomSetupClick() {
     int32_t cfgi = core_.SnifferKernel->CFGI();
-    if (core_.KomKernel->Setup(cfgi) == 1) core_.SnifferKernel->SetCFGI(cfgi);
+    if (core_.KomKernel->Setup(cfgi) == 1) {
+        core_.SnifferKernel->SetCFGI(cfgi);
+        SettingsChosen();
+    }
     shell_.SetStatusText(kStatusPanelSetup, core_.KomKernel->GetSetupString());
 }
 
@@ -145,6 +149,8 @@ bool TMainCommands::ToolSetupAccepts(TTOLKElement* device) {
 
 void TMainCommands::ToolSetupDragDrop(TTOLKElement* device) {
     if (!ToolSetupAccepts(device)) return;
+    const std::string before = core_.KomKernel->GetSetupString();
     core_.KomKernel->ChangeSetupString(device->GetDeviceString(2, 0), true, false);
+    if (core_.KomKernel->GetSetupString() != before) SettingsChosen();
     shell_.SetStatusText(kStatusPanelSetup, core_.KomKernel->GetSetupString());
 }

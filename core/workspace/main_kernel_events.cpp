@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "core/app/main_window_caption.h"
 #include "core/app/project_file.h"
 #include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"

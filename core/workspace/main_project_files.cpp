@@ -6,15 +6,16 @@
 #include <utility>
 
 #include "core/app/app_setup.h"
-#include "core/app/main_window_caption.h"
 #include "core/app/project_file.h"
 #include "core/model/eio_class.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/route_ids.h"
+#include "core/model/settings_choice.h"
 #include "core/model/text_helpers.h"
 #include "core/radio/diag_log_manager.h"
 #include "core/workspace/main_window_core.h"
@@ -188,6 +189,7 @@ int32_t TMainWindowCore::RecentFilesUpdate(const std::string& fileName) {
     // A project without a file has nothing to offer; adding its empty name would push the
     // oldest file out.
     const int32_t count = fileName.empty() ? RecentFileCount() : TTOLKProjectFile::AddRecentFileName(fileName);
+    if (!fileName.empty()) SettingsChosen();
     shell_.SetRecentFiles(Ctx().recentFiles);
     return count;
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/app/app_setup.h"
-#include "core/app/main_window_caption.h"
 #include "core/app/project_file.h"
 #include "core/model/cmdi_state.h"
 #include "core/model/diag_counters.h"
@@ -13,6 +12,7 @@
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/message_port.h"
 #include "core/model/modal_busy_counter.h"
 #include "core/model/mode_flags.h"

@@ -4,11 +4,11 @@
 #include <system_error>
 
 #include "core/app/app_setup.h"
-#include "core/app/brand_values.h"
 #include "core/app/init_element.h"
 #include "core/app/project_file.h"
 #include "core/app/view_filter_settings.h"
 #include "core/devices/device_template_list.h"
+#include "core/model/brand_values.h"
 #include "core/model/diag_counters.h"
 #include "core/model/list_membership.h"
 #include "core/model/lng_cache.h"

@@ -1,6 +1,6 @@
 #include "core/workspace/main_window_texts.h"
 
-#include "core/app/brand_values.h"
+#include "core/model/brand_values.h"
 #include "core/model/language.h"
 
 namespace {

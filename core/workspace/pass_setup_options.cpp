@@ -1,8 +1,8 @@
 #include "core/workspace/pass_setup_options.h"
 
-#include "core/app/xml_helpers.h"
 #include "core/model/language.h"
 #include "core/model/radio_security.h"
+#include "core/model/xml_helpers.h"
 
 namespace {
 

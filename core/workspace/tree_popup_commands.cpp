@@ -62,14 +62,21 @@ void TTreePopupCommands::StateClick() {
     if (!e) return;
     const TTOLKObject* o = core_.PopupObject;
     const int32_t code = o ? o->Index + kStateDialogOfChannel : kStateDialogOfDevice;
-    if (e->Nastaveni(core_.KomKernel->Opened(), code) == 1) RefreshRequest();
+    SetupConfirmed(*e, e->Nastaveni(core_.KomKernel->Opened(), code));
+}
+
+void TTreePopupCommands::SetupConfirmed(const TTOLKElement& device, int32_t result) {
+    if (result != 1) return;
+    // What the dialog changed is saved with the project: the question at exit must come.
+    ProjectChanged(&device);
+    RefreshRequest();
 }
 
 void TTreePopupCommands::SetupClick() {
     TTOLKElement* e = core_.PopupElement;
     if (!e) return;
     const int32_t index = core_.PopupObject ? core_.PopupObject->Index : -1;
-    if (e->Nastaveni(core_.KomKernel->Opened(), index) == 1) RefreshRequest();
+    SetupConfirmed(*e, e->Nastaveni(core_.KomKernel->Opened(), index));
 }
 
 void TTreePopupCommands::PlaceClick() {

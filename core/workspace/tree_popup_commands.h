@@ -95,6 +95,8 @@ public:
 private:
     void ChangeNotice(TTOLKElement* device);
     void ProjectChanged(const TTOLKElement* device);
+    // A setup or state dialog closed with `result`: its OK (1) changed the project.
+    void SetupConfirmed(const TTOLKElement& device, int32_t result);
     TTOLKElement* Available() const;
     // Each device of the branch once, by its channel for the multi-selection's counter.
     void ForEachOfBranch(int32_t counter, const std::function<void()>& command);

@@ -57,7 +57,7 @@ void TTreePopupCommands::RetrEnabledClick() {
 
 void TTreePopupCommands::RetrSetupClick() {
     TTOLKElement* e = core_.PopupElement;
-    if (e && e->Nastaveni(false, -1) == 1) RefreshRequest();
+    if (e) SetupConfirmed(*e, e->Nastaveni(false, -1));
 }
 
 void TTreePopupCommands::ATSOClick() {

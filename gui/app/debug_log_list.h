@@ -1,5 +1,5 @@
 #pragma once
-#include "core/app/debug_log_timer.h"
+#include "core/model/debug_log_timer.h"
 
 class QListWidget;
 

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include "core/app/brand_values.h"
+#include "core/model/brand_values.h"
 #include "core/model/program_context.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app/brand_values.h"
 #include "core/app/internet_access.h"
+#include "core/model/brand_values.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/app/debug_log_timer.h"
+#include "core/model/debug_log_timer.h"
 #include "core/model/diag_counters.h"
 #include "core/model/element.h"
 #include "core/model/language.h"

@@ -14,6 +14,7 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/model/settings_choice.h"
 #include "core/model/view_filter.h"
 #include "core/workspace/message_filter_edit.h"
 
@@ -132,7 +133,9 @@ void TFilterForm::OKButtonClick() {
 
 bool ShowViewFilterDialog(QWidget* owner, TTOLKFilter& filter) {
     TFilterForm form(owner, filter);
-    return form.exec() == QDialog::Accepted;
+    if (form.exec() != QDialog::Accepted) return false;
+    SettingsChosen();
+    return true;
 }
 
 bool TQtLogFilterFormPort::ShowFilterForm() { return ShowViewFilterDialog(&owner_, Ctx().viewFilter); }

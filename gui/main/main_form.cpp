@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "core/app/app_setup.h"
-#include "core/app/brand_values.h"
+#include "core/model/brand_values.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"

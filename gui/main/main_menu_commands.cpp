@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/brand_values.h"
 #include "core/app/project_file.h"
 #include "core/app/project_setup_editor.h"
+#include "core/model/brand_values.h"
 #include "core/model/eio_class.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"

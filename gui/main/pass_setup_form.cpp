@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "core/app/xml_helpers.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/xml_helpers.h"
 #include "gui/common/bgr_color.h"
 #include "gui/common/star_mask_style.h"
 

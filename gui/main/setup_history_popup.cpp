@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app/project_file.h"
+#include "core/model/settings_choice.h"
 #include "core/radio/com_kernel.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/main_window_shell.h"
@@ -20,7 +21,9 @@ void AddItems(QMenu& menu, const auto& items, TMainWindowCore& core, IMainWindow
         action->setData(item.Tag);
         const std::string setup = item.Caption;
         QObject::connect(action, &QAction::triggered, &menu, [&core, &shell, setup] {
+            const std::string before = core.KomKernel->GetSetupString();
             core.KomKernel->ChangeSetupString(setup, true, false);
+            if (core.KomKernel->GetSetupString() != before) SettingsChosen();
             shell.SetStatusText(kStatusPanelSetup, core.KomKernel->GetSetupString());
         });
     }

@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/app/main_window_caption.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "core/setup/mem_edit_grid.h"

@@ -130,6 +130,11 @@ void RadioAir::SetDuplication(int percent) {
     duplicatePercent_ = std::clamp(percent, 0, 100);
 }
 
+void RadioAir::SetDuplicateLag(uint32_t ms) {
+    std::lock_guard lock(mutex_);
+    duplicateLagMs_ = ms;
+}
+
 void RadioAir::SeedWeather(uint32_t seed) {
     std::lock_guard lock(mutex_);
     weather_.seed(seed);
@@ -158,6 +163,7 @@ void RadioAir::Transmit(int32_t sender, const AirMessage& message) {
     AirRecord record{now_, sender, message, "", {}};
     AirMessage carried = message;
     uint32_t delay = 0;
+    uint32_t lag = 0;
     int copies = 1;
     if (TakeFault(sender, AirFault::Kind::Lose, nullptr)) {
         record.fault = "lost";
@@ -165,7 +171,7 @@ void RadioAir::Transmit(int32_t sender, const AirMessage& message) {
     } else if (TakeFault(sender, AirFault::Kind::Garble, nullptr)) {
         record.fault = "garbled";
         if (!carried.empty()) carried.back() ^= 0xFF;
-    } else if (TakeFault(sender, AirFault::Kind::Duplicate, nullptr)) {
+    } else if (TakeFault(sender, AirFault::Kind::Duplicate, &lag)) {
         record.fault = "duplicated";
         copies = 2;
     } else if (TakeFault(sender, AirFault::Kind::Delay, &delay)) {
@@ -181,6 +187,8 @@ void RadioAir::Transmit(int32_t sender, const AirMessage& message) {
         record.fault = "duplicated";
         copies = 2;
         delay = delayMs_;
+        // Drawn only with a lag set, so that a seeded run without one repeats as before.
+        if (duplicateLagMs_ > 0) lag = weather_() % (duplicateLagMs_ + 1);
     } else if (delayMs_ > 0) {
         record.fault = "delayed";
         delay = delayMs_;
@@ -190,7 +198,8 @@ void RadioAir::Transmit(int32_t sender, const AirMessage& message) {
     // What a node sends reaches its own receiver without crossing the air: no fault touches it.
     pending_.push_back({now_, index, sender, true, false, message});
     const bool garbled = record.fault == "garbled";
-    for (int i = 0; i < copies; ++i) pending_.push_back({now_ + delay, index, sender, false, garbled, carried});
+    for (int i = 0; i < copies; ++i)
+        pending_.push_back({now_ + delay + (i > 0 ? lag : 0), index, sender, false, garbled, carried});
 }
 
 size_t RadioAir::Poll(uint32_t nowMs) {

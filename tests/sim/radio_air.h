@@ -31,7 +31,9 @@ public:
     virtual bool ChecksFrames() const { return false; }
 };
 
-// A fault the air does to the coming transmissions of a sender (0: of anybody).
+// A fault the air does to the coming transmissions of a sender (0: of anybody). `delayMs`:
+// how late a delayed transmission is heard, or how long after the first copy of a
+// duplicated one the second copy comes (0: both at once).
 struct AirFault {
     enum class Kind { Lose, Garble, Duplicate, Delay };
     Kind kind = Kind::Lose;
@@ -85,6 +87,9 @@ public:
     // The same in thousandths, for rarer garbling (5: one transmission in 200).
     void SetGarblingPerMille(int perMille);
     void SetDuplication(int percent);
+    // The second copy of a duplicated transmission comes a drawn 0..`ms` ms after the first
+    // (a copy caught late by a repeater, an echo off a wall); 0, the default: at once.
+    void SetDuplicateLag(uint32_t ms);
     void SeedWeather(uint32_t seed);
 
     // A node sends a message; it reaches the others at the next Poll (or later when delayed).
@@ -139,6 +144,7 @@ private:
     int lossPercent_ = 0;
     int garblePerMille_ = 0;
     int duplicatePercent_ = 0;
+    uint32_t duplicateLagMs_ = 0;
     uint32_t delayMs_ = 0;
     std::mt19937 weather_{20240611u};
     uint32_t now_ = 0;

@@ -33,10 +33,34 @@ std::string TransceiverLink::SetupString() const {
     return "TCP 127.0.0.1:" + std::to_string(listener_ ? listener_->Port() : 0);
 }
 
-bool TransceiverLink::WriteToProgram(const std::string& bytes) {
+bool TransceiverLink::WriteNow(const std::string& bytes) {
     if (bytes.empty()) return true;
     if (kind_ == Kind::Pty) return pty_ && pty_->Write(bytes);
     return connection_.Valid() && connection_.Write(bytes);
+}
+
+size_t TransceiverLink::WriteToProgram(const std::string& bytes) {
+    if (delayMs_ > 0 && delayClock_) {
+        if (!bytes.empty()) delayed_.emplace_back(delayClock_() + delayMs_, bytes);
+        return 0;
+    }
+    return WriteNow(bytes) ? bytes.size() : 0;
+}
+
+size_t TransceiverLink::WriteDueToProgram() {
+    size_t written = 0;
+    while (!delayed_.empty() && delayClock_ && static_cast<int32_t>(delayClock_() - delayed_.front().first) >= 0) {
+        if (WriteNow(delayed_.front().second)) written += delayed_.front().second.size();
+        delayed_.pop_front();
+    }
+    return written;
+}
+
+void TransceiverLink::DelayToProgram(uint32_t ms, std::function<uint32_t()> nowMs) {
+    std::lock_guard lock(mutex_);
+    delayMs_ = ms;
+    delayClock_ = std::move(nowMs);
+    sim.clockMs = ms > 0 ? delayClock_ : nullptr;
 }
 
 std::string TransceiverLink::ReadFromProgram(uint32_t waitMs) {
@@ -76,8 +100,8 @@ size_t TransceiverLink::Pump(uint32_t waitMs) {
     }
     FromProgram(ReadFromProgram(waitMs));
     PollSim();
-    const std::string answers = channel.ProgramEnd().Read();
-    return WriteToProgram(answers) ? answers.size() : 0;
+    const size_t now = WriteToProgram(channel.ProgramEnd().Read());
+    return now + WriteDueToProgram();
 }
 
 void TransceiverLink::FromProgram(const std::string& bytes) {
@@ -118,7 +142,7 @@ void TransceiverLink::PipeFrame(char control) {
 
 void TransceiverLink::PollSim() {
     sim.Poll();
-    if (running_) sim.ResendUnacknowledged();
+    if (running_ || sim.clockMs) sim.ResendUnacknowledged();
 }
 
 void TransceiverLink::StartBackground() {

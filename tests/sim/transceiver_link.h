@@ -2,10 +2,12 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/sim/byte_channel.h"
@@ -61,6 +63,11 @@ public:
     // Forgets the recorded pipe requests and the simulator's records.
     void ClearRecords();
 
+    // A peer on a slow network: everything it sends reaches the program `ms` later, by the
+    // clock `nowMs` gives (a test's clock; the simulator resends by it too). 0: at once. Set
+    // it before the link runs in the background: the simulator reads the clock unlocked.
+    void DelayToProgram(uint32_t ms, std::function<uint32_t()> nowMs);
+
     // Set when programs come and go on one running link (a simulation run by hand): each new
     // TCP connection and each new opening of the pty slave starts on a fresh line (see
     // TransceiverSim::ForgetLine), and nothing is written to a pty slave nobody holds open,
@@ -84,7 +91,11 @@ public:
     TransceiverSim sim{channel};
 
 private:
-    bool WriteToProgram(const std::string& bytes);
+    // Writes to the program now, or queues the bytes while a delay is set; the bytes written now.
+    size_t WriteToProgram(const std::string& bytes);
+    bool WriteNow(const std::string& bytes);
+    // Writes the delayed bytes that are due; their number.
+    size_t WriteDueToProgram();
     std::string ReadFromProgram(uint32_t waitMs);
     void FromProgram(const std::string& bytes);
     void PipeFrame(char control);
@@ -106,6 +117,9 @@ private:
     int connections_ = 0;
     bool slaveWasOpen_ = false;
     mutable std::recursive_mutex mutex_;
+    uint32_t delayMs_ = 0;
+    std::function<uint32_t()> delayClock_;
+    std::deque<std::pair<uint32_t, std::string>> delayed_;
     std::atomic<bool> running_{false};
     std::thread background_;
 };

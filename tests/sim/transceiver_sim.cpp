@@ -40,7 +40,7 @@ std::string Frame(char type, const std::string& payloadHex) {
 constexpr int kSnifferU = 85;
 // How long a frame waits for the program's acknowledgement in real time, and how often it is
 // written in all before the next one of its type follows.
-constexpr auto kAckWait = std::chrono::milliseconds(100);
+constexpr uint32_t kAckWaitMs = 100;
 constexpr int kSendsWithoutAck = 3;
 
 }  // namespace
@@ -107,18 +107,24 @@ void TransceiverSim::SendFrameLocked(char type, const std::string& payloadHex, b
     if (queue.size() == 1) WriteFirst(type, false);
 }
 
+uint32_t TransceiverSim::NowMs() const {
+    if (clockMs) return clockMs();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
 void TransceiverSim::WriteFirst(char type, bool again) {
     AckWait& wait = ackWait_[type];
-    wait.sentAt = std::chrono::steady_clock::now();
+    wait.sentAtMs = NowMs();
     wait.sends = again ? wait.sends + 1 : 1;
     link_.Write(outbox_[type].front());
 }
 
 void TransceiverSim::ResendUnacknowledged() {
     std::lock_guard lock(mutex_);
-    const auto now = std::chrono::steady_clock::now();
+    const uint32_t now = NowMs();
     for (auto& [type, queue] : outbox_) {
-        if (queue.empty() || now - ackWait_[type].sentAt < kAckWait) continue;
+        if (queue.empty() || now - ackWait_[type].sentAtMs < kAckWaitMs) continue;
         if (ackWait_[type].sends < kSendsWithoutAck) {
             WriteFirst(type, true);
             continue;

@@ -56,8 +56,11 @@ public:
     // Handles what the program wrote; the background loop does this every millisecond.
     void Poll();
     // The real-time resending above; the background loops call it after each Poll. A
-    // simulator driven by a test's pumps sees the program's time only through them and waits.
+    // simulator driven by a test's pumps sees the program's time only through them and waits,
+    // unless it is given the test's clock (clockMs), by which it then resends.
     void ResendUnacknowledged();
+    // Milliseconds of the clock the resending goes by; unset: real time.
+    std::function<uint32_t()> clockMs;
     void StartBackground();
     void StopBackground();
 
@@ -102,9 +105,10 @@ private:
     std::map<char, std::deque<std::string>> outbox_;
     // When the first frame of each type in the outbox was written last, and how often.
     struct AckWait {
-        std::chrono::steady_clock::time_point sentAt;
+        uint32_t sentAtMs = 0;
         int sends = 0;
     };
+    uint32_t NowMs() const;
     std::map<char, AckWait> ackWait_;
     int unexpectedAcks_ = 0;
     std::atomic<bool> running_{false};

@@ -12,7 +12,7 @@
 
 #include "core/app/init_element.h"
 #include "core/devices/lightreg/luvo2_features.h"
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
 #include "core/model/hex_texts.h"

@@ -17,7 +17,7 @@
 #include "core/devices/actors/dimm_sens_model.h"
 #include "core/devices/actors/relay_sens_model.h"
 #include "core/devices/actors/shutter_sens_model.h"
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"

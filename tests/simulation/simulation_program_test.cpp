@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac_state_text.h"
 #include "core/devices/dali/dali_old_engine.h"
 #include "core/devices/datanode/datix_test_cmds.h"
 #include "core/devices/datanode/datix_test_state.h"
 #include "core/devices/dali/dali_search.h"
+#include "core/devices/dali_ac_state_text.h"
 #include "core/devices/transmitters/tanalog_calibration.h"
 #include "core/devices/transmitters/tanalog_calibration_data.h"
 #include "core/devices/transmitters/tanalog_service_protocol.h"

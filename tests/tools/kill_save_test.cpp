@@ -255,4 +255,25 @@ TEST_F(KillSave, SettingsFileIsAlwaysOneOfTheTwoWholeContents) {
                 halfWritten, kKills);
 }
 
+// What the user chose explicitly is in the settings file as soon as it is chosen: the choice
+// program makes its choices through the main window's commands and is killed while it waits
+// (no save pass at the end); the file holds the transceiver, the program setting and the project
+// in the recent list.
+TEST_F(KillSave, ChoicesAreKeptThroughAKill) {
+    const std::string file = Ctx().settingsFileName;
+    {
+        SaveProgram program("choices", folder.Path().string());
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(program.WaitForFirstSave()) << "the choices were not made within " << kWaitLimit.count() << " ms";
+        ASSERT_TRUE(program.Kill());
+    }
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const IniFile ini(file);
+    EXPECT_EQ(ini.ReadString("Setup", "ComDrvSetup", ""), save_contents::kChosenSetup);
+    EXPECT_EQ(ini.ReadString("AppSetup", "AccessToInternet", ""), save_contents::kChosenInternetAccess);
+    EXPECT_EQ(ini.ReadString("RecentFiles", "RecFile01", ""),
+              folder / save_contents::kChosenProjectFileName);
+    EXPECT_FALSE(std::filesystem::exists(AtomicWriteTempName(file))) << "each write was whole";
+}
+
 }  // namespace

@@ -21,6 +21,15 @@ inline constexpr int kDevices = 1000;
 inline constexpr int kLogMessages = 10000;
 inline constexpr int kTemplates = 200;
 
+// The choices the choice program makes through the main window's commands before it waits to be
+// killed: the transceiver given in the communication setup, the internet access confirmed in the
+// program settings and the project saved under this name (which puts it into the recent list).
+inline constexpr const char* kChosenAddress = "10.20.30.40";
+inline constexpr const char* kChosenPort = "9713";
+inline constexpr const char* kChosenSetup = "TCP 10.20.30.40:9713";
+inline constexpr const char* kChosenInternetAccess = "YES";
+inline constexpr const char* kChosenProjectFileName = "site.z9c";
+
 // `which`: 0 or 1.
 inline void FillProject(TTOLKProjectFile& project, int which) {
     project.Config.ProjName = which == 0 ? "First" : "Second";

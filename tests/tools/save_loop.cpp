@@ -3,16 +3,27 @@
 // program and work folder, so everything it writes lies there.
 //   vorna_save_loop project <folder>    two large projects through the project file's save
 //   vorna_save_loop settings <folder>   two settings contents through the settings save pass
+//   vorna_save_loop choices <folder>    settings chosen through the main window's commands, then
+//                                       it waits (one byte when the choices are made)
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/app/app_setup.h"
+#include "core/app/app_setup_record.h"
 #include "core/app/init_element.h"
 #include "core/app/project_file.h"
+#include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/radio/com_drv_thread.h"
+#include "core/radio/com_kernel.h"
+#include "core/radio/com_kernel_ports.h"
+#include "core/workspace/main_commands.h"
+#include "core/workspace/main_window_core.h"
+#include "tests/core/workspace/fake_window_shell.h"
 #include "tests/tools/save_contents.h"
 
 namespace {
@@ -47,12 +58,46 @@ int SaveSettings() {
     }
 }
 
+// The communication setup window answered as a user fills it in: a TCP transceiver.
+class ChosenTransceiver final : public IComSetupWindow {
+public:
+    int Execute(TRF868ComKernel&, TComSetupChoice& choice) override {
+        choice.local = false;
+        choice.address = save_contents::kChosenAddress;
+        choice.port = save_contents::kChosenPort;
+        return mrOk;
+    }
+};
+
+// The main window's settings passes with its load pass run, then the choices through its
+// commands; no save pass at the end: the program is killed while it waits.
+int MakeChoices(const std::string& folder) {
+    TTOLKInitElement::FillInitElements();
+    FakeWindowShell shell;
+    TMainWindowCore core(shell, std::make_unique<TRF868ComDrvThread>(TRF868ComDrvThread::Start::Manual));
+    core.LoadIni();
+    TMainCommands commands(core, shell);
+    core.KomKernel->SetSetupWindow(std::make_unique<ChosenTransceiver>());
+    commands.MenuKomSetupClick();
+    commands.Windows.appSetup = [](TAppSetup& working, bool&) {
+        working.AccessToInternet = save_contents::kChosenInternetAccess;
+        return mrOk;
+    };
+    commands.MenuFileAppSetupClick();
+    if (core.ProjectSave((std::filesystem::path(folder) / save_contents::kChosenProjectFileName).string()) < 0) {
+        std::fprintf(stderr, "the project could not be saved in %s\n", folder.c_str());
+        return 1;
+    }
+    SignalSaveStart();
+    for (;;) ::pause();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
-    if (mode != "project" && mode != "settings") {
-        std::fprintf(stderr, "usage: %s project|settings <folder>\n", argv[0]);
+    if (mode != "project" && mode != "settings" && mode != "choices") {
+        std::fprintf(stderr, "usage: %s project|settings|choices <folder>\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[2];
@@ -61,5 +106,6 @@ int main(int argc, char** argv) {
     context.programFolder = folder;
     context.workFolder = folder;
     context.settingsFileName = (std::filesystem::path(folder) / save_contents::kSettingsFileName).string();
+    if (mode == "choices") return MakeChoices(folder);
     return mode == "project" ? SaveProjects(folder) : SaveSettings();
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/app/main_window_caption.h"
 #include "core/devices/actors/dimm_time_combos.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"

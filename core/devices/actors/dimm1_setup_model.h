@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/devices/actors/actor_device_page.h"
-#include "core/devices/actors/dimm_state_model.h"
+#include "core/devices/actor_device_page.h"
+#include "core/devices/dimm_state_model.h"
 #include "core/model/combo_lists.h"
 
 class TTOLKElement;

@@ -1,6 +1,6 @@
 #include "core/devices/actors/dimm2_link_model.h"
 
-#include "core/devices/actors/dimm_objects.h"
+#include "core/devices/dimm_objects.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/devices/actors/dimm_levels.h"
-#include "core/devices/actors/dimm_objects.h"
 #include "core/devices/actors/dimm_setup_model.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
+#include "core/devices/dimm_levels.h"
+#include "core/devices/dimm_objects.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/level_texts.h"

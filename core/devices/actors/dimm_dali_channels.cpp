@@ -1,7 +1,7 @@
 #include "core/devices/actors/dimm_dali_channels.h"
 
 #include "core/devices/actors/dimm_setup_model.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"

@@ -1,8 +1,8 @@
 #include "core/devices/actors/dimm_dali_page.h"
 
 #include "core/devices/actors/dimm_setup_model.h"
-#include "core/devices/actors/dimm_state_control.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
+#include "core/devices/dimm_state_control.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"

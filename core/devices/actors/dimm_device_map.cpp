@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/devices/actors/dimm_setup_model.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/devices/actors/dimm_dali_channels.h"
 #include "core/devices/actors/dimm_time_combos.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"

@@ -3,9 +3,9 @@
 #include <exception>
 #include <span>
 
-#include "core/devices/actors/actor_link_editors.h"
-#include "core/devices/actors/actor_link_text.h"
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_link_editors.h"
+#include "core/devices/actor_link_text.h"
+#include "core/devices/actor_new_link.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"
@@ -13,7 +13,7 @@
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/model/time_codes.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 #include "core/setup/uni_sens_grafika.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "core/devices/actors/actor_link_editors.h"
-#include "core/devices/actors/actor_link_text.h"
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_link_editors.h"
+#include "core/devices/actor_link_text.h"
+#include "core/devices/actor_new_link.h"
 #include "core/model/link_record.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"

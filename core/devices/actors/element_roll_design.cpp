@@ -1,7 +1,7 @@
 #include "core/devices/actors/element_roll_design.h"
 
-#include "core/devices/actors/actor_link_editors.h"
-#include "core/devices/actors/actor_link_text.h"
+#include "core/devices/actor_link_editors.h"
+#include "core/devices/actor_link_text.h"
 #include "core/devices/actors/shutter_links.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"

@@ -1,8 +1,8 @@
 #include "core/devices/actors/element_valve.h"
 
-#include "core/devices/actors/actor_link_editors.h"
-#include "core/devices/actors/actor_link_text.h"
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_link_editors.h"
+#include "core/devices/actor_link_text.h"
+#include "core/devices/actor_new_link.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"

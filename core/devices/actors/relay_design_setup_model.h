@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/devices/actors/actor_device_page.h"
+#include "core/devices/actor_device_page.h"
 #include "core/devices/actors/relay_design_buttons.h"
 
 class TTOLKElement;

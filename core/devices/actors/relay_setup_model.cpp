@@ -1,6 +1,6 @@
 #include "core/devices/actors/relay_setup_model.h"
 
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "core/model/element.h"
 #include "core/model/object.h"
 

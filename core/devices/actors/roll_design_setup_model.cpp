@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
 #include "core/model/number_format.h"

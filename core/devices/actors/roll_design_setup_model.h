@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/devices/actors/actor_device_page.h"
+#include "core/devices/actor_device_page.h"
 #include "core/devices/actors/roll_control_state.h"
 #include "core/devices/actors/roll_design_buttons.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/devices/actors/element_rpulse.h"
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/memory_image.h"

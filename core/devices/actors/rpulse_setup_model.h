@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/devices/actors/actor_device_page.h"
+#include "core/devices/actor_device_page.h"
 
 class TTOLKElement;
 class TTOLKObject;

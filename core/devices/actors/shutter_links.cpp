@@ -1,6 +1,6 @@
 #include "core/devices/actors/shutter_links.h"
 
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_new_link.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"

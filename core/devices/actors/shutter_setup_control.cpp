@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "core/devices/actors/shutter_setup_model.h"
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "core/model/mode_flags.h"
 #include "core/model/number_format.h"
 #include "core/model/object.h"

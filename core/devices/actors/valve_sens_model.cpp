@@ -219,7 +219,8 @@ TValveSensModel::TTimeEdit TValveSensModel::ReadTimes(std::string_view timerText
                                                       std::string_view time2Text) {
     if (!CurSensSet || ParamsTag > 0) return TTimeEdit::None;
     TTypedSeconds value;
-    if (TimerEdit.Enabled && ReadTypedSeconds(timerText, value)) {
+    if (TimerEdit.Enabled) {
+        if (!ReadTypedSeconds(timerText, value)) return TTimeEdit::Timer;
         const int64_t tenths = RoundedTenths(value);
         if (Has(kValveParamTimer)) {
             // Zero or less would be no timer at all: the shortest one.

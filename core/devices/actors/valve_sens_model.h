@@ -71,9 +71,10 @@ public:
     void ShowParams();
 
     // Which edit could not be read.
-    enum class TTimeEdit { None, Delay, Time2 };
-    // Reads the enabled edits; an unreadable timer is passed over, an unreadable delay or reduced-
-    // level time fails. Ends with ShowParams on success.
+    enum class TTimeEdit { None, Timer, Delay, Time2 };
+    // Reads the enabled edits; the first that cannot be read fails (its value stays, and its text
+    // is left for the user to mend instead of being put back unsaid). Ends with ShowParams on
+    // success.
     TTimeEdit ReadTimes(std::string_view timerText, std::string_view delayText, std::string_view time2Text);
     void TimerSpin(bool up);
     void DelaySpin(bool up);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/devices/actors/channel_state_caption.h"
+#include "core/devices/channel_state_caption.h"
 #include "core/devices/actors/valve_sens_model.h"
 #include "core/devices/actors/valve_setup_model.h"
 #include "core/model/element.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/devices/actors/dimm_state_control.h"
+#include "core/devices/dimm_state_control.h"
 
 class TTOLKElement;
 class TTOLKObject;

@@ -1,6 +1,6 @@
 // Which groups and short addresses a DALI channel or remote master commands, and the changes of
 // those assignments in the link table.
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 
 #include <algorithm>
 

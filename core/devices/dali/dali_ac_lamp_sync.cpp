@@ -1,4 +1,4 @@
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/devices/dali/dali_lamp.h"
 
 void TDALIAC::LampMB2Sync(TDaliLamp* aLamp, int32_t aIndex) const {

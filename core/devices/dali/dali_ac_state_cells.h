@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 
 // The state panel of a DALI controller: one cell per short address A0..A63, laid out in columns
 // over the panel's width, coloured by the DALI channel that serves the address and marked by the

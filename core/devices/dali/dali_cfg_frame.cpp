@@ -2,14 +2,18 @@
 // buttons, the reconnect, and bringing the gateway's driver to rest before the dialog closes.
 #include "core/devices/dali/dali_cfg_frame.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/devices/dali/dali_lamp.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "core/model/sub_channel.h"
+#include "core/model/workspace_port.h"
 #include "core/radio/sniffer_kernel.h"
 
 namespace {
@@ -57,10 +61,33 @@ void TakeReply(TDALISEARCH& e) {
     if (e.DaliACObject && e.DaliACObject->MemSlaveState.size() > 2) e.ProcessDriverReply(true);
 }
 
+// A lamp's entry in the device's lamp cache.
+struct LampEntry {
+    int32_t value = 0;
+    std::string text;
+    bool operator==(const LampEntry&) const = default;
+};
+
+std::optional<LampEntry> EntryOf(TTOLKElement& device, int32_t key) {
+    const TTOLKSubChannel* entry = device.CfgPlus.Find(key);
+    if (!entry) return std::nullopt;
+    return LampEntry{entry->Value(), entry->Text()};
+}
+
 }  // namespace
 
-void DaliCfgStoreLamps(const TDALISEARCH& engine) {
-    for (int32_t n = 0; n < kDaliLampGroup0; ++n) engine.Lamp(n)->SaveDataToElement(engine.Prvek);
+bool DaliCfgStoreLamps(const TDALISEARCH& engine) {
+    TTOLKElement* device = engine.Prvek;
+    if (!device) return false;
+    bool changed = false;
+    for (int32_t n = 0; n < kDaliLampGroup0; ++n) {
+        const TDaliLamp& lamp = *engine.Lamp(n);
+        const std::optional<LampEntry> before = EntryOf(*device, lamp.CacheKey());
+        lamp.SaveDataToElement(device);
+        changed = changed || EntryOf(*device, lamp.CacheKey()) != before;
+    }
+    if (changed) Ctx().workspacePort().NotifyProjectChanged(device->ID);
+    return changed;
 }
 
 bool DaliCfgReportClick(TDALISEARCH& engine, int32_t buttonTag) {

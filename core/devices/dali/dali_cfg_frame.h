@@ -6,8 +6,10 @@ class TDALISEARCH;
 
 // What the DALI configuration dialog does with its engine besides drawing it.
 
-// OK: every short-address lamp stores itself into the device's lamp cache.
-void DaliCfgStoreLamps(const TDALISEARCH& engine);
+// OK: every short-address lamp stores itself into the device's lamp cache. When that changed
+// the cache (a lamp's name, groups or flags, a lamp gone), the project is told it changed, so
+// the edits are saved with it; whether anything changed.
+bool DaliCfgStoreLamps(const TDALISEARCH& engine);
 
 // A report button (1..3): the engine continues only while it still waits on its report; a press
 // that comes after the engine moved on does nothing (it would stop whatever runs now). Whether

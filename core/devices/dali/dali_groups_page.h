@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 
 class LanguageDocument;
 class TDALISEARCH;

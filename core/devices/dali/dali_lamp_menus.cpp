@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/devices/dali/dali_ac.h"
 #include "core/devices/dali/dali_address_texts.h"
 #include "core/devices/dali/dali_search.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"

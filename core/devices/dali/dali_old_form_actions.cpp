@@ -8,6 +8,7 @@
 #include "core/model/element.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "core/model/workspace_port.h"
 #include "core/platform/clock.h"
 #include "core/platform/pump_port.h"
 
@@ -73,6 +74,7 @@ int32_t DaliOldStoreChangedLamps(const TDaliOldEngine& engine) {
         lamp.SaveToCache(*engine.Prvek);
         ++written;
     }
+    if (written > 0) Ctx().workspacePort().NotifyProjectChanged(engine.Prvek->ID);
     return written;
 }
 

@@ -33,7 +33,7 @@ void DaliOldShortButton(TDaliOldEngine& engine, int32_t tag);
 
 // OK: each lamp 0..63 whose record differs from its entry in the element's lamp cache is stored;
 // an unchanged lamp's entry is left as it stands (the newer dialog's bits in it stay). How many
-// entries were written or deleted.
+// entries were written or deleted; when any, the project is told it changed.
 int32_t DaliOldStoreChangedLamps(const TDaliOldEngine& engine);
 
 // The close while online: the state report goes to the driver and the dialog waits through the

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
 #include "core/devices/dali/dali_lamp.h"
 #include "core/devices/dali/dali_lamp_dialogs.h"
 #include "core/devices/dali/dali_search_view.h"
+#include "core/devices/dali_ac.h"
 #include "core/platform/date_time.h"
 
 class TTOLKElement;

@@ -5,12 +5,12 @@
 
 #include <pugixml.hpp>
 
-#include "core/app/xml_document_text.h"
 #include "core/devices/datanode/datix_cfg_mem.h"
 #include "core/devices/datanode/datix_msg_forms.h"
 #include "core/devices/datanode/datix_wizard_data.h"
 #include "core/model/cfg_record.h"
 #include "core/model/hex_texts.h"
+#include "core/model/xml_document_text.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include <span>
 
-#include "core/devices/actors/actor_link_editors.h"
-#include "core/devices/actors/actor_link_text.h"
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_link_editors.h"
+#include "core/devices/actor_link_text.h"
+#include "core/devices/actor_new_link.h"
 #include "core/devices/datanode/datix_cfg_mem.h"
 #include "core/devices/datanode/datix_obj_cfg.h"
 #include "core/model/hex_texts.h"

@@ -1,8 +1,8 @@
 #include "core/devices/datanode/fervo_setup_model.h"
 
+#include "core/devices/counter_setup_rows.h"
 #include "core/devices/datanode/fervo_tables.h"
-#include "core/devices/transmitters/counter_setup_rows.h"
-#include "core/devices/transmitters/device_setup_bytes.h"
+#include "core/devices/device_setup_bytes.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/memory_image.h"

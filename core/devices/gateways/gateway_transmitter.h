@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // Object types of the gateways' radio objects (their first configuration byte).
 inline constexpr int32_t kGateObjDestination = 77;

@@ -4,11 +4,14 @@
 #include <cstdlib>
 
 #include "core/devices/gateways/gatix_lock_codes.h"
+#include "core/devices/gateways/gatix_modbus_host.h"
 #include "core/devices/gateways/gatix_modbus_session.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/object.h"
+#include "core/model/program_context.h"
 #include "core/model/sub_channel.h"
+#include "core/model/workspace_port.h"
 
 namespace {
 
@@ -156,6 +159,13 @@ void StoreModbusConfigToElement(const GatixModbusSession& session, const GatixSt
     if (TTOLKObject* object0 = element.ObjectOfIndex(0)) summary = StoreObject0(session, fields, element, *object0);
     summary = (summary & ~(0x3Fu << 24)) | (static_cast<uint32_t>(fields.MarkBits) & 0x3F) << 24;
     element.CfgPlus.SetValue(kGatixCfgPlusSummary, static_cast<int32_t>(summary), GatixSummaryText(session));
+}
+
+void KeepModbusUnitIdInElement(const GatixModbusSession& session, TTOLKElement& element) {
+    TTOLKObject* object0 = element.ObjectOfIndex(0);
+    if (!object0) return;
+    object0->SetSubChannel(kRegUnitID + 1, ModbusUnitIdFromText(session.ModbusUnitIDText), session.ModbusUnitIDText);
+    Ctx().workspacePort().NotifyProjectChanged(element.ID);
 }
 
 GatixStoredFields LoadModbusConfigFromElement(GatixModbusSession& session, TTOLKElement& element) {

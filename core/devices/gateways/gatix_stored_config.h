@@ -36,6 +36,11 @@ std::string GatixSummaryText(const GatixModbusSession& session);
 void StoreModbusConfigToElement(const GatixModbusSession& session, const GatixStoredFields& fields,
                                 TTOLKElement& element);
 
+// The unit ID the gateway answers to since a change that went through: kept in the element at
+// once, with the project told it changed, since the gateway no longer answers to the old one
+// whatever button then closes the dialog. Nothing without object 0.
+void KeepModbusUnitIdInElement(const GatixModbusSession& session, TTOLKElement& element);
+
 // The element into the session: a cleared image, the stored variant's map, the registers,
 // the address and unit-ID texts, the radio ID; returns the combo index and mark bits.
 GatixStoredFields LoadModbusConfigFromElement(GatixModbusSession& session, TTOLKElement& element);

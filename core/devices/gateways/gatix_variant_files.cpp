@@ -9,11 +9,11 @@
 
 #include <pugixml.hpp>
 
-#include "core/app/app_setup_record.h"
-#include "core/app/xml_helpers.h"
+#include "core/model/app_mode_flags.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"
+#include "core/model/xml_helpers.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +84,7 @@ std::vector<fs::path> VariantFiles() {
 
 // The current language code's last two letters ("EN").
 std::string LanguageSuffix() {
-    std::string code = LngCodeToStr(Ctx().appSetup.Language);
+    std::string code = LngCodeToStr(Ctx().appModeFlags.Language);
     if (code.size() > 2) code.erase(0, code.size() - 2);
     return code;
 }

@@ -4,8 +4,8 @@
 #include <exception>
 #include <span>
 
-#include "core/devices/actors/actor_link_text.h"
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_link_text.h"
+#include "core/devices/actor_new_link.h"
 #include "core/devices/lightreg/light_sensor_panel_data.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
@@ -15,7 +15,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 #include "core/setup/uni_sens_grafika.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <exception>
 #include <span>
 
-#include "core/devices/actors/actor_link_text.h"
-#include "core/devices/actors/actor_new_link.h"
-#include "core/devices/dali/dali_drv_cfg_text.h"
+#include "core/devices/actor_link_text.h"
+#include "core/devices/actor_new_link.h"
+#include "core/devices/dali_drv_cfg_text.h"
 #include "core/devices/lightreg/light_sensor_panel_data.h"
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/model/hex_texts.h"
@@ -19,8 +19,8 @@
 #include "core/model/popup_obj_cmd.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
+#include "core/model/value_texts.h"
 #include "core/model/workspace_port.h"
-#include "core/radio/value_texts.h"
 #include "core/setup/uni_sens_grafika.h"
 
 namespace {

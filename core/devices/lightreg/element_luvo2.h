@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/sens_panel_slot.h"
+#include "core/devices/sens_panel_slot.h"
 #include "core/model/element.h"
 
 class TPanelHost;

@@ -1,6 +1,6 @@
 #include "core/devices/lightreg/element_quvex.h"
 
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_new_link.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"

@@ -1,6 +1,6 @@
 #include "core/devices/lightreg/light_sensor_panel_data.h"
 
-#include "core/devices/transmitters/sens_panel_slot.h"
+#include "core/devices/sens_panel_slot.h"
 #include "core/model/link_record.h"
 #include "core/model/object.h"
 #include "core/setup/uni_sens_grafika.h"

@@ -1,6 +1,6 @@
 #include "core/devices/lightreg/luvo2_lamp_errors.h"
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/language.h"
 
 namespace {

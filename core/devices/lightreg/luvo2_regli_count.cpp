@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/devices/lightreg/luvo2_pir_cfg.h"
 #include "core/devices/lightreg/luvo2_regli_cfg.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"

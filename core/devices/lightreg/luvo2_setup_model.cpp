@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/devices/actors/dimm_state_control.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/devices/device_template_list.h"
+#include "core/devices/dimm_state_control.h"
 #include "core/devices/lightreg/light_calib.h"
 #include "core/devices/lightreg/luvo2_state_poll.h"
 #include "core/devices/lightreg/regli_setup_templates.h"

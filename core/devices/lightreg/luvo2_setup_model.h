@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "core/app/debug_log_timer.h"
 #include "core/devices/lightreg/light_corr.h"
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/devices/lightreg/regli_setup_shadows.h"
 #include "core/model/cfg_record.h"
+#include "core/model/debug_log_timer.h"
 #include "core/setup/retr_choice.h"
 
 class TDALIAC;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/devices/dali/dali_ac_state_text.h"
+#include "core/devices/dali_ac_state_text.h"
 #include "core/devices/lightreg/luvo2_light_cfg.h"
 #include "core/devices/lightreg/luvo2_pir_cfg.h"
 #include "core/devices/lightreg/luvo2_regli_cfg.h"

@@ -48,11 +48,14 @@ int32_t AutoItem(bool a, bool b, int32_t verzeSlave) {
 }
 
 // Reads a typed light level into its byte; a text that still shows the stored code keeps it.
-void TypedLevel(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text) {
+// False for a text that is no number.
+bool TypedLevel(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text) {
     uint8_t& b = At(m, field);
     double lux = 0;
-    if (text == ByteFloatToStr(b) || !TryStrToFloat(text, lux)) return;
+    if (text == ByteFloatToStr(b)) return true;
+    if (!TryStrToFloat(text, lux)) return false;
     b = static_cast<uint8_t>(LuvoRegliLevelCodeOf(lux));
+    return true;
 }
 
 bool TypedTime(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text) {
@@ -205,17 +208,20 @@ void LuvoRegliInitLevelSpin(TLuvoSetupModel& m, bool up) {
 }
 
 TLuvoRegliByte LuvoRegliTypedWrite(TLuvoSetupModel& m, const TLuvoRegliTyped& typed) {
-    double percent = 0;
-    if (TryStrToFloat(typed.InitLevel, percent))
-        At(m, lrbInitLevel) = static_cast<uint8_t>(LuvoInitLevelOf(percent));
-    TypedLevel(m, lrbNormalLevel, typed.Normal);
-    TypedLevel(m, lrbLowLevel, typed.Low);
-    TypedLevel(m, lrbOffLevel, typed.OffLevel);
     TLuvoRegliByte failed = lrbNone;
+    const auto note = [&failed](bool read, TLuvoRegliByte field) {
+        if (!read && failed == lrbNone) failed = field;
+    };
+    double percent = 0;
+    const bool initRead = TryStrToFloat(typed.InitLevel, percent);
+    if (initRead) At(m, lrbInitLevel) = static_cast<uint8_t>(LuvoInitLevelOf(percent));
+    note(initRead, lrbInitLevel);
+    note(TypedLevel(m, lrbNormalLevel, typed.Normal), lrbNormalLevel);
+    note(TypedLevel(m, lrbLowLevel, typed.Low), lrbLowLevel);
+    note(TypedLevel(m, lrbOffLevel, typed.OffLevel), lrbOffLevel);
     const std::array<std::pair<TLuvoRegliByte, const std::string*>, 4> times = {
         {{lrbPreload, &typed.Preload}, {lrbOffTime, &typed.OffTime}, {lrbNormalTime, &typed.NormalTime}, {lrbLowTime, &typed.LowTime}}};
-    for (const auto& [field, text] : times)
-        if (!TypedTime(m, field, *text) && failed == lrbNone) failed = field;
+    for (const auto& [field, text] : times) note(TypedTime(m, field, *text), field);
     m.ChangeObjRegLi = true;
     return failed;
 }

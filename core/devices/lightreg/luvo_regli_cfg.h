@@ -91,7 +91,8 @@ struct TLuvoRegliTyped {
     std::string InitLevel, Normal, Low, OffLevel;
     std::string Preload, OffTime, NormalTime, LowTime;
 };
-// The time field that could not be read first (so the page can mark it), lrbNone when all could.
+// Writes what can be read; the field that could not be read first, in the order of the struct
+// (so the page can keep and mark it), lrbNone when all could.
 TLuvoRegliByte LuvoRegliTypedWrite(TLuvoSetupModel& m, const TLuvoRegliTyped& typed);
 
 // The start level of a typed percentage: twice the number, rounded half to even, within 0..200.

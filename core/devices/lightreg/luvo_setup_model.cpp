@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/devices/actors/dimm_state_control.h"
 #include "core/devices/device_template_list.h"
+#include "core/devices/dimm_state_control.h"
 #include "core/devices/lightreg/regli_setup_templates.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"

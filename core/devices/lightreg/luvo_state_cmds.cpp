@@ -31,10 +31,11 @@ std::string TimeText(int32_t code) {
     return code == 0 ? "-" : std::to_string(DelphiRound(LuvoStateSeconds(code)));
 }
 
-void TypedTime(int32_t& entry, const std::string& text) {
+bool TypedTime(int32_t& entry, const std::string& text) {
     double seconds = 0;
-    if (!TextToSeconds(text, seconds)) return;
+    if (!TextToSeconds(text, seconds)) return false;
     entry = (entry & 0x80) | PirTimeIndexOf(seconds);
+    return true;
 }
 
 void StepTime(int32_t& entry, bool up) {
@@ -84,15 +85,24 @@ void LuvoControlSet(TLuvoRegliCmd& cmd, int32_t mode, bool useLevel, int32_t nor
     cmd[kLux] = std::clamp(luxCode, kLuxMin, kLuxMax);
 }
 
-void LuvoControlApply(TLuvoRegliCmd& cmd, const TLuvoControlTyped& typed) {
+std::optional<TLuvoControlField> LuvoControlApply(TLuvoRegliCmd& cmd, const TLuvoControlTyped& typed) {
     const TLuvoControlView v = LuvoControlView(cmd);
+    std::optional<TLuvoControlField> failed;
+    const auto note = [&failed](bool read, TLuvoControlField field) {
+        if (!read && !failed) failed = field;
+    };
     double x = 0;
     if (v.UseLevel) {
-        if (TryStrToFloat(typed.Out, x)) cmd[kOut] = LuvoInitLevelOf(x);
-        if (TryStrToFloat(typed.Lux, x)) cmd[kLux] = LuvoRegliLevelCodeOf(x);
+        const bool out = TryStrToFloat(typed.Out, x);
+        if (out) cmd[kOut] = LuvoInitLevelOf(x);
+        note(out, TLuvoControlField::Out);
+        const bool lux = TryStrToFloat(typed.Lux, x);
+        if (lux) cmd[kLux] = LuvoRegliLevelCodeOf(x);
+        note(lux, TLuvoControlField::Lux);
     }
-    if (v.NormalAction == 3) TypedTime(cmd[kNormalTime], typed.NormalTime);
-    if (v.LowAction == 3) TypedTime(cmd[kLowTime], typed.LowTime);
+    if (v.NormalAction == 3) note(TypedTime(cmd[kNormalTime], typed.NormalTime), TLuvoControlField::NormalTime);
+    if (v.LowAction == 3) note(TypedTime(cmd[kLowTime], typed.LowTime), TLuvoControlField::LowTime);
+    return failed;
 }
 
 void LuvoControlStep(TLuvoRegliCmd& cmd, TLuvoControlField field, bool up) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,18 @@ TLuvoControlView LuvoControlView(const TLuvoRegliCmd& cmd);
 void LuvoControlSet(TLuvoRegliCmd& cmd, int32_t mode, bool useLevel, int32_t normalAction, int32_t lowAction,
                     int32_t luxCode);
 
+// The spin buttons' and the edits' fields.
+enum class TLuvoControlField { Out, Lux, LowTime, NormalTime };
+
 // What the user typed into the control group's edits; a text that is no number changes nothing.
 struct TLuvoControlTyped {
     std::string Out, Lux, NormalTime, LowTime;
 };
-void LuvoControlApply(TLuvoRegliCmd& cmd, const TLuvoControlTyped& typed);
+// Takes what can be read of the fields the command uses; the first of them (in the order of the
+// struct) that cannot be read, none when all could.
+std::optional<TLuvoControlField> LuvoControlApply(TLuvoRegliCmd& cmd, const TLuvoControlTyped& typed);
 
 // The spin buttons: one step up or down within the field's range (time codes keep bit 7).
-enum class TLuvoControlField { Out, Lux, LowTime, NormalTime };
 void LuvoControlStep(TLuvoRegliCmd& cmd, TLuvoControlField field, bool up);
 
 // The command bytes: the composed one (all 13 entries), a switch command and identification.

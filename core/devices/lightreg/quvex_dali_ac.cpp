@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/devices/dali/dali_ac_state_text.h"
+#include "core/devices/dali_ac_state_text.h"
 #include "core/devices/lightreg/quvex_debug_texts.h"
 #include "core/devices/lightreg/quvex_setup_model.h"
 #include "core/devices/lightreg/regli_setup_shadows.h"

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "core/devices/dali/dali_ac_config_fields.h"
+#include "core/devices/dali_ac_config_fields.h"
 
 class TQuvexSetupModel;
 class TTOLKObject;

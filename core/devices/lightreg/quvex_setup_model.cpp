@@ -1,6 +1,6 @@
 #include "core/devices/lightreg/quvex_setup_model.h"
 
-#include "core/devices/actors/dimm_state_control.h"
+#include "core/devices/dimm_state_control.h"
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"

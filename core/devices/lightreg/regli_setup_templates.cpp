@@ -5,6 +5,7 @@
 
 #include "core/devices/device_template_list.h"
 #include "core/model/hex_texts.h"
+#include "core/model/settings_choice.h"
 #include "core/platform/code_page.h"
 
 namespace {
@@ -78,6 +79,7 @@ void RegliStoreTemplate(TDeviceTemplateList& list, uint8_t family, const std::st
     std::vector<std::string> bodies{text};
     for (std::string& body : RegliTemplateTexts(list, family)) bodies.push_back(std::move(body));
     list.ReplaceFamily(family, bodies);
+    SettingsChosen();
 }
 
 std::string RegliTemplateDescription(std::string_view text) {

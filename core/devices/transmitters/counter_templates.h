@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/counter_setup_rows.h"
+#include "core/devices/counter_setup_rows.h"
 
 class LanguageDocument;
 

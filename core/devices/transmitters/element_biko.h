@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // The two-contact transmitter: channel 0 reports both contacts as a pair of buttons, channels
 // 1 and 2 report contact 1 and contact 2 as contact states. Every channel keeps its own label.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // The wall push-button transmitters: one to four button channels (single buttons, rockers,
 // up/down/stop sets, glass and acknowledged variants). Display codes, message types, the

@@ -1,10 +1,10 @@
 #include "core/devices/transmitters/element_counter.h"
 
-#include "core/devices/transmitters/counter_formats.h"
+#include "core/devices/counter_formats.h"
 #include "core/model/language.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 #include "core/setup/uni_sens_grafika.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // The kind under which the gui registers the pair link editor.
 inline constexpr const char* kDyadSensPairEditor = "TDyadSensPairForm";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // The access variant of the two-in-two-out family: a transmitter with two single-button
 // channels, each with its own label; a label above channel 1 is refused.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // The glass touch-panel transmitters. The low four bits of the device ID are the panel's
 // variant (how many touch channels, with one, two or four buttons each); names, display

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // A group of a gateway: a destination object that receivers address (index 0) and a keyboard
 // emulator (index 1) that sends the key codes of its sub-channels like a push-button

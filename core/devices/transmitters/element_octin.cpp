@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/devices/actors/actor_new_link.h"
+#include "core/devices/actor_new_link.h"
 #include "core/devices/transmitters/contact_config.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"

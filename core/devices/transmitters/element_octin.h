@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // The eight-input contact transmitter: objects 0..7 are contact inputs (object type $41), each
 // sending a contact state or button presses by its own configuration (TTOLKContactConfig).

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // The hand-held remote with four groups A to D: one channel per group, each sending one of
 // the group's four codes; a link stores the code it reacts to in bytes 5-6. The device and

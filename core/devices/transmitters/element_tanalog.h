@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // The analog input transmitter: two channels that measure a voltage, a current or a
 // resistance. Objects 0 and 1 send the channels' values (object type 84), objects 2 and 3

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // The code keypad: one channel that sends either every key on its own (single-key mode) or
 // a numeric code 0-9999 (code mode). The installer chooses the mode on the device; the

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // A transmitter without a family class of its own: each channel tells in its configuration
 // image what it sends (byte 0 the message type, byte 2 the message-type group), and the group

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 
 namespace {
 

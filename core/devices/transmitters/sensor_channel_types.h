@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 // Object types of the channels of the motion, climate, flood and CO2 transmitters.
 inline constexpr int32_t kObjTypeFlood = 65;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/devices/transmitters/transmitter_element.h"
+#include "core/devices/transmitter_element.h"
 
 struct TSensorChannelType;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/devices/actors/actor_device_page.h"
+#include "core/devices/actor_device_page.h"
 #include "core/devices/transmitters/tanalog_object_config.h"
 #include "core/devices/transmitters/tanalog_setup_shadow.h"
 

@@ -1,6 +1,6 @@
 #include "core/devices/transmitters/tanalog_state_view.h"
 
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "core/devices/transmitters/tanalog_state.h"
 #include "core/model/cmdi_state.h"
 #include "core/model/element.h"
@@ -8,7 +8,7 @@
 #include "core/model/language.h"
 #include "core/model/number_format.h"
 #include "core/model/object.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 
 namespace {
 

@@ -157,6 +157,30 @@ void TTAnalogTableEditor::Next() {
     if (ValuesCount > 0) Selected = std::min(Selected + 1, ValuesCount - 1);
 }
 
+int32_t TTAnalogTableEditor::NewPointX() const {
+    if (ValuesCount == 0) return 0;
+    const int32_t last = ValuesCount - 1;
+    if (Selected < 0 || Selected >= last) return AppendedX(ValuesType & 7);
+    const auto at = static_cast<size_t>(Selected);
+    return (XValues[at] + XValues[at + 1]) / 2;
+}
+
+bool TTAnalogTableEditor::CanAdd() const {
+    return ValuesCount < ValuesMaxCount && PointWithX(static_cast<uint16_t>(NewPointX())) < 0;
+}
+
+int32_t TTAnalogTableEditor::PointWithX(uint16_t raw, int32_t except) const {
+    for (int32_t i = 0; i < ValuesCount && i < kMaxPoints; ++i)
+        if (i != except && XValues[static_cast<size_t>(i)] == raw) return i;
+    return -1;
+}
+
+uint16_t TTAnalogTableEditor::RawX(double value) const {
+    const double scale = TAnalogRawScale(ValuesType).UnitsPerCount;
+    const double raw = HasKnownUnit() ? std::trunc(value / scale) : 0.0;
+    return static_cast<uint16_t>(std::clamp(raw, 0.0, 65535.0));
+}
+
 bool TTAnalogTableEditor::Add() {
     if (!CanAdd()) return false;
     if (ValuesCount == 0) {
@@ -232,24 +256,24 @@ void TTAnalogTableEditor::StartEdit(bool x, double value, uint32_t now) {
     editDue_ = now + kEditDelayMs;
 }
 
-bool TTAnalogTableEditor::CommitEdit() {
-    if (!editDue_) return false;
+TTAnalogTableEditor::TCommit TTAnalogTableEditor::CommitEdit() {
+    if (!editDue_) return TCommit::None;
     editDue_.reset();
-    if (Selected < 0 || Selected >= kMaxPoints) return false;
+    if (Selected < 0 || Selected >= kMaxPoints) return TCommit::None;
     const auto at = static_cast<size_t>(Selected);
     if (editX_) {
-        const double scale = TAnalogRawScale(ValuesType).UnitsPerCount;
-        const double raw = HasKnownUnit() ? std::trunc(NewEditXYValue / scale) : 0.0;
-        XValues[at] = static_cast<uint16_t>(std::clamp(raw, 0.0, 65535.0));
+        const uint16_t raw = RawX(NewEditXYValue);
+        if (PointWithX(raw, Selected) >= 0) return TCommit::InputTaken;
+        XValues[at] = raw;
     } else {
         YValues[at] = NewEditXYValue;
     }
     Sort();
-    return true;
+    return TCommit::Stored;
 }
 
-bool TTAnalogTableEditor::EditTimerStep(uint32_t now) {
-    if (!editDue_ || !TickReached(now, *editDue_)) return false;
+TTAnalogTableEditor::TCommit TTAnalogTableEditor::EditTimerStep(uint32_t now) {
+    if (!editDue_ || !TickReached(now, *editDue_)) return TCommit::None;
     return CommitEdit();
 }
 

@@ -48,13 +48,15 @@ public:
     std::vector<std::pair<double, double>> ChartPoints() const;
 
     bool CanNext() const { return Selected >= 0 && Selected < ValuesCount - 1; }
-    bool CanAdd() const { return ValuesCount < ValuesMaxCount; }
+    // Room for a point, and an input for it that no point has yet: one input takes one point
+    // (two would make the conversion jump there).
+    bool CanAdd() const;
     bool CanDel() const { return Selected >= 0 && Selected < ValuesCount; }
 
     // Selects point `row` - 1, clamped to the last point; row 0 or no points select nothing.
     void SelectRow(int32_t row);
     void Next();
-    // False when the table is full.
+    // False (nothing added) when CanAdd is not.
     bool Add();
     void Del();
     void Clear();
@@ -66,11 +68,21 @@ public:
     void EditX(double value, uint32_t now) { StartEdit(true, value, now); }
     void EditY(double value, uint32_t now) { StartEdit(false, value, now); }
     bool EditPending() const { return editDue_.has_value(); }
+    // What became of a waiting number.
+    enum class TCommit {
+        None,        // nothing waited (or no point is selected)
+        Stored,      // the selected point took it, and the points were sorted
+        InputTaken,  // an X that another point has already: refused, the point keeps its X
+    };
     // Stores the waiting number into the selected point and sorts (the edit timer's end, or
-    // leaving the edit while it waits); false when nothing waited.
-    bool CommitEdit();
-    // The edit timer's step: commits when its time has come.
-    bool EditTimerStep(uint32_t now);
+    // leaving the edit while it waits).
+    TCommit CommitEdit();
+    // The edit timer's step: commits when its time has come (None before).
+    TCommit EditTimerStep(uint32_t now);
+    // The point (0-based) other than `except` whose raw X is `raw`; -1 when none.
+    int32_t PointWithX(uint16_t raw, int32_t except = -1) const;
+    // The raw X a number typed into the X edit stands for.
+    uint16_t RawX(double value) const;
 
     // The dialog was shown at `now`; the start step then answers once, a second later, whether
     // the collision question must be asked.
@@ -100,6 +112,8 @@ public:
     std::string OverRangeText;
 
 private:
+    // The raw X Add would give its new point.
+    int32_t NewPointX() const;
     void Reset();
     void StartEdit(bool x, double value, uint32_t now);
     void SwapPoints(int32_t a, int32_t b);

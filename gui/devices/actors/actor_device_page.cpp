@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/devices/actors/actor_device_page.h"
+#include "core/devices/actor_device_page.h"
 #include "core/model/language.h"
 #include "core/model/name_slot.h"
 #include "core/model/retranslator_value.h"

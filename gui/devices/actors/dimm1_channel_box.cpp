@@ -24,6 +24,7 @@
 #include "core/model/name_slot.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/common/validated_edits.h"
 #include "gui/devices/actors/dimm_time_combos.h"
 #include "gui/setup/link_editor_form.h"
 
@@ -250,8 +251,10 @@ void TDimm1ChannelBox::ShowChannel() {
     FillDimmRampCombos(v.RampValue, kRampFlags, FadeLabel, DecayCombo, RiseCombo, FadeCombo, DecayLabel, RiseLabel);
     TimeGroup->setEnabled(v.RampsEnabled);
 
-    // A time still being typed stays as typed until it is applied.
-    if (!ProcessTimer->isActive()) Delay2Edit->setText(Q(v.LowLevelText));
+    // A time still being typed stays as typed until it is applied, and one that cannot be read
+    // stays for the user to mend.
+    if (!ProcessTimer->isActive() && !unreadable_) Delay2Edit->setText(Q(v.LowLevelText));
+    SetEditBackground(Delay2Edit, !unreadable_);
     LowLevelGroup->setEnabled(v.LowLevelEnabled);
     PwrOnBox->setChecked(v.PwrOnBox);
     PwrOnBox->setEnabled(v.PwrOnEnabled);
@@ -283,6 +286,8 @@ void TDimm1ChannelBox::ShowChannel() {
 
 void TDimm1ChannelBox::EditChange() {
     if (filling_) return;
+    unreadable_ = false;
+    SetEditBackground(Delay2Edit, true);
     ProcessTimer->start();
 }
 
@@ -291,20 +296,25 @@ bool TDimm1ChannelBox::eventFilter(QObject* watched, QEvent* event) {
     return QGroupBox::eventFilter(watched, event);
 }
 
-void TDimm1ChannelBox::ApplyPendingEdit() {
+bool TDimm1ChannelBox::ApplyPendingEdit() {
     if (ProcessTimer->isActive()) ProcessTimerTimer();
+    return !unreadable_;
 }
 
 void TDimm1ChannelBox::ProcessTimerTimer() {
     ProcessTimer->stop();
-    // An unreadable time changes nothing: the edit shows the time in force again.
-    model_.ParseLowLevelTime(Delay2Edit->text().toStdString());
+    // An unreadable time changes nothing, and is not put back silently either: it stays in its
+    // red edit, selected, until it is mended or replaced by a spin step.
+    unreadable_ = !model_.ParseLowLevelTime(Delay2Edit->text().toStdString());
     ShowChannel();
+    if (unreadable_) MarkFailedEdit(Delay2Edit);
 }
 
 void TDimm1ChannelBox::Delay2Spin(bool up) {
     if (filling_) return;
     ApplyPendingEdit();
+    // A step is a new choice: it replaces a time that could not be read.
+    unreadable_ = false;
     model_.StepLowLevelTime(up);
     ShowChannel();
 }

@@ -30,8 +30,9 @@ public:
 
     // Redraws the page of the model's shown channel (nothing on the all-channels tab).
     void ShowChannel();
-    // Applies a low-level time still being typed.
-    void ApplyPendingEdit();
+    // Applies a low-level time still being typed. False while the edit holds a time that cannot
+    // be read: the text stays as typed, marked, and nothing is stored.
+    bool ApplyPendingEdit();
 
     QLabel* NameLabel = nullptr;
     QLineEdit* ChannelLabelEdit = nullptr;
@@ -90,4 +91,5 @@ private:
 
     TDimm1SetupModel& model_;
     bool filling_ = false;
+    bool unreadable_ = false;
 };

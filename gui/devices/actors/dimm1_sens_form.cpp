@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/model/element.h"
 #include "core/model/link_record.h"
 #include "core/model/message_port.h"

@@ -17,11 +17,14 @@
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
+#include "core/model/text_helpers.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/common/screen_fit.h"
+#include "gui/common/validated_edits.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/dimm1_channel_box.h"
 #include "gui/devices/actors/dimm_state_panel.h"
@@ -158,10 +161,28 @@ void TDimmSetupForm::BuildTabBar() {
 
 void TDimmSetupForm::KanalTabControlChange(int index) {
     if (filling_) return;
-    // The time typed on the page left belongs to its channel.
-    ChannelGroup->ApplyPendingEdit();
+    // The time typed on the page left belongs to its channel; one that cannot be read keeps
+    // its page.
+    if (RefuseUnreadableTime()) {
+        filling_ = true;
+        KanalTabControl->setCurrentIndex(model_.TabIndex);
+        filling_ = false;
+        return;
+    }
     model_.SelectTab(index);
     ShowPages();
+}
+
+bool TDimmSetupForm::RefuseUnreadableTime() {
+    if (ChannelGroup->ApplyPendingEdit()) return false;
+    MessageRequest request;
+    request.caption = windowTitle().toStdString();
+    request.icon = MessageIcon::Warning;
+    request.text = StrReplace(LngText(nullptr, "Base/Config/TimeNotRead"), "%s",
+                              ChannelGroup->Delay2Edit->text().toStdString(), true);
+    Ctx().messagePort().ShowMessage(request);
+    MarkFailedEdit(ChannelGroup->Delay2Edit);
+    return true;
 }
 
 void TDimmSetupForm::ShowPages() {
@@ -216,7 +237,8 @@ void TDimmSetupForm::ShowDaliAdresaButton() {
 }
 
 void TDimmSetupForm::OKButtonClick() {
-    ChannelGroup->ApplyPendingEdit();
+    // OK never closes over a typed time that cannot be read: it would be lost unsaid.
+    if (RefuseUnreadableTime()) return;
     model_.Write(*Prvek);
     accept();
 }

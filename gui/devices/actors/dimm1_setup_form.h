@@ -63,6 +63,8 @@ private:
     void ShowPages();
     // The addressing button of the shown DALI channel: free or not, and the progress.
     void ShowDaliAdresaButton();
+    // A typed low-level time is applied; when it cannot be read, says so over its edit: true.
+    bool RefuseUnreadableTime();
     const LanguageDocument* Lng() const;
 
     TDimm1SetupModel model_;

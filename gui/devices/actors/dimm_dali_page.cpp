@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "core/devices/actors/dimm_setup_model.h"
-#include "core/devices/actors/dimm_state_control.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
+#include "core/devices/dimm_state_control.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "gui/common/keyboard_helpers.h"

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/devices/actors/dimm2_link_panel.h"
 #include "core/devices/actors/element_dimm1.h"
 #include "core/model/element.h"

@@ -17,7 +17,7 @@
 #include "core/devices/actors/dimm_dali_page.h"
 #include "core/devices/actors/dimm_device_map.h"
 #include "core/devices/actors/element_dimm1.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
 #include "core/model/hex_texts.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/devices/actors/dimm_level_edit.h"
-#include "core/devices/actors/dimm_state_model.h"
+#include "core/devices/dimm_state_model.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/level_texts.h"

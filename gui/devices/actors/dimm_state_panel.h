@@ -4,7 +4,7 @@
 #include <array>
 #include <functional>
 
-#include "core/devices/actors/dimm_state_control.h"
+#include "core/devices/dimm_state_control.h"
 
 class QPushButton;
 class QTimer;

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/model/element.h"
 #include "core/model/link_record.h"
 #include "core/model/message_port.h"

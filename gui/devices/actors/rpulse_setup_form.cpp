@@ -26,10 +26,12 @@
 #include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
+#include "core/model/text_helpers.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "gui/common/bitmap_file.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/common/validated_edits.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/setup/link_editor_form.h"
 
@@ -276,16 +278,23 @@ void TRPulseSetupForm::ReadPulseTimes() {
                                               TimeEdit[1]->text().toStdString(), DelayEdit[1]->text().toStdString()};
     const int failed = model_.ReadPulseTimes(texts);
     ShowPulseTimes();
+    unreadable_ = nullptr;
     if (failed < 0) return;
+    // The time that cannot be read keeps its value, and its text stays, selected, to be mended.
     const std::array<QLineEdit*, 4> edits = {TimeEdit[0], DelayEdit[0], TimeEdit[1], DelayEdit[1]};
-    QLineEdit* edit = edits[static_cast<size_t>(failed)];
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
+    unreadable_ = edits[static_cast<size_t>(failed)];
+    filling_ = true;
+    unreadable_->setText(QString::fromStdString(texts[static_cast<size_t>(failed)]));
+    filling_ = false;
+    MarkFailedEdit(unreadable_);
 }
 
 void TRPulseSetupForm::Spin(int ch, bool width, bool up) {
     if (filling_) return;
     ProcessTimerTimer();
+    // Not taken while a typed time cannot be read: showing the times again would put the stored
+    // value over it.
+    if (unreadable_) return MarkFailedEdit(unreadable_);
     if (width) model_.WidthSpin(ch, up);
     else model_.DelaySpin(ch, up);
     ShowPulseTimes();
@@ -317,9 +326,18 @@ void TRPulseSetupForm::AdvanceBitBtnClick() {
 }
 
 void TRPulseSetupForm::OKButtonClick() {
-    StateGrafikaTimer->stop();
-    // A time still being typed counts.
+    // A time still being typed counts; one that cannot be read keeps the dialog open.
     ProcessTimerTimer();
+    if (unreadable_) {
+        MessageRequest request;
+        request.caption = windowTitle().toStdString();
+        request.icon = MessageIcon::Warning;
+        request.text = StrReplace(LngText(nullptr, "Base/Config/TimeNotRead"), "%s", unreadable_->text().toStdString(), true);
+        Ctx().messagePort().ShowMessage(request);
+        MarkFailedEdit(unreadable_);
+        return;
+    }
+    StateGrafikaTimer->stop();
     model_.Write(*Prvek);
     Prvek->ZmenaZobrazeni = true;
     accept();

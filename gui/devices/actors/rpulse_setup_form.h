@@ -86,6 +86,7 @@ private:
     TRPulseSetupModel model_;
     bool shown_ = false;
     bool filling_ = false;  // the busy mark: the edits are being filled
+    QLineEdit* unreadable_ = nullptr;  // the time edit whose text could not be read
 };
 
 // Registers the pulse relay's setup dialog for its element class.

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/model/element.h"
 #include "core/model/link_record.h"
 #include "core/model/message_port.h"
@@ -214,7 +214,9 @@ bool TValveSensForm::ReadTypedValues() {
     if (failed != TValveSensModel::TTimeEdit::None) {
         // OK stays off until the next change shows the parameters again.
         OKButton->setEnabled(false);
-        QLineEdit* edit = failed == TValveSensModel::TTimeEdit::Delay ? DelayEdit : Timer2Edit;
+        QLineEdit* edit = failed == TValveSensModel::TTimeEdit::Timer   ? TimeEdit
+                          : failed == TValveSensModel::TTimeEdit::Delay ? DelayEdit
+                                                                        : Timer2Edit;
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();
         return false;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
-#include "core/devices/dali/dali_ac_config_fields.h"
+#include "core/devices/dali_ac.h"
+#include "core/devices/dali_ac_config_fields.h"
 #include "core/model/language.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/control_tags.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "core/devices/dali/dali_ac_config_fields.h"
+#include "core/devices/dali_ac_config_fields.h"
 
 class LanguageDocument;
 class QCheckBox;

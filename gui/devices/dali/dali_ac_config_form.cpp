@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
-#include "core/devices/dali/dali_ac_config_fields.h"
-#include "core/devices/dali/dali_ac_power_on.h"
+#include "core/devices/dali_ac.h"
+#include "core/devices/dali_ac_config_fields.h"
+#include "core/devices/dali_ac_power_on.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/memory_image.h"

@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
-#include "core/devices/dali/dali_ac.h"
-#include "core/devices/dali/dali_ac_power_on.h"
 #include "core/devices/dali/dali_ac_state_cells.h"
+#include "core/devices/dali_ac.h"
+#include "core/devices/dali_ac_power_on.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "gui/common/caption_panel.h"

@@ -18,10 +18,10 @@
 #include <exception>
 #include <string>
 
-#include "core/devices/dali/dali_ac_state_text.h"
 #include "core/devices/dali/dali_cfg_frame.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/devices/dali/dali_search_controls.h"
+#include "core/devices/dali_ac_state_text.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"

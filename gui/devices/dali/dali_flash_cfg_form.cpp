@@ -13,6 +13,7 @@
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
+#include "core/model/settings_choice.h"
 #include "gui/common/combo_data.h"
 
 namespace {
@@ -173,6 +174,7 @@ void TDALIFlashCfgForm::CfgCountComboChange(QComboBox* combo) {
 
 void TDALIFlashCfgForm::OKButtonClick() {
     DaliFlashCfgPush(record_);
+    SettingsChosen();
     accept();
 }
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
 #include "core/devices/dali/dali_frame_texts.h"
 #include "core/devices/dali/dali_search.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"

@@ -33,6 +33,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
+#include "core/model/settings_choice.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/devices/datanode/datix_cfg_rec_page.h"
@@ -438,6 +439,7 @@ void TDatixSetupForm::CreateTemplate() {
     std::vector<std::string> bodies;
     for (int i = 1; i < TemplateCombo->count(); ++i) bodies.push_back(TemplateCombo->itemText(i).toStdString());
     Ctx().deviceTemplates.ReplaceFamily(DatixTemplateFamily(Prvek->ID), bodies);
+    SettingsChosen();
     Say(kTemplateCreated);
 }
 

@@ -392,8 +392,11 @@ void TPCBSetupForm::OperationDone(const GatixModbusResult& result) {
         }
         Session.SetProgress(kProgressMax, kProgressMax, Session.ProgressState);
     }
-    // The unit ID the gateway now answers to.
-    if (finished == Running::UIDSet && result.value == 1) ModbusUnitIDEdit->setText(Q(Session.ModbusUnitIDText));
+    // The unit ID the gateway now answers to: the project keeps it whatever closes the dialog.
+    if (finished == Running::UIDSet && result.value == 1) {
+        ModbusUnitIDEdit->setText(Q(Session.ModbusUnitIDText));
+        KeepModbusUnitIdInElement(Session, *Prvek);
+    }
     EnableModbusControls(true);
     if (finished == Running::Data) {
         if (const std::function<void()> done = std::exchange(dataDone_, nullptr)) done();

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/devices/dali/dali_ac.h"
-#include "core/devices/dali/dali_ac_config_fields.h"
+#include "core/devices/dali_ac.h"
+#include "core/devices/dali_ac_config_fields.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"
 #include "core/model/element.h"
 #include "core/model/mode_flags.h"

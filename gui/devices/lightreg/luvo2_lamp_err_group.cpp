@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"
 #include "core/model/element.h"

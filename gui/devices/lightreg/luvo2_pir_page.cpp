@@ -203,7 +203,7 @@ void TLuvo2PirPage::BuildControls() {
     connect(PirChangeTimer, &QTimer::timeout, this, &TLuvo2PirPage::PirChangeTimerTimer);
     for (QLineEdit* edit : {TimeEdit, LightEdit, SensEdit}) {
         connect(edit, &QLineEdit::textEdited, this, [this] { PirEditChange(); });
-        connect(edit, &QLineEdit::editingFinished, this, [this] { PirEditExit(); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { PirEditExit(edit); });
     }
 
     auto wireCombo = [this](QComboBox* combo, TPirCtl ctl) {
@@ -338,7 +338,8 @@ void TLuvo2PirPage::UpdatePirPage() {
     SensTrack->setValue(v.Track);
     SensEdit->setEnabled(v.SensEnabled);
     for (QPushButton* button : PresetButtons) button->setEnabled(v.SensEnabled);
-    if (!SensEdit->hasFocus()) SensEdit->setText(QString::number(v.Sens));
+    // A value that could not be read stays for the user to mend.
+    if (!SensEdit->hasFocus() && invalid_ != SensEdit) SensEdit->setText(QString::number(v.Sens));
     SensValueLabel->setText(QString::number(v.Track));
     SensValueLabel->setStyleSheet(v.TrackOutOfBand ? "color: red" : QString());
 
@@ -409,9 +410,17 @@ void TLuvo2PirPage::PirEditChange() {
     PirChangeTimer->start();
 }
 
-void TLuvo2PirPage::PirEditExit() {
+void TLuvo2PirPage::PirEditExit(const QWidget* edit) {
     if (filling_ || !PirChangeTimer->isActive()) return;
+    // Editing that ends with the field still focused is Return, which presses OK; OK reads the
+    // typed values itself.
+    if (edit && edit->hasFocus()) return;
     PirChangeTimerTimer();
+}
+
+bool TLuvo2PirPage::TakeTyped() {
+    if (PirChangeTimer->isActive() || invalid_) PirChangeTimerTimer();
+    return invalid_ == nullptr;
 }
 
 void TLuvo2PirPage::ShowInvalid(QLineEdit* field) {
@@ -422,6 +431,12 @@ void TLuvo2PirPage::ShowInvalid(QLineEdit* field) {
     }
 }
 
+void TLuvo2PirPage::FocusInvalid() {
+    if (!invalid_ || !invalid_->isVisible()) return;
+    invalid_->setFocus();
+    invalid_->selectAll();
+}
+
 void TLuvo2PirPage::PirChangeTimerTimer() {
     PirChangeTimer->stop();
     TPirTyped typed;
@@ -430,12 +445,14 @@ void TLuvo2PirPage::PirChangeTimerTimer() {
     typed.Light = LightEdit->text().toStdString();
     typed.Time = TimeEdit->text().toStdString();
     typed.Sens = SensEdit->text().toStdString();
+    invalid_ = nullptr;
     switch (PirTypedWrite(model_, typed)) {
     case TPirTypedResult::Ok: UpdatePirPage(); break;
-    case TPirTypedResult::BadLight: ShowInvalid(LightEdit); break;
-    case TPirTypedResult::BadTime: ShowInvalid(TimeEdit); break;
-    case TPirTypedResult::BadSens: ShowInvalid(SensEdit); break;
+    case TPirTypedResult::BadLight: invalid_ = LightEdit; break;
+    case TPirTypedResult::BadTime: invalid_ = TimeEdit; break;
+    case TPirTypedResult::BadSens: invalid_ = SensEdit; break;
     }
+    if (invalid_) ShowInvalid(invalid_);
 }
 
 TLuvo2PirPage* AttachLuvo2PirPage(TLuvo2SetupForm& form) {

@@ -45,7 +45,13 @@ public:
     // The typed values (PirChangeTimerTimer), also run when a field is left while the timer runs.
     void PirChangeTimerTimer();
     void PirEditChange();
-    void PirEditExit();
+    // `edit` the field whose editing ended.
+    void PirEditExit(const QWidget* edit = nullptr);
+    // OK's step: a typed value that waits, or one that could not be read and still stands in its
+    // field, is read now; false (with the message, the field keeping the text) when it cannot be.
+    bool TakeTyped();
+    // Focuses the field whose value could not be read, its text selected, when it is shown.
+    void FocusInvalid();
     // Shows or hides the sensitivity edit, then sets the track's range.
     void PirSensValueLabelDblClick();
     int SelectedTab() const { return tab_; }
@@ -108,6 +114,7 @@ private:
     TLuvo2SetupModel& model_;
     bool filling_ = false;
     int tab_ = 0;
+    QLineEdit* invalid_ = nullptr;  // the field whose typed value could not be read
 };
 
 // Puts a PIR page on the dialog's PIR page and hangs it on the dialog's refresh hook.

@@ -453,6 +453,12 @@ void TLuvo2SetupForm::ReadStates() {
 void TLuvo2SetupForm::StateTimerTick() { Run(Hooks.StateTimerTick); }
 
 bool TLuvo2SetupForm::Apply() {
+    // A typed PIR value that cannot be read keeps the dialog open on it: nothing is written.
+    if (!PirControls->TakeTyped()) {
+        PageControl->setCurrentWidget(PirPage);
+        PirControls->FocusInvalid();
+        return false;
+    }
     OKButton->setFocus();
     if (!model.Write()) {
         model.ShowWarning("", "Luvo2Setup/CfgMemFull");

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-#include "core/devices/dali/dali_ac_state_text.h"
+#include "core/devices/dali_ac_state_text.h"
 #include "core/devices/lightreg/light_calib.h"
 #include "core/devices/lightreg/light_corr.h"
 #include "core/devices/lightreg/luvo2_pir_cfg.h"

@@ -26,7 +26,6 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString L(const std::string& key) { return Q(LngText(nullptr, key)); }
 
-constexpr char kInvalidValue[] = "Neplatná hodnota";
 constexpr int kSensMax = 255;
 constexpr char kTimeWidest[] = "0:00:00.0";
 constexpr char kLightWidest[] = "00000";  // the stored byte is shown as it is; applying keeps it within 8..128
@@ -127,10 +126,10 @@ void TLuvoPirPage::BuildControls() {
     connect(PirChangeTimer, &QTimer::timeout, this, &TLuvoPirPage::PirChangeTimerTimer);
     for (QLineEdit* edit : {TimeEdit->Edit, LightEdit->Edit}) {
         connect(edit, &QLineEdit::textEdited, this, [this] { PirEditChange(); });
-        connect(edit, &QLineEdit::editingFinished, this, [this] { PirEditExit(); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { PirEditExit(edit); });
     }
     connect(SensEdit, &QSpinBox::textChanged, this, [this] { PirEditChange(); });
-    connect(SensEdit, &QSpinBox::editingFinished, this, [this] { PirEditExit(); });
+    connect(SensEdit, &QSpinBox::editingFinished, this, [this] { PirEditExit(SensEdit); });
     connect(TimeEdit->Up, &QToolButton::clicked, this, [this] { Spin(LuvoPirTimeSpin, true); });
     connect(TimeEdit->Down, &QToolButton::clicked, this, [this] { Spin(LuvoPirTimeSpin, false); });
     connect(LightEdit->Up, &QToolButton::clicked, this, [this] { Spin(LuvoPirLightSpin, true); });
@@ -205,7 +204,9 @@ void TLuvoPirPage::UpdatePirPage() {
     filling_ = false;
 }
 
-bool TLuvoPirPage::Idle() const { return !filling_ && !PirChangeTimer->isActive(); }
+// A value that could not be read keeps its edit too: the state display must not put the stored
+// value over it.
+bool TLuvoPirPage::Idle() const { return !filling_ && !PirChangeTimer->isActive() && invalidEdit_ == nullptr; }
 
 void TLuvoPirPage::UpdateFromState() {
     if (Idle()) UpdatePirPage();
@@ -217,20 +218,30 @@ void TLuvoPirPage::PirEditChange() {
     PirChangeTimer->start();
 }
 
-void TLuvoPirPage::PirEditExit() {
+void TLuvoPirPage::PirEditExit(const QWidget* edit) {
     if (filling_ || !PirChangeTimer->isActive()) return;
+    // Editing that ends with the edit still focused is Return, which presses OK; OK reads the
+    // typed values itself, and reading them here as well would say twice what cannot be read.
+    if (edit && edit->hasFocus()) return;
     PirChangeTimerTimer();
 }
 
 bool TLuvoPirPage::ApplyPending() {
-    if (!PirChangeTimer->isActive()) return true;
+    // A value refused before is read again: it may have been mended, or the page shown anew.
+    if (!PirChangeTimer->isActive() && invalidEdit_ == nullptr) return true;
     PirChangeTimerTimer();
     return invalidEdit_ == nullptr;
 }
 
+void TLuvoPirPage::FocusInvalid() {
+    if (!invalidEdit_) return;
+    invalidEdit_->setFocus();
+    invalidEdit_->selectAll();
+}
+
 void TLuvoPirPage::ShowInvalid(QLineEdit* edit) {
     invalidEdit_ = edit;
-    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(kInvalidValue, model_.Caption, MB_OK | MB_ICONWARNING));
+    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(kLuvoInvalidValue, model_.Caption, MB_OK | MB_ICONWARNING));
     edit->setFocus();
     edit->selectAll();
 }

@@ -37,9 +37,14 @@ public:
     // The typed values (PirChangeTimerTimer), also run when an edit is left while the timer runs.
     void PirChangeTimerTimer();
     void PirEditChange();
-    void PirEditExit();
-    // A typed value that waits is applied now; false when it could not be.
+    // `edit` the edit whose editing ended (null: none in particular).
+    void PirEditExit(const QWidget* edit = nullptr);
+    // A typed value that waits, or one that could not be read and still stands in its edit, is
+    // read now; false (with the message, the edit focused and its text kept) when it cannot be:
+    // then a click is not taken, and OK writes nothing.
     bool ApplyPending();
+    // Focuses the edit whose value could not be read, its text selected.
+    void FocusInvalid();
 
     QGroupBox* ParamGroup = nullptr;
     QLabel* TimeLabel = nullptr;

@@ -52,6 +52,20 @@ QSlider* Bar(int min, int max, QWidget* parent) {
     return bar;
 }
 
+// The text typed for a field, as LuvoRegliTypedWrite read it.
+const std::string* TypedText(const TLuvoRegliTyped& typed, TLuvoRegliByte field) {
+    switch (field) {
+    case lrbInitLevel: return &typed.InitLevel;
+    case lrbNormalLevel: return &typed.Normal;
+    case lrbLowLevel: return &typed.Low;
+    case lrbOffLevel: return &typed.OffLevel;
+    case lrbPreload: return &typed.Preload;
+    case lrbOffTime: return &typed.OffTime;
+    case lrbNormalTime: return &typed.NormalTime;
+    default: return &typed.LowTime;
+    }
+}
+
 }  // namespace
 
 TLuvoRegliPage::TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, QWidget* parent)
@@ -332,6 +346,10 @@ void TLuvoRegliPage::RegliEditExit() {
 
 TLuvoSpinEdit* TLuvoRegliPage::EditOf(TLuvoRegliByte field) const {
     switch (field) {
+    case lrbInitLevel: return InitLevelEdit;
+    case lrbNormalLevel: return Normal.Edit;
+    case lrbLowLevel: return Low.Edit;
+    case lrbOffLevel: return Off.Edit;
     case lrbPreload: return PreloadEdit;
     case lrbOffTime: return OffTimeEdit;
     case lrbNormalTime: return NormalTimeEdit;
@@ -354,13 +372,27 @@ void TLuvoRegliPage::RegliChangeTimerTimer() {
     typed.LowTime = LowTimeEdit->Edit->text().toStdString();
     const TLuvoRegliByte failed = LuvoRegliTypedWrite(model_, typed);
     UpdateRegliPage();
-    // A time that could not be read keeps its value; its edit shows it selected.
-    if (TLuvoSpinEdit* edit = EditOf(failed)) MarkFailedEdit(edit->Edit);
+    // A value that could not be read keeps its byte, and its text stays, selected, for the user
+    // to mend: the page shown again must not put the stored value over it.
+    invalid_ = nullptr;
+    if (TLuvoSpinEdit* edit = EditOf(failed)) {
+        invalid_ = edit->Edit;
+        filling_ = true;
+        invalid_->setText(QString::fromStdString(*TypedText(typed, failed)));
+        filling_ = false;
+        MarkFailedEdit(invalid_);
+    }
+}
+
+bool TLuvoRegliPage::ApplyPending() {
+    if (RegliChangeTimer->isActive() || invalid_) RegliChangeTimerTimer();
+    return invalid_ == nullptr;
 }
 
 void TLuvoRegliPage::Step(const std::function<void()>& step) {
     if (filling_) return;
-    if (RegliChangeTimer->isActive()) RegliChangeTimerTimer();
+    // Not taken while a typed value cannot be read: the page shown again keeps that text.
+    if (!ApplyPending()) return;
     step();
     UpdateRegliPage();
 }

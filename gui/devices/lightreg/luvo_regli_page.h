@@ -36,6 +36,11 @@ public:
     void RegliChangeTimerTimer();
     void RegliEditChange();
     void RegliEditExit();
+    // A typed value that waits, or one that could not be read and still stands in its edit, is
+    // read now; false while one cannot be (its edit keeps the text, marked).
+    bool ApplyPending();
+    // The edit whose typed value could not be read; null when there is none.
+    QLineEdit* InvalidEdit() const { return invalid_; }
 
     // A wanted-level row: bar, typed value and spin.
     struct LevelRow {
@@ -107,6 +112,7 @@ private:
 
     TLuvoSetupModel& model_;
     bool filling_ = false;
+    QLineEdit* invalid_ = nullptr;  // the edit whose typed value could not be read
 };
 
 // Puts a regulator page on the dialog's regulator sheet (and its start level and times on the PIR

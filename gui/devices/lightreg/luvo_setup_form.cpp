@@ -22,8 +22,10 @@
 #include "core/model/memory_image.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
+#include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/common/validated_edits.h"
 #include "gui/devices/lightreg/luvo_light_page.h"
 #include "gui/devices/lightreg/luvo_pir_page.h"
 #include "gui/devices/lightreg/luvo_regli_page.h"
@@ -275,14 +277,27 @@ void TLuvoSetupForm::StateTimerTick() {
     if (ShowMemory) ShowMemory(bytes);
 }
 
-void TLuvoSetupForm::Apply() {
+bool TLuvoSetupForm::Apply() {
+    if (!PirSheet->ApplyPending()) {
+        PageControl->setCurrentWidget(PirPage);
+        PirSheet->FocusInvalid();
+        return false;
+    }
+    if (!RegliSheet->ApplyPending()) {
+        QLineEdit* edit = RegliSheet->InvalidEdit();
+        for (QWidget* page : {PirPage, RegliPage})
+            if (page->isAncestorOf(edit)) PageControl->setCurrentWidget(page);
+        Ctx().messagePort().ShowMessage(MessageRequestFromFlags(kLuvoInvalidValue, model.Caption, MB_OK | MB_ICONWARNING));
+        MarkFailedEdit(edit);
+        return false;
+    }
     OKButton->setFocus();
     model.Write();
+    return true;
 }
 
 void TLuvoSetupForm::OKButtonClick() {
-    Apply();
-    accept();
+    if (Apply()) accept();
 }
 
 int32_t OpenLuvoSetup(TTOLKElement& element, bool online) {

@@ -8,6 +8,9 @@
 
 #include "core/devices/lightreg/luvo_setup_model.h"
 
+// The message over a typed value that cannot be read (a text of its own, in every language).
+inline constexpr char kLuvoInvalidValue[] = "Neplatná hodnota";
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -55,8 +58,9 @@ public:
     void RefreshPages();
     // The debug area on (905 wide) or off (613).
     void SetAdvanced(bool on);
-    // The OK sequence: write-back into the element.
-    void Apply();
+    // The OK sequence: write-back into the element. False, with nothing written, while a typed
+    // value cannot be read (its page is shown, the value kept in its edit with the message).
+    bool Apply();
 
     TLuvoSetupModel model;
     TPageHooks Hooks;

@@ -11,11 +11,16 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
 #include <string>
 
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/message_port.h"
+#include "core/model/program_context.h"
+#include "gui/common/validated_edits.h"
+#include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/luvo_spin_edit.h"
 
 namespace {
@@ -95,8 +100,7 @@ void TLuvoStateControl::Build() {
         connect(spin->Down, &QToolButton::clicked, this, [this, f = field] { Step(f, false); });
     }
     connect(ControlGoButton, &QPushButton::clicked, this, [this] {
-        if (ControlChangeTimer->isActive()) ControlChangeTimerTimer();
-        if (Send) Send();
+        if (TakeTyped() && Send) Send();
     });
 }
 
@@ -141,6 +145,7 @@ void TLuvoStateControl::Refresh() {
     LowEdit->setVisible(online && v.LowAction == kNewTime);
     NormalEdit->Edit->setText(Q(v.NormalTime));
     LowEdit->Edit->setText(Q(v.LowTime));
+    if (invalid_) invalid_->setText(invalidText_);
     --filling_;
 }
 
@@ -163,13 +168,36 @@ void TLuvoStateControl::ControlEditExit() {
 void TLuvoStateControl::ControlChangeTimerTimer() {
     ControlChangeTimer->stop();
     if (!Editable()) return;
-    LuvoControlApply(model_.ControlRegliCmd, {OutEdit->Edit->text().toStdString(), LuxEdit->Edit->text().toStdString(),
-                                              NormalEdit->Edit->text().toStdString(), LowEdit->Edit->text().toStdString()});
+    const std::optional<TLuvoControlField> failed =
+        LuvoControlApply(model_.ControlRegliCmd, {OutEdit->Edit->text().toStdString(), LuxEdit->Edit->text().toStdString(),
+                                                  NormalEdit->Edit->text().toStdString(), LowEdit->Edit->text().toStdString()});
+    // A value that cannot be read is not put back silently: its text stays, selected, to be mended.
+    invalid_ = failed ? EditOf(*failed) : nullptr;
+    invalidText_ = invalid_ ? invalid_->text() : QString();
     Refresh();
+    if (invalid_) MarkFailedEdit(invalid_);
+}
+
+bool TLuvoStateControl::TakeTyped() {
+    if (ControlChangeTimer->isActive() || invalid_) ControlChangeTimerTimer();
+    if (!invalid_) return true;
+    Ctx().messagePort().ShowMessage(
+        MessageRequestFromFlags(kLuvoInvalidValue, model_.Caption, MB_OK | MB_ICONWARNING));
+    MarkFailedEdit(invalid_);
+    return false;
+}
+
+QLineEdit* TLuvoStateControl::EditOf(TLuvoControlField field) const {
+    switch (field) {
+    case TLuvoControlField::Out: return OutEdit->Edit;
+    case TLuvoControlField::Lux: return LuxEdit->Edit;
+    case TLuvoControlField::NormalTime: return NormalEdit->Edit;
+    default: return LowEdit->Edit;
+    }
 }
 
 void TLuvoStateControl::Step(TLuvoControlField field, bool up) {
-    if (ControlChangeTimer->isActive()) ControlChangeTimerTimer();
+    if ((ControlChangeTimer->isActive() || invalid_) && !TakeTyped()) return;
     if (!Editable()) return;
     LuvoControlStep(model_.ControlRegliCmd, field, up);
     Refresh();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QGroupBox>
+#include <QString>
 
 #include <functional>
 
@@ -8,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSlider;
 class QTimer;
@@ -27,8 +29,12 @@ public:
     // Fills the group from the command; offline the combos show no selection and all is disabled.
     void Refresh();
     void SetTexts();
-    // Applies what was typed (the change timer's end).
+    // Applies what was typed (the change timer's end). A value that cannot be read keeps its
+    // text, marked, and the command its entry.
     void ControlChangeTimerTimer();
+    // What was typed is taken now; false (with the message) while a value cannot be read: the
+    // command must not go with the entry the user meant to change.
+    bool TakeTyped();
     // Sends the composed command (the page queues it).
     std::function<void()> Send;
 
@@ -54,7 +60,10 @@ private:
     void ControlEditExit();
     void Step(TLuvoControlField field, bool up);
     bool Editable() const;
+    QLineEdit* EditOf(TLuvoControlField field) const;
 
     TLuvoSetupModel& model_;
     int filling_ = 0;  // the group's re-entrancy tag
+    QLineEdit* invalid_ = nullptr;  // the edit whose typed value could not be read, and its text
+    QString invalidText_;
 };

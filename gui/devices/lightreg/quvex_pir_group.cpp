@@ -146,7 +146,12 @@ void TQuvexPirGroup::Connect() {
     wireBox(PirTxBox, TPirCtl::Tx);
     wireBox(PirTxRepeatBox, TPirCtl::Repeat);
     wireBox(PirTxACKBox, TPirCtl::Ack);
-    connect(SensEdit, &QLineEdit::editingFinished, this, [this] { SensEditDone(); });
+    connect(SensEdit, &QLineEdit::textEdited, this, [this] { sensTyped_ = true; });
+    // Return presses OK, which takes the value itself: taking it here as well would say twice
+    // what cannot be read.
+    connect(SensEdit, &QLineEdit::editingFinished, this, [this] {
+        if (!SensEdit->hasFocus()) SensEditDone();
+    });
 }
 
 void TQuvexPirGroup::FillCaptions() {
@@ -232,7 +237,8 @@ void TQuvexPirGroup::ShowSensitivity(const TQuvexPirView& v) {
     PirSensTrack->setRange(v.Band.Min, v.Band.Max);
     PirSensTrack->SetSelection(v.Band.SelStart, v.Band.SelEnd);
     PirSensTrack->setValue(p.Track);
-    if (!SensEdit->hasFocus()) SensEdit->setText(QString::number(p.Sens));
+    // A value that could not be read stays for the user to mend.
+    if (!SensEdit->hasFocus() && !sensInvalid_) SensEdit->setText(QString::number(p.Sens));
     PirSensValueLabel->setText(QString::number(p.Track));
     PirSensValueLabel->setStyleSheet(p.TrackOutOfBand ? "color: red" : QString());
     for (QWidget* w : std::initializer_list<QWidget*>{PirSensTrack, PirSensValueLabel, SensLabel, SensEdit, SensEditLabel})
@@ -257,9 +263,17 @@ void TQuvexPirGroup::PirBoxClick(TPirCtl ctl, int32_t value, QWidget* control) {
     UpdatePirPage();
 }
 
+bool TQuvexPirGroup::TakeTyped() {
+    if (SensEdit->isHidden() || !(sensTyped_ || sensInvalid_)) return true;
+    SensEditDone();
+    return !sensInvalid_;
+}
+
 void TQuvexPirGroup::SensEditDone() {
     if (filling_ || SensEdit->isHidden()) return;
-    if (QuvexPirSensTyped(model_, SensEdit->text().toStdString()) == TPirTypedResult::Ok) {
+    sensTyped_ = false;
+    sensInvalid_ = QuvexPirSensTyped(model_, SensEdit->text().toStdString()) != TPirTypedResult::Ok;
+    if (!sensInvalid_) {
         UpdatePirPage();
         // The edit shows what was written, also when the value was held to 8..128.
         SensEdit->setText(QString::number(QuvexPirView(model_, shownState_, DbgFcnOn()).Param.Sens));

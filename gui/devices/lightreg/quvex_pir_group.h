@@ -38,6 +38,9 @@ public:
     void PirSensValueLabelDblClick();
     // The insensitivity typed into its edit, when it is left or Enter is pressed.
     void SensEditDone();
+    // OK's step: an insensitivity typed and not taken yet, or one that could not be read, is read
+    // now; false (with the message, the text kept) when it cannot be.
+    bool TakeTyped();
     bool Filling() const { return filling_; }
 
     TQuvexTrimPicture* TrimPicture = nullptr;  // set by the owner: the indicators over the picture
@@ -74,6 +77,8 @@ private:
 
     TQuvexSetupModel& model_;
     bool filling_ = false;
+    bool sensTyped_ = false;    // typed into the insensitivity edit and not taken yet
+    bool sensInvalid_ = false;  // the insensitivity edit holds a text that could not be read
     std::vector<uint8_t> shownState_;
 };
 

@@ -125,8 +125,7 @@ void TQuvexSetupForm::BuildControls() {
     connect(RedirectLuvo2Button, &QPushButton::clicked, this, [this] { done(TTOLKElementQuvex::kOpenLuvo2Setup); });
     connect(StateGrafikaTimer, &QTimer::timeout, this, &TQuvexSetupForm::StateGrafikaTimerTimer);
     connect(OKButton, &QPushButton::clicked, this, [this] {
-        Apply();
-        accept();
+        if (Apply()) accept();
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, [this] { StateGrafikaTimer->stop(); });
@@ -394,9 +393,11 @@ void TQuvexSetupForm::RetrActiveBoxClick(TRetrChoice::Sender sender) {
     QApplication::restoreOverrideCursor();
 }
 
-void TQuvexSetupForm::Apply() {
+bool TQuvexSetupForm::Apply() {
+    if (!PirPart->TakeTyped()) return false;
     OKButton->setFocus();
     model.Write();
+    return true;
 }
 
 int32_t OpenQuvexSetup(TTOLKElement& element, bool online, int32_t startObjIndex) {

@@ -60,8 +60,9 @@ public:
     TQuvexSetupForm(QWidget* parent, TTOLKElement& element, bool online, int32_t startObjIndex);
     ~TQuvexSetupForm() override;
 
-    // The OK sequence: pending edits committed, the model written into the element.
-    void Apply();
+    // The OK sequence: pending edits committed, the model written into the element. False, with
+    // nothing written, while a typed value cannot be read.
+    bool Apply();
     // The debug panel on or off (with the hand-over button).
     void SetAdvanced(bool on);
     // The state group and the state bar from the model.

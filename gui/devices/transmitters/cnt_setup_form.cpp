@@ -22,9 +22,9 @@
 #include <optional>
 #include <string>
 
-#include "core/devices/transmitters/counter_formats.h"
+#include "core/devices/counter_formats.h"
+#include "core/devices/device_setup_bytes.h"
 #include "core/devices/transmitters/counter_templates.h"
-#include "core/devices/transmitters/device_setup_bytes.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
@@ -34,7 +34,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 #include "gui/common/bgr_color.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/glyph_buttons.h"

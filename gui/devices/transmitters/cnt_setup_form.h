@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/devices/transmitters/counter_setup_rows.h"
+#include "core/devices/counter_setup_rows.h"
 #include "core/setup/retr_choice.h"
 
 class QCheckBox;

@@ -23,8 +23,8 @@
 #include <optional>
 #include <string>
 
-#include "core/devices/transmitters/device_setup_bytes.h"
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/device_setup_bytes.h"
+#include "core/devices/object_state_follow.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"

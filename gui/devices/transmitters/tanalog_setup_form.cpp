@@ -28,8 +28,8 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"
+#include "core/model/value_texts.h"
 #include "core/platform/clock.h"
-#include "core/radio/value_texts.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
@@ -500,7 +500,11 @@ void TTAnalogSetupForm::FillTransforms(int32_t ch) {
 
 void TTAnalogSetupForm::ShowNumber(int32_t ch, TTAnalogNumber n) {
     QLineEdit* edit = NumberEdits[static_cast<size_t>(n)];
-    SetIfDifferent(edit, Q(SingleToStrGeneral(Setup.Number(ch, n), 8)));
+    // Shown whole, so that it reads back as what is stored; a number no ten characters can hold
+    // widens the edit's limit rather than be cut.
+    const QString text = Q(SingleToEditText(Setup.Number(ch, n), 8));
+    edit->setMaxLength(std::max<int>(kNumberEditLength, static_cast<int>(text.size())));
+    SetIfDifferent(edit, text);
     typed_[static_cast<size_t>(n)] = false;  // the stored value replaced what was typed
     float value = 0;
     ColourNumber(edit, Setup.ReadNumber(ch, n, edit->text().toStdString(), value));

@@ -19,12 +19,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "gui/common/grid_columns.h"
 #include "gui/common/validated_edits.h"
 
@@ -141,7 +143,9 @@ QWidget* TTAnalogTabelForm::BuildPointGroup() {
     connect(YEdit, &QLineEdit::textChanged, this, [this] { EditChanged(false); });
     connect(XEdit, &QLineEdit::editingFinished, this, &TTAnalogTabelForm::EditLeft);
     connect(YEdit, &QLineEdit::editingFinished, this, &TTAnalogTabelForm::EditLeft);
-    connect(XEdit, &QLineEdit::returnPressed, this, [this] { YEdit->setFocus(Qt::OtherFocusReason); });
+    connect(XEdit, &QLineEdit::returnPressed, this, [this] {
+        if (CommitWaiting()) YEdit->setFocus(Qt::OtherFocusReason);
+    });
     connect(YEdit, &QLineEdit::returnPressed, this, &TTAnalogTabelForm::YEditReturn);
 
     NextButton = Button(PointGroup, "NextButton");
@@ -352,17 +356,39 @@ void TTAnalogTabelForm::EditChanged(bool x) {
 }
 
 void TTAnalogTabelForm::EditTimerTimer() {
-    if (Editor.EditTimerStep(Ctx().clock().TickMs())) {
-        ShowTable(Editor.Selected + 1);
+    const TTAnalogTableEditor::TCommit result = Editor.EditTimerStep(Ctx().clock().TickMs());
+    if (result != TTAnalogTableEditor::TCommit::None) {
+        Committed(result);
     } else if (Editor.EditPending()) {
         EditTimer->start(kRetryMs);  // the program's clock is not quite there yet
     }
 }
 
-void TTAnalogTabelForm::EditLeft() {
-    if (!Editor.EditPending()) return;
+void TTAnalogTabelForm::EditLeft() { CommitWaiting(); }
+
+bool TTAnalogTabelForm::CommitWaiting() {
+    if (!Editor.EditPending()) return true;
     EditTimer->stop();
-    if (Editor.CommitEdit()) ShowTable(Editor.Selected + 1);
+    return Committed(Editor.CommitEdit());
+}
+
+bool TTAnalogTabelForm::Committed(TTAnalogTableEditor::TCommit result) {
+    if (result == TTAnalogTableEditor::TCommit::None) return true;
+    // Asked before the table is shown again: the refused number is the one typed last.
+    const int32_t other = Editor.PointWithX(Editor.RawX(Editor.NewEditXYValue), Editor.Selected);
+    ShowTable(Editor.Selected + 1);
+    if (result == TTAnalogTableEditor::TCommit::Stored || other < 0) return true;
+    MessageRequest request;
+    request.caption = windowTitle().toStdString();
+    request.icon = MessageIcon::Warning;
+    std::string text = LngText(Ctx().lngDocument.get(), "TANALOG/Analog/Config/Tables/InputTaken");
+    text = StrReplace(text, "%s", Editor.XValueText(other) + Editor.XUnitText(), true);
+    text = StrReplace(text, "%d", std::to_string(other + 1), true);
+    request.text = text;
+    Ctx().messagePort().ShowMessage(request);
+    XEdit->setFocus(Qt::OtherFocusReason);
+    XEdit->selectAll();
+    return false;
 }
 
 void TTAnalogTabelForm::StartTimerTimer() {
@@ -406,6 +432,8 @@ void TTAnalogTabelForm::ClearClick() {
 }
 
 void TTAnalogTabelForm::YEditReturn() {
+    // The number typed belongs to the point shown, before the selection moves on.
+    CommitWaiting();
     if (NextButton->isEnabled()) {
         NextClick();
     } else if (AddButton->isEnabled()) {
@@ -414,9 +442,9 @@ void TTAnalogTabelForm::YEditReturn() {
 }
 
 void TTAnalogTabelForm::OKButtonClick() {
-    // A number still waiting for its timer belongs to the table the user confirms.
-    EditTimer->stop();
-    Editor.CommitEdit();
+    // A number still waiting for its timer belongs to the table the user confirms; one that is
+    // refused keeps the dialog open for the user to see.
+    if (!CommitWaiting()) return;
     Editor.WriteBack();
     accept();
 }

@@ -76,6 +76,11 @@ private:
     void SetCell(int32_t row, int32_t col, const std::string& text);
     void EditChanged(bool x);
     void EditLeft();
+    // A number that waits for the edit timer is committed now; false when it was refused.
+    bool CommitWaiting();
+    // After a waiting number was committed: the table shown again, and a refused X said; false
+    // when the number was refused.
+    bool Committed(TTAnalogTableEditor::TCommit result);
     void GridClick(int row, int col);
     void AddClick();
     void DelClick();

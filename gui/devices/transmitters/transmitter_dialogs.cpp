@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
+#include "core/devices/transmitter_element.h"
 #include "core/devices/transmitters/element_dyad.h"
-#include "core/devices/transmitters/transmitter_element.h"
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/devices/transmitters/biko_setup_form.h"

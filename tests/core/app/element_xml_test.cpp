@@ -9,12 +9,12 @@
 
 #include "core/app/app_setup_record.h"
 #include "core/app/init_element.h"
-#include "core/app/xml_helpers.h"
 #include "core/model/element.h"
 #include "core/model/link_record.h"
 #include "core/model/list_membership.h"
 #include "core/model/memory_image.h"
 #include "core/model/program_context.h"
+#include "core/model/xml_helpers.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"

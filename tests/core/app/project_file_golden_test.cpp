@@ -10,9 +10,9 @@
 #include <string>
 
 #include "core/app/app_setup_record.h"
-#include "core/app/brand_values.h"
 #include "core/app/init_element.h"
 #include "core/app/project_file.h"
+#include "core/model/brand_values.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"

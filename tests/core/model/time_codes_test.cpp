@@ -157,6 +157,28 @@ TEST(TimeCodes, TextToSecondsReadsHoursMinutesAndSeconds) {
     double seconds = 0;
     EXPECT_TRUE(TextToSeconds("1:2,5", seconds));
     EXPECT_DOUBLE_EQ(seconds, 62.5);
+    EXPECT_TRUE(TextToSeconds("0,5 s", seconds));
+    EXPECT_DOUBLE_EQ(seconds, 0.5);
+}
+
+// A time below a minute is shown with its unit, and taken back so: with or without the blank,
+// in either case; another unit, a unit after an "h:m:s" form, or a unit alone is not a time.
+TEST(TimeCodes, TextToSecondsTakesTheUnitTimesAreShownWith) {
+    const struct {
+        const char* text;
+        bool ok;
+        double seconds;
+    } cases[] = {
+        {"10 s", true, 10},   {"10s", true, 10},      {"10.5 S", true, 10.5}, {" 10 s ", true, 10},
+        {"-5 s", true, -5},   {"1e1 s", true, 10},    {"s", false, 0},        {"1:30 s", false, 0},
+        {"10 sec", false, 0}, {"10 x", false, 0},     {"5 m s", false, 0},    {"10 s s", false, 0},
+        {"800 ms", false, 0}, {"2 min", false, 0},
+    };
+    for (const auto& c : cases) {
+        double seconds = -1;
+        EXPECT_EQ(TextToSeconds(c.text, seconds), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(seconds, c.ok ? c.seconds : -1) << c.text;
+    }
 }
 
 }  // namespace

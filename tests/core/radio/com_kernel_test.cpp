@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <thread>
@@ -133,6 +134,61 @@ TEST(ComKernel, RefusedTcpConnectionOpensNothing) {
     rig.link.StopListening();
     EXPECT_EQ(rig.kernel->Open(false), -2);
     EXPECT_EQ(rig.statuses.back(), std::make_pair(dstError, -2));
+}
+
+// An interface refused, then another chosen and connected at once: the refusal stays in the
+// record until the driver thread takes up the new request, and the kernel's timer may look
+// before it does (here it always runs first). The new opening reports only its own outcome.
+TEST(ComKernel, OpeningRightAfterARefusalReportsOnlyItsOwnOutcome) {
+    KernelRig rig(Kind::Tcp);
+    TRF868ComKernel& k = *rig.kernel;
+    const std::string listening = rig.link.SetupString();
+    k.SetSetupString("TCP 127.0.0.1:" + std::to_string(UnusedLoopbackPort()));
+    ASSERT_EQ(k.Open(false), -2);
+    ASSERT_EQ(rig.statuses.back(), std::make_pair(dstError, -2));
+    ASSERT_EQ(k.DrvData.OpenFailure.load(), kOpenFailRefused);
+    k.Close();  // as the window does once it has told the failure
+    k.ChangeSetupString(listening, false, false);
+
+    rig.statuses.clear();
+    TestCtx().pump->onPump = [&](uint32_t ms) {
+        for (uint32_t t = 0; t < std::max<uint32_t>(ms, 5); t += 5) {
+            k.AutomatTimerTimer();
+            rig.Cycle();
+        }
+    };
+    EXPECT_GT(k.Open(false), 0);
+    for (const auto& [state, err] : rig.statuses) EXPECT_NE(state, dstError) << "error " << err;
+    ASSERT_FALSE(rig.statuses.empty());
+    EXPECT_EQ(rig.statuses.back(), std::make_pair(dstOpened, 0));
+    EXPECT_EQ(k.DrvData.OpenFailure.load(), kOpenFailNone);
+    EXPECT_EQ(rig.link.Connections(), 1);
+}
+
+// A network interface on a slow network answers every frame 300 ms late, well within the
+// time-outs: the frames' answer time (3000 ms, then one and a half times the slowest answer),
+// the pipe's, the monitor's 16 s of silence. It opens, and stays open and answering through
+// several keep-alives of the pipe and rounds of the monitor, on the one connection.
+TEST(ComKernel, SlowNetworkInterfaceIsNeverTakenAsStopped) {
+    KernelRig rig(Kind::Tcp);
+    TRF868ComKernel& k = *rig.kernel;
+    rig.link.sim.SetIdentity(8, 0x40, 0x123456);
+    rig.link.DelayToProgram(300, [] { return TestCtx().clock->TickMs(); });
+    ASSERT_GT(k.Open(false), 0);
+    ASSERT_FALSE(rig.statuses.empty());
+    EXPECT_EQ(rig.statuses.back(), std::make_pair(dstOpened, 0));
+    EXPECT_EQ(k.DrvData.SetBuff[21].load(), 0x56);
+    rig.statuses.clear();
+    const size_t pipeAsked = rig.link.PipeRequests().size();
+    const size_t registerReads = rig.link.sim.ProgramPayloads('S').size();
+    rig.Run(45000);
+    EXPECT_TRUE(k.Opened());
+    EXPECT_EQ(rig.statuses, (std::vector<std::pair<TDRVSTATE, int32_t>>{})) << "no change after it opened";
+    EXPECT_EQ(rig.link.Connections(), 1) << "never reopened";
+    EXPECT_GE(rig.link.PipeRequests().size(), pipeAsked + 4) << "the pipe kept alive every 10 s";
+    EXPECT_GT(rig.link.sim.ProgramPayloads('S').size(), registerReads + 10) << "the monitor's reads went on";
+    EXPECT_GE(k.GetTxLatency(1), 300u);
+    EXPECT_LT(k.GetTxLatency(2), k.GetTxLatency(5)) << "the slowest answer within the answer time";
 }
 
 TEST(ComKernel, UnreadSlotsAreDrainedWithinATickButTheMessageLayersSlotWaits) {

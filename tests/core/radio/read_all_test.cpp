@@ -87,8 +87,11 @@ struct ReadAllRig {
 };
 
 // Reads every device and checks each image and object against the device's; prints the
-// frames and the time taken under `label`.
-void ReadAllAndCompare(ReadAllRig& r, const char* label) {
+// frames and the time taken under `label`. The session's time per device must stay within
+// `maxMsPerDevice`: on clean air what the frames take; on bad air what the retry rule adds
+// for each loss (a lost frame found out by the message layer costs about 0.4 s), never a
+// whole reply time for a frame that a stray copy of a reply seemed to answer.
+void ReadAllAndCompare(ReadAllRig& r, const char* label, uint32_t maxMsPerDevice) {
     ASSERT_TRUE(r.t.Open());
     r.t.air.ClearRecords();
     const auto wallStart = std::chrono::steady_clock::now();
@@ -132,15 +135,17 @@ void ReadAllAndCompare(ReadAllRig& r, const char* label) {
     const size_t frames = r.t.Sent().size();
     std::map<std::string, int> faults;
     for (const AirRecord& record : r.t.air.Records()) ++faults[record.fault];
-    std::printf("%s: %d devices, %zu frames, minimum %d frames, %d passes repeated, %u ms; on the air %d lost, %d "
-                "garbled, %d duplicated\n",
-                label, kDevices, frames, r.MinimumFrames(), repeated, static_cast<unsigned>(elapsed), faults["lost"],
-                faults["garbled"], faults["duplicated"]);
+    const double perDevice = elapsed / 1000.0 / kDevices;
+    std::printf("%s: %d devices, %zu frames, minimum %d frames, %d passes repeated, %u ms, %.2f s per device; on the "
+                "air %d lost, %d garbled, %d duplicated\n",
+                label, kDevices, frames, r.MinimumFrames(), repeated, static_cast<unsigned>(elapsed), perDevice,
+                faults["lost"], faults["garbled"], faults["duplicated"]);
+    EXPECT_LE(elapsed, maxMsPerDevice * kDevices) << perDevice << " s per device";
 }
 
 TEST(ReadAll, TwentyDevicesMemoriesZeroToEight) {
     ReadAllRig r;
-    ReadAllAndCompare(r, "read-all");
+    ReadAllAndCompare(r, "read-all", 6500);
 }
 
 // The same reading on bad air: every transmission (each hop of a route on its own) is lost,
@@ -151,7 +156,7 @@ TEST(ReadAll, TwentyDevicesThroughLossGarblingAndDuplicates) {
     r.t.air.SetLoss(10);
     r.t.air.SetGarbling(2);
     r.t.air.SetDuplication(2);
-    ReadAllAndCompare(r, "read-all, 10% lost, 2% garbled, 2% duplicated");
+    ReadAllAndCompare(r, "read-all, 10% lost, 2% garbled, 2% duplicated", 46000);
 }
 
 }  // namespace

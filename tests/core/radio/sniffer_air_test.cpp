@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,40 @@ TEST(SimAir, FaultsRangeAndRecords) {
     EXPECT_EQ(records[2].fault, "lost");
     EXPECT_TRUE(records[2].heardBy.empty());
     EXPECT_EQ(records[3].heardBy, (std::vector<int32_t>{1, 3}));
+}
+
+// A duplicated transmission is heard twice: both copies at once, or the second one later, by
+// the fault's lag or, in the weather, by a lag drawn up to the one set.
+TEST(SimAir, DuplicatesComeAtOnceOrLate) {
+    RadioAir air;
+    Ear a(1), b(2);
+    for (Ear* e : {&a, &b}) air.Attach(*e);
+    air.AddFault({AirFault::Kind::Duplicate, 1, 1, 0});
+    air.AddFault({AirFault::Kind::Duplicate, 1, 1, 25});
+    air.Poll(100);
+    air.Transmit(1, {0x02, 0x90, 0x01});
+    air.Transmit(1, {0x02, 0x90, 0x02});
+    air.Poll(100);
+    air.Poll(124);
+    EXPECT_EQ(b.heard, (std::vector<std::string>{"100:029001", "100:029001", "100:029002"}));
+    air.Poll(125);
+    EXPECT_EQ(b.heard.back(), "125:029002");
+
+    b.heard.clear();
+    air.SetDuplication(100);
+    air.SetDuplicateLag(40);
+    uint32_t now = 200;
+    std::vector<uint32_t> lags;
+    for (int i = 0; i < 30; ++i, now += 100) {
+        air.Poll(now);
+        air.Transmit(1, {0x02, 0x90, static_cast<uint8_t>(i)});
+        for (uint32_t t = now; t <= now + 40; ++t) air.Poll(t);
+        ASSERT_EQ(b.heard.size(), 2u * static_cast<size_t>(i + 1)) << "both copies within the lag";
+        lags.push_back(static_cast<uint32_t>(std::stoul(b.heard.back())) - now);
+    }
+    EXPECT_LE(*std::max_element(lags.begin(), lags.end()), 40u);
+    EXPECT_GE(*std::max_element(lags.begin(), lags.end()), 20u) << "some copies come late";
+    EXPECT_LT(*std::min_element(lags.begin(), lags.end()), 10u) << "and some nearly at once";
 }
 
 }  // namespace

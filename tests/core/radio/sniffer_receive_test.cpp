@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -159,6 +161,85 @@ TEST(SnifferSend, SecuredReplyIsDecipheredWithTheCommandsPassword) {
     EXPECT_EQ(got.DecodeState, kMsgReplied);
     EXPECT_EQ(got.MsgData[7], 1);
     EXPECT_EQ(got.MsgData[9], 3);
+}
+
+// Which received command messages answer the pending command (type 90 to device 123456,
+// counter and first data byte as the case says). Among the messages of its device the
+// counter tells the frame: the echo carries the command's own counter, the reply the next
+// one; a copy of the reply to the frame before carries this frame's counter and answers
+// nothing, so the command's time-outs keep running. A command still waiting for the radio
+// slot is answered by nothing and goes out in its turn. Refusals, busy and no-base-ID answers
+// (status C0 hex and up) are taken whatever their counter, as the session kernel takes them.
+struct MatchCase {
+    const char* name;
+    // Command bytes 7, 8 (the counter) and 9 (a session frame's sub-command).
+    std::array<uint8_t, 3> sent;
+    int32_t sendResult;
+    std::string received;
+    int32_t commandState;
+    int32_t messageState;
+};
+
+TEST(SnifferSend, MessagesAnswerOnlyTheFrameTheyBelongTo) {
+    const MatchCase cases[] = {
+        {"reply with the next counter", {1, 2, 3}, 1, "09911512345600010303", kMsgReplied, kMsgReplied},
+        {"echo with the frame's counter", {1, 2, 3}, 1, "099015123456FF010203", kMsgSent, kMsgSent},
+        {"copy of the reply before", {1, 2, 3}, 1, "09911512345600010203", kMsgHandedOver, 0},
+        {"reply two ahead", {1, 2, 3}, 1, "09911512345600010403", kMsgHandedOver, 0},
+        {"echo of the frame before", {1, 2, 3}, 1, "099015123456FF010103", kMsgHandedOver, 0},
+        {"reply while the frame waits for the slot", {1, 2, 3}, 0, "09911512345600010303", kMsgHandedOver, 0},
+        {"login reply of any counter", {0, 0, 0}, 1, "09911512345600123400", kMsgReplied, kMsgReplied},
+        {"logout reply of any counter", {1, 2, 1}, 1, "09911512345601777701", kMsgReplied, kMsgReplied},
+        {"keep-alive reply of its own counter", {1, 2, 2}, 1, "09911512345602010202", kMsgHandedOver, 0},
+        {"busy answer of any counter", {1, 2, 3}, 1, "099115123456C2000000", kMsgReplied, kMsgReplied},
+        {"no-base-ID answer of any counter", {1, 2, 3}, 1, "099115123456F5000000", kMsgReplied, kMsgReplied},
+    };
+    for (const MatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnifferRig rig;
+        TTOLKMessage cmd = PendingCommand();
+        std::copy(c.sent.begin(), c.sent.end(), cmd.MsgData.begin() + 7);
+        rig.port->sendResults = {c.sendResult};
+        ASSERT_EQ(rig.kernel->RMSendCmd(&cmd), c.sendResult == 1 ? kMsgHandedOver : kMsgToSend);
+        rig.Receive(c.received);
+        rig.kernel->RxTimerTimer();
+        EXPECT_EQ(cmd.DecodeState, c.commandState);
+        ASSERT_EQ(rig.received.size(), 1u);
+        EXPECT_EQ(rig.received[0]->DecodeState, c.messageState);
+        EXPECT_EQ(rig.port->sent.size(), 1u) << "the frame went out once";
+        ASSERT_EQ(rig.rmStates.size(), 1u) << "the session kernel hears of it in any case (our network)";
+        EXPECT_EQ(rig.rmMessages[0], rig.received[0].get());
+    }
+}
+
+// The counter of a secured command sent along a route is read from the frame as it went out:
+// the route taken off and the frame deciphered.
+TEST(SnifferSend, SecuredRoutedCommandIsAnsweredByTheNextCounterOnly) {
+    for (const uint8_t counterLow : {3, 2}) {
+        SnifferRig rig;
+        TTOLKMessage cmd = PendingCommand();
+        cmd.MsgType = 0x92;
+        cmd.PassData = {9, 8, 7, 6, 5, 4};
+        cmd.RID.SetRouteIDs(0x2B0001, 0, 0, 0);
+        cmd.SetRouteState(1);
+        ASSERT_EQ(rig.kernel->RMSendCmd(&cmd), kMsgHandedOver);
+
+        TTOLKMessage reply = PendingCommand();
+        reply.MsgType = 0x93;
+        reply.MsgData[8] = counterLow;
+        reply.PassData = cmd.PassData;
+        reply.RID = cmd.RID;
+        reply.RouteState = 0xC8;
+        ASSERT_EQ(rig.kernel->CompileTolkMessage(&reply), kMsgCompiled);
+        // A device's status byte in place of the command's FF (it is not enciphered).
+        std::string raw(reply.RAWData);
+        raw.replace(12, 2, "00");
+        rig.Receive(raw);
+        rig.kernel->RxTimerTimer();
+        ASSERT_EQ(rig.received.size(), 1u);
+        EXPECT_EQ(rig.received[0]->MsgData[9], 3) << "deciphered with the command's password";
+        EXPECT_EQ(cmd.DecodeState, counterLow == 3 ? kMsgReplied : kMsgHandedOver) << int{counterLow};
+    }
 }
 
 TEST(SnifferSend, BusySlotIsRetriedAndSilenceEndsTheCommand) {

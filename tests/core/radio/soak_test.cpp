@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,18 +50,30 @@ size_t HeapInUse() {
 #endif
 }
 
+// Weather drawn by `seed`: a share lost, a share garbled (in thousandths), a share
+// duplicated whose second copies come up to `duplicateLagMs` late.
+struct Weather {
+    uint32_t seed = 2024;
+    int lossPercent = 10;
+    int garblePerMille = 5;
+    int duplicatePercent = 0;
+    uint32_t duplicateLagMs = 0;
+};
+
 struct SoakRig {
     SessionRig t;
     SessionDevices network;
     std::vector<SimRadioDevice*>& dev = network.dev;
     std::vector<TTOLKElement*>& elem = network.elem;
 
-    SoakRig() {
+    explicit SoakRig(const Weather& weather = Weather(), int devices = kDevices) {
         t.dataAnswer = -1;
-        for (int k = 0; k < kDevices; ++k) network.Add(t, static_cast<uint32_t>(k + 7), 1 + k % 3);
-        t.air.SeedWeather(2024);
-        t.air.SetLoss(10);
-        t.air.SetGarblingPerMille(5);
+        for (int k = 0; k < devices; ++k) network.Add(t, static_cast<uint32_t>(k + 7), 1 + k % 3);
+        t.air.SeedWeather(weather.seed);
+        t.air.SetLoss(weather.lossPercent);
+        t.air.SetGarblingPerMille(weather.garblePerMille);
+        t.air.SetDuplication(weather.duplicatePercent);
+        t.air.SetDuplicateLag(weather.duplicateLagMs);
     }
 
     bool WorkLeft(TTOLKElement* e) { return (t.kernel->GetElementState(e, false) & kWorkToLogIn) != 0; }
@@ -97,10 +110,13 @@ void ExpectReadOrMarkedFailed(SoakRig& r, int k, const std::string& what, int& d
         EXPECT_EQ(mem->State, 8) << what << ": device " << k << " memory " << id;
         EXPECT_EQ(mem->Mem, r.Held(k, id)) << what << ": device " << k << " memory " << id;
     }
-    for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) {
+    int objects = 0;
+    for (TTOLKObject* o = e->Objects.get(); o; o = o->Next(), ++objects) {
         EXPECT_EQ(o->MemConfigState, 8) << what << ": device " << k << " object " << o->Index;
         EXPECT_EQ(o->MemStateState, 8) << what << ": device " << k << " object " << o->Index;
     }
+    EXPECT_EQ(objects, static_cast<int>(r.network.objects[static_cast<size_t>(k)]->objects.size()))
+        << what << ": device " << k << " objects";
 }
 
 TEST(Soak, ReadAllAndWriteChangesOnBadAirEndReadOrFailedAndTheHeapStaysFlat) {
@@ -150,6 +166,42 @@ TEST(Soak, ReadAllAndWriteChangesOnBadAirEndReadOrFailedAndTheHeapStaysFlat) {
     std::printf("soak: %d devices, %d rounds, %d failed sessions left, heap %zu -> %zu bytes\n", kDevices, kRounds,
                 failedInAll, heapAfterFirst, heapAtEnd);
     EXPECT_LE(heapAtEnd, heapAfterFirst + kHeapSlack) << "the heap grows from round to round";
+}
+
+// Seeds of the run over many weathers: VORNA_SOAK_SEEDS when set (a long run by hand), else a few.
+uint32_t SeedsToRun() {
+    const char* text = std::getenv("VORNA_SOAK_SEEDS");
+    const long seeds = text ? std::strtol(text, nullptr, 10) : 0;
+    return seeds > 0 ? static_cast<uint32_t>(seeds) : 3;
+}
+
+// Read all twice over many weathers, each drawn by its seed: a device that ends read holds
+// every memory and every object state read; one that does not ends marked failed with its
+// work still to do. Duplicates come late here too, after the next frame went out.
+TEST(Soak, ReadAllTwiceOverManyWeathersNeverEndsReadWithAnythingMissing) {
+    constexpr int kSeedDevices = 3;
+    const uint32_t seeds = SeedsToRun();
+    int failedInAll = 0;
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        Weather weather;
+        weather.seed = seed;
+        weather.lossPercent = 5 + static_cast<int>(seed % 11);
+        weather.garblePerMille = static_cast<int>(seed % 4) * 5;
+        weather.duplicatePercent = static_cast<int>(seed % 6);
+        weather.duplicateLagMs = 150;
+        SoakRig r(weather, kSeedDevices);
+        ASSERT_TRUE(r.t.Open()) << "seed " << seed;
+        for (int round = 0; round < 2; ++round) {
+            const std::string what = "seed " + std::to_string(seed) + " read " + std::to_string(round);
+            int done = 0, failed = 0;
+            for (int k = 0; k < kSeedDevices; ++k) r.Run(k, kReadAll, 2);
+            for (int k = 0; k < kSeedDevices; ++k) ExpectReadOrMarkedFailed(r, k, what, done, failed);
+            failedInAll += failed;
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+    std::printf("soak over %u weathers: %d devices each read twice, %d failed sessions left\n", seeds,
+                kSeedDevices, failedInAll);
 }
 
 }  // namespace

@@ -65,6 +65,31 @@ TEST(LinkEditorTimes, TypedTextsAreReadExactlyWithTheSyntaxOfTextToSeconds) {
     }
 }
 
+// A time typed with its unit keeps its exact value: "0.3 s" is three tenths, and digits below a
+// nanosecond still mark the value as not exact.
+TEST(LinkEditorTimes, ATimeWithItsUnitIsReadExactly) {
+    const struct {
+        const char* text;
+        int64_t nanos;
+        bool exact;
+    } cases[] = {
+        {"0.3 s", 300'000'000, true},
+        {"0.3s", 300'000'000, true},
+        {"90 S", 90 * kSecond, true},
+        {"0.0000000015 s", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TTypedSeconds value;
+        ASSERT_TRUE(ReadTypedSeconds(c.text, value));
+        EXPECT_EQ(value.Nanos, c.nanos);
+        EXPECT_EQ(value.Exact, c.exact);
+    }
+    TTypedSeconds value{7, true};
+    EXPECT_FALSE(ReadTypedSeconds("1:30 s", value));
+    EXPECT_EQ(value.Nanos, 7);
+}
+
 TEST(LinkEditorTimes, TenthsAreTruncatedExactlyAtTheirEdges) {
     const auto tenths = [](const char* text) {
         TTypedSeconds v;

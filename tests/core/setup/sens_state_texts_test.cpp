@@ -6,7 +6,7 @@
 #include "core/app/app_setup_record.h"
 #include "core/model/level_texts.h"
 #include "core/model/object.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "tests/core/setup/sens_test_device.h"
 

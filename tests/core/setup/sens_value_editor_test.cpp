@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/main_window_caption.h"
 #include "core/model/firmware_flags.h"
 #include "core/model/language.h"
+#include "core/model/main_window_caption.h"
 #include "core/setup/analog_threshold.h"
 #include "tests/core/setup/sens_editor_panel.h"
 #include "tests/support/test_context.h"

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/app/app_setup_record.h"
 #include "core/app/device_services.h"
 #include "core/app/project_file.h"
 #include "core/model/cmdi_state.h"

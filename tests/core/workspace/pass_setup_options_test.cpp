@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "core/app/xml_helpers.h"
 #include "core/model/language.h"
 #include "core/model/radio_security.h"
+#include "core/model/xml_helpers.h"
 
 namespace VORNA_UNITY_ID {
 

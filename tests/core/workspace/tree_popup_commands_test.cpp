@@ -34,6 +34,13 @@ namespace {
 
 using Mark = std::tuple<int32_t, bool>;  // state, automatic login
 
+// A device whose setup dialog closes as the test tells it (1: OK).
+class AnsweringDevice final : public TTOLKElement {
+public:
+    int32_t Nastaveni(bool, int32_t) override { return answer; }
+    int32_t answer = 0;
+};
+
 class TreePopupCommandsTest : public testing::Test {
 protected:
     TreePopupCommandsTest() {
@@ -275,6 +282,11 @@ TEST_F(TreePopupCommandsTest, ChangingCommandsMarkTheProjectChanged) {
         return accept;
     };
     TTOLKElement* virt = AddDevice(0xC00021, laVirtual);
+    auto* answering = static_cast<AnsweringDevice*>(services.project->Add(MakeProjectDevice<AnsweringDevice>(0x2A0030, 2)));
+    const auto answers = [answering](int32_t result) {
+        answering->answer = result;
+        return answering;
+    };
     struct Case {
         std::string name;
         std::function<TTOLKElement*()> arrange;  // the clicked device
@@ -306,6 +318,11 @@ TEST_F(TreePopupCommandsTest, ChangingCommandsMarkTheProjectChanged) {
         {"real ID removed again", [&] { return virt; }, [](auto& c) { c.RemoveRealIDClick(); }, false},
         {"real ID on a real device", [&] { return device; }, [](auto& c) { c.AssignRealIDBySourceClick(0x2A0011); },
          false},
+        {"settings confirmed", [&] { return answers(1); }, [](auto& c) { c.SetupClick(); }, true},
+        {"settings cancelled", [&] { return answers(2); }, [](auto& c) { c.SetupClick(); }, false},
+        {"state dialog confirmed", [&] { return answers(1); }, [](auto& c) { c.StateClick(); }, true},
+        {"state dialog cancelled", [&] { return answers(0); }, [](auto& c) { c.StateClick(); }, false},
+        {"repeater settings confirmed", [&] { return answers(1); }, [](auto& c) { c.RetrSetupClick(); }, true},
     };
     for (const Case& c : cases) {
         workspace.sent.clear();

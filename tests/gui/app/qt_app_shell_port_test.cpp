@@ -7,7 +7,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 
-#include "core/app/debug_log_timer.h"
+#include "core/model/debug_log_timer.h"
 #include "gui/app/debug_log_list.h"
 #include "tests/support/test_context.h"
 

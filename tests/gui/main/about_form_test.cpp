@@ -15,7 +15,7 @@
 
 #include "core/app/app_setup.h"
 #include "core/app/app_setup_record.h"
-#include "core/app/brand_values.h"
+#include "core/model/brand_values.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "gui/main/main_actions.h"

@@ -174,6 +174,51 @@ TEST_F(MainMenuCommandsTest, ConnectAndDisconnectTheTransceiver) {
     link.StopBackground();
 }
 
+// Connect to an interface that refuses, then choose a listening one from the setup button's
+// arrow list and connect at once, as a person does: it connects, and nothing tells of a
+// refusal any more.
+TEST_F(MainMenuCommandsTest, InterfaceChosenFromTheListConnectsAtOnceAfterARefusal) {
+    Ctx().SetClock(std::make_unique<RealClock>());
+    Ctx().SetPumpPort(std::make_unique<QtPumpPort>());
+    auto services = std::make_unique<FakeDeviceServicesPort>();
+    services->compatibleFamilies = {0x12};
+    Ctx().SetDeviceServicesPort(std::move(services));
+    TransceiverLink link(TransceiverLink::Kind::Tcp);
+    ASSERT_TRUE(link.Valid());
+    link.StartBackground();
+    TRF868ComKernel& transceiver = *form.ComKernel();
+    const std::string refusing = "TCP 127.0.0.1:" + std::to_string(UnusedLoopbackPort());
+    transceiver.SetSetupString(refusing);
+    transceiver.DrvSetupHistory = {link.SetupString()};
+
+    QAction* connect = Action("ToolConnect");
+    connect->trigger();
+    auto& shown = TestCtx().messages->shown;
+    ASSERT_TRUE(RunUntil([&] { return !shown.empty() && connect->isEnabled(); }));
+    const std::string refusal = shown.back().text;
+    EXPECT_NE(refusal.find("127.0.0.1:"), std::string::npos) << refusal;
+
+    QMenu* list = form.Actions()->Menu("DrvSetupPopupMenu");
+    ASSERT_NE(list, nullptr);
+    emit list->aboutToShow();
+    QAction* listening = nullptr;
+    for (QAction* item : list->actions())
+        if (item->text().toStdString() == link.SetupString()) listening = item;
+    ASSERT_NE(listening, nullptr) << "the list offers the interface used before";
+    shown.clear();
+    TestCtx().messages->answers = {mrYes};
+    listening->trigger();
+    EXPECT_EQ(transceiver.GetSetupString(), link.SetupString());
+    connect->trigger();
+    ASSERT_TRUE(RunUntil([&] { return transceiver.Opened() && connect->isEnabled(); }));
+    ASSERT_EQ(shown.size(), 1u) << "only the question whether to change the interface";
+    EXPECT_EQ(shown[0].buttons, mbtYes | mbtNo);
+    EXPECT_EQ(link.Connections(), 1);
+    connect->trigger();
+    EXPECT_TRUE(RunUntil([&] { return !transceiver.Opened() && connect->isEnabled(); }));
+    link.StopBackground();
+}
+
 }  // namespace
 
 }  // namespace VORNA_UNITY_ID

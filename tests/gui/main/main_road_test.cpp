@@ -42,8 +42,8 @@
 #include <vector>
 
 #include "core/app/device_services.h"
-#include "core/devices/transmitters/object_state_follow.h"
 #include "core/app/project_file.h"
+#include "core/devices/object_state_follow.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "core/app/app_setup_record.h"
-#include "core/app/main_window_caption.h"
 #include "core/model/language.h"
 #include "core/model/link_record.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/program_context.h"
 #include "core/setup/sens_display_code.h"
 #include "gui/setup/qt_sens_panel_port.h"

@@ -3,7 +3,7 @@
 // addressing of a gateway channel with its rolling status requests, the level and status texts of
 // the first generation, and that nothing is sent offline. The session kernel is played by the
 // test on the manual clock.
-#include "core/devices/actors/dimm_state_control.h"
+#include "core/devices/dimm_state_control.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/main_window_caption.h"
 #include "core/devices/actors/dimm1_setup_model.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/language.h"
+#include "core/model/main_window_caption.h"
 #include "core/model/message_port.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/actors/dimm_levels.h"
-#include "core/devices/actors/dimm_objects.h"
 #include "core/devices/actors/dimm_time_lists.h"
 #include "core/devices/actors/element_dimm1.h"
+#include "core/devices/dimm_levels.h"
+#include "core/devices/dimm_objects.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "tests/core/setup/sens_test_device.h"

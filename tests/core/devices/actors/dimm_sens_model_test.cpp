@@ -175,7 +175,7 @@ TEST_F(DimmSensModelTest, SpinButtonsStepWithinTheirLimits) {
 TEST_F(DimmSensModelTest, AnUnreadableTimeChangesNothing) {
     TDimmSensModel m = Chosen(kTimer);
     ASSERT_EQ(m.ReadTimes("20", "3"), TDimmSensModel::TTimeEdit::None);
-    EXPECT_EQ(m.ReadTimes("30", "3 s"), TDimmSensModel::TTimeEdit::Delay);
+    EXPECT_EQ(m.ReadTimes("30", "3 x"), TDimmSensModel::TTimeEdit::Delay);
     EXPECT_EQ(m.TimeIndex, 200) << "the readable timer waits for the delay";
     EXPECT_EQ(m.ReadTimes("half a minute", "3"), TDimmSensModel::TTimeEdit::Timer);
     EXPECT_EQ(m.TimeIndex, 200);

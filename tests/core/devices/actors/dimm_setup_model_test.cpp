@@ -11,7 +11,7 @@
 
 #include "core/devices/actors/dimm_channel_page.h"
 #include "core/devices/actors/dimm_color_table.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "tests/core/devices/actors/dimm_setup_fixture.h"

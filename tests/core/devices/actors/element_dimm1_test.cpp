@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/app/init_element.h"
-#include "core/devices/actors/actor_link_editors.h"
-#include "core/devices/actors/dimm_objects.h"
+#include "core/devices/actor_link_editors.h"
+#include "core/devices/dimm_objects.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/element_class_type.h"
 #include "core/model/firmware_flags.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/app/init_element.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/model/app_mode_flags.h"
-#include "core/devices/actors/actor_link_editors.h"
 #include "core/model/link_record.h"
 #include "core/model/link_record_state.h"
 #include "core/model/settings_dialog_registry.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/devices/actors/element_relay_design.h"
 #include "core/model/element_class_type.h"
 #include "core/model/link_record.h"

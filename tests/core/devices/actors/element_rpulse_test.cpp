@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/model/language_document.h"
 #include "core/model/link_record.h"
 #include "core/model/link_record_state.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/model/link_record_state.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "tests/core/devices/actors/relay8_fixture.h"
 
 namespace VORNA_UNITY_ID {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/devices/actors/shutter_setup_model.h"
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/object.h"
 #include "tests/core/devices/actors/roll6_fixture.h"

@@ -91,8 +91,11 @@ TEST_F(ValveSensModelTest, TypedTimesRoundHalvesToEvenAndUnreadableOnesFail) {
         EXPECT_EQ(m.DelayIndex, c.tenths) << c.delay;
     }
     TValveSensModel m = Model(kTimer);
-    EXPECT_EQ(m.ReadTimes("?", "5", ""), TValveSensModel::TTimeEdit::None) << "an unreadable timer is passed over";
+    EXPECT_EQ(m.ReadTimes("?", "5", ""), TValveSensModel::TTimeEdit::Timer) << "an unreadable timer is said, not passed over";
     EXPECT_EQ(m.TimeIndex, TValveSensModel::kDefaultTimer);
+    EXPECT_EQ(m.ReadTimes("90 s", "5 s", ""), TValveSensModel::TTimeEdit::None) << "times are read with their unit";
+    EXPECT_EQ(m.TimeIndex, 900);
+    EXPECT_EQ(m.DelayIndex, 50);
     EXPECT_EQ(m.ReadTimes("1", "x", ""), TValveSensModel::TTimeEdit::Delay);
     m.Level2CheckBoxClick(true);
     EXPECT_EQ(m.ReadTimes("1", "x", "y"), TValveSensModel::TTimeEdit::Time2) << "the delay is not in use";

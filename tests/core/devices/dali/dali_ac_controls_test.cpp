@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
-#include "core/devices/dali/dali_ac_config_fields.h"
-#include "core/devices/dali/dali_ac_power_on.h"
 #include "core/devices/dali/dali_ac_state_cells.h"
 #include "core/model/language.h"
 #include "core/model/object.h"
 #include "core/devices/dali/dali_lamp.h"
+#include "core/devices/dali_ac.h"
+#include "core/devices/dali_ac_config_fields.h"
+#include "core/devices/dali_ac_power_on.h"
 #include "core/model/memory_image.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 

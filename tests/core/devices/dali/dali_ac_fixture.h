@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
 #include "tests/support/actor_device.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 
 namespace VORNA_UNITY_ID {

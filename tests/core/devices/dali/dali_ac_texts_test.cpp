@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
-#include "core/devices/dali/dali_ac_state_text.h"
+#include "core/devices/dali_ac.h"
+#include "core/devices/dali_ac_state_text.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/app/init_element.h"
-#include "core/devices/dali/dali_ac.h"
 #include "core/app/project_file.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app/init_element.h"
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/devices/datanode/datix_cfg_mem.h"
 #include "core/devices/datanode/datix_variable.h"
 #include "core/model/element_class_type.h"

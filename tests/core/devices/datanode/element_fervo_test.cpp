@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "core/app/init_element.h"
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/devices/datanode/fervo_tables.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
 #include "core/model/link_record_state.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/actor_device.h"

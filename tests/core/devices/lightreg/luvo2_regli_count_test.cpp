@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/devices/lightreg/luvo2_pir_cfg.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"
 #include "core/model/memory_image.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/devices/device_template_list.h"
 #include "core/model/language.h"
 #include "core/model/memory_image.h"

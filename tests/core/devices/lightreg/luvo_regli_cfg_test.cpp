@@ -120,7 +120,7 @@ TEST_F(LuvoRegliCfgTest, TypedStartLevelLevelsAndTimes) {
     t.NormalTime = "1:00";
     t.LowTime = "2:00:00";
     const uint8_t offLevel = Reg(lrbOffLevel);
-    EXPECT_EQ(LuvoRegliTypedWrite(model, t), lrbNone);
+    EXPECT_EQ(LuvoRegliTypedWrite(model, t), lrbOffLevel) << "the one that could not be read; the rest is written";
     EXPECT_EQ(Reg(lrbNormalLevel), 169);
     EXPECT_EQ(Reg(lrbLowLevel), 248);
     EXPECT_EQ(Reg(lrbOffLevel), offLevel) << "no number: the byte stays";
@@ -131,7 +131,7 @@ TEST_F(LuvoRegliCfgTest, TypedStartLevelLevelsAndTimes) {
     t.OffTime = "later";
     t.LowTime = "1:1:1:1";
     const uint8_t offTime = Reg(lrbOffTime);
-    EXPECT_EQ(LuvoRegliTypedWrite(model, t), lrbOffTime) << "the first time that could not be read";
+    EXPECT_EQ(LuvoRegliTypedWrite(model, t), lrbOffTime) << "the first field that could not be read";
     EXPECT_EQ(Reg(lrbOffTime), offTime);
 }
 

@@ -58,7 +58,7 @@ TEST(LuvoStateCmdsTest, TypedValuesAreTakenOnlyWhereTheirActionUsesThem) {
     EXPECT_EQ(cmd, [] { TLuvoRegliCmd c = Initial(); c[10] = 0x80 | 15; return c; }()) << "nothing in use";
 
     LuvoControlSet(cmd, 1, true, 3, 3, cmd[6]);
-    LuvoControlApply(cmd, {"55.3", "x", "60", "1:00"});
+    EXPECT_EQ(LuvoControlApply(cmd, {"55.3", "x", "60", "1:00"}), TLuvoControlField::Lux) << "said, not dropped";
     EXPECT_EQ(cmd[7], 111);
     EXPECT_EQ(cmd[6], 185) << "no number: unchanged";
     EXPECT_EQ(TimeTableTenths(cmd[11]), 600);
@@ -74,6 +74,10 @@ TEST(LuvoStateCmdsTest, TypedValuesAreTakenOnlyWhereTheirActionUsesThem) {
     }
     LuvoControlApply(cmd, {"", "100000000", "", ""});
     EXPECT_EQ(cmd[6], 248) << "above every code";
+    const TLuvoRegliCmd before = cmd;
+    EXPECT_EQ(LuvoControlApply(cmd, {"50", "400", "soon", "10 s"}), TLuvoControlField::NormalTime);
+    EXPECT_EQ(cmd[11], before[11]) << "the time that cannot be read keeps its entry";
+    EXPECT_EQ(TimeTableTenths(cmd[10] & 0x7F), 100) << "the unit is read";
 }
 
 TEST(LuvoStateCmdsTest, SpinsStayInTheirRanges) {

@@ -14,7 +14,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/fake_ports.h"

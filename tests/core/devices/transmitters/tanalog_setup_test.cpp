@@ -19,7 +19,7 @@
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
-#include "core/radio/value_texts.h"
+#include "core/model/value_texts.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/project_device.h"
 #include "tests/support/test_context.h"

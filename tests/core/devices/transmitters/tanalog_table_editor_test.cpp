@@ -14,6 +14,8 @@ namespace VORNA_UNITY_ID {
 
 namespace {
 
+using TCommit = TTAnalogTableEditor::TCommit;
+
 constexpr int32_t kU10V = 0x21;
 constexpr int32_t kI20mA = 0x92;
 constexpr int32_t kR10k = 0x43;
@@ -239,6 +241,44 @@ TEST(TAnalogTableEditor, AddStopsAtTheMaximum) {
     EXPECT_EQ(e.ValuesCount, 8);
 }
 
+// One input takes one point: Add is offered only for an input that has none yet (after the last
+// point, or between two points that leave room), and an X typed for one point that another point
+// has already is refused, the point keeping its own.
+TEST(TAnalogTableEditor, NoTwoPointsOfOneInput) {
+    TTAnalogSetupShadow s;
+    const struct {
+        std::vector<TTAnalogTablePoint> points;
+        int32_t row;
+        bool canAdd;
+    } cases[] = {
+        {{{100, 1}, {40960, 2}}, 2, false},  // after the last: the appended input has its point
+        {{{100, 1}, {40000, 2}}, 2, true},
+        {{{100, 1}, {101, 2}}, 1, false},  // halfway between neighbours is the first of them
+        {{{100, 1}, {102, 2}}, 1, true},
+        {{}, 0, true},
+    };
+    for (const auto& c : cases) {
+        TTAnalogTableEditor e = Editor(s, c.points);
+        e.SelectRow(c.row);
+        EXPECT_EQ(e.CanAdd(), c.canAdd) << c.points.size() << "/" << c.row;
+        EXPECT_EQ(e.Add(), c.canAdd);
+        EXPECT_EQ(e.ValuesCount, static_cast<int32_t>(c.points.size()) + (c.canAdd ? 1 : 0));
+    }
+
+    TTAnalogTableEditor e = Editor(s, {{4096, 1}, {8192, 2}, {12288, 3}});
+    e.SelectRow(3);
+    e.EditX(1.0, 0);  // 1 V: the input of the first point
+    EXPECT_EQ(e.CommitEdit(), TCommit::InputTaken);
+    EXPECT_EQ(e.PointWithX(4096, 2), 0);
+    EXPECT_EQ(e.XValues[2], 12288) << "the point keeps its X";
+    EXPECT_FALSE(e.EditPending());
+    e.EditX(3.5, 0);
+    EXPECT_EQ(e.CommitEdit(), TCommit::Stored);
+    EXPECT_EQ(e.XValues[2], 14336);
+    e.EditX(3.5, 0);  // its own input again
+    EXPECT_EQ(e.CommitEdit(), TCommit::Stored);
+}
+
 TEST(TAnalogTableEditor, NextDelAndClearMoveTheSelection) {
     TTAnalogSetupShadow s;
     TTAnalogTableEditor e = Editor(s, {{1, 1}, {2, 2}, {3, 3}});
@@ -281,9 +321,9 @@ TEST(TAnalogTableEditor, TypedXIsStoredAsRawCountsAfterTheEditTimer) {
         TTAnalogTableEditor e = Editor(s, {{0, 0}, {60000, 5}}, c.type);
         e.SelectRow(1);
         e.EditX(c.typed, 5000);
-        EXPECT_FALSE(e.EditTimerStep(7499));
+        EXPECT_EQ(e.EditTimerStep(7499), TCommit::None);
         EXPECT_EQ(e.XValues[0], 0);
-        EXPECT_TRUE(e.EditTimerStep(7500));
+        EXPECT_EQ(e.EditTimerStep(7500), TCommit::Stored);
         EXPECT_EQ(e.XValues[0], c.raw) << c.type << " " << c.typed;
         EXPECT_FALSE(e.EditPending());
     }
@@ -295,15 +335,15 @@ TEST(TAnalogTableEditor, EachChangeRestartsTheEditTimerAndLeavingTheEditStoresAt
     e.SelectRow(1);
     e.EditY(7, 1000);
     e.EditY(8, 3000);
-    EXPECT_FALSE(e.EditTimerStep(3600));
-    EXPECT_TRUE(e.EditTimerStep(5500));
+    EXPECT_EQ(e.EditTimerStep(3600), TCommit::None);
+    EXPECT_EQ(e.EditTimerStep(5500), TCommit::Stored);
     EXPECT_EQ(e.YValues[0], 8);
 
     e.EditX(300.0 / 4096, 6000);  // X beyond the next point: stored and sorted
-    EXPECT_TRUE(e.CommitEdit());
+    EXPECT_EQ(e.CommitEdit(), TCommit::Stored);
     EXPECT_EQ(e.XValues[1], 300);
     EXPECT_EQ(e.Selected, 1);
-    EXPECT_FALSE(e.CommitEdit());  // nothing waits any more
+    EXPECT_EQ(e.CommitEdit(), TCommit::None);  // nothing waits any more
 }
 
 TEST(TAnalogTableEditor, CollisionQuestionOnceASecondAfterShowing) {
@@ -336,7 +376,11 @@ TEST(TAnalogTableEditor, TableOneBeyondEightPointsContinuesIntoBlockOne) {
     s.CfgMem.Bytes[150] = 0xAB;
     TTAnalogTableEditor e;
     e.Load(&s, 0);
-    for (int32_t i = 0; i < 12; ++i) ASSERT_TRUE(e.Add());
+    // The first two points, then each one after the first point (one input takes one point).
+    for (int32_t i = 0; i < 12; ++i) {
+        if (i >= 2) e.SelectRow(1);
+        ASSERT_TRUE(e.Add());
+    }
     ASSERT_TRUE(e.WriteBack());
     EXPECT_TRUE(s.ChangeCfgMem);
     EXPECT_EQ(s.CfgMem.Bytes[0], 12);

@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/main/action_images.h"

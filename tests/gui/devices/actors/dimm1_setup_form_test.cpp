@@ -164,10 +164,10 @@ TEST_F(Dimm1SetupFormTest, TypedLowLevelTimeIsAppliedOnTheTimerOrBeforeOk) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !box.ProcessTimer->isActive(); }, 2000));
     EXPECT_EQ(box.Delay2Edit->text(), "1.1");
 
-    // Unreadable: the edit shows the time in force again and nothing is stored.
+    // Unreadable: nothing is stored, and the text stays as typed for the user to mend.
     Type(box.Delay2Edit, "soon");
-    box.ApplyPendingEdit();
-    EXPECT_EQ(box.Delay2Edit->text(), "1.1");
+    EXPECT_FALSE(box.ApplyPendingEdit());
+    EXPECT_EQ(box.Delay2Edit->text(), "soon");
 
     // Typed and stepped: the step starts from the typed time.
     Type(box.Delay2Edit, "2");
@@ -179,6 +179,50 @@ TEST_F(Dimm1SetupFormTest, TypedLowLevelTimeIsAppliedOnTheTimerOrBeforeOk) {
     form->OKButton->click();
     EXPECT_EQ(Config(*e, 1), (Cfg{0x03, 0x80, 0x02, 0x33, 0x10, 0x00, 10}));
     EXPECT_EQ(e->ObjectOfIndex(0)->MemConfigState, msRead);
+}
+
+// The time at the minimum level is taken back in every form the dialog shows times in, with or
+// without its unit; a time that cannot be read is neither stored nor put back silently: it stays in
+// its red edit, and the tab change and OK say so and wait until it is mended.
+TEST_F(Dimm1SetupFormTest, TheLowLevelTimeTakesItsUnitAndAnUnreadableOneIsSaid) {
+    const struct {
+        const char* typed;
+        int tenths;
+    } cases[] = {{"10 s", 100}, {"10s", 100}, {"10", 100}, {"1:30", 900}, {"0.5 S", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto e = Device(0x250010, {Dimmer(), Dimmer()});
+        auto form = Open(*e, 1);
+        Type(form->ChannelGroup->Delay2Edit, c.typed);
+        form->OKButton->click();
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(Config(*e, 1)[5] << 8 | Config(*e, 1)[6], c.tenths);
+    }
+
+    auto e = Device(0x250010, {Dimmer(), Dimmer()});
+    auto form = Open(*e, 1);
+    TDimm1ChannelBox& box = *form->ChannelGroup;
+    const int tab = form->KanalTabControl->currentIndex();
+    TestCtx().messages->shown.clear();
+    Type(box.Delay2Edit, "10 sec");
+    EXPECT_FALSE(box.ApplyPendingEdit());
+    EXPECT_EQ(box.Delay2Edit->text(), "10 sec");
+    EXPECT_EQ(box.Delay2Edit->palette().color(QPalette::Base), QColor(Qt::red));
+    EXPECT_TRUE(TestCtx().messages->shown.empty()) << "said when the user moves on";
+    form->KanalTabControl->setCurrentIndex(tab == 0 ? 1 : 0);
+    EXPECT_EQ(form->KanalTabControl->currentIndex(), tab) << "the channel's page stays";
+    form->OKButton->click();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
+    EXPECT_NE(TestCtx().messages->shown[1].text.find("\"10 sec\""), std::string::npos);
+    EXPECT_EQ(TestCtx().messages->shown[1].icon, MessageIcon::Warning);
+    EXPECT_EQ(box.Delay2Edit->text(), "10 sec");
+    EXPECT_EQ(e->ObjectOfIndex(1)->MemConfigState, msRead);
+    Type(box.Delay2Edit, "12 s");
+    EXPECT_NE(box.Delay2Edit->palette().color(QPalette::Base), QColor(Qt::red));
+    form->OKButton->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(Config(*e, 1)[6], 120);
 }
 
 TEST_F(Dimm1SetupFormTest, TabChangeAppliesTheTimeToTheChannelItWasTypedFor) {

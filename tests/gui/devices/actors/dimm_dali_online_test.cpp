@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/devices/actors/element_dimm1.h"
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/element_class_type.h"
 #include "core/model/memory_image.h"
 #include "core/model/message_port.h"

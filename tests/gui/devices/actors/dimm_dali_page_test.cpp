@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/memory_image.h"
 #include "core/model/message_port.h"

@@ -19,7 +19,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/model/link_record_state.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"

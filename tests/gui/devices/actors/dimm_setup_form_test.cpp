@@ -18,7 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/message_port.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"

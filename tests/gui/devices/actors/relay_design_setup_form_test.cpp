@@ -21,7 +21,7 @@
 #include <QValidator>
 
 #include "core/devices/actors/element_relay_design.h"
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "core/model/element_class_type.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"

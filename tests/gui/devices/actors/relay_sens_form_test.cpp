@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/model/link_record_state.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"

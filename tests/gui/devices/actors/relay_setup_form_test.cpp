@@ -16,7 +16,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/devices/actors/actor_device_page.h"

@@ -22,6 +22,7 @@
 #include "core/model/settings_dialog_registry.h"
 #include "tests/core/devices/actors/rpulse_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -84,6 +85,8 @@ TEST_F(RPulseSetupFormTest, AnEditMarksBothChannelsAndOkWritesThemCancelNothing)
     EXPECT_TRUE(pulse->ZmenaZobrazeni);
 }
 
+// A time that cannot be read keeps its value and stays in its edit, focused, to be mended; OK says
+// so and waits; a time typed with its unit is read.
 TEST_F(RPulseSetupFormTest, AnUnreadableTimeIsFocusedAndKeepsItsValue) {
     TRPulseSetupForm form(nullptr, *pulse, false);
     Show(form);
@@ -91,8 +94,19 @@ TEST_F(RPulseSetupFormTest, AnUnreadableTimeIsFocusedAndKeepsItsValue) {
     form.DelayEdit[0]->setText("a:5");
     emit form.DelayEdit[0]->textEdited("a:5");
     form.ProcessTimerTimer();
-    EXPECT_EQ(form.DelayEdit[0]->text(), "0.5");
+    EXPECT_EQ(form.DelayEdit[0]->text(), "a:5") << "not put back silently";
     EXPECT_EQ(form.focusWidget(), form.DelayEdit[0]);
+    TestCtx().messages->shown.clear();
+    form.OKButton->click();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_NE(TestCtx().messages->shown[0].text.find("\"a:5\""), std::string::npos);
+    EXPECT_EQ(pulse->ObjectOfIndex(0)->MemConfigState, msRead) << "nothing written";
+    form.DelayEdit[0]->setText("1.5 s");
+    emit form.DelayEdit[0]->textEdited("1.5 s");
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(pulse->ObjectOfIndex(0)->MemConfig[3], 15);
 }
 
 TEST_F(RPulseSetupFormTest, AdvancedViewListsTheDiagnosticValues) {

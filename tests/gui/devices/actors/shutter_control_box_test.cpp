@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include "core/devices/transmitters/object_state_follow.h"
+#include "core/devices/object_state_follow.h"
 #include "core/model/object.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/shutter_setup_form.h"

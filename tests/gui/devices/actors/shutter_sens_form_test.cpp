@@ -134,11 +134,11 @@ TEST_F(RollSensFormTest, UnreadableTextKeepsTheDialogOpenAndTheRecord) {
     const std::vector<uint8_t> before = Bytes(0, 16);
     TRollSensForm form(*roll, *record, button);
     Show(form);
-    form.Controls(P::Delay).Edit->setText("5 s");
+    form.Controls(P::Delay).Edit->setText("5 x");
     form.OKButton->click();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(Bytes(0, 16), before);
-    EXPECT_EQ(form.Controls(P::Delay).Edit->selectedText(), "5 s");
+    EXPECT_EQ(form.Controls(P::Delay).Edit->selectedText(), "5 x");
     form.reject();
 }
 

@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/devices/actors/actor_link_editors.h"
+#include "core/devices/actor_link_editors.h"
 #include "core/model/link_record_state.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
@@ -96,11 +96,11 @@ TEST_F(ValveSensFormTest, UnreadableDelayKeepsTheDialogOpenWithOkOff) {
     TValveSensForm form(*valve, *rec, button);
     Show(form);
     EXPECT_EQ(form.DelayEdit->text(), "5.0");
-    Type(form.DelayEdit, "5 s");
+    Type(form.DelayEdit, "5 x");
     form.OKButton->click();
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.OKButton->isEnabled());
-    EXPECT_EQ(form.DelayEdit->text(), "5 s") << "the text stays for correcting";
+    EXPECT_EQ(form.DelayEdit->text(), "5 x") << "the text stays for correcting";
     EXPECT_EQ(Bytes(*rec), before);
 
     Type(form.DelayEdit, "-5");
@@ -108,6 +108,13 @@ TEST_F(ValveSensFormTest, UnreadableDelayKeepsTheDialogOpenWithOkOff) {
     form.TimeSpinUp->click();  // reads the pending delay first
     EXPECT_EQ(form.DelayEdit->text(), "0");
     EXPECT_TRUE(form.OKButton->isEnabled());
+
+    // The timer too: its text stays to be mended, never put back unsaid.
+    Type(form.TimeEdit, "soon");
+    form.OKButton->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.TimeEdit->text(), "soon");
+    EXPECT_EQ(Bytes(*rec), before);
     form.CancelButton->click();
     EXPECT_EQ(Bytes(*rec), before) << "Cancel writes nothing";
 }

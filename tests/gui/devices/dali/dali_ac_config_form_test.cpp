@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
-#include "core/devices/dali/dali_ac_power_on.h"
 #include "core/devices/dali/dali_ac_state_cells.h"
+#include "core/devices/dali_ac.h"
+#include "core/devices/dali_ac_power_on.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/element.h"
 #include "core/model/language.h"

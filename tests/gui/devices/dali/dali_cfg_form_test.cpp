@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "core/devices/dali/dali_cfg_frame.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/devices/dali/dali_search_controls.h"
 #include "core/model/cmdi_state.h"
@@ -37,11 +38,14 @@
 #include "gui/common/shape_widget.h"
 #include "gui/devices/dali/dali_address_panel.h"
 #include "gui/devices/dali/dali_groups_page.h"
+#include "gui/devices/dali/dali_lamp_edit_form.h"
 #include "gui/devices/dali/dali_lamp_page.h"
 #include "gui/devices/dali/dali_report_panel.h"
 #include "gui/devices/dali/dali_search_group.h"
 #include "tests/core/devices/dali/dali_engine_rig.h"
+#include "tests/core/devices/dali/dali_groups_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -348,6 +352,50 @@ TEST_F(DaliCfgFormTest, SearchReadAndOKKeepTheGearInTheDevice) {
     third.show();
     EXPECT_EQ(third.DaliSearch()->Lamp(1)->ConfigState, 3);
     third.reject();
+}
+
+// A lamp renamed in the dialog, then OK: the name is kept in the device and the project is told it
+// changed, so that the save question comes at exit; offline as online. OK without a change, and a
+// rename closed without OK, tell the project nothing.
+TEST_F(DaliCfgFormTest, OKThatChangedALampMarksTheProjectChanged) {
+    constexpr uint32_t kRenameLamp = 0x06000000;
+    RecordingWorkspacePort& project = InstallRecordingWorkspacePort();
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        DaliEngineRig rig({}, kRCache);
+        {
+            TDALISEARCH stored(rig.device.get(), false);
+            DaliGroupsGear(stored, 5, 0, 3, "Old");
+            DaliCfgStoreLamps(stored);
+        }
+        const auto work = [&](bool rename, bool ok) {
+            project.sent.clear();
+            TDaliCfgForm form(nullptr, *rig.device, online);
+            form.show();
+            if (online) Tick(form, rig, 3);
+            if (rename) {
+                // The lamp's rename, as a double click on it in a group list starts it.
+                WhenTheDialogOpens<TDaliLampEditForm>([](TDaliLampEditForm& edit) {
+                    edit.ActLampNameEdit->selectAll();
+                    QTest::keyClicks(edit.ActLampNameEdit, "Hall");
+                    edit.OKButton->click();
+                });
+                form.DaliSearch()->LampConfigCmd(5, kRenameLamp);
+                ASSERT_EQ(form.DaliSearch()->Lamp(5)->Name, "Hall");
+            }
+            PumpedClose pump(form, rig, false);
+            if (ok) form.OKButton->click();
+            else form.reject();
+        };
+        work(false, true);
+        EXPECT_TRUE(project.sent.empty()) << "OK without a change";
+        work(true, false);
+        EXPECT_TRUE(project.sent.empty()) << "a rename closed without OK";
+        work(true, true);
+        EXPECT_EQ(project.sent, std::vector<int32_t>{rig.device->ID});
+        TDALISEARCH reopened(rig.device.get(), false);
+        EXPECT_EQ(reopened.Lamp(5)->Name, "Hall");
+    }
 }
 
 TEST_F(DaliCfgFormTest, ClosingDuringASearchFromASilentGatewayStopsTheDriverWithinItsWaits) {

@@ -18,6 +18,8 @@
 #include "core/devices/device_template_list.h"
 #include "core/model/language.h"
 #include "core/model/message_port.h"
+#include "core/model/name_slot.h"
+#include "core/model/place.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/setup/retr_choice.h"
@@ -142,6 +144,50 @@ TEST_F(DatixSetupFormTest, TheDeviceLabelHoldsWhatItsSlotKeeps) {
     EXPECT_EQ(TypeTooLongLabel(form.LabelEdit0), SlotLabel());
     form.OKButton->click();
     EXPECT_EQ(QString::fromStdString(node->Nazev(-1, false, false, false)), SlotLabel());
+}
+
+// Each label edit of the node (the device's, a data channel's) holds exactly what the name slot
+// it is stored into keeps: with a placement in the slot or without, in a code page of its own or in
+// UTF-8, typed too long; OK stores what the edit shows, to the character.
+TEST_F(DatixSetupFormTest, EachLabelEditHoldsWhatItsOwnSlotKeeps) {
+    struct Case {
+        int32_t label;
+        bool placed;
+        QString typed;
+    };
+    const QString ascii(40, 'L');
+    const QString czech = QString::fromUtf8("Žluťoučký kůň úpěl ďábelské ódy ve sklepě");
+    const QString greek = QString::fromUtf8("Φωτισμός διαδρόμου στον πρώτο όροφο");
+    const QString cjk = QString::fromUtf8("走廊照明一楼走廊照明二楼走廊照明三楼");
+    const Case cases[] = {
+        {-1, false, ascii}, {-1, true, ascii}, {-1, true, czech}, {-1, false, greek},
+        {1, false, ascii},  {1, true, ascii},  {1, true, czech},  {1, true, cjk},  {1, false, cjk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.label) + (c.placed ? " placed " : " ") + c.typed.toStdString());
+        auto node = DatixSetupNode({Cfg(24, 15), Cfg(25, 8), Cfg(25, 8), Cfg(1, 2)});
+        if (c.placed) {
+            TTOLKPlace place{};
+            place.Enabled = true;
+            place.Section = 1;
+            place.Room = 5;
+            ASSERT_GE(node->NastavUmisteni(c.label, place), 0);
+        }
+        const int32_t room = LabelRoom(*node, c.label);
+        ASSERT_EQ(room, c.placed ? kLabelRoomWithPlace : kLabelRoom);
+        TDatixSetupForm form(nullptr, *node, false, c.label < 0 ? 0 : 1);
+        form.show();
+        QLineEdit* edit = c.label < 0 ? form.LabelEdit0
+                                      : qobject_cast<QLineEdit*>(form.TxSetupPage->TxGroupControl(
+                                            c.label, TDatixTxSetupPage::kTagLabelEdit));
+        ASSERT_NE(edit, nullptr);
+        const QString held = TypeLabel(edit, c.typed);
+        EXPECT_EQ(held.toStdString(), LabelKeptPart(c.typed.toStdString(), room)) << "what the slot keeps";
+        EXPECT_LT(held.size(), c.typed.size());
+        form.OKButton->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(node->TTOLKElement::Nazev(c.label, false, false, false), held.toStdString()) << "stored whole";
+    }
 }
 
 TEST_F(DatixSetupFormTest, TemplatesAreCreatedFirstAndAppliedByteForByte) {

@@ -685,6 +685,32 @@ TEST_F(PCBSetupFormTest, TheUnitIdChangeRefusesWhatCannotBeReachedAndKeepsTheNew
     });
 }
 
+// The gateway took a new unit ID: it answers to no other, so the project keeps the new one also
+// when Cancel closes the dialog, and the next Read reaches the gateway.
+TEST_F(PCBSetupFormTest, ANewUnitIdTheGatewayTookIsKeptThroughCancel) {
+    StartGateway(Identity());
+    RecordingWorkspacePort& project = InstallRecordingWorkspacePort();
+    const int32_t result = Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        AnswerUnitIdBox(form, QStringLiteral("23"));
+        ASSERT_EQ(sim->Reg(96), 23);
+        form.CancelButton->click();
+    });
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(project.sent, std::vector<int32_t>{gate->ID}) << "the project is marked changed";
+
+    Open([&](TPCBSetupForm& form) {
+        EXPECT_EQ(form.ModbusUnitIDEdit->text(), "23");
+        Click(form, form.ModbusCheckReadButton);
+        TestCtx().messages->shown.clear();
+        sim->ClearRequests();
+        Click(form, form.ModbusReadButton);
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/ReadDone")});
+        ASSERT_FALSE(sim->Requests().empty());
+        EXPECT_EQ(sim->Requests().back().unit, 23);
+    });
+}
+
 TEST_F(PCBSetupFormTest, TheCurrentIdOrACancelledBoxWritesAndSaysNothing) {
     StartGateway(Identity());
     Open([&](TPCBSetupForm& form) {

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
-#include "core/devices/dali/dali_ac_power_on.h"
+#include "core/devices/dali_ac.h"
+#include "core/devices/dali_ac_power_on.h"
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/language.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "gui/common/control_tags.h"

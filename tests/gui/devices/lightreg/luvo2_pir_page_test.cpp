@@ -171,6 +171,19 @@ TEST_F(Luvo2PirPageTest, TypedSensitivityIsAppliedByTheTimerOrOnLeavingAndLimite
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
     EXPECT_EQ(TestCtx().messages->shown[0].text, "Neplatná hodnota");
     EXPECT_EQ(m.NastaveniPIR[6], 128);
+
+    // OK over the value that cannot be read says so again and stays open, writing nothing.
+    const std::vector<uint8_t> stored = device->ObjectOfIndex(0)->MemConfig;
+    form.OKButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(page.SensEdit->text(), "x");
+    EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig, stored);
+    page.SensEdit->setText("40");
+    emit page.SensEdit->textEdited("40");
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig[5], 40);
 }
 
 TEST_F(Luvo2PirPageTest, TrimmerWithoutStateShowsAQuestionAndADisabledPirIsNoPage) {

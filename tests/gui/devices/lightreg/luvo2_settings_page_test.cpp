@@ -17,7 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/devices/lightreg/luvo2_profiles.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/memory_image.h"

@@ -16,7 +16,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "core/devices/dali/dali_ac.h"
+#include "core/devices/dali_ac.h"
 #include "core/devices/device_template_list.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/language.h"

@@ -162,6 +162,96 @@ TEST_F(LuvoPagesTest, ALightThatIsNoNumberIsSaidAndChangesNothing) {
     EXPECT_EQ(Cfg(0), (Bytes{67, 0x90, 0x20, 12, 100, 40, 0x84, 0x52}));
 }
 
+// OK while a typed PIR value cannot be read: the dialog stays open on the PIR page with the value
+// selected in its edit and the message, and writes nothing, not even the other changes; again so
+// when the value had already been refused and the state display refreshed since. Mended, OK writes
+// everything.
+TEST_F(LuvoPagesTest, OkWithAnUnreadablePirValueStaysOpenAndWritesNothing) {
+    struct Case {
+        const char* name;
+        bool light;
+        const char* mended;
+        size_t byte;
+        uint8_t value;
+    };
+    const Case cases[] = {
+        {"light", true, "400", 4, 169},
+        {"time", false, "1:00", 3, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device = MakeLuvoDevice();
+        SetUp();
+        const Bytes base = device->MemBase.Mem;
+        const Bytes names = device->MemOBJName.Mem;
+        const Bytes pirCfg = Cfg(0);
+        TLuvoSetupForm form(nullptr, *device, false);
+        form.show();
+        form.activateWindow();
+        TLuvoPirPage& pir = *form.PirSheet;
+        QLineEdit* edit = c.light ? pir.LightEdit->Edit : pir.TimeEdit->Edit;
+        form.PageControl->setCurrentWidget(form.PirPage);
+        edit->selectAll();
+        QTest::keyClicks(edit, "abc");
+        form.LabelEdit->selectAll();
+        QTest::keyClicks(form.LabelEdit, "Corridor");
+        form.ManProgBox->click();
+        form.PageControl->setCurrentWidget(form.RegliPage);
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            form.OKButton->click();
+            EXPECT_EQ(Shown(), std::vector<std::string>{"Neplatná hodnota"});
+            EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
+            EXPECT_NE(form.result(), QDialog::Accepted);
+            EXPECT_EQ(form.PageControl->currentWidget(), form.PirPage);
+            EXPECT_EQ(edit->text(), "abc");
+            EXPECT_EQ(edit->selectedText(), "abc");
+            EXPECT_EQ(device->MemBase.Mem, base);
+            EXPECT_EQ(device->MemOBJName.Mem, names);
+            EXPECT_EQ(Cfg(0), pirCfg);
+            form.Hooks.PirPageFromState();  // the state display keeps off the refused text
+            EXPECT_EQ(edit->text(), "abc");
+        }
+
+        edit->selectAll();
+        QTest::keyClicks(edit, c.mended);
+        form.OKButton->click();
+        EXPECT_TRUE(Shown().empty());
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(Cfg(0)[c.byte], c.value);
+        EXPECT_EQ(device->Nazev(-1, false, false, false), "Corridor");
+        EXPECT_NE(device->MemBase.Mem, base);
+    }
+}
+
+// A regulator time that cannot be read is not put back silently: it stays in its edit, selected,
+// the byte keeps its value, and OK says so and waits; the time typed with its unit is read.
+TEST_F(LuvoPagesTest, AnUnreadableRegulatorTimeStaysAndOkWaits) {
+    TLuvoSetupForm form(nullptr, *device, false);
+    form.show();
+    form.activateWindow();
+    TLuvoRegliPage& regli = *form.RegliSheet;
+    QLineEdit* edit = regli.NormalTimeEdit->Edit;
+    const Bytes before = Cfg(2);
+    edit->selectAll();
+    QTest::keyClicks(edit, "later");
+    regli.RegliChangeTimerTimer();
+    EXPECT_EQ(edit->text(), "later");
+    EXPECT_EQ(edit->selectedText(), "later");
+    EXPECT_TRUE(Shown().empty()) << "no message while typing";
+    form.OKButton->click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Neplatná hodnota"});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Cfg(2), before);
+    EXPECT_EQ(edit->text(), "later");
+    edit->selectAll();
+    QTest::keyClicks(edit, "60 s");
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(Cfg(2)[10] & 0x7F, 21) << "one minute";
+}
+
 TEST_F(LuvoPagesTest, TheStateDisplayShowsTheTrimmersOnlyWhileNobodyTypes) {
     TTOLKObject* pirObject = device->ObjectOfIndex(0);
     pirObject->MemConfig[2] = 0x10 | 0x80 | 0x20;  // TRIM and TC

@@ -221,6 +221,11 @@ TEST_F(QuvexPirLightGroupsTest, TypedInsensitivityAndItsBadInput) {
     EXPECT_EQ(TestCtx().messages->shown[0].text, "Neplatná hodnota");
     EXPECT_FALSE(form.model.ChangeObjPIR) << "nothing written";
     EXPECT_EQ(form.model.NastaveniPIR[6], 60);
+    // OK over it says so again and stays open, with the text as typed.
+    form.OKButton->click();
+    EXPECT_EQ(TestCtx().messages->shown.size(), 2u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(pir.SensEdit->text(), "sixty");
 
     pir.SensEdit->setText("300");
     pir.SensEditDone();

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/counter_formats.h"
+#include "core/devices/counter_formats.h"
 #include "core/devices/transmitters/element_counter.h"
 #include "core/model/language.h"
 #include "core/model/object.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/devices/transmitters/counter_formats.h"
+#include "core/devices/counter_formats.h"
 #include "core/devices/transmitters/element_counter.h"
 #include "core/model/element_list.h"
 #include "gui/devices/transmitters/cnt_setup_form.h"

@@ -30,6 +30,7 @@
 #include "core/model/memory_image.h"
 #include "core/model/message_port.h"
 #include "core/model/app_mode_flags.h"
+#include "core/model/number_format.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/platform/clock.h"
@@ -302,6 +303,40 @@ TEST_F(TAnalogSetupFormTest, TypedNumbersAreStoredByOkOrByTheApplyTimer) {
     EXPECT_EQ(e->MemConfig.State, msChange);
     EXPECT_EQ(TTAnalogCfgMem::FromBytes(e->MemConfig.Mem).Param(0, apHysteresis), 0.75f);
     EXPECT_EQ(TTAnalogCfgMem::FromBytes(e->MemConfig.Mem).Param(0, apCmpLow), 1.5f);
+}
+
+// A stored number whose usual text is longer than the edit's ten characters is shown whole, in a
+// form that reads back as what is stored: taking the shown text back (as leaving the edit after
+// retyping it does) and OK change nothing.
+TEST_F(TAnalogSetupFormTest, ALongStoredNumberReadsBackAsStored) {
+    const struct {
+        int32_t param;
+        float value;
+    } cases[] = {
+        {apHysteresis, -1.2345678e-5f},  // "-1.2345678E-5"
+        {apCmpLow, 0.0001234567f},       // "0.0001234567"
+        {apCmpHigh, -103.217316f},       // "-103.21732" reads back as another single
+        {apCmpLow, 0.000111517504f},     // both
+        {apHysteresis, 0.75f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        TTAnalogCfgMem mem = TTAnalogCfgMem::FromBytes(e->MemConfig.Mem);
+        mem.SetParam(0, c.param, c.value);
+        mem.StoreTo(e->MemConfig.Mem);
+        e->MemConfig.State = msRead;
+        const Bytes stored = e->MemConfig.Mem;
+        TTAnalogSetupForm form(nullptr, *e, false);
+        Show(form);
+        QLineEdit* edit = c.param == apHysteresis ? form.HystEdit : c.param == apCmpLow ? form.CmpLowEdit : form.CmpHighEdit;
+        double shown = 0;
+        ASSERT_TRUE(TryStrToFloat(edit->text().toStdString(), shown)) << edit->text().toStdString();
+        EXPECT_EQ(static_cast<float>(shown), c.value) << edit->text().toStdString();
+        Type(form, edit, edit->text());
+        form.ApplyPendingEdit();
+        form.OKButton->click();
+        EXPECT_EQ(e->MemConfig.Mem, stored) << "the number read back is the one stored";
+    }
 }
 
 TEST_F(TAnalogSetupFormTest, AStoredNumberIsShownAsTypedNotWithItsBinaryNoise) {

@@ -19,6 +19,7 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
@@ -139,7 +140,7 @@ TEST_F(TAnalogTabelFormTest, ButtonsEditTheTableAndTheLineIsRebuiltOnlyWhenItsCo
 
 TEST_F(TAnalogTabelFormTest, AddIsDisabledAtTheMaximum) {
     Channel(1, kR2k, atrTable2);  // table 2 in use: table 1 keeps to 8 points
-    Points({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}});
+    Points({{1000, 1}, {2000, 2}, {3000, 3}, {4000, 4}, {5000, 5}, {6000, 6}, {7000, 7}});
     TTAnalogTabelForm form(nullptr, &shadow, 0, {});
     Show(form);
     EXPECT_TRUE(form.AddButton->isEnabled());
@@ -170,7 +171,7 @@ TEST_F(TAnalogTabelFormTest, TypedNumbersAreClampedMarkedAndStoredWhenTheEditIsL
 }
 
 TEST_F(TAnalogTabelFormTest, EnterMovesFromXToYToNextOrAdd) {
-    Points({{4096, 10}, {40960, 90}});
+    Points({{4096, 10}, {20480, 90}});
     TTAnalogTabelForm form(nullptr, &shadow, 0, {});
     Show(form);
     emit form.XEdit->returnPressed();
@@ -181,6 +182,51 @@ TEST_F(TAnalogTabelFormTest, EnterMovesFromXToYToNextOrAdd) {
     emit form.YEdit->returnPressed();  // last row: Add
     EXPECT_EQ(form.Grid->rowCount(), 4);
     EXPECT_TRUE(form.isVisible());  // Enter never presses OK
+}
+
+// Enter in the value boxes never gives one input two points: on the last point the first Enter
+// adds the point after it, the second only keeps the value typed (that input has its point), and
+// an X typed that another point has is refused with a message, the point keeping its own.
+TEST_F(TAnalogTabelFormTest, EnterTwiceOnOneInputGivesOnePoint) {
+    Points({{4096, 10}, {20480, 90}});
+    TTAnalogTabelForm form(nullptr, &shadow, 0, {});
+    Show(form);
+    form.YEdit->setText("15");
+    emit form.YEdit->returnPressed();  // Next: the value stays with the point it was typed for
+    EXPECT_EQ(form.Editor.Selected, 1);
+    EXPECT_EQ(form.Editor.YValues[0], 15);
+    EXPECT_EQ(form.Editor.YValues[1], 90);
+    emit form.YEdit->returnPressed();  // Add: the point at 10 V
+    ASSERT_EQ(form.Editor.ValuesCount, 3);
+    EXPECT_EQ(form.Editor.XValues[2], 40960);
+    form.YEdit->setText("95");
+    emit form.YEdit->returnPressed();
+    EXPECT_EQ(form.Editor.ValuesCount, 3) << "the input of 10 V keeps one point";
+    EXPECT_EQ(form.Grid->rowCount(), 4);
+    EXPECT_EQ(form.Editor.YValues[2], 95);
+    EXPECT_FALSE(form.AddButton->isEnabled());
+
+    TestCtx().messages->shown.clear();
+    form.XEdit->setText("1");  // the input of the first point
+    emit form.XEdit->editingFinished();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text,
+              StrReplace(StrReplace(LngText(nullptr, "TANALOG/Analog/Config/Tables/InputTaken"), "%s", "1 V", true), "%d",
+                         "1", true));
+    EXPECT_EQ(form.Editor.XValues[2], 40960) << "the point keeps its input";
+    EXPECT_EQ(form.XEdit->text(), "10");
+    EXPECT_EQ(form.Editor.ValuesCount, 3);
+
+    // OK with such a number still waiting says so and stays open.
+    TestCtx().messages->shown.clear();
+    form.XEdit->setText("5");  // the input of the second point
+    form.OKButton->click();
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(shadow.ChangeCfgMem);
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(shadow.CfgMem.Bytes[0], 3);
 }
 
 TEST_F(TAnalogTabelFormTest, CollisionQuestionASecondAfterShowingNoClosesWithoutWriting) {

@@ -1,6 +1,0 @@
-#include "core/app/main_window_caption.h"
-
-#include "core/model/language.h"
-#include "core/model/mode_flags.h"
-
-std::string MainWindowCaption() { return LngTextDef(nullptr, "MainForm/Caption", ProductTitleText(true)); }

@@ -1,0 +1,155 @@
+// Every setup dialog the program registers, opened offline as the tree's setup command opens it
+// and closed with Cancel: the project is not told it changed, and the device is as it was.
+#include "gui/devices/device_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "core/app/element_xml.h"
+#include "core/app/init_element.h"
+#include "core/model/cmdi_state.h"
+#include "core/model/element.h"
+#include "core/model/element_class_type.h"
+#include "core/model/memory_image.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/model/settings_dialog_registry.h"
+#include "tests/core/setup/sens_test_device.h"
+#include "tests/support/fake_ports.h"
+#include "tests/support/source_paths.h"
+#include "tests/support/test_context.h"
+
+namespace VORNA_UNITY_ID {
+
+namespace {
+
+constexpr size_t kMinBaseBytes = 64;
+constexpr int kClassTypes = 64;
+constexpr size_t kStateBytes = 16;
+// The gateway and the sensor families that only their ID gives.
+constexpr int32_t kFallbackIds[] = {0x140101, 0xFE0101};
+// Classes no device of the registry or an ID alone makes (the counter, the heating regulator):
+// their own tests give them the device data their dialogs need, and press Cancel there.
+const std::set<int32_t> kOwnCancelTests = {ectTCnt, ectFervo};
+
+// Presses Cancel on every modal dialog that comes up (closes one without a Cancel button), until
+// it goes; records the dialogs' classes.
+class CancelEveryDialog {
+public:
+    CancelEveryDialog() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start();
+    }
+    std::vector<std::string> seen;
+
+private:
+    void Tick() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        seen.emplace_back(dialog->metaObject()->className());
+        QPointer<QDialog> guard(dialog);
+        auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"));
+        if (cancel && cancel->isVisibleTo(dialog) && cancel->isEnabled()) cancel->click();
+        if (guard && guard->isVisible()) guard->reject();
+    }
+    QTimer timer_;
+};
+
+// The device as the project file keeps it.
+std::string Saved(TTOLKElement& element) {
+    pugi::xml_document doc;
+    ElementToXml(doc.append_child("Project"), element);
+    std::ostringstream text;
+    doc.save(text);
+    return text.str();
+}
+
+// A device of the ID with what its setup needs to open: a base memory, each object's
+// configuration and state (a registry row may leave them to the device to report).
+std::unique_ptr<TTOLKElement> DeviceOf(int32_t id, uint32_t tempVarVerBuild) {
+    std::unique_ptr<TTOLKElement> e = TTOLKInitElement::NewElement(id, tempVarVerBuild);
+    if (!e) return nullptr;
+    if (e->MemBase.Mem.size() < kMinBaseBytes) e->MemBase.Mem.resize(kMinBaseBytes, 0);
+    e->MemBase.Length = std::max(e->MemBase.Length, static_cast<int32_t>(kMinBaseBytes));
+    for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) {
+        if (o->MemConfig.size() < 2) o->MemConfig = {static_cast<uint8_t>(o->ObjType), 0x80};
+        if (o->MemState.empty()) o->MemState.assign(kStateBytes, 0);
+    }
+    // A transmit-only device's labels stay in the project: its name memory counts as read once
+    // any label is given, and its setup says so whatever closes it.
+    if (e->CMDIMode == cmdiTxOnly) e->MemOBJName.State = msRead;
+    return e;
+}
+
+class DeviceDialogsCancelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        LoadEnglishWith("");
+        Ctx().programFolder = SourceDir();
+        RegisterDeviceDialogs(Ctx().settingsDialogs);
+        TTOLKInitElement::FillInitElements();
+    }
+};
+
+TEST_F(DeviceDialogsCancelTest, CancelLeavesTheProjectAndTheDeviceAsTheyWere) {
+    RecordingWorkspacePort& project = InstallRecordingWorkspacePort();
+    const TSettingsDialogRegistry& registry = Ctx().settingsDialogs;
+    // One device of each class and family: the families of a class may get dialogs of their own.
+    std::set<std::pair<int32_t, int32_t>> tried;
+    std::set<int32_t> opened;
+    std::vector<std::pair<int32_t, uint32_t>> ids;  // ID and firmware word
+    for (const TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row; row = row->Dalsi.get())
+        if (tried.insert({row->ElementClassType, (row->IDbits >> 16) & 0xFF}).second)
+            ids.emplace_back(row->IDbits | (0x000101 & ~row->IDMask), row->TempVarVerBuild());
+    // Families the registry has no row for, made from their ID alone.
+    for (const int32_t id : kFallbackIds) ids.emplace_back(id, 0);
+    for (const auto& [id, firmware] : ids) {
+        std::unique_ptr<TTOLKElement> e = DeviceOf(id, firmware);
+        if (!e) continue;
+        SCOPED_TRACE(TTOLKInitElement::ElementClassTypeToStr(e->ElementClassType, true) + " " + std::to_string(e->ID));
+        // The labels as the project tree asks for them (a device may make its channels' parts
+        // when first asked), so that only what the dialog does is compared.
+        for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) e->Nazev(o->Index, false, false, false);
+        const std::string before = Saved(*e);
+        TestCtx().messages->shown.clear();
+        project.sent.clear();
+        project.posted.clear();
+        int32_t result = 0;
+        std::vector<std::string> seen;
+        {
+            CancelEveryDialog cancel;
+            result = e->Nastaveni(false, -1);
+            seen = cancel.seen;
+        }
+        if (!seen.empty()) opened.insert(e->ElementClassType);
+        EXPECT_NE(result, 1) << "Cancel is no confirmation";
+        EXPECT_TRUE(project.sent.empty() && project.posted.empty()) << "the project is not told it changed";
+        EXPECT_EQ(Saved(*e), before) << "the device is as it was";
+    }
+    for (int32_t classType = 0; classType < kClassTypes; ++classType) {
+        if (!registry.Has(classType) || kOwnCancelTests.count(classType)) continue;
+        EXPECT_TRUE(opened.count(classType)) << TTOLKInitElement::ElementClassTypeToStr(classType, true)
+                                             << ": no device opened its dialog";
+    }
+}
+
+}  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -17,17 +17,15 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
-#include "core/platform/clock.h"
 #include "core/radio/com_kernel.h"
 #include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
-#include "gui/app/qt_pump_port.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
 #include "gui/main/main_status_bar.h"
 #include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/real_time_transceiver.h"
 #include "tests/sim/transceiver_link.h"
-#include "tests/support/fake_ports.h"
 #include "tests/support/project_device.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
@@ -137,12 +135,7 @@ TEST_F(MainMenuCommandsTest, FunctionKeysOpenTheFileMenuAtTheirItem) {
 
 // The window's own kernels and a transceiver simulator on a pseudo-terminal, in real time.
 TEST_F(MainMenuCommandsTest, ConnectAndDisconnectTheTransceiver) {
-    Ctx().SetClock(std::make_unique<RealClock>());
-    Ctx().SetPumpPort(std::make_unique<QtPumpPort>());
-    // The simulated transceiver's family counts as one of this radio system.
-    auto services = std::make_unique<FakeDeviceServicesPort>();
-    services->compatibleFamilies = {0x12};
-    Ctx().SetDeviceServicesPort(std::move(services));
+    UseRealTimeTransceiver(0x12);
     TransceiverLink link(TransceiverLink::Kind::Pty);
     ASSERT_TRUE(link.Valid());
     link.StartBackground();
@@ -178,11 +171,7 @@ TEST_F(MainMenuCommandsTest, ConnectAndDisconnectTheTransceiver) {
 // arrow list and connect at once, as a person does: it connects, and nothing tells of a
 // refusal any more.
 TEST_F(MainMenuCommandsTest, InterfaceChosenFromTheListConnectsAtOnceAfterARefusal) {
-    Ctx().SetClock(std::make_unique<RealClock>());
-    Ctx().SetPumpPort(std::make_unique<QtPumpPort>());
-    auto services = std::make_unique<FakeDeviceServicesPort>();
-    services->compatibleFamilies = {0x12};
-    Ctx().SetDeviceServicesPort(std::move(services));
+    UseRealTimeTransceiver(0x12);
     TransceiverLink link(TransceiverLink::Kind::Tcp);
     ASSERT_TRUE(link.Valid());
     link.StartBackground();

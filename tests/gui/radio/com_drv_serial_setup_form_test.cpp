@@ -22,14 +22,12 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
-#include "core/platform/clock.h"
 #include "core/radio/com_kernel.h"
-#include "gui/app/qt_pump_port.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
 #include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/real_time_transceiver.h"
 #include "tests/sim/transceiver_link.h"
-#include "tests/support/fake_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -179,11 +177,7 @@ TEST(ComDrvSerialSetupForm, MainWindowSetupConnectsToTheChosenNetworkInterface) 
     TMainForm form;
     form.show();
     QApplication::processEvents();
-    Ctx().SetClock(std::make_unique<RealClock>());
-    Ctx().SetPumpPort(std::make_unique<QtPumpPort>());
-    auto services = std::make_unique<FakeDeviceServicesPort>();
-    services->compatibleFamilies = {0x12};
-    Ctx().SetDeviceServicesPort(std::move(services));
+    UseRealTimeTransceiver(0x12);
     TransceiverLink link(TransceiverLink::Kind::Tcp);
     ASSERT_TRUE(link.Valid());
     link.StartBackground();
@@ -219,11 +213,7 @@ TEST(ComDrvSerialSetupForm, MainWindowSetupConnectsToTheChosenNetworkInterface) 
 // Rescan tries every listed port with a kernel of its own and selects the transceiver found;
 // a port that cannot be opened says so.
 TEST(ComDrvSerialSetupForm, RescanFindsTheTransceiverOnItsPort) {
-    Ctx().SetClock(std::make_unique<RealClock>());
-    Ctx().SetPumpPort(std::make_unique<QtPumpPort>());
-    auto services = std::make_unique<FakeDeviceServicesPort>();
-    services->compatibleFamilies = {0x0A};
-    Ctx().SetDeviceServicesPort(std::move(services));
+    UseRealTimeTransceiver(0x0A);
     TransceiverLink link(TransceiverLink::Kind::Pty);
     ASSERT_TRUE(link.Valid());
     link.sim.SetIdentity(8, 0x40, 0x0A0B0C);

@@ -37,6 +37,8 @@ void TMainCommands::MenuFileAppSetupClick() {
     bool kalderuno = false;
     if (Windows.appSetup(working, kalderuno) != mrOk) return;
     const bool languageChanged = working.Language != Ctx().appSetup.Language;
+    const bool kalderunoBefore = Ctx().kalderunoMode;
+    const bool debugFunctionsBefore = DbgFcnOn();
     if (languageChanged) ShowInfo(LngText(nullptr, "LanguageRestartRequired"), MB_OK | MB_ICONINFORMATION);
     Ctx().appSetup = working;
     if (kalderuno) Ctx().kalderunoMode = true;
@@ -46,9 +48,23 @@ void TMainCommands::MenuFileAppSetupClick() {
         if (const int32_t loaded = LoadLngFile(working.Language)) Ctx().appSetup.Language = loaded;
     }
     SettingsChosen();
+    DeveloperViewsFollow(debugFunctionsBefore);
     TTOLKTreeSetup::DeferredOnChangeSet(&core_.ProjectTreeSetup);
     if (OnAppSetupApplied) OnAppSetupApplied();
-    if ((languageChanged || kalderuno) && OnTextsChanged) OnTextsChanged();
+    if ((languageChanged || Ctx().kalderunoMode != kalderunoBefore) && OnTextsChanged) OnTextsChanged();
+}
+
+// What only the developer functions show goes with them, so that the window is as for a user
+// who never had them: the message log, whose page is hidden without the debug mode and could
+// not be stopped there, stops and takes its frame and its counter off the status bar; the
+// partner mode they switched on, whose menu item is gone with them, ends.
+void TMainCommands::DeveloperViewsFollow(bool debugFunctionsBefore) {
+    if (!Ctx().appSetup.DbgMode && core_.LogEnabled) {
+        core_.LogEnabled = false;
+        shell_.SetStatusText(kStatusPanelMessage, "");
+        shell_.SetStatusText(kStatusPanelLog, "");
+    }
+    if (debugFunctionsBefore && !DbgFcnOn()) Ctx().kalderunoMode = false;
 }
 
 void TMainCommands::MenuProjectSetupClick() {

@@ -112,6 +112,9 @@ private:
     // counted as failed; with none at all it ends at once with its line.
     void StartRun(TReadAllRun& run, std::vector<TTOLKElement*> marked, const std::vector<TTOLKElement*>& failed = {});
     int Ask(const std::string& text) const;
+    // After the application settings changed: the message log ends with the debug mode that
+    // shows its page, the partner mode with the debug functions that were on before.
+    void DeveloperViewsFollow(bool debugFunctionsBefore);
     void ShowInfo(const std::string& text, unsigned flags) const;
 
     TMainWindowCore& core_;

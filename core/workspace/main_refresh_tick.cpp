@@ -351,11 +351,12 @@ bool TMainWindowCore::RunFollows(const TTOLKElement& device) const {
 }
 
 // A transceiver reached through a gateway's TCP pipe suspends the gateway's radio part: the
-// button says so, and the panel grows more conspicuous the longer it lasts.
+// button says so, and the panel grows more conspicuous the longer it lasts. A network
+// transceiver of its own suspends nothing: a working connection shows no warning.
 void TMainWindowCore::TcpButtonDuty() {
     TMainControls& c = Controls;
     const int32_t id = transceiver_->GetActiveTCPdevID();
-    if (c.WorkProgressVisible || id < 1) {
+    if (c.WorkProgressVisible || !tcpGatewayRadio_.Suspended(id)) {
         c.TcpButtonVisible = false;
         c.WorkPanelColour = TWorkPanelColour::ButtonFace;
         return;

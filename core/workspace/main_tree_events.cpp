@@ -1,8 +1,12 @@
 // What the main window's device trees do on the user's clicks, keys and tool buttons.
+#include <tuple>
+#include <utility>
+
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/tree_popup_commands.h"
 #include "core/workspace/tree_tool_panel.h"
 #include "core/workspace/view_modes.h"
 
@@ -11,8 +15,6 @@ namespace {
 // The identification window opened from a tree's tool button.
 constexpr int32_t kIdentFromTreeFlags = 292;
 constexpr int32_t kTreeCacheAllMask = 4095;
-// The session kernel's change of a device, as the popup menu's commands give it.
-constexpr int32_t kChangeSession = 1;
 
 }  // namespace
 
@@ -39,14 +41,31 @@ void TMainWindowCore::TreeViewKeyUp(TTOLKTreeSetup& Setup, int32_t& Key, uint32_
         if (device) RemoveElementFromProject(device, (Shift & ssShift) != 0);
         return;
     }
-    // Read and write by key do what the popup menu's Read and Write do: the device's display is
-    // marked and its work starts at once (the change notice).
-    const bool readOrWrite = (Key == vkR || Key == vkW) && (Shift & ssCtrl) != 0;
+    // Read and write by key are the popup menu's Read and Write (their captions name the keys):
+    // the same marks, the same run followed to its end line.
+    if ((Key == vkR || Key == vkW) && (Shift & ssCtrl) != 0 && Setup.TreeTopPanel) {
+        const bool read = Key == vkR;
+        Key = 0;
+        TreeKeyReadWrite(Setup, read);
+        return;
+    }
     Setup.ttpShortcut(Key, Shift);
-    if (!readOrWrite) return;
-    const TTreeNode* node = Setup.Tree ? Setup.Tree->Selected() : nullptr;
-    TTOLKElement* device = node ? asTTOLKElement(node->Data(), true) : nullptr;
-    if (device && device->IsRCAvailable() && RFInterfaceReady) RFKernelChange(*RFKernel, kChangeSession, device);
+}
+
+void TMainWindowCore::TreeKeyReadWrite(TTOLKTreeSetup& Setup, bool read) {
+    TTOLKElement* device = nullptr;
+    TTOLKObject* object = nullptr;
+    EIOtoTOLK(Setup.ttpEIOToolUpdate(nullptr, true), device, object);
+    // The menu offers them only while the transceiver is ready.
+    if (!device || !RFInterfaceReady) return;
+    // The selected node stands in for the clicked one while the command runs.
+    const std::pair popupBefore{PopupElement, PopupObject};
+    PopupElement = device;
+    PopupObject = object;
+    TTreePopupCommands commands(*this);
+    if (read) commands.ReadAllClick();
+    else commands.WriteDirectClick();
+    std::tie(PopupElement, PopupObject) = popupBefore;
 }
 
 void TMainWindowCore::TreeViewMouseUp(TTOLKTreeSetup& Setup, TTreeMouseButton Button, int32_t X, int32_t Y) {

@@ -27,6 +27,7 @@
 #include "core/workspace/read_all_run.h"
 #include "core/workspace/refresh_tick_steps.h"
 #include "core/workspace/research_run.h"
+#include "core/workspace/tcp_gateway_radio.h"
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_popup_dialogs.h"
 #include "core/workspace/tree_popup_port.h"
@@ -250,6 +251,9 @@ public:
     void TreeViewExpCol(TTOLKTreeSetup& Setup, TTreeNode* Node);
     void TreeViewDblClick(TTOLKTreeSetup& Setup);
     void TreeViewKeyUp(TTOLKTreeSetup& Setup, int32_t& Key, uint32_t Shift);
+    // Ctrl+R and Ctrl+W on the tree's selected device or channel: the popup menu's Read and
+    // Write changes, with their end lines.
+    void TreeKeyReadWrite(TTOLKTreeSetup& Setup, bool read);
     void TreeViewMouseUp(TTOLKTreeSetup& Setup, TTreeMouseButton Button, int32_t X, int32_t Y);
     void TreeToolEIOCmdClick(int32_t senderGroupTag);
     void TreeToolCmdClick(int32_t senderGroupTag);
@@ -398,6 +402,8 @@ private:
     // The device whose session the transceiver's close cut (its ID; 0 none): its session is
     // lost for the transceiver's sake, not its own, and goes on when it is connected again.
     int32_t cutSessionID_ = 0;
+    // Whether the transceiver over TCP is a gateway's radio part, suspended meanwhile.
+    TTcpGatewayRadio tcpGatewayRadio_;
 
     IMainWindowShell& shell_;
     std::unique_ptr<IIdentFormPort> identForm_;

@@ -1,5 +1,7 @@
 #include "core/workspace/search_view.h"
 
+#include <string>
+
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"
@@ -28,6 +30,14 @@ bool NodeHoldsDevice(const TTreeNode* node) {
     return t == eioElement || t == eioObject;
 }
 
+// Every device of the search tree counts, shown or not (a collapsed group hides its devices).
+int32_t DevicesOf(const TDeviceTree& tree) {
+    int32_t count = 0;
+    for (const TTreeNode* node = tree.GetFirstNode(); node; node = node->GetNext())
+        if (node->Data() && GetEIOType(node->Data()) == eioElement) ++count;
+    return count;
+}
+
 }  // namespace
 
 TSearchView::TSearchView(TMainWindowCore& core) : core_(core) {}
@@ -40,6 +50,7 @@ void TSearchView::Refresh(bool accepted) {
     controls_.AddBtnEnabled = NodeHoldsDevice(core_.SearchTree.Selected());
     RefreshSearchState(accepted);
     controls_.CleanEnabled = !controls_.ProgressVisible && core_.SearchTree.Count() > 0;
+    controls_.FoundText = LngText(nullptr, "SearchTab/Found") + " " + std::to_string(DevicesOf(core_.SearchTree));
     const uint32_t dbg = Ctx().appModeFlags.DbgFcnEn;
     controls_.AddIDVisible = (dbg & kDbgAddID) != 0;
     controls_.ListenAllVisible = (dbg & kDbgListenAll) != 0;

@@ -22,6 +22,9 @@ struct TSearchViewControls {
     bool StopVisible = false;
     bool StopEnabled = false;
     bool CleanEnabled = false;
+    // The heading and count of the devices the search tree lists, none of them in the project
+    // yet ("New devices: 0"), as Find's closing line counts them.
+    std::string FoundText;
     bool AddIDVisible = false;
     bool ListenAllVisible = false;
     std::string ListenCaption;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/model/element.h"
+#include "core/model/text_helpers.h"
 #include "core/radio/search_params.h"
 
 namespace {
@@ -60,6 +61,9 @@ int32_t SearchProgressPercent(const TSearchParams& search) {
 }
 
 std::string SearchRouteEditText(const TTOLKROUTEIDS& route, const std::string& interfaceText) {
-    const bool empty = route.GetRouteID(-1, 0) == 0;
-    return interfaceText + (empty ? " >" : " > " + route.GetRouteString(2)) + " ?";
+    // The route's own text form 2 ends each ID with " >" and no blank after it; the edit reads
+    // as one line, with the same " > " between every two steps.
+    std::string text = interfaceText + " > ";
+    if (route.GetRouteID(-1, 0) != 0) text += StrReplace(route.GetRouteString(0), " ", " > ", true) + " > ";
+    return text + "?";
 }

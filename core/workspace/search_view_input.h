@@ -26,5 +26,6 @@ uint32_t SearchGroupingMask(bool byDeviceGroup, bool byFamily);
 // Position of the search progress bar, 0..100: each finished round steps it by 100 div rounds.
 int32_t SearchProgressPercent(const TSearchParams& search);
 
-// Text of the route edit: the interface, then each repeater followed by " >", then " ?".
+// Text of the route edit: the interface, each repeater and "?", with " > " between them
+// ("Interface > 2F0101 > 2F0102 > ?").
 std::string SearchRouteEditText(const TTOLKROUTEIDS& route, const std::string& interfaceText);

@@ -2,14 +2,35 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QString>
 
 #include <map>
 #include <string>
 
 #include "core/model/language.h"
+
+namespace {
+
+// Room the window frame takes from a title: its icon and its buttons.
+constexpr int kTitleFrameRoom = 160;
+
+// A box sizes itself by its text; a short text under a long title would cut the title to a
+// few letters ("V...el"): the box is made wide enough to show its whole title.
+void FitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const int width = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle()) +
+                      kTitleFrameRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+}  // namespace
 
 int QtMessagePort::ShowMessage(const MessageRequest& request) {
     QMessageBox box;
@@ -37,6 +58,7 @@ int QtMessagePort::ShowMessage(const MessageRequest& request) {
         resultOf[pair.first] = pair.second;
         if (pair.second == request.defaultResult) box.setDefaultButton(pair.first);
     }
+    FitTitle(box);
     if (request.centreOnScreen) {
         if (QScreen* screen = QApplication::primaryScreen()) {
             box.adjustSize();

@@ -161,6 +161,8 @@ void TMainForm::WireCommands() {
     // The communication page is offered exactly while the debug mode is set.
     menuCommands_->Commands().OnAppSetupApplied = [this] {
         middle_->setTabVisible(middle_->indexOf(middle_->KomTab()), Ctx().appSetup.DbgMode);
+        // The log may have stopped with the page.
+        if (logView_) logView_->UpdateButtons();
     };
     auto* treePopup = new TTreePopupMenu(*actions_->Menu("TreePopupMenu"), *core_);
     WireTreePopupCommands(*treePopup, *core_, menuCommands_->Commands());

@@ -30,13 +30,6 @@ QToolButton* ToolButton(QWidget* parent, const QString& text, const QString& hin
     return b;
 }
 
-int FoundCount(TMainWindowCore& core) {
-    int n = 0;
-    for (TTreeNode* node = core.SearchTree.GetFirstNode(); node; node = node->GetNext())
-        if (node->Data() && GetEIOType(node->Data()) == eioElement) ++n;
-    return n;
-}
-
 }  // namespace
 
 TSearchPanel::TSearchPanel(TMainWindowCore& core, QWidget* parent)
@@ -151,7 +144,7 @@ void TSearchPanel::ApplyControls() {
     if (c.ListenAllFromKernel) listenAll_->setChecked(c.ListenAllChecked);
     dg_->setChecked(view_->GroupedByDeviceGroup());
     fc_->setChecked(view_->GroupedByFamily());
-    found_->setText(Lng("SearchTab/Found") + " " + QString::number(FoundCount(core_)));
+    if (found_->text().toStdString() != c.FoundText) found_->setText(QString::fromStdString(c.FoundText));
 }
 
 bool TSearchPanel::RouteDrop(QObject* source, bool shift, bool drop) {

@@ -20,6 +20,7 @@
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "core/model/radio_message.h"
 #include "core/radio/com_drv_thread.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/sniffer_kernel.h"
@@ -563,6 +564,56 @@ TEST_F(MainCommandsTest, ApplicationSettingsChangeOnlyOnOk) {
     ASSERT_EQ(TestCtx().messages->shown.size(), 2u) << "restart notice, then the broken file";
     EXPECT_EQ(Ctx().appSetup.Language, LngStrToCode("HU"));
     EXPECT_EQ(LngText(nullptr, "Buttons/OK"), okText);
+}
+
+// The developer functions switched off after the message log ran: the log stops with its page,
+// the status bar loses its frame and counter, the partner mode they switched on ends; the
+// texts are put on again without it.
+TEST_F(MainCommandsTest, DeveloperFunctionsOffStopWhatOnlyTheyShow) {
+    Ctx().appSetup.DbgMode = true;
+    Ctx().appModeFlags.DbgFcnEn = 0xFFFFF;
+    Ctx().kalderunoMode = true;
+    core->LogEnabled = true;
+    shell.status[kStatusPanelMessage] = "17";
+    shell.status[kStatusPanelLog] = "*8500123456...";
+    int textsPut = 0;
+    commands->OnTextsChanged = [&] { ++textsPut; };
+    TAppSetup chosen = Ctx().appSetup;
+    commands->Windows.appSetup = [&](TAppSetup& working, bool&) {
+        working = chosen;
+        return mrOk;
+    };
+
+    // Still on: nothing of it goes.
+    commands->MenuFileAppSetupClick();
+    EXPECT_TRUE(core->LogEnabled);
+    EXPECT_TRUE(Ctx().kalderunoMode);
+    EXPECT_EQ(shell.status[kStatusPanelMessage], "17");
+
+    // As the service box leaves them on a wrong word or Cancel.
+    chosen.DbgMode = false;
+    chosen.DbgFcnEn = 0;
+    chosen.Service = false;
+    commands->MenuFileAppSetupClick();
+    EXPECT_FALSE(core->LogEnabled) << "the log whose page is hidden stops";
+    EXPECT_EQ(shell.status[kStatusPanelMessage], "") << "no frame counter";
+    EXPECT_EQ(shell.status[kStatusPanelLog], "") << "no frame text where the end lines go";
+    EXPECT_FALSE(Ctx().kalderunoMode) << "no partner notes on the Info page";
+    EXPECT_EQ(textsPut, 1);
+
+    // A message heard afterwards stays out of the log and off the status bar.
+    std::unique_ptr<TTOLKMessage> heard = std::make_unique<TTOLKMessage>();
+    core->SnifferNewMessage(*core->SnifferKernel, heard);
+    EXPECT_NE(heard, nullptr);
+    EXPECT_EQ(shell.status[kStatusPanelMessage], "");
+
+    // A user who never had them keeps a partner mode set otherwise, and a log without the page
+    // is not touched twice.
+    Ctx().kalderunoMode = true;
+    shell.status[kStatusPanelLog] = "Read 1C0102: done";
+    commands->MenuFileAppSetupClick();
+    EXPECT_TRUE(Ctx().kalderunoMode);
+    EXPECT_EQ(shell.status[kStatusPanelLog], "Read 1C0102: done") << "an end line stays";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/app/init_element.h"
 #include "core/app/device_services.h"
@@ -272,19 +273,22 @@ TEST_F(RefreshTickTest, WorkPanelStaysFiveTicksAfterASessionThenBringsARefresh) 
 }
 
 TEST_F(RefreshTickTest, TcpButtonNamesTheGatewayAndItsPanelColourGrowsWithTime) {
+    // An IP gateway of the project, whose radio interface the transceiver is.
+    TTOLKElement* gateway = project_builder::AddDevice(*project, 0xE00101, 1);
+    ASSERT_NE(gateway, nullptr);
     transceiver->opened = true;
     transceiver->deviceId = -1;
-    transceiver->tcpDeviceId = first->ID;
+    transceiver->tcpDeviceId = gateway->ID;
     transceiver->setupString = "TCP 192.168.1.7:9500";
     Ticks(1);
     ASSERT_TRUE(shell.controls.TcpButtonVisible);
     EXPECT_EQ(shell.controls.TcpButtonTag, 1);
-    const std::string name = first->Nazev(-1, true, false, false);
+    const std::string name = gateway->Nazev(-1, true, false, false);
     EXPECT_NE(shell.controls.TcpButtonCaption.find(name), std::string::npos) << shell.controls.TcpButtonCaption;
     const std::string& hint = shell.controls.TcpButtonHint;
-    EXPECT_EQ(hint.rfind(name + " (" + first->Nazev(63, false, false, false) + ")\nID: BC0011 (dec. 12320785)\n"
+    EXPECT_EQ(hint.rfind(name + " (" + gateway->Nazev(63, false, false, false) + ")\nID: E00101 (dec. 14680321)\n"
                          "TCP 192.168.1.7:9500\n\n", 0), 0u) << hint;
-    EXPECT_NE(hint.find("BC0011", hint.find(LngText(nullptr, "Gatix/Config/ModbusSheet/ModbusAppStateTcpHint").substr(0, 10))),
+    EXPECT_NE(hint.find("E00101", hint.find(LngText(nullptr, "Gatix/Config/ModbusSheet/ModbusAppStateTcpHint").substr(0, 10))),
               std::string::npos) << "the resume line names the ID";
 
     // The colour thresholds themselves are tabled with the texts below.
@@ -308,6 +312,25 @@ TEST_F(RefreshTickTest, TcpButtonNamesTheGatewayAndItsPanelColourGrowsWithTime) 
     Ticks(1);
     EXPECT_NE(shell.controls.TcpButtonCaption.find("E00042"), std::string::npos) << shell.controls.TcpButtonCaption;
     EXPECT_EQ(shell.controls.TcpButtonHint.rfind("E00042\nID: E00042 (dec. 14680130)\n", 0), 0u);
+}
+
+// The radio-suspended button stands only while a gateway's radio part really is suspended: a
+// network transceiver of its own (the simulator's 123456) or a device that is no gateway
+// suspends nothing, and the working connection shows no warning.
+TEST_F(RefreshTickTest, TcpButtonOnlyWhileAGatewaysRadioIsSuspended) {
+    transceiver->opened = true;
+    transceiver->deviceId = -1;
+    transceiver->setupString = "TCP 127.0.0.1:9512";
+    const std::pair<int32_t, bool> cases[] = {
+        {0x123456, false}, {first->ID, false}, {-1, false}, {0xE00042, true}, {0xE10007, true}, {0x123456, false},
+    };
+    for (const auto& [id, shown] : cases) {
+        transceiver->tcpDeviceId = id;
+        core->Controls.TcpButtonTag = 700;
+        Ticks(1);
+        EXPECT_EQ(shell.controls.TcpButtonVisible, shown) << std::hex << id;
+        if (!shown) EXPECT_EQ(shell.controls.WorkPanelColour, TWorkPanelColour::ButtonFace) << std::hex << id;
+    }
 }
 
 TEST_F(RefreshTickTest, DeveloperLineShowsRouteAndFigures) {

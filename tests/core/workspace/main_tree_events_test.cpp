@@ -2,6 +2,7 @@
 // or removed from it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "core/model/workspace_port.h"
 #include "core/radio/diag_log_manager.h"
 #include "core/radio/sniffer_kernel.h"
+#include "core/workspace/tree_popup_commands.h"
 #include "tests/core/workspace/main_trees_fixture.h"
 
 namespace main_trees_test {
@@ -142,6 +144,55 @@ TEST_F(TreeEventsTest, ReadAndWriteKeysDoWhatTheMenusReadAndWriteDo) {
     core->TreeViewKeyUp(core->ProjectTreeSetup, key, 0);
     EXPECT_FALSE(a->ZmenaZobrazeni) << "R alone is no shortcut";
     Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
+}
+
+// Each shortcut of the popup menu ends as its menu item does: the same end line, on a device
+// and on a channel, with and without something to write.
+TEST_F(TreeEventsTest, ShortcutsEndWithTheLinesOfTheirMenuItems) {
+    core->RFInterfaceReady = true;
+    TTreePopupCommands menu(*core);
+    struct Case {
+        const char* what;
+        int32_t key;
+        void (TTreePopupCommands::*item)();
+        bool channel;
+        bool changed;  // a memory changed: something to write
+    };
+    const Case cases[] = {
+        {"Ctrl+R on the device", vkR, &TTreePopupCommands::ReadAllClick, false, false},
+        {"Ctrl+R on a channel", vkR, &TTreePopupCommands::ReadAllClick, true, false},
+        {"Ctrl+W, nothing to write", vkW, &TTreePopupCommands::WriteDirectClick, false, false},
+        {"Ctrl+W with changes", vkW, &TTreePopupCommands::WriteDirectClick, false, true},
+        {"Ctrl+W on a channel", vkW, &TTreePopupCommands::WriteDirectClick, true, true},
+    };
+    // The line the command leaves once its run has ended (the transceiver is closed here, so
+    // every run ends at the next refresh step).
+    const auto endLine = [this](const Case& c, const std::function<void()>& command) {
+        a->MemBase.State = c.changed ? 16 : 8;
+        a->MemBase.Mem.assign(32, 0);
+        a->MemBase.Length = 32;
+        shell.traffic.clear();
+        command();
+        core->RefreshTimerTimer();
+        return shell.traffic;
+    };
+    for (const Case& c : cases) {
+        TEIOClass* target = c.channel ? static_cast<TEIOClass*>(a->ObjectOfIndex(0)) : a;
+        const std::vector<std::string> byKey = endLine(c, [&] {
+            core->ProjectTree.Select(NodeOf(core->ProjectTree, target));
+            int32_t key = c.key;
+            core->TreeViewKeyUp(core->ProjectTreeSetup, key, ssCtrl);
+            EXPECT_EQ(key, 0) << c.what << ": the key is taken";
+        });
+        const std::vector<std::string> byMenu = endLine(c, [&] {
+            core->PopupElement = a;
+            core->PopupObject = c.channel ? a->ObjectOfIndex(0) : nullptr;
+            (menu.*c.item)();
+        });
+        ASSERT_FALSE(byMenu.empty()) << c.what << ": the menu item ends with a line";
+        EXPECT_EQ(byKey, byMenu) << c.what;
+        EXPECT_TRUE(byKey.back().find("BC0001") != std::string::npos) << c.what << ": " << byKey.back();
+    }
 }
 
 TEST_F(TreeEventsTest, ToolButtonsOfTheTreesDialogs) {

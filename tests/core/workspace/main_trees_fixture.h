@@ -54,7 +54,10 @@ class KeyShell final : public IMainWindowShell {
 public:
     std::string Caption() const override { return "Window"; }
     bool IsKeyDown(int key) const override { return keysDown.count(key) != 0; }
+    void AddTrafficLine(const std::string& line) override { traffic.push_back(line); }
     std::set<int> keysDown;
+    // The text log's lines, where every run's end is told.
+    std::vector<std::string> traffic;
 };
 
 class RecordingTreeViews final : public ITreeViewsPort {

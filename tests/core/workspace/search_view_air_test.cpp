@@ -266,6 +266,8 @@ TEST_F(SearchViewOnTheAir, FindEndsWithALineThatTellsWhatAnsweredAndWhyADeviceIs
 
     // Six answer: the repeater, the near device, the interface itself and the three above.
     EXPECT_EQ(find(), "Find: 6 devices answered: 4 new, 0 already in the project" + unlisted);
+    view->Refresh(true);
+    EXPECT_EQ(view->Controls().FoundText, "New devices: 4") << "the page's counter tells the same";
     ASSERT_NE(NodeOf(kDataNode), nullptr) << "the data node is listed";
     EXPECT_EQ(NodeOf(kNoRow), nullptr);
     EXPECT_EQ(NodeOf(kDeveloperOnly), nullptr);
@@ -282,6 +284,8 @@ TEST_F(SearchViewOnTheAir, FindEndsWithALineThatTellsWhatAnsweredAndWhyADeviceIs
     // Only project devices answer; then none.
     for (int32_t id : {kNoRow, kDeveloperOnly}) air.SetRange(kInterface, id, false);
     EXPECT_EQ(find(), "Find: 3 devices answered; all are already in the project");
+    view->Refresh(true);
+    EXPECT_EQ(view->Controls().FoundText, "New devices: 0") << "no counter that says nothing was found";
     for (int32_t id : {kRepeater, kNear, kDataNode}) air.SetRange(kInterface, id, false);
     EXPECT_EQ(find(), "Find: no device answered");
 }

@@ -2,6 +2,8 @@
 // grouping, progress and the clean button.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/model/app_mode_flags.h"
 #include "core/radio/search_params.h"
 #include "core/radio/sniffer_kernel.h"
@@ -52,6 +54,22 @@ TEST(SearchViewInput, RouteQueries) {
         const TRouteQuery q = ParseRouteQuery(c.text);
         EXPECT_EQ(q.Route.GetRouteString(0), c.route) << c.text;
         EXPECT_EQ(q.DeviceID, c.id) << c.text;
+    }
+}
+
+// The search area reads as one line: the same " > " between the interface, every repeater
+// and the question mark.
+TEST(SearchViewInput, RouteEditTextHasEvenSeparators) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Interface > ?"},
+        {"2F0101", "Interface > 2F0101 > ?"},
+        {"2F0101 2F0102", "Interface > 2F0101 > 2F0102 > ?"},
+        {"1A0001 1A0002 1A0003 1A0004", "Interface > 1A0001 > 1A0002 > 1A0003 > 1A0004 > ?"},
+    };
+    for (const auto& [route, text] : cases) {
+        TTOLKROUTEIDS ids;
+        ids.SetRouteByString(route);
+        EXPECT_EQ(SearchRouteEditText(ids, "Interface"), text) << route;
     }
 }
 

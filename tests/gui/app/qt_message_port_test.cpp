@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -16,6 +17,7 @@ namespace {
 struct Shown {
     QString title;
     int answer = 0;
+    int width = 0;
 };
 
 // Shows `request` and closes the box the way `press` says (or by Escape), noting its title.
@@ -25,6 +27,7 @@ Shown ShowAndPress(const MessageRequest& request, QMessageBox::StandardButton pr
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
         shown.title = box->windowTitle();
+        shown.width = box->width();
         if (QAbstractButton* button = box->button(press)) button->click();
         else box->reject();
     });
@@ -52,6 +55,20 @@ TEST(QtMessagePort, CaptionAndAnswers) {
     shown = ShowAndPress(request, QMessageBox::NoButton);
     EXPECT_EQ(shown.title, "Light regulator");
     EXPECT_EQ(shown.answer, mrCancel) << "closed without a button";
+}
+
+// A short text under a long title (the copy items' "!Not supported!" under the program's
+// caption): the box is as wide as its whole title needs, not only its text.
+TEST(QtMessagePort, AShortTextLeavesTheTitleWhole) {
+    MessageRequest request;
+    request.text = "!Not supported!";
+    for (const char* title : {"", "Copy channel settings (2F0201/0 >> 2F0202/1)"}) {
+        request.caption = title;
+        const Shown shown = ShowAndPress(request, QMessageBox::Ok);
+        const int titleWidth =
+            QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(shown.title);
+        EXPECT_GT(shown.width, titleWidth) << shown.title.toStdString();
+    }
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -274,7 +274,7 @@ TEST_F(RefreshTickTest, WorkPanelStaysFiveTicksAfterASessionThenBringsARefresh) 
 
 TEST_F(RefreshTickTest, TcpButtonNamesTheGatewayAndItsPanelColourGrowsWithTime) {
     // An IP gateway of the project, whose radio interface the transceiver is.
-    TTOLKElement* gateway = project_builder::AddDevice(*project, 0xE00101, 1);
+    TTOLKElement* gateway = project_builder::AddDevice(*project, 0xE00100, 1);
     ASSERT_NE(gateway, nullptr);
     transceiver->opened = true;
     transceiver->deviceId = -1;
@@ -286,9 +286,9 @@ TEST_F(RefreshTickTest, TcpButtonNamesTheGatewayAndItsPanelColourGrowsWithTime) 
     const std::string name = gateway->Nazev(-1, true, false, false);
     EXPECT_NE(shell.controls.TcpButtonCaption.find(name), std::string::npos) << shell.controls.TcpButtonCaption;
     const std::string& hint = shell.controls.TcpButtonHint;
-    EXPECT_EQ(hint.rfind(name + " (" + gateway->Nazev(63, false, false, false) + ")\nID: E00101 (dec. 14680321)\n"
+    EXPECT_EQ(hint.rfind(name + " (" + gateway->Nazev(63, false, false, false) + ")\nID: E00100 (dec. 14680320)\n"
                          "TCP 192.168.1.7:9500\n\n", 0), 0u) << hint;
-    EXPECT_NE(hint.find("E00101", hint.find(LngText(nullptr, "Gatix/Config/ModbusSheet/ModbusAppStateTcpHint").substr(0, 10))),
+    EXPECT_NE(hint.find("E00100", hint.find(LngText(nullptr, "Gatix/Config/ModbusSheet/ModbusAppStateTcpHint").substr(0, 10))),
               std::string::npos) << "the resume line names the ID";
 
     // The colour thresholds themselves are tabled with the texts below.
@@ -329,7 +329,9 @@ TEST_F(RefreshTickTest, TcpButtonOnlyWhileAGatewaysRadioIsSuspended) {
         core->Controls.TcpButtonTag = 700;
         Ticks(1);
         EXPECT_EQ(shell.controls.TcpButtonVisible, shown) << std::hex << id;
-        if (!shown) EXPECT_EQ(shell.controls.WorkPanelColour, TWorkPanelColour::ButtonFace) << std::hex << id;
+        if (!shown) {
+            EXPECT_EQ(shell.controls.WorkPanelColour, TWorkPanelColour::ButtonFace) << std::hex << id;
+        }
     }
 }
 

@@ -149,7 +149,6 @@ TEST_F(TreeEventsTest, ReadAndWriteKeysDoWhatTheMenusReadAndWriteDo) {
 // Each shortcut of the popup menu ends as its menu item does: the same end line, on a device
 // and on a channel, with and without something to write.
 TEST_F(TreeEventsTest, ShortcutsEndWithTheLinesOfTheirMenuItems) {
-    core->RFInterfaceReady = true;
     TTreePopupCommands menu(*core);
     struct Case {
         const char* what;
@@ -165,21 +164,28 @@ TEST_F(TreeEventsTest, ShortcutsEndWithTheLinesOfTheirMenuItems) {
         {"Ctrl+W with changes", vkW, &TTreePopupCommands::WriteDirectClick, false, true},
         {"Ctrl+W on a channel", vkW, &TTreePopupCommands::WriteDirectClick, true, true},
     };
-    // The line the command leaves once its run has ended (the transceiver is closed here, so
-    // every run ends at the next refresh step).
+    // The line the command leaves once its run has ended: the session it started is lost (the
+    // transceiver is closed here), and the next refresh step ends the run.
     const auto endLine = [this](const Case& c, const std::function<void()>& command) {
         a->MemBase.State = c.changed ? 16 : 8;
         a->MemBase.Mem.assign(32, 0);
         a->MemBase.Length = 32;
         shell.traffic.clear();
+        // The refresh step finds no open transceiver and takes it as not ready: ready again.
+        core->RFInterfaceReady = true;
         command();
+        if (core->RFKernel->GetLastPrvek()) core->RFKernel->ClearLastPrvek(stCMDILost);
         core->RefreshTimerTimer();
         return shell.traffic;
     };
     for (const Case& c : cases) {
         TEIOClass* target = c.channel ? static_cast<TEIOClass*>(a->ObjectOfIndex(0)) : a;
         const std::vector<std::string> byKey = endLine(c, [&] {
-            core->ProjectTree.Select(NodeOf(core->ProjectTree, target));
+            // The refresh steps rebuilt the tree: its branches are opened again.
+            core->ProjectTreeSetup.NodeCmd(50, nullptr);
+            TTreeNode* node = NodeOf(core->ProjectTree, target);
+            ASSERT_NE(node, nullptr) << c.what;
+            core->ProjectTree.Select(node);
             int32_t key = c.key;
             core->TreeViewKeyUp(core->ProjectTreeSetup, key, ssCtrl);
             EXPECT_EQ(key, 0) << c.what << ": the key is taken";
@@ -191,7 +197,7 @@ TEST_F(TreeEventsTest, ShortcutsEndWithTheLinesOfTheirMenuItems) {
         });
         ASSERT_FALSE(byMenu.empty()) << c.what << ": the menu item ends with a line";
         EXPECT_EQ(byKey, byMenu) << c.what;
-        EXPECT_TRUE(byKey.back().find("BC0001") != std::string::npos) << c.what << ": " << byKey.back();
+        EXPECT_NE(byMenu.back().find("BC0001"), std::string::npos) << c.what << ": " << byMenu.back();
     }
 }
 

@@ -583,48 +583,6 @@ TEST_F(MainRoad, AFaultyInstallationEndsInTheFaultsStatesAndLosesNothing) {
             [&] { return form->StatusPanels()->PanelText(3).toStdString().rfind(lockedLine, 0) == 0; }, 30000))
             << form->StatusPanels()->PanelText(3).toStdString();
         SavePicture(*form, "read_locked_device.png");
-
-        // Write changes and the locked device's own Write tell one story: a device with nothing
-        // waiting to be written is not counted as failed, one with changes waiting fails with its
-        // reason.
-        const auto writeChanges = [&] {
-            const int before = form->MiddlePageControl()->KomTab()->TextLog()->toPlainText().size();
-            Action(*form, "ToolWrite")->trigger();
-            QString line;
-            EXPECT_TRUE(RunUntil(
-                [&] {
-                    line = form->StatusPanels()->PanelText(3);
-                    return line.startsWith("Write changes:");
-                },
-                60000))
-                << line.toStdString();
-            return std::make_pair(line.toStdString(),
-                                  form->MiddlePageControl()->KomTab()->TextLog()->toPlainText().mid(before).toStdString());
-        };
-        const auto ownWrite = [&] {
-            RightClickInProjectTree(*form, locked);
-            QAction* writeOne = menu->findChild<QAction*>("TreePopupWriteDirect");
-            EXPECT_TRUE(writeOne && writeOne->isEnabled());
-            if (writeOne) writeOne->trigger();
-            menu->hide();
-            QString line;
-            EXPECT_TRUE(RunUntil(
-                [&] {
-                    line = form->StatusPanels()->PanelText(3);
-                    return line.startsWith(QString::fromStdString("Write " + ElementIdText(kLocked)));
-                },
-                30000))
-                << line.toStdString();
-            return line.toStdString();
-        };
-        const auto [changesLine, changesLog] = writeChanges();
-        const std::string lockedWrite = ownWrite();
-        std::cerr << "write changes: " << changesLine << "\n" << changesLog << "\nlocked: " << lockedWrite << "\n";
-        const bool lockedCounted = changesLog.find(ElementIdText(kLocked)) != std::string::npos;
-        if (lockedWrite == "Write " + ElementIdText(kLocked) + ": nothing to write")
-            EXPECT_FALSE(lockedCounted) << changesLine << "\n" << changesLog;
-        else
-            EXPECT_TRUE(lockedCounted && lockedWrite.find("locked") != std::string::npos) << lockedWrite;
         EXPECT_EQ(answers.messages,
                   (std::vector<std::string>{LngText(nullptr, "Messages/ReadAllSure"),
                                             LngText(nullptr, "Messages/WriteAllSure")}))

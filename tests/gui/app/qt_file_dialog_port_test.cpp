@@ -63,7 +63,7 @@ TEST(QtFileDialogPort, SaveIntoAMissingFolderIsRefusedWithTheReason) {
         startNames.push_back(name ? name->text() : QString());
         if (startFolders.size() == 1 && name) {
             name->setText(QString::fromStdString(missing));
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept");
         } else {
             dialog->reject();
         }

@@ -367,6 +367,10 @@ void TProjectSetupForm::OKButtonClick() {
     accept();
 }
 
+// The group and place edits of this visit are in the project already; dropping only what was typed
+// on the project page would keep half of the visit without a word.
+void TProjectSetupForm::reject() { OKButtonClick(); }
+
 int TProjectSetupWindow::Execute(TTOLKProjectFile& project) {
     TProjectSetupForm form(owner_, project);
     return form.exec() == QDialog::Accepted ? mrOk : mrCancel;

@@ -21,7 +21,8 @@ class QWidget;
 
 // The project settings dialog: the project's name, owner, version and description (taken on
 // OK), the names of its user and device groups and the building's sections, floors, rooms
-// and cabinets (changed at once). There is no Cancel: closing keeps the group and place edits.
+// and cabinets (changed at once). There is no Cancel: closing the window by its close box or by
+// Escape takes the project page as OK does.
 class TProjectSetupForm final : public QDialog {
     Q_OBJECT
 public:
@@ -60,6 +61,7 @@ public:
     void AddButtonClick(TPlaceKind kind);
     void DeleteButtonClick();
     void OKButtonClick();
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

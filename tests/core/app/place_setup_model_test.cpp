@@ -455,6 +455,8 @@ TEST_F(PlaceSetupModelTest, AnObjectWithoutASlotEditsTheDevice) {
     EXPECT_TRUE(small.GetUmisteni(-1, true)->Enabled);
 }
 
+// Copy takes the place with its row, column and default and user groups; the device group is the
+// device's own and is neither copied nor touched by Paste, as the buttons' hints say.
 TEST_F(PlaceSetupModelTest, CopyAndPasteCarryTheWholePlacement) {
     TTOLKPlace source = Placed(3, 1, 7, true);
     source.Row = 2;
@@ -462,21 +464,29 @@ TEST_F(PlaceSetupModelTest, CopyAndPasteCarryTheWholePlacement) {
     source.DefGroup = 5;
     source.UserGroup = 0x8001;
     device.NastavUmisteni(-1, source);
+    device.SetDeviceGroup(2);
+    const std::string pasteHint =
+        "Paste the copied place with its default and user groups; the device group stays as it is";
     {
         TPlaceSetupModel model = Open(device);
-        EXPECT_EQ(model.View().pasteHint, "Paste the copied placement and groups\r>> Not placed");
+        EXPECT_EQ(model.View().deviceGroupIndex, 2);
+        EXPECT_EQ(model.View().pasteHint, pasteHint + "\r>> Not placed");
         model.CopyBtnClick();
-        EXPECT_EQ(model.View().pasteHint, "Paste the copied placement and groups\r >> (3)\r(1)\r(7)");
+        EXPECT_EQ(model.View().pasteHint, pasteHint + "\r >> (3)\r(1)\r(7)");
     }
     RecordingDevice other;
+    other.SetDeviceGroup(4);
     TPlaceSetupModel model = Open(other);
     model.PasteBtnClick();
     ExpectSamePlace(model.EditPlace, source);
     EXPECT_TRUE(model.View().placeSet);
     EXPECT_EQ(model.View().rowIndex, 2);
     EXPECT_EQ(model.View().colIndex, 4);
+    EXPECT_EQ(model.View().deviceGroupIndex, 4) << "the pasted device keeps its own device group";
+    EXPECT_FALSE(model.DeviceGroupChange);
     model.OKButtonClick();
     ExpectSamePlace(*other.GetUmisteni(-1, true), source);
+    EXPECT_EQ(other.GetDeviceGroup(), 4);
 
     // Copying without a place empties the clipboard; pasting that removes the place.
     model.NoneButtonClick();

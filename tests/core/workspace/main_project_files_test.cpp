@@ -642,11 +642,16 @@ TEST_F(ProjectFilesTest, TheStartUpProjectOpensOnceOnTheTwentyFirstStep) {
     EXPECT_TRUE(core->AutoOpenProjectFile.empty());
 }
 
-// A folder, or a project file the program may not read, named on the command line: the window
-// starts with a new project, and a message says why the one named was not opened.
+// A folder, a text file, a damaged project or a project file the program may not read, named on
+// the command line: the window starts with a new project, and a message says why the one named
+// was not opened (for a damaged project the words File -> Open gives).
 TEST_F(ProjectFilesTest, AStartUpFileThatCannotBeOpenedIsSaidAndANewProjectStarts) {
     const std::string folder = tmp / "site";
     fs::create_directory(folder);
+    const std::string text = tmp / "notes.txt";
+    TempFolder::WriteFile(text, "not a project\n");
+    const std::string damaged = tmp / "damaged.z9c";
+    TempFolder::WriteFile(damaged, "<?xml version=\"1.0\"?>\n<Data><ProgramInfo><ProgramName>");
     const std::string unreadable = WriteProject("locked.z9c", 1);
     fs::permissions(unreadable, fs::perms::none);
     struct Case {
@@ -654,7 +659,9 @@ TEST_F(ProjectFilesTest, AStartUpFileThatCannotBeOpenedIsSaidAndANewProjectStart
         std::string said;
     };
     std::vector<Case> cases = {
-        {folder, folder + " is a folder, not a project file (*.z9c); a new project was started instead."}};
+        {folder, folder + " is a folder, not a project file (*.z9c); a new project was started instead."},
+        {text, text + " is not a project file (*.z9c); a new project was started instead."},
+        {damaged, "The project file " + damaged + " cannot be read; it is damaged or not a project file."}};
     if (::geteuid() != 0)
         cases.push_back({unreadable, "The project file " + unreadable + " cannot be read: there is no permission to read the file."});
     else

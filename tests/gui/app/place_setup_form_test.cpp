@@ -249,7 +249,7 @@ TEST_F(PlaceSetupFormTest, ControlsShowThePlacementAndFollowTheUser) {
     EXPECT_EQ(form.CabinetCombo->count(), 128);
     Choose(form.CabinetCombo, 3);
     form.CopyBtn->click();
-    EXPECT_EQ(form.PasteBtn->toolTip(), "Paste the copied placement and groups\n >> Hall\nGround\n(3)");
+    EXPECT_EQ(form.PasteBtn->toolTip(), "Paste the copied place with its default and user groups; the device group stays as it is\n >> Hall\nGround\n(3)");
 
     form.NoneButton->click();
     EXPECT_FALSE(form.SectionCombo->isEnabled());

@@ -258,16 +258,46 @@ TEST_F(ProjectSetupFormTest, OkThroughShowEditFormTakesTheProjectPageButNoPasswo
     EXPECT_EQ(project.Config.Desc, (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(project.Config.DefPass, "secret");
 
-    QTimer::singleShot(0, [] {
-        if (auto* form = qobject_cast<TProjectSetupForm*>(QApplication::activeModalWidget())) {
-            form->ProjNameEdit->setText("Lost");
-            form->reject();
-        }
-    });
-    project.iSaved = true;
-    EXPECT_EQ(TTOLKProjectFile::ShowEditForm(&project, &window, 0), 2);
-    EXPECT_EQ(project.Config.ProjName, "Villa") << "the project page is taken on OK only";
-    EXPECT_TRUE(project.iSaved);
+}
+
+// The dialog has no Cancel: its close box and Escape take a typed owner as OK does, in the same
+// visit as a room deleted, and the project is to be saved.
+TEST_F(ProjectSetupFormTest, ClosedByTheCloseBoxOrEscapeKeepsWhatWasTyped) {
+    TProjectSetupWindow window(nullptr);
+    struct Case {
+        const char* how;
+        std::function<void(TProjectSetupForm&)> close;
+    };
+    const Case cases[] = {
+        {"close box", [](TProjectSetupForm& form) { form.close(); }},
+        {"Escape", [](TProjectSetupForm& form) { QTest::keyClick(form.ProjOwnerEdit, Qt::Key_Escape); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        project.Config.Owner.clear();
+        project.AddPlaceElement(0x010203, "Kitchen");
+        project.iSaved = true;
+        QTimer::singleShot(0, [&c] {
+            auto* form = qobject_cast<TProjectSetupForm*>(QApplication::activeModalWidget());
+            if (!form) {
+                ADD_FAILURE() << "no project settings dialog was shown";
+                return;
+            }
+            form->PlaceTreeView->setCurrentItem(form->NodeOf(0x010203));
+            form->DeleteButton->click();
+            form->ProjOwnerEdit->setFocus();
+            QTest::keyClicks(form->ProjOwnerEdit, "Novak");
+            c.close(*form);
+            if (form->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open";
+                form->done(QDialog::Rejected);
+            }
+        });
+        EXPECT_EQ(TTOLKProjectFile::ShowEditForm(&project, &window, 0), 1);
+        EXPECT_EQ(project.Config.Owner, "Novak");
+        EXPECT_EQ(PlaceIDs(project), (std::vector<uint32_t>{0x010000, 0x010200})) << "the room is gone";
+        EXPECT_FALSE(project.iSaved);
+    }
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@
 #include "core/model/combo_lists.h"
 #include "core/model/device_floats.h"
 #include "core/model/language.h"
+#include "core/model/language_document.h"
+#include "core/model/program_context.h"
 #include "tests/sim/lightreg/sim_quvex_objects.h"
 #include "tests/sim/lightreg/sim_quvex_pir.h"
 #include "tests/sim/loopback_listener.h"
@@ -575,8 +579,8 @@ TEST(SimulationBuilding, AFourChannelRegulatorsLightSensorFailsOnTheConsole) {
 }
 
 // Once read, the four-channel regulator's dialog shows what the device holds: its PIR switching on
-// and off after 1 min, at 400 lx, its light multipliers (1.000 x, 0.065 x), and its channels'
-// descriptions in the trees and grids, never a placeholder.
+// and off after 1 min, at 400 lx, its light multiplier (1.000 x), and its channels' descriptions
+// in the trees and grids, never a placeholder.
 TEST(SimulationBuilding, AFourChannelRegulatorShowsItsPirLightAndChannelSettingsOnceRead) {
     OneDeviceSimulation one("1C0101 Quvex direct", 0x1C0101);
     ASSERT_NE(one.device, nullptr);
@@ -594,16 +598,18 @@ TEST(SimulationBuilding, AFourChannelRegulatorShowsItsPirLightAndChannelSettings
     EXPECT_EQ(ByteFloatToStr(pir.Param.Light), "400");
     EXPECT_EQ(pir.Param.Sens, 45);
 
+    // The environment correction; the device has no side-light correction row.
     ASSERT_TRUE(QuvexLightRows(m).Lcorr3);
-    const TQuvexLightView light = QuvexLightView(m);
-    EXPECT_EQ(light.Lcorr3Text, "1.000 x");
-    EXPECT_EQ(light.Lcorr2Text, "0.065 x");
+    EXPECT_EQ(QuvexLightView(m).Lcorr3Text, "1.000 x");
 
-    const std::string regulator = LngText(nullptr, "Luvo/Info/ObjTypeRegli");
+    std::ifstream english(std::string(VORNA_INSTALLATIONS_DIR) + "/../../../lang/EN.lng", std::ios::binary);
+    std::stringstream texts;
+    texts << english.rdbuf();
+    Ctx().lngDocument = LanguageDocument::FromText(texts.str());
+    ASSERT_NE(Ctx().lngDocument, nullptr);
     for (int32_t index = 2; index <= 5; ++index)
-        EXPECT_EQ(device.Nazev(index + 256, false, false, false), regulator + " [" + std::to_string(index - 1) + "]");
-    EXPECT_EQ(device.Nazev(SimQuvexObjects::kController + 256, false, false, false),
-              LngText(nullptr, "OBJTypes/OBJType08info"));
+        EXPECT_EQ(device.Nazev(index + 256, false, false, false), "Regulator [" + std::to_string(index - 1) + "]");
+    EXPECT_EQ(device.Nazev(SimQuvexObjects::kController + 256, false, false, false), "DALI application controller");
 }
 
 // Once read, each DALI channel of the four-channel dimmer shows the limits and ramps it holds: a

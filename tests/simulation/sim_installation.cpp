@@ -29,6 +29,7 @@
 #include "tests/sim/sim_datix.h"
 #include "tests/sim/sim_fervo.h"
 #include "tests/sim/sim_device_objects.h"
+#include "tests/sim/sim_dimm_channels.h"
 #include "tests/sim/sim_link_receiver.h"
 #include "tests/sim/sim_shutter_drive.h"
 #include "tests/sim/sim_push_button.h"
@@ -389,12 +390,15 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             // A dimmer's channels (kinds 3 to 5: dimmer output, DALI channel, dimmer with a power
             // stage) answer the state its setup shows: status, level and three bytes more, and take
             // the level they are set to.
-            if (d.classType == ectDimm1)
+            // Their DALI channels hold the limits and ramps a device leaves the factory with.
+            if (d.classType == ectDimm1) {
                 for (SimDeviceObjects::Object& object : device->objects->objects)
                     if (const int kind = object.config.empty() ? 0 : object.config[0] & 0x7F; kind >= 3 && kind <= 5) {
                         object.dimmer = true;
                         if (object.state.size() < 5) object.state.resize(5, 0);
                     }
+                SimDimmChannels::Grow(device->objects->objects);
+            }
             if (d.classType == ectLuvo2) GiveLuvo2DaliController(*element, *radio, device->objects->objects);
             if (d.classType == ectLuvo2 || d.classType == ectLuvo || d.classType == ectQuvex)
                 GiveLightRegulatorStates(device->objects->objects);

@@ -8,10 +8,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/devices/actors/dimm_channel_page.h"
+#include "core/devices/actors/dimm_setup_model.h"
+#include "core/devices/actors/dimm_time_combos.h"
+#include "core/devices/actors/element_dimm1.h"
 #include "core/devices/dali/dali_old_engine.h"
 #include "core/devices/datanode/datix_test_cmds.h"
 #include "core/devices/datanode/datix_test_state.h"
@@ -19,7 +26,16 @@
 #include "core/devices/dali_ac_state_text.h"
 #include "core/devices/transmitters/tanalog_calibration.h"
 #include "core/devices/transmitters/tanalog_calibration_data.h"
+#include "core/devices/lightreg/luvo2_pir_cfg.h"
+#include "core/devices/lightreg/quvex_light_cfg.h"
+#include "core/devices/lightreg/quvex_pir_cfg.h"
+#include "core/devices/lightreg/quvex_setup_model.h"
 #include "core/devices/transmitters/tanalog_service_protocol.h"
+#include "core/model/combo_lists.h"
+#include "core/model/device_floats.h"
+#include "core/model/language.h"
+#include "core/model/language_document.h"
+#include "core/model/program_context.h"
 #include "tests/sim/lightreg/sim_quvex_objects.h"
 #include "tests/sim/lightreg/sim_quvex_pir.h"
 #include "tests/sim/loopback_listener.h"
@@ -560,6 +576,68 @@ TEST(SimulationBuilding, AFourChannelRegulatorsLightSensorFailsOnTheConsole) {
     EXPECT_EQ(one.sim.process.LineStarting("ok: 1C0100"), "ok: 1C0100 reports its light sensor working");
     ASSERT_TRUE(one.program.ReadObjectStates(device));
     EXPECT_EQ(light->MemState, working);
+}
+
+// Once read, the four-channel regulator's dialog shows what the device holds: its PIR switching on
+// and off after 1 min, at 400 lx, its light multiplier (1.000 x), and its channels' descriptions
+// in the trees and grids, never a placeholder.
+TEST(SimulationBuilding, AFourChannelRegulatorShowsItsPirLightAndChannelSettingsOnceRead) {
+    OneDeviceSimulation one("1C0101 Quvex direct", 0x1C0101);
+    ASSERT_NE(one.device, nullptr);
+    TTOLKElement& device = *one.device;
+    TQuvexSetupModel m;
+    m.Load(device, false, 0);
+    const TQuvexPirView pir = QuvexPirView(m, QuvexPirState(m), false);
+    EXPECT_TRUE(pir.Param.OnOffMode) << "switches on and off: the time is the PIR timer's";
+    EXPECT_FALSE(pir.Param.Trim);
+    std::string time;
+    for (const ComboListItem& item : PirTimeItems(false))
+        if (item.data == pir.Param.Time) time = item.text;
+    EXPECT_EQ(time, "1 min");
+    ASSERT_GE(pir.Param.Light, 0);
+    EXPECT_EQ(ByteFloatToStr(pir.Param.Light), "400");
+    EXPECT_EQ(pir.Param.Sens, 45);
+
+    // The environment correction; the device has no side-light correction row.
+    ASSERT_TRUE(QuvexLightRows(m).Lcorr3);
+    EXPECT_EQ(QuvexLightView(m).Lcorr3Text, "1.000 x");
+
+    std::ifstream english(std::string(VORNA_INSTALLATIONS_DIR) + "/../../../lang/EN.lng", std::ios::binary);
+    std::stringstream texts;
+    texts << english.rdbuf();
+    Ctx().lngDocument = LanguageDocument::FromText(texts.str());
+    ASSERT_NE(Ctx().lngDocument, nullptr);
+    for (int32_t index = 2; index <= 5; ++index)
+        EXPECT_EQ(device.Nazev(index + 256, false, false, false), "Regulator [" + std::to_string(index - 1) + "]");
+    EXPECT_EQ(device.Nazev(SimQuvexObjects::kController + 256, false, false, false), "DALI application controller");
+}
+
+// Once read, each DALI channel of the four-channel dimmer shows the limits and ramps it holds: a
+// maximum of 100 % and a fade time of 2 s, not empty boxes.
+TEST(SimulationBuilding, AFourChannelDimmersChannelsShowTheirLimitsAndFadeTimeOnceRead) {
+    OneDeviceSimulation one("3A0101 Dimm1 direct", 0x3A0101);
+    ASSERT_NE(one.device, nullptr);
+    auto* dimmer = dynamic_cast<TTOLKElementDimm1*>(one.device);
+    ASSERT_NE(dimmer, nullptr);
+    TDimmSetup2Model m;
+    m.Load(*dimmer, false, 0, true, dimmer->isDimmDefineV3());
+    ASSERT_TRUE(m.DefV3);
+    auto itemText = [](const std::vector<ComboListItem>& items, std::optional<int> data) {
+        for (const ComboListItem& item : items)
+            if (data && item.data == *data) return item.text;
+        return std::string("(none)");
+    };
+    for (int channel = 0; channel < TDimmSetup2Model::kChannels; ++channel) {
+        SCOPED_TRACE(channel);
+        const TDimmChannelView v = DimmChannelView(m, channel);
+        EXPECT_EQ(itemText(DimLevelComboItems(v.Max.Flags), DimLevelComboData(v.Max.Value, v.Max.Flags)), "100 %");
+        EXPECT_EQ(itemText(DimLevelComboItems(v.Min.Flags), DimLevelComboData(v.Min.Value, v.Min.Flags)), "0.5 %");
+        const TDimmRampPlan ramps = PlanDimmRampCombos(v.RampValue, v.RampFlags, 0);
+        ASSERT_TRUE(ramps.fade.visible);
+        EXPECT_EQ(itemText(ramps.fade.items, ramps.fade.select), "2 s");
+        const TDimmManualTimePlan manual = PlanDimmManualTimeCombo(v.ManualCode, v.ManualFlags, 0, true, true);
+        EXPECT_EQ(itemText(manual.list.items, manual.list.select), "5 s");
+    }
 }
 
 // A read of a shutter drive's object memory gives each channel the configuration its drive

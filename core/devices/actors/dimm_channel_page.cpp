@@ -20,8 +20,10 @@ constexpr int kFamilyPwm = 0x2D;
 constexpr int kFamilySingle = 0x3E;
 constexpr int kFamilyVoltage = 0x3F;
 constexpr int kSlowingFirmware = 0x0412;
-constexpr int kLevelListAndZero = dlfLevels | dlfLevel0;
-constexpr int kColourList = dlfLevels | 0xC0;
+// A limit the list lacks (a maximum of 0, a level above 200) is shown as read, never as an empty box.
+constexpr int kLevelListAndZero = dlfLevels | dlfLevel0 | dlfAddMissing;
+constexpr int kLevelList = dlfLevels | dlfAddMissing;
+constexpr int kColourList = dlfLevels | 0xC0 | dlfAddMissing;
 constexpr int kTimeCodeMode = 0x81;
 constexpr int kTenthsMode = 1;
 constexpr int kLargestCode = 254;
@@ -81,7 +83,7 @@ void Levels(TDimmChannelView& v, const TDimmSetup2Model& m, const uint8_t* b, co
         v.LowLevelTitle = LngText(lng, "Dimm/Config/LowLevelTime");
         v.Min = {b[4], kLevelListAndZero, true, v.Enabled};
         if (m.DefV3) {
-            v.Max = {b[5], dlfLevels, true, v.Enabled};
+            v.Max = {b[5], kLevelList, true, v.Enabled};
             v.LowLevel = {kTimeCodeMode, "-", kLargestCode, b[6], v.Enabled};
         } else {
             v.Max = {200, dlfLevels, true, false};

@@ -39,6 +39,10 @@ std::vector<ComboListItem> RampItems(int lowest, bool colour, int inUse, int fir
     return items;
 }
 
+bool HoldsUnofferedAuto(int Value, int Flags) {
+    return Value == 0 && (Flags & kDimmRampFade) && !(Flags & kDimmRampShortest);
+}
+
 std::vector<ComboListItem> FadeItems(int Value, int Flags) {
     const bool colour = (Flags & kDimmRampColour) != 0;
     std::vector<ComboListItem> items;
@@ -48,6 +52,9 @@ std::vector<ComboListItem> FadeItems(int Value, int Flags) {
         items.push_back({DimmFadeTimeText(code), code});
     }
     if (Flags & kDimmRampShortest) items.push_back({(Flags & kDimmRampFade) ? "Auto" : "-", 0});
+    // A device that holds code 0 where the list does not offer it shows it as read, in
+    // parentheses as the manual list shows its codes kept, never as an empty box.
+    else if (HoldsUnofferedAuto(Value, Flags)) items.push_back({"(Auto)", 0});
     return items;
 }
 
@@ -73,7 +80,7 @@ TDimmManualTimePlan PlanDimmManualTimeCombo(int Code, int Flags, int shownKey, b
 
 TDimmRampPlan PlanDimmRampCombos(int Value, int Flags, int shownKey) {
     TDimmRampPlan plan;
-    plan.cacheKey = kCacheKeyBase + (Flags & 15);
+    plan.cacheKey = kCacheKeyBase + (Flags & 15) + (HoldsUnofferedAuto(Value, Flags) ? kManualShortCodeKey : 0);
     plan.refill = plan.cacheKey != shownKey;
     const bool fadeCode = (Flags & kDimmRampFade) && Value <= kLastCode;
     if (plan.refill) {

@@ -76,9 +76,10 @@ std::string TTOLKElementQuvex::Nazev(int32_t LabelID, bool Popis, bool PreEn, bo
         if (PreAuto || PreEn) text = TTOLKElement::Nazev(-1, Popis, false, false) + " - " + text;
         return text;
     }
-    if (LabelID == 256) return LngText(lngSoubor, "Luvo/Info/ObjTypePir");
-    if (LabelID == 257) return LngText(lngSoubor, "Luvo/Info/ObjTypeLight");
-    if (LabelID > kLabelDeviceInfo) return "?";
+    // The channels' descriptions (the trees' and grids' object info) are the second generation's:
+    // the PIR, the light sensor, "Regulator [n]" and the DALI controller's type; a bare "?" there
+    // would read as a description the device gave.
+    if (LabelID > kLabelDeviceInfo) return TTOLKElementLuvo2::Nazev(LabelID, Popis, PreEn, PreAuto);
     return TTOLKElement::Nazev(LabelID, Popis, PreEn, PreAuto);
 }
 

@@ -19,6 +19,7 @@
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
+#include "core/model/level_texts.h"
 #include "core/model/message_port.h"
 #include "core/model/name_slot.h"
 #include "core/model/settings_dialog_registry.h"
@@ -295,7 +296,8 @@ void TValveSetupForm::FillTexts() {
     OWDTBox->setText(Q(LngText(lng, "Valve/Config/OWDT")));
     OWDTBox->setToolTip(Q(LngText(lng, "Valve/Config/OWDTHint")));
     OWDTRadio[0]->setText(Q(LngText(lng, "Valve/Config/OWDTUserLevel")));
-    OWDTRadio[1]->setText(QStringLiteral("0,0 %"));
+    // The closed valve's level with the program's decimal separator, as the state panel shows it.
+    OWDTRadio[1]->setText(Q(LevelToPercentText(0)));
     OWDTRadio[2]->setText(QStringLiteral("100%"));
 }
 

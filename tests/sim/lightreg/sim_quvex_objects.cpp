@@ -10,9 +10,17 @@ constexpr size_t kModeByte = 27;
 constexpr size_t kRetrByte = 29;
 constexpr uint8_t kRegulatorType = 20;
 constexpr uint8_t kControllerType = 8;
+constexpr uint8_t kPirType = 67;
+constexpr uint8_t kLightType = 83;
 constexpr size_t kRegulatorBytes = 22;
 
 }  // namespace
+
+std::vector<uint8_t> SimQuvexObjects::PirConfig() { return {kPirType, 0x80, 0x27, 21, 169, 45, 0x00, 0x00}; }
+
+std::vector<uint8_t> SimQuvexObjects::LightConfig() {
+    return {kLightType, 0x80, 0x00, 0x3F, 0x80, 0x3D, 0x85, 0x3F, 0x80};
+}
 
 std::vector<uint8_t> SimQuvexObjects::RegulatorConfig() {
     std::vector<uint8_t> config(kRegulatorBytes, 0);
@@ -34,8 +42,9 @@ void SimQuvexObjects::Grow(TTOLKElement& element) {
     base[kRetrByte] = 0x82;
     element.BaseMemNumbersUpdate();
     for (TTOLKObject* o = element.Objects.get(); o; o = o->Next()) {
-        if (o->Index < 2) continue;
-        o->MemConfig = o->Index == kController ? ControllerConfig() : RegulatorConfig();
+        if (o->Index == kPir) o->MemConfig = PirConfig();
+        else if (o->Index == kLight) o->MemConfig = LightConfig();
+        else o->MemConfig = o->Index == kController ? ControllerConfig() : RegulatorConfig();
         o->ObjType = o->MemConfig[0];
     }
 }

@@ -171,7 +171,7 @@ TEST_F(DimmSetupTest, ChannelPageFollowsTheKindAndLayout) {
     EXPECT_TRUE(colour.Colour);
     EXPECT_TRUE(colour.DT8ButtonVisible);
     EXPECT_EQ(colour.RampFlags, 0x3F);
-    EXPECT_EQ(colour.Min.Flags, 0xC2);
+    EXPECT_EQ(colour.Min.Flags, 0xC2 | dlfAddMissing) << "colour values; one the list lacks shown as read";
     EXPECT_EQ(colour.DerivedName, "Channel 2") << "no names to derive from and no DALI address known";
     m.JmenoKanalu[0] = "Hall";
     EXPECT_EQ(DimmChannelView(m, 1).DerivedName, "Hall (TEMP.)");

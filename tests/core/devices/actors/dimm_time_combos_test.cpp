@@ -136,6 +136,8 @@ TEST_F(DimmTimeCombos, RampListsOfferedByFlags) {
          with({16}, Codes(15, 3))},
         {"colour channel, fade code in use", 2, fade | colour, false, Codes(15, 3, 0xF00, 16), with({}, Codes(15, 2))},
         {"colour channel, debug", 0x33, pair | colour, true, Codes(15, 1, 0xF00, 16), with({16}, Codes(15, 1))},
+        {"fade code 0 that the list does not offer", 0, pair | fade, false, Codes(15, 2, 0xF00, 16),
+         with({16}, Codes(15, 1), {0})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,6 +171,7 @@ TEST_F(DimmTimeCombos, RampListsShowWhatTheByteHolds) {
         {5, 0x26, true, false, 5, std::nullopt, std::nullopt, false},
         {5, 0x23, false, true, std::nullopt, 0xF00, 0xF005, false},
         {0, 0x35, true, false, 0, std::nullopt, std::nullopt, true},
+        {0, 0x26, true, false, 0, std::nullopt, std::nullopt, false},
         {-1, 0x02, false, true, std::nullopt, -1, -1, std::nullopt},
         {0x33, 0x00, false, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {0x33, apply | kDimmRampEnabled | kDimmRampRiseDecay, false, true, std::nullopt, 0xF30, 0xF003, true},
@@ -198,6 +201,14 @@ TEST_F(DimmTimeCombos, RampTextsAndCacheKey) {
     EXPECT_EQ(plan.fade.items.back().text, "Auto");
     EXPECT_EQ(plan.rise.items.back().text, "1 s");
     EXPECT_EQ(PlanDimmRampCombos(0x33, 0x03, 0).fade.items.back().text, "-") << "no fading: no Auto";
+
+    // Code 0 on a device whose list has no "Auto" (a DALI controller's channel) shows as read; the
+    // list is made anew for it and again once the byte holds an offered code.
+    const TDimmRampPlan held = PlanDimmRampCombos(0, 0x26, 123456 + 6);
+    EXPECT_TRUE(held.refill);
+    EXPECT_EQ(held.fade.items.back().text, "(Auto)");
+    EXPECT_EQ(held.fade.select, 0);
+    EXPECT_TRUE(PlanDimmRampCombos(4, 0x26, held.cacheKey).refill);
 
     const TDimmRampPlan same = PlanDimmRampCombos(0x44, 0x37, plan.cacheKey);
     EXPECT_FALSE(same.refill) << "the enabling flags are not part of the key";

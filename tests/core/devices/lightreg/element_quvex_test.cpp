@@ -178,7 +178,12 @@ TEST_F(QuvexTest, ObjectNamesIgnoreStoredLabels) {
     EXPECT_EQ(dev->Nazev(7, false, false, false), "?");
     EXPECT_EQ(dev->Nazev(2, false, false, true), dev->TTOLKElement::Nazev(-1, false, false, false) + " - " + regulator);
     EXPECT_EQ(dev->Nazev(256, false, false, false), LngText(nullptr, "Luvo/Info/ObjTypePir"));
-    EXPECT_EQ(dev->Nazev(258, false, false, false), "?");
+    // The channels' descriptions: each regulator by its number, the controller by its type.
+    EXPECT_EQ(dev->Nazev(257, false, false, false), LngText(nullptr, "Luvo/Info/ObjTypeLight"));
+    EXPECT_EQ(dev->Nazev(258, false, false, false), regulator + " [1]");
+    EXPECT_EQ(dev->Nazev(259, false, false, false), LngText(nullptr, "OBJTypes/OBJType08info"));
+    EXPECT_EQ(dev->Nazev(260, false, false, false), regulator + " [3]");
+    EXPECT_EQ(dev->Nazev(263, false, false, false), "?") << "no such object";
     // Device type: the language text by sub-type and variant for four-channel IDs only.
     EXPECT_EQ(dev->Nazev(63, false, false, false), dev->NazevLngFC(false, dev->ID, true, true, ""));
     EXPECT_EQ(dev->Nazev(255, false, false, false), dev->NazevLngFC(false, dev->ID, true, true, "info"));

@@ -126,7 +126,7 @@ TEST_F(ValveSetupFormTest, PeriodWatchdogAndPowerOnGoIntoTheirBitsAndAShortChann
     EXPECT_EQ(form.PWMPeriodCombo->findText("(16 kHz)"), -1);
     ASSERT_TRUE(form.OWDTBox->isVisible());
     EXPECT_TRUE(form.OWDTRadio[1]->isChecked());
-    EXPECT_EQ(form.OWDTRadio[1]->text(), "0,0 %");
+    EXPECT_EQ(form.OWDTRadio[1]->text(), "0.0 %") << "the program's decimal separator, as the levels beside it";
     EXPECT_FALSE(form.ActiveLevelGroup->isVisible());
     Choose(form.PWMPeriodCombo, "5 min");
     form.OWDTRadio[0]->click();

@@ -332,6 +332,7 @@ TEST_F(MainCommandsTest, ADeviceDroppedOnTheSetupButtonBringsItsSetupStringAfter
 // ---- default route ----------------------------------------------------------------------------
 
 TEST_F(MainCommandsTest, DefaultRouteIsEditedBothWays) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     std::string offered;
     std::string answer;
     bool ok = true;

@@ -187,9 +187,10 @@ std::string TTOLKElement::GetFormCaption(const LanguageDocument* nXmlDoc, const 
     if (!key.empty()) text = LngGetText(nXmlDoc, key);
     if (!text.empty()) text += sep;
     if (bElementType) text += Nazev(63, false, false, false);
-    if (bElementName) {
+    // A device without a name of its own shows no empty " > " after its type.
+    if (const std::string name = bElementName ? Nazev(-1, false, false, false) : std::string(); !name.empty()) {
         if (bElementType) text += " > ";
-        text += Nazev(-1, false, false, false);
+        text += name;
     }
     if (bDevID) text += " (ID:" + Hex(static_cast<uint32_t>(ID), 6) + ")";
     return text;

@@ -41,7 +41,11 @@ std::string DeviceStateText(TTOLKElement& device) {
 
 std::string SessionFailureExplanation(TTOLKElement& device) {
     switch (device.CMDIState) {
-        case stCMDIBadPass: return LngText(nullptr, "DeviceState/AsksForPassword");
+        case stCMDIBadPass: {
+            // The kernel tries no password and the default one when the project holds none.
+            const char* key = device.Heslo.empty() ? "DeviceState/AsksForPasswordNone" : "DeviceState/AsksForPassword";
+            return LngGetTextRepl(nullptr, key, "%m", LngText(nullptr, "PopupMenu/PassSet"));
+        }
         case stCMDIDeviceLock: {
             const std::string code = device.CMDIErrDataGet(stCMDIDeviceLock);
             if (code.empty()) return LngText(nullptr, "DeviceState/LockedNoCode");

@@ -10,6 +10,7 @@ class TTOLKElement;
 // device of the project.
 std::string DeviceStateText(TTOLKElement& device);
 
-// What the fixed text of a failed session leaves unsaid, empty when nothing: that a refused
-// password is also one never entered (the device asks for one), and what a lock's number is.
+// What the fixed text of a failed session leaves unsaid, empty when nothing: that the device
+// asks for a password, whether the project holds one for it, and the menu item to type it in;
+// what a lock's number is.
 std::string SessionFailureExplanation(TTOLKElement& device);

@@ -114,12 +114,17 @@ TGridCell GridRetrCell(TTOLKElement& D) {
 TGridCell GridNoteCell(TDeviceGridKind kind, TTOLKElement& D, const TGridStateOptions& opt) {
     const bool info = kind == TDeviceGridKind::Info;
     std::string s;
+    // The note's fixed failure text stays short; its hint says it in words (what the device
+    // asks for, what a lock's number is).
+    std::string hint;
     if (info && D.CMDIMode == cmdiNormal) {
         s = D.GetCMDIStateString(0x9301);
+        if (!s.empty() && !SessionFailureExplanation(D).empty()) hint = DeviceStateText(D);
         // Without a failure the words of the device's state mark (not read yet, to write, reading).
         if (s.empty())
             if (const std::string state = DeviceStateText(D); !state.empty()) s = " " + state;
     }
+    const size_t stateEnd = s.size();
     if (opt.FWView) {
         if (info) {
             s += " " + D.GetFWParamsString(false, true, false);
@@ -134,7 +139,9 @@ TGridCell GridNoteCell(TDeviceGridKind kind, TTOLKElement& D, const TGridStateOp
     } else {
         s += SearchFlagsText(D, opt.DebugFcn);
     }
-    return {s, 0, {}};
+    // The firmware and diagnostic pieces after the state stay in the hint too.
+    if (!hint.empty()) hint += s.substr(stateEnd);
+    return {s, 0, hint};
 }
 
 TGridStateCells GridSetStateCells(TDeviceGridKind kind, TTOLKElement* D, const TGridStateOptions& opt) {

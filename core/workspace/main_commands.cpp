@@ -129,8 +129,11 @@ void TMainCommands::DebugFirstRouteLabelDblClick() {
     if (!Windows.inputQuery) return;
     TTOLKKernel& session = *core_.RFKernel;
     std::string text = DefaultRouteEditText(session.DefaultRouteMode, session.DefaultRoute);
-    if (!Windows.inputQuery(LngText(nullptr, "PopupMenu/RouteChangeTitle") + " [??????]",
-                            LngText(nullptr, "PopupMenu/RouteChangeQuery"), text))
+    // The route prompt is shared with a device's own route; what the first character selects
+    // belongs to the default route alone.
+    const std::string prompt =
+        LngText(nullptr, "PopupMenu/DefaultRouteModes") + "\n" + LngText(nullptr, "PopupMenu/RouteChangeQuery");
+    if (!Windows.inputQuery(LngText(nullptr, "PopupMenu/RouteChangeTitle") + " [??????]", prompt, text))
         return;
     session.DefaultRouteMode = DefaultRouteFromText(text, session.DefaultRoute);
 }

@@ -72,6 +72,7 @@ std::string VirtualDevicesCreatedText(const std::vector<TTOLKElement*>& made,
         std::string text = IntToHexStrAnsi(static_cast<uint32_t>(device->ID), 6);
         const std::string name = device->Nazev(-1, false, false, false);
         if (!name.empty()) text += " " + name;
+        if (device->RealID() > 0) text += " " + LngGetTextRepl(nullptr, "VirtualDevice/CreatedReal", "%r", device->RealIDStr());
         names += (names.empty() ? "" : ", ") + text;
         if (shownInTree && !shownInTree(*device)) hidden += (hidden.empty() ? "" : ", ") + text;
     }

@@ -24,7 +24,8 @@ std::vector<TTOLKElement*> CreateVirtualDevices(const TTOLKInitElement& row, int
                                                 std::string& name, TTOLKElements& project,
                                                 const std::function<void()>& afterPass = {});
 
-// What the dialog says after a Create: the devices made, each by its ID and name, and those of
-// them that the project tree does not show (shownInTree answers false); or that none was made.
+// What the dialog says after a Create: the devices made, each by its ID and name and the real
+// device assigned to it, and those of them that the project tree does not show (shownInTree
+// answers false); or that none was made.
 std::string VirtualDevicesCreatedText(const std::vector<TTOLKElement*>& made,
                                       const std::function<bool(TTOLKElement&)>& shownInTree);

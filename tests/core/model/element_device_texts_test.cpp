@@ -268,10 +268,32 @@ TEST_F(DeviceTexts, DeviceStringAndCaption) {
     EXPECT_EQ(e->GetDeviceString(0, 0), "");
     e->address.clear();
     EXPECT_EQ(e->GetDeviceString(2, 0), "");
-    EXPECT_EQ(e->GetFormCaption(nullptr, "%cfg", false, true, false, "|"), "Settings - Relay (ID:9A1230)");
-    EXPECT_EQ(e->GetFormCaption(nullptr, "%xy", false, false, false, "|"), " ???%xy|");
-    EXPECT_EQ(e->GetFormCaption(nullptr, "", true, true, true, "|"), "Relay > Hall (ID:9A1230)");
-    EXPECT_EQ(e->GetFormCaption(nullptr, "", false, true, false, "|"), "Hall");
+}
+
+// A window's caption names the device by type, name and ID; a device without a name of its
+// own leaves out the name and the " > " that would lead to it.
+TEST_F(DeviceTexts, FormCaption) {
+    struct Case {
+        const char* name;
+        const char* key;
+        bool type, named, id;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"Hall", "%cfg", false, true, false, "Settings - Relay (ID:9A1230)"},
+        {"Hall", "%xy", false, false, false, " ???%xy|"},
+        {"Hall", "", true, true, true, "Relay > Hall (ID:9A1230)"},
+        {"Hall", "", false, true, false, "Hall"},
+        {"Hall", "PopupMenu/PassChangeTitle", true, true, true, "New device password|Relay > Hall (ID:9A1230)"},
+        {"", "PopupMenu/PassChangeTitle", true, true, true, "New device password|Relay (ID:9A1230)"},
+        {"", "", true, true, false, "Relay"},
+        {"", "", false, true, true, " (ID:9A1230)"},
+    };
+    for (const Case& c : cases) {
+        auto e = Device(1);
+        e->name = c.name;
+        EXPECT_EQ(e->GetFormCaption(nullptr, c.key, c.type, c.named, c.id, "|"), c.caption) << c.name << c.key;
+    }
 }
 
 TEST_F(DeviceTexts, NastaveniReportsEveryReasonOnce) {

@@ -57,25 +57,59 @@ TEST(DeviceStateText, SaysWhyTheDeviceIsMarked) {
     }
 }
 
-// The fixed texts of a refused password and of a lock are explained after them: a device asks
-// for a password also when none was ever entered, and the lock's number is the device's code.
+// The fixed texts of a refused password and of a lock stay as they are in the info page's
+// note; the note's hint, the tree's mark and the failure line explain them: whether the project
+// holds a password for the device and where to type it, and what a lock's number is.
 TEST(DeviceStateText, ARefusedPasswordAndALockAreExplained) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
-    auto device = MakeProjectDevice(0x2A0201, 1);
-    device->CMDIState = stCMDIBadPass;
-    EXPECT_EQ(DeviceStateText(*device), "Invalid password - " + LngText(nullptr, "DeviceState/AsksForPassword"));
-    EXPECT_NE(SessionFailureLine(*device).find("Invalid password - the device asks for a password"), std::string::npos)
-        << SessionFailureLine(*device);
+    const std::string passItem = LngText(nullptr, "PopupMenu/PassSet");
+    const auto text = [](const char* key, const char* placeholder, const std::string& value) {
+        return LngGetTextRepl(nullptr, key, placeholder, value);
+    };
+    struct Case {
+        const char* what;
+        TCMDIState state;
+        const char* storedPass;
+        const char* lockCode;
+        std::string note;
+        std::string explanation;
+    };
+    const Case cases[] = {
+        {"password, none stored", stCMDIBadPass, "", "", "!! Invalid password!!",
+         text("DeviceState/AsksForPasswordNone", "%m", passItem)},
+        {"password, one stored", stCMDIBadPass, "|1|abcd|", "", "!! Invalid password!!",
+         text("DeviceState/AsksForPassword", "%m", passItem)},
+        {"lock with its code", stCMDIDeviceLock, "", "1234", "!! Device is locked now (#1234)!!",
+         text("DeviceState/LockedCode", "%c", "1234")},
+        {"lock without a code", stCMDIDeviceLock, "", "", "!! Device is locked now (#)!!",
+         LngText(nullptr, "DeviceState/LockedNoCode")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = MakeProjectDevice(0x2A0201, 1);
+        device->CMDIState = c.state;
+        device->Heslo = c.storedPass;
+        if (*c.lockCode) device->CMDIErrDataSet(stCMDIDeviceLock, c.lockCode);
+        const std::string fixed = c.note.substr(3, c.note.size() - 5);
+        const std::string words = fixed + " - " + c.explanation;
+        ASSERT_FALSE(c.explanation.empty());
+        EXPECT_EQ(SessionFailureExplanation(*device), c.explanation);
+        EXPECT_EQ(DeviceStateText(*device), words);
+        EXPECT_NE(SessionFailureLine(*device).find(": " + words), std::string::npos) << SessionFailureLine(*device);
+        const TGridCell note = GridNoteCell(TDeviceGridKind::Info, *device, TGridStateOptions{});
+        EXPECT_EQ(note.Text, " " + c.note);
+        EXPECT_EQ(note.Hint, words);
+    }
+    // The words name the menu item where the password is typed, and say whether one is held.
+    auto none = MakeProjectDevice(0x2A0202, 1);
+    none->CMDIState = stCMDIBadPass;
+    EXPECT_NE(SessionFailureExplanation(*none).find("holds none"), std::string::npos);
+    EXPECT_NE(SessionFailureExplanation(*none).find(passItem), std::string::npos);
 
-    device->CMDIState = stCMDIDeviceLock;
-    device->CMDIErrDataSet(stCMDIDeviceLock, "1234");
-    const std::string locked = DeviceStateText(*device);
-    EXPECT_EQ(locked.rfind("Device is locked now (#1234) - ", 0), 0u) << locked;
-    EXPECT_NE(locked.find("#1234 is the lock code"), std::string::npos) << locked;
-    EXPECT_NE(SessionFailureLine(*device).find("#1234 is the lock code"), std::string::npos);
-
-    device->CMDIState = stCMDILost;
-    EXPECT_EQ(SessionFailureExplanation(*device), "") << "the other failures say enough";
+    auto lost = MakeProjectDevice(0x2A0203, 1);
+    lost->CMDIState = stCMDILost;
+    EXPECT_EQ(SessionFailureExplanation(*lost), "") << "the other failures say enough";
+    EXPECT_EQ(GridNoteCell(TDeviceGridKind::Info, *lost, TGridStateOptions{}).Hint, "") << "the note is its own hint";
 }
 
 // Only a remotely configurable device of the project has a state to tell.

@@ -100,10 +100,12 @@ TEST_F(ElementPasswordEditTest, DialogShowsTheDeviceAndAMaskOfTheStoredPassword)
     dialog->result = mrOk;
     EXPECT_TRUE(Enter("new", false));
     ASSERT_EQ(dialog->shown.size(), 2u);
-    const std::string suffix = " - " + device->Nazev(63, false, false, false) + " > " +
-                               device->Nazev(-1, false, false, false) + " (ID:BC0010)";
-    EXPECT_EQ(dialog->shown[0].caption, LngText(nullptr, "PopupMenu/PassSetTitle") + suffix);
-    EXPECT_EQ(dialog->shown[1].caption, LngText(nullptr, "PopupMenu/PassChangeTitle") + suffix);
+    // The caption names the device by type and ID; a device without a name of its own shows
+    // no " > " for it.
+    const std::string type = device->Nazev(63, false, false, false);
+    ASSERT_EQ(device->Nazev(-1, false, false, false), "");
+    EXPECT_EQ(dialog->shown[0].caption, "Device password - " + type + " (ID:BC0010)");
+    EXPECT_EQ(dialog->shown[1].caption, "New device password - " + type + " (ID:BC0010)");
     EXPECT_EQ(dialog->shown[0].mode, 64);
     EXPECT_EQ(dialog->shown[1].mode, 128);
     EXPECT_EQ(dialog->shown[0].entry, std::string(18, '*'));

@@ -333,11 +333,15 @@ TEST_F(MainCommandsTest, ADeviceDroppedOnTheSetupButtonBringsItsSetupStringAfter
 // ---- default route ----------------------------------------------------------------------------
 
 TEST_F(MainCommandsTest, DefaultRouteIsEditedBothWays) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     std::string offered;
     std::string answer;
     bool ok = true;
-    commands->Windows.inputQuery = [&](const std::string& caption, const std::string&, std::string& value) {
-        EXPECT_EQ(caption, LngText(nullptr, "PopupMenu/RouteChangeTitle") + " [??????]");
+    commands->Windows.inputQuery = [&](const std::string& caption, const std::string& prompt, std::string& value) {
+        // The title reads as the route to any device; the prompt says what the first character selects.
+        EXPECT_EQ(caption, "Route to device [??????]");
+        EXPECT_EQ(prompt, LngText(nullptr, "PopupMenu/DefaultRouteModes") + "\n" +
+                              LngText(nullptr, "PopupMenu/RouteChangeQuery"));
         offered = value;
         value = answer;
         return ok;

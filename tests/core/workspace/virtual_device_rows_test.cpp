@@ -193,10 +193,14 @@ TEST_F(VirtualDeviceCreate, ThreeKitchensRealIdOnTheFirstOnly) {
     EXPECT_EQ(withRealID, 1);
     EXPECT_EQ(workspace.posted.size(), 3u);
 
-    // The window says what it made, by ID and name, and which of them the project tree hides.
+    // The window says what it made, by ID and name, the real device it assigned, and which of
+    // them the project tree hides.
     const auto idName = [](TTOLKElement* d) {
-        return IntToHexStrAnsi(static_cast<uint32_t>(d->ID), 6) + " " + NameOf(*d);
+        std::string text = IntToHexStrAnsi(static_cast<uint32_t>(d->ID), 6) + " " + NameOf(*d);
+        if (d->RealID() != 0) text += " (real device A40001)";
+        return text;
     };
+    EXPECT_EQ(made[0]->RealID(), 0xA40001);
     const std::string all = idName(made[0]) + ", " + idName(made[1]) + ", " + idName(made[2]);
     EXPECT_EQ(VirtualDevicesCreatedText(made, [](TTOLKElement&) { return true; }),
               LngGetTextRepl(nullptr, "VirtualDevice/Created", "%s", all));

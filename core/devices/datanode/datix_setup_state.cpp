@@ -15,6 +15,9 @@ constexpr int32_t kRelayMaxLength = 7;
 constexpr int32_t kDataChannelLengths[] = {15, 16};
 constexpr int32_t kDataTxLength = 8;
 constexpr uint8_t kModeBase = 0x45;
+constexpr int32_t kRetrOnOffBits = 0xC00000;
+constexpr int32_t kRetrOn = 0x400000;
+constexpr int32_t kRetrOff = 0x800000;
 
 TTOLKObject* ObjectOfIndex(TTOLKElement& element, int32_t index) {
     if (index < 0) return nullptr;
@@ -40,6 +43,11 @@ void CopyOut(const std::array<uint8_t, N>& bytes, TTOLKObject& obj) {
 }
 
 }  // namespace
+
+bool TDatixSetupState::RetrGiven() const {
+    const int32_t onOff = RetrCfgData & kRetrOnOffBits;
+    return RetrAble && (onOff == kRetrOn || onOff == kRetrOff);
+}
 
 std::vector<std::string> TDatixSetupState::Load(TTOLKElement& element) {
     std::vector<std::string> messages;
@@ -107,6 +115,7 @@ std::vector<std::string> TDatixSetupState::Load(TTOLKElement& element) {
     RetrCfgData = 0;
     for (int32_t i = kRetrByte; i < kRetrByte + 3; ++i)
         RetrCfgData = (RetrCfgData << 8) | (base.size() > static_cast<size_t>(i) ? base[static_cast<size_t>(i)] : 0);
+    RetrAble = base.size() > static_cast<size_t>(kRetrByte + 2);
 
     ChangeLabels = ChangeConfig = ChangeObjDATA = ChangeObjRELAY = ChangeCfgMem = false;
     return messages;

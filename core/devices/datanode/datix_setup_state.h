@@ -73,6 +73,11 @@ public:
     std::array<uint8_t, kCfgMemHead> CfgMem{};
     TTOLKCfgRecord::Head CfgRec;
     int32_t RetrCfgData = 0;
+    // Whether the device's base image holds bytes 29 to 31.
+    bool RetrAble = false;
+    // Whether RetrCfgData is a repeater setting (retransmission switched on or off). Otherwise bytes 29-31 are no repeater value, and the dialog says so
+    // instead of showing them as one.
+    bool RetrGiven() const;
 
     // The device box: labels (device, then channels 0 to 3), byte 27's options.
     std::string DeviceLabel;

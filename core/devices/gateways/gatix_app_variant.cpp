@@ -76,7 +76,8 @@ void GatixModbusSession::ShowModbusRFID(int32_t ID) {
     const bool differs = ID > 0 && ID != ElementDeviceID;
     if (differs && ID != ModbusDeviceID) {
         view_->ShowMessage(LngText(nullptr, "Gatix/Config/ModbusSheet/IDError") + kLineBreak + "#" +
-                           IntToHexStrAnsi(static_cast<uint32_t>(ElementDeviceID), 6) + " <==> #" +
+                           IntToHexStrAnsi(static_cast<uint32_t>(ElementShownID > 0 ? ElementShownID : ElementDeviceID), 6) +
+                           " <==> #" +
                            IntToHexStrAnsi(static_cast<uint32_t>(ID), 6));
     }
     ModbusDeviceID = ID;

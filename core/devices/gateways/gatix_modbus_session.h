@@ -53,8 +53,12 @@ public:
     // Texts of the address and unit-ID edits.
     std::string ModbusIPAddressText = "192.168.1.1";
     std::string ModbusUnitIDText = "1";
-    // Device ID of the edited element.
+    // Device ID of the edited element (a virtual device's in its full form), which the gateway's
+    // radio ID is compared with.
     int32_t ElementDeviceID = 0;
+    // The element's ID as the project's trees list it (a virtual device's in its virtual form),
+    // which a message names so that the user finds the device; 0 means ElementDeviceID.
+    int32_t ElementShownID = 0;
     // Failure counter of ModbusReadValue / ModbusReadBlock: 3 or more = connection broken.
     int32_t ModbusRWCnt = 0;
     bool ModbusConnectOK = false;

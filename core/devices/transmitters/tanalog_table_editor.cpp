@@ -7,7 +7,9 @@
 
 #include "core/devices/transmitters/tanalog_codes.h"
 #include "core/devices/transmitters/tanalog_setup_shadow.h"
+#include "core/model/language.h"
 #include "core/model/number_format.h"
+#include "core/model/text_helpers.h"
 #include "core/platform/clock.h"
 
 namespace {
@@ -176,9 +178,21 @@ int32_t TTAnalogTableEditor::PointWithX(uint16_t raw, int32_t except) const {
 }
 
 uint16_t TTAnalogTableEditor::RawX(double value) const {
-    const double scale = TAnalogRawScale(ValuesType).UnitsPerCount;
-    const double raw = HasKnownUnit() ? std::trunc(value / scale) : 0.0;
-    return static_cast<uint16_t>(std::clamp(raw, 0.0, 65535.0));
+    if (!HasKnownUnit() || !std::isfinite(value)) return 0;
+    // Rounded, not cut: a cut input lies up to a whole step below the typed one.
+    const double raw = std::clamp(value / XStep(), 0.0, 65535.0);
+    return static_cast<uint16_t>(DelphiRound(raw));
+}
+
+double TTAnalogTableEditor::XStep() const { return HasKnownUnit() ? TAnalogRawScale(ValuesType).UnitsPerCount : 0.0; }
+
+std::string TTAnalogTableEditor::XHeldHint(int32_t i, double typed) const {
+    if (i < 0 || i >= kMaxPoints || !HasKnownUnit()) return {};
+    const uint16_t x = XValues[static_cast<size_t>(i)];
+    if (x >= kUnsetX || x * XStep() == typed) return {};
+    std::string text = LngText(nullptr, "TANALOG/Analog/Config/Tables/XStepHint");
+    text = StrReplace(text, "%v", XValueText(i) + XUnitText(), true);
+    return StrReplace(text, "%s", FloatToStrGeneral(XStep(), 5) + XUnitText(), true);
 }
 
 bool TTAnalogTableEditor::Add() {

@@ -68,6 +68,8 @@ public:
     void EditX(double value, uint32_t now) { StartEdit(true, value, now); }
     void EditY(double value, uint32_t now) { StartEdit(false, value, now); }
     bool EditPending() const { return editDue_.has_value(); }
+    // Whether the number typed last was for X.
+    bool EditIsX() const { return editX_; }
     // What became of a waiting number.
     enum class TCommit {
         None,        // nothing waited (or no point is selected)
@@ -81,8 +83,13 @@ public:
     TCommit EditTimerStep(uint32_t now);
     // The point (0-based) other than `except` whose raw X is `raw`; -1 when none.
     int32_t PointWithX(uint16_t raw, int32_t except = -1) const;
-    // The raw X a number typed into the X edit stands for.
+    // The raw X a number typed into the X edit stands for: the nearest the table can hold.
     uint16_t RawX(double value) const;
+    // The distance between two inputs the table can hold, in X's unit (0 for an unknown kind).
+    double XStep() const;
+    // The X edit's hint after point i took the typed number `typed`: what the point holds and the
+    // table's step, when the typed number lies between two steps; empty when it was held as typed.
+    std::string XHeldHint(int32_t i, double typed) const;
 
     // The dialog was shown at `now`; the start step then answers once, a second later, whether
     // the collision question must be asked.

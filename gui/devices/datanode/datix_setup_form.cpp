@@ -396,9 +396,17 @@ void TDatixSetupForm::RetrActiveBoxClick(TRetrChoice::Sender sender) {
     if (sender != TRetrChoice::Sender::None && State.RetrCfgData != before) State.ChangeConfig = true;
     filling_ = true;
     if (retrChoice_.TakeListChanged()) retrModel_->Reload();
-    RetrActiveBox->setChecked(view.active);
-    RetrCombo->setCurrentIndex(view.selected);
-    RetrCombo->setEnabled(view.listEnabled);
+    // Bytes 29-31 that hold no repeater setting are not shown as one: the list stays empty and
+    // says that the device gives none; the box still switches a repeater on where it can be.
+    const bool given = State.RetrGiven();
+    const QString notGiven = given ? QString() : Q(LngText(Lng(), "DATIX/Setup/RetrNotGiven"));
+    RetrActiveBox->setChecked(given && view.active);
+    RetrActiveBox->setEnabled(State.RetrAble);
+    RetrCombo->setPlaceholderText(notGiven);
+    RetrCombo->setCurrentIndex(given ? view.selected : -1);
+    RetrCombo->setEnabled(given && view.listEnabled);
+    RetrCombo->setToolTip(given ? Q(LngText(Lng(), "RetrSens/Group")) : notGiven);
+    RetrActiveBox->setToolTip(notGiven);
     filling_ = false;
 }
 

@@ -51,6 +51,7 @@ TPCBSetupForm::TPCBSetupForm(QWidget* owner, TTOLKElementPCB& element,
     : QDialog(owner), Prvek(&element), Session(this) {
     setObjectName("PCBSetupForm");
     Session.ElementDeviceID = element.IDwithFC();
+    Session.ElementShownID = element.ID;
     auto* layout = new QVBoxLayout(this);
 
     auto* nameRow = new QHBoxLayout;

@@ -327,6 +327,8 @@ void TTAnalogTabelForm::ShowPoint() {
         XEdit->setText(Q(Editor.XValueText(point)));
         YEdit->setText(Q(Editor.YValueText(point)));
     }
+    const bool hinted = has && Editor.XValues[static_cast<size_t>(point)] == xHintRaw_;
+    XEdit->setToolTip(hinted ? Q(xHint_) : QString());
     if (has && DevView()) {
         XLabel->setText(Q(Editor.XRawText(point)));
         YLabel->setText(Q(Editor.YRawText(point)));
@@ -376,6 +378,10 @@ bool TTAnalogTabelForm::Committed(TTAnalogTableEditor::TCommit result) {
     if (result == TTAnalogTableEditor::TCommit::None) return true;
     // Asked before the table is shown again: the refused number is the one typed last.
     const int32_t other = Editor.PointWithX(Editor.RawX(Editor.NewEditXYValue), Editor.Selected);
+    if (result == TTAnalogTableEditor::TCommit::Stored && Editor.EditIsX() && Editor.Selected >= 0) {
+        xHintRaw_ = Editor.XValues[static_cast<size_t>(Editor.Selected)];
+        xHint_ = Editor.XHeldHint(Editor.Selected, Editor.NewEditXYValue);
+    }
     ShowTable(Editor.Selected + 1);
     if (result == TTAnalogTableEditor::TCommit::Stored || other < 0) return true;
     MessageRequest request;

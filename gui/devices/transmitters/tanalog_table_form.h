@@ -93,6 +93,10 @@ private:
     int32_t chIndex_;
     bool shown_ = false;
     bool filling_ = false;
+    // The X edit's hint about the last typed input the table could not hold as typed, and the
+    // raw input of the point that holds it (a point keeps the hint while it is shown).
+    std::string xHint_;
+    int32_t xHintRaw_ = -1;
 };
 
 // Opens the table editor modally; mrOk when the table was written back, else mrCancel.

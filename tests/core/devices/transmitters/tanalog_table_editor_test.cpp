@@ -2,13 +2,16 @@
 // dialog's shadows, the point texts and the chart line, the editing steps and the write-back.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/devices/transmitters/tanalog_codes.h"
 #include "core/devices/transmitters/tanalog_setup_shadow.h"
 #include "core/devices/transmitters/tanalog_table_editor.h"
+#include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -309,8 +312,8 @@ TEST(TAnalogTableEditor, TypedXIsStoredAsRawCountsAfterTheEditTimer) {
         uint16_t raw;
     } cases[] = {
         {kU10V, 2.5, 10240},
-        {kU10V, 1.00001, 4096},  // truncated
-        {kI20mA, 4.1, 8396},
+        {kU10V, 1.00001, 4096},
+        {kI20mA, 4.1, 8397},
         {kR10k, 1000.3, 4001},
         {kR2k, 1062.5, 17000},
         {0x00, 3, 0},
@@ -327,6 +330,81 @@ TEST(TAnalogTableEditor, TypedXIsStoredAsRawCountsAfterTheEditTimer) {
         EXPECT_EQ(e.XValues[0], c.raw) << c.type << " " << c.typed;
         EXPECT_FALSE(e.EditPending());
     }
+}
+
+// A typed input is held as the nearest input the table can hold (halves to the even count),
+// never cut down to the step below it.
+TEST(TAnalogTableEditor, TypedXIsRoundedToTheNearestStep) {
+    constexpr double kVolt = 1.0 / 4096;
+    const struct {
+        int32_t type;
+        double typed;
+        uint16_t raw;
+    } cases[] = {
+        {kU10V, 0.3, 1229},         // 1228.8: cutting gave 1228 (0.2998 V)
+        {kU10V, 3.14159265, 12868},  // 12867.96: cutting gave 12867 (3.1414 V)
+        {kU10V, 2.5, 10240},
+        {kU10V, 0.4 * kVolt, 0},
+        {kU10V, 0.6 * kVolt, 1},
+        {kU10V, 0.5 * kVolt, 0},  // halfway: the even count
+        {kU10V, 1.5 * kVolt, 2},
+        {kU10V, 2.5 * kVolt, 2},
+        {kU10V, 3.5 * kVolt, 4},
+        {kU10V, 11.0, 0xB000},
+        {kU10V, 20.0, 0xFFFF},  // beyond what two bytes hold
+        {kU10V, -0.4 * kVolt, 0},
+        {kU10V, -0.6 * kVolt, 0},
+        {kU10V, -5.0, 0},
+        {kI20mA, 4.1, 8397},
+        {kR10k, 1000.3, 4001},
+        {kR10k, 1000.125, 4000},  // halfway
+        {kR10k, 1000.375, 4002},  // halfway
+        {kR2k, 1062.53, 17000},
+        {kR2k, 1062.47, 17000},
+        {0x00, 3, 0},
+    };
+    TTAnalogSetupShadow s;
+    for (const auto& c : cases) {
+        TTAnalogTableEditor e = Editor(s, {{0, 0}, {60000, 5}}, c.type);
+        EXPECT_EQ(e.RawX(c.typed), c.raw) << c.type << " " << c.typed;
+        e.SelectRow(1);
+        e.EditX(c.typed, 0);  // the edit keeps the number as a single, as the device does
+        ASSERT_EQ(e.CommitEdit(), TCommit::Stored) << c.typed;
+        EXPECT_EQ(e.XValues[static_cast<size_t>(e.Selected)], c.raw) << c.type << " " << c.typed;
+    }
+}
+
+// The X edit's hint says what a typed input became and the table's step, only when it changed.
+TEST(TAnalogTableEditor, HintSaysTheStepWhenATypedXHadToChange) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    const std::string key = LngText(nullptr, "TANALOG/Analog/Config/Tables/XStepHint");
+    const auto hint = [&](const std::string& held, const std::string& step) {
+        return StrReplace(StrReplace(key, "%v", held, true), "%s", step, true);
+    };
+    const struct {
+        int32_t type;
+        float typed;
+        std::string hint;
+    } cases[] = {
+        {kU10V, 0.3F, hint("0.30005 V", "0.00024414 V")},
+        {kU10V, 3.14159265F, hint("3.1416 V", "0.00024414 V")},
+        {kU10V, 2.5F, ""},
+        {kI20mA, 4.1F, hint("4.1001 mA", "0.00048828 mA")},
+        {kR10k, 1000.3F, hint("1000.3 " + OhmSignText(), "0.25 " + OhmSignText())},
+        {kR10k, 1000.25F, ""},
+        {kR2k, 1062.5F, ""},
+        {0x00, 3.0F, ""},  // no unit: nothing to say
+    };
+    TTAnalogSetupShadow s;
+    for (const auto& c : cases) {
+        TTAnalogTableEditor e = Editor(s, {{0, 0}, {60000, 5}}, c.type);
+        e.SelectRow(1);
+        e.EditX(c.typed, 0);
+        ASSERT_EQ(e.CommitEdit(), TCommit::Stored);
+        EXPECT_EQ(e.XHeldHint(e.Selected, c.typed), c.hint) << c.type << " " << c.typed;
+    }
+    EXPECT_NE(key.find("%v"), std::string::npos);
+    EXPECT_NE(key.find("%s"), std::string::npos);
 }
 
 TEST(TAnalogTableEditor, EachChangeRestartsTheEditTimerAndLeavingTheEditStoresAtOnce) {

@@ -90,6 +90,50 @@ TEST_F(DatixSetupFormTest, OpeningShowsTheDeviceAndReportsAShortDataChannelOnce)
     EXPECT_TRUE(node->ZmenaZobrazeni);
 }
 
+// Bytes 29-31 that hold no repeater setting (neither switched on nor off, as a node that never
+// had one set reads back) are not shown as a repeater code: the list says so in words and stays
+// off; checking the box starts the factory setting. A setting the node holds is shown as read.
+TEST_F(DatixSetupFormTest, RepeaterBytesThatHoldNoSettingAreSaidInWords) {
+    const struct {
+        Bytes stored;
+        bool given;
+        bool active;
+        const char* shown;  // the list's text
+    } cases[] = {
+        {{0x00, 0x00, 0x00}, false, false, ""},
+        {{0x00, 0x00, 0x07}, false, false, ""},
+        {{0xC2, 0x00, 0x0A}, false, false, ""},
+        {{0x42, 0x00, 0x0A}, true, true, "0/Second"},
+        {{0x82, 0x00, 0x0A}, true, false, "0/Second"},
+        {{0x42, 0x12, 0x3F}, true, true, "??2123F??"},  // a setting no list entry has
+    };
+    const std::string notGiven = LngText(nullptr, "DATIX/Setup/RetrNotGiven");
+    ASSERT_FALSE(notGiven.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.stored[0] << 16 | c.stored[1] << 8 | c.stored[2]));
+        auto node = DatixSetupNode();
+        std::copy(c.stored.begin(), c.stored.end(), node->MemBase.Mem.begin() + 29);
+        TDatixSetupForm form(nullptr, *node, false, 0);
+        form.show();
+        EXPECT_EQ(form.RetrActiveBox->isChecked(), c.active);
+        EXPECT_TRUE(form.RetrActiveBox->isEnabled());
+        EXPECT_EQ(form.RetrCombo->isEnabled(), c.active);
+        if (c.given) {
+            EXPECT_EQ(form.RetrCombo->currentText().toStdString(), c.shown);
+        } else {
+            EXPECT_EQ(form.RetrCombo->currentIndex(), -1);
+            EXPECT_EQ(form.RetrCombo->placeholderText().toStdString(), notGiven);
+            EXPECT_EQ(form.RetrCombo->toolTip().toStdString(), notGiven);
+            if (c.stored[2] != 0) continue;
+            CheckPicture(form, "datix_setup_no_repeater.png");
+            form.RetrActiveBox->click();
+            EXPECT_TRUE(form.RetrCombo->isEnabled());
+            EXPECT_EQ(form.RetrCombo->currentIndex(), 0) << "the factory setting";
+            EXPECT_EQ(form.State.RetrCfgData, 0x420000);
+        }
+    }
+}
+
 TEST_F(DatixSetupFormTest, DeviceBoxAndRepeaterReachTheBaseMemory) {
     auto node = DatixSetupNode();
     node->MemBase.Mem[27] = 0x45;

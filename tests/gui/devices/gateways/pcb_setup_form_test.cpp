@@ -218,6 +218,22 @@ TEST_F(PCBSetupFormTest, AMatchingRadioIdIsShownPlain) {
     });
 }
 
+// A gateway planned in the project (a virtual device, listed as CE0000) is named in the message
+// by the ID its tree lists, beside the radio ID the gateway answered.
+TEST_F(PCBSetupFormTest, TheIdMessageNamesTheProjectsDeviceAsListed) {
+    gate = MakeGateway<TTOLKElementPCB>(0xCE0000, 4);
+    gate->ElementClassType = ectPCB;
+    gate->ArrayIdent = laVirtual;
+    ASSERT_EQ(gate->IDwithFC(), 0xE00F00);
+    StartGateway(Identity());
+    Open([&](TPCBSetupForm& form) {
+        Click(form, form.ModbusCheckReadButton);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{Text("Gatix/Config/ModbusSheet/IDError") + "\r\n#CE0000 <==> #123456"}));
+        EXPECT_EQ(form.ModbusRFIDLabel->text(), "#123456 !");
+        EXPECT_TRUE(Red(form.ModbusRFIDLabel));
+    });
+}
+
 TEST_F(PCBSetupFormTest, BatteryIconAndHintFollowVoltageAndLimit) {
     StartGateway(Identity());
     struct Case {

@@ -400,13 +400,14 @@ void TDatixSetupForm::RetrActiveBoxClick(TRetrChoice::Sender sender) {
     // says that the device gives none; the box still switches a repeater on where it can be.
     const bool given = State.RetrGiven();
     const QString notGiven = given ? QString() : Q(LngText(Lng(), "DATIX/Setup/RetrNotGiven"));
+    const QString notGivenHint = given ? QString() : Q(LngText(Lng(), "DATIX/Setup/RetrNotGivenHint"));
     RetrActiveBox->setChecked(given && view.active);
     RetrActiveBox->setEnabled(State.RetrAble);
     RetrCombo->setPlaceholderText(notGiven);
     RetrCombo->setCurrentIndex(given ? view.selected : -1);
     RetrCombo->setEnabled(given && view.listEnabled);
-    RetrCombo->setToolTip(given ? Q(LngText(Lng(), "RetrSens/Group")) : notGiven);
-    RetrActiveBox->setToolTip(notGiven);
+    RetrCombo->setToolTip(given ? Q(LngText(Lng(), "RetrSens/Group")) : notGivenHint);
+    RetrActiveBox->setToolTip(notGivenHint);
     filling_ = false;
 }
 

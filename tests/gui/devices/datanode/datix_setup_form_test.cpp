@@ -123,7 +123,7 @@ TEST_F(DatixSetupFormTest, RepeaterBytesThatHoldNoSettingAreSaidInWords) {
         } else {
             EXPECT_EQ(form.RetrCombo->currentIndex(), -1);
             EXPECT_EQ(form.RetrCombo->placeholderText().toStdString(), notGiven);
-            EXPECT_EQ(form.RetrCombo->toolTip().toStdString(), notGiven);
+            EXPECT_EQ(form.RetrCombo->toolTip().toStdString(), LngText(nullptr, "DATIX/Setup/RetrNotGivenHint"));
             if (c.stored[2] != 0) continue;
             CheckPicture(form, "datix_setup_no_repeater.png");
             form.RetrActiveBox->click();

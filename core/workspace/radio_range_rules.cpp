@@ -2,6 +2,7 @@
 
 #include "core/model/language.h"
 #include "core/model/rssi_texts.h"
+#include "core/model/text_helpers.h"
 
 namespace {
 constexpr uint32_t kRed = 0x0000FF;
@@ -81,6 +82,20 @@ std::string DosahValueReason(int g, TDosahScan scan) {
         case TDosahScan::Done: break;
     }
     return LngText(nullptr, "RFRange/ReasonNoAnswer");
+}
+
+std::string DosahPanelHintWithReasons(int p, int i, int g, int h, bool withDbm, TDosahScan scan) {
+    std::string hint = DosahPanelHint(g, h, withDbm);
+    const std::string here = DosahValueReason(g, scan);
+    const std::string there = DosahValueReason(h, scan);
+    const auto direction = [](int receiver, int transmitter, const std::string& reason) {
+        const std::string text = LngGetTextRepl(nullptr, "RFRange/ReasonDirection", "%R", std::to_string(receiver));
+        return StrReplace(StrReplace(text, "%T", std::to_string(transmitter), true), "%W", reason, true);
+    };
+    if (here.empty() && there.empty()) return hint;
+    if (here == there || there.empty()) return hint + "\r" + here;
+    if (here.empty()) return hint + "\r" + there;
+    return hint + "\r" + direction(p, i, here) + "\r" + direction(i, p, there);
 }
 
 std::array<bool, 5> DosahListedNeighbours(const std::array<int32_t, 5>& ids, const std::array<bool, 5>& showLine, int p) {

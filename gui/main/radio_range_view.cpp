@@ -28,6 +28,7 @@
 #include "core/workspace/radio_range_rules.h"
 #include "gui/app/device_location.h"
 #include "gui/common/bgr_color.h"
+#include "gui/common/multi_line.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/radio_range_symbols.h"
 
@@ -186,7 +187,7 @@ void TDosahGroup::Update(bool withDbm) {
         const bool occupied = ids[static_cast<size_t>(i)] > 0;
         panel->setVisible(occupied);
         SetBackground(*panel, DosahRssiColour(g));
-        panel->setToolTip(Q(DosahPanelHint(g, h, withDbm)));
+        panel->setToolTip(MultiLine(DosahPanelHintWithReasons(slot_, i, g, h, withDbm, range_.ScanOf(slot_, i))));
         QLabel* number = numberLabels_[static_cast<size_t>(k)];
         QLabel* value = valueLabels_[static_cast<size_t>(k)];
         const bool show = listed[static_cast<size_t>(i)];

@@ -9,6 +9,7 @@
 #include "core/model/element_list.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "core/radio/detect_rssi_data.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/workspace/main_window_core.h"
@@ -81,6 +82,33 @@ TEST(RadioRangeRules, ReasonOfAMissingValue) {
             EXPECT_FALSE(reason.empty()) << c.key;
         }
     }
+}
+
+// A neighbour panel's hint keeps its "g / h" and says below it why a direction has no value: once
+// when both miss theirs for one reason, per direction (naming the slots) when the reasons differ.
+TEST(RadioRangeRules, PanelHintsSayWhyADirectionHasNoValue) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    const std::string noAnswer = LngText(nullptr, "RFRange/ReasonNoAnswer");
+    const std::string notYet = LngText(nullptr, "RFRange/ReasonNotYet");
+    const std::string noReception = LngText(nullptr, "RFRange/ReasonNoReception");
+    const auto direction = [](const char* r, const char* t, const std::string& why) {
+        return StrReplace(StrReplace(StrReplace(LngText(nullptr, "RFRange/ReasonDirection"), "%R", r, true), "%T", t, true),
+                          "%W", why, true);
+    };
+    const struct {
+        int g, h;
+        TDosahScan scan;
+        std::string want;
+    } cases[] = {
+        {-60, -70, TDosahScan::Done, "-60dBm / -70dBm"},
+        {-128, -128, TDosahScan::NotYet, "- / -\r" + notYet},
+        {-128, -128, TDosahScan::Done, "- / -\r" + noAnswer},
+        {-70, -128, TDosahScan::Done, "-70dBm / -\r" + noAnswer},
+        {-128, -70, TDosahScan::Done, " - / -70dBm\r" + noAnswer},
+        {-127, -128, TDosahScan::Done, "- / -\r" + direction("2", "0", noReception) + "\r" + direction("0", "2", noAnswer)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DosahPanelHintWithReasons(2, 0, c.g, c.h, true, c.scan), c.want) << c.g << " " << c.h;
+    EXPECT_NE(direction("2", "0", noAnswer).find("2"), std::string::npos);
 }
 
 TEST(RadioRangeRules, ChainNeighbours) {

@@ -84,7 +84,9 @@ std::string DosahValueReason(int g, TDosahScan scan) {
     return LngText(nullptr, "RFRange/ReasonNoAnswer");
 }
 
-std::string DosahPanelHintWithReasons(int p, int i, int g, int h, bool withDbm, TDosahScan scan) {
+namespace {
+// The hint's value part and why each direction without a value has none.
+std::string PairHint(int p, int i, int g, int h, bool withDbm, TDosahScan scan) {
     std::string hint = DosahPanelHint(g, h, withDbm);
     const std::string here = DosahValueReason(g, scan);
     const std::string there = DosahValueReason(h, scan);
@@ -96,6 +98,19 @@ std::string DosahPanelHintWithReasons(int p, int i, int g, int h, bool withDbm, 
     if (here == there || there.empty()) return hint + "\r" + here;
     if (here.empty()) return hint + "\r" + there;
     return hint + "\r" + direction(p, i, here) + "\r" + direction(i, p, there);
+}
+}  // namespace
+
+std::string DosahRouteNote(int slot, const std::string& repeaters) {
+    if (repeaters.empty()) return {};
+    return StrReplace(LngGetTextRepl(nullptr, "RFRange/ReasonRepeaters", "%S", std::to_string(slot)), "%R", repeaters,
+                      true);
+}
+
+                                      const std::string& routeNote) {
+    const bool missing = !DosahValueReason(g, scan).empty() || !DosahValueReason(h, scan).empty();
+    const std::string note = missing && !routeNote.empty() ? "\r" + routeNote : std::string();
+    return PairHint(p, i, g, h, withDbm, scan) + note;
 }
 
 std::array<bool, 5> DosahListedNeighbours(const std::array<int32_t, 5>& ids, const std::array<bool, 5>& showLine, int p) {

@@ -107,6 +107,7 @@ std::string DosahRouteNote(int slot, const std::string& repeaters) {
                       true);
 }
 
+std::string DosahPanelHintWithReasons(int p, int i, int g, int h, bool withDbm, TDosahScan scan,
                                       const std::string& routeNote) {
     const bool missing = !DosahValueReason(g, scan).empty() || !DosahValueReason(h, scan).empty();
     const std::string note = missing && !routeNote.empty() ? "\r" + routeNote : std::string();

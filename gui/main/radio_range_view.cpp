@@ -197,7 +197,7 @@ void TDosahGroup::Update(bool withDbm) {
         panel->setVisible(occupied);
         SetBackground(*panel, DosahRssiColour(g));
         panel->setToolTip(
-            MultiLine(DosahPanelHintWithReasons(slot_, i, g, h, withDbm, range_.ScanOf(slot_, i), routeNote(i))));
+            WrappedHint(DosahPanelHintWithReasons(slot_, i, g, h, withDbm, range_.ScanOf(slot_, i), routeNote(i))));
         QLabel* number = numberLabels_[static_cast<size_t>(k)];
         QLabel* value = valueLabels_[static_cast<size_t>(k)];
         const bool show = listed[static_cast<size_t>(i)];
@@ -208,7 +208,7 @@ void TDosahGroup::Update(bool withDbm) {
             value->setText(Q(DosahValueText(g, withDbm)));
             std::string why = DosahValueReason(g, range_.ScanOf(slot_, i));
             if (!why.empty() && !routeNote(i).empty()) why += "\r" + routeNote(i);
-            value->setToolTip(MultiLine(why));
+            value->setToolTip(WrappedHint(why));
             QPalette p = value->palette();
             p.setColor(QPalette::WindowText, BgrToQColor(DosahRssiColour(g)));
             value->setPalette(p);

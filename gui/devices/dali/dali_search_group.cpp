@@ -126,7 +126,7 @@ void TDaliSearchGroup::SetTexts(const LanguageDocument* lng, bool withAddressCac
         for (int32_t slot = 0; slot < 3 && key.empty(); ++slot)
             if (DaliVariableButton(slot, withAddressCache).tag == tag) key = DaliVariableButton(slot, withAddressCache).captionKey;
         b->setText(Q(LngText(lng, key)));
-        if (const char* hint = HintKey(tag)) b->setToolTip(MultiLine(LngText(lng, hint)));
+        if (const char* hint = HintKey(tag)) b->setToolTip(WrappedHint(LngText(lng, hint)));
     }
     // The twins copy caption and Tag of their buttons.
     for (QAction* item : items_)

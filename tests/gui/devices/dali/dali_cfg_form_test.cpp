@@ -35,6 +35,7 @@
 #include "core/model/program_context.h"
 #include "gui/common/bgr_color.h"
 #include "gui/common/control_tags.h"
+#include "gui/common/multi_line.h"
 #include "gui/common/shape_widget.h"
 #include "gui/devices/dali/dali_address_panel.h"
 #include "gui/devices/dali/dali_groups_page.h"
@@ -469,8 +470,8 @@ TEST_F(DaliCfgFormTest, AnalyseSaysWhatItDoesAndItsCancelLeavesTheBusLockedAsUnl
     Tick(form, rig, 3);
     QPushButton* analyse = form.SearchGroup->SearchNewBtn;
     ASSERT_EQ(ControlTag(analyse), dscScan);
-    EXPECT_EQ(analyse->toolTip().toStdString(), En("DALIConfig/SScanHint"));
-    EXPECT_EQ(form.SearchGroup->SearchLockBtn->toolTip().toStdString(), En("DALIConfig/SLockHint"));
+    EXPECT_EQ(analyse->toolTip(), WrappedHint(En("DALIConfig/SScanHint")));
+    EXPECT_EQ(form.SearchGroup->SearchLockBtn->toolTip(), WrappedHint(En("DALIConfig/SLockHint")));
     analyse->click();
     std::vector<std::string> labels;
     ASSERT_TRUE(TickUntil(form, rig, [&] {
@@ -492,7 +493,8 @@ TEST_F(DaliCfgFormTest, AnalyseSaysWhatItDoesAndItsCancelLeavesTheBusLockedAsUnl
     QPushButton* unlock = form.SearchGroup->SearchUnlockBtn;
     ASSERT_TRUE(unlock->isVisibleTo(&form));
     EXPECT_FALSE(form.SearchGroup->SearchLockBtn->isVisibleTo(&form));
-    EXPECT_EQ(unlock->toolTip().toStdString(), En("DALIConfig/SUnlockHint"));
+    EXPECT_EQ(unlock->toolTip(), WrappedHint(En("DALIConfig/SUnlockHint")));
+    EXPECT_TRUE(unlock->toolTip().contains("Unlock"));
     unlock->click();
     ASSERT_TRUE(TickUntil(form, rig, [&] {
         const TDALISEARCH* e = form.DaliSearch();

@@ -1,7 +1,10 @@
 #include "core/workspace/radio_range.h"
 
+#include <vector>
+
 #include "core/model/eio_class.h"
 #include "core/model/element.h"
+#include "core/model/hex_texts.h"
 #include "core/model/program_context.h"
 #include "core/model/route_ids.h"
 #include "core/radio/detect_rssi_data.h"
@@ -108,6 +111,24 @@ TDosahScan TRadioRange::ScanOf(int p, int i) const {
         return slot >= 0 && slot < kDosahSlots && DosahData[static_cast<size_t>(slot)].Scanned;
     };
     return scanned(p) && scanned(i) ? TDosahScan::Done : TDosahScan::NotYet;
+}
+
+std::string TRadioRange::MissingRepeaters(int slot) const {
+    if (!DeviceSlot(slot)) return {};
+    const TTOLKElement* d = DeviceOf(DosahData[static_cast<size_t>(slot)].ID);
+    const int jumps = d ? d->RID.GetJMPS(kRouteConnectedInterface) : 0;
+    if (jumps <= 0) return {};
+    std::vector<int32_t> before;
+    for (int i = 1; i < slot; ++i)
+        if (DosahData[static_cast<size_t>(i)].ID > 0) before.push_back(DosahData[static_cast<size_t>(i)].ID);
+    bool reached = before.size() >= static_cast<size_t>(jumps);
+    std::string ids;
+    for (int r = 0; r < jumps; ++r) {
+        const int32_t id = d->RID.GetRouteID(r, kRouteConnectedInterface);
+        if (reached) reached = before[before.size() - static_cast<size_t>(jumps - r)] == id;
+        ids += (ids.empty() ? "" : ", ") + IntToHexStrAnsi(static_cast<uint32_t>(id), 6);
+    }
+    return reached ? std::string() : ids;
 }
 
 bool TRadioRange::ScanVisible() const { return core_.Transceiver().Opened(); }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/platform/date_time.h"
 #include "core/workspace/radio_range_rules.h"
@@ -84,6 +85,11 @@ public:
 
     // What the scan has done for the pair of slots p and i, for the reason of a missing value.
     TDosahScan ScanOf(int p, int i) const;
+    // The scan's message goes from the transceiver through the occupied slots in order: a device
+    // reached through repeaters is reached only when those stand, in their order, in the
+    // occupied slots right before it. Their IDs ("2F0101, 2F0102") when they do not; empty
+    // when they do or the device needs none.
+    std::string MissingRepeaters(int slot) const;
 
     // Redraw after a change of the slots (the drawing side sets it).
     std::function<void()> OnChanged;

@@ -2,6 +2,7 @@
 
 #include "core/model/language.h"
 #include "core/model/rssi_texts.h"
+#include "core/model/text_helpers.h"
 
 namespace {
 constexpr uint32_t kRed = 0x0000FF;
@@ -81,6 +82,36 @@ std::string DosahValueReason(int g, TDosahScan scan) {
         case TDosahScan::Done: break;
     }
     return LngText(nullptr, "RFRange/ReasonNoAnswer");
+}
+
+namespace {
+// The hint's value part and why each direction without a value has none.
+std::string PairHint(int p, int i, int g, int h, bool withDbm, TDosahScan scan) {
+    std::string hint = DosahPanelHint(g, h, withDbm);
+    const std::string here = DosahValueReason(g, scan);
+    const std::string there = DosahValueReason(h, scan);
+    const auto direction = [](int receiver, int transmitter, const std::string& reason) {
+        const std::string text = LngGetTextRepl(nullptr, "RFRange/ReasonDirection", "%R", std::to_string(receiver));
+        return StrReplace(StrReplace(text, "%T", std::to_string(transmitter), true), "%W", reason, true);
+    };
+    if (here.empty() && there.empty()) return hint;
+    if (here == there || there.empty()) return hint + "\r" + here;
+    if (here.empty()) return hint + "\r" + there;
+    return hint + "\r" + direction(p, i, here) + "\r" + direction(i, p, there);
+}
+}  // namespace
+
+std::string DosahRouteNote(int slot, const std::string& repeaters) {
+    if (repeaters.empty()) return {};
+    return StrReplace(LngGetTextRepl(nullptr, "RFRange/ReasonRepeaters", "%S", std::to_string(slot)), "%R", repeaters,
+                      true);
+}
+
+std::string DosahPanelHintWithReasons(int p, int i, int g, int h, bool withDbm, TDosahScan scan,
+                                      const std::string& routeNote) {
+    const bool missing = !DosahValueReason(g, scan).empty() || !DosahValueReason(h, scan).empty();
+    const std::string note = missing && !routeNote.empty() ? "\r" + routeNote : std::string();
+    return PairHint(p, i, g, h, withDbm, scan) + note;
 }
 
 std::array<bool, 5> DosahListedNeighbours(const std::array<int32_t, 5>& ids, const std::array<bool, 5>& showLine, int p) {

@@ -23,6 +23,16 @@ enum class TDosahScan { NotYet, Running, Done };
 // measured, no answer in the scan, no reception, or heard without a measured strength.
 std::string DosahValueReason(int g, TDosahScan scan);
 
+// A neighbour panel's whole hint: DosahPanelHint, and below it why a direction without a value
+// has none (p hearing i is g, i hearing p is h); one line when both directions miss their value
+// for the same reason, a line per direction naming it when the reasons differ.
+// `routeNote` (DosahRouteNote of the pair's slots) follows as the last line when a value misses.
+std::string DosahPanelHintWithReasons(int p, int i, int g, int h, bool withDbm, TDosahScan scan,
+                                      const std::string& routeNote = {});
+// Why the scan cannot reach the device of a slot: its repeaters (IDs) are not in the slots
+// before it. Empty for an empty `repeaters`.
+std::string DosahRouteNote(int slot, const std::string& repeaters);
+
 // The five slots' IDs (above 0: occupied) and, for slot p, which other slots its table lists:
 // those the user ticked (showLine) that hold a device, and its neighbours in the chain.
 std::array<bool, 5> DosahListedNeighbours(const std::array<int32_t, 5>& ids, const std::array<bool, 5>& showLine, int p);

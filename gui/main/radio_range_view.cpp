@@ -28,6 +28,7 @@
 #include "core/workspace/radio_range_rules.h"
 #include "gui/app/device_location.h"
 #include "gui/common/bgr_color.h"
+#include "gui/common/multi_line.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/radio_range_symbols.h"
 
@@ -174,6 +175,15 @@ void TDosahGroup::Update(bool withDbm) {
     retrCaption_->setVisible(!retr.empty());
 
     const std::array<bool, 5> listed = DosahListedNeighbours(ids, s.ShowLine, slot_);
+    // Why the scan cannot reach a slot's device, for each pair with it.
+    std::array<std::string, 5> routeNotes;
+    for (int i = 0; i < 5; ++i) routeNotes[static_cast<size_t>(i)] = DosahRouteNote(i, range_.MissingRepeaters(i));
+    const auto routeNote = [&](int i) {
+        std::string note = routeNotes[static_cast<size_t>(slot_)];
+        const std::string& other = routeNotes[static_cast<size_t>(i)];
+        if (!other.empty()) note += (note.empty() ? "" : "\r") + other;
+        return note;
+    };
     int k = 0;
     for (int i = 0; i < 5; ++i) {
         QLabel* panel = panels_[static_cast<size_t>(i)];
@@ -186,7 +196,8 @@ void TDosahGroup::Update(bool withDbm) {
         const bool occupied = ids[static_cast<size_t>(i)] > 0;
         panel->setVisible(occupied);
         SetBackground(*panel, DosahRssiColour(g));
-        panel->setToolTip(Q(DosahPanelHint(g, h, withDbm)));
+        panel->setToolTip(
+            WrappedHint(DosahPanelHintWithReasons(slot_, i, g, h, withDbm, range_.ScanOf(slot_, i), routeNote(i))));
         QLabel* number = numberLabels_[static_cast<size_t>(k)];
         QLabel* value = valueLabels_[static_cast<size_t>(k)];
         const bool show = listed[static_cast<size_t>(i)];
@@ -195,7 +206,9 @@ void TDosahGroup::Update(bool withDbm) {
         if (show) {
             number->setText(QString::number(i) + ":");
             value->setText(Q(DosahValueText(g, withDbm)));
-            value->setToolTip(Q(DosahValueReason(g, range_.ScanOf(slot_, i))));
+            std::string why = DosahValueReason(g, range_.ScanOf(slot_, i));
+            if (!why.empty() && !routeNote(i).empty()) why += "\r" + routeNote(i);
+            value->setToolTip(WrappedHint(why));
             QPalette p = value->palette();
             p.setColor(QPalette::WindowText, BgrToQColor(DosahRssiColour(g)));
             value->setPalette(p);

@@ -1,6 +1,7 @@
 // The commissioning engine's states on drivers with a record cache: the record scan by short
 // address, the random-address search read through the cache, and the report after the search,
 // which waits for the user's choice.
+#include <algorithm>
 #include <string>
 
 #include "core/devices/dali/dali_search.h"
@@ -50,6 +51,15 @@ std::string RecordScanText(int32_t driverState, int32_t found, int32_t read) {
     return reading ? StrReplace(text, "%r", std::to_string(read), true) : text;
 }
 
+// What the random-address search is doing, in words: the driver searches the bus while the
+// engine reads the records found so far, then the found gear are read for their addresses.
+std::string SearchText(int32_t driverState, int32_t recordsRead, int32_t found) {
+    if (driverState == 0xDD || driverState == 0xFD)
+        return StrReplace(LngGetTextRepl(nullptr, "DALIConfig/SearchRead", "%n", std::to_string(found)), "%r",
+                          std::to_string(std::min(recordsRead, found)), true);
+    return LngGetTextRepl(nullptr, "DALIConfig/SearchBusy", "%n", std::to_string(recordsRead));
+}
+
 }  // namespace
 
 void TDALISEARCH::StepRecordScan() {
@@ -87,7 +97,7 @@ void TDALISEARCH::StepRecordScan() {
 
 void TDALISEARCH::StepSearchCacheStart() {
     if (!Volny()) return;
-    ShowProgress(1, 0, "", 100);
+    ShowProgress(1, 0, LngText(nullptr, "DALIConfig/SearchStart"), 100);
     const int32_t s = SearchAState;
     const uint32_t start = DriverCmd(kCmdSearch, static_cast<uint32_t>(SearchCFG), static_cast<uint32_t>(SearchCFG) >> 8);
     if (s == 0xE2 || s == 0xE3) {
@@ -108,7 +118,7 @@ bool TDALISEARCH::StepSearchCache() {
     // The records read so far: the search records are filled from record 0 on.
     int32_t h = 0;
     while (h < kRCacheRecords && (RCGetDataLow(h) & 0x00FFFFFF) != 0x00FFFFFF) ++h;
-    ShowProgress(h + 1, 0, "", 64);
+    ShowProgress(h + 1, 0, SearchText(SearchAState, h, SearchINDEX), 64);
     const uint32_t read = RecordRead(h == SearchINDEX ? kSpecUsed : kLowWordPairs + h);
     const int32_t s = SearchAState;
     if (s == 0xDD || s == 0xFD) {

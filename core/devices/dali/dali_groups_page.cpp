@@ -124,19 +124,25 @@ TDaliChannelHeader DaliChannelHeader(TDALIAC& ac, const TDaliChannelDA& da, int3
     return h;
 }
 
-std::string DaliHiddenChannelsNote(TDALIAC& ac, const TDaliChannelDA& da, const LanguageDocument* lng) {
+std::string DaliChannelsNote(TDALIAC& ac, const TDaliChannelDA& da, const LanguageDocument* lng) {
     std::string inactive;
     std::string disabled;
+    std::string unaddressed;
     const int32_t channels = std::min(ac.GetNumOfDDimm(), kDaliGroupChannels);
     for (int32_t d = 0; d < channels; ++d) {
-        if (da[static_cast<size_t>(d)] != 0) continue;
-        std::string& list = ac.IsDDActive(d) ? disabled : inactive;
-        list += (list.empty() ? "AC" : ", AC") + std::to_string(d);
+        std::string* list = nullptr;
+        if (da[static_cast<size_t>(d)] == 0) list = ac.IsDDActive(d) ? &disabled : &inactive;
+        else if (DaliChannelHeader(ac, da, d).warning) list = &unaddressed;
+        if (list) *list += (list->empty() ? "AC" : ", AC") + std::to_string(d);
     }
     std::string note;
-    if (!inactive.empty()) note = LngGetTextRepl(lng, "DALIConfig/ChannelsInactive", "%A", inactive);
-    if (!disabled.empty())
-        note += (note.empty() ? "" : "\r") + LngGetTextRepl(lng, "DALIConfig/ChannelsDisabled", "%A", disabled);
+    const auto add = [&](const std::string& channelList, const char* key) {
+        if (channelList.empty()) return;
+        note += (note.empty() ? "" : "\r") + LngGetTextRepl(lng, key, "%A", channelList);
+    };
+    add(inactive, "DALIConfig/ChannelsInactive");
+    add(disabled, "DALIConfig/ChannelsDisabled");
+    add(unaddressed, "DALIConfig/ChannelsNoGroup");
     return note;
 }
 

@@ -66,11 +66,12 @@ struct TDaliChannelHeader {
 // The caption, its colour and the list colour of channel d (0..3).
 TDaliChannelHeader DaliChannelHeader(TDALIAC& ac, const TDaliChannelDA& da, int32_t d);
 
-// What the page says about the device's channels 0..3 that it does not show: the inactive ones
-// and those whose output is not enabled; the lamps of their groups stand in the unassigned list,
-// which without this note reads as if no lamp belonged to any channel. Empty when every channel
-// is shown.
-std::string DaliHiddenChannelsNote(TDALIAC& ac, const TDaliChannelDA& da, const LanguageDocument* lng);
+// What the page says about the device's channels 0..3 that drive no lamps: those it does not
+// show (inactive, or their output not enabled) and those it shows with a red caption because
+// they command no DALI group; the lamps of their groups stand in the unassigned list, which
+// without this note reads as if no lamp belonged to any channel. Empty when every channel is
+// shown and commands a group. Lines are separated by CR.
+std::string DaliChannelsNote(TDALIAC& ac, const TDaliChannelDA& da, const LanguageDocument* lng);
 
 // The Tags of the short panel's buttons for a lamp. Bits 0-15 are the DALI frame: the address
 // byte combined by OR with RECALL MAX LEVEL (0x105) or OFF, so that the odd address byte never

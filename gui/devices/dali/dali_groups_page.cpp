@@ -241,7 +241,7 @@ void TDaliGroupsPage::RefreshChannelHeaders(bool clear) {
         row->show();
     }
     DebugAssignGtoDevBtn->setVisible(warning);
-    const QString note = MultiLine(DaliHiddenChannelsNote(ac, ChannelDA, lng_));
+    const QString note = MultiLine(DaliChannelsNote(ac, ChannelDA, lng_));
     if (ChannelsNoteLabel->text() != note) ChannelsNoteLabel->setText(note);
     ChannelsNoteLabel->setVisible(!note.isEmpty());
     // The button opens the group menu of G0: without an item there it would open an empty menu.

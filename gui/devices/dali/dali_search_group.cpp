@@ -10,14 +10,24 @@
 
 #include "core/model/language.h"
 #include "gui/common/control_tags.h"
+#include "gui/common/multi_line.h"
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The fixed buttons' hints.
+// The buttons' hints: what each does, and for unlock that the bus is locked until then.
 const char* HintKey(int32_t tag) {
     switch (tag) {
+    case dscLock: return "DALIConfig/SLockHint";
+    case dscUnlock: return "DALIConfig/SUnlockHint";
+    case dscStop: return "DALIConfig/StopHint";
+    case dscShort:
+    case dscShortRead: return "DALIConfig/SShortHint";
+    case dscNew: return "DALIConfig/SNewHint";
+    case dscReAddress: return "DALIConfig/SReAddressHint";
+    case dscScan: return "DALIConfig/SScanHint";
+    case dscClearAllAddr: return "DALIConfig/SClearAllAddrHint";
     case dscEraseLost: return "DALIConfig/RemoveLampsHint";
     case dscWrite: return "DALIConfig/WriteGroupChangesHint";
     case dscDiscard: return "DALIConfig/DiscardGroupChangesHint";
@@ -116,7 +126,7 @@ void TDaliSearchGroup::SetTexts(const LanguageDocument* lng, bool withAddressCac
         for (int32_t slot = 0; slot < 3 && key.empty(); ++slot)
             if (DaliVariableButton(slot, withAddressCache).tag == tag) key = DaliVariableButton(slot, withAddressCache).captionKey;
         b->setText(Q(LngText(lng, key)));
-        if (const char* hint = HintKey(tag)) b->setToolTip(Q(LngText(lng, hint)));
+        if (const char* hint = HintKey(tag)) b->setToolTip(WrappedHint(LngText(lng, hint)));
     }
     // The twins copy caption and Tag of their buttons.
     for (QAction* item : items_)

@@ -7,8 +7,10 @@
 #include "core/app/project_file.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
+#include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "core/radio/detect_rssi_data.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/workspace/main_window_core.h"
@@ -81,6 +83,33 @@ TEST(RadioRangeRules, ReasonOfAMissingValue) {
             EXPECT_FALSE(reason.empty()) << c.key;
         }
     }
+}
+
+// A neighbour panel's hint keeps its "g / h" and says below it why a direction has no value: once
+// when both miss theirs for one reason, per direction (naming the slots) when the reasons differ.
+TEST(RadioRangeRules, PanelHintsSayWhyADirectionHasNoValue) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    const std::string noAnswer = LngText(nullptr, "RFRange/ReasonNoAnswer");
+    const std::string notYet = LngText(nullptr, "RFRange/ReasonNotYet");
+    const std::string noReception = LngText(nullptr, "RFRange/ReasonNoReception");
+    const auto direction = [](const char* r, const char* t, const std::string& why) {
+        return StrReplace(StrReplace(StrReplace(LngText(nullptr, "RFRange/ReasonDirection"), "%R", r, true), "%T", t, true),
+                          "%W", why, true);
+    };
+    const struct {
+        int g, h;
+        TDosahScan scan;
+        std::string want;
+    } cases[] = {
+        {-60, -70, TDosahScan::Done, "-60dBm / -70dBm"},
+        {-128, -128, TDosahScan::NotYet, "- / -\r" + notYet},
+        {-128, -128, TDosahScan::Done, "- / -\r" + noAnswer},
+        {-70, -128, TDosahScan::Done, "-70dBm / -\r" + noAnswer},
+        {-128, -70, TDosahScan::Done, " - / -70dBm\r" + noAnswer},
+        {-127, -128, TDosahScan::Done, "- / -\r" + direction("2", "0", noReception) + "\r" + direction("0", "2", noAnswer)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DosahPanelHintWithReasons(2, 0, c.g, c.h, true, c.scan), c.want) << c.g << " " << c.h;
+    EXPECT_NE(direction("2", "0", noAnswer).find("2"), std::string::npos);
 }
 
 TEST(RadioRangeRules, ChainNeighbours) {
@@ -370,6 +399,38 @@ TEST_F(RadioRangeAirTest, PairsWithoutAValueSayWhetherTheScanRan) {
     DropFromTree(2, farElement);
     EXPECT_EQ(range->ScanOf(2, 0), TDosahScan::NotYet);
     EXPECT_EQ(range->ScanOf(1, 0), TDosahScan::Done);
+}
+
+// A device reached through a repeater, put into a slot without it: the scan cannot reach it.
+// Both cards' pairs with it say why, and name the repeater that belongs before it.
+TEST_F(RadioRangeAirTest, ARoutedDeviceWithoutItsRepeaterSaysWhyOnBothCards) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    EXPECT_EQ(range->MissingRepeaters(2), "") << "its repeater stands in the slot before it";
+    EXPECT_EQ(range->MissingRepeaters(1), "") << "no route";
+    range->DosahRF1DelBtnClick(2);
+    range->DosahRF1DelBtnClick(1);
+    DropFromTree(1, farElement);
+    const std::string repeater = IntToHexStrAnsi(static_cast<uint32_t>(kNear), 6);
+    EXPECT_EQ(range->MissingRepeaters(1), repeater);
+    ASSERT_TRUE(ScanToTheEnd());
+    const auto& s = range->DosahData;
+    const std::string note = DosahRouteNote(1, range->MissingRepeaters(1));
+    ASSERT_FALSE(note.empty());
+    EXPECT_NE(note.find(repeater), std::string::npos) << note;
+    // The device's card (its pair with the transceiver) and the transceiver's card (its pair with
+    // the device): no value either way, and each hint says why, not only "- / -".
+    for (const auto& [p, i] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        const TDosahSlot& slot = s[static_cast<size_t>(p)];
+        const int g = slot.RssiTo[static_cast<size_t>(i)];
+        const int h = slot.RssiFrom[static_cast<size_t>(i)];
+        EXPECT_LT(g, -119) << p;
+        EXPECT_LT(h, -119) << p;
+        const std::string hint = DosahPanelHintWithReasons(p, i, g, h, false, range->ScanOf(p, i), note);
+        EXPECT_TRUE(hint.starts_with("- / -\r")) << hint;
+        EXPECT_NE(hint.find(DosahValueReason(g, range->ScanOf(p, i))), std::string::npos) << hint;
+        EXPECT_NE(hint.find(DosahValueReason(h, range->ScanOf(p, i))), std::string::npos) << hint;
+        EXPECT_TRUE(hint.ends_with(note)) << hint;
+    }
 }
 
 // No code sets the detection's search flag: a search reply heard while a scan runs leaves the

@@ -84,7 +84,7 @@ TEST(DaliGroupsPage, ThePageSaysWhichChannelsItDoesNotShowAndWhy) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     const auto note = [](DaliGroupsRig& rig) {
         TDALIAC& ac = *rig.engine->DaliACMB2;
-        return DaliHiddenChannelsNote(ac, DaliChannelDAs(ac), nullptr);
+        return DaliChannelsNote(ac, DaliChannelDAs(ac), nullptr);
     };
     const auto inactive = [](const std::string& channels) {
         return LngGetTextRepl(nullptr, "DALIConfig/ChannelsInactive", "%A", channels);
@@ -110,6 +110,19 @@ TEST(DaliGroupsPage, ThePageSaysWhichChannelsItDoesNotShowAndWhy) {
     {
         DaliGroupsRig rig(2, 0x03, {{0, 0}, {1, 1}});
         EXPECT_EQ(note(rig), "") << "every channel shown: nothing to say";
+    }
+    {
+        // A shown channel that commands no group (its caption red) drives no lamp either: the
+        // page says so in words, after the channels it does not show.
+        const auto noGroup = [](const std::string& channels) {
+            return LngGetTextRepl(nullptr, "DALIConfig/ChannelsNoGroup", "%A", channels);
+        };
+        DaliGroupsRig rig(4, 0x0D, {{1, 0}});
+        rig.Gear(3, G(5));
+        EXPECT_EQ(note(rig), inactive("AC1") + "\r" + noGroup("AC2, AC3"));
+        EXPECT_NE(noGroup("AC2, AC3").find("AC2, AC3"), std::string::npos);
+        EXPECT_TRUE(Refreshed(rig, 2).items.empty());
+        EXPECT_EQ(Lamps(Refreshed(rig, kDaliUnassignedList)), (std::vector<int32_t>{3}));
     }
 }
 

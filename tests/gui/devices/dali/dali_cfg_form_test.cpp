@@ -35,6 +35,7 @@
 #include "core/model/program_context.h"
 #include "gui/common/bgr_color.h"
 #include "gui/common/control_tags.h"
+#include "gui/common/multi_line.h"
 #include "gui/common/shape_widget.h"
 #include "gui/devices/dali/dali_address_panel.h"
 #include "gui/devices/dali/dali_groups_page.h"
@@ -456,6 +457,53 @@ TEST_F(DaliCfgFormTest, ALostDeviceTurnsThePanelRedAndItsButtonTriesAgain) {
     EXPECT_FALSE(form.DrvReopenPanel->isVisibleTo(&form));
     EXPECT_EQ(form.SensPanel->palette().color(QPalette::Window), kSkyBlue);
     EXPECT_FALSE(UsableButtons(form).empty());
+}
+
+// "Analyse all gear" says what it does and, while it runs, what goes on and how far; "@Cancel" in
+// its report leaves the bus locked on the simulated driver, which the unlock button then says,
+// and that button gives the bus back to the gateway.
+TEST_F(DaliCfgFormTest, AnalyseSaysWhatItDoesAndItsCancelLeavesTheBusLockedAsUnlockSays) {
+    DaliEngineRig rig({}, kRCache);
+    rig.gateway.bus.gear = {DaliGear(0), DaliGear(1), DaliGear(0xFF, 0, 0x345678)};
+    TDaliCfgForm form(nullptr, *rig.device, true);
+    form.show();
+    Tick(form, rig, 3);
+    QPushButton* analyse = form.SearchGroup->SearchNewBtn;
+    ASSERT_EQ(ControlTag(analyse), dscScan);
+    EXPECT_EQ(analyse->toolTip(), WrappedHint(En("DALIConfig/SScanHint")));
+    EXPECT_EQ(form.SearchGroup->SearchLockBtn->toolTip(), WrappedHint(En("DALIConfig/SLockHint")));
+    analyse->click();
+    std::vector<std::string> labels;
+    ASSERT_TRUE(TickUntil(form, rig, [&] {
+        if (form.SearchProgressLAbel->isVisible()) labels.push_back(form.SearchProgressLAbel->text().toStdString());
+        return form.SearchMsgPanel->isVisible();
+    }));
+    ASSERT_FALSE(labels.empty());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), En("DALIConfig/SearchStart")), labels.end());
+    for (const std::string& label : labels) {
+        EXPECT_NE(label.find_first_not_of("0123456789 ?%"), std::string::npos) << "no words: " << label;
+        EXPECT_EQ(label.find('%'), std::string::npos) << "a placeholder or a bare percentage: " << label;
+    }
+
+    TDaliReportPanel& report = *form.SearchMsgPanel;
+    ASSERT_EQ(Text(report.SearchMsgBtn[2]), "@Cancel");
+    report.SearchMsgBtn[2]->click();
+    ASSERT_TRUE(TickUntil(form, rig, [&] { return EngineLocked(form); }));
+    EXPECT_EQ(rig.gateway.searchState, 0xC1) << "the simulated driver stays in its configuration mode";
+    QPushButton* unlock = form.SearchGroup->SearchUnlockBtn;
+    ASSERT_TRUE(unlock->isVisibleTo(&form));
+    EXPECT_FALSE(form.SearchGroup->SearchLockBtn->isVisibleTo(&form));
+    EXPECT_EQ(unlock->toolTip(), WrappedHint(En("DALIConfig/SUnlockHint")));
+    EXPECT_TRUE(unlock->toolTip().contains("Unlock"));
+    unlock->click();
+    ASSERT_TRUE(TickUntil(form, rig, [&] {
+        const TDALISEARCH* e = form.DaliSearch();
+        return e->AState == 0 && e->SearchAState == 0 && e->Volny();
+    }));
+    EXPECT_EQ(rig.gateway.searchState, 0) << "the simulated driver back in normal mode";
+    EXPECT_EQ(rig.Commands("40").back(), "40 00 00");
+    EXPECT_TRUE(form.SearchGroup->SearchLockBtn->isVisibleTo(&form));
+    form.reject();
 }
 
 TEST_F(DaliCfgFormTest, AReportButtonPressedAfterTheEngineMovedOnDoesNothing) {

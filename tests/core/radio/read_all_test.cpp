@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/model/language.h"
 #include "core/workspace/device_work_meter.h"
 #include "tests/core/radio/session_devices.h"
 #include "tests/core/radio/session_rig.h"
@@ -113,7 +114,10 @@ struct ProgressWatch {
         if (static_cast<int32_t>(now - nextStep) < 0) return;
         nextStep = now + kStepMs;
         meter.Follow(kernel.GetSessionProgress());
-        if (!meter.InSession()) return;
+        if (!meter.InSession()) {
+            last = {};
+            return;
+        }
         const std::pair<std::string, int32_t> state{meter.StepText(), WorkBarPosition(k + meter.Share(), kDevices)};
         if (state.second >= kWorkBarMax) ++fullWhileLeft;
         shown[static_cast<size_t>(k)].insert(state);
@@ -133,6 +137,7 @@ struct ProgressWatch {
 // for each loss (a lost frame found out by the message layer costs about 0.4 s), never a
 // whole reply time for a frame that a stray copy of a reply seemed to answer.
 void ReadAllAndCompare(ReadAllRig& r, const char* label, uint32_t maxMsPerDevice) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     ASSERT_TRUE(r.t.Open());
     r.t.air.ClearRecords();
     ProgressWatch watch;

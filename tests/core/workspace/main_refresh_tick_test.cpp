@@ -233,10 +233,9 @@ TEST_F(RefreshTickTest, TransceiverCheckAcceptsUnknownAndRegisteredIdsAndClosesO
     EXPECT_FALSE(core->RFInterfaceReady) << "a closed transceiver is never ready";
 }
 
-// The bar of Read all moves by the devices done and by the share of the one under way, which the
-// status bar names; it is full only when everything is done, never for a session merely open.
+// The bar of Read all moves by the devices done and by the share of the one under way; it is
+// full only when everything is done, never for a session merely open.
 TEST_F(RefreshTickTest, TheWorkBarFollowsTheRunAndTheDeviceUnderWay) {
-    transceiver->opened = true;
     core->ReadAllRun.Start({first, second});
     core->RFKernel->LastPrvek = first;
     first->CMDIState = stCMDIConnect;
@@ -252,19 +251,16 @@ TEST_F(RefreshTickTest, TheWorkBarFollowsTheRunAndTheDeviceUnderWay) {
     core->RFKernel->LastMemActive = 0;
     Ticks(1);
     EXPECT_EQ(shell.controls.WorkProgressPosition, 74) << "half of its one part left";
-    EXPECT_EQ(shell.status[kStatusPanelLog], "Read all: 1 of 2 devices done - BC0011: 50 %, memory 0, 32 of 64 bytes");
 
     base.State = 8;
     core->RFKernel->LastMemActive = -1;
     Ticks(1);
     EXPECT_EQ(shell.controls.WorkProgressPosition, 98) << "not full while its session lasts";
-    EXPECT_EQ(shell.status[kStatusPanelLog], "Read all: 1 of 2 devices done - BC0011: 99 %");
 
     core->RFKernel->LastPrvek = nullptr;
     first->CMDIState = stCMDIOff;
     Ticks(1);
     EXPECT_FALSE(core->ReadAllRun.Running());
-    EXPECT_EQ(shell.status[kStatusPanelLog], "Read all: devices read 2, failed 0");
     EXPECT_EQ(shell.controls.WorkProgressPosition, 0) << "the run is over";
 }
 

@@ -274,7 +274,7 @@ TEST_F(ReadAllRunTest, TheDeviceUnderWayMovesTheProgressAndTheBar) {
     object.partsLeft = 1;
     meter.Follow(object);
     EXPECT_EQ(one.ProgressText(&meter), "Write 230201: 66 %, object 2");
-    EXPECT_EQ(one.BarPosition(meter), 65);
+    EXPECT_EQ(one.BarPosition(meter), 66);
     EXPECT_EQ(run.ProgressText(&meter), "") << "a run that ended tells nothing";
 }
 

@@ -12,6 +12,7 @@
 #include "core/model/radio_message.h"
 #include "core/model/route_ids.h"
 #include "core/platform/date_time.h"
+#include "core/radio/session_progress.h"
 
 class TTOLKElement;
 class TTOLKObject;
@@ -117,6 +118,10 @@ public:
     static int32_t MergeState(int32_t OldState, int32_t NewState);
     int32_t SetElementState(TTOLKElement* APrvek, int32_t NewState, bool AutoLogin);
     int32_t GetElementState(TTOLKElement* APrvek, bool AutoLogin) { return SetElementState(APrvek, -1, AutoLogin); }
+
+    // ---- progress (tolk_kernel_progress.cpp) ----
+    // How far the session is with its device now; empty while the kernel is idle.
+    TSessionProgress GetSessionProgress();
 
     // ---- device registration and look-ups (tolk_kernel_registration.cpp) ----
     TTOLKElement* NewIDProcess(TRF868SnifferKernel* Sender, int32_t AID, int32_t ARSSI, const TTOLKMessage* AMsg,

@@ -43,7 +43,6 @@ constexpr int32_t kSaveDueImage = 13;
 constexpr int32_t kWorkPanelHoldOff = 5;
 // When the progress bar goes, the trees are rebuilt about 0.2 s later.
 constexpr int32_t kAfterWorkRefreshTag = 99;
-constexpr int32_t kWorkProgressFull = 99;
 constexpr int32_t kTcpDeviceSearchMask = 0x7FFF;
 constexpr uint32_t kMemoryFiguresBit = 0x80000000u;
 constexpr size_t kMemoryFiguresGap = 9;
@@ -107,8 +106,9 @@ void TMainWindowCore::RefreshTimerTimer() {
     ChangedDevicesDuty();
     RunViewStep(TickSteps.TreeSearchPanelTick);
     TreeToolbarsDuty(accepted);
-    WorkPanelDuty();
+    // The runs step first, so that the bar shows the devices done as of this step.
     ReadAllDuty();
+    WorkPanelDuty();
     TcpButtonDuty();
     DeveloperFiguresDuty();
     shell_.ShowControls(Controls);
@@ -281,13 +281,31 @@ void TMainWindowCore::WorkPanelDuty() {
         return;
     }
     --c.WorkPanelTag;
-    c.WorkProgressPosition = device ? kWorkProgressFull : 0;
+    c.WorkProgressPosition = WorkBarNow();
     c.WorkProgressVisible = true;
     c.WorkLabelVisible = true;
     c.TcpButtonTag = 0;
 }
 
+// The bar moves with the work: over the run that follows the device (its devices done and
+// the share of the one under way), or, between a run's devices, over what the run has done; a
+// session outside any run fills it by the share of its device's work. A full bar says that
+// everything is done, never only that a session is open.
+int32_t TMainWindowCore::WorkBarNow() const {
+    const TReadAllRun* overDevices = nullptr;
+    for (const TReadAllRun* run : {&ReadAllRun, &WriteRun, &WriteAllRun, &TakeInRun, &ResumeRun}) {
+        if (!run->Running()) continue;
+        if (run->Follows(WorkMeter.Device())) return run->BarPosition(WorkMeter);
+        if (!overDevices) overDevices = run;
+    }
+    for (const TReadAllRun& run : DeviceRuns)
+        if (run.Running() && run.Follows(WorkMeter.Device())) return run.BarPosition(WorkMeter);
+    if (overDevices) return overDevices->BarPosition(WorkMeter);
+    return WorkMeter.InSession() ? WorkBarPosition(WorkMeter.Share(), 1) : 0;
+}
+
 void TMainWindowCore::ReadAllDuty() {
+    WorkMeter.Follow(RFKernel->GetSessionProgress());
     for (TReadAllRun* run : {&ReadAllRun, &WriteRun, &WriteAllRun, &TakeInRun, &ResumeRun}) DeviceRunDuty(*run);
     std::erase_if(DeviceRuns, [this](TReadAllRun& run) { return DeviceRunDuty(run); });
     ResearchDuty();
@@ -319,7 +337,7 @@ bool TMainWindowCore::DeviceRunDuty(TReadAllRun& run) {
     const std::optional<TReadAllResult> result = run.Step(*elementsKernel_);
     if (!result) {
         if (run.Running() && elementsKernel_->Opened())
-            if (const std::optional<std::string> progress = run.ProgressChange())
+            if (const std::optional<std::string> progress = run.ProgressChange(&WorkMeter))
                 shell_.SetStatusText(kStatusPanelLog, *progress);
         return !run.Running();
     }

@@ -11,6 +11,7 @@
 #include "core/radio/tolk_kernel.h"
 #include "core/radio/z9_frame.h"
 #include "core/workspace/dev_similar.h"
+#include "core/workspace/device_work_meter.h"
 #include "core/workspace/device_tree.h"
 #include "core/workspace/elements_process.h"
 #include "core/workspace/find_outcome.h"
@@ -120,6 +121,9 @@ public:
     TReadAllRun TakeInRun{TDeviceRunKind::TakeIn};
     TReadAllRun ResumeRun{TDeviceRunKind::Resume};
     std::vector<TReadAllRun> DeviceRuns;
+    // How far the session kernel is with its device, for the runs' progress and the work
+    // panel's bar; followed at each refresh step.
+    TDeviceWorkMeter WorkMeter;
     // A command on one device is followed to its end (one under way on it is forgotten); with a
     // reason key the device is given no work and the command ends failed for that reason.
     void StartDeviceRun(TDeviceRunKind kind, TTOLKElement& device, const char* failedForKey = nullptr);
@@ -378,6 +382,7 @@ private:
     void ChangedDevicesDuty();
     void TreeToolbarsDuty(bool accepted);
     void WorkPanelDuty();
+    int32_t WorkBarNow() const;
     void ReadAllDuty();
     // True when the run ended.
     bool DeviceRunDuty(TReadAllRun& run);

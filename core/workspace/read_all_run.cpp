@@ -8,13 +8,14 @@
 #include "core/model/language.h"
 #include "core/model/text_helpers.h"
 #include "core/radio/element_work.h"
+#include "core/workspace/device_work_meter.h"
 #include "core/workspace/elements_process.h"
 #include "core/workspace/session_failure_line.h"
 
 namespace {
 
 struct TRunKeys {
-    const char* progress;  // a run over devices
+    const char* progress;  // a run over devices: its count; a device's command: what is done now
     const char* summary;   // a run over devices; a device's command when it is done
     const char* failed;    // a device's command that failed
     const char* notReached;
@@ -31,13 +32,16 @@ TRunKeys KeysOf(TDeviceRunKind kind) {
         case TDeviceRunKind::Resume:
             return {"ReadAll/ResumeProgress", "ReadAll/ResumeSummary", nullptr, "ReadAll/NotDone"};
         case TDeviceRunKind::ReadDevice:
-            return {nullptr, "ReadAll/DeviceRead", "ReadAll/DeviceReadFailed", "ReadAll/NotReached"};
+            return {"ReadAll/DeviceReadProgress", "ReadAll/DeviceRead", "ReadAll/DeviceReadFailed", "ReadAll/NotReached"};
         case TDeviceRunKind::WriteDevice:
-            return {nullptr, "ReadAll/DeviceWrite", "ReadAll/DeviceWriteFailed", "ReadAll/NotWritten"};
+            return {"ReadAll/DeviceWriteProgress", "ReadAll/DeviceWrite", "ReadAll/DeviceWriteFailed",
+                    "ReadAll/NotWritten"};
         case TDeviceRunKind::WriteAllDevice:
-            return {nullptr, "ReadAll/DeviceWriteAll", "ReadAll/DeviceWriteAllFailed", "ReadAll/NotWritten"};
+            return {"ReadAll/DeviceWriteAllProgress", "ReadAll/DeviceWriteAll", "ReadAll/DeviceWriteAllFailed",
+                    "ReadAll/NotWritten"};
         case TDeviceRunKind::Reconnect:
-            return {nullptr, "ReadAll/DeviceReconnect", "ReadAll/DeviceReconnectFailed", "ReadAll/NotDone"};
+            return {"ReadAll/DeviceReconnectProgress", "ReadAll/DeviceReconnect", "ReadAll/DeviceReconnectFailed",
+                    "ReadAll/NotDone"};
         case TDeviceRunKind::ReadAll: break;
     }
     return {"ReadAll/Progress", "ReadAll/Summary", nullptr, "ReadAll/NotReached"};
@@ -103,18 +107,31 @@ bool TReadAllRun::Follows(const TTOLKElement* device) const {
     return std::ranges::any_of(devices_, [device](const TEntry& e) { return e.device == device; });
 }
 
-std::string TReadAllRun::ProgressText() const {
+std::string TReadAllRun::ProgressText(const TDeviceWorkMeter* meter) const {
     const char* key = KeysOf(kind_).progress;
-    if (devices_.empty() || !key) return {};
-    const std::string text = LngGetTextRepl(nullptr, key, "%d", std::to_string(done_));
-    return StrReplace(text, "%n", std::to_string(devices_.size()), true);
+    if (devices_.empty()) return {};
+    const std::string step = WorksOn(meter) ? meter->StepText() : std::string();
+    if (IsDeviceCommand(kind_)) return step.empty() ? std::string() : LngGetTextRepl(nullptr, key, "%s", step);
+    std::string text = LngGetTextRepl(nullptr, key, "%d", std::to_string(done_));
+    text = StrReplace(text, "%n", std::to_string(devices_.size()), true);
+    if (step.empty()) return text;
+    return StrReplace(LngGetTextRepl(nullptr, "ReadAll/ProgressStep", "%p", text), "%s", step, true);
 }
 
-std::optional<std::string> TReadAllRun::ProgressChange() {
-    std::string text = ProgressText();
+std::optional<std::string> TReadAllRun::ProgressChange(const TDeviceWorkMeter* meter) {
+    std::string text = ProgressText(meter);
     if (text.empty() || text == shownProgress_) return std::nullopt;
     shownProgress_ = text;
     return text;
+}
+
+bool TReadAllRun::WorksOn(const TDeviceWorkMeter* meter) const {
+    return meter && meter->InSession() && done_ < devices_.size() && Follows(meter->Device());
+}
+
+int32_t TReadAllRun::BarPosition(const TDeviceWorkMeter& meter) const {
+    const double share = WorksOn(&meter) ? meter.Share() : 0.0;
+    return WorkBarPosition(static_cast<double>(done_) + share, devices_.size());
 }
 
 std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) {

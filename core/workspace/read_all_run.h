@@ -5,6 +5,7 @@
 #include <vector>
 
 class IElementsProcessKernel;
+class TDeviceWorkMeter;
 class TTOLKElement;
 
 // What a run over devices does: Read all, Write changes, Write all, reading the devices just
@@ -72,14 +73,21 @@ public:
     // With the transceiver closed the devices not done count as failed. A run whose devices
     // all went ends without a result.
     std::optional<TReadAllResult> Step(IElementsProcessKernel& kernel);
-    // While it runs, how far it is as of the last step ("Read all: 4 of 13 devices done");
-    // else empty. A device's command tells no progress.
-    std::string ProgressText() const;
+    // While it runs, how far it is as of the last step ("Read all: 4 of 13 devices done"), and
+    // when the meter's device is one of its own under way, what is done with it now ("Read
+    // all: 4 of 13 devices done - 230201: 35 %, memory 3, 96 of 512 bytes"); else empty. A
+    // device's command tells only the second ("Read 230201: 35 %, memory 3, ...").
+    std::string ProgressText(const TDeviceWorkMeter* meter = nullptr) const;
     // The progress text when it differs from the one last returned here, so that a line put on
     // the status bar meanwhile stays until the run gets further.
-    std::optional<std::string> ProgressChange();
+    std::optional<std::string> ProgressChange(const TDeviceWorkMeter* meter = nullptr);
+    // The work panel's bar for the run: its devices done and the share of the one under way.
+    int32_t BarPosition(const TDeviceWorkMeter& meter) const;
 
 private:
+    // The meter follows a session with one of the run's devices while some are not done.
+    bool WorksOn(const TDeviceWorkMeter* meter) const;
+
     struct TEntry {
         TTOLKElement* device = nullptr;
         std::string failure;  // failed before any work: the line that says so

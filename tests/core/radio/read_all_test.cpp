@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "core/model/language.h"
+#include "core/workspace/device_work_meter.h"
 #include "tests/core/radio/session_devices.h"
 #include "tests/core/radio/session_rig.h"
 #include "tests/sim/sim_device_objects.h"
@@ -20,6 +26,8 @@ namespace VORNA_UNITY_ID {
 // announces are then read by the same rule (configuration, state, scenes).
 // Prints the frames sent, the frames the memory sizes need at least, and the time taken on
 // the session's clock. The reading is repeated on air that loses, garbles and duplicates.
+// Meanwhile the progress the window shows is looked at on each of its 100 ms refresh steps: it
+// moves while a device is read, and the bar never stands full while devices remain.
 
 namespace {
 
@@ -86,14 +94,53 @@ struct ReadAllRig {
     }
 };
 
+// What the window shows of the reading at each 100 ms refresh step (on the session's clock):
+// the line of what is done with the device and the bar of the whole reading.
+struct ProgressWatch {
+    static constexpr uint32_t kStepMs = 100;
+    TDeviceWorkMeter meter;
+    uint32_t nextStep = 0;
+    // Per device: the distinct lines and bars shown while it was read.
+    std::vector<std::set<std::pair<std::string, int32_t>>> shown = std::vector<std::set<std::pair<std::string, int32_t>>>(kDevices);
+    // The longest the screen stood still while the device answered twice or more meanwhile.
+    uint32_t longestStillAnswering = 0;
+    std::pair<std::string, int32_t> last;
+    uint32_t stillSince = 0;
+    int32_t repliesAtStill = 0;
+    int fullWhileLeft = 0;
+
+    void Look(TTOLKKernel& kernel, const TTOLKElement& e, int k) {
+        const uint32_t now = TestCtx().clock->TickMs();
+        if (static_cast<int32_t>(now - nextStep) < 0) return;
+        nextStep = now + kStepMs;
+        meter.Follow(kernel.GetSessionProgress());
+        if (!meter.InSession()) {
+            last = {};
+            return;
+        }
+        const std::pair<std::string, int32_t> state{meter.StepText(), WorkBarPosition(k + meter.Share(), kDevices)};
+        if (state.second >= kWorkBarMax) ++fullWhileLeft;
+        shown[static_cast<size_t>(k)].insert(state);
+        if (state != last) {
+            last = state;
+            stillSince = now;
+            repliesAtStill = e.TraficIn;
+        } else if (e.TraficIn - repliesAtStill >= 2) {
+            longestStillAnswering = std::max(longestStillAnswering, now - stillSince);
+        }
+    }
+};
+
 // Reads every device and checks each image and object against the device's; prints the
 // frames and the time taken under `label`. The session's time per device must stay within
 // `maxMsPerDevice`: on clean air what the frames take; on bad air what the retry rule adds
 // for each loss (a lost frame found out by the message layer costs about 0.4 s), never a
 // whole reply time for a frame that a stray copy of a reply seemed to answer.
 void ReadAllAndCompare(ReadAllRig& r, const char* label, uint32_t maxMsPerDevice) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     ASSERT_TRUE(r.t.Open());
     r.t.air.ClearRecords();
+    ProgressWatch watch;
     const auto wallStart = std::chrono::steady_clock::now();
     const uint32_t clockStart = TestCtx().clock->TickMs();
     int repeated = 0;
@@ -108,7 +155,11 @@ void ReadAllAndCompare(ReadAllRig& r, const char* label, uint32_t maxMsPerDevice
             EXPECT_NE(r.t.kernel->SetElementState(e, 1, true) & 1, 0) << "device " << k;
             ASSERT_EQ(r.t.kernel->GetLastPrvek(), e) << "device " << k;
             const bool done = r.t.RunUntil(
-                [&] { return r.t.Idle() || std::chrono::steady_clock::now() - wallStart > kDeadline; }, 300000);
+                [&] {
+                    watch.Look(*r.t.kernel, *e, k);
+                    return r.t.Idle() || std::chrono::steady_clock::now() - wallStart > kDeadline;
+                },
+                300000);
             ASSERT_TRUE(done && r.t.Idle()) << "device " << k << " not read in time";
         }
     }
@@ -141,6 +192,15 @@ void ReadAllAndCompare(ReadAllRig& r, const char* label, uint32_t maxMsPerDevice
                 label, kDevices, frames, r.MinimumFrames(), repeated, static_cast<unsigned>(elapsed), perDevice,
                 faults["lost"], faults["garbled"], faults["duplicated"]);
     EXPECT_LE(elapsed, maxMsPerDevice * kDevices) << perDevice << " s per device";
+
+    size_t fewest = SIZE_MAX;
+    for (const auto& states : watch.shown) fewest = std::min(fewest, states.size());
+    std::printf("%s: at least %zu progress states per device; the screen stood still at most %.1f s while the device "
+                "answered\n",
+                label, fewest, watch.longestStillAnswering / 1000.0);
+    EXPECT_GE(fewest, 10u) << "the progress moves while each device is read";
+    EXPECT_EQ(watch.fullWhileLeft, 0) << "the bar stood full while devices were left";
+    EXPECT_LT(watch.longestStillAnswering, 2000u) << "the screen stood still while the device answered";
 }
 
 TEST(ReadAll, TwentyDevicesMemoriesZeroToEight) {

@@ -234,13 +234,44 @@ TEST_F(RefreshTickTest, TransceiverCheckAcceptsUnknownAndRegisteredIdsAndClosesO
     EXPECT_FALSE(core->RFInterfaceReady) << "a closed transceiver is never ready";
 }
 
+// The bar of Read all moves by the devices done and by the share of the one under way; it is
+// full only when everything is done, never for a session merely open.
+TEST_F(RefreshTickTest, TheWorkBarFollowsTheRunAndTheDeviceUnderWay) {
+    core->ReadAllRun.Start({first, second});
+    core->RFKernel->LastPrvek = first;
+    first->CMDIState = stCMDIConnect;
+    Ticks(1);
+    EXPECT_EQ(shell.controls.WorkProgressPosition, 49) << "the second device has nothing left, the first just began";
+
+    TTOLKMem& base = *first->GetMemP(0);
+    base.Length = 64;
+    base.Mem.assign(64, 0);
+    base.State = 4;
+    base.AAddr = 32;
+    base.AEndAddr = 64;
+    core->RFKernel->LastMemActive = 0;
+    Ticks(1);
+    EXPECT_EQ(shell.controls.WorkProgressPosition, 74) << "half of its one part left";
+
+    base.State = 8;
+    core->RFKernel->LastMemActive = -1;
+    Ticks(1);
+    EXPECT_EQ(shell.controls.WorkProgressPosition, 98) << "not full while its session lasts";
+
+    core->RFKernel->LastPrvek = nullptr;
+    first->CMDIState = stCMDIOff;
+    Ticks(1);
+    EXPECT_FALSE(core->ReadAllRun.Running());
+    EXPECT_EQ(shell.controls.WorkProgressPosition, 0) << "the run is over";
+}
+
 TEST_F(RefreshTickTest, WorkPanelStaysFiveTicksAfterASessionThenBringsARefresh) {
     core->RFKernel->LastPrvek = first;
     first->CMDIState = stCMDIConnect;
     Ticks(1);
     EXPECT_TRUE(shell.controls.WorkLabelVisible);
     EXPECT_TRUE(shell.controls.WorkProgressVisible);
-    EXPECT_EQ(shell.controls.WorkProgressPosition, 99);
+    EXPECT_EQ(shell.controls.WorkProgressPosition, 0) << "a session with no work marked has nothing done to show";
     EXPECT_EQ(shell.controls.WorkProgressState, TWorkProgressState::Normal);
     EXPECT_EQ(shell.controls.WorkLabel, LngText(nullptr, "CommWith") + " " + first->Nazev(-1, true, false, false));
 

@@ -11,6 +11,8 @@
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/memory_image.h"
+#include "core/radio/session_progress.h"
+#include "core/workspace/device_work_meter.h"
 #include "tests/core/workspace/fake_elements_kernel.h"
 
 namespace VORNA_UNITY_ID {
@@ -206,6 +208,74 @@ TEST_F(ReadAllRunTest, ProgressIsToldWhenItMovesOn) {
     Work(0, 8);
     EXPECT_EQ(run.Step(kernel), std::nullopt);
     EXPECT_EQ(run.ProgressChange(), std::optional<std::string>("Read all: 1 of 4 devices done"));
+}
+
+// The device under way is followed within too: the progress line says what is done with it,
+// and the bar moves by its share, so a long read never stands still; the bar stands full only
+// when every device is done. A device's command tells what is done with its device.
+TEST_F(ReadAllRunTest, TheDeviceUnderWayMovesTheProgressAndTheBar) {
+    for (int i = 0; i < 4; ++i) Work(i, 1);
+    TDeviceWorkMeter meter;
+    const auto session = [&](int device, int32_t partsLeft, int32_t memId = -1, int32_t done = 0, int32_t total = 0) {
+        TSessionProgress p;
+        p.device = &Device(device);
+        p.partsLeft = partsLeft;
+        p.memId = memId;
+        p.memDone = done;
+        p.memTotal = total;
+        kernel.current = &Device(device);
+        meter.Follow(p);
+        return run.Step(kernel);
+    };
+    Work(0, 8);
+    Work(1, 8);
+    EXPECT_EQ(session(2, 10, 3, 128, 512), std::nullopt);
+    EXPECT_EQ(run.ProgressChange(&meter),
+              std::optional<std::string>("Read all: 2 of 4 devices done - 2A0201: 2 %, memory 3, 128 of 512 bytes"));
+    EXPECT_EQ(run.BarPosition(meter), 50) << "two devices and a quarter of a part of ten, of four";
+    EXPECT_EQ(session(2, 10, 3, 256, 512), std::nullopt);
+    EXPECT_EQ(run.ProgressChange(&meter),
+              std::optional<std::string>("Read all: 2 of 4 devices done - 2A0201: 5 %, memory 3, 256 of 512 bytes"))
+        << "each segment moves the line";
+    EXPECT_EQ(session(2, 5), std::nullopt);
+    EXPECT_EQ(run.ProgressText(&meter), "Read all: 2 of 4 devices done - 2A0201: 50 %");
+    EXPECT_EQ(run.BarPosition(meter), 61);
+    EXPECT_EQ(session(2, 12), std::nullopt) << "parts found on the way (the objects the base memory announces)";
+    EXPECT_EQ(run.BarPosition(meter), 61) << "the bar never goes back";
+
+    // The last device, all but done: the bar is not full while its session lasts.
+    Work(2, 8);
+    EXPECT_EQ(session(3, 0), std::nullopt);
+    EXPECT_EQ(run.ProgressText(&meter), "Read all: 3 of 4 devices done - 200201: 0 %");
+    EXPECT_EQ(session(3, 30), std::nullopt);
+    EXPECT_EQ(session(3, 0), std::nullopt);
+    EXPECT_EQ(run.BarPosition(meter), 98);
+    kernel.current = nullptr;
+    meter.Follow({});
+    EXPECT_EQ(run.ProgressText(&meter), "Read all: 3 of 4 devices done") << "no session, no line of it";
+    Work(3, 8);
+    EXPECT_TRUE(run.Step(kernel).has_value());
+
+    TReadAllRun one(TDeviceRunKind::WriteDevice);
+    one.Add(&Device(1));
+    Work(1, 32);
+    TSessionProgress login;
+    login.device = &Device(1);
+    login.loggingIn = true;
+    login.partsLeft = 3;
+    kernel.current = &Device(1);
+    meter.Follow(login);
+    EXPECT_EQ(one.Step(kernel), std::nullopt);
+    EXPECT_EQ(one.ProgressText(&meter), "Write 230201: 0 %, logging in");
+    EXPECT_EQ(one.BarPosition(meter), 0);
+    TSessionProgress object = login;
+    object.loggingIn = false;
+    object.objectIndex = 2;
+    object.partsLeft = 1;
+    meter.Follow(object);
+    EXPECT_EQ(one.ProgressText(&meter), "Write 230201: 66 %, object 2");
+    EXPECT_EQ(one.BarPosition(meter), 66);
+    EXPECT_EQ(run.ProgressText(&meter), "") << "a run that ended tells nothing";
 }
 
 // Devices removed from the project during the run are left out; a run none of whose devices

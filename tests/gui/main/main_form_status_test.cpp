@@ -105,7 +105,7 @@ TEST_F(MainFormStatusTest, TransceiverStatusSwitchesTheCommandsTheToolbarAndTheS
     EXPECT_TRUE(work.WorkLabel()->isVisible());
     EXPECT_EQ(work.WorkLabel()->text().toStdString(), LngText(nullptr, "CommWith") + " " + device->Nazev(-1, true, false, false));
     EXPECT_TRUE(work.WorkProgress()->isVisible());
-    EXPECT_EQ(work.WorkProgress()->value(), 99);
+    EXPECT_EQ(work.WorkProgress()->value(), 0) << "a session with no work marked has nothing done to show";
     EXPECT_TRUE(form->DebugLine()->isVisible());
     EXPECT_FALSE(form->DebugLine()->FirstRouteLabel()->text().isEmpty());
     // The memory figures chosen in the developer line's combo.

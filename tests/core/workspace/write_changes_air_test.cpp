@@ -17,19 +17,14 @@
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/message_port.h"
-#include "core/model/object.h"
+#include "core/model/memory_image.h"
 #include "core/model/program_context.h"
-#include "core/radio/com_kernel.h"
-#include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/read_all_run.h"
 #include "core/workspace/tree_popup_commands.h"
-#include "tests/core/radio/kernel_rig.h"
-#include "tests/core/workspace/fake_window_shell.h"
-#include "tests/sim/air_transceiver.h"
-#include "tests/sim/radio_air.h"
+#include "tests/core/workspace/window_core_on_the_air.h"
 #include "tests/sim/sim_radio_device.h"
 #include "tests/support/test_context.h"
 
@@ -47,20 +42,14 @@ struct Case {
     const char* write;
 };
 
-class WriteChangesOnTheAir : public testing::TestWithParam<Case> {
+class WriteChangesOnTheAir : public testing::TestWithParam<Case>, protected WindowCoreOnTheAir {
 protected:
-    WriteChangesOnTheAir()
-        : rig(TransceiverLink::Kind::Pty, [this](std::unique_ptr<TRF868ComDrvThread> thread) -> TRF868ComKernel& {
-              core = std::make_unique<TMainWindowCore>(shell, std::move(thread));
-              return *core->KomKernel;
-          }) {}
+    WriteChangesOnTheAir() : WindowCoreOnTheAir(kInterface) {}
 
     void SetUp() override {
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
         TTOLKInitElement::FillInitElements();
-        rig.link.sim.SetIdentity(8, 0x40, kInterface);
-        radio = std::make_unique<AirTransceiver>(rig.link.sim, air, kInterface);
         locked.EnableSession("");
         locked.session.refusal = SimDeviceSession::Refusal::Locked;
         air.Attach(locked);
@@ -73,35 +62,6 @@ protected:
         if (core->KomKernel->Opened()) core->KomKernel->Close();
     }
 
-    template <typename Pred>
-    bool RunUntil(Pred done, int limitMs) {
-        for (int ms = 0; ms < limitMs; ms += 5) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    void Step() {
-        rig.Cycle();
-        const uint32_t now = TestCtx().clock->TickMs();
-        air.Poll(now);
-        radio->KeepTime(now);
-        sinceRx_ += 5;
-        sinceSession_ += 5;
-        sinceRefresh_ += 5;
-        if (sinceRx_ >= 10) {
-            sinceRx_ = 0;
-            core->SnifferKernel->RxTimerTimer();
-        }
-        if (sinceSession_ >= core->RFKernel->ProcessTimer.Interval) {
-            sinceSession_ = 0;
-            core->RFKernel->ProcessTimerTimer();
-        }
-        if (sinceRefresh_ >= 100) {
-            sinceRefresh_ = 0;
-            if (core->RefreshTimer.Enabled) core->RefreshTimerTimer();
-        }
-    }
     bool Connect() {
         return core->SnifferKernel->ComOpen(false) > 0 &&
                RunUntil([&] { return Ctx().RFInterfaceDevID == kInterface && core->RFInterfaceReady; }, 4000);
@@ -121,19 +81,9 @@ protected:
         return shell.status[kStatusPanelLog];
     }
 
-    FakeWindowShell shell;
-    std::unique_ptr<TMainWindowCore> core;
-    KernelRig rig;
-    RadioAir air;
-    std::unique_ptr<AirTransceiver> radio;
     SimRadioDevice locked{kLocked};
     std::unique_ptr<TMainCommands> commands;
     std::unique_ptr<TTreePopupCommands> popup;
-
-private:
-    uint32_t sinceRx_ = 0;
-    int32_t sinceSession_ = 0;
-    uint32_t sinceRefresh_ = 0;
 };
 
 // A locked device taken in is never read. Write all counts it as not written; after it, the
@@ -172,9 +122,6 @@ TEST_P(WriteChangesOnTheAir, ALockedDeviceGetsOneAnswerFromEitherWrite) {
     EXPECT_EQ(device->CMDIState, stCMDIDeviceLock);
 }
 
-// A locked device taken in is never read. Write all counts it as not written; after it, the
-// device has nothing waiting, so Write changes leaves it out and its own Write says so. With a
-// change waiting, both fail for the lock, with its words.
 INSTANTIATE_TEST_SUITE_P(
     NothingOrAChangeWaiting, WriteChangesOnTheAir,
     testing::Values(Case{"nothing waiting", false, "Write changes: nothing to write", "Write 3A0201: nothing to write"},

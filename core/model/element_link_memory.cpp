@@ -8,6 +8,7 @@
 #include "core/model/element_list.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/memory_image.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
@@ -45,6 +46,13 @@ constexpr std::array<uint8_t, kBlock> kFreeBlock = [] {
 }();
 
 bool IsFreeBlock(const uint8_t* block) { return std::memcmp(block, kFreeBlock.data(), kBlock) == 0; }
+
+// The program holds the link memory as the device does: it was read once, or is read,
+// changed or being written now.
+bool HoldsReadImage(const TTOLKMem& mem) {
+    return mem.ReadDate != 0 || mem.State == msRead || mem.State == msChange || mem.State == msToWrite ||
+           mem.State == msWriting;
+}
 
 }  // namespace
 
@@ -407,7 +415,12 @@ int32_t TTOLKElement::SetTxRecMemState(int32_t NewState, int32_t APrefered) {
             strategy = APrefered;
         }
         break;
-    case msWrite: strategy = tmsS4AllWrite; break;
+    case msWrite:
+        // A link memory never read holds nothing of the device's: written whole it would erase
+        // the device's links, and it would count as a write pending where there is none.
+        if (!HoldsReadImage(MemTx)) return memStates();
+        strategy = tmsS4AllWrite;
+        break;
     default: return memStates();
     }
     if (strategy == tmsS1RecWrite || strategy == tmsS2RecWrite) {

@@ -236,6 +236,7 @@ TEST(LinkMemory, WritePlan) {
     e->NewTxRec(16, 0x550001);
     e->NewTxRec(32, 0x550002);
     e->UpdateTxRecMem(-2, 0);  // as read back from the device
+    e->MemTx.ReadDate = 46000.5;
     ASSERT_EQ(Records(*e), "0/16/3 16/16/3 32/32/3");
     EXPECT_EQ(e->SetTxRecMemState(32, 0), msRead) << "nothing to write";
     EXPECT_EQ(e->TxMemStrategy, tmsNone);
@@ -276,6 +277,34 @@ TEST(LinkMemory, WritePlan) {
     EXPECT_EQ(e->MemTx.State, msToWrite) << "an aborted write is to be written again";
     e->SetTxRecMemState(16, 0);
     EXPECT_EQ(e->GetTxRecByAddr(0, false, nullptr)->State, trsEDIT) << "a changed memory is written whole";
+}
+
+// Write everything leaves a link memory alone that the program never read (only asked to
+// read): its image is not the device's, and nothing is to be written.
+TEST(LinkMemory, WriteEverythingSkipsALinkMemoryNeverRead) {
+    struct Case {
+        const char* what;
+        int32_t state;
+        double readDate;
+        int32_t stateAfter;
+    };
+    const Case cases[] = {
+        {"never asked for", 0, 0, 0},
+        {"read requested", msPresent, 0, msPresent},
+        {"being read", msReading, 0, msReading},
+        {"read", msRead, 46000.5, msToWrite},
+        {"read once, read again requested", msPresent, 46000.5, msToWrite},
+        {"changed", msChange, 0, msToWrite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto e = Receiver(128);
+        e->MemTx.State = c.state;
+        e->MemTx.ReadDate = c.readDate;
+        e->SetTxRecMemState(msWrite, 0);
+        EXPECT_EQ(e->MemTx.State, c.stateAfter);
+        EXPECT_EQ(e->TxMemStrategy, c.stateAfter == msToWrite ? tmsS4AllWrite : tmsNone);
+    }
 }
 
 TEST(LinkMemory, EraseAndLockReplies) {

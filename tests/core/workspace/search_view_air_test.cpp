@@ -22,6 +22,7 @@
 #include "core/workspace/view_modes.h"
 #include "tests/core/radio/kernel_rig.h"
 #include "tests/core/workspace/fake_window_shell.h"
+#include "tests/core/workspace/window_core_on_the_air.h"
 #include "tests/sim/air_transceiver.h"
 #include "tests/sim/radio_air.h"
 #include "tests/sim/sim_radio_device.h"
@@ -42,19 +43,13 @@ constexpr uint8_t kSearchType = 0x84;
 // The window core with the search view, its kernels on the rig's driver thread; time runs on
 // the manual clock: 5 ms driver cycles, the message layer's 10 ms tick, the session kernel's
 // tick and the window's 100 ms refresh tick.
-class SearchViewOnTheAir : public testing::Test {
+class SearchViewOnTheAir : public testing::Test, protected WindowCoreOnTheAir {
 protected:
-    SearchViewOnTheAir()
-        : rig(TransceiverLink::Kind::Pty, [this](std::unique_ptr<TRF868ComDrvThread> thread) -> TRF868ComKernel& {
-              core = std::make_unique<TMainWindowCore>(shell, std::move(thread));
-              return *core->KomKernel;
-          }) {}
+    SearchViewOnTheAir() : WindowCoreOnTheAir(kInterface) {}
 
     void SetUp() override {
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-        rig.link.sim.SetIdentity(8, 0x40, kInterface);
-        radio = std::make_unique<AirTransceiver>(rig.link.sim, air, kInterface);
         air.SetDefaultRange(false);
         for (int32_t id : {kRepeater, kNear, kFar}) {
             devices.push_back(std::make_unique<SimRadioDevice>(id));
@@ -74,35 +69,6 @@ protected:
         if (core->KomKernel->Opened()) core->KomKernel->Close();
     }
 
-    template <typename Pred>
-    bool RunUntil(Pred done, int limitMs) {
-        for (int ms = 0; ms < limitMs; ms += 5) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    void Step() {
-        rig.Cycle();
-        const uint32_t now = TestCtx().clock->TickMs();
-        air.Poll(now);
-        radio->KeepTime(now);
-        sinceRx_ += 5;
-        sinceSession_ += 5;
-        sinceRefresh_ += 5;
-        if (sinceRx_ >= 10) {
-            sinceRx_ = 0;
-            core->SnifferKernel->RxTimerTimer();
-        }
-        if (sinceSession_ >= core->RFKernel->ProcessTimer.Interval) {
-            sinceSession_ = 0;
-            core->RFKernel->ProcessTimerTimer();
-        }
-        if (sinceRefresh_ >= 100) {
-            sinceRefresh_ = 0;
-            if (core->RefreshTimer.Enabled) core->RefreshTimerTimer();
-        }
-    }
     // The interface's searches on the air, direct or sent through a route.
     int Searches() const {
         int n = 0;
@@ -124,18 +90,8 @@ protected:
         return nullptr;
     }
 
-    FakeWindowShell shell;
-    std::unique_ptr<TMainWindowCore> core;
-    KernelRig rig;
-    RadioAir air;
-    std::unique_ptr<AirTransceiver> radio;
     std::vector<std::unique_ptr<SimRadioDevice>> devices;
     std::unique_ptr<TSearchView> view;
-
-private:
-    uint32_t sinceRx_ = 0;
-    int32_t sinceSession_ = 0;
-    uint32_t sinceRefresh_ = 0;
 };
 
 TEST_F(SearchViewOnTheAir, FindRunsFiveRoundsAndFindsDevicesDirectlyAndThroughARepeater) {

@@ -35,11 +35,13 @@ bool TMainWindowCore::ElementPasswordEdit(TTOLKElement* element, bool setMode, b
     // The dialog refuses such a text; a password is never kept in a form the project cannot hold.
     if (!PassEntryStorable(entry)) return false;
 
-    // A refused login is tried again at once with what was entered.
+    // A refused login is tried again at once with what was entered; what the session then
+    // does ends with its line, and the failure the status bar told is over.
     const auto restartSession = [&](bool failed) {
-        if (!clearBadPass || !failed) return;
-        element->CMDIState = stCMDIOff;
-        RFKernelChange(*RFKernel, kSessionStateChanged, element);
+        const bool again = clearBadPass && failed;
+        if (again) element->CMDIState = stCMDIOff;
+        FollowDeviceWork(*element);
+        if (again) RFKernelChange(*RFKernel, kSessionStateChanged, element);
     };
     if (!setMode) {
         RFKernel->ChangePass(element, current, StoredPassText(entry));

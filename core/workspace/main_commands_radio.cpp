@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/app/project_file.h"
-#include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"
@@ -19,6 +18,7 @@
 #include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/read_all_run.h"
+#include "core/workspace/write_marks.h"
 
 namespace {
 
@@ -89,10 +89,8 @@ void TMainCommands::MenuKomUploadClick() {
     std::vector<TTOLKElement*> marked;
     ForEachRemoteDevice([this, &marked](TTOLKElement& device) {
         // Only a device with something to write is followed and counted as written; one with
-        // nothing keeps the failure its last session left marked.
-        const TCMDIState before = device.CMDIState;
-        if (HasWritesPending(SetElementState(&device, kWriteChanges, true))) marked.push_back(&device);
-        else device.CMDIState = before;
+        // nothing gets no session and keeps the failure its last session left marked.
+        if (MarkForWriting(SetElementState, device, kWriteChanges)) marked.push_back(&device);
     });
     StartRun(core_.WriteRun, std::move(marked));
 }
@@ -102,15 +100,10 @@ void TMainCommands::ToolWriteAllClick() {
     std::vector<TTOLKElement*> marked;
     std::vector<TTOLKElement*> failed;
     ForEachRemoteDevice([this, &marked, &failed](TTOLKElement& device) {
-        const TCMDIState before = device.CMDIState;
-        if (HasWritesPending(SetElementState(&device, kWriteAll, true))) {
-            marked.push_back(&device);
-            return;
-        }
-        // Nothing of it was read, so nothing can be written: it keeps the failure it had, which
-        // says why, and counts as not written.
-        device.CMDIState = before;
-        failed.push_back(&device);
+        // Nothing of it read, nothing can be written: it keeps the failure it had, which says
+        // why, and counts as not written.
+        if (MarkForWriting(SetElementState, device, kWriteAll)) marked.push_back(&device);
+        else failed.push_back(&device);
     });
     StartRun(core_.WriteAllRun, std::move(marked), failed);
 }

@@ -132,9 +132,13 @@ void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::un
 // A device the session kernel changed is redrawn on the next step; without a device the
 // current view's trees are rebuilt now. A session that just ended with a memory left unread
 // is told in the text log, one that ended with a refused password on the status bar too; those
-// of a run over devices are told together at its end.
+// of a run over devices are told together at its end. Only the end of a session the kernel held
+// counts: a command's notice of a device it marked tells nothing of a failure told before.
 void TMainWindowCore::RFKernelChange(TTOLKKernel& sender, int32_t changeType, TTOLKElement* device) {
-    const bool ended = device && changeType == kSessionChange && sender.GetLastPrvek() != device && !RunFollows(*device) &&
+    const bool sessionEnded = device && changeType == kSessionChange && device->ID == sessionDeviceID_ &&
+                              sender.GetLastPrvek() != device;
+    if (changeType == kSessionChange) sessionDeviceID_ = sender.GetLastPrvek() ? sender.GetLastPrvek()->ID : 0;
+    const bool ended = sessionEnded && !RunFollows(*device) &&
                        std::ranges::none_of(DeviceRuns, [device](const TReadAllRun& run) { return run.Follows(device); });
     if (ended && TransferFailed(device->CMDIState)) shell_.AddTrafficLine(SessionFailureLine(*device));
     // A password the device refused is said on the status bar as well: the user has to give

@@ -1,5 +1,6 @@
 // The main window's refresh step, every 100 ms: duty by duty, in the order the window runs
 // them, each control written only when what it shows changes.
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/model/object.h"
 #include "core/model/process_info.h"
 #include "core/model/program_context.h"
+#include "core/radio/element_work.h"
 #include "core/radio/search_params.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/workspace/main_window_core.h"
@@ -48,6 +50,8 @@ constexpr uint32_t kMemoryFiguresBit = 0x80000000u;
 constexpr size_t kMemoryFiguresGap = 9;
 constexpr int kDbgModeDeviceLine = 1;
 constexpr int32_t kDeviceLineMode = 3;
+// Element state bits of reading: read requested, to read.
+constexpr int32_t kReadWork = 0x03;
 
 bool AnyObjectChanged(const TTOLKObject* head) {
     for (const TTOLKObject* o = head; o; o = o->Next())
@@ -366,6 +370,15 @@ bool TMainWindowCore::RunFollows(const TTOLKElement& device) const {
     for (const TReadAllRun* run : {&ReadAllRun, &WriteRun, &WriteAllRun, &TakeInRun, &ResumeRun})
         if (run->Follows(&device)) return true;
     return false;
+}
+
+void TMainWindowCore::FollowDeviceWork(TTOLKElement& device) {
+    if (!transceiver_->Opened() || SessionRefused(device.CMDIState) || RunFollows(device) ||
+        std::ranges::any_of(DeviceRuns, [&device](const TReadAllRun& run) { return run.Follows(&device); }))
+        return;
+    const int32_t work = RFKernel->GetElementState(&device, false) & kWorkToLogIn;
+    if (work == 0) return;
+    StartDeviceRun((work & kReadWork) != 0 ? TDeviceRunKind::ReadDevice : TDeviceRunKind::WriteDevice, device);
 }
 
 // A transceiver reached through a gateway's TCP pipe suspends the gateway's radio part: the

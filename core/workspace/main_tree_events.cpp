@@ -53,9 +53,13 @@ void TMainWindowCore::TreeViewKeyUp(TTOLKTreeSetup& Setup, int32_t& Key, uint32_
 }
 
 void TMainWindowCore::TreeKeyReadWrite(TTOLKTreeSetup& Setup, bool read) {
+    DeviceReadWrite(Setup.ttpEIOToolUpdate(nullptr, true), read);
+}
+
+void TMainWindowCore::DeviceReadWrite(TEIOClass* eio, bool read) {
     TTOLKElement* device = nullptr;
     TTOLKObject* object = nullptr;
-    EIOtoTOLK(Setup.ttpEIOToolUpdate(nullptr, true), device, object);
+    EIOtoTOLK(eio, device, object);
     // The menu offers them only while the transceiver is ready.
     if (!device || !RFInterfaceReady) return;
     // The selected node stands in for the clicked one while the command runs.

@@ -129,6 +129,10 @@ public:
     void StartDeviceRun(TDeviceRunKind kind, TTOLKElement& device, const char* failedForKey = nullptr);
     // Whether a run over devices (not a device's command) follows the device.
     bool RunFollows(const TTOLKElement& device) const;
+    // Work left on the device that its session will now do by itself (its password was given
+    // or is to be changed) is followed to its end line as the device's Read (its Write when
+    // only writing waits), unless a run follows the device already or the transceiver is closed.
+    void FollowDeviceWork(TTOLKElement& device);
     // A line that tells how a command ended: on the status bar and in the text log.
     void TellLine(const std::string& line);
     // "Search the device again" of the tree menu: the search over the device's route starts (or
@@ -258,6 +262,9 @@ public:
     // Ctrl+R and Ctrl+W on the tree's selected device or channel: the popup menu's Read and
     // Write changes, with their end lines.
     void TreeKeyReadWrite(TTOLKTreeSetup& Setup, bool read);
+    // The popup menu's Read or Write changes on a device or channel (the links view's write of
+    // an edited link too), with their end lines; nothing while the transceiver is not ready.
+    void DeviceReadWrite(TEIOClass* eio, bool read);
     void TreeViewMouseUp(TTOLKTreeSetup& Setup, TTreeMouseButton Button, int32_t X, int32_t Y);
     void TreeToolEIOCmdClick(int32_t senderGroupTag);
     void TreeToolCmdClick(int32_t senderGroupTag);
@@ -407,6 +414,9 @@ private:
     // The device whose session the transceiver's close cut (its ID; 0 none): its session is
     // lost for the transceiver's sake, not its own, and goes on when it is connected again.
     int32_t cutSessionID_ = 0;
+    // The device the session kernel held at its last change notice (its ID; 0 none): a notice
+    // for it once the kernel let it go is the end of its session.
+    int32_t sessionDeviceID_ = 0;
     // Whether the transceiver over TCP is a gateway's radio part, suspended meanwhile.
     TTcpGatewayRadio tcpGatewayRadio_;
 

@@ -18,6 +18,7 @@
 #include "core/workspace/read_all_run.h"
 #include "core/workspace/tree_multi_select.h"
 #include "core/workspace/tree_setup.h"
+#include "core/workspace/write_marks.h"
 
 namespace {
 constexpr int32_t kMarkRead = 1;
@@ -130,14 +131,12 @@ void TTreePopupCommands::ReadAllClick() {
 void TTreePopupCommands::WriteDirectClick() {
     TTOLKElement* e = Available();
     if (!e) return;
-    const TCMDIState before = e->CMDIState;
-    if (HasWritesPending(SetElementState(e, kMarkWriteChanges, true))) {
+    if (MarkForWriting(SetElementState, *e, kMarkWriteChanges)) {
         if (writtenBranch_) writtenBranch_->push_back(e);
         else core_.StartDeviceRun(TDeviceRunKind::WriteDevice, *e);
-    } else {
+    } else if (!writtenBranch_) {
         // Nothing was tried: the failure its last session left stays marked.
-        e->CMDIState = before;
-        if (!writtenBranch_) core_.TellLine(LngGetTextRepl(nullptr, "ReadAll/DeviceWriteNothing", "%i", e->IDhexStr(1)));
+        core_.TellLine(LngGetTextRepl(nullptr, "ReadAll/DeviceWriteNothing", "%i", e->IDhexStr(1)));
     }
     ChangeNotice(e);
 }
@@ -145,14 +144,9 @@ void TTreePopupCommands::WriteDirectClick() {
 void TTreePopupCommands::WriteAllDirectClick() {
     TTOLKElement* e = Available();
     if (!e) return;
-    const TCMDIState before = e->CMDIState;
-    if (HasWritesPending(SetElementState(e, kMarkWriteAll, true))) {
-        core_.StartDeviceRun(TDeviceRunKind::WriteAllDevice, *e);
-    } else {
-        // Nothing of it was read: it keeps the failure it had, which says why.
-        e->CMDIState = before;
-        core_.StartDeviceRun(TDeviceRunKind::WriteAllDevice, *e, "ReadAll/NothingRead");
-    }
+    // Nothing of it read: it keeps the failure it had, which says why.
+    if (MarkForWriting(SetElementState, *e, kMarkWriteAll)) core_.StartDeviceRun(TDeviceRunKind::WriteAllDevice, *e);
+    else core_.StartDeviceRun(TDeviceRunKind::WriteAllDevice, *e, "ReadAll/NothingRead");
     ChangeNotice(e);
 }
 

@@ -33,10 +33,11 @@ void TTreePopupCommands::PassDeleteClick() {
     // Removed in the next step of the device's service connection.
     ChangePass(e, e->Heslo, "");
     e->ZmenaZobrazeni = true;
-    if (e->CMDIState >= stCMDILost) {
-        e->CMDIState = stCMDIOff;
-        ChangeNotice(e);
-    }
+    const bool failed = e->CMDIState >= stCMDILost;
+    if (failed) e->CMDIState = stCMDIOff;
+    // The session that removes it ends with its line.
+    core_.FollowDeviceWork(*e);
+    if (failed) ChangeNotice(e);
 }
 
 void TTreePopupCommands::RetrDisableClick() {

@@ -11,6 +11,7 @@
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_setup.h"
 #include "core/workspace/tree_tool_panel.h"
+#include "core/workspace/write_marks.h"
 
 namespace {
 
@@ -124,7 +125,9 @@ int32_t TTOLKTreeSetup::ttpEIOCmd(int32_t tag, TEIOClass* TempEIO) {
         TTOLKKernel* kernel = Ctx().tolkKernel;
         if (!kernel || !device || !workspace.MainOnline() || !device->IsRCAvailable()) break;
         if (tag == ttpCmdWrite) {
-            kernel->SetElementState(device, kStateWrite, true);
+            MarkForWriting([kernel](TTOLKElement* e, int32_t state, bool autoLogin) {
+                return kernel->SetElementState(e, state, autoLogin);
+            }, *device, kStateWrite);
             break;
         }
         if (object) {

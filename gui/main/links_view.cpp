@@ -42,7 +42,6 @@
 namespace {
 
 constexpr int32_t kLinksViewMode = 2;
-constexpr int32_t kTreeCmdWrite = 41;
 constexpr uint32_t kDelAll = 0x8000000;       // every unlocked record of the output device
 constexpr int32_t kGroupCloneFlags = 0x200080;  // clone and the group descriptor
 constexpr int kDiagGridRefresh = 6;
@@ -657,7 +656,7 @@ void TLinksView::GridKeyUp(QTableWidget& grid, int32_t key, bool ctrl) {
         case TLinksKey::WriteNow: {
             TTOLKTxRec* record = SelectedTxRec();
             if (VazbyMayWriteNow(record, core_.RFInterfaceReady))
-                core_.RightTreeSetup.ttpEIOCmd(kTreeCmdWrite, record->Parent());
+                core_.DeviceReadWrite(record->Parent(), false);
             break;
         }
         case TLinksKey::None: break;

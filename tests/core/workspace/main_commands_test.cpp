@@ -146,7 +146,14 @@ TEST_F(MainCommandsTest, WriteChangesFollowsOnlyDevicesWithSomethingToWrite) {
         devices.push_back(device);
     }
     commands->MenuKomUploadClick();
-    EXPECT_EQ(marked.size(), std::size(cases)) << "every device is asked to write its changes";
+    // Every device is asked to write its changes; only one with something to write is handed to
+    // the session kernel (the query that logs in).
+    std::vector<std::tuple<TTOLKElement*, int32_t, bool>> expected;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        expected.emplace_back(devices[i], 32, false);
+        if (cases[i].followed) expected.emplace_back(devices[i], -1, true);
+    }
+    EXPECT_EQ(marked, expected);
     ASSERT_TRUE(core->WriteRun.Running());
     EXPECT_EQ(core->WriteRun.ProgressText(), "Write changes: 0 of 4 devices done") << "four have something to write";
 }
@@ -181,16 +188,18 @@ TEST_F(MainCommandsTest, WriteChangesAsksNothingWhileWriteAllAsksFirst) {
     stateAfter[device] = 8 | 32;
     commands->MenuKomUploadClick();
     EXPECT_TRUE(TestCtx().messages->shown.empty());
-    ASSERT_EQ(marked.size(), 1u);
-    EXPECT_EQ(marked[0], std::make_tuple(device, 32, true));
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_EQ(marked[0], std::make_tuple(device, 32, false));
+    EXPECT_EQ(marked[1], std::make_tuple(device, -1, true)) << "something to write: the session may start";
     EXPECT_TRUE(core->WriteRun.Running()) << "the writing is followed to its end";
     EXPECT_FALSE(core->ReadAllRun.Running());
 
     TestCtx().messages->answers = {mrYes};
     commands->ToolWriteAllClick();
     EXPECT_EQ(Asked(), std::vector<std::string>{LngText(nullptr, "Messages/WriteAllSure")});
-    ASSERT_EQ(marked.size(), 2u);
-    EXPECT_EQ(marked[1], std::make_tuple(device, 64, true));
+    ASSERT_EQ(marked.size(), 4u);
+    EXPECT_EQ(marked[2], std::make_tuple(device, 64, false));
+    EXPECT_EQ(marked[3], std::make_tuple(device, -1, true));
 }
 
 // Write all follows every device to its end: a device that was given something to write, and a
@@ -212,7 +221,7 @@ TEST_F(MainCommandsTest, WriteAllFollowsEveryDeviceAndCountsTheUnreadOnesAsNotWr
     };
     TestCtx().messages->answers = {mrYes};
     commands->ToolWriteAllClick();
-    ASSERT_EQ(marked.size(), 3u);
+    ASSERT_EQ(marked.size(), 4u) << "each asked to write, the one with something to write handed on";
     EXPECT_EQ(cutShort->CMDIState, stCMDINotRead) << "nothing was tried: the failure stays marked";
     ASSERT_TRUE(core->WriteAllRun.Running());
     EXPECT_EQ(core->WriteAllRun.ProgressText(), "Write all: 0 of 3 devices done");

@@ -176,35 +176,39 @@ TEST_F(KernelEventsTest, TrafficLinesSessionChangesAndData) {
 }
 
 // A session that ends with a memory left unread is told in the text log, once, when it ends:
-// not while the session runs, not for other changes, and not for a device of a read-all run,
-// whose end tells them all.
+// not while the session runs, not for other changes, not for a notice of a device whose session
+// the kernel did not hold, and not for a device of a read-all run, whose end tells them all.
 TEST_F(KernelEventsTest, ASessionEndingWithAMemoryNotReadIsLogged) {
     TTOLKElement* device = project_builder::AddDevice(*project, 0x230201, 1);
     ASSERT_NE(device, nullptr);
     device->MemBase.ReadFault = kReadFaultShort;
-    device->CMDIState = stCMDINotRead;
     constexpr int32_t kSession = 1;
     constexpr int32_t kMemory = 2;
+    TTOLKKernel& kernel = *core->RFKernel;
     // The refresh step would end the read-all run below at once.
     core->RefreshTimer.Enabled = false;
 
-    core->RFKernelChange(*core->RFKernel, kSession, device);
+    kernel.Login(device, true);
+    ASSERT_EQ(kernel.GetLastPrvek(), device);
+    EXPECT_TRUE(shell.traffic.empty()) << "not while it runs";
+    kernel.ClearLastPrvek(stCMDIOff);
+    ASSERT_EQ(device->CMDIState, stCMDINotRead);
     ASSERT_EQ(shell.traffic.size(), 1u);
     EXPECT_EQ(shell.traffic[0].rfind("230201 ", 0), 0u) << shell.traffic[0];
     EXPECT_NE(shell.traffic[0].find(": Memory not read: basic settings (its answers came back short)"),
               std::string::npos)
         << shell.traffic[0];
 
-    core->RFKernelChange(*core->RFKernel, kMemory, device);
+    core->RFKernelChange(kernel, kMemory, device);
+    core->RFKernelChange(kernel, kSession, device);
     core->ReadAllRun.Start({device});
-    core->RFKernelChange(*core->RFKernel, kSession, device);
+    kernel.Login(device, true);
+    kernel.ClearLastPrvek(stCMDIOff);
     core->ReadAllRun.Start({});
-    device->CMDIState = stCMDIOff;
-    core->RFKernelChange(*core->RFKernel, kSession, device);
-    device->CMDIState = stCMDINotRead;
-    core->RFKernel->Login(device, true);
-    ASSERT_EQ(core->RFKernel->GetLastPrvek(), device);
-    core->RFKernelChange(*core->RFKernel, kSession, device);
+    device->MemBase.ReadFault = 0;
+    kernel.Login(device, true);
+    kernel.ClearLastPrvek(stCMDIOff);
+    ASSERT_EQ(device->CMDIState, stCMDIOff);
     EXPECT_EQ(shell.traffic.size(), 1u) << shell.traffic.back();
 }
 
@@ -258,21 +262,29 @@ TEST_F(KernelEventsTest, ConnectedAgainTheWorkLeftIsFollowedToItsEnd) {
 }
 
 // A session that ends on a password the device refused says so in the text log and on the
-// status bar, naming the device; within a run the run's end tells it.
+// status bar, naming the device; within a run the run's end tells it. A command's later notice of
+// the device (a write with nothing to write) is no second refusal.
 TEST_F(KernelEventsTest, ASessionEndingOnARefusedPasswordIsSaid) {
     TTOLKElement* device = project_builder::AddDevice(*project, 0x230202, 1);
     ASSERT_NE(device, nullptr);
-    device->CMDIState = stCMDIBadPass;
     constexpr int32_t kSession = 1;
+    TTOLKKernel& kernel = *core->RFKernel;
     core->RefreshTimer.Enabled = false;
-    core->RFKernelChange(*core->RFKernel, kSession, device);
+    kernel.Login(device, true);
+    kernel.ClearLastPrvek(stCMDIBadPass);
     ASSERT_EQ(shell.traffic.size(), 1u);
     EXPECT_EQ(shell.traffic[0].rfind("230202 ", 0), 0u) << shell.traffic[0];
     EXPECT_NE(shell.traffic[0].find("password"), std::string::npos) << shell.traffic[0];
     EXPECT_EQ(shell.status[3], shell.traffic[0]);
 
+    shell.status[3] = "Write 230202: nothing to write";
+    core->RFKernelChange(kernel, kSession, device);
+    EXPECT_EQ(shell.traffic.size(), 1u) << "no session ended";
+    EXPECT_EQ(shell.status[3], "Write 230202: nothing to write");
+
     core->ReadAllRun.Start({device});
-    core->RFKernelChange(*core->RFKernel, kSession, device);
+    kernel.Login(device, true);
+    kernel.ClearLastPrvek(stCMDIBadPass);
     core->ReadAllRun.Start({});
     EXPECT_EQ(shell.traffic.size(), 1u) << "the run tells it at its end";
 }

@@ -100,9 +100,10 @@ TEST_F(TreePopupCommandsTest, MarkingAndSessionStates) {
          {{0xFFFF, false}}, stCMDIOff},
         {"reconnect keeps no base ID", stCMDINoBaseID, false, [](TTreePopupCommands& c) { c.ReconnectClick(); },
          {{0xFFFF, false}}, stCMDINoBaseID},
+        // Nothing to write: no session is started for it.
         {"write on a channel marks the device", stCMDIOff, true, [](TTreePopupCommands& c) { c.WriteDirectClick(); },
-         {{32, true}}, stCMDIOff},
-        {"write all", stCMDIOff, false, [](TTreePopupCommands& c) { c.WriteAllDirectClick(); }, {{64, true}}, stCMDIOff},
+         {{32, false}}, stCMDIOff},
+        {"write all", stCMDIOff, false, [](TTreePopupCommands& c) { c.WriteAllDirectClick(); }, {{64, false}}, stCMDIOff},
         {"read", stCMDIOff, false, [](TTreePopupCommands& c) { c.ReadAllClick(); }, {{1, true}}, stCMDIOff},
     };
     for (const Case& c : cases) {

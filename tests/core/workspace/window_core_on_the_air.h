@@ -15,7 +15,8 @@
 
 // The window core with its own kernels on the rig's driver thread, the transceiver simulator
 // behind a pseudo-terminal on the air; time runs on the manual clock: 5 ms driver cycles, the
-// message layer's 10 ms tick, the session kernel's tick and the window's 100 ms refresh tick.
+// message layer's 10 ms tick, the session kernel's tick, the window's 100 ms refresh tick and its
+// element-processing tick, which hands the session kernel the devices with work left.
 struct WindowCoreOnTheAir {
     explicit WindowCoreOnTheAir(int32_t interfaceId)
         : rig(TransceiverLink::Kind::Pty, [this](std::unique_ptr<TRF868ComDrvThread> thread) -> TRF868ComKernel& {
@@ -53,6 +54,7 @@ struct WindowCoreOnTheAir {
         if (sinceRefresh_ >= 100) {
             sinceRefresh_ = 0;
             if (core->RefreshTimer.Enabled) core->RefreshTimerTimer();
+            if (core->ElementsProcessTimer.Enabled) core->ElementsProcessTimerTimer();
         }
     }
 

@@ -1,5 +1,7 @@
 // Write changes and a device's own Write over the air, with the window core's own kernels on
-// the transceiver simulator: one answer for one device, whichever road asks.
+// the transceiver simulator: one answer for one device, whichever road asks. A device that
+// refuses the password the project holds: the writes leave it be when nothing of it is to be
+// written, and the right password given reads it with its own end line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,9 +24,11 @@
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/pass_setup_port.h"
 #include "core/workspace/read_all_run.h"
 #include "core/workspace/tree_popup_commands.h"
 #include "tests/core/workspace/window_core_on_the_air.h"
+#include "tests/sim/sim_device_objects.h"
 #include "tests/sim/sim_radio_device.h"
 #include "tests/support/test_context.h"
 
@@ -34,31 +38,22 @@ namespace {
 
 constexpr int32_t kInterface = 0x123456;
 constexpr int32_t kLocked = 0x3A0201;
+constexpr int32_t kGuarded = 0x2A0201;
 
-struct Case {
-    const char* what;
-    bool changed;
-    const char* writeChanges;
-    const char* write;
-};
-
-class WriteChangesOnTheAir : public testing::TestWithParam<Case>, protected WindowCoreOnTheAir {
+// The window core on the air with the commands of its toolbar and of the device's menu.
+class CommandsOnTheAir : protected WindowCoreOnTheAir {
 protected:
-    WriteChangesOnTheAir() : WindowCoreOnTheAir(kInterface) {}
+    CommandsOnTheAir() : WindowCoreOnTheAir(kInterface) {}
 
-    void SetUp() override {
+    void StartCore() {
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
         TTOLKInitElement::FillInitElements();
-        locked.EnableSession("");
-        locked.session.refusal = SimDeviceSession::Refusal::Locked;
-        air.Attach(locked);
-        air.SetRange(kInterface, kLocked, true, -60);
         core->StartTimers();
         commands = std::make_unique<TMainCommands>(*core, shell);
         popup = std::make_unique<TTreePopupCommands>(*core);
     }
-    void TearDown() override {
+    void StopCore() {
         if (core->KomKernel->Opened()) core->KomKernel->Close();
     }
 
@@ -67,67 +62,203 @@ protected:
                RunUntil([&] { return Ctx().RFInterfaceDevID == kInterface && core->RFInterfaceReady; }, 4000);
     }
     // The device found and taken into the project, which reads it.
-    TTOLKElement* TakeIn(int32_t id) {
-        std::unique_ptr<TTOLKElement> made = TTOLKInitElement::NewElement(id, 0);
+    TTOLKElement* TakeIn(std::unique_ptr<TTOLKElement> made) {
         if (!made) return nullptr;
         made->ArrayIdent = laSearch;
         TTOLKElement* device = TTOLKProjectFile::GetMainProject()->Elements->Add(std::move(made));
         core->AddElementToProject(device);
         return device;
     }
+    TTOLKElement* TakeIn(int32_t id) { return TakeIn(TTOLKInitElement::NewElement(id, 0)); }
     // The command's closing line, once the session kernel is done with the device.
     std::string LineAfter(const std::function<bool()>& ended) {
         if (!RunUntil(ended, 30000)) return "still running";
         return shell.status[kStatusPanelLog];
     }
+    // The status bar's line after the air had time for anything more to come.
+    std::string LineLater() {
+        RunUntil([] { return false; }, 5000);
+        return shell.status[kStatusPanelLog];
+    }
 
-    SimRadioDevice locked{kLocked};
     std::unique_ptr<TMainCommands> commands;
     std::unique_ptr<TTreePopupCommands> popup;
 };
 
-// A locked device taken in is never read. Write all counts it as not written; after it, the
-// device has nothing waiting, so Write changes leaves it out and its own Write says so. With a
-// change waiting, both fail for the lock, with its words.
-TEST_P(WriteChangesOnTheAir, ALockedDeviceGetsOneAnswerFromEitherWrite) {
+// A device whose sessions are refused, with nothing or a change waiting to be written.
+struct Case {
+    const char* what;
+    int32_t id;
+    TCMDIState failure;
+    bool changed;
+    const char* writeChanges;
+    const char* write;
+    // What its failure line in the text log says.
+    const char* reason;
+};
+
+class WriteChangesOnTheAir : public testing::TestWithParam<Case>, protected CommandsOnTheAir {
+protected:
+    void SetUp() override {
+        // The dimmer that is locked, and the one that needs the password "1234" the project does
+        // not hold.
+        locked.EnableSession("");
+        locked.session.refusal = SimDeviceSession::Refusal::Locked;
+        guarded.EnableSession("1234");
+        for (SimRadioDevice* d : {&locked, &guarded}) {
+            air.Attach(*d);
+            air.SetRange(kInterface, d->AirId(), true, -60);
+        }
+        StartCore();
+    }
+    void TearDown() override { StopCore(); }
+
+    // What the device answered to sessions so far.
+    size_t Answered() const { return (GetParam().id == kLocked ? locked : guarded).session.log.size(); }
+
+    SimRadioDevice locked{kLocked};
+    SimRadioDevice guarded{kGuarded};
+};
+
+// A device taken in whose session is refused is never read. Write all counts it as not written;
+// after it, nothing of it waits to be written: Write changes leaves it out and its own Write says
+// so, and neither starts a session for the reading that waits, whose failure would come after
+// their lines as an answer of its own. With a change waiting, both try it and fail for the lock or
+// the password, with its words. Each line stays.
+TEST_P(WriteChangesOnTheAir, ARefusedDeviceGetsOneAnswerFromEitherWrite) {
     const Case& c = GetParam();
     ASSERT_TRUE(Connect());
-    TTOLKElement* device = TakeIn(kLocked);
+    TTOLKElement* device = TakeIn(c.id);
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(LineAfter([&] { return !core->TakeInRun.Running(); }), "Devices taken in: read 0, failed 1");
-    ASSERT_EQ(device->CMDIState, stCMDIDeviceLock);
+    ASSERT_EQ(device->CMDIState, c.failure);
 
     TestCtx().messages->answers = {mrYes};
     commands->ToolWriteAllClick();
     EXPECT_EQ(LineAfter([&] { return !core->WriteAllRun.Running(); }), "Write all: devices written 0, failed 1");
     EXPECT_FALSE(HasWritesPending(core->RFKernel->GetElementState(device, false)))
         << "nothing of it was read: nothing is waiting to be written";
+    EXPECT_EQ(LineLater(), "Write all: devices written 0, failed 1");
     if (c.changed) device->MemConfig.State = msChange;
 
     shell.traffic.clear();
+    size_t answered = Answered();
     commands->MenuKomUploadClick();
     EXPECT_EQ(LineAfter([&] { return !core->WriteRun.Running(); }), c.writeChanges);
-    if (c.changed) {
-        EXPECT_NE(std::find_if(shell.traffic.begin(), shell.traffic.end(),
-                               [](const std::string& l) {
-                                   return l.find("3A0201") != std::string::npos &&
-                                          l.find("Device is locked now (#1234)") != std::string::npos;
-                               }),
-                  shell.traffic.end())
-            << "the failed device is named with why";
-    }
+    EXPECT_EQ(LineLater(), c.writeChanges) << "no other answer follows";
+    EXPECT_EQ(Answered() > answered, c.changed) << "a session only for something to write";
+    const auto named = std::find_if(shell.traffic.begin(), shell.traffic.end(), [&](const std::string& l) {
+        return l.rfind(device->IDhexStr(1) + " ", 0) == 0 && l.find(c.reason) != std::string::npos;
+    });
+    EXPECT_EQ(named != shell.traffic.end(), c.changed) << "the failed device is named with why, only when it failed";
+    ASSERT_FALSE(shell.traffic.empty());
+    EXPECT_EQ(shell.traffic.back(), c.writeChanges);
+
+    answered = Answered();
     core->PopupElement = device;
     popup->WriteDirectClick();
     EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), c.write);
-    EXPECT_EQ(device->CMDIState, stCMDIDeviceLock);
+    EXPECT_EQ(LineLater(), c.write) << "no other answer follows";
+    EXPECT_EQ(Answered() > answered, c.changed);
+    EXPECT_EQ(device->CMDIState, c.failure);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    NothingOrAChangeWaiting, WriteChangesOnTheAir,
-    testing::Values(Case{"nothing waiting", false, "Write changes: nothing to write", "Write 3A0201: nothing to write"},
-                    Case{"a change waiting", true, "Write changes: devices written 0, failed 1",
-                         "Write 3A0201 failed: Device is locked now (#1234)"}),
-    [](const auto& info) { return info.param.changed ? "AChangeWaiting" : "NothingWaiting"; });
+    LockedOrPasswordNothingOrAChangeWaiting, WriteChangesOnTheAir,
+    testing::Values(Case{"Locked_NothingWaiting", kLocked, stCMDIDeviceLock, false, "Write changes: nothing to write",
+                         "Write 3A0201: nothing to write", ""},
+                    Case{"Locked_AChangeWaiting", kLocked, stCMDIDeviceLock, true,
+                         "Write changes: devices written 0, failed 1",
+                         "Write 3A0201 failed: Device is locked now (#1234)", "Device is locked now (#1234)"},
+                    Case{"Password_NothingWaiting", kGuarded, stCMDIBadPass, false, "Write changes: nothing to write",
+                         "Write 2A0201: nothing to write", ""},
+                    Case{"Password_AChangeWaiting", kGuarded, stCMDIBadPass, true,
+                         "Write changes: devices written 0, failed 1", "Write 2A0201 failed: Invalid password",
+                         ": Invalid password - the device asks for a password and this project holds none"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Answers the password dialog with the text the test gives, as a user typing it and pressing OK.
+class TypedPassword final : public IPassSetupPort {
+public:
+    explicit TypedPassword(const std::string& typed) : typed_(typed) {}
+    int ShowPassSetupForm(const std::string& /*caption*/, std::string& entry, int /*mode*/) override {
+        entry = typed_;
+        return mrOk;
+    }
+
+private:
+    const std::string& typed_;
+};
+
+// A device that needs the password "1234", with memories and two channels to read.
+class PasswordOnTheAir : public testing::Test, protected CommandsOnTheAir {
+protected:
+    void SetUp() override {
+        guarded.EnableSession("1234");
+        guarded.EnableMemories();
+        guarded.memory.FillTypical(7, 2);
+        objects.objects.resize(2);
+        guarded.session.requestHandlers.push_back(objects.Handler());
+        air.Attach(guarded);
+        air.SetRange(kInterface, kGuarded, true, -62);
+        StartCore();
+        core->SetPassSetupPort(std::make_unique<TypedPassword>(typed));
+    }
+    void TearDown() override { StopCore(); }
+
+    // The device as the search found it: what it holds is learnt by reading it.
+    TTOLKElement* TakeInGuarded() {
+        auto made = std::make_unique<TTOLKElement>();
+        made->Platny = true;
+        made->ID = kGuarded;
+        made->CMDIMode = cmdiNormal;
+        return TakeIn(std::move(made));
+    }
+    // Enter device password, from the device's menu.
+    void EnterPassword(TTOLKElement& device, const std::string& text) {
+        typed = text;
+        core->PopupElement = &device;
+        popup->PassSetClick();
+    }
+
+    SimRadioDevice guarded{kGuarded};
+    SimDeviceObjects objects;
+    std::string typed;
+};
+
+// The password refused, then a wrong one and the right one given from the device's menu: each
+// is tried at once, and the read it starts ends with its line, which takes the place of the
+// refusal's; with the right one the device is read.
+TEST_F(PasswordOnTheAir, ThePasswordGivenReadsTheDeviceWithItsEndLine) {
+    ASSERT_TRUE(Connect());
+    TTOLKElement* device = TakeInGuarded();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(LineAfter([&] { return !core->TakeInRun.Running(); }), "Devices taken in: read 0, failed 1");
+    ASSERT_EQ(device->CMDIState, stCMDIBadPass);
+
+    EnterPassword(*device, "9999");
+    EXPECT_EQ(shell.status[kStatusPanelLog], "") << "the refusal told before is over";
+    EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201 failed: Invalid password");
+    EXPECT_EQ(device->CMDIState, stCMDIBadPass);
+    // The text log says what to do about it, then the line.
+    ASSERT_GE(shell.traffic.size(), 2u);
+    const std::string& why = shell.traffic[shell.traffic.size() - 2];
+    EXPECT_EQ(why.rfind("2A0201 ", 0), 0u) << why;
+    EXPECT_NE(why.find("the device asks for a password and refused the one this project holds for it"),
+              std::string::npos)
+        << why;
+    EXPECT_EQ(shell.traffic.back(), "Read 2A0201 failed: Invalid password");
+
+    EnterPassword(*device, "1234");
+    EXPECT_EQ(shell.status[kStatusPanelLog], "");
+    EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201: done");
+    EXPECT_EQ(shell.traffic.back(), "Read 2A0201: done");
+    EXPECT_EQ(device->CMDIState, stCMDIOff);
+    EXPECT_EQ(core->RFKernel->GetElementState(device, false) & 0x63, 0) << "nothing left to read";
+    ASSERT_TRUE(guarded.memory.mems[0].has_value());
+    EXPECT_EQ(device->MemBase.Mem, guarded.memory.mems[0]->bytes) << "the device was read";
+    EXPECT_EQ(LineLater(), "Read 2A0201: done");
+}
 
 }  // namespace
 

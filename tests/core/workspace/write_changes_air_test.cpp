@@ -228,7 +228,8 @@ protected:
 
 // The password refused, then a wrong one and the right one given from the device's menu: each
 // is tried at once, and the read it starts ends with its line, which takes the place of the
-// refusal's; with the right one the device is read.
+// refusal's; with the right one the device is read. A new password given later is written with
+// a line of its own.
 TEST_F(PasswordOnTheAir, ThePasswordGivenReadsTheDeviceWithItsEndLine) {
     ASSERT_TRUE(Connect());
     TTOLKElement* device = TakeInGuarded();
@@ -258,6 +259,16 @@ TEST_F(PasswordOnTheAir, ThePasswordGivenReadsTheDeviceWithItsEndLine) {
     ASSERT_TRUE(guarded.memory.mems[0].has_value());
     EXPECT_EQ(device->MemBase.Mem, guarded.memory.mems[0]->bytes) << "the device was read";
     EXPECT_EQ(LineLater(), "Read 2A0201: done");
+
+    // A new password is given to the device in a session of its own, which ends with its line.
+    typed = "5678";
+    core->PopupElement = device;
+    popup->PassEditClick();
+    EXPECT_EQ(shell.status[kStatusPanelLog], "");
+    EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Write 2A0201: done");
+    EXPECT_NE(std::find(guarded.session.log.begin(), guarded.session.log.end(), "password change"),
+              guarded.session.log.end());
+    EXPECT_FALSE(device->HesloRqSet);
 }
 
 }  // namespace

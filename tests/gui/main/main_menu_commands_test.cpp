@@ -148,7 +148,8 @@ protected:
     // Every action a person reaches from the menu bar, through the submenus.
     std::set<QAction*> MenuBarActions() const {
         std::set<QAction*> reached;
-        std::vector<QAction*> open = form.menuBar()->actions().toVector();
+        const QList<QAction*> titles = form.menuBar()->actions();
+        std::vector<QAction*> open(titles.begin(), titles.end());
         while (!open.empty()) {
             QAction* action = open.back();
             open.pop_back();
@@ -167,8 +168,10 @@ TEST_F(MainMenuKeysTest, F10AndTheMenuLettersOpenTheMenus) {
     EXPECT_EQ(OpenMenu(), Menu("MenuProject")) << "the arrows go on along the menu bar";
     Press(Qt::Key_Right);
     ASSERT_EQ(OpenMenu(), Menu("MenuKomunikace"));
+    EXPECT_EQ(OpenMenu()->activeAction(), Action("MenuKomSetup")) << "a menu the arrows reach opens at its first item";
     Press(Qt::Key_Down);
-    EXPECT_EQ(OpenMenu()->activeAction(), Action("MenuKomSetup"));
+    Press(Qt::Key_Down);
+    EXPECT_EQ(OpenMenu()->activeAction(), Action("ToolConnect")) << "the toolbar's own connect";
     CloseMenus();
 
     struct Case {
@@ -224,7 +227,7 @@ TEST_F(MainMenuKeysTest, FunctionKeysOpenTheFileMenuAtTheirItem) {
     EXPECT_EQ(OpenMenu(), nullptr);
     // With one, Ctrl+L opens the recent files at the first.
     TempFolder work;
-    Ctx().recentFiles[0] = (work / "hall.z9c").string();
+    Ctx().recentFiles[0] = work / "hall.z9c";
     form.SetRecentFileCaptions(Ctx().recentFiles);
     form.UpdateActions();
     Press(Qt::Key_L, Qt::ControlModifier);

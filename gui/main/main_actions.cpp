@@ -41,6 +41,9 @@ constexpr TMainActionRow Recent(const char* name) {
 }
 constexpr TMainActionRow Popup(const char* name) { return {.name = name, .kind = TMainActionKind::Submenu, .fixedText = ""}; }
 constexpr TMainActionRow Sep(const char* parent) { return {.parent = parent, .kind = TMainActionKind::Separator}; }
+constexpr TMainActionRow Also(const char* name, const char* parent) {
+    return {.name = name, .parent = parent, .kind = TMainActionKind::Also};
+}
 constexpr TMainActionRow Tool(const char* name, const char* key, const char* altKey, const char* hintKey, int glyph,
                               const char* dropDown = nullptr) {
     return {.name = name,
@@ -55,12 +58,11 @@ constexpr TMainActionRow Tool(const char* name, const char* key, const char* alt
 // Commands come with the issues that build them: until then a row is Never enabled, or has
 // no command, and the action stays disabled.
 constexpr TMainActionRow kRows[] = {
-    // Popup menus (filled by the views they belong to) come first: toolbar buttons drop them down.
+    // Popup menus, filled by the views they belong to.
     Popup("TreePopupMenu"),
     Popup("TreeGeneralPopupMenu"),
     Popup("VazbyPopupMenu"),
     Popup("DeviceCopyPopupMenu"),
-    Popup("DrvSetupPopupMenu"),
     Popup("WritePopupMenu"),
     {.name = "pmnuWriteAll",
      .parent = "WritePopupMenu",
@@ -100,13 +102,19 @@ constexpr TMainActionRow kRows[] = {
     Item("MenuProjectAddVirtual", "MenuProject", "MainMenu/Project/AddVirtual").Enabled(R::VirtualDevicesWindow),
     Item("MenuProjectSetup", "MenuProject", "MainMenu/Project/Project").Enabled(R::ProjectSetupWindow),
 
+    // The toolbar's commands are here too, so that the keyboard reaches them all: the setup
+    // button's list of connections, connect, and the write button's list.
     Sub("MenuKomunikace", kMenuBar, "MainMenu/Communication/Title"),
     Item("MenuKomSetup", "MenuKomunikace", "MainMenu/Communication/CommSetup").Enabled(R::TransceiverClosed),
+    Sub("DrvSetupPopupMenu", "MenuKomunikace", "MainMenu/Communication/SetupHistory").Enabled(R::TransceiverClosed),
+    Also("ToolConnect", "MenuKomunikace"),
+    Sep("MenuKomunikace"),
     Item("MenuKomReadServis", "MenuKomunikace", "MainMenu/Communication/ReadServis")
         .Visible(R::DebugFunctions)
         .Enabled(R::TransceiverOpen),
     Item("MenuKomDownload", "MenuKomunikace", "MainMenu/Communication/Read").Enabled(R::TransceiverOpen),
     Item("MenuKomUpload", "MenuKomunikace", "MainMenu/Communication/Write").Enabled(R::TransceiverOpen),
+    Also("pmnuWriteAll", "MenuKomunikace"),
 
     Sub("MenuNapoveda", kMenuBar, "MainMenu/Help/Title"),
     Sub("MenuNapNap", "MenuNapoveda", "MainMenu/Help/HelpIndex").Visible(R::WithManuals),
@@ -170,6 +178,7 @@ constexpr TMainActionRow kRows[] = {
     // Actions of buttons elsewhere in the window, and the keyboard actions.
     Fixed("WorkTCPActiveBtn", nullptr, "").Enabled(R::Always),
     Item("DbgRecentFileBtn", nullptr, "MainMenu/File/Recent").Enabled(R::Always),
+    Fixed("actKeyF10", nullptr, "").Shortcut("F10").Enabled(R::Always),
     Fixed("actKeyF2", nullptr, "").Shortcut("F2").Enabled(R::Always),
     Fixed("actKeyF3", nullptr, "").Shortcut("F3").Enabled(R::Always),
     Fixed("actMenuRecentOpen", nullptr, "").Shortcut("Ctrl+L").Enabled(R::Always),
@@ -205,7 +214,8 @@ TMainActions::TMainActions(QMainWindow& window) : QObject(&window) {
     toolBar_->setIconSize(QSize(kToolIconSize, kToolIconSize));
     window.addToolBar(toolBar_);
     window.menuBar()->setObjectName(kMenuBar);
-    for (const TMainActionRow& row : kRows) AddRow(window, row);
+    for (const TMainActionRow& row : kRows) MakeRow(window, row);
+    for (const TMainActionRow& row : kRows) PlaceRow(window, row);
     UpdateActions(TMainActionState{});
 }
 
@@ -216,19 +226,12 @@ QWidget* TMainActions::ParentOf(const TMainActionRow& row, QMainWindow& window) 
     return Menu(row.parent);
 }
 
-void TMainActions::AddRow(QMainWindow& window, const TMainActionRow& row) {
-    QWidget* parent = ParentOf(row, window);
-    if (row.kind == TMainActionKind::Separator) {
-        auto* separator = new QAction(parent);
-        separator->setSeparator(true);
-        parent->addAction(separator);
-        return;
-    }
+void TMainActions::MakeRow(QMainWindow& window, const TMainActionRow& row) {
+    if (row.kind == TMainActionKind::Separator || row.kind == TMainActionKind::Also) return;
     if (row.kind == TMainActionKind::Submenu) {
-        auto* menu = new QMenu(Caption(row), parent);
+        auto* menu = new QMenu(Caption(row), ParentOf(row, window));
         menu->setObjectName(row.name);
         menu->menuAction()->setObjectName(row.name);
-        if (row.parent) parent->addAction(menu->menuAction());
         menus_.emplace(row.name, menu);
         actions_.emplace(row.name, menu->menuAction());
         return;
@@ -241,8 +244,26 @@ void TMainActions::AddRow(QMainWindow& window, const TMainActionRow& row) {
         action->setToolTip(hint);
         action->setStatusTip(hint);
     }
-    if (row.glyph >= 0) action->setIcon(ToolIcon(*window.style(), row.glyph));
+    if (row.glyph >= 0) {
+        action->setIcon(ToolIcon(*window.style(), row.glyph));
+        // Menus show no pictures; a toolbar picture in one would stand alone.
+        action->setIconVisibleInMenu(false);
+    }
     action->setCheckable(row.checked != nullptr);
+    actions_.emplace(row.name, action);
+}
+
+void TMainActions::PlaceRow(QMainWindow& window, const TMainActionRow& row) {
+    QWidget* parent = ParentOf(row, window);
+    if (row.kind == TMainActionKind::Separator) {
+        auto* separator = new QAction(parent);
+        separator->setSeparator(true);
+        parent->addAction(separator);
+        return;
+    }
+    // A popup menu of its own is placed nowhere.
+    if (row.kind == TMainActionKind::Submenu && !row.parent) return;
+    QAction* action = Action(row.name);
     parent->addAction(action);
     if (row.dropDown) {
         if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action))) {
@@ -250,7 +271,6 @@ void TMainActions::AddRow(QMainWindow& window, const TMainActionRow& row) {
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
-    actions_.emplace(row.name, action);
 }
 
 QAction* TMainActions::Action(std::string_view name) const {
@@ -274,7 +294,8 @@ bool TMainActions::HasCommand(std::string_view name) const { return commands_.co
 
 void TMainActions::UpdateActions(const TMainActionState& state) {
     for (const TMainActionRow& row : kRows) {
-        if (row.kind == TMainActionKind::Separator) continue;
+        // A placed action follows the row that made it.
+        if (row.kind == TMainActionKind::Separator || row.kind == TMainActionKind::Also) continue;
         QAction* action = Action(row.name);
         if (row.kind == TMainActionKind::Submenu) {
             if (!row.parent) continue;

@@ -14,7 +14,9 @@ class QMainWindow;
 class QMenu;
 class QToolBar;
 
-enum class TMainActionKind { Item, Submenu, Separator };
+// Also: an action that another row makes, placed here too (a toolbar command in a menu), so that
+// both places are one action with one state and one command.
+enum class TMainActionKind { Item, Submenu, Separator, Also };
 
 // One entry of the main window's menus, toolbar and popup menus.
 struct TMainActionRow {
@@ -77,7 +79,10 @@ public:
     void UpdateActions(const TMainActionState& state);
 
 private:
-    void AddRow(QMainWindow& window, const TMainActionRow& row);
+    // Every action and menu is made first, then placed, so that a row may place an action
+    // that a later row makes.
+    void MakeRow(QMainWindow& window, const TMainActionRow& row);
+    void PlaceRow(QMainWindow& window, const TMainActionRow& row);
     QWidget* ParentOf(const TMainActionRow& row, QMainWindow& window) const;
 
     QToolBar* toolBar_ = nullptr;

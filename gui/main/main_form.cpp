@@ -361,6 +361,9 @@ void TMainForm::LngTextsUpdate(bool firstShow) {
     const char* connectKey = core_->ComOpened ? "MainMenu/Communication/Disconnect" : "MainMenu/Communication/Connect";
     core_->Controls.ToolConnectCaption = LngText(nullptr, connectKey);
     actions_->Action("ToolConnect")->setText(QString::fromStdString(core_->Controls.ToolConnectCaption));
+    // The setup button's list of connections, as a submenu of the communication menu.
+    actions_->Action("DrvSetupPopupMenu")
+        ->setText(QString::fromStdString(LngText(nullptr, "MainMenu/Communication/SetupHistory")));
     // The manuals follow the language; no device copy engine is ever made, so none is asked.
     menuCommands_->HelpFilesUpdate();
 }

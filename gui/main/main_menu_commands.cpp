@@ -219,17 +219,34 @@ void TMainMenuCommands::WireDeveloper() {
 }
 
 void TMainMenuCommands::WireKeys() {
+    actions_.SetCommand("actKeyF10", [this] { OpenMainMenu(); });
     actions_.SetCommand("actKeyF2", [this] { OpenFileMenuAt("MenuFileSave", false); });
     actions_.SetCommand("actKeyF3", [this] { OpenFileMenuAt("MenuFileOpen", false); });
     actions_.SetCommand("actMenuRecentOpen", [this] { OpenFileMenuAt("MenuFileOpenRecentFiles", true); });
 }
 
+QMenuBar* TMainMenuCommands::MenuBar() const {
+    auto* mainWindow = qobject_cast<QMainWindow*>(&window_);
+    return mainWindow ? mainWindow->menuBar() : nullptr;
+}
+
+void TMainMenuCommands::OpenMainMenu() {
+    QMenuBar* bar = MenuBar();
+    if (!bar) return;
+    for (QAction* title : bar->actions()) {
+        if (title->isVisible() && title->isEnabled() && title->menu()) {
+            bar->setActiveAction(title);
+            return;
+        }
+    }
+}
+
 void TMainMenuCommands::OpenFileMenuAt(const char* itemName, bool openSubmenu) {
     QAction* item = actions_.Action(itemName);
-    auto* mainWindow = qobject_cast<QMainWindow*>(&window_);
+    QMenuBar* bar = MenuBar();
     QMenu* file = actions_.Menu("MenuFile");
-    if (!item || !item->isEnabled() || !mainWindow || !file) return;
-    mainWindow->menuBar()->setActiveAction(file->menuAction());
+    if (!item || !item->isEnabled() || !bar || !file) return;
+    bar->setActiveAction(file->menuAction());
     file->setActiveAction(item);
     if (!openSubmenu) return;
     // The submenu opens as the Right key opens it.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QMenuBar;
 class QWidget;
 class IMainWindowShell;
 class TMainActions;
@@ -38,6 +39,9 @@ private:
     void WireDeveloper();
     void WireKeys();
     void FillWindows();
+    QMenuBar* MenuBar() const;
+    // F10: opens the first menu of the menu bar; the arrow keys go on from there.
+    void OpenMainMenu();
     // Opens the File menu with one item highlighted, or with its submenu open.
     void OpenFileMenuAt(const char* itemName, bool openSubmenu);
     void ResizeToTag(int tag);

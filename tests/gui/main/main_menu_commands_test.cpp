@@ -6,9 +6,18 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <map>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/project_file.h"
@@ -114,23 +123,192 @@ TEST_F(MainMenuCommandsTest, WindowSizeItemsAndModeToggles) {
     EXPECT_TRUE(Action("MenuFileImportKDCsv")->isVisible());
 }
 
-TEST_F(MainMenuCommandsTest, FunctionKeysOpenTheFileMenuAtTheirItem) {
-    QMenu* file = form.Actions()->Menu("MenuFile");
+// Keys go where a person's keys go: to the open menu, else to the window.
+class MainMenuKeysTest : public MainMenuCommandsTest {
+protected:
+    MainMenuKeysTest() {
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    ~MainMenuKeysTest() override { CloseMenus(); }
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target) target = QApplication::activeWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        QApplication::processEvents();
+    }
+    static QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+    void CloseMenus() {
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        form.menuBar()->setActiveAction(nullptr);
+        QApplication::processEvents();
+    }
+    QMenu* Menu(const char* name) const { return form.Actions()->Menu(name); }
+    // Every action a person reaches from the menu bar, through the submenus.
+    std::set<QAction*> MenuBarActions() const {
+        std::set<QAction*> reached;
+        const QList<QAction*> titles = form.menuBar()->actions();
+        std::vector<QAction*> open(titles.begin(), titles.end());
+        while (!open.empty()) {
+            QAction* action = open.back();
+            open.pop_back();
+            if (action->isSeparator() || !reached.insert(action).second || !action->menu()) continue;
+            for (QAction* item : action->menu()->actions()) open.push_back(item);
+        }
+        return reached;
+    }
+};
+
+TEST_F(MainMenuKeysTest, F10AndTheMenuLettersOpenTheMenus) {
+    Press(Qt::Key_F10);
+    ASSERT_EQ(OpenMenu(), Menu("MenuFile")) << "F10 opens the first menu";
+    EXPECT_EQ(form.menuBar()->activeAction(), Action("MenuFile"));
+    Press(Qt::Key_Right);
+    EXPECT_EQ(OpenMenu(), Menu("MenuProject")) << "the arrows go on along the menu bar";
+    Press(Qt::Key_Right);
+    ASSERT_EQ(OpenMenu(), Menu("MenuKomunikace"));
+    EXPECT_EQ(OpenMenu()->activeAction(), Action("MenuKomSetup")) << "a menu the arrows reach opens at its first item";
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(OpenMenu()->activeAction(), Action("ToolConnect")) << "the toolbar's own connect";
+    CloseMenus();
+
     struct Case {
-        const char* key;
+        Qt::Key letter;
+        const char* menu;
+    };
+    const Case cases[] = {{Qt::Key_F, "MenuFile"},
+                          {Qt::Key_P, "MenuProject"},
+                          {Qt::Key_C, "MenuKomunikace"},
+                          {Qt::Key_H, "MenuNapoveda"}};
+    for (const Case& c : cases) {
+        Press(c.letter, Qt::AltModifier);
+        EXPECT_EQ(OpenMenu(), Menu(c.menu)) << c.menu;
+        CloseMenus();
+    }
+    // In the open menu an item's letter runs it: Alt+C, W writes the changes.
+    std::vector<int32_t> marked;
+    Commands().SetElementState = [&](TTOLKElement* device, int32_t state, bool) {
+        marked.push_back(state);
+        EXPECT_EQ(device->ID, 0x2A0010);
+        return 0;
+    };
+    TTOLKProjectFile::GetMainProject()->Elements->Add(MakeProjectDevice(0x2A0010, 1));
+    Online(true);
+    Press(Qt::Key_C, Qt::AltModifier);
+    Press(Qt::Key_W);
+    EXPECT_EQ(marked, std::vector<int32_t>{32});
+    EXPECT_EQ(OpenMenu(), nullptr);
+}
+
+TEST_F(MainMenuKeysTest, FunctionKeysOpenTheFileMenuAtTheirItem) {
+    QMenu* file = Menu("MenuFile");
+    struct Case {
+        int key;
         const char* item;
     };
-    const Case cases[] = {{"actKeyF2", "MenuFileSave"}, {"actKeyF3", "MenuFileOpen"}};
+    const Case cases[] = {{Qt::Key_F2, "MenuFileSave"}, {Qt::Key_F3, "MenuFileOpen"}};
     for (const Case& c : cases) {
-        Action(c.key)->trigger();
-        EXPECT_EQ(form.menuBar()->activeAction(), file->menuAction()) << c.key;
-        EXPECT_EQ(file->activeAction(), Action(c.item)) << c.key;
-        file->hide();
-        form.menuBar()->setActiveAction(nullptr);
+        Press(c.key);
+        EXPECT_EQ(OpenMenu(), file) << c.item;
+        EXPECT_EQ(file->activeAction(), Action(c.item));
+        // Enter runs the item the key went to: here Save's question is not wanted, Escape leaves.
+        CloseMenus();
     }
+    // The Import item that the Kalderuno mode shows does not move F2 off Save.
+    Action("MenuDevKalderunoMode")->trigger();
+    Press(Qt::Key_F2);
+    EXPECT_EQ(file->activeAction(), Action("MenuFileSave"));
+    CloseMenus();
+
     // Without a recent file the recent-files item is disabled, and Ctrl+L opens nothing.
-    Action("actMenuRecentOpen")->trigger();
-    EXPECT_EQ(file->activeAction(), nullptr);
+    Press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(OpenMenu(), nullptr);
+    // With one, Ctrl+L opens the recent files at the first.
+    TempFolder work;
+    Ctx().recentFiles[0] = work / "hall.z9c";
+    form.SetRecentFileCaptions(Ctx().recentFiles);
+    form.UpdateActions();
+    Press(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(file->activeAction(), Action("MenuFileOpenRecentFiles"));
+    ASSERT_EQ(OpenMenu(), Menu("MenuFileOpenRecentFiles"));
+    EXPECT_EQ(OpenMenu()->activeAction(), Action("MenuFileOpenRecentFile1"));
+    Ctx().recentFiles[0].clear();
+}
+
+// The toolbar takes no Tab stop: each of its commands is in a menu, as the same action or as
+// the menu item the toolbar button stands for (same command, same rule).
+TEST_F(MainMenuKeysTest, EveryToolbarCommandIsInAMenu) {
+    const std::map<std::string, std::string> menuItemFor = {{"ToolOpen", "MenuFileOpen"},
+                                                            {"ToolSave", "MenuFileSave"},
+                                                            {"ToolSetup", "MenuKomSetup"},
+                                                            {"ToolRead", "MenuKomDownload"},
+                                                            {"ToolWrite", "MenuKomUpload"}};
+    const std::set<QAction*> reached = MenuBarActions();
+    std::vector<std::pair<QAction*, QAction*>> twins;
+    int commands = 0;
+    for (QAction* tool : form.Actions()->ToolBar()->actions()) {
+        // Separators, and the work panel that shows what the radio does.
+        if (tool->isSeparator() || qobject_cast<QWidgetAction*>(tool)) continue;
+        ++commands;
+        const std::string name = tool->objectName().toStdString();
+        const auto twin = menuItemFor.find(name);
+        QAction* item = twin == menuItemFor.end() ? tool : Action(twin->second.c_str());
+        EXPECT_TRUE(reached.contains(item)) << name << " is in no menu";
+        if (item != tool) twins.emplace_back(tool, item);
+        // What the button drops down is in a menu too.
+        auto* button = qobject_cast<QToolButton*>(form.Actions()->ToolBar()->widgetForAction(tool));
+        if (QMenu* list = button ? button->menu() : nullptr) {
+            EXPECT_TRUE(reached.contains(list->menuAction()) ||
+                        std::ranges::all_of(list->actions(), [&](QAction* a) { return reached.contains(a); }))
+                << name << "'s list is in no menu";
+        }
+    }
+    EXPECT_EQ(commands, 6);
+    Ctx().appModeFlags.DbgFcnEn = 1;
+    for (bool connected : {false, true}) {
+        Online(connected);
+        for (const auto& [tool, item] : twins)
+            EXPECT_EQ(tool->isEnabled(), item->isEnabled()) << tool->objectName().toStdString() << connected;
+        EXPECT_EQ(Action("DrvSetupPopupMenu")->isEnabled(), Action("ToolSetup")->isEnabled());
+    }
+}
+
+// Each menu title has its letter, and no two items a person sees in one menu share one, in
+// each state that shows other items or captions.
+TEST_F(MainMenuKeysTest, MenuLettersAreUniqueInEachMenu) {
+    TempFolder work;
+    Ctx().workFolder = work.Path().string();
+    TempFolder::WriteFile(work / "Doc/manual_EN.pdf", "x");
+    form.MenuCommands()->HelpFilesUpdate();
+    Action("MenuDevKalderunoMode")->trigger();
+    Ctx().appModeFlags.DbgFcnEn = 1;
+    for (bool connected : {false, true}) {
+        Online(connected);
+        form.LngTextsUpdate();
+        for (QAction* title : form.menuBar()->actions()) {
+            const std::string name = title->objectName().toStdString();
+            // The developer menu keeps its fixed caption.
+            if (name != "MenuDevelop") {
+                EXPECT_FALSE(QKeySequence::mnemonic(title->text()).isEmpty()) << name;
+            }
+        }
+        std::vector<QWidget*> menus = {form.menuBar()};
+        for (QAction* action : MenuBarActions())
+            if (action->menu()) menus.push_back(action->menu());
+        for (QWidget* menu : menus) {
+            std::map<int, QString> letters;
+            for (QAction* item : menu->actions()) {
+                if (!item->isVisible() || item->isSeparator()) continue;
+                const QKeySequence letter = QKeySequence::mnemonic(item->text());
+                if (letter.isEmpty()) continue;
+                const auto [it, fresh] = letters.emplace(letter[0].toCombined(), item->text());
+                EXPECT_TRUE(fresh) << menu->objectName().toStdString() << ": " << item->text().toStdString() << " and "
+                                   << it->second.toStdString();
+            }
+        }
+    }
 }
 
 // The window's own kernels and a transceiver simulator on a pseudo-terminal, in real time.

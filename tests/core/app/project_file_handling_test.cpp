@@ -199,7 +199,7 @@ TEST_F(ProjectFileHandling, SaveQuestionBeforeReplacingAProject) {
     dialogs->answers = {tmp / "other"};
     EXPECT_EQ(project.FileSaveQuery(true, false), mrYes);
     ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[1].text, "Overwrite the project file house.z9c opened at the start of this session?");
+    EXPECT_EQ(Shown()[1].text, "Overwrite the project file house.z9c? No lets you choose another file.");
     EXPECT_EQ(project.resultString, tmp / "other.z9c");
     ASSERT_EQ(dialogs->requests.size(), 1u);
     const FileDialogRequest& r = dialogs->requests[0];

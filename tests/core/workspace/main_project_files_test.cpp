@@ -568,6 +568,47 @@ TEST_F(ProjectFilesTest, ASaveThatFailsKeepsTheWindowOpenAndTheProjectUnsaved) {
     EXPECT_TRUE(core->FormCloseQuery());
 }
 
+// Closing a changed project that has a file asks, after Yes to saving the changes, before it
+// writes over that file, whether the file was opened at the start or first saved meanwhile; the
+// question names the file and is true of both.
+TEST_F(ProjectFilesTest, ClosingAChangedProjectAsksBeforeOverwritingItsFile) {
+    struct Case {
+        const char* name;
+        bool openedAtStart;
+    };
+    const Case cases[] = {{"opened at the start of the session", true}, {"first saved during the session", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file;
+        if (c.openedAtStart) {
+            file = WriteProject("opened.z9c", 1);
+            ASSERT_EQ(core->ProjectOpen(file, false, false), 1);
+        } else {
+            ChangedProject();
+            file = tmp / "fresh.z9c";
+            dialogs->answers = {file};
+            Shown().clear();
+            core->MenuFileSaveClick();
+            ASSERT_TRUE(Main()->iSaved);
+            EXPECT_TRUE(Shown().empty()) << "a new file is written without asking";
+        }
+        project_builder::AddDevice(*Main(), 0xBC0031, 9);
+        Main()->SetChanged();
+        Shown().clear();
+        Answer({mrYes, mrYes});
+        EXPECT_TRUE(core->FormCloseQuery());
+        ASSERT_EQ(Shown().size(), 2u) << "save the changes, overwrite";
+        EXPECT_EQ(Shown()[1].caption, "Save project");
+        EXPECT_EQ(Shown()[1].text,
+                  "Overwrite the project file " + fs::path(file).filename().string() +
+                      "? No lets you choose another file.");
+        EXPECT_TRUE(Main()->iSaved);
+        TTOLKProjectFile reread;
+        ASSERT_EQ(reread.LoadFromFile(file), kPFLoadOk);
+        EXPECT_EQ(DeviceCount(reread), 2) << "the change was written over the file";
+    }
+}
+
 // A save that cannot be written says why in the program's words and keeps the project open,
 // unsaved, under the name it had.
 TEST_F(ProjectFilesTest, ASaveThatCannotBeWrittenSaysWhy) {

@@ -27,13 +27,12 @@ TModeByte DecodeModeByte(uint8_t value) {
     TModeByte mode;
     mode.ManualControl = (value & 0x01) != 0;
     mode.ManualProg = (value & 0x04) != 0;
-    // A byte without search bits (never set) reads as the first item rather than none.
-    mode.SearchItem = std::clamp(value / 64 - 1, 0, kSearchItems - 1);
+    mode.SearchItem = value / 64 - 1;
     return mode;
 }
 
 uint8_t EncodeModeByte(bool manualProg, int32_t searchItem) {
-    const int32_t item = std::clamp(searchItem, 0, kSearchItems - 1);
+    const int32_t item = std::clamp(searchItem, -1, kSearchItems - 1);
     return static_cast<uint8_t>(kModeBase + (manualProg ? 0 : kModeProgOff) + 64 * item);
 }
 

@@ -34,11 +34,12 @@ bool SetBaseByte(TTOLKMem& base, int32_t index, uint8_t value);
 struct TModeByte {
     bool ManualControl = true;
     bool ManualProg = true;
-    // 0 to kSearchItems - 1.
+    // 0 to kSearchItems - 1; -1 when the byte holds none (bits 6-7 zero).
     int32_t SearchItem = 0;
 };
 TModeByte DecodeModeByte(uint8_t value);
-// Always with manual control on, as the setup dialogs write it.
+// Always with manual control on, as the setup dialogs write it; search item -1 (none chosen)
+// leaves bits 6-7 zero.
 uint8_t EncodeModeByte(bool manualProg, int32_t searchItem);
 // With manual control as given and bits 4-5 zero; search item -1 (none chosen) leaves bits 6-7 zero.
 uint8_t EncodeModeByte(bool manualControl, bool manualProg, int32_t searchItem);

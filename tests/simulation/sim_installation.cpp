@@ -52,6 +52,20 @@ constexpr size_t kKeptEvents = 1000;
 constexpr uint8_t kPressKind = 0x10;
 // DALI gear behind a device with a DALI object when its line does not say.
 constexpr int kDefaultDaliGear = 4;
+// Base byte 27 as a device leaves the factory: manual control and manual programming allowed,
+// visible permanently (the simulator's choice); each two-bit field 00 means "not set".
+constexpr size_t kOptionsByte = 27;
+constexpr uint8_t kFactoryOptions = 0x45;
+constexpr uint8_t kOptionFields[] = {0x03, 0x0C, 0xC0};  // manual control, programming, visibility
+
+// A registry row leaves the device options to the device: a field the row leaves not set gets
+// its factory value, so that no simulated device answers Read all with an option it lacks.
+void GiveFactoryOptions(std::vector<uint8_t>& base) {
+    if (base.size() <= kOptionsByte) return;
+    uint8_t& options = base[kOptionsByte];
+    for (const uint8_t field : kOptionFields)
+        if ((options & field) == 0) options |= kFactoryOptions & field;
+}
 
 std::string ClassName(uint8_t classType) {
     const std::string name = TTOLKInitElement::ElementClassTypeToStr(classType, false);
@@ -356,6 +370,7 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
         }
         // A four-channel regulator announces its regulators and DALI controller itself.
         if (d.classType == ectQuvex) SimQuvexObjects::Grow(*element);
+        GiveFactoryOptions(element->MemBase.Mem);
         auto device = std::make_unique<Device>();
         device->plan = d;
         device->silent = d.silent;

@@ -228,6 +228,26 @@ TEST(SimInstallation, AFloorHeatingRegulatorHasItsRelayAndFloorSensorWithoutABui
     EXPECT_EQ(base[29], 0x82) << "repeater off";
 }
 
+// Read all takes a device's options (manual control and programming, search visibility) from
+// base byte 27: every radio device of the ready installations holds each of them set, as a device
+// leaves the factory, and none reads as a setting it lacks.
+TEST(SimInstallation, EveryDeviceHoldsItsOptionsAsItLeavesTheFactory) {
+    for (const char* file : {"small_flat.txt", "building.txt", "faults.txt"}) {
+        InstallationPlan plan;
+        std::string error;
+        ASSERT_TRUE(ReadInstallationFile(std::string(VORNA_INSTALLATIONS_DIR) + "/" + file, plan, error)) << error;
+        const std::unique_ptr<SimInstallation> sim = SimInstallation::Create(plan, {0, false}, error);
+        ASSERT_NE(sim, nullptr) << error;
+        for (const InstallationDevice& d : plan.devices) {
+            if (d.IsPushButton()) continue;
+            const std::vector<uint8_t> base = sim->Memory(d.id, 0);
+            ASSERT_GT(base.size(), 27u) << file << " " << SimIdText(d.id);
+            for (const int field : {0x03, 0x0C, 0xC0})
+                EXPECT_NE(base[27] & field, 0) << file << " " << SimIdText(d.id) << " field " << field;
+        }
+    }
+}
+
 TEST(SimInstallation, TheRegulatorsRowInARowFileMakesTheProgramTakeItAsOne) {
     // What the program does with the same row read from a row file beside it.
     TTOLKInitElement::ClearInitElements();

@@ -479,6 +479,28 @@ TEST(SimulationBuilding, ALightRegulatorReportsItsObjectsAndAnswersTheirStates) 
     EXPECT_EQ(device.ObjectOfIndex(2)->MemState.size(), 12u);
 }
 
+// The program reads a relay's, a dimmer's, a shutter drive's and a data node's base memory with
+// each visible permanently, as it leaves the factory: the setup shows that entry of its list.
+TEST(SimulationBuilding, ReadDevicesAreVisiblePermanently) {
+    TempFolder folder;
+    const std::string file = folder / "visible.txt";
+    TempFolder::WriteFile(file, "2F0101 Relay8 direct\n3A0101 Dimm1 direct\n240101 Roll6 direct\nAE0100 Datix direct\n");
+    Simulation sim(file);
+    RealTimeProgram program;
+    ASSERT_TRUE(sim.Connect(program));
+    ASSERT_TRUE(program.Search());
+    for (const int32_t id : {0x2F0101, 0x3A0101, 0x240101, 0xAE0100}) {
+        SCOPED_TRACE(SimIdText(id));
+        const auto found = program.found.find(id);
+        ASSERT_TRUE(found != program.found.end() && found->second);
+        TTOLKElement& device = *found->second;
+        ASSERT_EQ(program.Session().ReadMem(&device, 0), 1);
+        ASSERT_TRUE(program.SessionIdle());
+        ASSERT_GT(device.MemBase.Mem.size(), 27u);
+        EXPECT_EQ(device.MemBase.Mem[27] >> 6, 1) << "visible permanently";
+    }
+}
+
 // A first-generation presence and light sensor gives its setup pages firmware versions that offer
 // every setting, working configurations and a PIR state with its trimmers.
 TEST(SimulationBuilding, AFirstGenerationSensorReportsItsFirmwareConfigurationsAndTrimmers) {

@@ -18,8 +18,8 @@
 #include "core/model/language.h"
 #include "core/model/name_slot.h"
 #include "core/model/retranslator_value.h"
-#include "gui/common/combo_data.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/setup/search_mode_combo.h"
 
 namespace {
 
@@ -120,10 +120,7 @@ void TActorDevicePageBox::FillTexts(const LanguageDocument* lng) {
     ManControlBox->setText(Q(LngText(lng, "Config/ManualControl")));
     SearchBox->setTitle(Q(LngText(lng, "Config/SearchBox")));
     SearchModeLabel->setText(Q(LngText(lng, "Config/SearchMode")));
-    SearchCombo->clear();
-    // An item's data is the search mode as the device keeps it (its item index + 1).
-    for (int i = 0; i < TActorDevicePage::kSearchItems; ++i)
-        SearchCombo->addItem(Q(LngText(lng, "Config/SearchMode" + std::to_string(i))), i + 1);
+    FillSearchModeCombo(*SearchCombo, TActorDevicePage::kSearchItems, lng);
     RetrGroup->setTitle(Q(LngText(lng, "RetrSens/RetrDeviceSetup")));
     RetrActiveBox->setText(Q(LngText(lng, "RetrSens/Active")));
     RetrAutoBox->setText(Q(LngText(lng, "RetrSens/Factory")));
@@ -140,9 +137,7 @@ void TActorDevicePageBox::ShowPage() {
     ManProgBox->setChecked(page_.ManProg);
     ManControlBox->setChecked(page_.ManControl);
     ManControlBox->setVisible(page_.Variant.ManualControlShown);
-    // A mode without an item of its own is shown as its number, never as an empty box.
-    const int searchMode = page_.SearchItem + 1;
-    ComboSelectOrInsertData(SearchCombo, searchMode, QStringLiteral("(%1)").arg(searchMode));
+    ShowSearchIndex(*SearchCombo, page_.SearchItem);
     for (QWidget* w : {static_cast<QWidget*>(ManProgBox), static_cast<QWidget*>(ManControlBox),
                        static_cast<QWidget*>(SearchModeLabel), static_cast<QWidget*>(SearchCombo)})
         w->setEnabled(page_.ModeEnabled);
@@ -163,7 +158,7 @@ void TActorDevicePageBox::ConfigClick() {
     if (showing_) return;
     page_.ManProg = ManProgBox->isChecked();
     page_.ManControl = ManControlBox->isChecked();
-    page_.SearchItem = ComboSelectedData(SearchCombo) - 1;
+    page_.SearchItem = ShownSearchIndex(*SearchCombo, page_.SearchItem);
     page_.ConfigClick();
 }
 

@@ -104,6 +104,7 @@ void TDatixSetupForm::BuildControls() {
     SearchBox = new QGroupBox(ElementBox);
     auto* search = new QVBoxLayout(SearchBox);
     SearchCombo = new QComboBox(SearchBox);
+    SearchCombo->setObjectName(QStringLiteral("SearchCombo"));
     search->addWidget(SearchCombo);
     ManualBox = new QGroupBox(ElementBox);
     auto* manual = new QVBoxLayout(ManualBox);

@@ -108,6 +108,7 @@ void TLuvo2SetupForm::BuildControls() {
     SearchBox = new QGroupBox(SettingsPage);
     auto* search = new QVBoxLayout(SearchBox);
     SearchCombo = new QComboBox(SearchBox);
+    SearchCombo->setObjectName(QStringLiteral("SearchCombo"));
     search->addWidget(SearchCombo);
     auto* deviceRow = new QHBoxLayout();
     deviceRow->addWidget(ManualBox, 1);

@@ -91,6 +91,7 @@ void TLuvoSetupForm::BuildControls() {
     auto* search = new QVBoxLayout(SearchBox);
     SearchModeLabel = new QLabel(SearchBox);
     SearchCombo = new QComboBox(SearchBox);
+    SearchCombo->setObjectName(QStringLiteral("SearchCombo"));
     SearchModeLabel->setBuddy(SearchCombo);
     search->addWidget(SearchModeLabel);
     search->addWidget(SearchCombo);

@@ -174,6 +174,7 @@ QWidget* TQuvexSetupForm::BuildElementBox() {
     search->setContentsMargins(0, 0, 0, 0);
     SearchLabel = new QLabel(SearchPanel);
     SearchCombo = new QComboBox(SearchPanel);
+    SearchCombo->setObjectName(QStringLiteral("SearchCombo"));
     search->addWidget(SearchLabel);
     search->addWidget(SearchCombo, 1);
     box->addWidget(SearchPanel);

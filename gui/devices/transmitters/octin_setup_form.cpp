@@ -192,6 +192,7 @@ QWidget* TOctinSetupForm::BuildSettingsPage() {
     auto* search = new QVBoxLayout(SearchBox);
     SearchModeLabel = new QLabel(SearchBox);
     SearchCombo = new QComboBox(SearchBox);
+    SearchCombo->setObjectName(QStringLiteral("SearchCombo"));
     search->addWidget(SearchModeLabel);
     search->addWidget(SearchCombo);
     RetrGroup = new QGroupBox(topPanel);

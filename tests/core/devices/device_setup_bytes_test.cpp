@@ -31,13 +31,17 @@ TEST(DeviceSetupBytes, ModeByteBothWays) {
 }
 
 TEST(DeviceSetupBytes, ModeByteOutsideItsValues) {
-    // A byte never set has no search item: it reads as the first, not as "none" (-1).
-    EXPECT_EQ(DecodeModeByte(0x00).SearchItem, 0);
+    // A byte without search bits holds no search item: it reads as none (-1), not as a choice,
+    // and none written back leaves the bits zero.
+    EXPECT_EQ(DecodeModeByte(0x00).SearchItem, -1);
+    EXPECT_EQ(DecodeModeByte(0x05).SearchItem, -1);
     EXPECT_FALSE(DecodeModeByte(0x00).ManualProg);
     EXPECT_FALSE(DecodeModeByte(0x00).ManualControl);
     EXPECT_EQ(DecodeModeByte(0xFF).SearchItem, 2);
+    EXPECT_EQ(EncodeModeByte(true, -1), 0x05);
+    EXPECT_EQ(EncodeModeByte(false, -1), 0x09);
     // An item outside the list never spills into the control bits.
-    EXPECT_EQ(EncodeModeByte(true, -1), 0x45);
+    EXPECT_EQ(EncodeModeByte(true, -2), 0x05);
     EXPECT_EQ(EncodeModeByte(true, 3), 0xC5);
 }
 

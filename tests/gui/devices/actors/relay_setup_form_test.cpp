@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "core/devices/object_state_follow.h"
+#include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/devices/actors/actor_device_page.h"
@@ -189,13 +190,14 @@ TEST_F(RelaySetupFormTest, DevicePageLoadsAndWritesTheBaseBytes) {
 
 // A search mode without an item of its own (bits 7-6 of the mode byte clear) is shown as its number
 // and written back unchanged; choosing an item replaces it.
-TEST_F(RelaySetupFormTest, SearchModeWithoutAnItemShowsItsNumber) {
+TEST_F(RelaySetupFormTest, SearchModeWithoutAnItemIsSaidInWords) {
     auto e = Device({{1, 0x80}});
     e->MemBase.Mem[27] = 0x05;
     TRelaySetupForm form(nullptr, *e, false, 0);
     Show(form);
     TActorDevicePageBox& page = *form.DevicePage;
-    EXPECT_EQ(page.SearchCombo->currentText(), "(0)");
+    EXPECT_EQ(page.SearchCombo->currentIndex(), -1);
+    EXPECT_EQ(page.SearchCombo->placeholderText(), QString::fromStdString(LngText(nullptr, "Config/SearchModeNotSet")));
     page.ManControlBox->click();
     form.OKButton->click();
     EXPECT_EQ(e->MemBase.Mem[27] & 0xC0, 0x00) << "the mode the device keeps";

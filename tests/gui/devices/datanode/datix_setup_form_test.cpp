@@ -169,12 +169,13 @@ TEST_F(DatixSetupFormTest, DeviceBoxAndRepeaterReachTheBaseMemory) {
 
 // A node whose search visibility was never stored shows it as its number, and a change of the other
 // base settings keeps it unstored.
-TEST_F(DatixSetupFormTest, AnUnstoredSearchVisibilityIsShownAsItsNumberAndKept) {
+TEST_F(DatixSetupFormTest, AnUnstoredSearchVisibilityIsSaidInWordsAndKept) {
     auto node = DatixSetupNode();
     node->MemBase.Mem[27] = 0x05;  // no search mode, manual programming and control on
     TDatixSetupForm form(nullptr, *node, false, 0);
     form.show();
-    EXPECT_EQ(form.SearchCombo->currentText(), "(0)");
+    EXPECT_EQ(form.SearchCombo->currentIndex(), -1);
+    EXPECT_EQ(form.SearchCombo->placeholderText(), QString::fromStdString(LngText(nullptr, "Config/SearchModeNotSet")));
     form.ManProgBox->click();
     form.OKButton->click();
     EXPECT_EQ(node->MemBase.Mem[27], 0x09);

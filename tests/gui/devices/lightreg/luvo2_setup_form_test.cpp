@@ -95,8 +95,9 @@ TEST_F(Luvo2SetupFormTest, DeviceBoxReachesByteTwentySevenAndTheNameMemory) {
     EXPECT_EQ(form.LabelEdit0->text(), "Office");
     EXPECT_FALSE(form.ManProgBox->isChecked());
     EXPECT_TRUE(form.ManProgBox->isEnabled()) << "the device offers manual programming";
-    EXPECT_EQ(form.SearchCombo->currentText(), "(0)") << "no visibility stored: its number, not an empty box";
-    EXPECT_EQ(form.SearchCombo->count(), 4);
+    EXPECT_EQ(form.SearchCombo->currentIndex(), -1) << "no visibility stored: no entry of the list";
+    EXPECT_EQ(form.SearchCombo->placeholderText(), QString::fromStdString(LngText(nullptr, "Config/SearchModeNotSet"))) << "said in words";
+    EXPECT_EQ(form.SearchCombo->count(), 3);
     EXPECT_FALSE(form.RegChNameEdit->isVisible());
     EXPECT_FALSE(form.TemplateCombo->isVisible()) << "debug mode is off";
     EXPECT_FALSE(form.AdvanceBitBtn->isVisible());
@@ -126,7 +127,7 @@ TEST_F(Luvo2SetupFormTest, VisibilityNotStoredStaysUnlessChosen) {
     device->MemBase.Mem[27] = 0x09;
     TLuvo2SetupForm form(nullptr, *device, false, 6);
     form.show();
-    ASSERT_EQ(form.SearchCombo->currentText(), "(0)");
+    ASSERT_EQ(form.SearchCombo->currentIndex(), -1);
     form.ManControlBox->click();
     form.OKButton->click();
     EXPECT_EQ(device->MemBase.Mem[27] & 0xC0, 0) << "no visibility written";

@@ -274,21 +274,24 @@ TEST_F(OctinSetupFormTest, TheRegistryOpensTheDialogForTheFamily) {
 
 namespace {
 
-// The search-visibility list holds its three modes; a mode without an item of its own (bits 7-6
-// of base byte 27 clear) is shown as its number and kept, and a chosen item writes its mode.
+// The search-visibility list holds its three modes; no mode stored (bits 7-6 of base byte 27
+// clear) is said in words and kept, and a chosen item writes its mode.
 TEST_F(OctinSetupFormTest, SearchModeListShowsEveryModeTheDeviceCanHold) {
     struct Case {
         uint8_t byte27;
         const char* shown;
     };
-    for (const Case& c : {Case{0x80, "Invisible"}, Case{0x40, "Visible permanently"}, Case{0x05, "(0)"}}) {
-        SCOPED_TRACE(c.shown);
+    for (const Case& c : {Case{0x80, "Invisible"}, Case{0x40, "Visible permanently"}, Case{0x05, ""}}) {
+        SCOPED_TRACE(c.byte27);
         device->MemBase.Mem.assign(32, 0);
         device->MemBase.Mem[27] = c.byte27;
         device->MemBase.State = 8;
         auto form = Open(false, 0);
         EXPECT_EQ(form->SearchCombo->currentText(), c.shown);
-        EXPECT_GE(form->SearchCombo->count(), 3);
+        EXPECT_EQ(form->SearchCombo->count(), 3);
+        if (*c.shown == 0) {
+            EXPECT_EQ(form->SearchCombo->placeholderText(), QString::fromStdString(LngText(nullptr, "Config/SearchModeNotSet")));
+        }
         form->OKButton->click();
         EXPECT_EQ(device->MemBase.Mem[27], c.byte27) << "kept as it was";
     }

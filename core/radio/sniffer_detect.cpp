@@ -20,6 +20,8 @@ constexpr double kReplyWaitMs = 2000;
 // Route through all four devices in order (cut at the first missing one).
 constexpr int32_t kFullRouteMap = 0x4321;
 constexpr uint8_t kAnswerLastHop = 8;
+// Route steps below this carry a message out, from it on back.
+constexpr int kFirstStepBack = 8;
 
 TDateTime AfterMs(TDateTime from, double ms) { return from + ms / kMsPerDay; }
 
@@ -27,6 +29,17 @@ TDateTime AfterMs(TDateTime from, double ms) { return from + ms / kMsPerDay; }
 bool HopPassed(uint16_t steps, int hop) {
     const unsigned bit = 1u << hop;
     return (steps & bit) != 0 || ((steps >> 8) & bit) != 0;
+}
+
+// The hops a heard message has passed. Its route steps count the hop it is on as well; on the
+// way out nobody has heard that hop yet (its receiver may never), so a device that never
+// answered is not taken for one that heard the route.
+uint16_t CompletedHops(const TTOLKMessage& msg) {
+    uint16_t steps = msg.GetRouteSteps();
+    const int step = msg.RouteState & 0x0F;
+    if (msg.GetRouteJMPS() > 0 && step >= 1 && step < kFirstStepBack)
+        steps = static_cast<uint16_t>(steps & ~(1u << (step - 1)));
+    return steps;
 }
 
 }  // namespace
@@ -112,7 +125,7 @@ void TRF868SnifferKernel::DetectReplyProcess(TTOLKMessage& msg) {
     if (sent[0] == 0 || d[2] != sent[2] || d[3] != sent[3]) return;
     const int lastRow = std::min(msg.RxCPP_MaxRowRxIndex(), kTableSide - 1);
     const int tableSize = msg.RxCPP_RssiTabSize();
-    const uint16_t steps = msg.GetRouteSteps();
+    const uint16_t steps = CompletedHops(msg);
     for (int i = 0; i <= lastRow; ++i) {
         const int32_t rx = DetectNodeID(msg, i);
         // An empty place of the route is no node; its 0 must not be taken for the interface.

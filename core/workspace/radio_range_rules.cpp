@@ -5,7 +5,6 @@
 #include "core/model/text_helpers.h"
 
 namespace {
-constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kSilver = 0xC0C0C0;
 constexpr uint32_t kOlive = 0x008080;
 constexpr uint32_t kTeal = 0x808000;
@@ -13,6 +12,9 @@ constexpr uint32_t kGreen = 0x008000;
 constexpr uint32_t kBlack = 0x000000;
 
 bool Occupied(const std::array<int32_t, 5>& ids, int slot) { return ids[static_cast<size_t>(slot)] > 0; }
+
+// The detection's marks of a hop heard on the route without a measured strength.
+bool HeardNotMeasured(int g) { return g == -127 || g == -126; }
 
 // The first occupied slot walking from `from` by `step` to `to` (inclusive); -1 for none.
 int FirstOccupied(const std::array<int32_t, 5>& ids, int from, int to, int step) {
@@ -23,8 +25,9 @@ int FirstOccupied(const std::array<int32_t, 5>& ids, int from, int to, int step)
 }  // namespace
 
 uint32_t DosahRssiColour(int g) {
-    if (g == -127) return kRed;
-    if (g == -128 || (g >= -126 && g <= -121)) return kSilver;
+    // The detection marks a hop it knows was heard, without a strength, with -127 or -126: both
+    // are pairs not measured, never pairs out of range.
+    if (g >= -128 && g <= -121) return kSilver;
     if (g >= -120 && g <= -91) return kOlive;
     if (g >= -90 && g <= -81) return kTeal;
     if (g >= -80 && g <= -1) return kGreen;
@@ -67,15 +70,15 @@ std::string DosahPanelHint(int g, int h, bool withDbm) {
 
 std::string DosahValueText(int g, bool withDbm) {
     if (g >= -120 && g <= -1) return RssiToText(g, withDbm, withDbm);
-    if (g == -127) return "----    ";
-    if (g == -126) return "?        ";
+    if (HeardNotMeasured(g)) return "?        ";
     return "????    ";
 }
 
-std::string DosahValueReason(int g, TDosahScan scan) {
+std::string DosahValueReason(int g, TDosahScan scan, const std::string& routeNote) {
     if (g >= -120 && g <= -1) return {};
-    if (g == -127) return LngText(nullptr, "RFRange/ReasonNoReception");
-    if (g == -126) return LngText(nullptr, "RFRange/ReasonNotMeasured");
+    if (HeardNotMeasured(g)) return LngText(nullptr, "RFRange/ReasonNotMeasured");
+    // A pair the scan's message cannot reach is not measured, whatever the scan has done.
+    if (!routeNote.empty()) return routeNote;
     switch (scan) {
         case TDosahScan::NotYet: return LngText(nullptr, "RFRange/ReasonNotYet");
         case TDosahScan::Running: return LngText(nullptr, "RFRange/ReasonRunning");
@@ -84,12 +87,20 @@ std::string DosahValueReason(int g, TDosahScan scan) {
     return LngText(nullptr, "RFRange/ReasonNoAnswer");
 }
 
-namespace {
-// The hint's value part and why each direction without a value has none.
-std::string PairHint(int p, int i, int g, int h, bool withDbm, TDosahScan scan) {
-    std::string hint = DosahPanelHint(g, h, withDbm);
-    const std::string here = DosahValueReason(g, scan);
-    const std::string there = DosahValueReason(h, scan);
+std::string DosahRouteNote(int slot, const std::string& repeaters) {
+    if (repeaters.empty()) return {};
+    std::string note = LngGetTextRepl(nullptr, "RFRange/ReasonRepeaters", "%S", std::to_string(slot));
+    note = StrReplace(note, "%R", repeaters, true);
+    // The menu path as the device's right-click menu shows it.
+    note = StrReplace(note, "%M", LngText(nullptr, "PopupMenu/RouteMenu"), true);
+    return StrReplace(note, "%I", LngText(nullptr, "PopupMenu/RouteToRFRange"), true);
+}
+
+std::string DosahPanelHintWithReasons(int p, int i, int g, int h, bool withDbm, TDosahScan scan,
+                                      const std::string& routeNote) {
+    const std::string hint = DosahPanelHint(g, h, withDbm);
+    const std::string here = DosahValueReason(g, scan, routeNote);
+    const std::string there = DosahValueReason(h, scan, routeNote);
     const auto direction = [](int receiver, int transmitter, const std::string& reason) {
         const std::string text = LngGetTextRepl(nullptr, "RFRange/ReasonDirection", "%R", std::to_string(receiver));
         return StrReplace(StrReplace(text, "%T", std::to_string(transmitter), true), "%W", reason, true);
@@ -98,20 +109,6 @@ std::string PairHint(int p, int i, int g, int h, bool withDbm, TDosahScan scan) 
     if (here == there || there.empty()) return hint + "\r" + here;
     if (here.empty()) return hint + "\r" + there;
     return hint + "\r" + direction(p, i, here) + "\r" + direction(i, p, there);
-}
-}  // namespace
-
-std::string DosahRouteNote(int slot, const std::string& repeaters) {
-    if (repeaters.empty()) return {};
-    return StrReplace(LngGetTextRepl(nullptr, "RFRange/ReasonRepeaters", "%S", std::to_string(slot)), "%R", repeaters,
-                      true);
-}
-
-std::string DosahPanelHintWithReasons(int p, int i, int g, int h, bool withDbm, TDosahScan scan,
-                                      const std::string& routeNote) {
-    const bool missing = !DosahValueReason(g, scan).empty() || !DosahValueReason(h, scan).empty();
-    const std::string note = missing && !routeNote.empty() ? "\r" + routeNote : std::string();
-    return PairHint(p, i, g, h, withDbm, scan) + note;
 }
 
 std::array<bool, 5> DosahListedNeighbours(const std::array<int32_t, 5>& ids, const std::array<bool, 5>& showLine, int p) {

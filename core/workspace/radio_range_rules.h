@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// How the radio range view shows a detection value (signed dBm byte; -128 unknown, -127 no
-// reception, -126 not measured).
+// How the radio range view shows a detection value (signed dBm byte; -128 unknown, -127 and
+// -126 heard on the route without a measured strength).
 
 // Colour of a value as a Windows BGR value.
 uint32_t DosahRssiColour(int g);
@@ -19,18 +19,18 @@ std::string DosahValueText(int g, bool withDbm);
 
 // Where a pair's value is shown, what the scan has done for it.
 enum class TDosahScan { NotYet, Running, Done };
-// Why a pair shows no signal value (empty when it shows one): not measured yet, being
-// measured, no answer in the scan, no reception, or heard without a measured strength.
-std::string DosahValueReason(int g, TDosahScan scan);
+// Why a pair shows no signal value (empty when it shows one): heard without a measured
+// strength; or, without a value at all, `routeNote` when the scan's message cannot reach the
+// pair (DosahRouteNote), else not measured yet, being measured or no answer in the scan.
+std::string DosahValueReason(int g, TDosahScan scan, const std::string& routeNote = {});
 
 // A neighbour panel's whole hint: DosahPanelHint, and below it why a direction without a value
 // has none (p hearing i is g, i hearing p is h); one line when both directions miss their value
 // for the same reason, a line per direction naming it when the reasons differ.
-// `routeNote` (DosahRouteNote of the pair's slots) follows as the last line when a value misses.
 std::string DosahPanelHintWithReasons(int p, int i, int g, int h, bool withDbm, TDosahScan scan,
                                       const std::string& routeNote = {});
-// Why the scan cannot reach the device of a slot: its repeaters (IDs) are not in the slots
-// before it. Empty for an empty `repeaters`.
+// Why the scan cannot measure the device of a slot: its repeaters (IDs) are not in the slots
+// before it; it says which menu item puts them there. Empty for an empty `repeaters`.
 std::string DosahRouteNote(int slot, const std::string& repeaters);
 
 // The five slots' IDs (above 0: occupied) and, for slot p, which other slots its table lists:

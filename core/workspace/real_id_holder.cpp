@@ -13,10 +13,28 @@ TTOLKElement* RealIDHolder(const TTOLKElements& list, int32_t realID, const TTOL
     return nullptr;
 }
 
+namespace {
+
+// A device as the messages name it: its ID and, when it has one, its label.
+std::string IdAndLabel(TTOLKElement& device) {
+    std::string text = IntToHexStrAnsi(static_cast<uint32_t>(device.ID) & 0xFFFFFF, 6);
+    if (const std::string label = device.Nazev(-1, false, false, false); !label.empty()) text += " " + label;
+    return text;
+}
+
+std::string FillHeld(const char* key, int32_t realID, TTOLKElement& holder) {
+    const std::string text = StrReplace(LngText(nullptr, key), "%i",
+                                        IntToHexStrAnsi(static_cast<uint32_t>(realID) & 0xFFFFFF, 6), true);
+    return StrReplace(text, "%n", IdAndLabel(holder), true);
+}
+
+}  // namespace
+
 std::string RealIDHeldText(int32_t realID, TTOLKElement& holder) {
-    std::string name = IntToHexStrAnsi(static_cast<uint32_t>(holder.ID) & 0xFFFFFF, 6);
-    if (const std::string label = holder.Nazev(-1, false, false, false); !label.empty()) name += " " + label;
-    std::string text = LngText(nullptr, "PopupMenu/PMVDRealIDHeld");
-    text = StrReplace(text, "%i", IntToHexStrAnsi(static_cast<uint32_t>(realID) & 0xFFFFFF, 6), true);
-    return StrReplace(text, "%n", name, true);
+    return FillHeld("PopupMenu/PMVDRealIDHeld", realID, holder);
+}
+
+std::string RealIDHeldNewDeviceText(int32_t realID, TTOLKElement& holder, TTOLKElement& made) {
+    const std::string text = StrReplace(FillHeld("VirtualDevice/RealIDHeld", realID, holder), "%d", IdAndLabel(made), true);
+    return StrReplace(text, "%m", LngText(nullptr, "PopupMenu/PMCopyTools"), true);
 }

@@ -37,15 +37,11 @@ std::vector<TTOLKElement*> CreateVirtualDevices(const TTOLKInitElement& row, int
             if (afterPass) afterPass();
             break;
         }
-        if (realID != 0) {
-            // The device is still planned without it when another planned device holds it.
-            if (TTOLKElement* holder = RealIDHolder(project, realID, nullptr))
-                Ctx().messagePort().ShowMessage(
-                    MessageRequestFromFlags(RealIDHeldText(realID, *holder), "", MB_OK | MB_ICONWARNING));
-            else
-                device->RealIDSet(realID);
-            realID = 0;
-        }
+        // The device is still planned without the real ID when another planned device holds it.
+        const int32_t heldID = realID;
+        TTOLKElement* holder = realID != 0 ? RealIDHolder(project, realID, nullptr) : nullptr;
+        if (realID != 0 && !holder) device->RealIDSet(realID);
+        realID = 0;
         const bool byRealID = name == "=";
         const std::string deviceName = byRealID ? device->RealIDStr() : name;
         if (!deviceName.empty()) {
@@ -57,6 +53,9 @@ std::vector<TTOLKElement*> CreateVirtualDevices(const TTOLKInitElement& row, int
             added->ZmenaZobrazeni = true;
             Ctx().workspacePort().PostProjectChanged(added->ID);
             made.push_back(added);
+            if (holder)
+                Ctx().messagePort().ShowMessage(MessageRequestFromFlags(RealIDHeldNewDeviceText(heldID, *holder, *added),
+                                                                        "", MB_OK | MB_ICONWARNING));
         }
         if (afterPass) afterPass();
     }

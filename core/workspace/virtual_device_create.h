@@ -15,7 +15,8 @@ std::string NextVirtualDeviceName(const std::string& name);
 
 // The virtual device dialog's create step: count devices of the row at the first free IDs.
 // realID (0: none) goes to the first device made and is then forgotten (a real ID another planned
-// device holds is refused with a message that names it); name is the name field,
+// device holds is not given: that device is made without it, and a message names the holder and
+// the new device); name is the name field,
 // given to each device and numbered on after it ("=" names each device by its real ID). Each
 // device is added to project, marked for redrawing and the window is told; afterPass runs after
 // every pass. A block with no free ID ends the loop (the factory has said so to the user).

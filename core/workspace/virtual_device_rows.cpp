@@ -35,6 +35,8 @@ bool TVirtualDeviceFilter::Read(const std::string& text) {
     return true;
 }
 
+void TVirtualDeviceFilter::OfferRealIDAgain() { deviceRealIDfromFilter = RealIDFromTypeFilter(deviceTypeFilterStr); }
+
 bool IsFactoryRow(const TTOLKInitElement& row) {
     return !row.InitDataStr.empty() && (row.Description.empty() || row.Description.front() != '?');
 }

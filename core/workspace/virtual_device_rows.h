@@ -13,6 +13,10 @@ public:
 
     // Reads the edit's text; true when the type filter changed.
     bool Read(const std::string& text);
+    // Before each Create: the real ID the type filter in force names, also when an earlier Create
+    // used it up. While the text names it, a further device is not made without it in silence:
+    // the planned device holding it is named instead.
+    void OfferRealIDAgain();
 
     std::string deviceTypeFilterStr;   // the type filter in force
     std::string devicePresetNameStr;   // the name part, at most 200 characters

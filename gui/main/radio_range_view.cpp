@@ -206,9 +206,7 @@ void TDosahGroup::Update(bool withDbm) {
         if (show) {
             number->setText(QString::number(i) + ":");
             value->setText(Q(DosahValueText(g, withDbm)));
-            std::string why = DosahValueReason(g, range_.ScanOf(slot_, i));
-            if (!why.empty() && !routeNote(i).empty()) why += "\r" + routeNote(i);
-            value->setToolTip(WrappedHint(why));
+            value->setToolTip(WrappedHint(DosahValueReason(g, range_.ScanOf(slot_, i), routeNote(i))));
             QPalette p = value->palette();
             p.setColor(QPalette::WindowText, BgrToQColor(DosahRssiColour(g)));
             value->setPalette(p);

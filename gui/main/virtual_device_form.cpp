@@ -342,6 +342,7 @@ void TVirtualDeviceForm::DeviceAddBtnClick() {
     TTOLKElements* project = Ctx().deviceServicesPort().ProjectElements();
     if (project) {
         std::string name = DeviceNameEdit->text().toStdString();
+        filter.OfferRealIDAgain();
         const std::vector<TTOLKElement*> made = CreateVirtualDevices(
             *selInit, DeviceCountCombo->currentIndex() + 1, filter.deviceRealIDfromFilter, name, *project,
             [this] { DeviceCountCombo->setCurrentIndex(std::max(0, DeviceCountCombo->currentIndex() - 1)); });

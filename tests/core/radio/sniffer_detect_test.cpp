@@ -105,21 +105,22 @@ TEST(SnifferDetect, TableIsFilledOverATwoHopRoute) {
     EXPECT_EQ(d.ErrCount, 0);
     EXPECT_EQ(d.CPPImapID, 0x21);
 
-    // The first attempt's out hop from the near device: the far device has not filled its
-    // row yet and the near one has not heard the far one, so the route's hop is marked.
+    // The first attempt's out hop from the near device: the far device has not heard it yet
+    // (it may never), so that hop is no mark of the two hearing each other.
     const auto outHop = std::find_if(snapshots.begin(), snapshots.end(), [](const Snapshot& s) {
         return (s.routeState & 0x0F) == 2;
     });
     ASSERT_NE(outHop, snapshots.end());
     EXPECT_EQ(outHop->routeState, 0xD2);
-    EXPECT_EQ(outHop->table[1 * 5 + 2], kRssiHeardOnRoute) << "near hears far: the next hop of the route";
-    EXPECT_EQ(outHop->table[2 * 5 + 1], kRssiHeard) << "far hears near: the hop the other way";
+    EXPECT_EQ(outHop->table[1 * 5 + 2], kRssiUnknown) << "near hears far: the far one has not sent yet";
+    EXPECT_EQ(outHop->table[2 * 5 + 1], kRssiUnknown) << "far hears near: the message is still on its way";
     EXPECT_EQ(outHop->table[1 * 5 + 0], -50) << "filled by the near device";
     EXPECT_EQ(outHop->table[0 * 5 + 1], -50) << "the interface's own reception";
     EXPECT_EQ(outHop->table[0 * 5 + 2], kRssiUnknown) << "not adjacent on the route";
     EXPECT_EQ(outHop->table[0 * 5 + 0], kRssiUnknown) << "the interface's own echo is no measurement";
 
-    // The first answer back still lacks the near device's view of the far one.
+    // The first answer back: the near device passed on what it heard from the far one without
+    // measuring it, so the hop back is marked heard on the route.
     const auto answer = std::find_if(snapshots.begin(), snapshots.end(), [](const Snapshot& s) {
         return s.routeState == 0xD8;
     });
@@ -134,6 +135,29 @@ TEST(SnifferDetect, TableIsFilledOverATwoHopRoute) {
     EXPECT_EQ(d.RxTxRssiByID(kFar, kNear), -70);
     EXPECT_EQ(d.RxTxRssiByID(kFar, kInterface), kRssiUnknown);
     EXPECT_EQ(d.RxTxRssiByID(kInterface, kFar), kRssiUnknown);
+}
+
+// The far device never answers the detection: the near one passes it on, but nothing says the
+// two hear each other, so their cells stay unknown instead of being marked heard.
+TEST(SnifferDetect, ADeviceThatNeverAnswersIsNotMarkedHeard) {
+    SearchRig t;
+    t.air.SetDefaultRange(false);
+    SimRadioDevice nearDevice(kNear);
+    SimRadioDevice farDevice(kFar);
+    farDevice.AddBehaviour([](SimRadioDevice&, RadioAir&, const SimRadioMessage& m) { return m.type == 0xC0; });
+    t.air.Attach(nearDevice);
+    t.air.Attach(farDevice);
+    t.air.SetRange(kInterface, kNear, true, -50);
+    t.air.SetRange(kNear, kFar, true, -70);
+    ASSERT_TRUE(t.Open());
+    t.sniffer->StartDetectRssi(kNear, kFar, 0, 0);
+    const TDetectRssiData& d = t.sniffer->Detect;
+    ASSERT_TRUE(t.RunUntil([&] { return d.State == 0; }, 12000));
+    ASSERT_GT(farDevice.Heard().size(), 0u) << "the near device passed the detection on";
+    EXPECT_EQ(d.RxTxRssiByID(kInterface, kNear), -50);
+    EXPECT_EQ(d.RxTxRssiByID(kNear, kInterface), -50);
+    EXPECT_EQ(d.RxTxRssiByID(kFar, kNear), kRssiUnknown);
+    EXPECT_EQ(d.RxTxRssiByID(kNear, kFar), kRssiUnknown);
 }
 
 // A search used by the detection: the reply through a repeater fills the table with the

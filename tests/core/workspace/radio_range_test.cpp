@@ -32,7 +32,9 @@ TEST(RadioRangeRules, ColoursAndLineWidthsByValue) {
         int g;
         uint32_t colour;
     };
-    for (const Case& c : {Case{-128, 0xC0C0C0}, Case{-127, 0x0000FF}, Case{-126, 0xC0C0C0}, Case{-121, 0xC0C0C0},
+    // -127 and -126 are the detection's marks of a pair heard without a measured strength: not
+    // measured, never painted like a pair out of range.
+    for (const Case& c : {Case{-128, 0xC0C0C0}, Case{-127, 0xC0C0C0}, Case{-126, 0xC0C0C0}, Case{-121, 0xC0C0C0},
                           Case{-120, 0x008080}, Case{-91, 0x008080}, Case{-90, 0x808000}, Case{-81, 0x808000},
                           Case{-80, 0x008000}, Case{-1, 0x008000}, Case{0, 0x000000}, Case{20, 0x000000}})
         EXPECT_EQ(DosahRssiColour(c.g), c.colour) << c.g;
@@ -48,7 +50,7 @@ TEST(RadioRangeRules, SymbolImagesTextsAndHints) {
     EXPECT_EQ(DosahSymbolImage(0x410001), 14);
     EXPECT_EQ(DosahSymbolImage(0), 14) << "an empty slot";
 
-    EXPECT_EQ(DosahValueText(-127, false), "----    ");
+    EXPECT_EQ(DosahValueText(-127, false), "?        ");
     EXPECT_EQ(DosahValueText(-126, false), "?        ");
     EXPECT_EQ(DosahValueText(-128, false), "????    ");
     EXPECT_EQ(DosahValueText(-70, true), "-70dBm");
@@ -59,30 +61,52 @@ TEST(RadioRangeRules, SymbolImagesTextsAndHints) {
 }
 
 // A pair without a signal value says why: not measured yet, being measured, no answer in the
-// scan, not in range, or heard without a measured strength; a measured pair needs no reason.
+// scan, heard without a measured strength, or a scan that cannot reach it (the route note,
+// whatever the scan did); a measured pair needs no reason.
 TEST(RadioRangeRules, ReasonOfAMissingValue) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    const std::string note = DosahRouteNote(2, "2F0101, 2F0102, 2F0103");
     const struct {
         int g;
         TDosahScan scan;
-        const char* key;  // nullptr: no reason
+        const char* key;  // nullptr: no reason, "": the route note
+        bool withNote;
     } cases[] = {
-        {-128, TDosahScan::NotYet, "RFRange/ReasonNotYet"},
-        {-128, TDosahScan::Running, "RFRange/ReasonRunning"},
-        {-128, TDosahScan::Done, "RFRange/ReasonNoAnswer"},
-        {-127, TDosahScan::Done, "RFRange/ReasonNoReception"},
-        {-126, TDosahScan::Done, "RFRange/ReasonNotMeasured"},
-        {-125, TDosahScan::Done, "RFRange/ReasonNoAnswer"},
-        {-61, TDosahScan::Done, nullptr},
-        {-120, TDosahScan::NotYet, nullptr},
+        {-128, TDosahScan::NotYet, "RFRange/ReasonNotYet", false},
+        {-128, TDosahScan::Running, "RFRange/ReasonRunning", false},
+        {-128, TDosahScan::Done, "RFRange/ReasonNoAnswer", false},
+        {-127, TDosahScan::Done, "RFRange/ReasonNotMeasured", false},
+        {-126, TDosahScan::Done, "RFRange/ReasonNotMeasured", false},
+        {-125, TDosahScan::Done, "RFRange/ReasonNoAnswer", false},
+        {-128, TDosahScan::NotYet, "", true},
+        {-128, TDosahScan::Done, "", true},
+        {-127, TDosahScan::Done, "RFRange/ReasonNotMeasured", true},
+        {-61, TDosahScan::Done, nullptr, false},
+        {-61, TDosahScan::Done, nullptr, true},
+        {-120, TDosahScan::NotYet, nullptr, false},
     };
     for (const auto& c : cases) {
-        const std::string reason = DosahValueReason(c.g, c.scan);
-        EXPECT_EQ(reason, c.key ? LngText(nullptr, c.key) : std::string()) << c.g;
+        const std::string reason = DosahValueReason(c.g, c.scan, c.withNote ? note : std::string());
+        const std::string want = !c.key ? std::string() : *c.key ? LngText(nullptr, c.key) : note;
+        EXPECT_EQ(reason, want) << c.g << " " << c.withNote;
         if (c.key) {
             EXPECT_FALSE(reason.empty()) << c.key;
         }
     }
+}
+
+// The route note names the repeaters and the menu path that puts them into the slots, in the
+// captions the device's right-click menu shows.
+TEST(RadioRangeRules, RouteNoteNamesTheRepeatersAndWhereTheMenuItemIs) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    EXPECT_EQ(DosahRouteNote(2, ""), "");
+    const std::string note = DosahRouteNote(2, "2F0101, 2F0102");
+    const std::string path =
+        LngText(nullptr, "PopupMenu/RouteMenu") + " \u2192 " + LngText(nullptr, "PopupMenu/RouteToRFRange");
+    EXPECT_NE(note.find("slot 2"), std::string::npos) << note;
+    EXPECT_NE(note.find("2F0101, 2F0102"), std::string::npos) << note;
+    EXPECT_NE(note.find(path), std::string::npos) << note;
+    EXPECT_EQ(note.find('%'), std::string::npos) << "every place holder filled: " << note;
 }
 
 // A neighbour panel's hint keeps its "g / h" and says below it why a direction has no value: once
@@ -91,7 +115,8 @@ TEST(RadioRangeRules, PanelHintsSayWhyADirectionHasNoValue) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     const std::string noAnswer = LngText(nullptr, "RFRange/ReasonNoAnswer");
     const std::string notYet = LngText(nullptr, "RFRange/ReasonNotYet");
-    const std::string noReception = LngText(nullptr, "RFRange/ReasonNoReception");
+    const std::string notMeasured = LngText(nullptr, "RFRange/ReasonNotMeasured");
+    const std::string note = DosahRouteNote(2, "2F0101, 2F0102, 2F0103");
     const auto direction = [](const char* r, const char* t, const std::string& why) {
         return StrReplace(StrReplace(StrReplace(LngText(nullptr, "RFRange/ReasonDirection"), "%R", r, true), "%T", t, true),
                           "%W", why, true);
@@ -99,16 +124,24 @@ TEST(RadioRangeRules, PanelHintsSayWhyADirectionHasNoValue) {
     const struct {
         int g, h;
         TDosahScan scan;
+        std::string routeNote;
         std::string want;
     } cases[] = {
-        {-60, -70, TDosahScan::Done, "-60dBm / -70dBm"},
-        {-128, -128, TDosahScan::NotYet, "- / -\r" + notYet},
-        {-128, -128, TDosahScan::Done, "- / -\r" + noAnswer},
-        {-70, -128, TDosahScan::Done, "-70dBm / -\r" + noAnswer},
-        {-128, -70, TDosahScan::Done, " - / -70dBm\r" + noAnswer},
-        {-127, -128, TDosahScan::Done, "- / -\r" + direction("2", "0", noReception) + "\r" + direction("0", "2", noAnswer)},
+        {-60, -70, TDosahScan::Done, "", "-60dBm / -70dBm"},
+        {-60, -70, TDosahScan::Done, note, "-60dBm / -70dBm"},
+        {-128, -128, TDosahScan::NotYet, "", "- / -\r" + notYet},
+        {-128, -128, TDosahScan::Done, "", "- / -\r" + noAnswer},
+        {-70, -128, TDosahScan::Done, "", "-70dBm / -\r" + noAnswer},
+        {-128, -70, TDosahScan::Done, "", " - / -70dBm\r" + noAnswer},
+        // Both marks of a hop heard without a strength: one statement, not measured.
+        {-127, -126, TDosahScan::Done, "", "- / -\r" + notMeasured},
+        {-127, -128, TDosahScan::Done, "", "- / -\r" + direction("2", "0", notMeasured) + "\r" + direction("0", "2", noAnswer)},
+        // A pair the scan cannot reach: the note is the one statement, before and after the scan.
+        {-128, -128, TDosahScan::Done, note, "- / -\r" + note},
+        {-128, -128, TDosahScan::NotYet, note, "- / -\r" + note},
     };
-    for (const auto& c : cases) EXPECT_EQ(DosahPanelHintWithReasons(2, 0, c.g, c.h, true, c.scan), c.want) << c.g << " " << c.h;
+    for (const auto& c : cases)
+        EXPECT_EQ(DosahPanelHintWithReasons(2, 0, c.g, c.h, true, c.scan, c.routeNote), c.want) << c.g << " " << c.h;
     EXPECT_NE(direction("2", "0", noAnswer).find("2"), std::string::npos);
 }
 
@@ -353,6 +386,9 @@ protected:
     std::unique_ptr<SearchRig> rig;
     SimRadioDevice nearDevice{kNear};
     SimRadioDevice farDevice{kFar};
+    // Not on the air unless a test attaches it; nothing reaches it.
+    static constexpr int32_t kBehind = 0x260104;
+    SimRadioDevice behindDevice{kBehind};
     TTOLKElement* nearElement = nullptr;
     TTOLKElement* farElement = nullptr;
 };
@@ -426,16 +462,47 @@ TEST_F(RadioRangeAirTest, ARoutedDeviceWithoutItsRepeaterSaysWhyOnBothCards) {
         EXPECT_LT(g, -119) << p;
         EXPECT_LT(h, -119) << p;
         const std::string hint = DosahPanelHintWithReasons(p, i, g, h, false, range->ScanOf(p, i), note);
-        EXPECT_TRUE(hint.starts_with("- / -\r")) << hint;
-        EXPECT_NE(hint.find(DosahValueReason(g, range->ScanOf(p, i))), std::string::npos) << hint;
-        EXPECT_NE(hint.find(DosahValueReason(h, range->ScanOf(p, i))), std::string::npos) << hint;
-        EXPECT_TRUE(hint.ends_with(note)) << hint;
+        EXPECT_EQ(hint, "- / -\r" + note) << "one statement: not measured, and why";
     }
 }
 
+// The building's case: a device behind three repeaters in slot 2, with only the first repeater
+// in slot 1. The repeater passes the scan on, the device never hears it: the pair was never
+// measured, both ways, and reads so (not as heard, not as out of range); its history keeps
+// nothing of its own receptions from this scan.
+TEST_F(RadioRangeAirTest, ADeviceTheScanNeverReachedReadsNotMeasured) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    rig->air.Attach(behindDevice);
+    TTOLKElement* behind = Device(kBehind);
+    behind->RID.SetRouteIDs(kNear, 0x2F0102, 0x2F0103, 0);
+    range->DosahRF1DelBtnClick(2);
+    DropFromTree(2, behind);
+    const std::string note = DosahRouteNote(2, range->MissingRepeaters(2));
+    ASSERT_FALSE(note.empty());
+    ASSERT_TRUE(ScanToTheEnd());
+    EXPECT_TRUE(behindDevice.Heard().empty()) << "out of the repeater's reach";
+    const auto& s = range->DosahData;
+    EXPECT_EQ(s[1].RssiTo[0], -50) << "the repeater was measured";
+    for (const auto& [p, i] : {std::pair{2, 1}, std::pair{1, 2}, std::pair{2, 0}, std::pair{0, 2}}) {
+        const TDosahSlot& slot = s[static_cast<size_t>(p)];
+        const int g = slot.RssiTo[static_cast<size_t>(i)];
+        const int h = slot.RssiFrom[static_cast<size_t>(i)];
+        EXPECT_EQ(g, -128) << p << " hearing " << i;
+        EXPECT_EQ(h, -128) << i << " hearing " << p;
+        EXPECT_EQ(DosahRssiColour(g), 0xC0C0C0u);
+        EXPECT_EQ(DosahValueText(g, false), "????    ");
+        EXPECT_EQ(DosahPanelHintWithReasons(p, i, g, h, false, range->ScanOf(p, i), note), "- / -\r" + note);
+        EXPECT_EQ(DosahValueReason(g, range->ScanOf(p, i), note), note);
+    }
+    // Its own receptions are not known; its route's first hop, the repeater in slot 1, is.
+    for (const int history : {0, 2, 3}) EXPECT_EQ(behind->RssiArray[static_cast<size_t>(history)].Rssi, 0) << history;
+    EXPECT_EQ(behind->RssiArray[1].Rssi, -50);
+    EXPECT_EQ(behind->RssiArray[1].TID, kNear);
+}
+
 // No code sets the detection's search flag: a search reply heard while a scan runs leaves the
-// table alone. The far device here ignores the detection, so its row holds only the
-// detection's mark for the hop it was sent over, which a measured search reply would replace.
+// table alone. The far device here ignores the detection, so its cells stay unknown: the hop
+// it was sent over is no mark of it hearing the repeater, and a search reply does not fill it.
 TEST_F(RadioRangeAirTest, SearchReplyDuringTheScanLeavesTheTable) {
     farDevice.AddBehaviour([](SimRadioDevice&, RadioAir&, const SimRadioMessage& m) { return m.type == 0xC0; });
     int found = 0;
@@ -458,9 +525,9 @@ TEST_F(RadioRangeAirTest, SearchReplyDuringTheScanLeavesTheTable) {
     const TDetectRssiData& t = rig->sniffer->Detect;
     EXPECT_FALSE(t.SearchUsedNow);
     EXPECT_NE(t.State, 100);
-    EXPECT_EQ(t.RxTxRssiByID(kFar, kNear), kRssiHeard) << "the reply's -70 did not enter the table";
+    EXPECT_EQ(t.RxTxRssiByID(kFar, kNear), kRssiUnknown) << "the reply's -70 did not enter the table";
     EXPECT_EQ(t.RxTxRssiByID(kIface, kNear), -50) << "the detection's own values are there";
-    EXPECT_EQ(farElement->RssiArray[3].Rssi, kRssiHeard);
+    EXPECT_EQ(farElement->RssiArray[3].Rssi, 0) << "nothing measured, nothing stored";
 }
 
 }  // namespace

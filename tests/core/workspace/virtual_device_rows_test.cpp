@@ -11,6 +11,7 @@
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "core/workspace/virtual_device_create.h"
 #include "core/model/element.h"
 #include "tests/support/fake_ports.h"
@@ -220,23 +221,33 @@ TEST_F(VirtualDeviceCreate, EqualsNamesByRealIdAndEmptyNameNamesNothing) {
     EXPECT_EQ(names, (std::vector<std::string>{"-", "A40001"}));
 }
 
+// One real device stands for one planned device: a second device asked to stand for it is still
+// planned, without it, and the message names the real device, the holder and the new device.
 TEST_F(VirtualDeviceCreate, ARealIdAnotherVirtualDeviceHoldsIsRefusedWithItsName) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     int32_t realID = 0xA40001;
-    std::string name = "Hall";
+    std::string name = "PlanA";
     ASSERT_EQ(CreateVirtualDevices(*co2, 1, realID, name, project).size(), 1u);
     TTOLKElement* holder = Devices().at(0);
     ASSERT_EQ(holder->RealID(), 0xA40001);
+    EXPECT_TRUE(TestCtx().messages->shown.empty()) << "a free real ID is given without a word";
     realID = 0xA40001;
-    EXPECT_EQ(CreateVirtualDevices(*co2, 1, realID, name, project).size(), 1u) << "the device is still planned";
+    name = "PlanB";
+    const std::vector<TTOLKElement*> made = CreateVirtualDevices(*co2, 2, realID, name, project);
+    ASSERT_EQ(made.size(), 2u) << "the devices are still planned";
     EXPECT_EQ(realID, 0);
-    const auto devices = Devices();
-    ASSERT_EQ(devices.size(), 2u);
-    EXPECT_EQ(devices[0]->RealID() + devices[1]->RealID(), 0xA40001) << "only the first holds it";
-    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-    const std::string& text = TestCtx().messages->shown[0].text;
-    EXPECT_NE(text.find("A40001"), std::string::npos) << text;
-    EXPECT_NE(text.find("Hall"), std::string::npos) << "names the holder: " << text;
+    EXPECT_EQ(holder->RealID(), 0xA40001) << "the holder keeps it";
+    EXPECT_EQ(made[0]->RealID(), 0);
+    EXPECT_EQ(made[1]->RealID(), 0);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "once, for the device that was to get it";
+    const auto id = [](TTOLKElement* d) { return IntToHexStrAnsi(static_cast<uint32_t>(d->ID), 6); };
+    const std::string want =
+        StrReplace(StrReplace(StrReplace(StrReplace(LngText(nullptr, "VirtualDevice/RealIDHeld"), "%i", "A40001", true), "%n",
+                                         id(holder) + " PlanA", true),
+                              "%d", id(made[0]) + " PlanB", true),
+                   "%m", LngText(nullptr, "PopupMenu/PMCopyTools"), true);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, want);
+    EXPECT_EQ(want.find('%'), std::string::npos) << want;
 }
 
 TEST_F(VirtualDeviceCreate, FullBlockStopsWithOneMessage) {

@@ -147,12 +147,13 @@ TEST(RadioRangeView, GraphModeDrawsTheSlotsSymbolsAndTheirLinesByValue) {
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.pixelColor(100, 260), QColor(0, 0x80, 0));
 
-    // No reception is a thin red line; an unknown value draws none.
+    // Heard on the route without a measured strength is a thin silver line, not the red of a
+    // pair out of range; an unknown value draws none.
     detect.DetectRssi.fill(-127);
     view.ViewUpdate();
     EXPECT_TRUE(heard.Visible);
-    EXPECT_EQ(heard.TextBackgroundColor, 0x0000FFu);
-    EXPECT_EQ(view.Location()->LayerFinal.pixelColor(100, 260), QColor(0xFF, 0, 0));
+    EXPECT_EQ(heard.TextBackgroundColor, 0xC0C0C0u);
+    EXPECT_EQ(view.Location()->LayerFinal.pixelColor(100, 260), QColor(0xC0, 0xC0, 0xC0));
     detect.DetectRssi.fill(-128);
     view.ViewUpdate();
     EXPECT_FALSE(heard.Visible);

@@ -32,6 +32,7 @@
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/real_id_holder.h"
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
 #include "gui/main/tree_panels.h"
@@ -144,6 +145,54 @@ TEST_F(VirtualDeviceFormTest, ThreeAtOnceThenTheButtonRestsOneSecond) {
     int withRealID = 0;
     for (TTOLKElement* e = project.FirstElement(); e; e = e->Dalsi.get()) withRealID += e->RealID() == 0xA40001;
     EXPECT_EQ(withRealID, 1);
+}
+
+// A real ID another planned device holds: the second Create in the same window (only the name
+// typed anew) and a Create in a new window both plan the device without it and say who holds
+// it; the holder keeps it.
+TEST_F(VirtualDeviceFormTest, ARealIdAlreadyHeldIsSaidAgainInTheSameWindow) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    const auto create = [](TVirtualDeviceForm& form, const char* text) {
+        form.AddBtnTimer->stop();  // the rest after the last Create is over
+        form.TypeNameFiltrEdit->setText(text);
+        form.TypeNameTimerTimer();
+        EXPECT_TRUE(form.DeviceAddBtn->isEnabled());
+        form.DeviceAddBtn->click();
+        return form.LastCreatedID;
+    };
+    const auto device = [&](int32_t id) {
+        for (TTOLKElement* e = project.FirstElement(); e; e = e->Dalsi.get())
+            if (e->ID == id) return e;
+        return static_cast<TTOLKElement*>(nullptr);
+    };
+    auto& shown = TestCtx().messages->shown;
+    TVirtualDeviceForm form(nullptr);
+    form.show();
+    TTOLKElement* planA = device(create(form, "#A40001=PlanA"));
+    ASSERT_NE(planA, nullptr);
+    EXPECT_EQ(planA->RealID(), 0xA40001);
+    EXPECT_TRUE(shown.empty());
+
+    TTOLKElement* planB = device(create(form, "#A40001=PlanB"));
+    ASSERT_NE(planB, nullptr);
+    EXPECT_EQ(planB->Nazev(-1, false, false, false), "PlanB");
+    EXPECT_EQ(planB->RealID(), 0);
+    EXPECT_EQ(planA->RealID(), 0xA40001);
+    ASSERT_EQ(shown.size(), 1u) << "the same window says it too";
+    EXPECT_EQ(shown[0].text, RealIDHeldNewDeviceText(0xA40001, *planA, *planB));
+    EXPECT_NE(shown[0].text.find("PlanA"), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[0].text.find("PlanB"), std::string::npos) << shown[0].text;
+
+    TVirtualDeviceForm again(nullptr);
+    again.show();
+    TTOLKElement* planC = device(create(again, "#A40001=PlanC"));
+    ASSERT_NE(planC, nullptr);
+    EXPECT_EQ(planC->RealID(), 0);
+    ASSERT_EQ(shown.size(), 2u) << "and a new window";
+    EXPECT_EQ(shown[1].text, RealIDHeldNewDeviceText(0xA40001, *planA, *planC));
+    EXPECT_EQ(again.ResultLabel->text().toStdString(),
+              LngGetTextRepl(nullptr, "VirtualDevice/Created", "%s",
+                             IntToHexStrAnsi(static_cast<uint32_t>(planC->ID), 6) + " PlanC"));
 }
 
 // The name field gives the new devices their labels: it holds what a label slot keeps.

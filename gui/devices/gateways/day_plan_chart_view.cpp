@@ -4,8 +4,9 @@
 #include <QLineSeries>
 #include <QValueAxis>
 
-TDayPlanChartView::TDayPlanChartView(QWidget* parent) : QChartView(parent) {
-    auto* chart = new QChart();
+// Built with its chart: setChart would leave the view's default chart to nobody.
+TDayPlanChartView::TDayPlanChartView(QWidget* parent) : QChartView(new QChart(), parent) {
+    QChart* chart = this->chart();
     axisX_ = new QValueAxis(chart);
     axisX_->setRange(0, 24);
     axisX_->setTickCount(7);
@@ -20,7 +21,6 @@ TDayPlanChartView::TDayPlanChartView(QWidget* parent) : QChartView(parent) {
         line->attachAxis(axisY_);
         series_[static_cast<size_t>(i)] = line;
     }
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing);
 }
 

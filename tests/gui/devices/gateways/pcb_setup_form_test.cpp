@@ -65,6 +65,7 @@
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/live_qobjects.h"
 #include "tests/sim/gatix_modbus_sim.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/source_paths.h"
@@ -1416,6 +1417,25 @@ TEST_F(PCBSetupFormTest, TheHardwareModeShowsNoModbusButtonsAndTheModbusModeGets
         EXPECT_EQ(shown(), (std::vector<bool>{false, true, true})) << "the check has reached the gateway already";
         form.CancelButton->click();
     });
+}
+
+// The dialog with every page of an application, its charts among them, takes all its Qt
+// objects with it when it closes: the second opening leaves none behind (the first one makes
+// what Qt keeps for the whole program, such as styles and caches).
+TEST_F(PCBSetupFormTest, OpeningAndClosingLeavesNoQtObjectBehind) {
+    StartGateway(Identity());
+    const auto openWithPages = [this] {
+        Open([](TPCBSetupForm& form) {
+            Click(form, form.ModbusCheckReadButton);
+            ASSERT_GT(form.Pages().size(), 1u) << "the check brings the application's pages";
+            for (int i = 0; i < form.PageControl1->count(); ++i) form.PageControl1->setCurrentIndex(i);
+        });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    openWithPages();
+    TLiveQObjects live;
+    openWithPages();
+    EXPECT_EQ(live.Count(), 0);
 }
 
 TEST_F(PCBSetupFormTest, TheDialogOpensWithItsTitleBarOnTheScreen) {

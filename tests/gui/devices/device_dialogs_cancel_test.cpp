@@ -10,27 +10,23 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstddef>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "core/app/element_xml.h"
 #include "core/app/init_element.h"
-#include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
-#include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/devices/registered_dialog_devices.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
@@ -39,11 +35,7 @@ namespace VORNA_UNITY_ID {
 
 namespace {
 
-constexpr size_t kMinBaseBytes = 64;
 constexpr int kClassTypes = 64;
-constexpr size_t kStateBytes = 16;
-// The gateway and the sensor families that only their ID gives.
-constexpr int32_t kFallbackIds[] = {0x140101, 0xFE0101};
 // Classes no device of the registry or an ID alone makes (the counter, the heating regulator):
 // their own tests give them the device data their dialogs need, and press Cancel there.
 const std::set<int32_t> kOwnCancelTests = {ectTCnt, ectFervo};
@@ -81,23 +73,6 @@ std::string Saved(TTOLKElement& element) {
     return text.str();
 }
 
-// A device of the ID with what its setup needs to open: a base memory, each object's
-// configuration and state (a registry row may leave them to the device to report).
-std::unique_ptr<TTOLKElement> DeviceOf(int32_t id, uint32_t tempVarVerBuild) {
-    std::unique_ptr<TTOLKElement> e = TTOLKInitElement::NewElement(id, tempVarVerBuild);
-    if (!e) return nullptr;
-    if (e->MemBase.Mem.size() < kMinBaseBytes) e->MemBase.Mem.resize(kMinBaseBytes, 0);
-    e->MemBase.Length = std::max(e->MemBase.Length, static_cast<int32_t>(kMinBaseBytes));
-    for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) {
-        if (o->MemConfig.size() < 2) o->MemConfig = {static_cast<uint8_t>(o->ObjType), 0x80};
-        if (o->MemState.empty()) o->MemState.assign(kStateBytes, 0);
-    }
-    // A transmit-only device's labels stay in the project: its name memory counts as read once
-    // any label is given, and its setup says so whatever closes it.
-    if (e->CMDIMode == cmdiTxOnly) e->MemOBJName.State = msRead;
-    return e;
-}
-
 class DeviceDialogsCancelTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -111,17 +86,9 @@ protected:
 TEST_F(DeviceDialogsCancelTest, CancelLeavesTheProjectAndTheDeviceAsTheyWere) {
     RecordingWorkspacePort& project = InstallRecordingWorkspacePort();
     const TSettingsDialogRegistry& registry = Ctx().settingsDialogs;
-    // One device of each class and family: the families of a class may get dialogs of their own.
-    std::set<std::pair<int32_t, int32_t>> tried;
     std::set<int32_t> opened;
-    std::vector<std::pair<int32_t, uint32_t>> ids;  // ID and firmware word
-    for (const TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row; row = row->Dalsi.get())
-        if (tried.insert({row->ElementClassType, (row->IDbits >> 16) & 0xFF}).second)
-            ids.emplace_back(row->IDbits | (0x000101 & ~row->IDMask), row->TempVarVerBuild());
-    // Families the registry has no row for, made from their ID alone.
-    for (const int32_t id : kFallbackIds) ids.emplace_back(id, 0);
-    for (const auto& [id, firmware] : ids) {
-        std::unique_ptr<TTOLKElement> e = DeviceOf(id, firmware);
+    for (const auto& [id, firmware] : registered_dialogs::DeviceIds()) {
+        std::unique_ptr<TTOLKElement> e = registered_dialogs::DeviceOf(id, firmware);
         if (!e) continue;
         SCOPED_TRACE(TTOLKInitElement::ElementClassTypeToStr(e->ElementClassType, true) + " " + std::to_string(e->ID));
         // The labels as the project tree asks for them (a device may make its channels' parts

@@ -5,7 +5,9 @@
 #include <QPalette>
 
 #include "core/model/level_texts.h"
+#include "core/model/message_port.h"
 #include "core/model/number_format.h"
+#include "core/model/program_context.h"
 #include "core/model/time_codes.h"
 
 namespace {
@@ -20,6 +22,15 @@ std::string EditText(const QLineEdit* edit) {
 void MarkFailedEdit(QLineEdit* edit) {
     edit->selectAll();
     edit->setFocus(Qt::OtherFocusReason);
+}
+
+void RefuseTypedText(const QWidget& dialog, QLineEdit* edit, const std::string& text) {
+    MessageRequest request;
+    request.caption = dialog.windowTitle().toStdString();
+    request.icon = MessageIcon::Warning;
+    request.text = text;
+    Ctx().messagePort().ShowMessage(request);
+    if (edit != nullptr) MarkFailedEdit(edit);
 }
 
 void SetEditBackground(QLineEdit* edit, bool valid) {

@@ -4,6 +4,7 @@
 
 #include "core/devices/actors/design_buttons_common.h"
 #include "core/devices/actors/relay_sens_model.h"
+#include "core/model/program_context.h"
 #include "core/platform/clock.h"
 #include "core/setup/link_editor_times.h"
 
@@ -132,17 +133,30 @@ bool TRelayDesignButtons::StoreShown() {
 
 bool TRelayDesignButtons::ParseDue(uint32_t now) const { return parseDue_ && TickReached(now, *parseDue_); }
 
-TRelayDesignButtons::TTimeEdit TRelayDesignButtons::ReadTimes(std::string_view timerText, std::string_view delayText) {
-    parseDue_.reset();
-    TTimeEdit failed = TTimeEdit::None;
+namespace {
+
+// Reads one time edit into whole tenths within 0..max; an unreadable text leaves `tenths` as it is.
+TTypedOutcome ReadTenths(std::string_view text, int32_t max, int32_t& tenths) {
     TTypedSeconds value;
+    if (!ReadTypedSeconds(text, value)) return TypedNotRead(text, true);
+    const TFittedCount fitted = FitTypedCount(value.Tenths(), 0, max);
+    tenths = static_cast<int32_t>(fitted.Count);
+    if (!fitted.Kept) return {};
+    const char separator = Ctx().decimalSeparator;
+    return TypedKept(text, TRelayDesignButtons::TimeText(0, separator), TRelayDesignButtons::TimeText(max, separator),
+                     TRelayDesignButtons::TimeText(tenths, separator));
+}
+
+}  // namespace
+
+TRelayDesignButtons::TTimesRead TRelayDesignButtons::ReadTimes(std::string_view timerText, std::string_view delayText) {
+    parseDue_.reset();
     const int32_t timer = TimeIndex, delay = DelayIndex;
-    if (ReadTypedSeconds(timerText, value)) TimeIndex = static_cast<int32_t>(TypedTenths(value, kMaxTimer));
-    else failed = TTimeEdit::Timer;
-    if (ReadTypedSeconds(delayText, value)) DelayIndex = static_cast<int32_t>(TypedTenths(value, kMaxDelay));
-    else if (failed == TTimeEdit::None) failed = TTimeEdit::Delay;
+    TTimesRead read;
+    read.Timer = ReadTenths(timerText, kMaxTimer, TimeIndex);
+    read.Delay = ReadTenths(delayText, kMaxDelay, DelayIndex);
     if (TimeIndex != timer || DelayIndex != delay) Touch();
-    return failed;
+    return read;
 }
 
 void TRelayDesignButtons::TimerSpin(bool up) {

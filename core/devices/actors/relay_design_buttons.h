@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/devices/actors/design_buttons_common.h"
+#include "core/setup/typed_value.h"
 
 // The two push-button functions of a design-frame relay without their controls. Each function is
 // a 16-byte record in the relay link layout (configuration bytes 0-15 and 16-31); the dialog shows
@@ -49,11 +50,16 @@ public:
     void TimeEditChange(uint32_t now) { parseDue_ = now + kParseDelayMs; }
     bool ParsePending() const { return parseDue_.has_value(); }
     bool ParseDue(uint32_t now) const;
-    // Which edit could not be read.
-    enum class TTimeEdit { None, Timer, Delay };
-    // Reads both edits into the shown function's times, whole tenths, limited to the record's fields
-    // (a negative time is 0); an unreadable edit keeps its value. Ends the pending read.
-    TTimeEdit ReadTimes(std::string_view timerText, std::string_view delayText);
+    // What became of the texts of the two time edits.
+    struct TTimesRead {
+        TTypedOutcome Timer;
+        TTypedOutcome Delay;
+        bool Read() const { return Timer.Read() && Delay.Read(); }
+    };
+    // Reads both edits into the shown function's times, whole tenths; a time outside its record
+    // field (a negative one, or one too long) keeps the nearest the field holds, an unreadable edit
+    // keeps its value. Ends the pending read.
+    TTimesRead ReadTimes(std::string_view timerText, std::string_view delayText);
     void TimerSpin(bool up);
     void DelaySpin(bool up);
     std::string TimerText(char separator) const { return TimeText(TimeIndex, separator); }

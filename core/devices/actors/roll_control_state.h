@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/setup/typed_value.h"
+
 // The manual control and state display of a shutter channel as the control group sees it: the
 // shutter dialog and the design-frame shutter dialog each keep their own targets, timers and
 // polling behind it, and one control group shows either.
@@ -26,8 +28,9 @@ public:
     virtual bool HasChannel() const = 0;
     // A command or the read button.
     virtual void ActButtonsClick(TRollButton button) = 0;
-    // Takes the text typed into a control edit; false (the value unchanged) when unreadable.
-    virtual bool ApplyControlEdit(int32_t tag, std::string_view text) = 0;
+    // Takes the text typed into a control edit: unreadable leaves the value unchanged, a value
+    // outside the edit's range keeps the nearest the control holds.
+    virtual TTypedOutcome ApplyControlEdit(int32_t tag, std::string_view text) = 0;
     virtual void StepControlValue(int32_t tag, bool up) = 0;
     // A bar's thumb moved to `position` (200 minus the target).
     virtual void ActPosBarChange(int32_t tag, int32_t position) = 0;

@@ -40,8 +40,6 @@ bool ReadPlainNumber(std::string_view text, TTypedSeconds& value) {
 
 B::TValue ButtonValue(M::TEdit e) { return static_cast<B::TValue>(e - M::eTime); }
 
-int32_t Clamped(int64_t count, int32_t max) { return static_cast<int32_t>(std::clamp<int64_t>(count, 0, max)); }
-
 bool IsCommandBusy(int32_t state) { return state == kObjStateCmdPending || state == kObjStateCmdSent; }
 
 }  // namespace
@@ -68,23 +66,39 @@ uint8_t* TRollDesignSetupModel::ChannelValue(TEdit e) {
 }
 
 std::string TRollDesignSetupModel::ValueText(TEdit e) const {
-    const char separator = Ctx().decimalSeparator;
-    const auto self = const_cast<TRollDesignSetupModel*>(this);
     if (ChannelEdit(e) && !Holds[static_cast<size_t>(e)]) return {};
+    if (e == eGoTime) return ValueTextOf(e, RollObj.GoTimer);
+    if (ButtonEdit(e)) return ValueTextOf(e, Buttons.Value(ButtonValue(e)));
+    return ValueTextOf(e, *const_cast<TRollDesignSetupModel*>(this)->ChannelValue(e));
+}
+
+std::string TRollDesignSetupModel::ValueTextOf(TEdit e, int64_t value) const {
+    const char separator = Ctx().decimalSeparator;
     switch (e) {
-        case ePosScale: return design_buttons::ClockText(RollObj.PosScale * 100LL, separator);
-        case eStepMax: return std::to_string(RollObj.StepMax);
+        case ePosScale: return design_buttons::ClockText(value * 100, separator);
+        case eStepMax: return std::to_string(value);
         case eActPos:
-        case eActIncl: return FloatToStrFixed(*self->ChannelValue(e) * 0.5, 5, 1);
-        case eGoTime: return design_buttons::ClockText(RollObj.GoTimer * kHundredthsPerTick, separator);
-        case eTime:
-        case eReversTime: return design_buttons::ClockText(Buttons.Value(ButtonValue(e)) * kHundredthsPerTick, separator);
+        case eActIncl:
         case eOpenPos:
         case eOpenIncl:
         case eClosePos:
-        case eCloseIncl: return FloatToStrFixed(Buttons.Value(ButtonValue(e)) * 0.5, 5, 1);
-        default: return design_buttons::ClockText(*self->ChannelValue(e) * kHundredthsPerTick, separator);
+        case eCloseIncl: return FloatToStrFixed(static_cast<double>(value) * 0.5, 5, 1);
+        default: return design_buttons::ClockText(value * kHundredthsPerTick, separator);
     }
+}
+
+int32_t TRollDesignSetupModel::Fitted(TEdit e, int64_t count, int32_t max) {
+    const TFittedCount fitted = FitTypedCount(count, 0, max);
+    if (fitted.Kept)
+        outcomes_[static_cast<size_t>(e)] = TypedKept(Texts[static_cast<size_t>(e)], ValueTextOf(e, 0),
+                                                      ValueTextOf(e, max), ValueTextOf(e, fitted.Count));
+    return static_cast<int32_t>(fitted.Count);
+}
+
+std::array<TTypedOutcome, TRollDesignSetupModel::kEdits> TRollDesignSetupModel::TakeOutcomes() {
+    std::array<TTypedOutcome, kEdits> taken = std::move(outcomes_);
+    outcomes_ = {};
+    return taken;
 }
 
 void TRollDesignSetupModel::FormShow(TTOLKElement& Prvek, bool nOnline) {
@@ -157,6 +171,8 @@ bool TRollDesignSetupModel::ReadEdits() {
     const auto fail = [this](TEdit e, bool message) {
         FailedEdit = e;
         FailedMessage = message;
+        // The number edits carry the fixed message; all are said as what they are at OK.
+        outcomes_[static_cast<size_t>(e)] = TypedNotRead(Texts[static_cast<size_t>(e)], !message);
         return false;
     };
     TTypedSeconds typed;
@@ -176,10 +192,10 @@ bool TRollDesignSetupModel::ReadEdits() {
             unit = kLevelNanos;
             max = kLevelMax;
         }
-        *ChannelValue(e) = static_cast<uint8_t>(Clamped(TypedUnitsReaching(typed, unit), max));
+        *ChannelValue(e) = static_cast<uint8_t>(Fitted(e, TypedUnitsReaching(typed, unit), max));
     }
     if (!ReadTypedSeconds(Texts[eGoTime], typed)) return fail(eGoTime, false);
-    RollObj.GoTimer = static_cast<uint16_t>(Clamped(TypedUnitsReaching(typed, kTickNanos), kGoTimeMax));
+    RollObj.GoTimer = static_cast<uint16_t>(Fitted(eGoTime, TypedUnitsReaching(typed, kTickNanos), kGoTimeMax));
     ShowChannelValues();
     if (!Buttons.Visible) return true;
     for (int32_t i = eTime; i < kEdits; ++i) {
@@ -189,7 +205,7 @@ bool TRollDesignSetupModel::ReadEdits() {
         if (time ? !ReadTypedSeconds(Texts[static_cast<size_t>(i)], typed)
                  : !ReadPlainNumber(Texts[static_cast<size_t>(i)], typed))
             return fail(e, !time);
-        const int32_t value = Clamped(TypedUnitsReaching(typed, time ? kTickNanos : kLevelNanos), B::MaxOf(v));
+        const int32_t value = Fitted(e, TypedUnitsReaching(typed, time ? kTickNanos : kLevelNanos), B::MaxOf(v));
         if (value != Buttons.Value(v)) {
             Buttons.Value(v) = value;
             Buttons.ValueChange();
@@ -328,9 +344,11 @@ void TRollDesignSetupModel::ObjReadTimerTimer() {
     if (!unfinished) objReadOn_ = false;
 }
 
-bool TRollDesignSetupModel::ApplyControlEdit(int32_t tag, std::string_view text) {
-    Texts[EditOfTag(tag)] = std::string(text);
-    return ReadEdits();
+TTypedOutcome TRollDesignSetupModel::ApplyControlEdit(int32_t tag, std::string_view text) {
+    const TEdit e = EditOfTag(tag);
+    Texts[e] = std::string(text);
+    ReadEdits();
+    return std::move(TakeOutcomes()[e]);
 }
 
 void TRollDesignSetupModel::StepControlValue(int32_t tag, bool up) { SpinValue(EditOfTag(tag), up); }

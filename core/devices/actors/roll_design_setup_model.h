@@ -70,8 +70,12 @@ public:
     // edit) and a pending typed value is taken. False when a value cannot be read.
     bool EditExit(bool marksConfig);
     // Takes every edit in turn; the first that cannot be read ends it (those before stay taken)
-    // and is named in FailedEdit, with FailedMessage when the fixed message is to be shown.
+    // and is named in FailedEdit, with FailedMessage when the fixed message is to be shown. What
+    // became of each edit's text is added to the outcomes (a value outside its field's range is
+    // kept as the nearest the field holds).
     bool ReadEdits();
+    // The outcomes of the takes since the last call: the dialog says each once.
+    std::array<TTypedOutcome, kEdits> TakeOutcomes();
     // Spin buttons (a pending typed value is taken first; false when it cannot be read).
     bool SpinValue(TEdit e, bool up);
     // A target or a button-page bar moved to `position` (200 minus the value).
@@ -88,7 +92,7 @@ public:
     // ---- manual control and state ----
     bool HasChannel() const override;
     void ActButtonsClick(TRollButton button) override;
-    bool ApplyControlEdit(int32_t tag, std::string_view text) override;
+    TTypedOutcome ApplyControlEdit(int32_t tag, std::string_view text) override;
     void StepControlValue(int32_t tag, bool up) override;
     void ActPosBarChange(int32_t tag, int32_t position) override;
     std::string ControlText(int32_t tag) const override;
@@ -126,11 +130,17 @@ private:
     TTOLKObject* FirstObject() const;
     uint8_t* ChannelValue(TEdit e);
     std::string ValueText(TEdit e) const;
+    // The text an edit shows for a value of its field.
+    std::string ValueTextOf(TEdit e, int64_t value) const;
+    // Takes a count read from an edit's text into its field's range 0..max; a count outside it
+    // is kept as the nearest and noted in the outcomes.
+    int32_t Fitted(TEdit e, int64_t count, int32_t max);
     void StartObjReadTimer();
     void StartObjStateReadTimer();
     bool TakePending();
 
     TTOLKElement* prvek_ = nullptr;  // the dialog's element (not owned)
+    std::array<TTypedOutcome, kEdits> outcomes_{};
     std::optional<uint32_t> processDue_;
     bool objReadOn_ = false;
     uint32_t nextObjRead_ = 0;

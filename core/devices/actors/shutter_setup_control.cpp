@@ -97,15 +97,17 @@ void TRollSetupModel::ReadAllStateButtonClick() {
     }
 }
 
-bool TRollSetupModel::ApplyControlEdit(int32_t tag, std::string_view text) {
+TTypedOutcome TRollSetupModel::ApplyControlEdit(int32_t tag, std::string_view text) {
     TRollObj* slot = Shown();
-    if (!slot || !IsControlTag(tag)) return true;
+    if (!slot || !IsControlTag(tag)) return {};
     TTypedSeconds typed;
-    if (!ReadTypedSeconds(text, typed)) return false;
+    if (!ReadTypedSeconds(text, typed)) return TypedNotRead(text, tag == kGoTimeTag);
     const TControlRange range = RangeOf(tag);
-    const int64_t count = UnitsWithin(typed, range.UnitNanos);
-    Set(*slot, tag, static_cast<int32_t>(std::clamp<int64_t>(count, range.Min, range.Max)));
-    return true;
+    const TFittedCount count = FitTypedCount(UnitsWithin(typed, range.UnitNanos), range.Min, range.Max);
+    Set(*slot, tag, static_cast<int32_t>(count.Count));
+    if (!count.Kept) return {};
+    return TypedKept(text, ControlValueText(tag, range.Min), ControlValueText(tag, range.Max),
+                     ControlValueText(tag, static_cast<int32_t>(count.Count)));
 }
 
 void TRollSetupModel::StepControlValue(int32_t tag, bool up) {
@@ -127,8 +129,12 @@ void TRollSetupModel::ActPosBarChange(int32_t tag, int32_t position) {
 std::string TRollSetupModel::ControlText(int32_t tag) const {
     const TRollObj* slot = Shown();
     if (!slot || !IsControlTag(tag)) return {};
-    if (tag == kGoTimeTag) return SecondsToTimeText(slot->GoTimer / 20.0, 2, false);
-    return FloatToStrFixed(Get(*slot, tag) * 0.5, 5, 1);
+    return ControlValueText(tag, Get(*slot, tag));
+}
+
+std::string TRollSetupModel::ControlValueText(int32_t tag, int32_t value) {
+    if (tag == kGoTimeTag) return SecondsToTimeText(value / 20.0, 2, false);
+    return FloatToStrFixed(value * 0.5, 5, 1);
 }
 
 int32_t TRollSetupModel::BarPosition(int32_t tag) const {

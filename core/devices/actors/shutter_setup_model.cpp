@@ -123,7 +123,10 @@ void TRollSetupModel::KanalTabControlChange(int32_t tab) {
 std::string TRollSetupModel::EditText(int32_t byte) const {
     const TRollObj* slot = Shown();
     if (!slot || !slot->Holds(byte)) return {};
-    const uint8_t v = slot->Config[static_cast<size_t>(byte)];
+    return ValueText(byte, slot->Config[static_cast<size_t>(byte)]);
+}
+
+std::string TRollSetupModel::ValueText(int32_t byte, uint8_t v) {
     switch (byte) {
         case kPosScaleByte:
             return SecondsToTimeText(v, 0, false);
@@ -163,21 +166,24 @@ bool TRollSetupModel::EditChange(int32_t byte) {
     return true;
 }
 
-bool TRollSetupModel::ApplyChannelEdit(int32_t byte, std::string_view text) {
+TTypedOutcome TRollSetupModel::ApplyChannelEdit(int32_t byte, std::string_view text) {
     TRollObj* slot = Shown();
     if (!slot || !slot->Holds(byte) ||
         std::find(kEditBytes.begin(), kEditBytes.end(), byte) == kEditBytes.end())
-        return true;
+        return {};
     TTypedSeconds typed;
     // An unreadable text leaves the byte as it is (the steps byte would otherwise gain one).
-    if (!ReadTypedSeconds(text, typed)) return false;
+    if (!ReadTypedSeconds(text, typed)) return TypedNotRead(text, byte != kStepMaxByte);
     const TLimits limits = LimitsOf(byte);
-    int64_t count = std::min<int64_t>(TypedUnitsReaching(typed, limits.UnitNanos), limits.Max);
-    if (count <= 0) count = 1;
-    if (byte == kStepMaxByte) ++count;
-    StoreCount(*slot, byte, static_cast<int32_t>(count));
+    // A count of 0 or less becomes the smallest, 1; the steps byte holds one more than typed.
+    const TFittedCount count = FitTypedCount(TypedUnitsReaching(typed, limits.UnitNanos), 1, limits.Max);
+    const int32_t offset = byte == kStepMaxByte ? 1 : 0;
+    const auto stored = static_cast<int32_t>(count.Count) + offset;
+    StoreCount(*slot, byte, stored);
     ShowChannel();
-    return true;
+    if (!count.Kept) return {};
+    return TypedKept(text, ValueText(byte, static_cast<uint8_t>(1 + offset)),
+                     ValueText(byte, static_cast<uint8_t>(limits.Max + offset)), ValueText(byte, static_cast<uint8_t>(stored)));
 }
 
 void TRollSetupModel::StepChannelValue(int32_t byte, bool up) {

@@ -7,6 +7,7 @@
 
 #include "core/devices/actor_device_page.h"
 #include "core/devices/actors/roll_control_state.h"
+#include "core/setup/typed_value.h"
 
 class TTOLKElement;
 class TTOLKObject;
@@ -76,8 +77,9 @@ public:
 
     // A channel edit is being typed into: true when its value is to be taken later.
     bool EditChange(int32_t byte);
-    // Takes the typed text of a channel edit; false (the byte unchanged) when it cannot be read.
-    bool ApplyChannelEdit(int32_t byte, std::string_view text);
+    // Takes the typed text of a channel edit: unreadable leaves the byte unchanged, a value
+    // outside the field's range keeps the nearest count the byte holds.
+    TTypedOutcome ApplyChannelEdit(int32_t byte, std::string_view text);
     // One step of a spin button beside a channel edit.
     void StepChannelValue(int32_t byte, bool up);
     void ReverseModeBoxClick(bool checked);
@@ -103,14 +105,15 @@ public:
     void ActButtonsClick(TRollButton button) override;
     // Asks for the state of every channel not busy with a command.
     void ReadAllStateButtonClick();
-    // Takes the text typed into a control edit; false (the value unchanged) when unreadable.
-    bool ApplyControlEdit(int32_t tag, std::string_view text) override;
+    TTypedOutcome ApplyControlEdit(int32_t tag, std::string_view text) override;
     void StepControlValue(int32_t tag, bool up) override;
     // A bar's thumb moved to `position` (200 minus the target).
     void ActPosBarChange(int32_t tag, int32_t position) override;
     // The text of a control edit: position and tilt in percent with one decimal, the run time
     // as a time.
     std::string ControlText(int32_t tag) const override;
+    // The text a control edit shows for a value of its tag.
+    static std::string ControlValueText(int32_t tag, int32_t value);
     // Where a bar's thumb stands: 200 minus the target.
     int32_t BarPosition(int32_t tag) const override;
     bool HasChannel() const override { return ShownIndex >= 0; }
@@ -124,6 +127,8 @@ public:
 
     // The text of a channel edit for its byte.
     std::string EditText(int32_t byte) const;
+    // The text a channel edit shows for a stored byte value.
+    static std::string ValueText(int32_t byte, uint8_t value);
 
     TRollObj* Shown() { return ShownIndex >= 0 ? &RollObj[static_cast<size_t>(ShownIndex)] : nullptr; }
     const TRollObj* Shown() const { return ShownIndex >= 0 ? &RollObj[static_cast<size_t>(ShownIndex)] : nullptr; }

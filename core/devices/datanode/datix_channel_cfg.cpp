@@ -2,13 +2,15 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 #include "core/devices/datanode/datix_obj_cfg.h"
 #include "core/model/language.h"
 
 namespace {
 
-constexpr int32_t kCrcDigits = 4;
+constexpr int64_t kCrc8Max = 0xFF;
+constexpr int64_t kCrc16Max = 0xFFFF;
 constexpr char kMicroSign[] = "\xC2\xB5";
 
 std::string Fixed(double value, int decimals, char separator) {
@@ -56,19 +58,33 @@ void DatixChannelListChange(TDatixObjCfg& cfg, TDatixChannelList list, int32_t v
     }
 }
 
-int32_t DatixParseCrcText(const std::string& typed, bool crc16) {
+namespace {
+
+// The whole text as a number of the base; one too long for 64 bits reads as the nearest bound.
+std::optional<int64_t> WholeNumber(const std::string& text, int base) {
+    int64_t value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value, base);
+    if (text.empty() || end != last) return std::nullopt;
+    if (error == std::errc::result_out_of_range)
+        return text[0] == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    if (error != std::errc()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<int64_t> DatixParseCrcText(const std::string& typed, bool crc16) {
     std::string text = Trimmed(typed);
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         const size_t width = crc16 ? 6 : 4;
         if (text.size() < width) text.append(width - text.size(), '0');
-        const std::string digits = text.substr(2, kCrcDigits);
-        int32_t value = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-        return error == std::errc() && end == digits.data() + digits.size() ? value : 0;
+        const std::string digits = text.substr(2);
+        // Only hex digits: from_chars would take a sign.
+        if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return std::nullopt;
+        return WholeNumber(digits, 16);
     }
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+    return WholeNumber(text, 10);
 }
 
 std::string DatixCrcText(const TDatixObjCfg& cfg, bool polynom) {
@@ -77,10 +93,16 @@ std::string DatixCrcText(const TDatixObjCfg& cfg, bool polynom) {
     return "0x" + Hex(cfg.Byte(high + 1), 2);
 }
 
-void DatixApplyCrcText(TDatixObjCfg& cfg, bool polynom, const std::string& text) {
-    const int32_t value = DatixParseCrcText(text, cfg.Crc16());
-    if (polynom) cfg.SetCrcPolynom(value);
-    else cfg.SetCrcInit(value);
+TTypedOutcome DatixApplyCrcText(TDatixObjCfg& cfg, bool polynom, const std::string& text) {
+    const std::optional<int64_t> typed = DatixParseCrcText(text, cfg.Crc16());
+    if (!typed) return TypedNotRead(text, false);
+    const int64_t max = cfg.Crc16() ? kCrc16Max : kCrc8Max;
+    const TFittedCount value = FitTypedCount(*typed, 0, max);
+    if (polynom) cfg.SetCrcPolynom(static_cast<int32_t>(value.Count));
+    else cfg.SetCrcInit(static_cast<int32_t>(value.Count));
+    if (!value.Kept) return {};
+    const int digits = cfg.Crc16() ? 4 : 2;
+    return TypedKept(text, "0x" + Hex(0, digits), "0x" + Hex(static_cast<int32_t>(max), digits), DatixCrcText(cfg, polynom));
 }
 
 std::string DatixBaudText(int32_t rate, const std::string& unit) {

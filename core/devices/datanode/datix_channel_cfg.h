@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/model/combo_lists.h"
+#include "core/setup/typed_value.h"
 
 class LanguageDocument;
 class TDatixObjCfg;
@@ -36,14 +38,16 @@ enum class TDatixChannelList {
 void DatixChannelListChange(TDatixObjCfg& cfg, TDatixChannelList list, int32_t value, bool isFw0112);
 
 // A typed check sum value: "0x" and hex digits, padded on the right with "0" to 6 characters
-// (16-bit) or 4 (8-bit), at most four digits read; any other text as a decimal number; 0
-// when the text holds none.
-int32_t DatixParseCrcText(const std::string& text, bool crc16);
+// (16-bit) or 4 (8-bit); any other text as a decimal number; nothing when the text is neither.
+// A number too long for any check sum reads as the largest (or smallest) 64-bit value.
+std::optional<int64_t> DatixParseCrcText(const std::string& text, bool crc16);
 // The check sum polynomial (bytes 10, 11) or initial value (bytes 12, 13) as the edits show
 // it: "0x" and four hex digits, or two of the low byte at 8 bits.
 std::string DatixCrcText(const TDatixObjCfg& cfg, bool polynom);
-// Reads a typed value into the polynomial or the initial value (only the low byte at 8 bits).
-void DatixApplyCrcText(TDatixObjCfg& cfg, bool polynom, const std::string& text);
+// Reads a typed value into the polynomial or the initial value. A text that is no number changes
+// nothing; a value the width cannot hold (above 0xFF at 8 bits, 0xFFFF at 16, or below 0) keeps
+// the nearest it can.
+TTypedOutcome DatixApplyCrcText(TDatixObjCfg& cfg, bool polynom, const std::string& text);
 
 // "9600", "115 200": rates above 1000 in thousands, a blank and the hundreds; then a blank and
 // the unit when it is not empty.

@@ -175,13 +175,9 @@ void TDimmSetupForm::KanalTabControlChange(int index) {
 
 bool TDimmSetupForm::RefuseUnreadableTime() {
     if (ChannelGroup->ApplyPendingEdit()) return false;
-    MessageRequest request;
-    request.caption = windowTitle().toStdString();
-    request.icon = MessageIcon::Warning;
-    request.text = StrReplace(LngText(nullptr, "Base/Config/TimeNotRead"), "%s",
-                              ChannelGroup->Delay2Edit->text().toStdString(), true);
-    Ctx().messagePort().ShowMessage(request);
-    MarkFailedEdit(ChannelGroup->Delay2Edit);
+    RefuseTypedText(*this, ChannelGroup->Delay2Edit,
+                    StrReplace(LngText(nullptr, "Base/Config/TimeNotRead"), "%s",
+                               ChannelGroup->Delay2Edit->text().toStdString(), true));
     return true;
 }
 

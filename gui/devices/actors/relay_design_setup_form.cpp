@@ -218,6 +218,7 @@ QWidget* TRelayDesignSetupForm::BuildButtonPage(QWidget* parent) {
     DelayEdit->setObjectName("DelayEdit");
     DelayEdit->setValidator(new TTypedLengthValidator(TRelayDesignButtons::kDelayChars, DelayEdit));
     for (QLineEdit* edit : {TimeEdit, DelayEdit}) {
+        notes_.Watch(edit);
         connect(edit, &QLineEdit::textEdited, this, &TRelayDesignSetupForm::TimeEditChange);
         edit->installEventFilter(this);
     }
@@ -351,6 +352,9 @@ void TRelayDesignSetupForm::ShowButton() {
         w->setEnabled(b.TimerEnabled);
     for (QWidget* w : std::initializer_list<QWidget*>{DelayLabel, DelayEdit, DelaySpinUp, DelaySpinDown})
         w->setEnabled(b.DelayEnabled);
+    // A disabled time is not written: what was typed there goes with it.
+    if (!b.TimerEnabled) notes_.Forget(TimeEdit);
+    if (!b.DelayEnabled) notes_.Forget(DelayEdit);
     OutReleBox[0]->setChecked(b.Out1);
     OutReleBox[1]->setChecked(b.Out2);
     ShowTimes();
@@ -361,8 +365,9 @@ void TRelayDesignSetupForm::ShowTimes() {
     // Rewritten edits hold nothing left to read.
     Timer1->stop();
     const char separator = Ctx().decimalSeparator;
-    TimeEdit->setText(Q(model_.Buttons.TimerText(separator)));
-    DelayEdit->setText(Q(model_.Buttons.DelayText(separator)));
+    // A text that cannot be read stays for the user to mend.
+    if (!notes_.Unreadable(TimeEdit)) TimeEdit->setText(Q(model_.Buttons.TimerText(separator)));
+    if (!notes_.Unreadable(DelayEdit)) DelayEdit->setText(Q(model_.Buttons.DelayText(separator)));
 }
 
 void TRelayDesignSetupForm::ButtonToModel() {
@@ -408,7 +413,10 @@ void TRelayDesignSetupForm::ReportInvalidButton() {
 
 void TRelayDesignSetupForm::TxButtonTabControlChange(int tab) {
     if (filling_) return;
-    if (!CompletePendingTimes()) {
+    // A typed time that cannot be read, or was kept as the nearest its field holds, keeps the
+    // function until it is said: the edits are about to show the other one.
+    CompletePendingTimes();
+    if (notes_.Refuse()) {
         filling_ = true;
         TxButtonTabControl->setCurrentIndex(model_.Buttons.TxI);
         filling_ = false;
@@ -417,6 +425,7 @@ void TRelayDesignSetupForm::TxButtonTabControlChange(int tab) {
     ButtonToModel();
     const bool stored = model_.Buttons.TxButtonTabControlChange(tab);
     if (!stored) ReportInvalidButton();
+    else notes_.ForgetAll();
     filling_ = true;
     TxButtonTabControl->setCurrentIndex(model_.Buttons.TxI);
     filling_ = false;
@@ -456,25 +465,23 @@ void TRelayDesignSetupForm::Timer1Timer() {
 
 bool TRelayDesignSetupForm::ReadTimes() {
     Timer1->stop();
-    const auto failed = model_.Buttons.ReadTimes(TimeEdit->text().toStdString(), DelayEdit->text().toStdString());
-    if (failed != TRelayDesignButtons::TTimeEdit::None) {
-        QLineEdit* edit = failed == TRelayDesignButtons::TTimeEdit::Timer ? TimeEdit : DelayEdit;
-        // The other edit shows what was read; the faulty one keeps its text for correcting.
-        QLineEdit* other = edit == TimeEdit ? DelayEdit : TimeEdit;
-        const char separator = Ctx().decimalSeparator;
-        other->setText(Q(other == TimeEdit ? model_.Buttons.TimerText(separator) : model_.Buttons.DelayText(separator)));
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        return false;
-    }
+    const TRelayDesignButtons::TTimesRead read =
+        model_.Buttons.ReadTimes(TimeEdit->text().toStdString(), DelayEdit->text().toStdString());
+    // An edit that cannot be read keeps its text for correcting; the other shows what was read.
+    notes_.Took(TimeEdit, read.Timer);
+    notes_.Took(DelayEdit, read.Delay);
     ShowTimes();
-    return true;
+    return read.Read();
 }
 
-bool TRelayDesignSetupForm::CompletePendingTimes() { return !model_.Buttons.ParsePending() || ReadTimes(); }
+void TRelayDesignSetupForm::CompletePendingTimes() {
+    if (model_.Buttons.ParsePending()) ReadTimes();
+}
 
 void TRelayDesignSetupForm::Spin(bool timer, bool up) {
-    if (!CompletePendingTimes()) return;
+    CompletePendingTimes();
+    // A step is a new choice: it replaces a text that could not be read.
+    notes_.Forget(timer ? TimeEdit : DelayEdit);
     if (timer) model_.Buttons.TimerSpin(up);
     else model_.Buttons.DelaySpin(up);
     ShowTimes();
@@ -488,8 +495,10 @@ bool TRelayDesignSetupForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TRelayDesignSetupForm::OKButtonClick() {
-    // A typed time not read yet is part of what the user saves.
-    if (!CompletePendingTimes()) return;
+    // A typed time not read yet is part of what the user saves; one that cannot be read, or was
+    // kept as the nearest its field holds, keeps the dialog open on its edit until it is said.
+    CompletePendingTimes();
+    if (notes_.Refuse()) return;
     ButtonToModel();
     if (!model_.Write(*Prvek)) {
         ReportInvalidButton();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/devices/actors/relay_design_setup_model.h"
+#include "gui/common/typed_field_notes.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -106,14 +107,16 @@ private:
     void BSBoxClick();
     void OutReleBox1Click();
     void TimeEditChange();
-    // Reads a pending typed time; false when an edit cannot be read (it is focused and selected).
-    bool CompletePendingTimes();
+    // Reads a pending typed time; a time that cannot be read stays in its marked edit.
+    void CompletePendingTimes();
+    // Reads both time edits; false when one cannot be read.
     bool ReadTimes();
     void Spin(bool timer, bool up);
     void ReportInvalidButton();
     const LanguageDocument* Lng() const;
 
     TRelayDesignSetupModel model_;
+    TTypedFieldNotes notes_{*this};
     bool shown_ = false;
     bool filling_ = false;
 };

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/model/language.h"
+#include "gui/common/typed_field_notes.h"
 #include "gui/setup/link_editor_form.h"
 
 namespace {
@@ -30,8 +31,8 @@ size_t ValueIndex(M::TEdit e) { return static_cast<size_t>(e - M::eTime); }
 
 }  // namespace
 
-TRollDesignButtonPage::TRollDesignButtonPage(TRollDesignSetupModel& model, QWidget* parent)
-    : QGroupBox(parent), model_(model) {
+TRollDesignButtonPage::TRollDesignButtonPage(TRollDesignSetupModel& model, TTypedFieldNotes& notes, QWidget* parent)
+    : QGroupBox(parent), model_(model), notes_(notes) {
     setObjectName("ButtonGroup");
     auto* layout = new QVBoxLayout(this);
     TxButtonTabControl = new QTabBar(this);
@@ -134,11 +135,14 @@ void TRollDesignButtonPage::AddValue(QGroupBox* group, int row, TEdit e, const c
     value->addStretch(1);
     grid->addWidget(c.Label, row, 0);
     grid->addLayout(value, row + 1, 0);
+    notes_.Watch(c.Edit);
     connect(c.Edit, &QLineEdit::textEdited, this, [this, e](const QString& text) {
         if (!filling_) model_.EditChange(e, text.toStdString());
     });
     const auto spin = [this, e](bool up) {
         if (filling_) return;
+        // A step is a new choice: it replaces a text that could not be read.
+        notes_.Forget(EditOf(e));
         const bool taken = model_.SpinValue(e, up);
         ShowButtonValues();
         if (ValueTaken) ValueTaken(taken);
@@ -155,6 +159,7 @@ void TRollDesignButtonPage::AddValue(QGroupBox* group, int row, TEdit e, const c
     grid->addWidget(c.Bar, row, 1, 2, 1);
     connect(c.Bar, &QSlider::valueChanged, this, [this, e](int position) {
         if (filling_) return;
+        notes_.Forget(EditOf(e));
         const bool taken = model_.BarChange(e, position);
         ShowButtonValues();
         if (ValueTaken) ValueTaken(taken);
@@ -225,7 +230,8 @@ void TRollDesignButtonPage::ShowButtonValues() {
     for (int i = M::eTime; i < M::kEdits; ++i) {
         const auto e = static_cast<M::TEdit>(i);
         TValueControls& c = values_[ValueIndex(e)];
-        c.Edit->setText(Q(model_.Texts[static_cast<size_t>(i)]));
+        // A text that cannot be read stays for the user to mend.
+        if (!notes_.Unreadable(c.Edit)) c.Edit->setText(Q(model_.Texts[static_cast<size_t>(i)]));
         if (c.Bar) {
             const QSignalBlocker quiet(c.Bar);
             c.Bar->setValue(B::kLevelMax - model_.Buttons.Value(static_cast<B::TValue>(ValueIndex(e))));
@@ -251,7 +257,16 @@ void TRollDesignButtonPage::BoxClick() {
 
 void TRollDesignButtonPage::TabChange(int tab) {
     if (filling_) return;
+    if (MayLeave && !MayLeave()) {
+        filling_ = true;
+        TxButtonTabControl->setCurrentIndex(model_.Buttons.TxI);
+        filling_ = false;
+        return;
+    }
     const bool stored = model_.TxButtonTabControlChange(tab);
+    // The value edits show the other function now.
+    if (stored)
+        for (int i = M::eTime; i < M::kEdits; ++i) notes_.Forget(EditOf(static_cast<TEdit>(i)));
     ShowButton();
     // The channel values were taken with the function: the dialog shows them again.
     if (ValueTaken) ValueTaken(true);

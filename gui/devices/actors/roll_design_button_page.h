@@ -15,10 +15,12 @@ class QSlider;
 class QTabBar;
 class QToolButton;
 class LanguageDocument;
+class TTypedFieldNotes;
 
 // The button page of the design-frame shutter dialog: for each of the frame's two buttons
 // functions, which buttons it reacts to, the action, control by time or by position with its
-// values, and initial stepping. It shows the model's button fields and hands each change to it.
+// values, and initial stepping. It shows the model's button fields and hands each change to it; a
+// typed text that cannot be read stays in its edit (the dialog's notes hold it).
 class TRollDesignButtonPage final : public QGroupBox {
     Q_OBJECT
 public:
@@ -26,7 +28,7 @@ public:
     static constexpr int kItems = TRollDesignButtons::kItems;
     static constexpr int kValues = TRollDesignButtons::kValues;
 
-    TRollDesignButtonPage(TRollDesignSetupModel& model, QWidget* parent = nullptr);
+    TRollDesignButtonPage(TRollDesignSetupModel& model, TTypedFieldNotes& notes, QWidget* parent = nullptr);
 
     void FillTexts(const LanguageDocument* lng);
     // Every control from the shown function, the handlers quiet meanwhile.
@@ -36,6 +38,8 @@ public:
     QLineEdit* EditOf(TEdit e) const;
     QToolButton* SpinOf(TEdit e, bool up) const;
 
+    // Asked before another function is shown: false keeps the shown one (the dialog has said why).
+    std::function<bool()> MayLeave;
     // Called when a tab change is refused (the dialog reports it).
     std::function<void()> Refused;
     // Called after a value was stepped or moved, or could not be (false), and after a tab change.
@@ -72,6 +76,7 @@ private:
     void ShowControlTab();
 
     TRollDesignSetupModel& model_;
+    TTypedFieldNotes& notes_;
     std::array<TValueControls, kValues> values_{};
     bool filling_ = false;
 };

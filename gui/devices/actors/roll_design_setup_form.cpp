@@ -104,14 +104,18 @@ TRollDesignSetupForm::TRollDesignSetupForm(QWidget* owner, TTOLKElement& element
         const int r = static_cast<int>(i) + 1;
         grid->addWidget(ValueLabel[i], r, 0);
         grid->addLayout(value, r, 1);
+        notes_.Watch(c.Edit);
         connect(c.Edit, &QLineEdit::textEdited, this, [this, e](const QString& text) {
             if (!filling_) model_.EditChange(e, text.toStdString());
         });
         c.Edit->installEventFilter(this);
+        // A step is a new choice: it replaces a text that could not be read.
         connect(c.SpinUp, &QToolButton::clicked, this, [this, e] {
+            notes_.Forget(EditOf(e));
             Taken(model_.SpinValue(e, true));
         });
         connect(c.SpinDown, &QToolButton::clicked, this, [this, e] {
+            notes_.Forget(EditOf(e));
             Taken(model_.SpinValue(e, false));
         });
     }
@@ -119,7 +123,7 @@ TRollDesignSetupForm::TRollDesignSetupForm(QWidget* owner, TTOLKElement& element
     grid->setColumnStretch(1, 1);
     pages->addWidget(ChannelGroup, 1);
 
-    ControlGroup = new TRollControlBox(model_, this);
+    ControlGroup = new TRollControlBox(model_, notes_, this);
     // The dialog takes every typed value at once, on its own pause.
     ControlGroup->EditChanged = [this] {
         for (const TEdit e : {M::eActPos, M::eActIncl, M::eGoTime})
@@ -136,11 +140,9 @@ TRollDesignSetupForm::TRollDesignSetupForm(QWidget* owner, TTOLKElement& element
     layout->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    ButtonPage = new TRollDesignButtonPage(model_, this);
-    ButtonPage->Refused = [this] {
-        ReportFailedEdit();
-        ReportInvalidButton();
-    };
+    ButtonPage = new TRollDesignButtonPage(model_, notes_, this);
+    ButtonPage->MayLeave = [this] { return EditsSaid(); };
+    ButtonPage->Refused = [this] { ReportInvalidButton(); };
     ButtonPage->ValueTaken = [this](bool ok) { Taken(ok); };
     for (int i = M::eTime; i < M::kEdits; ++i) ButtonPage->EditOf(static_cast<TEdit>(i))->installEventFilter(this);
     right->addWidget(ButtonPage, 1);
@@ -215,7 +217,8 @@ void TRollDesignSetupForm::ShowChannelValues() {
     filling_ = true;
     for (size_t i = 0; i < kRows.size(); ++i) {
         const bool holds = model_.Holds[i];
-        edits_[i].Edit->setText(Q(model_.Texts[i]));
+        // A text that cannot be read stays for the user to mend.
+        if (!notes_.Unreadable(edits_[i].Edit)) edits_[i].Edit->setText(Q(model_.Texts[i]));
         // A byte the configuration does not hold is neither shown nor written.
         for (QWidget* w : {static_cast<QWidget*>(edits_[i].Edit), static_cast<QWidget*>(edits_[i].SpinUp),
                            static_cast<QWidget*>(edits_[i].SpinDown), static_cast<QWidget*>(ValueLabel[i])})
@@ -232,8 +235,21 @@ void TRollDesignSetupForm::ShowAll() {
 
 bool TRollDesignSetupForm::Taken(bool ok) {
     if (ok) ShowAll();
-    else ReportFailedEdit();
+    NoteOutcomes();
+    if (!ok) ReportFailedEdit();
     return ok;
+}
+
+void TRollDesignSetupForm::NoteOutcomes() {
+    const std::array<TTypedOutcome, M::kEdits> outcomes = model_.TakeOutcomes();
+    for (int i = 0; i < M::kEdits; ++i) notes_.Took(EditOf(static_cast<TEdit>(i)), outcomes[static_cast<size_t>(i)]);
+}
+
+bool TRollDesignSetupForm::EditsSaid() {
+    const bool read = model_.ReadEdits();
+    if (read) ShowAll();
+    NoteOutcomes();
+    return !notes_.Refuse();
 }
 
 void TRollDesignSetupForm::ReportFailedEdit() {
@@ -267,8 +283,10 @@ void TRollDesignSetupForm::ObjReadTimerTimer() {
 }
 
 void TRollDesignSetupForm::OKButtonClick() {
+    // Every typed value counts: one that cannot be read, or was kept as the nearest its field
+    // holds, keeps the dialog open on its edit until it is said; nothing is written meanwhile.
+    if (!EditsSaid()) return;
     if (!model_.Write(*Prvek)) {
-        ReportFailedEdit();
         ReportInvalidButton();
         ButtonPage->ShowButton();
         return;

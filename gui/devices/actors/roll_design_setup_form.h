@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/devices/actors/roll_design_setup_model.h"
+#include "gui/common/typed_field_notes.h"
 
 class QGroupBox;
 class QLabel;
@@ -20,7 +21,9 @@ class TTOLKElement;
 
 // The setup dialog of a design-frame shutter drive: the channel name and timings, the drive moved
 // by hand with its state, the device page and the functions of the frame's two buttons. A manual
-// command is queued at once; the rest reaches the element's images only on OK.
+// command is queued at once; the rest reaches the element's images only on OK. A typed value that
+// cannot be read, or was kept as the nearest its field holds, is said before OK or another button
+// function goes on.
 class TRollDesignSetupForm : public QDialog {
     Q_OBJECT
 public:
@@ -66,6 +69,10 @@ private:
     void ReportFailedEdit();
     void ReportInvalidButton();
     bool Taken(bool ok);
+    // Notes what became of the typed texts the model took since it was last asked.
+    void NoteOutcomes();
+    // Takes every edit and says the first that was not taken as typed; false when one was said.
+    bool EditsSaid();
     const LanguageDocument* Lng() const;
 
     struct TChannelEdit {
@@ -75,6 +82,7 @@ private:
     };
     std::array<TChannelEdit, kChannelEdits> edits_{};
     TRollDesignSetupModel model_;
+    TTypedFieldNotes notes_{*this};
     bool shown_ = false;
     bool filling_ = false;
 };

@@ -329,12 +329,8 @@ void TRPulseSetupForm::OKButtonClick() {
     // A time still being typed counts; one that cannot be read keeps the dialog open.
     ProcessTimerTimer();
     if (unreadable_) {
-        MessageRequest request;
-        request.caption = windowTitle().toStdString();
-        request.icon = MessageIcon::Warning;
-        request.text = StrReplace(LngText(nullptr, "Base/Config/TimeNotRead"), "%s", unreadable_->text().toStdString(), true);
-        Ctx().messagePort().ShowMessage(request);
-        MarkFailedEdit(unreadable_);
+        RefuseTypedText(*this, unreadable_,
+                        StrReplace(LngText(nullptr, "Base/Config/TimeNotRead"), "%s", unreadable_->text().toStdString(), true));
         return;
     }
     StateGrafikaTimer->stop();

@@ -18,6 +18,7 @@
 #include "core/model/language.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/range_slider.h"
+#include "gui/common/typed_field_notes.h"
 #include "gui/setup/link_editor_form.h"
 
 namespace {
@@ -37,7 +38,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-TRollControlBox::TRollControlBox(TRollControlState& model, QWidget* parent) : QGroupBox(parent), model_(model) {
+TRollControlBox::TRollControlBox(TRollControlState& model, TTypedFieldNotes& notes, QWidget* parent)
+    : QGroupBox(parent), model_(model), notes_(notes) {
     setObjectName("StateControlGroup");
     auto* layout = new QHBoxLayout(this);
     auto* left = new QGridLayout;
@@ -110,6 +112,7 @@ QWidget* TRollControlBox::EditRow(int32_t tag, const char* name) {
     h->addStretch(1);
     SetControlTag(c.SpinUp, tag);
     SetControlTag(c.SpinDown, tag);
+    notes_.Watch(c.Edit);
     connect(c.Edit, &QLineEdit::textEdited, this, [this, tag] { ActEditChange(tag); });
     c.Edit->installEventFilter(this);
     connect(c.SpinUp, &QToolButton::clicked, this, [this, tag] { StepControlValue(tag, true); });
@@ -176,7 +179,9 @@ QToolButton* TRollControlBox::SpinOf(int32_t tag, bool up) const {
 void TRollControlBox::ShowControl() {
     if (!model_.HasChannel()) return;
     filling_ = true;
-    for (const int32_t tag : kControlTags) EditOf(tag)->setText(Q(model_.ControlText(tag)));
+    // A text that cannot be read stays for the user to mend.
+    for (const int32_t tag : kControlTags)
+        if (!notes_.Unreadable(EditOf(tag))) EditOf(tag)->setText(Q(model_.ControlText(tag)));
     {
         const QSignalBlocker pos(ActPosBar);
         const QSignalBlocker incl(ActInclBar);
@@ -213,19 +218,17 @@ bool TRollControlBox::ActEditExit() {
     ActProcessTimer->stop();
     const int32_t tag = ControlTag(ActProcessTimer);
     QLineEdit* edit = EditOf(tag);
-    if (!model_.ApplyControlEdit(tag, edit->text().toStdString())) {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        return false;
-    }
-    ShowControl();
-    return true;
+    const TTypedOutcome outcome = model_.ApplyControlEdit(tag, edit->text().toStdString());
+    if (outcome.Read()) ShowControl();
+    notes_.Took(edit, outcome);
+    return outcome.Read();
 }
 
 bool TRollControlBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !filling_ && ActProcessTimer->isActive()) ActEditExit();
     if (event->type() == QEvent::MouseButtonDblClick && watched == EditOf(M::kGoTimeTag) && isEnabled()) {
         EditOf(M::kGoTimeTag)->setText(kDefaultRun);
+        notes_.Forget(EditOf(M::kGoTimeTag));
         ActEditChange(M::kGoTimeTag);
         return true;
     }
@@ -235,6 +238,8 @@ bool TRollControlBox::eventFilter(QObject* watched, QEvent* event) {
 void TRollControlBox::StepControlValue(int32_t tag, bool up) {
     if (filling_) return;
     ActEditExit();
+    // A step is a new choice: it replaces a text that could not be read.
+    notes_.Forget(EditOf(tag));
     model_.StepControlValue(tag, up);
     ShowControl();
     QLineEdit* edit = EditOf(tag);
@@ -243,8 +248,13 @@ void TRollControlBox::StepControlValue(int32_t tag, bool up) {
 }
 
 void TRollControlBox::ActButtonsClick(TRollButton button) {
-    // A value still typed in an edit is what the command is meant with.
-    if (!ActEditExit()) return;
+    // A value still typed in an edit is what the command is meant with: one that cannot be read,
+    // or was kept as the nearest the control holds, is said first.
+    ActEditExit();
+    const auto control = [this](const QLineEdit* edit) {
+        return edit == EditOf(M::kGoTimeTag) || edit == EditOf(M::kActPosTag) || edit == EditOf(M::kActInclTag);
+    };
+    if (notes_.Refuse(control)) return;
     model_.ActButtonsClick(button);
     ShowControl();
 }

@@ -14,25 +14,27 @@ class QTimer;
 class QToolButton;
 class LanguageDocument;
 class TRangeSlider;
+class TTypedFieldNotes;
 
 // The control and state group of the shutter setup dialog: moves the shown channel by hand
 // (stop, step, run for a time, go to a position and tilt) and shows where the drive stands
 // beside the targets. The rules live in the dialog's model; the dialog calls ShowControl when
-// the channel changes and ticks the state timer.
+// the channel changes and ticks the state timer. A typed value not taken as typed is noted in the
+// dialog's notes, and a command waits until it is said.
 class TRollControlBox final : public QGroupBox {
     Q_OBJECT
 public:
     static constexpr int kProcessMs = 3000;
     using TRollButton = TRollControlState::TRollButton;
 
-    TRollControlBox(TRollControlState& model, QWidget* parent = nullptr);
+    TRollControlBox(TRollControlState& model, TTypedFieldNotes& notes, QWidget* parent = nullptr);
 
     void FillTexts(const LanguageDocument* lng);
     // The three edits and the thumbs from the shown channel's values.
     void ShowControl();
     // The state display (marks, arrows, debug text) after a tick of the state timer.
     void ShowState();
-    // Takes a value typed into a control edit; false when it cannot be read (the edit focused).
+    // Takes a value typed into a control edit; false when it cannot be read (the edit marked).
     bool ActEditExit();
     void ActProcessTimerTimer() { ActEditExit(); }
     // A command or read button.
@@ -81,6 +83,7 @@ private:
     const TControlEdit& ControlOf(int32_t tag) const;
 
     TRollControlState& model_;
+    TTypedFieldNotes& notes_;
     std::array<TControlEdit, 3> edits_{};
     std::array<QPushButton*, 7> buttons_{};
     bool filling_ = false;

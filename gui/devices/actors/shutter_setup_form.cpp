@@ -122,6 +122,7 @@ TRollSetupForm::TRollSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
         value->addStretch(1);
         grid->addLayout(value, r, 1, 1, 2);
         const int32_t byte = row.Byte;
+        notes_.Watch(c.Edit);
         connect(c.Edit, &QLineEdit::textEdited, this, [this, byte] { EditChange(byte); });
         c.Edit->installEventFilter(this);
         connect(c.SpinUp, &QToolButton::clicked, this, [this, byte] { StepChannelValue(byte, true); });
@@ -158,7 +159,7 @@ TRollSetupForm::TRollSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     grid->setRowStretch(kEdits + 3, 1);
     grid->setColumnStretch(2, 1);
     pages->addWidget(ChannelGroup, 1);
-    ControlGroup = new TRollControlBox(model_, this);
+    ControlGroup = new TRollControlBox(model_, notes_, this);
     pages->addWidget(ControlGroup);
     layout->addLayout(pages);
 
@@ -280,8 +281,11 @@ void TRollSetupForm::ShowChannel() {
         ChannelLabelEdit->setText(Q(slot->JmenoKanalu));
         for (size_t i = 0; i < kRows.size(); ++i) {
             TChannelEdit& c = Edits[i];
-            c.Edit->setText(Q(model_.EditText(kRows[i].Byte)));
-            SetEditColour(c.Edit, false);
+            // A text that cannot be read stays, marked, for the user to mend.
+            if (!notes_.Unreadable(c.Edit)) {
+                c.Edit->setText(Q(model_.EditText(kRows[i].Byte)));
+                SetEditColour(c.Edit, false);
+            }
             // A byte the channel's configuration does not hold is neither shown nor written.
             const bool held = slot->Holds(kRows[i].Byte);
             for (QWidget* w : {static_cast<QWidget*>(c.Label), static_cast<QWidget*>(c.Edit),
@@ -315,9 +319,17 @@ void TRollSetupForm::SetEditColour(QLineEdit* edit, bool changing) {
 
 void TRollSetupForm::KanalTabControlChange(int index) {
     if (filling_) return;
-    // The values typed on the page being left belong to its channel.
+    // The values typed on the page being left belong to its channel: one that cannot be read, or
+    // was kept as the nearest its field holds, keeps the page until it is said.
     EditExit();
     ControlGroup->ActEditExit();
+    if (notes_.Refuse()) {
+        const QSignalBlocker block(KanalTabControl);
+        KanalTabControl->setCurrentIndex(model_.TabIndex);
+        return;
+    }
+    // The edits show another channel now.
+    notes_.ForgetAll();
     int channel = -1;
     if (index >= 0) channel = KanalTabControl->tabData(index).toInt();
     int tab = -1;
@@ -337,18 +349,14 @@ void TRollSetupForm::EditChange(int32_t byte) {
     ProcessTimer->start();
 }
 
-bool TRollSetupForm::EditExit() {
-    if (!ProcessTimer->isActive()) return true;
+void TRollSetupForm::EditExit() {
+    if (!ProcessTimer->isActive()) return;
     ProcessTimer->stop();
     const int32_t byte = ControlTag(ProcessTimer);
     QLineEdit* edit = EditOf(byte).Edit;
-    if (!model_.ApplyChannelEdit(byte, edit->text().toStdString())) {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        return false;
-    }
-    ShowChannel();
-    return true;
+    const TTypedOutcome outcome = model_.ApplyChannelEdit(byte, edit->text().toStdString());
+    if (outcome.Read()) ShowChannel();
+    notes_.Took(edit, outcome);
 }
 
 bool TRollSetupForm::eventFilter(QObject* watched, QEvent* event) {
@@ -359,6 +367,8 @@ bool TRollSetupForm::eventFilter(QObject* watched, QEvent* event) {
 void TRollSetupForm::StepChannelValue(int32_t byte, bool up) {
     if (filling_) return;
     EditExit();
+    // A step is a new choice: it replaces a text that could not be read.
+    notes_.Forget(EditOf(byte).Edit);
     model_.StepChannelValue(byte, up);
     ShowChannel();
     QLineEdit* edit = EditOf(byte).Edit;
@@ -388,9 +398,11 @@ void TRollSetupForm::ChannelLabelEditChange(const QString& text) {
 }
 
 void TRollSetupForm::OKButtonClick() {
-    // A value still waiting in an edit is part of what OK takes; an unreadable one keeps the
-    // dialog open on that edit.
-    if (!EditExit()) return;
+    // A value still waiting in an edit is part of what OK takes; one that cannot be read, or was
+    // kept as the nearest its field holds, keeps the dialog open on that edit until it is said.
+    EditExit();
+    ControlGroup->ActEditExit();
+    if (notes_.Refuse()) return;
     ObjReadTimer->stop();
     model_.Write(*Prvek);
     Prvek->ZmenaZobrazeni = true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/devices/actors/shutter_setup_model.h"
+#include "gui/common/typed_field_notes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +25,8 @@ class TTOLKElement;
 // The setup dialog of the shutter and venetian-blind drives: a tab per channel in use with the
 // channel's name, travel, tilt and step times, the swapped relays and the power-on behaviour,
 // the device page, and the channel's manual control and state. Commands are queued at once;
-// everything else reaches the element only on OK.
+// everything else reaches the element only on OK. A typed value that cannot be read, or was kept
+// as the nearest its field holds, is said before OK or another channel goes on.
 class TRollSetupForm : public QDialog {
     Q_OBJECT
 public:
@@ -38,8 +40,8 @@ public:
     void FormShow();
     void setVisible(bool visible) override;
     void OKButtonClick();
-    // Takes the value typed into a channel edit; false when it cannot be read (the edit focused).
-    bool EditExit();
+    // Takes the value typed into a channel edit; one that cannot be read stays marked in its edit.
+    void EditExit();
     void ProcessTimerTimer() { EditExit(); }
     // One tick of the state timer.
     void ObjReadTimerTimer();
@@ -100,6 +102,7 @@ private:
     const LanguageDocument* Lng() const;
 
     TRollSetupModel model_;
+    TTypedFieldNotes notes_{*this};
     bool shown_ = false;
     bool filling_ = true;  // the handlers do nothing while the controls are filled
 };

@@ -24,6 +24,7 @@
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
+#include "gui/common/typed_field_notes.h"
 #include "gui/devices/datanode/datix_setup_form.h"
 
 namespace {
@@ -145,7 +146,9 @@ void TDatixChannelPage::BuildControls() {
     CrcBitsCombo = NewList(CrcGroup, TDatixChannelList::CrcBits);
     CrcFormCombo = NewList(CrcGroup, TDatixChannelList::CrcForm);
     CrcInitEdit = new QLineEdit(CrcGroup);
+    CrcInitEdit->setObjectName("CrcInitEdit");
     CrcPolyEdit = new QLineEdit(CrcGroup);
+    CrcPolyEdit->setObjectName("CrcPolyEdit");
     row(crc, new QLabel(CrcGroup), CrcTypeCombo);
     row(crc, new QLabel(CrcGroup), CrcBitsCombo);
     row(crc, new QLabel(CrcGroup), CrcFormCombo);
@@ -166,6 +169,7 @@ void TDatixChannelPage::BuildControls() {
     CrcTimer->setInterval(kCrcTimerMs);
     connect(CrcTimer, &QTimer::timeout, this, [this] { DataCfgTimerTimer(); });
     for (QLineEdit* edit : {CrcInitEdit, CrcPolyEdit}) {
+        form_.Notes.Watch(edit);
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this, edit] { DataCfgXEditChange(edit); });
         connect(edit, &QLineEdit::editingFinished, this, [this] { DataCfgTimerTimer(); });
@@ -345,8 +349,8 @@ void TDatixChannelPage::ShowCrc(const TDatixObjCfg& cfg) {
     Select(CrcBitsCombo, cfg.Crc16() ? 1 : 0);
     Select(CrcFormCombo, cfg.CrcHex() ? 1 : 0);
     for (QLineEdit* edit : {CrcInitEdit, CrcPolyEdit}) {
-        // A value still being typed stays as typed.
-        if (edit == pendingEdit_) continue;
+        // A value still being typed stays as typed, one that cannot be read too, to be mended.
+        if (edit == pendingEdit_ || form_.Notes.Unreadable(edit)) continue;
         const QString text = Q(DatixCrcText(cfg, edit == CrcPolyEdit));
         if (edit->text() != text) edit->setText(text);
     }
@@ -390,8 +394,10 @@ void TDatixChannelPage::DataCfgTimerTimer() {
     QLineEdit* edit = pendingEdit_;
     if (edit == nullptr) return;
     pendingEdit_ = nullptr;
-    DatixApplyCrcText(Block(), edit == CrcPolyEdit, edit->text().toStdString());
-    Changed();
+    const TTypedOutcome outcome = DatixApplyCrcText(Block(), edit == CrcPolyEdit, edit->text().toStdString());
+    // A text that is no number changes nothing: it stays in its marked edit until it is mended.
+    if (outcome.Read()) Changed();
+    form_.Notes.Took(edit, outcome);
 }
 
 bool TDatixChannelPage::eventFilter(QObject* watched, QEvent* event) {

@@ -503,7 +503,10 @@ void TDatixSetupForm::StateTimerTick() {
 }
 
 bool TDatixSetupForm::Apply() {
+    // Taking the focus ends every pending edit; one that cannot be read, or was kept as the nearest
+    // its field holds, keeps the dialog open on it until it is said, and nothing is written.
     OKButton->setFocus();
+    if (Notes.Refuse()) return false;
     if (State.Apply(*Prvek) == TDatixSetupState::ApplyResult::CfgMemFull) {
         Say(LngText(Lng(), "DATIX/Setup/CfgMemFull"));
         return false;

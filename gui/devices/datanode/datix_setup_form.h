@@ -9,6 +9,7 @@
 
 #include "core/devices/datanode/datix_setup_state.h"
 #include "core/setup/retr_choice.h"
+#include "gui/common/typed_field_notes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -78,6 +79,8 @@ public:
     bool Advanced() const { return advanced_; }
 
     TDatixSetupState State;
+    // The typed values of the pages not taken as typed: OK waits until they are said.
+    TTypedFieldNotes Notes{*this};
     TTOLKElement* Prvek = nullptr;
     bool Online = false;
     int32_t StartObjIndex = 0;

@@ -34,6 +34,7 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/common/validated_edits.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/transmitters/tanalog_calib_form.h"
 #include "gui/devices/transmitters/tanalog_table_form.h"
@@ -690,13 +691,8 @@ QLineEdit* TTAnalogSetupForm::UnreadableNumber() const {
 bool TTAnalogSetupForm::RefuseUnreadableNumber() {
     QLineEdit* edit = UnreadableNumber();
     if (!edit) return false;
-    MessageRequest request;
-    request.caption = windowTitle().toStdString();
-    request.icon = MessageIcon::Warning;
-    request.text = StrReplace(LngText(Lng(), "TANALOG/Analog/Config/NotANumber"), "%s", edit->text().toStdString(), true);
-    Ctx().messagePort().ShowMessage(request);
-    edit->setFocus();
-    edit->selectAll();
+    RefuseTypedText(*this, edit,
+                    StrReplace(LngText(Lng(), "TANALOG/Analog/Config/NotANumber"), "%s", edit->text().toStdString(), true));
     return true;
 }
 

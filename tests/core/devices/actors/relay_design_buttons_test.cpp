@@ -37,7 +37,7 @@ TRelayDesignButtons TimerOnChannel2(int action) {
     b.BSBoxClick();
     b.Selected = action;
     b.ActionGroupClick();
-    EXPECT_EQ(b.ReadTimes("30", "2"), TRelayDesignButtons::TTimeEdit::None);
+    EXPECT_TRUE(b.ReadTimes("30", "2").Read());
     b.Out1 = false;
     b.Out2 = true;
     b.OutReleBox1Click();
@@ -130,24 +130,30 @@ TEST(RelayDesignButtons, TypedTimesAreLimitedToTheirFields) {
         const char* timer;
         const char* delay;
         int32_t timeIndex, delayIndex;
+        TTypedTake timerTake, delayTake;  // a time outside its field keeps the nearest, said
     };
+    constexpr TTypedTake kTaken = TTypedTake::Taken;
+    constexpr TTypedTake kKept = TTypedTake::Kept;
     const Case cases[] = {
-        {"1:00", "9999", 600, 0xFFFF},
-        {"-5", "-0.3", 0, 0},
-        {"9999999", "2.55", 0xFFFFFF, 25},
-        {"1:00:00", "0.09", 36000, 0},
+        {"1:00", "9999", 600, 0xFFFF, kTaken, kKept},
+        {"-5", "-0.3", 0, 0, kKept, kKept},
+        {"9999999", "2.55", 0xFFFFFF, 25, kKept, kTaken},
+        {"1:00:00", "0.09", 36000, 0, kTaken, kTaken},
+        {"-0.05", "6553.5", 0, 0xFFFF, kTaken, kTaken},
     };
     for (const Case& c : cases) {
         TRelayDesignButtons b = TimerOnChannel2(kTimer);
-        EXPECT_EQ(b.ReadTimes(c.timer, c.delay), TRelayDesignButtons::TTimeEdit::None);
+        const TRelayDesignButtons::TTimesRead read = b.ReadTimes(c.timer, c.delay);
+        EXPECT_EQ(read.Timer.Take, c.timerTake) << c.timer;
+        EXPECT_EQ(read.Delay.Take, c.delayTake) << c.delay;
         EXPECT_EQ(b.TimeIndex, c.timeIndex) << c.timer;
         EXPECT_EQ(b.DelayIndex, c.delayIndex) << c.delay;
     }
     TRelayDesignButtons b = TimerOnChannel2(kTimer);
-    EXPECT_EQ(b.ReadTimes("x", "4"), TRelayDesignButtons::TTimeEdit::Timer);
+    EXPECT_EQ(b.ReadTimes("x", "4").Timer.Take, TTypedTake::Unreadable);
     EXPECT_EQ(b.TimeIndex, 300) << "an unreadable time keeps its value";
     EXPECT_EQ(b.DelayIndex, 40);
-    EXPECT_EQ(b.ReadTimes("5", "y"), TRelayDesignButtons::TTimeEdit::Delay);
+    EXPECT_EQ(b.ReadTimes("5", "y").Delay.Take, TTypedTake::Unreadable);
 
     // Steps of one tenth stop at the fields' ends.
     b.TimeIndex = TRelayDesignButtons::kMaxTimer;

@@ -60,21 +60,26 @@ protected:
 };
 
 TEST_F(RollDesignSetupTest, TypedChannelValuesReachTheirBytes) {
+    constexpr TTypedTake kTaken = TTypedTake::Taken;
+    constexpr TTypedTake kKept = TTypedTake::Kept;  // outside the byte: the nearest, said
     struct Case {
         M::TEdit edit;
         const char* text;
         size_t byte;
         uint8_t value;
+        TTypedTake take;
     };
     const Case cases[] = {
-        {M::eStepMax, "15", 8, 15},        // stored as shown
-        {M::eStepOnTime, "2.01", 6, 41},   // the smallest count reaching it
-        {M::eStepOnTime, "0", 6, 0},
-        {M::ePosScale, "1:30", 5, 90},
-        {M::ePosScale, "89.2", 5, 90},
-        {M::eInclScale, "300", 4, 255},
-        {M::eInclHyst, "0.05", 3, 1},
-        {M::eStepOffTime, "-1", 7, 0},
+        {M::eStepMax, "15", 8, 15, kTaken},        // stored as shown
+        {M::eStepOnTime, "2.01", 6, 41, kTaken},   // the smallest count reaching it
+        {M::eStepOnTime, "0", 6, 0, kTaken},
+        {M::ePosScale, "1:30", 5, 90, kTaken},
+        {M::ePosScale, "89.2", 5, 90, kTaken},
+        {M::ePosScale, "99999999", 5, 255, kKept},
+        {M::eInclScale, "300", 4, 255, kKept},
+        {M::eInclHyst, "0.05", 3, 1, kTaken},
+        {M::eStepOffTime, "-1", 7, 0, kKept},
+        {M::eStepMax, "256", 8, 255, kKept},
     };
     for (const Case& c : cases) {
         roll = Device();
@@ -82,6 +87,7 @@ TEST_F(RollDesignSetupTest, TypedChannelValuesReachTheirBytes) {
         EXPECT_FALSE(m.ChangeObjConfig);
         m.EditChange(c.edit, c.text);
         ASSERT_TRUE(m.Write(*roll)) << c.text;
+        EXPECT_EQ(m.TakeOutcomes()[c.edit].Take, c.take) << c.text;
         EXPECT_EQ(Obj().MemConfig[c.byte], c.value) << c.text;
         EXPECT_EQ(Obj().MemConfigState, msChange);
         EXPECT_EQ(Obj().MemConfig[9], 0x20);  // bytes beyond 8 untouched
@@ -109,6 +115,8 @@ TEST_F(RollDesignSetupTest, UnreadableNumberStopsTheReadingAndRefusesOk) {
     EXPECT_FALSE(m.ReadEdits());
     EXPECT_EQ(m.FailedEdit, M::eStepMax);
     EXPECT_TRUE(m.FailedMessage);  // "Nelpatná hodnota"
+    EXPECT_EQ(m.TakeOutcomes()[M::eStepMax].Text,
+              "\"abc\" is not a number. Correct it, or press Cancel to leave the settings as they were.");
     EXPECT_EQ(m.RollObj.PosScale, 120);  // read before the failure
     EXPECT_EQ(m.RollObj.ActPos, 100);    // after it: untaken
     EXPECT_FALSE(m.Write(*roll));
@@ -121,6 +129,8 @@ TEST_F(RollDesignSetupTest, UnreadableNumberStopsTheReadingAndRefusesOk) {
     EXPECT_FALSE(m.ReadEdits());
     EXPECT_EQ(m.FailedEdit, M::eGoTime);
     EXPECT_FALSE(m.FailedMessage);
+    EXPECT_EQ(m.TakeOutcomes()[M::eGoTime].Take, TTypedTake::Unreadable);
+    EXPECT_EQ(m.TakeOutcomes()[M::eGoTime].Take, TTypedTake::Taken) << "each outcome is said once";
 }
 
 TEST_F(RollDesignSetupTest, ShortConfigurationShowsAndWritesOnlyItsBytes) {

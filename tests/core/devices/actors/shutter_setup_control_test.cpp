@@ -56,9 +56,9 @@ TEST_F(ShutterSetupControlTest, ButtonsPutTheirFramesIntoTheShownChannel) {
         B button;
         std::vector<uint8_t> frame;
     };
-    ASSERT_TRUE(model.ApplyControlEdit(M::kActPosTag, "50"));
-    ASSERT_TRUE(model.ApplyControlEdit(M::kActInclTag, "100"));
-    ASSERT_TRUE(model.ApplyControlEdit(M::kGoTimeTag, "3:00"));
+    ASSERT_EQ(model.ApplyControlEdit(M::kActPosTag, "50").Take, TTypedTake::Taken);
+    ASSERT_EQ(model.ApplyControlEdit(M::kActInclTag, "100").Take, TTypedTake::Taken);
+    ASSERT_EQ(model.ApplyControlEdit(M::kGoTimeTag, "3:00").Take, TTypedTake::Taken);
     const Case cases[] = {
         {B::GoUp, {0x12, 0x0E, 0x10}},  {B::GoDown, {0x02, 0x0E, 0x10}}, {B::GoPos, {0x08, 0x64, 0xC8}},
         {B::GoStop, {0x00}},            {B::StepDown, {0x01}},           {B::StepUp, {0x11}},
@@ -77,33 +77,37 @@ TEST_F(ShutterSetupControlTest, ButtonsPutTheirFramesIntoTheShownChannel) {
 }
 
 TEST_F(ShutterSetupControlTest, TypedValuesRoundUpOnlyBeyondFourTenthsOfAUnit) {
+    constexpr TTypedTake kTaken = TTypedTake::Taken;
+    constexpr TTypedTake kKept = TTypedTake::Kept;  // outside the range: the nearest, said
     struct Case {
         int32_t tag;
         const char* text;
         int32_t stored;
         const char* shown;
+        TTypedTake take;
     };
     const Case cases[] = {
-        {M::kGoTimeTag, "0.2", 10, "0.50"},       // at least 0.5 s
-        {M::kGoTimeTag, "1.02", 20, "1.00"},      // 0.02 s is 0.4 unit: not rounded up
-        {M::kGoTimeTag, "1.03", 21, "1.05"},
-        {M::kGoTimeTag, "700", 11940, "9:57"},    // at most 597 s
-        {M::kGoTimeTag, "3:00", 3600, "3:00"},
-        {M::kActPosTag, "150", 200, "100.0"},
-        {M::kActPosTag, "-5", 0, "0.0"},
-        {M::kActPosTag, "12.7", 25, "12.5"},
-        {M::kActInclTag, "12.75", 26, "13.0"},
+        {M::kGoTimeTag, "0.2", 10, "0.50", kKept},       // at least 0.5 s
+        {M::kGoTimeTag, "1.02", 20, "1.00", kTaken},     // 0.02 s is 0.4 unit: not rounded up
+        {M::kGoTimeTag, "1.03", 21, "1.05", kTaken},
+        {M::kGoTimeTag, "700", 11940, "9:57", kKept},    // at most 597 s
+        {M::kGoTimeTag, "3:00", 3600, "3:00", kTaken},
+        {M::kActPosTag, "150", 200, "100.0", kKept},
+        {M::kActPosTag, "-5", 0, "0.0", kKept},
+        {M::kActPosTag, "-0.2", 0, "0.0", kTaken},       // within 0.4 unit of 0
+        {M::kActPosTag, "12.7", 25, "12.5", kTaken},
+        {M::kActInclTag, "12.75", 26, "13.0", kTaken},
     };
     for (const Case& c : cases) {
         OpenOnline();
-        ASSERT_TRUE(model.ApplyControlEdit(c.tag, c.text)) << c.text;
+        ASSERT_EQ(model.ApplyControlEdit(c.tag, c.text).Take, c.take) << c.text;
         const TRollObj& slot = model.RollObj[0];
         const int32_t value = c.tag == M::kGoTimeTag ? slot.GoTimer : c.tag == M::kActPosTag ? slot.ActPos : slot.ActIncl;
         EXPECT_EQ(value, c.stored) << c.text;
         EXPECT_EQ(model.ControlText(c.tag), c.shown) << c.text;
     }
     OpenOnline();
-    EXPECT_FALSE(model.ApplyControlEdit(M::kGoTimeTag, "abc"));
+    EXPECT_EQ(model.ApplyControlEdit(M::kGoTimeTag, "abc").Take, TTypedTake::Unreadable);
     EXPECT_EQ(model.RollObj[0].GoTimer, 3600);
 }
 

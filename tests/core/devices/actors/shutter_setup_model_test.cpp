@@ -31,45 +31,61 @@ protected:
 };
 
 TEST_F(ShutterSetupModelTest, TypedValuesTakeTheSmallestCountThatReachesThemWithinTheByteLimits) {
+    constexpr TTypedTake kTaken = TTypedTake::Taken;
+    constexpr TTypedTake kKept = TTypedTake::Kept;  // outside the field: the nearest, said
     struct Case {
         int32_t byte;
         const char* text;
         uint8_t stored;
         const char* shown;
+        TTypedTake take;
     };
     const Case cases[] = {
-        {M::kStepOnByte, "2.01", 41, "2.05"},   // rounded up to the next 0.05 s
-        {M::kStepOnByte, "2", 40, "2.00"},
-        {M::kStepOffByte, "0.26", 6, "0.30"},
-        {M::kStepOffByte, "2.0000000001", 41, "2.05"},  // beyond a nanosecond still above 2 s
-        {M::kInclScaleByte, "0", 1, "0.05"},    // 0 becomes the smallest count
-        {M::kInclScaleByte, "-3", 1, "0.05"},
-        {M::kInclScaleByte, "13", 255, "12.75"},
-        {M::kPosScaleByte, "300", 255, "4:15"}, // whole seconds, at most 255
-        {M::kPosScaleByte, "1:30", 90, "1:30"},
-        {M::kPosScaleByte, "59.2", 60, "1:00"},
-        {M::kStepMaxByte, "15", 16, "15"},      // stored as the count + 1
-        {M::kStepMaxByte, "0", 2, "1"},
-        {M::kStepMaxByte, "300", 255, "254"},
-        {M::kInclHystByte, "1", 0x80 | 20, "1.00"},   // bit 7 stays
-        {M::kInclHystByte, "9", 0x80 | 127, "6.35"},
+        {M::kStepOnByte, "2.01", 41, "2.05", kTaken},   // rounded up to the next 0.05 s
+        {M::kStepOnByte, "2", 40, "2.00", kTaken},
+        {M::kStepOffByte, "0.26", 6, "0.30", kTaken},
+        {M::kStepOffByte, "2.0000000001", 41, "2.05", kTaken},  // beyond a nanosecond still above 2 s
+        {M::kStepOffByte, "0.01", 1, "0.05", kTaken},    // rounded up into the field
+        {M::kInclScaleByte, "0", 1, "0.05", kKept},      // 0 becomes the smallest count
+        {M::kInclScaleByte, "-3", 1, "0.05", kKept},
+        {M::kInclScaleByte, "13", 255, "12.75", kKept},
+        {M::kPosScaleByte, "300", 255, "4:15", kKept},   // whole seconds, at most 255
+        {M::kPosScaleByte, "99999999", 255, "4:15", kKept},
+        {M::kPosScaleByte, "-5", 1, "1", kKept},
+        {M::kPosScaleByte, "1:30", 90, "1:30", kTaken},
+        {M::kPosScaleByte, "59.2", 60, "1:00", kTaken},
+        {M::kPosScaleByte, "4:15", 255, "4:15", kTaken},
+        {M::kStepMaxByte, "15", 16, "15", kTaken},       // stored as the count + 1
+        {M::kStepMaxByte, "0", 2, "1", kKept},
+        {M::kStepMaxByte, "300", 255, "254", kKept},
+        {M::kInclHystByte, "1", 0x80 | 20, "1.00", kTaken},   // bit 7 stays
+        {M::kInclHystByte, "9", 0x80 | 127, "6.35", kKept},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> config = kNewChannel;
         config[3] = 0x82;
         M m = Open(config);
-        EXPECT_TRUE(m.ApplyChannelEdit(c.byte, c.text)) << c.text;
+        EXPECT_EQ(m.ApplyChannelEdit(c.byte, c.text).Take, c.take) << c.text;
         EXPECT_EQ(m.RollObj[0].Config[static_cast<size_t>(c.byte)], c.stored) << "byte " << c.byte << " " << c.text;
         EXPECT_EQ(m.EditText(c.byte), c.shown) << c.text;
     }
+    // The hint names the field's range in its own form and what it keeps.
+    M m = Open(kNewChannel);
+    EXPECT_EQ(m.ApplyChannelEdit(M::kPosScaleByte, "99999999").Text,
+              "\"99999999\" is outside what this field holds (1 to 4:15): it keeps 4:15.");
+    EXPECT_EQ(m.ApplyChannelEdit(M::kStepMaxByte, "-5").Text,
+              "\"-5\" is outside what this field holds (1 to 254): it keeps 1.");
 }
 
-TEST_F(ShutterSetupModelTest, AnUnreadableTextLeavesTheByteAsItWas) {
+TEST_F(ShutterSetupModelTest, AnUnreadableTextLeavesTheByteAsItWasAndIsSaid) {
     for (const int32_t byte : M::kEditBytes) {
         M m = Open(kNewChannel);
         const uint8_t before = m.RollObj[0].Config[static_cast<size_t>(byte)];
-        EXPECT_FALSE(m.ApplyChannelEdit(byte, "a:5")) << byte;
+        const TTypedOutcome outcome = m.ApplyChannelEdit(byte, "a:5");
+        EXPECT_EQ(outcome.Take, TTypedTake::Unreadable) << byte;
         EXPECT_EQ(m.RollObj[0].Config[static_cast<size_t>(byte)], before) << byte;
+        // The steps are a count, every other field a time.
+        EXPECT_EQ(outcome.Text.find(byte == M::kStepMaxByte ? "is not a number" : "is not a time"), 6u) << outcome.Text;
     }
 }
 
@@ -177,7 +193,7 @@ TEST_F(ShutterSetupModelTest, AShortConfigurationIgnoresThePowerOnListsAndItsMis
     EXPECT_FALSE(m.RollObj[0].ChangeObjConfig);
     EXPECT_EQ(m.EditText(M::kStepOffByte), "");
     m.StepChannelValue(M::kStepMaxByte, true);
-    EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOffByte, "1"));
+    EXPECT_EQ(m.ApplyChannelEdit(M::kStepOffByte, "1").Take, TTypedTake::Taken);
     EXPECT_EQ(m.RollObj[0].Config[7], 0);
     EXPECT_FALSE(m.RollObj[0].ChangeObjConfig);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "core/devices/datanode/datix_obj_cfg.h"
 #include "core/model/language.h"
@@ -67,12 +69,13 @@ TEST_F(DatixChannelCfg, CheckSumEdits) {
     struct Case {
         const char* text;
         bool crc16;
-        int32_t value;
+        std::optional<int64_t> value;  // nothing: no number
     };
     const Case cases[] = {
-        {"0x8", true, 0x8000},  {"0x8", false, 0x80},    {"0x1021", true, 0x1021}, {"0X12345", true, 0x1234},
-        {"0xA001", false, 0xA001}, {"0x", true, 0},      {"0xZZ", true, 0},        {"4129", true, 4129},
-        {" 7 ", false, 7},      {"abc", true, 0},        {"", false, 0},
+        {"0x8", true, 0x8000},     {"0x8", false, 0x80},      {"0x1021", true, 0x1021}, {"0X12345", true, 0x12345},
+        {"0xA001", false, 0xA001}, {"0x", true, 0},           {"0xZZ", true, {}},       {"4129", true, 4129},
+        {" 7 ", false, 7},         {"abc", true, {}},         {"", false, {}},          {"zz", false, {}},
+        {"-5", false, -5},         {"0x-5", true, {}},        {"99999999999999999999", true, INT64_MAX},
     };
     for (const Case& c : cases) EXPECT_EQ(DatixParseCrcText(c.text, c.crc16), c.value) << c.text << " " << c.crc16;
 
@@ -90,6 +93,28 @@ TEST_F(DatixChannelCfg, CheckSumEdits) {
     EXPECT_EQ(cfg.Byte(12), 0xFF) << "8 bits write only the low byte";
     EXPECT_EQ(cfg.Byte(13), 0x30);
     EXPECT_EQ(DatixCrcText(cfg, false), "0x30");
+
+    // A text that is no number changes nothing and is said; a value the width cannot hold keeps
+    // the nearest it can, said too.
+    EXPECT_EQ(DatixApplyCrcText(cfg, false, "zz").Take, TTypedTake::Unreadable);
+    EXPECT_EQ(DatixCrcText(cfg, false), "0x30");
+    struct Fit {
+        const char* text;
+        bool crc16;
+        const char* shown;
+        TTypedTake take;
+    };
+    const Fit fits[] = {
+        {"0xA001", false, "0xFF", TTypedTake::Kept},     {"300", false, "0xFF", TTypedTake::Kept},
+        {"-5", false, "0x00", TTypedTake::Kept},         {"255", false, "0xFF", TTypedTake::Taken},
+        {"0X12345", true, "0xFFFF", TTypedTake::Kept},   {"99999999", true, "0xFFFF", TTypedTake::Kept},
+        {"65535", true, "0xFFFF", TTypedTake::Taken},    {"0", true, "0x0000", TTypedTake::Taken},
+    };
+    for (const Fit& f : fits) {
+        cfg.SetCrc16(f.crc16);
+        EXPECT_EQ(DatixApplyCrcText(cfg, true, f.text).Take, f.take) << f.text;
+        EXPECT_EQ(DatixCrcText(cfg, true), f.shown) << f.text;
+    }
 }
 
 TEST_F(DatixChannelCfg, BaudAndTimeTexts) {

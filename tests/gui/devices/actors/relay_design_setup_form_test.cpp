@@ -161,11 +161,19 @@ TEST_F(RelayDesignSetupFormTest, TypedTimeIsReadAfterThePauseOnTheProgramsClock)
     form.Timer1Timer();
     EXPECT_EQ(form.TimeEdit->text(), "1:30");
     EXPECT_EQ(form.DelayEdit->text(), "1:49:13.5") << "0xFFFF tenths, not the low bits of 99990";
+    EXPECT_EQ(form.DelayEdit->toolTip(), "\"9999\" is outside what this field holds (0 to 1:49:13.5): it keeps 1:49:13.5.");
     EXPECT_FALSE(form.Timer1->isActive());
 
     form.TimeSpinUp->click();
     EXPECT_EQ(form.TimeEdit->text(), "1:30.1");
+    // The delay kept as the longest the record holds is said once before OK takes it.
     form.OKButton->click();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, form.DelayEdit->toolTip().toStdString());
+    EXPECT_EQ(e->MemConfig.State, msRead) << "nothing written while OK is refused";
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Bytes(e->MemConfig.Mem, 9, 5), (std::vector<uint8_t>{0x00, 0x03, 0x85, 0xFF, 0xFF}));
 }
 

@@ -92,16 +92,24 @@ TEST_F(RollDesignSetupFormTest, TypedValuesAndAButtonFunctionAreWrittenOnOk) {
     EXPECT_EQ(e->MemConfig.State, msChange);
 }
 
-TEST_F(RollDesignSetupFormTest, UnreadableNumberIsRefusedWithTheFixedMessages) {
+TEST_F(RollDesignSetupFormTest, UnreadableNumberIsRefusedWithAMessageThatNamesIt) {
     auto e = Device();
     TRollDesignSetupForm form(nullptr, *e, false);
     Show(form);
+    // Taken when its pause has passed: the fixed message, the edit marked.
     Type(form.EditOf(M::eStepMax), "abc");
+    TestCtx().clock->Advance(M::kProcessMs);
+    form.ObjReadTimerTimer();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Nelpatná hodnota");
+    EXPECT_EQ(form.EditOf(M::eStepMax)->text(), "abc") << "the text stays to be mended";
+    // OK says what cannot be read, not that a button function is wrong, and stays on it.
     form.OKButton->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
-    EXPECT_EQ(TestCtx().messages->shown[0].text, "Nelpatná hodnota");
-    EXPECT_EQ(TestCtx().messages->shown[1].text, "Neplatné nastavení funkce tlačitek přístroje.");
+    EXPECT_EQ(TestCtx().messages->shown[1].text,
+              "\"abc\" is not a number. Correct it, or press Cancel to leave the settings as they were.");
+    EXPECT_EQ(form.focusWidget(), form.EditOf(M::eStepMax));
     EXPECT_EQ(e->Objects->MemConfigState, msRead);
     Type(form.EditOf(M::eStepMax), "7");
     form.OKButton->click();

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What became of a text typed into a number or time field when its dialog took it. A typed value
+// is never dropped or replaced without a word: one that cannot be read keeps the dialog on its
+// field with a message, one outside the field's range is kept as the nearest value the field
+// holds and its hint says so.
+enum class TTypedTake {
+    Taken,       // read and held as typed
+    Unreadable,  // no number or time at all: the field keeps its value and the typed text stays
+    Kept,        // outside the field's range: the field holds the nearest value it can
+};
+
+// The outcome of taking one typed field, with its words for the user: the message of an
+// unreadable text, or the hint of a kept one.
+struct TTypedOutcome {
+    TTypedTake Take = TTypedTake::Taken;
+    std::string Text;
+
+    bool Read() const { return Take != TTypedTake::Unreadable; }
+};
+
+// A count typed into a field that holds min..max: the nearest count the field holds, and
+// whether it differs from the typed one.
+struct TFittedCount {
+    int64_t Count = 0;
+    bool Kept = false;
+};
+TFittedCount FitTypedCount(int64_t count, int64_t min, int64_t max);
+
+// The outcome of a text that is no time ("Base/Config/TimeNotRead") or no number
+// ("Base/Config/NumberNotRead").
+TTypedOutcome TypedNotRead(std::string_view typed, bool time);
+// The outcome of a text outside its field's range: the field's range and the value it keeps, each
+// as the field shows it.
+TTypedOutcome TypedKept(std::string_view typed, std::string_view minText, std::string_view maxText,
+                        std::string_view keptText);

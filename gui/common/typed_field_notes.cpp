@@ -1,0 +1,99 @@
+#include "gui/common/typed_field_notes.h"
+
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QWidget>
+
+#include "gui/common/validated_edits.h"
+
+namespace {
+
+// Brings the tab pages that hold the edit to the front, so that the field said is seen.
+void ShowPagesOf(QLineEdit* edit) {
+    for (QWidget* w = edit; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->currentWidget() != w) tabs->setCurrentWidget(w);
+    }
+}
+
+}  // namespace
+
+void TTypedFieldNotes::Watch(QLineEdit* edit) {
+    if (edit == nullptr) return;
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit] { Forget(edit); });
+}
+
+TTypedFieldNotes::TNote* TTypedFieldNotes::NoteOf(const QLineEdit* edit) {
+    for (TNote& note : notes_)
+        if (note.Edit == edit) return &note;
+    return nullptr;
+}
+
+void TTypedFieldNotes::Took(QLineEdit* edit, const TTypedOutcome& outcome) {
+    if (edit == nullptr || outcome.Take == TTypedTake::Taken) return;
+    TNote* note = NoteOf(edit);
+    if (note == nullptr) {
+        notes_.push_back({edit, {}, edit->toolTip()});
+        note = &notes_.back();
+    }
+    note->Outcome = outcome;
+    note->Told = false;
+    if (outcome.Take == TTypedTake::Unreadable) {
+        SetEditBackground(edit, false);
+        MarkFailedEdit(edit);
+        edit->setToolTip(note->Hint);
+    } else {
+        SetEditBackground(edit, true);
+        edit->setToolTip(QString::fromStdString(outcome.Text));
+    }
+}
+
+void TTypedFieldNotes::Drop(size_t index) {
+    TNote& note = notes_[index];
+    if (QLineEdit* edit = note.Edit) {
+        SetEditBackground(edit, true);
+        edit->setToolTip(note.Hint);
+    }
+    notes_.erase(notes_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void TTypedFieldNotes::Forget(QLineEdit* edit) {
+    for (size_t i = 0; i < notes_.size(); ++i)
+        if (notes_[i].Edit == edit) return Drop(i);
+}
+
+void TTypedFieldNotes::ForgetAll() {
+    while (!notes_.empty()) Drop(notes_.size() - 1);
+}
+
+bool TTypedFieldNotes::Unreadable(const QLineEdit* edit) const {
+    for (const TNote& note : notes_)
+        if (note.Edit == edit) return note.Outcome.Take == TTypedTake::Unreadable;
+    return false;
+}
+
+bool TTypedFieldNotes::Refuse(const std::function<bool(const QLineEdit*)>& among) {
+    // A field that went away or was disabled since holds nothing the dialog would write.
+    for (size_t i = notes_.size(); i-- > 0;)
+        if (!notes_[i].Edit || !notes_[i].Edit->isEnabled()) Drop(i);
+    TNote* said = nullptr;
+    for (TNote& note : notes_) {
+        if (among && !among(note.Edit)) continue;
+        if (note.Outcome.Take == TTypedTake::Unreadable) {
+            said = &note;
+            break;
+        }
+        if (!note.Told && !said) said = &note;
+    }
+    if (said == nullptr) return false;
+    said->Told = true;
+    // Copied: the message runs the event loop, where a timer may take a value and add a note.
+    const QPointer<QLineEdit> edit = said->Edit;
+    const std::string text = said->Outcome.Text;
+    if (said->Outcome.Take == TTypedTake::Unreadable) SetEditBackground(edit, false);
+    ShowPagesOf(edit);
+    RefuseTypedText(dialog_, edit, text);
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/setup/typed_value.h"
+
+class QLineEdit;
+class QWidget;
+
+// The typed fields of one dialog whose text was not taken as typed. A text that cannot be read
+// stays in its red field, selected; a value kept as the nearest its field holds has its hint say
+// so. Refuse() is asked at OK, and before a page change that would show other values in the same
+// fields: it says the first of them in a message (RefuseTypedText) and the dialog stays on that
+// field. An unreadable text is refused until it is typed anew; a kept value is said once.
+class TTypedFieldNotes {
+public:
+    explicit TTypedFieldNotes(const QWidget& dialog) : dialog_(dialog) {}
+
+    // Typing into the edit anew forgets its note.
+    void Watch(QLineEdit* edit);
+    // What became of the edit's text when the dialog took it. A text taken as typed changes no
+    // note: a value the dialog reads again is no new word of the user.
+    void Took(QLineEdit* edit, const TTypedOutcome& outcome);
+    // The edit shows a value anew (a spin step, another channel): its note goes.
+    void Forget(QLineEdit* edit);
+    void ForgetAll();
+    // Whether the edit holds a text that cannot be read: the dialog leaves its text as it is.
+    bool Unreadable(const QLineEdit* edit) const;
+    // At OK or a page change: says the first note in a message and keeps the dialog on its field;
+    // true when one was said (the dialog goes no further). `among` limits it to some fields (a
+    // command that uses only those).
+    bool Refuse(const std::function<bool(const QLineEdit*)>& among = {});
+
+private:
+    struct TNote {
+        QPointer<QLineEdit> Edit;
+        TTypedOutcome Outcome;
+        QString Hint;       // the edit's own hint, put back when the note goes
+        bool Told = false;  // a kept value said in a message: OK takes it now
+    };
+    TNote* NoteOf(const QLineEdit* edit);
+    void Drop(size_t index);
+
+    const QWidget& dialog_;
+    std::vector<TNote> notes_;
+};

@@ -23,6 +23,8 @@ constexpr int32_t kHoldBusyMs = 5000;
 constexpr int32_t kHoldIdleMs = 1000;
 constexpr double kWatchMs = 5000;
 constexpr int32_t kGaveUp = 100;
+constexpr int32_t kReadRequested = 1;
+constexpr int32_t kStateRead = 8;
 
 std::string Hex(uint32_t b) { return ByteToHex2(static_cast<uint8_t>(b)); }
 
@@ -205,6 +207,20 @@ void TDALISEARCH::ConnectionWatch() {
     if ((Ctx().clock().Now() - LastRxTime) * kMsPerDay <= kWatchMs) return;
     if (AttemptsToCon >= 2) AttemptsToCon = kGaveUp;
     else CheckCMDIState(false);
+}
+
+bool TDALISEARCH::AwaitChannelState() {
+    if (ChannelStateKnown()) return false;
+    // A controller object announced by the device after its read was asked for (or one of a
+    // project saved before it was read) has no state and no request for one: the channel would
+    // never come free.
+    if (DaliACObject->MemStateState == kStateRead) {
+        channelKnown_ = true;
+        return false;
+    }
+    if (DaliACObject->MemStateState == 0) DaliACObject->MemStateState = kReadRequested;
+    ShowProgress(0, 0, LngText(nullptr, "DALIConfig/ReadingDriverState"), 100);
+    return true;
 }
 
 void TDALISEARCH::RequestDimmObjRead() {

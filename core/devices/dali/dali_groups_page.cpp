@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "core/devices/dali/dali_lamp.h"
+#include "core/devices/dali/dali_lamp_menus.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/model/language.h"
 
@@ -124,6 +125,12 @@ TDaliChannelHeader DaliChannelHeader(TDALIAC& ac, const TDaliChannelDA& da, int3
     return h;
 }
 
+bool DaliAssignButtonUsable(TDALIAC& ac) {
+    ac.AnalyseMem6();
+    const std::vector<TDaliMenuItem> menu = DaliGroupMenu(ac, 0);
+    return std::any_of(menu.begin(), menu.end(), [](const TDaliMenuItem& item) { return item.visible; });
+}
+
 std::string DaliChannelsNote(TDALIAC& ac, const TDaliChannelDA& da, const LanguageDocument* lng) {
     std::string inactive;
     std::string disabled;
@@ -143,6 +150,12 @@ std::string DaliChannelsNote(TDALIAC& ac, const TDaliChannelDA& da, const Langua
     add(inactive, "DALIConfig/ChannelsInactive");
     add(disabled, "DALIConfig/ChannelsDisabled");
     add(unaddressed, "DALIConfig/ChannelsNoGroup");
+    if (!unaddressed.empty()) {
+        const char* how = !ac.HasMem6()                 ? "DALIConfig/ChannelsNoGroupNoTable"
+                          : DaliAssignButtonUsable(ac) ? "DALIConfig/ChannelsNoGroupButton"
+                                                       : "DALIConfig/ChannelsNoGroupMenu";
+        note += " " + LngText(lng, how);
+    }
     return note;
 }
 

@@ -66,11 +66,17 @@ struct TDaliChannelHeader {
 // The caption, its colour and the list colour of channel d (0..3).
 TDaliChannelHeader DaliChannelHeader(TDALIAC& ac, const TDaliChannelDA& da, int32_t d);
 
+// Whether the warning button " ! " can do anything: the group menu of G0 it opens offers a
+// channel (the device has its link table, and G0 may be given to a channel).
+bool DaliAssignButtonUsable(TDALIAC& ac);
+
 // What the page says about the device's channels 0..3 that drive no lamps: those it does not
 // show (inactive, or their output not enabled) and those it shows with a red caption because
-// they command no DALI group; the lamps of their groups stand in the unassigned list, which
-// without this note reads as if no lamp belonged to any channel. Empty when every channel is
-// shown and commands a group. Lines are separated by CR.
+// they command no DALI group, with how a group is given to them now (the " ! " button when it
+// can, else the group menus of the lamp page, else why none can be: no link table known); the
+// lamps of their groups stand in the unassigned list, which without this note reads as if no
+// lamp belonged to any channel. Empty when every channel is shown and commands a group. Lines
+// are separated by CR.
 std::string DaliChannelsNote(TDALIAC& ac, const TDaliChannelDA& da, const LanguageDocument* lng);
 
 // The Tags of the short panel's buttons for a lamp. Bits 0-15 are the DALI frame: the address

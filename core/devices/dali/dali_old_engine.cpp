@@ -30,6 +30,8 @@ constexpr int32_t kStatusAnswer = 32;
 constexpr int32_t kStatusNoAnswer = 16;
 constexpr int32_t kStatusError = 0xC0;
 constexpr int32_t kValueFlags = 0xFF0000;
+constexpr int32_t kReadRequested = 1;
+constexpr int32_t kStateRead = 8;
 
 std::string HexPairs(const std::vector<uint8_t>& bytes, size_t count) {
     std::string text;
@@ -64,8 +66,21 @@ void TDaliOldEngine::LampsChanged() const {
     if (OnLampsChanged) OnLampsChanged();
 }
 
+void TDaliOldEngine::AwaitFirstObjectState() {
+    TTOLKObject* o = FirstObject();
+    if (stateKnown_ || !Online || !o) return;
+    if (o->MemStateState == kStateRead) {
+        stateKnown_ = true;
+        return;
+    }
+    // An object whose state was never read nor asked for would keep the engine waiting for ever.
+    if (o->MemStateState == 0) o->MemStateState = kReadRequested;
+    ShowProgress(0, 0, LngText(nullptr, "DALIConfig/ReadingDriverState"), 100);
+}
+
 void TDaliOldEngine::AutomatTimerTimer() {
     TakeReply();
+    AwaitFirstObjectState();
     wordKind_ = 0;
     const bool ready = Ready();
     const bool answered = DaliCmd.status > 0;

@@ -136,6 +136,9 @@ public:
 private:
     TTOLKObject* FirstObject() const;
     bool Ready() const;
+    // Online, until the first object's state was read once: asks the session kernel for it when
+    // nobody has and says on the bar what the engine waits for.
+    void AwaitFirstObjectState();
     void TakeReply();
     void TakeFrameReply(int32_t status, int32_t data);
     void Log(const std::string& text) const;
@@ -178,4 +181,5 @@ private:
     int32_t wordKind_ = 0;
     std::array<int32_t, 3> word_{};
     TDateTime errorCountFrom_ = 0;
+    bool stateKnown_ = false;
 };

@@ -46,6 +46,7 @@ TDALISEARCH::TDALISEARCH(TTOLKElement* nPrvek, bool nOnline) : Prvek(nPrvek), On
         SetDriverInfo(static_cast<uint32_t>((*state)[2]) << 8, (*state)[3]);
     else
         SetDriverInfo(0x0400, RCacheAvailable | kDaliDrvRCache);
+    channelKnown_ = DaliACObject && DaliACObject->MemStateState == 8;
     LastRxTime = Ctx().clock().Now();
     AttemptsToCon = 0;
     StateAge = 0;

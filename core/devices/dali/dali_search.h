@@ -97,6 +97,13 @@ public:
     void ProcessDriverReply(bool withReply);
     // The connection watch run at the start of each online engine step.
     void ConnectionWatch();
+    // Online, the engine steps only once the channel object's state was read (its driver and
+    // its search state): until then it asks the session kernel for that state when nobody has,
+    // says on the bar what it waits for, and returns true.
+    bool AwaitChannelState();
+    // The channel object's state has been read since the engine was made (always true offline,
+    // where nothing is sent): the driver is known and the engine steps.
+    bool ChannelStateKnown() const { return channelKnown_ || !Online; }
     // The debug command of the developer page.
     void dbgCmdEdit(int32_t pindex, int32_t nValue, const std::string& sValue);
     void dbgSetCmdByte(int32_t index, uint32_t bitmask, uint32_t nValue);
@@ -274,6 +281,8 @@ public:
 
 private:
     int32_t daliSeq_ = 0;
+    // The channel object's state has been read (see AwaitChannelState).
+    bool channelKnown_ = false;
     // The time of the controller object's state last taken.
     TDateTime stateTaken_ = -1;
     TDaliProgressView bar_;

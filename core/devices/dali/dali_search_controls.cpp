@@ -68,6 +68,12 @@ TDaliSearchState DaliSearchControlWord(const TDALISEARCH& engine) {
         s.reconnect = TDaliReconnect::Device;
         return s;
     }
+    // Nothing can be started before the driver is known: its state decides the searches offered,
+    // and the engine steps only once it was read (the bar says that it is being read).
+    if (!engine.ChannelStateKnown()) {
+        s.busy = true;
+        return s;
+    }
     if (engine.AState >= 2 || engine.DaliACMB2->Mem6Status >= kMem6Writing) {
         s.word = Both(dscStop);
         s.busy = true;

@@ -43,10 +43,10 @@ struct TDaliSearchState {
 };
 
 // Computes the word from the transceiver, the device's command session and the engine: no DALI
-// object shows nothing; a closed interface or a device given up shows only the banner; a working
-// engine only Stop; an idle one the repairs, the write-back of pending changes, or lock/unlock
-// with the searches, and the advance button when more than one of its items would stand in the
-// panel.
+// object shows nothing; a closed interface or a device given up shows only the banner; an engine
+// still reading its driver's state nothing (busy); a working engine only Stop; an idle one the
+// repairs, the write-back of pending changes, or lock/unlock with the searches, and the advance
+// button when more than one of its items would stand in the panel.
 TDaliSearchState DaliSearchControlWord(const TDALISEARCH& engine);
 
 struct TDaliControlLook {

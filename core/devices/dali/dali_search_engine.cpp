@@ -31,6 +31,10 @@ void TDALISEARCH::TimeProcess(uint32_t delta) {
     if (DaliACObject->MemSlaveState.size() > 2) ProcessDriverReply(true);
     else if (DaliACObject->MemStateState == 8) ProcessDriverReply(false);
     if (Online) ConnectionWatch();
+    if (AwaitChannelState()) {
+        if (View) View->DrawAddressPanel(TDaliPanelMode::LampState);
+        return;
+    }
     switch (AState) {
     case 0: StepIdle(delta); break;
     case 1: StepLocked(delta); break;

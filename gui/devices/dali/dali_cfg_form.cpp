@@ -384,7 +384,11 @@ void TDaliCfgForm::ShowDebugLines() {
 
 void TDaliCfgForm::UpdateControls() {
     if (!DaliSearch_) return;
-    if (!SearchGroup->TextsSet()) SearchGroup->SetTexts(Lng(), DaliSearch_->isDaliDrvWithRCache());
+    // Set up on the first refresh, and again once the driver read from the device answers the
+    // address-cache question otherwise than the engine assumed before (no search is offered
+    // until then).
+    const bool addressCache = DaliSearch_->isDaliDrvWithRCache();
+    if (!SearchGroup->TextsSet() || SearchGroup->WithAddressCache() != addressCache) SearchGroup->SetTexts(Lng(), addressCache);
     DaliSearch_->GetControlAvailable(0, true, true);
     const TDaliSearchState s = DaliSearchControlWord(*DaliSearch_);
     if (s.busy != busyCursor_) {

@@ -244,10 +244,9 @@ void TDaliGroupsPage::RefreshChannelHeaders(bool clear) {
     const QString note = MultiLine(DaliChannelsNote(ac, ChannelDA, lng_));
     if (ChannelsNoteLabel->text() != note) ChannelsNoteLabel->setText(note);
     ChannelsNoteLabel->setVisible(!note.isEmpty());
-    // The button opens the group menu of G0: without an item there it would open an empty menu.
-    bool offered = false;
-    for (const TDaliMenuItem& item : DaliGroupMenu(ac, 0)) offered |= item.visible;
-    DebugAssignGtoDevBtn->setEnabled(offered);
+    // The button opens the group menu of G0: without an item there it would open an empty menu
+    // (the note says why, and what to do instead).
+    DebugAssignGtoDevBtn->setEnabled(DaliAssignButtonUsable(ac));
 }
 
 void TDaliGroupsPage::FillList(QListWidget* list, const TDaliGroupList& wanted) {

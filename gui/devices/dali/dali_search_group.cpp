@@ -134,6 +134,7 @@ void TDaliSearchGroup::SetTexts(const LanguageDocument* lng, bool withAddressCac
             if (ControlTag(b) == ControlTag(item)) item->setText(b->text());
     SearchBetaSubMenu->setTitle(Q(LngText(lng, "DALIConfig/DeveloperMenu")));
     textsSet_ = true;
+    withAddressCache_ = withAddressCache;
 }
 
 void TDaliSearchGroup::Apply(const TDaliSearchLook& look) {

@@ -24,6 +24,8 @@ public:
     // Captions and hints; the variable buttons and their twins by the driver's address cache.
     void SetTexts(const LanguageDocument* lng, bool withAddressCache);
     bool TextsSet() const { return textsSet_; }
+    // The address-cache answer the variable buttons were set up by.
+    bool WithAddressCache() const { return withAddressCache_; }
     // Shows and enables every button and menu item as the look says.
     void Apply(const TDaliSearchLook& look);
     // Opens the advance menu below its button; the developer submenu only when offered.
@@ -64,4 +66,5 @@ private:
     std::vector<QPushButton*> buttons_;
     std::vector<QAction*> items_;
     bool textsSet_ = false;
+    bool withAddressCache_ = false;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/model/language.h"
+#include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "tests/core/devices/dali/dali_groups_fixture.h"
 
@@ -17,6 +18,7 @@ namespace VORNA_UNITY_ID {
 namespace {
 
 constexpr uint32_t G(int n) { return 1u << n; }
+std::string En(const char* key) { return LngText(nullptr, key); }
 
 std::vector<int32_t> Lamps(const TDaliGroupList& list) {
     std::vector<int32_t> out;
@@ -119,10 +121,41 @@ TEST(DaliGroupsPage, ThePageSaysWhichChannelsItDoesNotShowAndWhy) {
         };
         DaliGroupsRig rig(4, 0x0D, {{1, 0}});
         rig.Gear(3, G(5));
-        EXPECT_EQ(note(rig), inactive("AC1") + "\r" + noGroup("AC2, AC3"));
+        EXPECT_EQ(note(rig), inactive("AC1") + "\r" + noGroup("AC2, AC3") + " " + En("DALIConfig/ChannelsNoGroupButton"));
         EXPECT_NE(noGroup("AC2, AC3").find("AC2, AC3"), std::string::npos);
         EXPECT_TRUE(Refreshed(rig, 2).items.empty());
         EXPECT_EQ(Lamps(Refreshed(rig, kDaliUnassignedList)), (std::vector<int32_t>{3}));
+    }
+}
+
+// The note names the way a group can be given to a channel that commands none, as the device
+// stands: the " ! " button while its menu (of G0) offers a channel, else the group menus of the
+// lamp page while the link table is there, else why no group can be given at all.
+TEST(DaliGroupsPage, TheNoteSaysHowAGroupIsAssignedWhenTheWarningButtonCanDoNothing) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    struct Case {
+        const char* what;
+        bool g0OnAC0;
+        bool linkTable;
+        bool usable;
+        const char* remedy;
+    };
+    const Case cases[] = {
+        {"G0 free", false, true, true, "DALIConfig/ChannelsNoGroupButton"},
+        {"G0 already on AC0", true, true, false, "DALIConfig/ChannelsNoGroupMenu"},
+        {"no link table", false, false, false, "DALIConfig/ChannelsNoGroupNoTable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DaliGroupsRig rig(3, 0x07, {{1, 1}});
+        if (c.g0OnAC0) SetMem6(*rig.device, DaliGroupTables({{0, 0}, {1, 1}}));
+        if (!c.linkTable) rig.device->MemType6 = TTOLKMem{};
+        TDALIAC& ac = *rig.engine->DaliACMB2;
+        const TDaliChannelDA da = DaliChannelDAs(ac);
+        EXPECT_TRUE(DaliChannelHeader(ac, da, 2).warning);
+        EXPECT_EQ(DaliAssignButtonUsable(ac), c.usable);
+        const std::string note = DaliChannelsNote(ac, da, nullptr);
+        EXPECT_TRUE(note.ends_with(" " + En(c.remedy))) << note;
     }
 }
 

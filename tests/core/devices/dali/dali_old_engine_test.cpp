@@ -51,6 +51,32 @@ TEST(DaliOldEngine, FirstStepOnlineSendsTheIdleWordWithShortHoldAndAsksTheOtherO
     EXPECT_NEAR((rig.device->CMDIHoldTime - TestCtx().clock->Now()) * kMsPerDay, 5000, 1);
 }
 
+// A first object whose state was never read nor asked for: online the engine asks for it at
+// once and says so on the bar; once it is in, the engine works (here a scan finds the gear).
+TEST(DaliOldEngine, AFirstObjectNeverReadIsAskedForItsStateAndTheBarSaysSo) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    const std::string reading = LngText(nullptr, "DALIConfig/ReadingDriverState");
+    OldRig rig;
+    rig.gateway.bus.gear = {DaliGear(0, 0x0001)};
+    rig.first->MemStateState = 0;
+    Engine& e = rig.Start();
+    e.StartSearch(Engine::TSearchMode::Short, false);
+    e.AutomatTimerTimer();
+    EXPECT_EQ(rig.first->MemStateState, 1);
+    ASSERT_FALSE(rig.bars.empty());
+    EXPECT_EQ(rig.bars.back().label, reading);
+    EXPECT_TRUE(rig.bars.back().visible);
+    EXPECT_TRUE(rig.first->CMD.empty());
+    ASSERT_TRUE(rig.RunToIdle(200));
+    EXPECT_EQ(e.Lamp(0)->State, TDaliOldLamp::kStateFound);
+    EXPECT_NE(rig.bars.back().label, reading);
+
+    OldRig offline;
+    offline.first->MemStateState = 0;
+    offline.Start(false).AutomatTimerTimer();
+    EXPECT_EQ(offline.first->MemStateState, 0) << "offline nothing is asked";
+}
+
 TEST(DaliOldEngine, OfflineNothingIsWritten) {
     OldRig rig;
     Engine& e = rig.Start(false);

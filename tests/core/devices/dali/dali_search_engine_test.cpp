@@ -8,6 +8,7 @@
 #include "core/devices/dali/dali_search.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
+#include "core/model/language.h"
 #include "core/model/object.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/core/devices/dali/dali_engine_rig.h"
@@ -37,6 +38,43 @@ TEST(DaliSearchEngine, WithoutChannelObjectNothingIsQueued) {
     e.ControlAction(3);
     rig.Tick(20);
     for (TTOLKObject* o = rig.device->Objects.get(); o; o = o->Next()) EXPECT_TRUE(o->CMD.empty());
+}
+
+// A controller object without state and without a request for one (announced by the device
+// after its read was asked for): online the engine asks for it at once, says so on the bar and
+// steps only once the state is in, taking the driver as the state gives it; offline it asks
+// nothing.
+TEST(DaliSearchEngine, AChannelNeverReadIsAskedForItsStateBeforeTheEngineSteps) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    {
+        Rig rig;
+        rig.obj->MemState.clear();
+        rig.obj->MemStateState = 0;
+        TDALISEARCH offline(rig.device.get(), false);
+        offline.ControlAction(0);
+        offline.TimeProcess(kTick);
+        EXPECT_EQ(rig.obj->MemStateState, 0) << "offline nothing is asked";
+        EXPECT_TRUE(offline.ChannelStateKnown());
+    }
+    Rig rig({}, 0x00);
+    rig.obj->MemState.clear();
+    rig.obj->MemStateState = 0;
+    RecordingView view;
+    TDALISEARCH& e = rig.Start();
+    e.View = &view;
+    EXPECT_FALSE(e.ChannelStateKnown());
+    EXPECT_TRUE(e.isDaliDrvWithRCache()) << "assumed until the state says";
+    e.ControlAction(0);
+    e.TimeProcess(kTick);
+    EXPECT_EQ(rig.obj->MemStateState, 1);
+    EXPECT_TRUE(rig.obj->CMD.empty()) << "nothing sent before the state";
+    ASSERT_FALSE(view.bars.empty());
+    EXPECT_TRUE(view.bars.back().visible);
+    EXPECT_EQ(view.bars.back().label, LngText(nullptr, "DALIConfig/ReadingDriverState"));
+    ASSERT_TRUE(rig.RunToLocked(20));
+    EXPECT_TRUE(e.ChannelStateKnown());
+    EXPECT_FALSE(e.isDaliDrvWithRCache()) << "the driver as its state gives it";
+    EXPECT_EQ(rig.Commands("41").front(), "41 00 00");
 }
 
 TEST(DaliSearchEngine, CreateTakesTheGatewayEntryOfLampsWithoutCacheEntry) {

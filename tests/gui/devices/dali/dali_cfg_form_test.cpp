@@ -506,6 +506,82 @@ TEST_F(DaliCfgFormTest, AnalyseSaysWhatItDoesAndItsCancelLeavesTheBusLockedAsUnl
     form.reject();
 }
 
+// A device taken in whose DALI object came with its base memory, after the read was asked for:
+// the object has no state and nobody asked for one. The dialog asks for it at once and says so
+// on the bar, offers no search until the driver is known, then offers the searches of the driver
+// it read (not of the one it assumed) and the analyse finds the gear.
+TEST_F(DaliCfgFormTest, OnADeviceNotYetReadTheDriverIsReadFirstThenTheAnalyseFindsTheGear) {
+    const std::string reading = En("DALIConfig/ReadingDriverState");
+    for (const uint8_t features : {kRCache, uint8_t{0x00}}) {
+        SCOPED_TRACE(features);
+        DaliEngineRig rig({}, features);
+        rig.gateway.bus.gear = {DaliGear(0), DaliGear(1), DaliGear(0xFF, 0, 0x345678)};
+        rig.obj->MemState.clear();
+        rig.obj->MemStateState = 0;
+        TDaliCfgForm form(nullptr, *rig.device, true);
+        form.show();
+        form.AutomatTimerTimer();
+        EXPECT_EQ(rig.obj->MemStateState, 1) << "the state asked for at once";
+        EXPECT_TRUE(form.SearchProgress->isVisible());
+        EXPECT_EQ(form.SearchProgressLAbel->text().toStdString(), reading);
+        EXPECT_TRUE(UsableButtons(form).empty()) << "nothing to start before the driver is known";
+        EXPECT_TRUE(rig.gateway.commands.empty());
+        Tick(form, rig);
+        EXPECT_EQ(form.SearchProgressLAbel->text().toStdString(), En("DALIConfig/Ready"));
+        QPushButton* second = form.SearchGroup->SearchNewBtn;
+        ASSERT_TRUE(second->isVisibleTo(&form));
+        EXPECT_TRUE(second->isEnabled());
+        if (features == 0x00) {
+            // The engine assumed a record cache until the state said otherwise.
+            EXPECT_EQ(ControlTag(second), dscNew);
+            EXPECT_EQ(Text(second), En("DALIConfig/SNew"));
+            EXPECT_EQ(form.SearchGroup->searchNewMenu->text().toStdString(), En("DALIConfig/SNew"));
+            continue;
+        }
+        ASSERT_EQ(ControlTag(second), dscScan);
+        second->click();
+        ASSERT_TRUE(TickUntil(form, rig, [&] { return form.SearchMsgPanel->isVisible(); }, 200));
+        EXPECT_TRUE(form.SearchMsgPanel->SearchMsgMemo->toPlainText().contains("Celkem nalezeno: 3"));
+        form.SearchMsgPanel->SearchMsgBtn[1]->click();
+        ASSERT_TRUE(TickUntil(form, rig, [&] { return EngineLocked(form); }));
+        for (int lamp : {0, 1}) EXPECT_EQ(form.SearchAddrUsedPanel->Mark(lamp)->brush().color(), kLime) << lamp;
+        form.SearchGroup->SearchUnlockBtn->click();
+        PumpedClose pump(form, rig, false);
+        form.reject();
+    }
+}
+
+// A device that cannot be reached: the bar says from the first tick what the dialog waits for,
+// and once the session kernel has lost the device twice the panel turns red with its banner.
+TEST_F(DaliCfgFormTest, ADeviceNotYetReadThatDoesNotAnswerIsSaidAtOnceThenLost) {
+    DaliEngineRig rig({}, kRCache);
+    rig.obj->MemState.clear();
+    rig.obj->MemStateState = 0;
+    TDaliCfgForm form(nullptr, *rig.device, true);
+    form.show();
+    const auto lostSession = [&] {
+        TestCtx().clock->Advance(kDaliTick);
+        // The session kernel gives up on the device and drops the state read it was asked for.
+        if (rig.obj->MemStateState == 1) rig.device->CMDIState = stCMDILost;
+        form.AutomatTimerTimer();
+    };
+    lostSession();
+    EXPECT_EQ(form.SearchProgressLAbel->text().toStdString(), En("DALIConfig/ReadingDriverState"));
+    int ticks = 1;
+    for (; ticks < 200 && !form.DrvReopenPanel->isVisibleTo(&form); ++ticks) {
+        lostSession();
+        if (!form.DrvReopenPanel->isVisibleTo(&form)) {
+            ASSERT_EQ(form.SearchProgressLAbel->text().toStdString(), En("DALIConfig/ReadingDriverState")) << ticks;
+        }
+    }
+    ASSERT_TRUE(form.DrvReopenPanel->isVisibleTo(&form));
+    EXPECT_LE(ticks * kDaliTick, 20000u) << "three watches of 5 s";
+    EXPECT_EQ(form.DrvReopenLabel->text().toStdString(), En("Base/State/ComDeviceLost"));
+    EXPECT_EQ(form.SensPanel->palette().color(QPalette::Window), QColor(255, 0, 0));
+    form.AutomatTimer->stop();
+    form.reject();
+}
+
 TEST_F(DaliCfgFormTest, AReportButtonPressedAfterTheEngineMovedOnDoesNothing) {
     DaliEngineRig rig({}, kRCache);
     TDaliCfgForm form(nullptr, *rig.device, true);

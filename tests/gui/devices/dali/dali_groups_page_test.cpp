@@ -23,6 +23,7 @@
 #include "core/devices/dali/dali_groups_page.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/model/language.h"
+#include "core/model/memory_image.h"
 #include "core/model/message_port.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/shape_widget.h"
@@ -198,6 +199,47 @@ TEST_F(DaliGroupsPageTest, TheWarningButtonAssignsGroupsToTheChannels) {
     for (uint32_t d = 0; d < 3; ++d) EXPECT_EQ(ac.GetAssignedCmdAddr(0, 0xA0 + d, true) & 0xFF, 0x80 + 2 * d) << d;
     EXPECT_FALSE(page.DebugAssignGtoDevBtn->isVisible());
     EXPECT_TRUE(page.GroupLabels[2]->text().startsWith("G2 << AC2"));
+}
+
+// The " ! " button stands while a channel commands no group. It can be pressed exactly when its
+// menu (that of G0) offers a channel, with or without a lamp selected, and the note above the
+// channels names the button only then; otherwise it says how a group is given, or why none can be.
+TEST_F(DaliGroupsPageTest, TheWarningButtonIsUsableWhenItsMenuOffersAChannelAndTheNoteSaysSo) {
+    struct Case {
+        const char* what;
+        bool g0OnAC0;
+        bool linkTable;
+        bool usable;
+        const char* remedy;
+    };
+    const Case cases[] = {
+        {"G0 free", false, true, true, "DALIConfig/ChannelsNoGroupButton"},
+        {"G0 already on AC0", true, true, false, "DALIConfig/ChannelsNoGroupMenu"},
+        {"no link table", false, false, false, "DALIConfig/ChannelsNoGroupNoTable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DaliGroupsRig rig(3, 0x07, {{1, 1}}, true, false);
+        if (c.g0OnAC0) SetMem6(*rig.device, DaliGroupTables({{0, 0}, {1, 1}}));
+        if (!c.linkTable) rig.device->MemType6 = TTOLKMem{};
+        ShownForm f(rig);
+        TDaliGroupsPage& page = f.Page();
+        for (const bool lampSelected : {false, true}) {
+            SCOPED_TRACE(lampSelected ? "a lamp selected" : "no lamp");
+            if (lampSelected) DaliGroupsGear(f.Engine(), 4, G(7));  // in no channel's group
+            f.Refresh();
+            ASSERT_EQ(page.GroupXList->currentRow(), lampSelected ? 0 : -1);
+            ASSERT_TRUE(page.DebugAssignGtoDevBtn->isVisible());
+            EXPECT_EQ(page.DebugAssignGtoDevBtn->isEnabled(), c.usable);
+            ASSERT_TRUE(page.ChannelsNoteLabel->isVisible());
+            const QString note = page.ChannelsNoteLabel->text();
+            EXPECT_TRUE(note.endsWith(QString::fromStdString(" " + LngText(nullptr, c.remedy)))) << note.toStdString();
+            EXPECT_EQ(note.contains("with the \" ! \" button"), c.usable) << note.toStdString();
+        }
+        QTest::mouseClick(page.DebugAssignGtoDevBtn, Qt::LeftButton);
+        EXPECT_EQ(page.GroupPopupMenu->isVisible(), c.usable);
+        page.GroupPopupMenu->hide();
+    }
 }
 
 TEST_F(DaliGroupsPageTest, TheEnginesLampCommandsOpenTheLampEditor) {

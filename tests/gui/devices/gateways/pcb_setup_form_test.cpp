@@ -1430,7 +1430,11 @@ TEST_F(PCBSetupFormTest, OpeningAndClosingLeavesNoQtObjectBehind) {
             ASSERT_GT(form.Pages().size(), 1u) << "the check brings the application's pages";
             for (int i = 0; i < form.PageControl1->count(); ++i) form.PageControl1->setCurrentIndex(i);
         });
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the closing posted (deferred deletes, queued calls) runs out.
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     };
     openWithPages();
     TLiveQObjects live;

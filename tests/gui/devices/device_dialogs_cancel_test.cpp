@@ -73,15 +73,7 @@ std::string Saved(TTOLKElement& element) {
     return text.str();
 }
 
-class DeviceDialogsCancelTest : public testing::Test {
-protected:
-    void SetUp() override {
-        LoadEnglishWith("");
-        Ctx().programFolder = SourceDir();
-        RegisterDeviceDialogs(Ctx().settingsDialogs);
-        TTOLKInitElement::FillInitElements();
-    }
-};
+using DeviceDialogsCancelTest = RegisteredDialogsTest;
 
 TEST_F(DeviceDialogsCancelTest, CancelLeavesTheProjectAndTheDeviceAsTheyWere) {
     RecordingWorkspacePort& project = InstallRecordingWorkspacePort();

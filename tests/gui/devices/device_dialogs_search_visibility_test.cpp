@@ -91,15 +91,7 @@ struct Case {
     uint8_t written; // base byte 27 after OK
 };
 
-class DeviceDialogsSearchVisibilityTest : public testing::Test {
-protected:
-    void SetUp() override {
-        LoadEnglishWith("");
-        Ctx().programFolder = SourceDir();
-        RegisterDeviceDialogs(Ctx().settingsDialogs);
-        TTOLKInitElement::FillInitElements();
-    }
-};
+using DeviceDialogsSearchVisibilityTest = RegisteredDialogsTest;
 
 // A device that holds no visibility (bits 6-7 zero: manual programming and control allowed, 05
 // hex) gets no entry of the list: the list says so in words with a hint, and keeps the bits zero

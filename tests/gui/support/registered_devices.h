@@ -7,11 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/app/init_element.h"
 #include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "gui/devices/device_dialogs.h"
+#include "tests/core/setup/sens_test_device.h"
+#include "tests/support/source_paths.h"
 
 // Devices for tests that open every registered setup dialog: one device of each class and family
 // of the device-type registry, with what a setup needs to open.
@@ -47,3 +53,15 @@ inline std::unique_ptr<TTOLKElement> RegisteredDeviceOf(int32_t id, uint32_t tem
     if (e->CMDIMode == cmdiTxOnly) e->MemOBJName.State = msRead;
     return e;
 }
+
+// A test over every registered setup dialog: English texts, the dialogs registered, the registry
+// filled.
+class RegisteredDialogsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        LoadEnglishWith("");
+        Ctx().programFolder = SourceDir();
+        RegisterDeviceDialogs(Ctx().settingsDialogs);
+        TTOLKInitElement::FillInitElements();
+    }
+};

@@ -246,22 +246,32 @@ uint32_t TDimm1SetupModel::Delay2Index() const {
     return (static_cast<uint32_t>(s[5]) << 8) | s[6];
 }
 
-bool TDimm1SetupModel::LowLevelTenths(std::string_view text, uint32_t& tenths) {
+bool TDimm1SetupModel::LowLevelCount(std::string_view text, int64_t& tenths) {
     TTypedSeconds typed;
     if (!ReadTypedSeconds(text, typed)) return false;
     // The smallest n with typed - n x 0.1 s <= 0.04 s is the count of tenths that reaches
     // typed - 0.04 s, counted on the exact decimal value.
     typed.Nanos -= kLowLevelSlackNanos;
-    const int64_t count = TypedUnitsReaching(typed, TTypedSeconds::kNanosPerTenth);
-    tenths = static_cast<uint32_t>(std::clamp<int64_t>(count, 0, kMaxLowLevel));
+    tenths = TypedUnitsReaching(typed, TTypedSeconds::kNanosPerTenth);
     return true;
 }
 
-bool TDimm1SetupModel::ParseLowLevelTime(std::string_view text) {
-    uint32_t tenths = 0;
-    if (ShownChannel() == kAllChannels || !LowLevelTenths(text, tenths)) return false;
-    StoreLowLevel(tenths);
+bool TDimm1SetupModel::LowLevelTenths(std::string_view text, uint32_t& tenths) {
+    int64_t count = 0;
+    if (!LowLevelCount(text, count)) return false;
+    tenths = static_cast<uint32_t>(FitTypedCount(count, 0, kMaxLowLevel).Count);
     return true;
+}
+
+TTypedOutcome TDimm1SetupModel::ParseLowLevelTime(std::string_view text) {
+    int64_t count = 0;
+    if (ShownChannel() == kAllChannels) return {};
+    if (!LowLevelCount(text, count)) return TypedNotRead(text, true);
+    const TFittedCount fitted = FitTypedCount(count, 0, kMaxLowLevel);
+    StoreLowLevel(static_cast<uint32_t>(fitted.Count));
+    if (!fitted.Kept) return {};
+    const auto shown = [](int64_t tenths) { return SecondsToTimeText(static_cast<double>(tenths) * 0.1, 1, false); };
+    return TypedKept(text, shown(0), shown(kMaxLowLevel), shown(fitted.Count));
 }
 
 void TDimm1SetupModel::StepLowLevelTime(bool up) {

@@ -8,6 +8,7 @@
 #include "core/devices/actor_device_page.h"
 #include "core/devices/dimm_state_model.h"
 #include "core/model/combo_lists.h"
+#include "core/setup/typed_value.h"
 
 class TTOLKElement;
 class TTOLKObject;
@@ -74,13 +75,16 @@ public:
 
     // ---- low-level time of the shown channel (bytes 5-6, tenths of a second) ----
     uint32_t Delay2Index() const;
-    // Reads a typed time; false when it is unreadable, and then nothing changes.
-    bool ParseLowLevelTime(std::string_view text);
+    // Reads a typed time: an unreadable one changes nothing, one beyond kMaxLowLevel (or below 0)
+    // keeps the nearest the bytes hold.
+    TTypedOutcome ParseLowLevelTime(std::string_view text);
     // The spin buttons.
     void StepLowLevelTime(bool up);
     // The low-level time typed as text, in tenths: the smallest n with seconds - n x 0.1 <= 0.04,
     // within 0..kMaxLowLevel; false for an unreadable text.
     static bool LowLevelTenths(std::string_view text, uint32_t& tenths);
+    // The same count not limited to the field.
+    static bool LowLevelCount(std::string_view text, int64_t& tenths);
 
     // ---- what the page needs ----
     int32_t Kind(int32_t channel) const override;

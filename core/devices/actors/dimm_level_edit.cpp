@@ -45,6 +45,24 @@ bool DimmEditTextToLevel(std::string_view text, bool colour, int& level) {
     return true;
 }
 
+TTypedOutcome DimmTypedLevel(std::string_view text, bool colour, int& level) {
+    if (!DimmEditTextToLevel(text, colour, level)) return TypedNotRead(text, false);
+    double number = 0;
+    TryStrToFloat(text, number);
+    if (!colour) {
+        if (number >= 0 && number <= 100) return {};
+        return TypedKept(text, DimmLevelEditText(0, false), DimmLevelEditText(kMaxLevel, false),
+                         DimmLevelEditText(level, false));
+    }
+    // A colour channel takes a percentage, a level or a colour temperature: beyond them lie only
+    // numbers below 0 and temperatures colder than the coolest.
+    const double coolest = LevelToValue(1, kColourKind);
+    const double warmest = LevelToValue(kMaxLevel, kColourKind);
+    if (number >= 0 && (number <= kColourLevelsUpTo || number <= std::max(coolest, warmest))) return {};
+    return TypedKept(text, DimmLevelEditText(coolest < warmest ? 1 : kMaxLevel, true),
+                     DimmLevelEditText(coolest < warmest ? kMaxLevel : 1, true), DimmLevelEditText(level, true));
+}
+
 int DimmSpinStep(int position, bool up, bool colour) {
     if (colour) return up ? std::clamp(position - 1, 1, kMaxLevel) : std::clamp(position + 1, 1, kMaxLevel);
     return std::clamp(position + (up ? 1 : -1), 0, kMaxLevel);

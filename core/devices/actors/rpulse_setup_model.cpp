@@ -71,7 +71,7 @@ std::vector<std::string> TRPulseSetupModel::DiagnosticLines(const std::vector<ui
     return lines;
 }
 
-bool TRPulseSetupModel::ReadTenths(std::string_view text, int32_t lowest, int32_t& tenths) {
+bool TRPulseSetupModel::ReadTenths(std::string_view text, int64_t& tenths) {
     TTypedSeconds typed;
     if (!ReadTypedSeconds(text, typed)) return false;
     // Smallest count c with typed - c * 0.1 s <= 0.04 s; digits dropped below a nanosecond
@@ -79,8 +79,7 @@ bool TRPulseSetupModel::ReadTenths(std::string_view text, int32_t lowest, int32_
     constexpr int64_t unit = TTypedSeconds::kNanosPerTenth;
     constexpr int64_t slack = 40'000'000;
     const int64_t over = typed.Nanos - slack - (typed.Exact ? 0 : -1);
-    int64_t count = over <= 0 ? -((-over) / unit) : (over + unit - 1) / unit;
-    tenths = static_cast<int32_t>(std::clamp<int64_t>(count, lowest, kMaxByte));
+    tenths = over <= 0 ? -((-over) / unit) : (over + unit - 1) / unit;
     return true;
 }
 
@@ -123,20 +122,26 @@ std::string TRPulseSetupModel::DelayText(int ch) const {
     return SecondsToTimeText(Channels[static_cast<size_t>(ch)].Delay() * 0.1, 1, false);
 }
 
-int TRPulseSetupModel::ReadPulseTimes(const std::array<std::string, 4>& texts) {
-    int failed = -1;
-    for (int i = 0; i < 4; ++i) {
-        TRPulseSetupChannel& c = Channels[static_cast<size_t>(i / 2)];
+std::array<TTypedOutcome, 4> TRPulseSetupModel::ReadPulseTimes(const std::array<std::string, 4>& texts) {
+    std::array<TTypedOutcome, 4> read;
+    const auto text = [](int32_t tenths) { return SecondsToTimeText(tenths * 0.1, 1, false); };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        TRPulseSetupChannel& c = Channels[i / 2];
         const bool width = i % 2 == 0;
-        int32_t tenths = 0;
-        if (!ReadTenths(texts[static_cast<size_t>(i)], width ? 1 : 0, tenths)) {
-            if (failed < 0) failed = i;
+        int64_t tenths = 0;
+        if (!ReadTenths(texts[i], tenths)) {
+            read[i] = TypedNotRead(texts[i], true);
             continue;
         }
-        if (width) tenths = std::min(tenths, PulseWidthMax);
-        c.Cfg[width ? kWidthByte : kDelayByte] = static_cast<uint8_t>(std::max(tenths, 0));
+        const int32_t max = width ? std::min(PulseWidthMax, kMaxByte) : kMaxByte;
+        // A device that tells no longest pulse leaves its width at that.
+        const int32_t min = width ? std::min(1, max) : 0;
+        const TFittedCount fitted = FitTypedCount(tenths, min, max);
+        c.Cfg[width ? kWidthByte : kDelayByte] = static_cast<uint8_t>(fitted.Count);
+        if (fitted.Kept)
+            read[i] = TypedKept(texts[i], text(min), text(max), text(static_cast<int32_t>(fitted.Count)));
     }
-    return failed;
+    return read;
 }
 
 void TRPulseSetupModel::WidthSpin(int ch, bool up) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/devices/actor_device_page.h"
+#include "core/setup/typed_value.h"
 
 class TTOLKElement;
 class TTOLKObject;
@@ -49,9 +50,9 @@ public:
     static int32_t MaxPulseWidth(const TTOLKElement* Prvek);
     // The diagnostic lines of a configuration memory of more than 15 bytes (empty otherwise).
     static std::vector<std::string> DiagnosticLines(const std::vector<uint8_t>& mem, int32_t FWVer);
-    // A typed time in tenths: the smallest count from `lowest` to 255 that the typed time exceeds
-    // by at most 0.04 s; false when the text does not read.
-    static bool ReadTenths(std::string_view text, int32_t lowest, int32_t& tenths);
+    // A typed time in tenths: the smallest count that the typed time exceeds by at most 0.04 s
+    // (not limited to a field); false when the text does not read.
+    static bool ReadTenths(std::string_view text, int64_t& tenths);
 
     void Load(TTOLKElement& Prvek, bool Online, uint32_t now);
 
@@ -60,9 +61,10 @@ public:
     // The edits' texts.
     std::string WidthText(int ch) const;
     std::string DelayText(int ch) const;
-    // Reads the four edits (width 1, delay 1, width 2, delay 2); an edit that does not read keeps
-    // its value. The index of the first such edit, -1 when all read.
-    int ReadPulseTimes(const std::array<std::string, 4>& texts);
+    // Reads the four edits (width 1, delay 1, width 2, delay 2): what became of each. An edit that
+    // does not read keeps its value; a time outside its field (a width of 0.1 s up to the device's
+    // longest pulse, a delay up to 25.5 s) keeps the nearest the field holds.
+    std::array<TTypedOutcome, 4> ReadPulseTimes(const std::array<std::string, 4>& texts);
     void WidthSpin(int ch, bool up);
     void DelaySpin(int ch, bool up);
 

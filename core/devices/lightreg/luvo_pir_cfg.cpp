@@ -190,7 +190,7 @@ void LuvoPirLightSpin(TLuvoSetupModel& m, bool up) {
     m.ChangeObjPIR = true;
 }
 
-TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& typed) {
+TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& typed, TLuvoPirKept* kept) {
     const uint8_t b2 = PirAt(m, kOptionByte);
     const bool timeLight = (b2 & kTrimBit) == 0;
     const bool sensRead = (b2 & kTcBit) == 0;
@@ -208,6 +208,10 @@ TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& t
         if (typed.Light != ByteFloatToStr(light)) light = static_cast<uint8_t>(PirLightCodeOf(lux));
         uint8_t& time = PirAt(m, kTimeByte);
         time = static_cast<uint8_t>((time & 0x80) | PirTimeIndexOf(seconds));
+        if (kept && (lux < ByteFloatToFloat(0) || lux > ByteFloatToFloat(kLightCodeMax)))
+            kept->Light = TypedKept(typed.Light, ByteFloatToStr(0), ByteFloatToStr(kLightCodeMax), ByteFloatToStr(light));
+        if (kept && (seconds < 0 || seconds > TimeTableTenths(kTimeCodeMax) / 10.0))
+            kept->Time = TypedKept(typed.Time, LuvoTimeText(0, 1), LuvoTimeText(kTimeCodeMax, 1), LuvoTimeText(time, 1));
     }
     // The field holds one byte and the device takes an insensitivity of 8..128.
     if (sensRead) PirAt(m, kSensByte) = static_cast<uint8_t>(std::clamp(sens, double{kPirSensMin}, double{kPirSensMax}));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/devices/lightreg/luvo_tx_boxes.h"
+#include "core/setup/typed_value.h"
 
 class TLuvoSetupModel;
 
@@ -74,7 +75,12 @@ enum class TLuvoPirTypedResult { Ok, BadLight, BadTime, BadSens };
 // Every field is read before anything is written: on a field that is no value nothing changes and
 // the field is named, so the page can say so and focus it. Fields the device sets itself (light
 // and time with TRIM, the insensitivity with TC) are not read.
-TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& typed);
+// A light threshold or time beyond its field's ends keeps the nearest, noted in `kept` when given.
+struct TLuvoPirKept {
+    TTypedOutcome Light;
+    TTypedOutcome Time;
+};
+TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& typed, TLuvoPirKept* kept = nullptr);
 
 // The time of a time code (bits 0-6) as the edits show it: hours and minutes, seconds with the
 // given decimals, no unit.

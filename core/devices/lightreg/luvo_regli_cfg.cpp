@@ -49,20 +49,34 @@ int32_t AutoItem(bool a, bool b, int32_t verzeSlave) {
 
 // Reads a typed light level into its byte; a text that still shows the stored code keeps it.
 // False for a text that is no number.
-bool TypedLevel(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text) {
+// Notes a value typed beyond its field's ends, which keeps the nearest.
+void NoteKept(TLuvoRegliKept* kept, TLuvoRegliByte field, const std::string& text, const std::string& min,
+              const std::string& max, const std::string& held) {
+    if (kept) kept->emplace_back(field, TypedKept(text, min, max, held));
+}
+
+bool TypedLevel(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text, TLuvoRegliKept* kept) {
     uint8_t& b = At(m, field);
     double lux = 0;
     if (text == ByteFloatToStr(b)) return true;
     if (!TryStrToFloat(text, lux)) return false;
     b = static_cast<uint8_t>(LuvoRegliLevelCodeOf(lux));
+    if (lux < ByteFloatToFloat(0) || lux > ByteFloatToFloat(kLevelMax))
+        NoteKept(kept, field, text, ByteFloatToStr(0), ByteFloatToStr(kLevelMax), ByteFloatToStr(b));
     return true;
 }
 
-bool TypedTime(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text) {
+bool TypedTime(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text, TLuvoRegliKept* kept) {
     double seconds = 0;
     if (!TextToSeconds(text, seconds)) return false;
     uint8_t& b = At(m, field);
-    b = static_cast<uint8_t>((b & 0x80) | PirTimeIndexOf(seconds));
+    const int32_t index = PirTimeIndexOf(seconds);
+    b = static_cast<uint8_t>((b & 0x80) | index);
+    if (seconds < 0 || seconds > TimeTableTenths(kTimeCodeMax) / 10.0) {
+        const int32_t decimals = field == lrbPreload ? 0 : 1;
+        NoteKept(kept, field, text, LuvoTimeText(0, decimals), LuvoTimeText(kTimeCodeMax, decimals),
+                 LuvoTimeText(index, decimals));
+    }
     return true;
 }
 
@@ -207,21 +221,26 @@ void LuvoRegliInitLevelSpin(TLuvoSetupModel& m, bool up) {
     m.ChangeObjRegLi = true;
 }
 
-TLuvoRegliByte LuvoRegliTypedWrite(TLuvoSetupModel& m, const TLuvoRegliTyped& typed) {
+TLuvoRegliByte LuvoRegliTypedWrite(TLuvoSetupModel& m, const TLuvoRegliTyped& typed, TLuvoRegliKept* kept) {
     TLuvoRegliByte failed = lrbNone;
     const auto note = [&failed](bool read, TLuvoRegliByte field) {
         if (!read && failed == lrbNone) failed = field;
     };
     double percent = 0;
     const bool initRead = TryStrToFloat(typed.InitLevel, percent);
-    if (initRead) At(m, lrbInitLevel) = static_cast<uint8_t>(LuvoInitLevelOf(percent));
+    if (initRead) {
+        At(m, lrbInitLevel) = static_cast<uint8_t>(LuvoInitLevelOf(percent));
+        if (percent < 0 || percent > 100)
+            NoteKept(kept, lrbInitLevel, typed.InitLevel, HalfPercentText(0), HalfPercentText(kHalfPercentMax),
+                     HalfPercentText(At(m, lrbInitLevel)));
+    }
     note(initRead, lrbInitLevel);
-    note(TypedLevel(m, lrbNormalLevel, typed.Normal), lrbNormalLevel);
-    note(TypedLevel(m, lrbLowLevel, typed.Low), lrbLowLevel);
-    note(TypedLevel(m, lrbOffLevel, typed.OffLevel), lrbOffLevel);
+    note(TypedLevel(m, lrbNormalLevel, typed.Normal, kept), lrbNormalLevel);
+    note(TypedLevel(m, lrbLowLevel, typed.Low, kept), lrbLowLevel);
+    note(TypedLevel(m, lrbOffLevel, typed.OffLevel, kept), lrbOffLevel);
     const std::array<std::pair<TLuvoRegliByte, const std::string*>, 4> times = {
         {{lrbPreload, &typed.Preload}, {lrbOffTime, &typed.OffTime}, {lrbNormalTime, &typed.NormalTime}, {lrbLowTime, &typed.LowTime}}};
-    for (const auto& [field, text] : times) note(TypedTime(m, field, *text), field);
+    for (const auto& [field, text] : times) note(TypedTime(m, field, *text, kept), field);
     m.ChangeObjRegLi = true;
     return failed;
 }

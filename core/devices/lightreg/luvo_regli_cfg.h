@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/devices/lightreg/luvo_tx_boxes.h"
 #include "core/model/combo_lists.h"
+#include "core/setup/typed_value.h"
 
 class TLuvoSetupModel;
 
@@ -91,9 +93,13 @@ struct TLuvoRegliTyped {
     std::string InitLevel, Normal, Low, OffLevel;
     std::string Preload, OffTime, NormalTime, LowTime;
 };
+// The typed values kept as the nearest their field holds (a level, time or percentage beyond the
+// field's ends), each with its hint.
+using TLuvoRegliKept = std::vector<std::pair<TLuvoRegliByte, TTypedOutcome>>;
 // Writes what can be read; the field that could not be read first, in the order of the struct
-// (so the page can keep and mark it), lrbNone when all could.
-TLuvoRegliByte LuvoRegliTypedWrite(TLuvoSetupModel& m, const TLuvoRegliTyped& typed);
+// (so the page can keep and mark it), lrbNone when all could. A value beyond its field keeps the
+// nearest end, noted in `kept` when given.
+TLuvoRegliByte LuvoRegliTypedWrite(TLuvoSetupModel& m, const TLuvoRegliTyped& typed, TLuvoRegliKept* kept = nullptr);
 
 // The start level of a typed percentage: twice the number, rounded half to even, within 0..200.
 int32_t LuvoInitLevelOf(double percent);

@@ -24,7 +24,7 @@
 #include "core/model/name_slot.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/label_slot_edit.h"
-#include "gui/common/validated_edits.h"
+#include "gui/common/typed_field_notes.h"
 #include "gui/devices/actors/dimm_time_combos.h"
 #include "gui/setup/link_editor_form.h"
 
@@ -69,7 +69,8 @@ void FillItems(QComboBox* combo, const std::vector<ComboListItem>& items) {
 
 }  // namespace
 
-TDimm1ChannelBox::TDimm1ChannelBox(TDimm1SetupModel& model, QWidget* parent) : QGroupBox(parent), model_(model) {
+TDimm1ChannelBox::TDimm1ChannelBox(TDimm1SetupModel& model, TTypedFieldNotes& notes, QWidget* parent)
+    : QGroupBox(parent), model_(model), notes_(notes) {
     setObjectName("ChannelGroup");
     auto* layout = new QVBoxLayout(this);
     BuildNames();
@@ -129,6 +130,7 @@ void TDimm1ChannelBox::BuildLevels(QBoxLayout* column) {
     Delay2Edit = new QLineEdit(LowLevelGroup);
     Delay2Edit->setObjectName("Delay2Edit");
     Delay2Edit->installEventFilter(this);
+    notes_.Watch(Delay2Edit);
     connect(Delay2Edit, &QLineEdit::textEdited, this, &TDimm1ChannelBox::EditChange);
     low->addWidget(Delay2Edit, 1);
     low->addLayout(TLinkEditorForm::BuildSpinArrows(LowLevelGroup, Delay2SpinUp, Delay2SpinDown));
@@ -253,8 +255,7 @@ void TDimm1ChannelBox::ShowChannel() {
 
     // A time still being typed stays as typed until it is applied, and one that cannot be read
     // stays for the user to mend.
-    if (!ProcessTimer->isActive() && !unreadable_) Delay2Edit->setText(Q(v.LowLevelText));
-    SetEditBackground(Delay2Edit, !unreadable_);
+    if (!ProcessTimer->isActive() && !notes_.Unreadable(Delay2Edit)) Delay2Edit->setText(Q(v.LowLevelText));
     LowLevelGroup->setEnabled(v.LowLevelEnabled);
     PwrOnBox->setChecked(v.PwrOnBox);
     PwrOnBox->setEnabled(v.PwrOnEnabled);
@@ -286,8 +287,6 @@ void TDimm1ChannelBox::ShowChannel() {
 
 void TDimm1ChannelBox::EditChange() {
     if (filling_) return;
-    unreadable_ = false;
-    SetEditBackground(Delay2Edit, true);
     ProcessTimer->start();
 }
 
@@ -298,23 +297,22 @@ bool TDimm1ChannelBox::eventFilter(QObject* watched, QEvent* event) {
 
 bool TDimm1ChannelBox::ApplyPendingEdit() {
     if (ProcessTimer->isActive()) ProcessTimerTimer();
-    return !unreadable_;
+    return !notes_.Unreadable(Delay2Edit);
 }
 
 void TDimm1ChannelBox::ProcessTimerTimer() {
     ProcessTimer->stop();
     // An unreadable time changes nothing, and is not put back silently either: it stays in its
     // red edit, selected, until it is mended or replaced by a spin step.
-    unreadable_ = !model_.ParseLowLevelTime(Delay2Edit->text().toStdString());
+    notes_.Took(Delay2Edit, model_.ParseLowLevelTime(Delay2Edit->text().toStdString()));
     ShowChannel();
-    if (unreadable_) MarkFailedEdit(Delay2Edit);
 }
 
 void TDimm1ChannelBox::Delay2Spin(bool up) {
     if (filling_) return;
     ApplyPendingEdit();
     // A step is a new choice: it replaces a time that could not be read.
-    unreadable_ = false;
+    notes_.Forget(Delay2Edit);
     model_.StepLowLevelTime(up);
     ShowChannel();
 }

@@ -15,6 +15,7 @@ class QSlider;
 class QTimer;
 class QToolButton;
 class TDimm1SetupModel;
+class TTypedFieldNotes;
 
 // The channel group of the first-generation dimmer setup dialog: the channel's name, minimum
 // level, ramps, low-level time, power-on behaviour, modes and DALI address, shown from the
@@ -26,12 +27,13 @@ class TDimm1ChannelBox final : public QGroupBox {
 public:
     static constexpr int kProcessMs = 2000;
 
-    TDimm1ChannelBox(TDimm1SetupModel& model, QWidget* parent = nullptr);
+    TDimm1ChannelBox(TDimm1SetupModel& model, TTypedFieldNotes& notes, QWidget* parent = nullptr);
 
     // Redraws the page of the model's shown channel (nothing on the all-channels tab).
     void ShowChannel();
     // Applies a low-level time still being typed. False while the edit holds a time that cannot
-    // be read: the text stays as typed, marked, and nothing is stored.
+    // be read: the text stays as typed, marked, and nothing is stored. One beyond the field keeps
+    // the nearest it holds. The dialog's notes hold both.
     bool ApplyPendingEdit();
 
     QLabel* NameLabel = nullptr;
@@ -90,6 +92,6 @@ private:
     void Mode25ComboChange(int index);
 
     TDimm1SetupModel& model_;
+    TTypedFieldNotes& notes_;
     bool filling_ = false;
-    bool unreadable_ = false;
 };

@@ -19,12 +19,10 @@
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
-#include "core/model/text_helpers.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/common/screen_fit.h"
-#include "gui/common/validated_edits.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/dimm1_channel_box.h"
 #include "gui/devices/actors/dimm_state_panel.h"
@@ -70,13 +68,13 @@ TDimmSetupForm::TDimmSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     KanalTabControl->setExpanding(false);
     connect(KanalTabControl, &QTabBar::currentChanged, this, &TDimmSetupForm::KanalTabControlChange);
     pages->addWidget(KanalTabControl);
-    ChannelGroup = new TDimm1ChannelBox(model_, this);
+    ChannelGroup = new TDimm1ChannelBox(model_, notes_, this);
     pages->addWidget(ChannelGroup);
     StatePlace = new QWidget(this);
     StatePlace->setObjectName("StatePlace");
     auto* state = new QVBoxLayout(StatePlace);
     state->setContentsMargins(0, 0, 0, 0);
-    StatePanel = new TDimmStatePanel(model_, StatePlace);
+    StatePanel = new TDimmStatePanel(model_, notes_, StatePlace);
     state->addWidget(StatePanel);
     StatePanel->OnTick = [this] { ShowDaliAdresaButton(); };
     connect(ChannelGroup->DaliAdresaButton, &QPushButton::clicked, this, &TDimmSetupForm::DaliAdresaButtonClick);
@@ -161,24 +159,23 @@ void TDimmSetupForm::BuildTabBar() {
 
 void TDimmSetupForm::KanalTabControlChange(int index) {
     if (filling_) return;
-    // The time typed on the page left belongs to its channel; one that cannot be read keeps
-    // its page.
-    if (RefuseUnreadableTime()) {
+    // The time typed on the page left belongs to its channel; one that cannot be read, or was kept
+    // as the nearest its field holds, keeps its page until it is said.
+    if (RefuseTypedTime()) {
         filling_ = true;
         KanalTabControl->setCurrentIndex(model_.TabIndex);
         filling_ = false;
         return;
     }
+    // The edit shows another channel now.
+    notes_.ForgetAll();
     model_.SelectTab(index);
     ShowPages();
 }
 
-bool TDimmSetupForm::RefuseUnreadableTime() {
-    if (ChannelGroup->ApplyPendingEdit()) return false;
-    RefuseTypedText(*this, ChannelGroup->Delay2Edit,
-                    StrReplace(LngText(nullptr, "Base/Config/TimeNotRead"), "%s",
-                               ChannelGroup->Delay2Edit->text().toStdString(), true));
-    return true;
+bool TDimmSetupForm::RefuseTypedTime() {
+    ChannelGroup->ApplyPendingEdit();
+    return notes_.Refuse();
 }
 
 void TDimmSetupForm::ShowPages() {
@@ -233,8 +230,9 @@ void TDimmSetupForm::ShowDaliAdresaButton() {
 }
 
 void TDimmSetupForm::OKButtonClick() {
-    // OK never closes over a typed time that cannot be read: it would be lost unsaid.
-    if (RefuseUnreadableTime()) return;
+    // OK never closes over a typed time that cannot be read, or was kept as the nearest its field
+    // holds: it would be lost unsaid.
+    if (RefuseTypedTime()) return;
     model_.Write(*Prvek);
     accept();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/devices/actors/dimm1_setup_model.h"
+#include "gui/common/typed_field_notes.h"
 
 class QComboBox;
 class QLabel;
@@ -63,11 +64,13 @@ private:
     void ShowPages();
     // The addressing button of the shown DALI channel: free or not, and the progress.
     void ShowDaliAdresaButton();
-    // A typed low-level time is applied; when it cannot be read, says so over its edit: true.
-    bool RefuseUnreadableTime();
+    // A typed low-level time is applied; when it cannot be read, or was kept as the nearest its
+    // field holds, says so over its edit: true.
+    bool RefuseTypedTime();
     const LanguageDocument* Lng() const;
 
     TDimm1SetupModel model_;
+    TTypedFieldNotes notes_{*this};
     bool shown_ = false;
     bool filling_ = false;
 };

@@ -88,7 +88,7 @@ TDimmSetup2Form::TDimmSetup2Form(QWidget* owner, TTOLKElement& element, bool onl
     StatePlace->hide();
     auto* state = new QVBoxLayout(StatePlace);
     state->setContentsMargins(0, 0, 0, 0);
-    StatePanel = new TDimmStatePanel(model_, StatePlace);
+    StatePanel = new TDimmStatePanel(model_, notes_, StatePlace);
     state->addWidget(StatePanel);
     pages->addWidget(StatePlace);
     DaliPlace = new QWidget(this);
@@ -321,6 +321,9 @@ void TDimmSetup2Form::ShowDebug() {
 }
 
 void TDimmSetup2Form::OKButtonClick() {
+    // A level typed by hand that is no number, or was kept as the nearest the bar holds, is said
+    // before the dialog closes over it.
+    if (notes_.Refuse()) return;
     if (!model_.Write(*Prvek))
         LngMsgBox("", "Dimm/Config/CurvesNotStored", "Config/Setting", MB_OK | MB_ICONWARNING);
     Prvek->ZmenaZobrazeni = true;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/devices/actors/dimm_setup_model.h"
+#include "gui/common/typed_field_notes.h"
 
 class QComboBox;
 class QGroupBox;
@@ -96,6 +97,7 @@ private:
     const LanguageDocument* Lng() const;
 
     TDimmSetup2Model model_;
+    TTypedFieldNotes notes_{*this};
     bool shown_ = false;
     bool filling_ = false;
     int debugCount_ = 0;

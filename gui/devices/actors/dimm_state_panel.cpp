@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <string>
+
 #include "core/devices/actors/dimm_level_edit.h"
 #include "core/devices/dimm_state_model.h"
 #include "core/model/element.h"
@@ -14,6 +16,7 @@
 #include "core/model/level_texts.h"
 #include "core/model/mode_flags.h"
 #include "gui/common/level_fill_label.h"
+#include "gui/common/typed_field_notes.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/dimm_diag_group.h"
 #include "gui/devices/actors/dimm_state_group.h"
@@ -32,8 +35,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-TDimmStatePanel::TDimmStatePanel(IDimmStateModel& model, QWidget* parent)
-    : QWidget(parent), Control(model), model_(model) {
+TDimmStatePanel::TDimmStatePanel(IDimmStateModel& model, TTypedFieldNotes& notes, QWidget* parent)
+    : QWidget(parent), Control(model), model_(model), notes_(notes) {
     setObjectName(QStringLiteral("DimmStatePanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -43,12 +46,11 @@ TDimmStatePanel::TDimmStatePanel(IDimmStateModel& model, QWidget* parent)
         layout->addWidget(g);
         g->hide();
         connect(g->LevelBar, &QSlider::valueChanged, this, [this, n] { ActLevelBarChange(n); });
+        notes_.Watch(g->LevelEdit);
         connect(g->LevelEdit, &QLineEdit::textEdited, this, [this, n] { NewLevelEditChange(n); });
         connect(g->SpinUp, &QToolButton::clicked, this, [this, n] { NewLevelSpinButtonClick(n, true); });
         connect(g->SpinDown, &QToolButton::clicked, this, [this, n] { NewLevelSpinButtonClick(n, false); });
-        connect(g->SendButton, &QPushButton::clicked, this, [this, n] {
-            GoUpButtonClick(n, Groups[static_cast<size_t>(n)]->LevelBar->value());
-        });
+        connect(g->SendButton, &QPushButton::clicked, this, [this, n] { SendButtonClick(n); });
         connect(g->ReadButton, &QPushButton::clicked, this, [this, n] { ReadStateButtonClick(n); });
         g->OnLabelDblClick = [this, n](int tag) {
             if (!model_.FirstGeneration()) GoUpButtonClick(n, Control.LabelLevel(n, tag));
@@ -199,6 +201,8 @@ void TDimmStatePanel::ActLevelBarChange(int channel) {
     TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
     const int position = g.LevelBar->value();
     const bool colour = model_.IsColour(channel);
+    // The bar's level is a new choice: it replaces what was typed.
+    notes_.Forget(g.LevelEdit);
     g.LevelEdit->setText(Q(DimmLevelEditText(position, colour)));
     g.UnitLabel->setToolTip(colour ? Q(LevelToPercentText(position)) : QString());
     if (settingBar_) return;
@@ -222,10 +226,23 @@ void TDimmStatePanel::ConvertEdit(int channel) {
     if (editChannel_ == channel) EditNewLevelTimer->stop();
     TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
     int level = g.LevelBar->value();
-    if (DimmEditTextToLevel(g.LevelEdit->text().toStdString(), model_.IsColour(channel), level))
-        g.LevelBar->setValue(level);
-    // Also a number that gave the same position, or none at all, shows the bar's value.
+    const std::string text = g.LevelEdit->text().toStdString();
+    TTypedOutcome outcome = DimmTypedLevel(text, model_.IsColour(channel), level);
+    // "reg" asks for the regulator level when Enter is pressed: it is no level of the bar.
+    if (!outcome.Read() && !model_.FirstGeneration() && DimmEditIsReg(text)) outcome = {};
+    // A text that is no number stays, marked, for the user to mend; the bar keeps its level.
+    if (!outcome.Read()) return notes_.Took(g.LevelEdit, outcome);
+    g.LevelBar->setValue(level);
+    // Also a number that gave the same position shows the bar's value.
     ActLevelBarChange(channel);
+    notes_.Took(g.LevelEdit, outcome);
+}
+
+void TDimmStatePanel::SendButtonClick(int channel) {
+    if (EditNewLevelTimer->isActive() && editChannel_ == channel) EditNewLevelTimerTimer();
+    const QLineEdit* edit = Groups[static_cast<size_t>(channel)]->LevelEdit;
+    if (notes_.Refuse([edit](const QLineEdit* e) { return e == edit; })) return;
+    GoUpButtonClick(channel, Groups[static_cast<size_t>(channel)]->LevelBar->value());
 }
 
 void TDimmStatePanel::NewLevelSpinButtonClick(int channel, bool up) {

@@ -11,6 +11,7 @@ class QTimer;
 class TDimmDiagGroupBox;
 class IDimmStateModel;
 class TDimmStateGroupBox;
+class TTypedFieldNotes;
 
 // The state groups of a dimmer setup dialog (either generation): a channel tab shows its
 // channel's group, the all-channels tab the groups of every configured and enabled channel with
@@ -22,7 +23,7 @@ class TDimmStateGroupBox;
 class TDimmStatePanel final : public QWidget {
     Q_OBJECT
 public:
-    TDimmStatePanel(IDimmStateModel& model, QWidget* parent = nullptr);
+    TDimmStatePanel(IDimmStateModel& model, TTypedFieldNotes& notes, QWidget* parent = nullptr);
 
     // After the model was loaded: texts, the first drawing and (with `readAll`) every state read.
     void Load(bool readAll);
@@ -60,6 +61,8 @@ public:
     QTimer* EditNewLevelTimer = nullptr;
 
 private:
+    // The Send button: a level still typed is taken first, and one not taken as typed is said.
+    void SendButtonClick(int channel);
     void SetStateTexts();
     void ConvertEdit(int channel);
     // Moves the bar by program: the edit follows, the user's move mark does not.
@@ -74,6 +77,7 @@ private:
     void FillDiag();
 
     IDimmStateModel& model_;
+    TTypedFieldNotes& notes_;  // the dialog's: a typed level not taken as typed waits there
     int editChannel_ = -1;
     bool settingBar_ = false;
     bool debug_ = false;

@@ -26,12 +26,10 @@
 #include "core/model/name_slot.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
-#include "core/model/text_helpers.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "gui/common/bitmap_file.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
-#include "gui/common/validated_edits.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/setup/link_editor_form.h"
 
@@ -97,6 +95,7 @@ TRPulseSetupForm::TRPulseSetupForm(QWidget* owner, TTOLKElement& element, bool o
             grid->addWidget(label, row, 0);
             grid->addWidget(edit, row, 1);
             grid->addLayout(TLinkEditorForm::BuildSpinArrows(ChGroup[n], up, down), row, 2);
+            notes_.Watch(edit);
             connect(edit, &QLineEdit::textEdited, this, &TRPulseSetupForm::EditChange);
             edit->installEventFilter(this);
         };
@@ -227,9 +226,12 @@ void TRPulseSetupForm::LoadPicture() {
 void TRPulseSetupForm::ShowPulseTimes() {
     const bool wasFilling = filling_;
     filling_ = true;
+    // A time that cannot be read stays, selected, to be mended.
     for (int ch = 0; ch < kChannels; ++ch) {
-        TimeEdit[static_cast<size_t>(ch)]->setText(Q(model_.WidthText(ch)));
-        DelayEdit[static_cast<size_t>(ch)]->setText(Q(model_.DelayText(ch)));
+        QLineEdit* width = TimeEdit[static_cast<size_t>(ch)];
+        QLineEdit* delay = DelayEdit[static_cast<size_t>(ch)];
+        if (!notes_.Unreadable(width)) width->setText(Q(model_.WidthText(ch)));
+        if (!notes_.Unreadable(delay)) delay->setText(Q(model_.DelayText(ch)));
     }
     filling_ = wasFilling;
 }
@@ -276,25 +278,19 @@ void TRPulseSetupForm::ReadPulseTimes() {
     if (filling_) return;
     const std::array<std::string, 4> texts = {TimeEdit[0]->text().toStdString(), DelayEdit[0]->text().toStdString(),
                                               TimeEdit[1]->text().toStdString(), DelayEdit[1]->text().toStdString()};
-    const int failed = model_.ReadPulseTimes(texts);
-    ShowPulseTimes();
-    unreadable_ = nullptr;
-    if (failed < 0) return;
-    // The time that cannot be read keeps its value, and its text stays, selected, to be mended.
+    const std::array<TTypedOutcome, 4> read = model_.ReadPulseTimes(texts);
+    // A time that cannot be read keeps its value and its text; one kept as the nearest its field
+    // holds says so in its hint.
     const std::array<QLineEdit*, 4> edits = {TimeEdit[0], DelayEdit[0], TimeEdit[1], DelayEdit[1]};
-    unreadable_ = edits[static_cast<size_t>(failed)];
-    filling_ = true;
-    unreadable_->setText(QString::fromStdString(texts[static_cast<size_t>(failed)]));
-    filling_ = false;
-    MarkFailedEdit(unreadable_);
+    for (size_t i = 0; i < edits.size(); ++i) notes_.Took(edits[i], read[i]);
+    ShowPulseTimes();
 }
 
 void TRPulseSetupForm::Spin(int ch, bool width, bool up) {
     if (filling_) return;
     ProcessTimerTimer();
-    // Not taken while a typed time cannot be read: showing the times again would put the stored
-    // value over it.
-    if (unreadable_) return MarkFailedEdit(unreadable_);
+    // A step is a new choice: it replaces a text that could not be read.
+    notes_.Forget((width ? TimeEdit : DelayEdit)[static_cast<size_t>(ch)]);
     if (width) model_.WidthSpin(ch, up);
     else model_.DelaySpin(ch, up);
     ShowPulseTimes();
@@ -326,13 +322,10 @@ void TRPulseSetupForm::AdvanceBitBtnClick() {
 }
 
 void TRPulseSetupForm::OKButtonClick() {
-    // A time still being typed counts; one that cannot be read keeps the dialog open.
+    // A time still being typed counts; one that cannot be read, or was kept as the nearest its
+    // field holds, keeps the dialog open on it until it is said.
     ProcessTimerTimer();
-    if (unreadable_) {
-        RefuseTypedText(*this, unreadable_,
-                        StrReplace(LngText(nullptr, "Base/Config/TimeNotRead"), "%s", unreadable_->text().toStdString(), true));
-        return;
-    }
+    if (notes_.Refuse()) return;
     StateGrafikaTimer->stop();
     model_.Write(*Prvek);
     Prvek->ZmenaZobrazeni = true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/devices/actors/rpulse_setup_model.h"
+#include "gui/common/typed_field_notes.h"
 
 class QGroupBox;
 class QLabel;
@@ -86,7 +87,7 @@ private:
     TRPulseSetupModel model_;
     bool shown_ = false;
     bool filling_ = false;  // the busy mark: the edits are being filled
-    QLineEdit* unreadable_ = nullptr;  // the time edit whose text could not be read
+    TTypedFieldNotes notes_{*this};
 };
 
 // Registers the pulse relay's setup dialog for its element class.

@@ -194,7 +194,7 @@ TValveSetupForm::TValveSetupForm(QWidget* owner, TTOLKElement& element, bool onl
 
     pages->addLayout(channelRow);
     // Below the channel's settings, so that the dialog stays narrow.
-    StatePanel = new TValveStatePanel(model_, element, this);
+    StatePanel = new TValveStatePanel(model_, element, notes_, this);
     StatePanel->hide();
     pages->addWidget(StatePanel);
     pages->addStretch(1);
@@ -406,6 +406,9 @@ void TValveSetupForm::AdvanceBitBtnClick() {
 }
 
 void TValveSetupForm::OKButtonClick() {
+    // A level typed by hand that is no number, or was kept as the nearest the bar holds, is said
+    // before the dialog closes over it.
+    if (notes_.Refuse()) return;
     model_.Write(*Prvek);
     Prvek->ZmenaZobrazeni = true;
     accept();

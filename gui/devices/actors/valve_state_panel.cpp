@@ -17,6 +17,7 @@
 #include "gui/common/control_tags.h"
 #include "gui/common/dimmer_diag_grids.h"
 #include "gui/common/level_fill_label.h"
+#include "gui/common/typed_field_notes.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/dimm_diag_group.h"
 #include "gui/devices/actors/dimm_state_group.h"
@@ -39,8 +40,9 @@ void SetStyle(QWidget* w, const QString& style) {
 
 }  // namespace
 
-TValveStatePanel::TValveStatePanel(TValveSetupModel& model, TTOLKElement& element, QWidget* parent)
-    : QWidget(parent), Control(model, element), element_(element) {
+TValveStatePanel::TValveStatePanel(TValveSetupModel& model, TTOLKElement& element, TTypedFieldNotes& notes,
+                                   QWidget* parent)
+    : QWidget(parent), Control(model, element), element_(element), notes_(notes) {
     setObjectName(QStringLiteral("ValveStatePanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -61,6 +63,7 @@ TValveStatePanel::TValveStatePanel(TValveSetupModel& model, TTOLKElement& elemen
     layout->addWidget(g);
 
     connect(g->LevelBar, &QSlider::valueChanged, this, &TValveStatePanel::ActLevelBarChange);
+    notes_.Watch(g->LevelEdit);
     connect(g->LevelEdit, &QLineEdit::textEdited, this, &TValveStatePanel::NewLevelEditChange);
     connect(g->SpinUp, &QToolButton::clicked, this, [this] { NewLevelSpinButtonClick(true); });
     connect(g->SpinDown, &QToolButton::clicked, this, [this] { NewLevelSpinButtonClick(false); });
@@ -182,6 +185,8 @@ void TValveStatePanel::SetBar(int level) {
 
 void TValveStatePanel::ActLevelBarChange() {
     TDimmStateGroupBox& g = *StateControl1Group;
+    // The bar's level is a new choice: it replaces what was typed.
+    notes_.Forget(g.LevelEdit);
     g.LevelEdit->setText(Q(DimmLevelEditText(g.LevelBar->value(), false)));
     EditNewLevelTimer->stop();
     if (!settingBar_) Control.UserMovedBar();
@@ -202,9 +207,13 @@ void TValveStatePanel::ConvertEdit() {
     EditNewLevelTimer->stop();
     TDimmStateGroupBox& g = *StateControl1Group;
     int level = g.LevelBar->value();
-    if (DimmEditTextToLevel(g.LevelEdit->text().toStdString(), false, level)) g.LevelBar->setValue(level);
-    // Also a number that gave the same position, or none at all, shows the bar's value.
+    const TTypedOutcome outcome = DimmTypedLevel(g.LevelEdit->text().toStdString(), false, level);
+    // A text that is no number stays, marked, for the user to mend; the bar keeps its level.
+    if (!outcome.Read()) return notes_.Took(g.LevelEdit, outcome);
+    g.LevelBar->setValue(level);
+    // Also a number that gave the same position shows the bar's value.
     ActLevelBarChange();
+    notes_.Took(g.LevelEdit, outcome);
 }
 
 void TValveStatePanel::NewLevelSpinButtonClick(bool up) {
@@ -223,6 +232,10 @@ void TValveStatePanel::ActLevelBarKeyPress(bool inEdit) {
 // ---- commands and reads ----
 
 void TValveStatePanel::GoUpButtonClick() {
+    // A level still typed is what the command is meant with; one not taken as typed is said first.
+    if (EditNewLevelTimer->isActive()) EditNewLevelTimerTimer();
+    QLineEdit* edit = StateControl1Group->LevelEdit;
+    if (notes_.Refuse([edit](const QLineEdit* e) { return e == edit; })) return;
     if (!Control.Apply(StateControl1Group->LevelBar->value())) return;
     ShowState();
 }

@@ -9,6 +9,7 @@ class QTimer;
 class TDimmDiagGroupBox;
 class TDimmStateGroupBox;
 class TTOLKElement;
+class TTypedFieldNotes;
 class TValveSetupModel;
 
 // The state side of the valve setup dialog: channel 1's actual level with its PWM timing, status
@@ -19,7 +20,7 @@ class TValveSetupModel;
 class TValveStatePanel final : public QWidget {
     Q_OBJECT
 public:
-    TValveStatePanel(TValveSetupModel& model, TTOLKElement& element, QWidget* parent = nullptr);
+    TValveStatePanel(TValveSetupModel& model, TTOLKElement& element, TTypedFieldNotes& notes, QWidget* parent = nullptr);
 
     // After the settings side was loaded: texts, the first drawing, online the first read, and
     // the timer.
@@ -57,5 +58,6 @@ private:
     void FillDiag();
 
     TTOLKElement& element_;
+    TTypedFieldNotes& notes_;  // the dialog's: a typed level not taken as typed waits there
     bool settingBar_ = false;
 };

@@ -152,6 +152,7 @@ void TDatixSetupForm::BuildControls() {
     AdvanceBitBtn = new QPushButton(this);
     AdvanceBitBtn->setCheckable(true);
     OKButton = new QPushButton(this);
+    OKButton->setObjectName("OKButton");
     OKButton->setDefault(true);
     CancelButton = new QPushButton(this);
     buttons->addWidget(TemplateCombo);
@@ -506,12 +507,31 @@ bool TDatixSetupForm::Apply() {
     // Taking the focus ends every pending edit; one that cannot be read, or was kept as the nearest
     // its field holds, keeps the dialog open on it until it is said, and nothing is written.
     OKButton->setFocus();
-    if (Notes.Refuse()) return false;
+    if (Notes.Refuse() || RefuseLabels()) return false;
     if (State.Apply(*Prvek) == TDatixSetupState::ApplyResult::CfgMemFull) {
         Say(LngText(Lng(), "DATIX/Setup/CfgMemFull"));
         return false;
     }
     return true;
+}
+
+bool TDatixSetupForm::RefuseLabels() {
+    if (!State.ChangeLabels) return false;
+    // A changed label the device cannot keep whole stays in its edit, said, until it is typed anew.
+    const auto refuse = [this](QLineEdit* edit, int32_t index, const std::string& label) {
+        if (edit == nullptr || label == Prvek->TTOLKElement::Nazev(index, false, false, false)) return false;
+        const std::string refusal = LabelRefusal(*Prvek, index, label);
+        if (refusal.empty()) return false;
+        Notes.Took(edit, {TTypedTake::Unreadable, refusal});
+        return Notes.Refuse();
+    };
+    if (refuse(LabelEdit0, -1, State.DeviceLabel)) return true;
+    for (int32_t i = 0; i < TDatixSetupState::kBlocks; ++i) {
+        if (State.NastaveniDATA[static_cast<size_t>(i)].Length == 0) continue;
+        auto* edit = qobject_cast<QLineEdit*>(TxSetupPage->TxGroupControl(i, TDatixTxSetupPage::kTagLabelEdit));
+        if (refuse(edit, i, State.ChannelLabels[static_cast<size_t>(i)])) return true;
+    }
+    return false;
 }
 
 void TDatixSetupForm::OKButtonClick() {

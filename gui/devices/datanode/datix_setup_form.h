@@ -69,6 +69,8 @@ public:
     void RefreshPage(PageRole role);
     // The OK sequence; false (and the dialog stays open) when nothing could be written.
     bool Apply();
+    // A changed label the device cannot keep whole is said over its edit: true.
+    bool RefuseLabels();
     // The advanced view on or off.
     void SetAdvanced(bool on);
     // One tick of the state timer (the memory view, then the test page).

@@ -17,6 +17,7 @@
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
+#include "gui/common/typed_field_notes.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/luvo_spin_edit.h"
 #include "gui/devices/lightreg/luvo_tx_group.h"
@@ -41,7 +42,8 @@ void Select(QComboBox* combo, int index) {
 
 }  // namespace
 
-TLuvoPirPage::TLuvoPirPage(TLuvoSetupModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+TLuvoPirPage::TLuvoPirPage(TLuvoSetupModel& model, TTypedFieldNotes& notes, QWidget* parent)
+    : QWidget(parent), model_(model), notes_(notes) {
     BuildControls();
     SetTexts();
 }
@@ -83,6 +85,8 @@ void TLuvoPirPage::BuildControls() {
     ModeCombo = new QComboBox(ParamGroup);
     TimeLabel->setBuddy(TimeEdit->Edit);
     LightLabel->setBuddy(LightEdit->Edit);
+    notes_.Watch(TimeEdit->Edit);
+    notes_.Watch(LightEdit->Edit);
     SensLabel->setBuddy(SensEdit);
     ModeLabel->setBuddy(ModeCombo);
     grid->addWidget(TimeLabel, 0, 0);
@@ -253,9 +257,13 @@ void TLuvoPirPage::PirChangeTimerTimer() {
     typed.Light = LightEdit->Edit->text().toStdString();
     typed.Time = TimeEdit->Edit->text().toStdString();
     typed.Sens = SensEdit->cleanText().toStdString();
-    const TLuvoPirTypedResult result = LuvoPirTypedWrite(model_, typed);
+    TLuvoPirKept kept;
+    const TLuvoPirTypedResult result = LuvoPirTypedWrite(model_, typed, &kept);
     if (result == TLuvoPirTypedResult::Ok) {
         UpdatePirPage();
+        // A value beyond its field keeps the nearest end: its hint says so, and OK once more.
+        notes_.Took(LightEdit->Edit, kept.Light);
+        notes_.Took(TimeEdit->Edit, kept.Time);
         return;
     }
     if (result == TLuvoPirTypedResult::BadLight) ShowInvalid(LightEdit->Edit);
@@ -314,7 +322,7 @@ void TLuvoPirPage::ShowKeepingTyped() {
 TLuvoPirPage* AttachLuvoPirPage(TLuvoSetupForm& form) {
     auto* holder = new QVBoxLayout(form.PirPage);
     holder->setContentsMargins(0, 0, 0, 0);
-    auto* page = new TLuvoPirPage(form.model, form.PirPage);
+    auto* page = new TLuvoPirPage(form.model, form.Notes, form.PirPage);
     holder->addWidget(page);
     // The three PIR sensors are a service setting: they sit in the debug area.
     auto* sensors = new QWidget(form.DebugArea);

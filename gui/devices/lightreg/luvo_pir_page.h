@@ -15,6 +15,7 @@ class QSpinBox;
 class QTimer;
 class TLuvoSetupForm;
 class TLuvoSetupModel;
+class TTypedFieldNotes;
 class TLuvoSpinEdit;
 class TLuvoTxGroup;
 
@@ -27,7 +28,7 @@ class TLuvoPirPage final : public QWidget {
 public:
     static constexpr int kChangeDelayMs = 1500;
 
-    TLuvoPirPage(TLuvoSetupModel& model, QWidget* parent = nullptr);
+    TLuvoPirPage(TLuvoSetupModel& model, TTypedFieldNotes& notes, QWidget* parent = nullptr);
 
     // Fills the page from the shadow; ignored while already filling.
     void UpdatePirPage();
@@ -87,6 +88,7 @@ private:
     bool Idle() const;
 
     TLuvoSetupModel& model_;
+    TTypedFieldNotes& notes_;  // the dialog's: a value kept as the nearest its field holds is said at OK
     bool filling_ = false;
     QLineEdit* invalidEdit_ = nullptr;  // the edit whose typed value could not be taken
 };

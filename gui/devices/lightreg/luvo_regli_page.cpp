@@ -15,6 +15,7 @@
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/model/language.h"
 #include "gui/common/combo_data.h"
+#include "gui/common/typed_field_notes.h"
 #include "gui/common/validated_edits.h"
 #include "gui/devices/lightreg/luvo_pir_page.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
@@ -68,14 +69,16 @@ const std::string* TypedText(const TLuvoRegliTyped& typed, TLuvoRegliByte field)
 
 }  // namespace
 
-TLuvoRegliPage::TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, QWidget* parent)
-    : QWidget(parent), model_(model) {
+TLuvoRegliPage::TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, TTypedFieldNotes& notes,
+                               QWidget* parent)
+    : QWidget(parent), model_(model), notes_(notes) {
     BuildControls(pirPage);
     SetTexts();
 }
 
 TLuvoSpinEdit* TLuvoRegliPage::TypedEdit(const QString& unit, const char* widest, QWidget* parent) {
     auto* edit = new TLuvoSpinEdit(unit, QString::fromLatin1(widest), parent);
+    notes_.Watch(edit->Edit);
     connect(edit->Edit, &QLineEdit::textEdited, this, [this] { RegliEditChange(); });
     connect(edit->Edit, &QLineEdit::editingFinished, this, [this] { RegliEditExit(); });
     return edit;
@@ -370,8 +373,12 @@ void TLuvoRegliPage::RegliChangeTimerTimer() {
     typed.OffTime = OffTimeEdit->Edit->text().toStdString();
     typed.NormalTime = NormalTimeEdit->Edit->text().toStdString();
     typed.LowTime = LowTimeEdit->Edit->text().toStdString();
-    const TLuvoRegliByte failed = LuvoRegliTypedWrite(model_, typed);
+    TLuvoRegliKept kept;
+    const TLuvoRegliByte failed = LuvoRegliTypedWrite(model_, typed, &kept);
     UpdateRegliPage();
+    // A value beyond its field keeps the nearest end: its hint says so, and OK once more.
+    for (const auto& [field, outcome] : kept)
+        if (TLuvoSpinEdit* edit = EditOf(field)) notes_.Took(edit->Edit, outcome);
     // A value that could not be read keeps its byte, and its text stays, selected, for the user
     // to mend: the page shown again must not put the stored value over it.
     invalid_ = nullptr;
@@ -417,7 +424,7 @@ void TLuvoRegliPage::RegliBoxClick() {
 TLuvoRegliPage* AttachLuvoRegliPage(TLuvoSetupForm& form, TLuvoPirPage& pirPage) {
     auto* holder = new QVBoxLayout(form.RegliPage);
     holder->setContentsMargins(0, 0, 0, 0);
-    auto* page = new TLuvoRegliPage(form.model, pirPage, form.RegliPage);
+    auto* page = new TLuvoRegliPage(form.model, pirPage, form.Notes, form.RegliPage);
     holder->addWidget(page);
     form.Hooks.UpdateRegliPage = [page] { page->UpdateRegliPage(); };
     return page;

@@ -14,6 +14,7 @@ class QLineEdit;
 class QSlider;
 class QTimer;
 class TLuvoPirPage;
+class TTypedFieldNotes;
 class TLuvoSetupForm;
 class TLuvoSetupModel;
 class TLuvoSpinEdit;
@@ -29,7 +30,7 @@ public:
     static constexpr int kChangeDelayMs = 1500;
 
     // The start level and the two times are built into the PIR page's regulator group.
-    TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, QWidget* parent = nullptr);
+    TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, TTypedFieldNotes& notes, QWidget* parent = nullptr);
 
     void UpdateRegliPage();
     // The typed values, also run when an edit is left while the timer runs.
@@ -111,6 +112,7 @@ private:
     TLuvoSpinEdit* EditOf(TLuvoRegliByte field) const;
 
     TLuvoSetupModel& model_;
+    TTypedFieldNotes& notes_;  // the dialog's: a value kept as the nearest its field holds is said at OK
     bool filling_ = false;
     QLineEdit* invalid_ = nullptr;  // the edit whose typed value could not be read
 };

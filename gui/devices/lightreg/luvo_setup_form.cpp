@@ -293,6 +293,7 @@ bool TLuvoSetupForm::Apply() {
         return false;
     }
     OKButton->setFocus();
+    if (Notes.Refuse()) return false;
     model.Write();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/devices/lightreg/luvo_setup_model.h"
+#include "gui/common/typed_field_notes.h"
 
 // The message over a typed value that cannot be read (a text of its own, in every language).
 inline constexpr char kLuvoInvalidValue[] = "Neplatná hodnota";
@@ -63,6 +64,8 @@ public:
     bool Apply();
 
     TLuvoSetupModel model;
+    // Typed values kept as the nearest their field holds: OK says them once before it takes them.
+    TTypedFieldNotes Notes{*this};
     TPageHooks Hooks;
 
     // Asks for a template description; a test answers in place of the input box.

@@ -18,6 +18,7 @@
 #include "gui/common/bitmap_file.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/common/validated_edits.h"
 
 namespace {
 
@@ -130,9 +131,22 @@ bool TTxLabelSetupForm::LoadImage(const std::string& fileName) {
     return true;
 }
 
+bool TTxLabelSetupForm::RefuseLabel(QLineEdit* edit, int32_t index) {
+    const std::string label = edit->text().toStdString();
+    if (label == Prvek->Nazev(index, false, false, false)) return false;
+    // A label that cannot be stored whole keeps the dialog open with what was typed.
+    const std::string refusal = LabelRefusal(*Prvek, index, label);
+    if (refusal.empty()) return false;
+    RefuseTypedText(*this, edit, refusal);
+    return true;
+}
+
 void TTxLabelSetupForm::OKButtonClick() {
     if (!Prvek) return reject();
     if (ChangeLabels) {
+        if (RefuseLabel(LabelEdit0, -1)) return;
+        for (const TChannelField& field : channelFields_)
+            if (Prvek->ObjectOfIndex(field.Index) && RefuseLabel(field.Edit, field.Index)) return;
         const std::string label = LabelEdit0->text().toStdString();
         Prvek->NastavNazev(-1, label);
         if (rules_.LabelToObject0) Prvek->NastavNazev(0, label);

@@ -70,6 +70,8 @@ private:
         QLineEdit* Edit;
     };
     void OKButtonClick();
+    // A changed label the device cannot keep whole is said over its edit: true.
+    bool RefuseLabel(QLineEdit* edit, int32_t index);
     void LabelEditChange() { ChangeLabels = true; }
     QLineEdit* NewLabelEdit();
 

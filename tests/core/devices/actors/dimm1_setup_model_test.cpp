@@ -112,13 +112,20 @@ TEST_F(Dimm1SetupModelTest, LowLevelTimeIsStoredHighByteFirstAndAnUnreadableOneC
     TDimm1SetupModel m;
     m.Load(*e, false, 1);
     EXPECT_EQ(m.Delay2Index(), 50u);
-    EXPECT_FALSE(m.ParseLowLevelTime("soon"));
+    EXPECT_EQ(m.ParseLowLevelTime("soon").Take, TTypedTake::Unreadable);
     EXPECT_FALSE(m.ChangeObjConfig[1]);
-    ASSERT_TRUE(m.ParseLowLevelTime("1:00:00"));
+    ASSERT_EQ(m.ParseLowLevelTime("1:00:00").Take, TTypedTake::Taken);
     EXPECT_EQ(m.ChannelCfgShadow[1][5], 0x8C);
     EXPECT_EQ(m.ChannelCfgShadow[1][6], 0xA0) << "36000 tenths";
     EXPECT_TRUE(m.ChangeObjConfig[1]);
     EXPECT_FALSE(m.ChangeObjConfig[0]);
+    // Beyond the bytes: the longest they hold, said.
+    const TTypedOutcome kept = m.ParseLowLevelTime("99999999");
+    EXPECT_EQ(kept.Take, TTypedTake::Kept);
+    EXPECT_EQ(kept.Text, "\"99999999\" is outside what this field holds (0 to 1:49:13.5): it keeps 1:49:13.5.");
+    EXPECT_EQ(m.Delay2Index(), 65535u);
+    EXPECT_EQ(m.ParseLowLevelTime("-5").Take, TTypedTake::Kept);
+    EXPECT_EQ(m.Delay2Index(), 0u);
 }
 
 TEST_F(Dimm1SetupModelTest, SpinButtonsStepTheLowLevelTimeWithinItsRange) {

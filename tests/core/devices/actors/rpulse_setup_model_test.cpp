@@ -28,16 +28,21 @@ protected:
 };
 
 TEST_F(RPulseSetupModelTest, TypedTimesTakeTheSmallestTenthWithinFourHundredths) {
+    constexpr TTypedTake kTaken = TTypedTake::Taken;
+    constexpr TTypedTake kKept = TTypedTake::Kept;  // outside the field: the nearest, said
     struct Case {
         const char* text;
         bool width;
         int32_t max;  // the device's longest pulse (configuration bytes 0-2)
         int32_t stored;
+        TTypedTake take;
     };
     const Case cases[] = {
-        {"1.03", true, 100, 10}, {"1.04", true, 100, 10}, {"1.05", true, 100, 11}, {"0", true, 100, 1},
-        {"12", true, 100, 100},  {"-3", true, 100, 1},    {"30", true, 400, 255}, {"30", false, 100, 255},
-        {"0", false, 100, 0},    {"-1", false, 100, 0},   {"0:2.54", false, 100, 25}, {"2.5400000001", false, 100, 26},
+        {"1.03", true, 100, 10, kTaken},  {"1.04", true, 100, 10, kTaken},  {"1.05", true, 100, 11, kTaken},
+        {"0", true, 100, 1, kKept},       {"0.05", true, 100, 1, kTaken},   {"12", true, 100, 100, kKept},
+        {"-3", true, 100, 1, kKept},      {"30", true, 400, 255, kKept},    {"30", false, 100, 255, kKept},
+        {"0", false, 100, 0, kTaken},     {"-1", false, 100, 0, kKept},     {"0:2.54", false, 100, 25, kTaken},
+        {"2.5400000001", false, 100, 26, kTaken}, {"99999999", false, 100, 255, kKept}, {"10", true, 100, 100, kTaken},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.width ? " width" : " delay"));
@@ -47,7 +52,10 @@ TEST_F(RPulseSetupModelTest, TypedTimesTakeTheSmallestTenthWithinFourHundredths)
         std::array<std::string, 4> texts = {model.WidthText(0), model.DelayText(0), model.WidthText(1),
                                             model.DelayText(1)};
         texts[c.width ? 2 : 3] = c.text;
-        EXPECT_EQ(model.ReadPulseTimes(texts), -1);
+        const std::array<TTypedOutcome, 4> read = model.ReadPulseTimes(texts);
+        EXPECT_EQ(read[c.width ? 2 : 3].Take, c.take);
+        EXPECT_EQ(read[0].Take, kTaken);
+        EXPECT_EQ(read[1].Take, kTaken);
         EXPECT_EQ(c.width ? model.Channels[1].Width() : model.Channels[1].Delay(), c.stored);
         EXPECT_EQ(model.Channels[0].Width(), 10) << "the other edits read back what they showed";
         EXPECT_EQ(model.Channels[0].Delay(), 5);
@@ -56,7 +64,10 @@ TEST_F(RPulseSetupModelTest, TypedTimesTakeTheSmallestTenthWithinFourHundredths)
 
 TEST_F(RPulseSetupModelTest, AnUnreadableEditKeepsItsValue) {
     model.Load(*pulse, false, 0);
-    EXPECT_EQ(model.ReadPulseTimes({"2", "x", "3:x", "1"}), 1);
+    const std::array<TTypedOutcome, 4> read = model.ReadPulseTimes({"2", "x", "3:x", "1"});
+    EXPECT_EQ(read[1].Take, TTypedTake::Unreadable);
+    EXPECT_EQ(read[2].Take, TTypedTake::Unreadable);
+    EXPECT_EQ(read[3].Take, TTypedTake::Taken);
     EXPECT_EQ(model.Channels[0].Width(), 20);
     EXPECT_EQ(model.Channels[0].Delay(), 5);
     EXPECT_EQ(model.Channels[1].Width(), 20);

@@ -230,8 +230,15 @@ TEST_F(Dimm1SetupFormTest, TabChangeAppliesTheTimeToTheChannelItWasTypedFor) {
     auto form = Open(*e, 0);
     TDimm1ChannelBox& box = *form->ChannelGroup;
     Type(box.Delay2Edit, "7000");
+    // Beyond the field: kept as the longest it holds, which the tab change says first.
+    form->KanalTabControl->setCurrentIndex(1);
+    EXPECT_EQ(form->KanalTabControl->currentIndex(), 0);
+    EXPECT_EQ(box.Delay2Edit->text(), "1:49:13.5");
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, box.Delay2Edit->toolTip().toStdString());
     form->KanalTabControl->setCurrentIndex(1);
     EXPECT_EQ(box.Delay2Edit->text(), "5.0") << "channel 2's own time";
+    EXPECT_TRUE(box.Delay2Edit->toolTip().isEmpty()) << "the hint went with channel 1";
     form->OKButton->click();
     EXPECT_EQ(Config(*e, 0)[5], 0xFF);
     EXPECT_EQ(Config(*e, 0)[6], 0xFF) << "capped at 65535 tenths";

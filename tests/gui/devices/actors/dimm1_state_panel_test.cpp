@@ -92,8 +92,9 @@ TEST_F(Dimm1StatePanelTest, TypedLevelsMoveTheBarAndApplySendsTheSetLevelCommand
         int bar;
         const char* shown;
     };
+    // Beyond the bar: its end, said in the hint; no number: the text stays for the user to mend.
     for (const Case c : {Case{"37.3", 75, "37.5"}, Case{"-5", 0, "0.0"}, Case{"150", 200, "100.0"},
-                         Case{"60", 120, "60.0"}, Case{"sixty", 120, "60.0"}}) {
+                         Case{"60", 120, "60.0"}, Case{"sixty", 120, "sixty"}}) {
         Type(g.LevelEdit, c.typed);
         EXPECT_TRUE(form->StatePanel->EditNewLevelTimer->isActive()) << c.typed;
         form->StatePanel->EditNewLevelTimerTimer();
@@ -101,6 +102,13 @@ TEST_F(Dimm1StatePanelTest, TypedLevelsMoveTheBarAndApplySendsTheSetLevelCommand
         EXPECT_EQ(g.LevelEdit->text(), c.shown) << c.typed;
     }
     EXPECT_TRUE(o.CMD.empty()) << "typing sends nothing";
+    const size_t said = TestCtx().messages->shown.size();
+    g.SendButton->click();
+    EXPECT_TRUE(o.CMD.empty()) << "a level that is no number is not sent as the bar's";
+    ASSERT_EQ(TestCtx().messages->shown.size(), said + 1);
+    EXPECT_EQ(TestCtx().messages->shown.back().text.find("\"sixty\" is not a number"), 0u);
+    Type(g.LevelEdit, "60");
+    form->StatePanel->EditNewLevelTimerTimer();
     g.SendButton->click();
     EXPECT_EQ(o.CMD, (Bytes{3, 0x21, 120, 0x33}));
     EXPECT_EQ(o.MemStateState, 64);

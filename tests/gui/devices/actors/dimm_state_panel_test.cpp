@@ -95,11 +95,15 @@ TEST_F(DimmStatePanelTest, LabelsEnterAndTheEditTimerQueueLevels) {
     EXPECT_EQ(g.LevelEdit->text(), "37.5");
     Type(g.LevelEdit, "nonsense");
     form->StatePanel->EditNewLevelTimerTimer();
-    EXPECT_EQ(g.LevelEdit->text(), "37.5") << "restored from the bar";
+    EXPECT_EQ(g.LevelEdit->text(), "nonsense") << "not put back silently: it stays to be mended";
     EXPECT_EQ(g.LevelBar->value(), 75);
 
-    // Enter converts at once and sends.
+    // Enter converts at once and sends; a level beyond the bar is its end, said once first.
     Type(g.LevelEdit, "150");
+    QTest::keyClick(g.LevelEdit, Qt::Key_Return);
+    EXPECT_TRUE(o.CMD.empty());
+    EXPECT_EQ(g.LevelEdit->text(), "100.0");
+    EXPECT_EQ(TestCtx().messages->shown.back().text, g.LevelEdit->toolTip().toStdString());
     QTest::keyClick(g.LevelEdit, Qt::Key_Return);
     EXPECT_EQ(o.CMD, (Bytes{3, 0x03, 200, 0x33}));
     EXPECT_FALSE(form->isHidden()) << "Enter does not press OK";

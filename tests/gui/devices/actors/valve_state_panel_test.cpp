@@ -74,7 +74,7 @@ protected:
     TDimmStateGroupBox* g = nullptr;
 };
 
-TEST_F(ValveStatePanelTest, ATypedLevelMovesTheBarAfterThePauseAndTextThatIsNoNumberGivesTheBarsValueBack) {
+TEST_F(ValveStatePanelTest, ATypedLevelMovesTheBarAfterThePauseAndTextThatIsNoNumberStaysToBeMended) {
     Open({kValve}, false);
     ASSERT_TRUE(g->isVisible());
     EXPECT_EQ(g->title(), "State and control");
@@ -88,7 +88,8 @@ TEST_F(ValveStatePanelTest, ATypedLevelMovesTheBarAfterThePauseAndTextThatIsNoNu
         int bar;
         QString edit;
     };
-    const Case cases[] = {{"33.3", 67, "33.5"}, {"abc", 67, "33.5"}, {"0", 0, "0.0"}, {"250", 200, "100.0"}, {"12", 24, "12.0"}};
+    // No number: the bar stays and the text too, to be mended; beyond the bar: its end.
+    const Case cases[] = {{"33.3", 67, "33.5"}, {"abc", 67, "abc"}, {"0", 0, "0.0"}, {"250", 200, "100.0"}, {"12", 24, "12.0"}};
     for (const Case& c : cases) {
         Type(c.typed);
         EXPECT_TRUE(panel->EditNewLevelTimer->isActive());

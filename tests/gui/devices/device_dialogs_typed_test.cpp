@@ -38,7 +38,7 @@
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "tests/core/setup/sens_test_device.h"
-#include "tests/gui/devices/registered_dialog_devices.h"
+#include "tests/gui/support/registered_devices.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
@@ -229,13 +229,13 @@ protected:
 TEST_P(DeviceDialogsTypedTest, OKNeverDropsATypedValueWithoutAWord) {
     InstallRecordingWorkspacePort();
     bool typed = false;
-    for (const auto& [id, firmware] : registered_dialogs::DeviceIds()) {
-        std::unique_ptr<TTOLKElement> probe = registered_dialogs::DeviceOf(id, firmware);
+    for (const auto& [id, firmware] : OneDevicePerClassAndFamily()) {
+        std::unique_ptr<TTOLKElement> probe = RegisteredDeviceOf(id, firmware);
         if (!probe || probe->ElementClassType != GetParam()) continue;
         const std::vector<std::string> names = EditNames(*probe);
         for (size_t index = 0; index < names.size(); ++index) {
             for (const char* text : kTexts) {
-                std::unique_ptr<TTOLKElement> e = registered_dialogs::DeviceOf(id, firmware);
+                std::unique_ptr<TTOLKElement> e = RegisteredDeviceOf(id, firmware);
                 for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) e->Nazev(o->Index, false, false, false);
                 const std::string before = Saved(*e);
                 const TTry t = TypeAndOK(*e, index, text);

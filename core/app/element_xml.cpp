@@ -298,6 +298,9 @@ void ReadIdentity(pugi::xml_node node, const ElementParts& parts, TTOLKElement& 
     static_assert(kRouteIdNames.size() == std::tuple_size_v<decltype(e.RID.RouteID)>);
     for (size_t i = 0; i < e.RID.RouteID.size(); ++i)
         e.RID.RouteID[i] = route ? XmlAttrInt(route, kRouteIdNames[i], 0) : 0;
+    // Projects saved by earlier versions may hold a route through the device itself, taken from
+    // a search it repeated: it reads as the hops before the device.
+    e.RID = e.RID.RouteTo(e.ID);
 }
 
 // False when the stored header cannot be a memory image.

@@ -11,6 +11,7 @@
 #include "core/app/project_file.h"
 #include "core/model/language.h"
 #include "core/model/main_window_caption.h"
+#include "core/model/plain_caption.h"
 #include "core/model/modal_busy_counter.h"
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"
@@ -194,8 +195,8 @@ void TTOLKProjectFile::InstallSettings() {
 TAutoSaveSetupGroup TTOLKProjectFile::AutoSaveSetupToGr() {
     TAutoSaveSetupGroup group;
     group.modeLabel = LngText(nullptr, "ApplicationSetup/PFAutoSave");
-    const std::string save = Quoted(LngText(nullptr, "MainMenu/File/Save"));
-    const std::string saveAs = Quoted(LngText(nullptr, "MainMenu/File/SaveAs"));
+    const std::string save = Quoted(LngPlainCaption(LngText(nullptr, "MainMenu/File/Save")));
+    const std::string saveAs = Quoted(LngPlainCaption(LngText(nullptr, "MainMenu/File/SaveAs")));
     const std::string prompt = LngText(nullptr, "ApplicationSetup/PFAutoSavePromptToSave");
     const std::string doSave = LngText(nullptr, "ApplicationSetup/PFAutoSaveDoSave");
     group.modeItems = {{LngText(nullptr, "ApplicationSetup/PFAutoSaveNone"), KPFASNone},
@@ -239,7 +240,7 @@ std::string TTOLKProjectFile::GetAppTitleProjectName() const {
         text += " - ";
     } else if (!iSaved) {
         text = "*(";
-        text += LngText(nullptr, "MainMenu/File/New");
+        text += LngPlainCaption(LngText(nullptr, "MainMenu/File/New"));
         text += ") - ";
     }
     return text;
@@ -343,7 +344,7 @@ TAUTOSAVESETUP TTOLKProjectFile::AutoSaveQuery(TAUTOSAVESETUP /*aMode*/) {
             FlashMainWindow();
             const std::string text = LngText(nullptr, "ApplicationSetup/PFAutoSave") + "\r\r" +
                                      StrReplace(LngText(nullptr, "Messages/AutoSaveConfirmText"), "%a",
-                                                Quoted(LngText(nullptr, menuKey)), true);
+                                                Quoted(LngPlainCaption(LngText(nullptr, menuKey))), true);
             return AskQuestion(text, MainWindowCaption(), MB_YESNO | MB_ICONQUESTION) == mrYes;
         };
         switch (static_cast<TAUTOSAVESETUP>(Ctx().autoSaveMode)) {

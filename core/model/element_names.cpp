@@ -242,7 +242,8 @@ void TTOLKElement::UpdateUmisteni() {
 
 std::string TTOLKElement::NazevLngFC(bool /*Popis*/, int32_t aBaseID, bool checkSubFC, bool checkVariant,
                                      const std::string& aPostFix) {
-    if (aBaseID <= 0) aBaseID = GetFC(0xFFF000);
+    // A planned device's own ID names its type as the ID it stands for.
+    aBaseID = aBaseID <= 0 ? GetFC(0xFFF000) : ConvertVirtualIDtoFull(aBaseID);
     const std::string family = Hex((static_cast<uint32_t>(aBaseID) >> 16) & 0xFF, 2);
     std::string key = "FCS/FC" + family;
     if (aBaseID & 0x8000) key += "8";

@@ -29,6 +29,9 @@ inline constexpr int32_t msChange = 0x10;
 inline constexpr int32_t msToWrite = 0x20;
 inline constexpr int32_t msWrite = 0x40;
 inline constexpr int32_t msWriting = 0x80;
+// Changed and not yet written (changed, to write, to write whole, being written): a read of the
+// memory would overwrite the change.
+inline constexpr int32_t msChangePending = msChange | msToWrite | msWrite | msWriting;
 
 // The program's image of one device memory.
 struct TTOLKMem {

@@ -159,6 +159,17 @@ int TTOLKROUTEIDS::GetJMPS(int32_t aRFInterface) const { return GetRouteID(-1, a
 
 bool TTOLKROUTEIDS::HasRoute(int32_t aRFInterface) const { return GetJMPS(aRFInterface) > 0; }
 
+TTOLKROUTEIDS TTOLKROUTEIDS::RouteTo(int32_t aDeviceID) const {
+    TTOLKROUTEIDS route = *this;
+    if (aDeviceID <= 0) return route;
+    for (int i = 0; i < kSlots; ++i) {
+        if (RouteID[static_cast<size_t>(i)] != aDeviceID) continue;
+        route.SetRouteID(0, i, true);
+        break;
+    }
+    return route;
+}
+
 std::string TTOLKROUTEIDS::GetRouteString(int aMode) const {
     const int mode = aMode & 0x0F;
     std::string text;

@@ -33,6 +33,11 @@ struct TTOLKROUTEIDS {
     int32_t GetRouteID(int index, int32_t aRFInterface) const;
     int GetJMPS(int32_t aRFInterface) const;
     bool HasRoute(int32_t aRFInterface) const;
+    // The hops that lead to the device aDeviceID: this route cut before the device's first
+    // place in it, unchanged when it is not there. A routed search that the device itself
+    // repeated comes back with a route that holds it; frames sent over that route would run
+    // past the device to the last repeater and back through it.
+    TTOLKROUTEIDS RouteTo(int32_t aDeviceID) const;
     // Mode (low four bits) 0: separated by blanks; 1: "->" around every ID; 2: each ID
     // followed by " >"; other: joined.
     std::string GetRouteString(int aMode) const;

@@ -31,6 +31,15 @@ int TDetectRssiData::RssiIndex(int rxIndex, int txIndex) const {
     return txIndex + kCells * rxIndex;
 }
 
+int TDetectRssiData::LastReachedIndex() const {
+    for (int k = GetIDcount(); k >= 1; --k)
+        for (int other = 0; other < kCells; ++other) {
+            if (other == k) continue;
+            if (RxTxRssi(k, other) != kRssiUnknown || RxTxRssi(other, k) != kRssiUnknown) return k;
+        }
+    return 0;
+}
+
 int TDetectRssiData::TableIndexOf(int32_t aID) const {
     if (aID > 0 && aID < kLowestDeviceId && aID == Msg.DevID2) return 0;
     return GetIDindex(aID);

@@ -46,6 +46,10 @@ struct TDetectRssiData {
     int GetIDindex(int32_t aID) const;
     int GetIDcount() const;
     int RssiIndex(int rxIndex, int txIndex) const;
+    // How far the detection message got along its route (the devices 1..4 in order): the last
+    // index whose station shows in the table, by what it heard (its row) or by being heard (its
+    // column); 0, the interface, when no device does.
+    int LastReachedIndex() const;
     // Takes the route map (nibbles of indexes into ID) apart, cut at the first nibble that
     // names no device; a changed route (or incCPPI) gets a new sequence number.
     void UpdateCPPI(int32_t nCPPImapID, bool incCPPI);

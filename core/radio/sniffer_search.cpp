@@ -158,7 +158,9 @@ int32_t TRF868SnifferKernel::SearchStartByElement(const TTOLKElement* aElement) 
 int32_t TRF868SnifferKernel::SearchStartSpecificID(const TTOLKROUTEIDS& nRoute, int32_t sID) {
     if (!IsProjectDevice(sID) && !DbgFcnOn()) return -1;
     SearchInit(kWholeIdMask, sID, 2, 2);
-    SearchSetRoute(nRoute);
+    // Over the hops before the device only: as the route's last hop it would broadcast the
+    // search and never answer it, further in it would answer over hops beyond itself.
+    SearchSetRoute(nRoute.RouteTo(sID));
     return SearchStart();
 }
 

@@ -118,6 +118,9 @@ public:
     static int32_t MergeState(int32_t OldState, int32_t NewState);
     int32_t SetElementState(TTOLKElement* APrvek, int32_t NewState, bool AutoLogin);
     int32_t GetElementState(TTOLKElement* APrvek, bool AutoLogin) { return SetElementState(APrvek, -1, AutoLogin); }
+    // Whether changes of the device's memories, link records or channels wait to be written:
+    // a read overwrites them. (A password or channel command waiting is no such change.)
+    static bool ChangesWaiting(TTOLKElement& device);
 
     // ---- progress (tolk_kernel_progress.cpp) ----
     // How far the session is with its device now; empty while the kernel is idle.

@@ -5,6 +5,7 @@
 #include "core/model/element_list.h"
 #include "core/model/hex_texts.h"
 #include "core/model/program_context.h"
+#include "core/model/route_ids.h"
 #include "core/radio/tolk_kernel.h"
 
 // Devices heard on the radio or entered by hand enter the project here; the kernel's
@@ -77,7 +78,9 @@ TTOLKElement* TTOLKKernel::NewIDProcess(TRF868SnifferKernel* /*Sender*/, int32_t
     if (AMsgType == kDeviceReport) {
         TakeDeviceReport(*dev, *AMsg);
         if ((dev->ArrayIdent & kSearchAndListen) != 0) {
-            if (AMsg->RouteState >= 0xC0) dev->RID = AMsg->RID;
+            // The reply comes back over the search's whole route, which may run through the
+            // device itself (a repeater of that route): the device keeps the hops before it.
+            if (AMsg->RouteState >= 0xC0) dev->RID = AMsg->RID.RouteTo(AID).RouteTo(dev->ID);
             else dev->RID.Clear();
         }
         dev->RssiAdd(AMsg);

@@ -1,5 +1,6 @@
 #include "core/model/element.h"
 #include "core/model/firmware_flags.h"
+#include "core/model/memory_image.h"
 #include "core/model/mem_read_faults.h"
 #include "core/model/program_context.h"
 #include "core/radio/diag_log_manager.h"
@@ -16,7 +17,6 @@ constexpr int32_t kWriteChanged = 32;
 constexpr int32_t kWriteAll = 64;
 constexpr int32_t kResume = 0xFFFF;
 constexpr int32_t kErase = 288;
-constexpr int32_t kLastMemory = 9;
 constexpr int32_t kDiagMemory = 9;
 constexpr int32_t kPassChangePending = 0x20;
 
@@ -89,7 +89,22 @@ int32_t MergeObject(TTOLKElement& dev, TTOLKObject& obj, int32_t NewState) {
     return result;
 }
 
+// The device's own data: its link records, memories (the diagnostic log aside) and channels,
+// each merged with NewState (a query with -1); their states together.
+int32_t MergeDeviceData(TTOLKElement& dev, int32_t NewState) {
+    int32_t result = dev.TxMemAble() ? dev.SetTxRecMemState(NewState, tmsNone) : 0;
+    for (int32_t memID = 0; memID < kDiagMemory; ++memID)
+        if (TTOLKMem* mem = dev.GetMemP(memID)) result |= MergeMemory(*mem, memID, NewState);
+    for (TTOLKObject* obj = dev.Objects.get(); obj; obj = obj->Next()) result |= MergeObject(dev, *obj, NewState);
+    return result;
+}
+
 }  // namespace
+
+bool TTOLKKernel::ChangesWaiting(TTOLKElement& device) {
+    // Memories, link records and channels share the memory's state bits.
+    return (MergeDeviceData(device, -1) & msChangePending) != 0;
+}
 
 int32_t TTOLKKernel::SetElementState(TTOLKElement* APrvek, int32_t NewState, bool AutoLogin) {
     if (!APrvek || (APrvek->ArrayIdent & 1) != 0) return 0;
@@ -97,16 +112,9 @@ int32_t TTOLKKernel::SetElementState(TTOLKElement* APrvek, int32_t NewState, boo
     // A new read or write is asked for: why the last write failed is its to tell again. (A
     // resumed session keeps them: it writes what failed only when asked to.)
     if (ReturnsToOff(NewState) && NewState != kResume) ForgetWriteFaults(dev);
-    int32_t result = dev.TxMemAble() ? dev.SetTxRecMemState(NewState, tmsNone) : 0;
-    for (int32_t memID = 0; memID <= kLastMemory; ++memID) {
-        if (memID == kDiagMemory) {
-            if (Ctx().diagLog) result |= Ctx().diagLog->GetMemState(&dev);
-            continue;
-        }
-        if (TTOLKMem* mem = dev.GetMemP(memID)) result |= MergeMemory(*mem, memID, NewState);
-    }
+    int32_t result = MergeDeviceData(dev, NewState);
+    if (Ctx().diagLog) result |= Ctx().diagLog->GetMemState(&dev);
     if (dev.Objects && dev.IsFWParam(fwMultiObjCmd, 0) && dev.HasCmdForObject() > 0) result |= dev.ObjMultiState;
-    for (TTOLKObject* obj = dev.Objects.get(); obj; obj = obj->Next()) result |= MergeObject(dev, *obj, NewState);
     if (dev.HesloRqSet) result |= kPassChangePending;
     if (dev.CMDIState >= stCMDILost && ReturnsToOff(NewState)) dev.CMDIState = stCMDIOff;
     if (result != dev.LastElementState) {

@@ -2,6 +2,7 @@
 
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/memory_image.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "core/setup/cfg_rec_ui.h"
@@ -11,6 +12,13 @@ bool ShowCfgRecEditor(ICfgRecEditorPort& editor, TTOLKElement* nPrvek, TTOLKCfgR
     if (!nPrvek || !CfgRec) return false;
     if (Mode & crmLRxx) Mode |= crmEditCrv;
     return editor.ShowCfgRecEditor(nPrvek, CfgRec, Mode, RqFreeSize);
+}
+
+std::string CfgRecEditorRefusalKey(const TTOLKElement* nPrvek, const TTOLKCfgRecord::Head& CfgRec) {
+    if (nPrvek && CfgRec) return {};
+    // A memory the user changed here holds what is there, read or not.
+    if (nPrvek && (nPrvek->MemConfig.State & (msRead | msChange)) == 0) return "Base/Config/CfgRec/NotReadHint";
+    return "Base/Config/CfgRec/NoRecordsHint";
 }
 
 TTOLKCfgRecord* GetOrAddCfgRec(ICfgRecEditorPort& editor, TTOLKElement* Prvek, TTOLKCfgRecord::Head& FirstRec,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/model/cfg_record.h"
 
@@ -20,6 +21,12 @@ public:
 // editing allowed on light regulators. True when the list changed.
 bool ShowCfgRecEditor(ICfgRecEditorPort& editor, TTOLKElement* nPrvek, TTOLKCfgRecord::Head& CfgRec, int32_t Mode,
                       int32_t RqFreeSize = -1);
+
+// Why the editor would not open over this list, as the language key of the hint a host's
+// button shows while it is disabled; empty when it opens. The list is what the host decoded
+// from the configuration memory when it opened, so an unread memory is told apart from one
+// that holds no records.
+std::string CfgRecEditorRefusalKey(const TTOLKElement* nPrvek, const TTOLKCfgRecord::Head& CfgRec);
 
 // The record of RecType (bits 0-7 type, 8-15 index, 16-23 size, 24-31 header length, as
 // TTOLKCfgRecord::TryAddRec reads them), found or added. When the memory has no room the user

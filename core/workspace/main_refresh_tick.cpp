@@ -378,7 +378,11 @@ void TMainWindowCore::FollowDeviceWork(TTOLKElement& device) {
         return;
     const int32_t work = RFKernel->GetElementState(&device, false) & kWorkToLogIn;
     if (work == 0) return;
-    StartDeviceRun((work & kReadWork) != 0 ? TDeviceRunKind::ReadDevice : TDeviceRunKind::WriteDevice, device);
+    // Its line tells all the session does: the reading that waited, the changes that wait.
+    TDeviceRunKind kind = TDeviceRunKind::WriteDevice;
+    if ((work & kReadWork) != 0)
+        kind = HasWritesPending(work) ? TDeviceRunKind::ReadWriteDevice : TDeviceRunKind::ReadDevice;
+    StartDeviceRun(kind, device);
 }
 
 // A transceiver reached through a gateway's TCP pipe suspends the gateway's radio part: the

@@ -63,25 +63,25 @@ void TRadioRange::DosahSlotSet(int slot, int32_t id, TTOLKElement* device) {
     s.RssiTo.fill(kUnknown);
     s.RssiFrom.fill(kUnknown);
     s.Scanned = false;
+    s.ScanPlace = -1;
 }
 
 int32_t TRadioRange::SlotID(int slot) const {
     return slot >= 0 && slot < kDosahSlots ? DosahData[static_cast<size_t>(slot)].ID : 0;
 }
 
+int TRadioRange::DetectIndexOf(int slot, const TDetectRssiData& detect) const {
+    if (slot == 0) return 0;
+    const int32_t id = SlotID(slot);
+    if (id <= 0) return -1;
+    for (int j = 1; j < kDosahSlots; ++j)
+        if (detect.ID[static_cast<size_t>(j)] == id) return j;
+    return -1;
+}
+
 void TRadioRange::DosahTakeDetectResult(const TDetectRssiData& detect) {
     std::array<int, kDosahSlots> index{};
-    index[0] = 0;
-    for (int i = 1; i < kDosahSlots; ++i) {
-        index[static_cast<size_t>(i)] = -1;
-        const int32_t id = DosahData[static_cast<size_t>(i)].ID;
-        if (id <= 0) continue;
-        for (int j = 1; j < kDosahSlots; ++j)
-            if (detect.ID[static_cast<size_t>(j)] == id) {
-                index[static_cast<size_t>(i)] = j;
-                break;
-            }
-    }
+    for (int i = 0; i < kDosahSlots; ++i) index[static_cast<size_t>(i)] = DetectIndexOf(i, detect);
     for (int j = 0; j < kDosahSlots; ++j)
         for (int k = 0; k < kDosahSlots; ++k) {
             const int a = index[static_cast<size_t>(j)];
@@ -101,16 +101,31 @@ void TRadioRange::Update() {
     if (core_.DosahIsRun && ScanEnabled()) {
         core_.DosahIsRun = false;
         DosahStoreRssi(Ctx().clock().Now());
-        for (TDosahSlot& slot : DosahData) slot.Scanned = slot.ID > 0;
+        TakeScanEnd(Sniffer->Detect);
     }
+}
+
+void TRadioRange::TakeScanEnd(const TDetectRssiData& detect) {
+    // The detection's chain is the interface and then its devices in the order of its IDs,
+    // which the scan button gave in slot order.
+    for (int i = 0; i < kDosahSlots; ++i) {
+        TDosahSlot& slot = DosahData[static_cast<size_t>(i)];
+        slot.Scanned = slot.ID > 0;
+        slot.ScanPlace = slot.Scanned ? DetectIndexOf(i, detect) : -1;
+    }
+    scanReached_ = detect.LastReachedIndex();
 }
 
 TDosahScan TRadioRange::ScanOf(int p, int i) const {
     if (core_.DosahIsRun) return TDosahScan::Running;
-    const auto scanned = [this](int slot) {
-        return slot >= 0 && slot < kDosahSlots && DosahData[static_cast<size_t>(slot)].Scanned;
+    const auto slot = [this](int s) -> const TDosahSlot* {
+        return s >= 0 && s < kDosahSlots ? &DosahData[static_cast<size_t>(s)] : nullptr;
     };
-    return scanned(p) && scanned(i) ? TDosahScan::Done : TDosahScan::NotYet;
+    const TDosahSlot* a = slot(p);
+    const TDosahSlot* b = slot(i);
+    if (!a || !b || !a->Scanned || !b->Scanned) return TDosahScan::NotYet;
+    // A scan whose message stopped on its way never tried the pairs beyond the stop.
+    return DosahPairTried(a->ScanPlace, b->ScanPlace, scanReached_) ? TDosahScan::Done : TDosahScan::NotReached;
 }
 
 std::string TRadioRange::MissingRepeaters(int slot) const {

@@ -27,6 +27,9 @@ struct TDosahSlot {
     std::array<bool, 5> ShowLine{};
     // A scan has ended since the slot took its device, with the device in it.
     bool Scanned = false;
+    // The slot's place in that scan's chain: 0 the transceiver, then the devices in slot order;
+    // -1 not in it.
+    int ScanPlace = -1;
 };
 
 inline constexpr int kDosahSlots = 5;
@@ -85,6 +88,8 @@ public:
 
     // What the scan has done for the pair of slots p and i, for the reason of a missing value.
     TDosahScan ScanOf(int p, int i) const;
+    // How far the last scan's message got along its chain (a place of ScanPlace).
+    int ScanReached() const { return scanReached_; }
     // The scan's message goes from the transceiver through the occupied slots in order: a device
     // reached through repeaters is reached only when those stand, in their order, in the
     // occupied slots right before it. Their IDs ("2F0101, 2F0102") when they do not; empty
@@ -97,6 +102,11 @@ public:
 private:
     void Changed();
     TTOLKElement* DeviceOf(int32_t id) const;
+    // A slot's index in the detection's IDs: 0 for the transceiver, -1 when it is not there.
+    int DetectIndexOf(int slot, const TDetectRssiData& detect) const;
+    // The ended scan: which slots it ran with, their places in its chain and how far it got.
+    void TakeScanEnd(const TDetectRssiData& detect);
 
     TMainWindowCore& core_;
+    int scanReached_ = 0;
 };

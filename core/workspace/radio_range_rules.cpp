@@ -82,9 +82,17 @@ std::string DosahValueReason(int g, TDosahScan scan, const std::string& routeNot
     switch (scan) {
         case TDosahScan::NotYet: return LngText(nullptr, "RFRange/ReasonNotYet");
         case TDosahScan::Running: return LngText(nullptr, "RFRange/ReasonRunning");
+        case TDosahScan::NotReached: return LngText(nullptr, "RFRange/ReasonNotReached");
         case TDosahScan::Done: break;
     }
     return LngText(nullptr, "RFRange/ReasonNoAnswer");
+}
+
+bool DosahPairTried(int a, int b, int reached) {
+    if (a < 0 || b < 0 || a == b) return false;
+    const int first = a < b ? a : b;
+    const int last = a < b ? b : a;
+    return last <= reached || (first == reached && last == reached + 1);
 }
 
 std::string DosahRouteNote(int slot, const std::string& repeaters) {

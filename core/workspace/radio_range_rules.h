@@ -17,12 +17,19 @@ std::string DosahPanelHint(int g, int h, bool withDbm);
 // A neighbour value label's text.
 std::string DosahValueText(int g, bool withDbm);
 
-// Where a pair's value is shown, what the scan has done for it.
-enum class TDosahScan { NotYet, Running, Done };
+// Where a pair's value is shown, what the scan has done for it: not run since the slots took
+// their devices, running, ended having tried the pair, or ended before its message got to it.
+enum class TDosahScan { NotYet, Running, Done, NotReached };
 // Why a pair shows no signal value (empty when it shows one): heard without a measured
 // strength; or, without a value at all, `routeNote` when the scan's message cannot reach the
-// pair (DosahRouteNote), else not measured yet, being measured or no answer in the scan.
+// pair (DosahRouteNote), else not measured yet, being measured, no answer in the scan or not
+// reached by it.
 std::string DosahValueReason(int g, TDosahScan scan, const std::string& routeNote = {});
+// Whether a scan tried the pair of the stations at places a and b of its chain (0 the
+// transceiver, then the devices in slot order; below 0 not in it), its message having got as
+// far as place `reached`: both were reached, or one is the last reached, which sent the message
+// on to the other.
+bool DosahPairTried(int a, int b, int reached);
 
 // A neighbour panel's whole hint: DosahPanelHint, and below it why a direction without a value
 // has none (p hearing i is g, i hearing p is h); one line when both directions miss their value

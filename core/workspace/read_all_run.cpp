@@ -6,6 +6,7 @@
 #include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
+#include "core/model/mem_read_faults.h"
 #include "core/model/text_helpers.h"
 #include "core/radio/element_work.h"
 #include "core/workspace/device_work_meter.h"
@@ -33,6 +34,9 @@ TRunKeys KeysOf(TDeviceRunKind kind) {
             return {"ReadAll/ResumeProgress", "ReadAll/ResumeSummary", nullptr, "ReadAll/NotDone"};
         case TDeviceRunKind::ReadDevice:
             return {"ReadAll/DeviceReadProgress", "ReadAll/DeviceRead", "ReadAll/DeviceReadFailed", "ReadAll/NotReached"};
+        case TDeviceRunKind::ReadWriteDevice:
+            return {"ReadAll/DeviceReadWriteProgress", "ReadAll/DeviceReadWrite", "ReadAll/DeviceReadWriteFailed",
+                    "ReadAll/NotReached"};
         case TDeviceRunKind::WriteDevice:
             return {"ReadAll/DeviceWriteProgress", "ReadAll/DeviceWrite", "ReadAll/DeviceWriteFailed",
                     "ReadAll/NotWritten"};
@@ -65,7 +69,8 @@ bool HasWritesPending(int32_t elementState) { return (elementState & kWriteWork)
 std::string TReadAllResult::Summary() const {
     const TRunKeys keys = KeysOf(kind);
     if (IsDeviceCommand(kind)) {
-        const std::string text = LngGetTextRepl(nullptr, reason.empty() ? keys.summary : keys.failed, "%i", deviceId);
+        const char* key = reason.empty() ? keys.summary : onlyWriteFailed ? "ReadAll/DeviceReadNotWritten" : keys.failed;
+        const std::string text = LngGetTextRepl(nullptr, key, "%i", deviceId);
         return StrReplace(text, "%r", reason, true);
     }
     if (kind == TDeviceRunKind::WriteChanges && read == 0 && failed == 0)
@@ -172,7 +177,13 @@ std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) 
             ++result.read;
         }
     }
-    if (IsDeviceCommand(kind_)) result.deviceId = devices_.front().device->IDhexStr(1);
+    if (IsDeviceCommand(kind_)) {
+        const TTOLKElement& device = *devices_.front().device;
+        result.deviceId = device.IDhexStr(1);
+        // The reading is done when only memories it was to write were left behind.
+        result.onlyWriteFailed = kind_ == TDeviceRunKind::ReadWriteDevice && !result.reason.empty() &&
+                                 device.CMDIState == stCMDINotWritten && !HasMemReadFault(device);
+    }
     if (kind_ == TDeviceRunKind::TakeIn) {
         result.read = takenRead_ += result.read;
         result.failed = takenFailed_ += result.failed;

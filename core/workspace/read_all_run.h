@@ -19,6 +19,9 @@ enum class TDeviceRunKind {
     TakeIn,
     Resume,
     ReadDevice,
+    // The device's reading that waited, with its changes that wait written in the same session
+    // (the password it asked for was given).
+    ReadWriteDevice,
     WriteDevice,
     WriteAllDevice,
     Reconnect,
@@ -43,9 +46,12 @@ struct TReadAllResult {
     // A device's command: the device's ID and why it failed (empty when it did not).
     std::string deviceId;
     std::string reason;
+    // A read and write of a device whose reading was done and only its writing failed.
+    bool onlyWriteFailed = false;
     // "Read all: devices read 5, failed 2", "Write changes: devices written 5, failed 2"; Write
     // changes over no device at all says there was nothing to write. A device's command:
-    // "Read 230201: done", "Read 230201 failed: Memory not read: ...".
+    // "Read 230201: done", "Read 230201 failed: Memory not read: ...", "Read and write 230201:
+    // done", "Read 230201: done; write failed: Memory not written: ...".
     std::string Summary() const;
 };
 

@@ -16,12 +16,12 @@
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/read_all_run.h"
+#include "core/workspace/read_marks.h"
 #include "core/workspace/tree_multi_select.h"
 #include "core/workspace/tree_setup.h"
 #include "core/workspace/write_marks.h"
 
 namespace {
-constexpr int32_t kMarkRead = 1;
 constexpr int32_t kMarkChanged = 16;
 constexpr int32_t kMarkWriteChanges = 32;
 constexpr int32_t kMarkWriteAll = 64;
@@ -118,12 +118,7 @@ void TTreePopupCommands::InitClick(bool writeAllEnabled) {
 
 void TTreePopupCommands::ReadAllClick() {
     TTOLKElement* e = Available();
-    if (!e) return;
-    if (TTOLKObject* o = core_.PopupObject) {
-        if (o->MemConfigState > 1) o->MemConfigState = 1;
-        if (o->MemStateState > 1) o->MemStateState = 1;
-    }
-    SetElementState(e, kMarkRead, true);
+    if (!e || !MarkForReading(SetElementState, *e, core_.PopupObject)) return;
     core_.StartDeviceRun(TDeviceRunKind::ReadDevice, *e);
     ChangeNotice(e);
 }

@@ -49,6 +49,8 @@ void TTreePopupCommands::RouteEditClick() {
             MessageRequestFromFlags(LngText(nullptr, "PopupMenu/RouteNotValid"), "", MB_OK | MB_ICONWARNING));
         return;
     }
+    // A route never runs through the device itself: the hops typed after it lead nowhere.
+    e->RID = e->RID.RouteTo(e->ID);
     ProjectChanged(e);
 }
 

@@ -7,6 +7,7 @@
 #include "core/model/workspace_port.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/device_tree.h"
+#include "core/workspace/read_marks.h"
 #include "core/workspace/setup_dialog_rule.h"
 #include "core/workspace/tree_filter.h"
 #include "core/workspace/tree_setup.h"
@@ -19,8 +20,7 @@ constexpr int32_t kOwnerTagBase = 1000;
 constexpr int32_t kShortTagBase = 10;
 // Kinds the tool buttons act on (group nodes, objects, devices) and the senders they accept.
 constexpr int32_t kToolKindMask = 0xF03;
-// Element states asked of the session kernel: read everything, write the changed parts.
-constexpr int32_t kStateRead = 1;
+// Element state asked of the session kernel: write the changed parts.
 constexpr int32_t kStateWrite = 32;
 constexpr int32_t kStatePageBase = 100;
 constexpr int32_t kStatePageDevice = 199;
@@ -124,17 +124,11 @@ int32_t TTOLKTreeSetup::ttpEIOCmd(int32_t tag, TEIOClass* TempEIO) {
     case ttpCmdWrite: {
         TTOLKKernel* kernel = Ctx().tolkKernel;
         if (!kernel || !device || !workspace.MainOnline() || !device->IsRCAvailable()) break;
-        if (tag == ttpCmdWrite) {
-            MarkForWriting([kernel](TTOLKElement* e, int32_t state, bool autoLogin) {
-                return kernel->SetElementState(e, state, autoLogin);
-            }, *device, kStateWrite);
-            break;
-        }
-        if (object) {
-            if (object->MemConfigState > 1) object->MemConfigState = 1;
-            if (object->MemStateState > 1) object->MemStateState = 1;
-        }
-        kernel->SetElementState(device, kStateRead, true);
+        const auto setElementState = [kernel](TTOLKElement* e, int32_t state, bool autoLogin) {
+            return kernel->SetElementState(e, state, autoLogin);
+        };
+        if (tag == ttpCmdWrite) MarkForWriting(setElementState, *device, kStateWrite);
+        else MarkForReading(setElementState, *device, object);
         break;
     }
     default:

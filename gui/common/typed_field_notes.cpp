@@ -1,16 +1,19 @@
 #include "gui/common/typed_field_notes.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 
+#include "gui/common/spin_box_typing.h"
 #include "gui/common/validated_edits.h"
 
 namespace {
 
 // Brings the tab pages that hold the edit to the front, so that the field said is seen.
-void ShowPagesOf(QLineEdit* edit) {
+void ShowPagesOf(QWidget* edit) {
     for (QWidget* w = edit; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
         auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
         auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
@@ -87,7 +90,7 @@ bool TTypedFieldNotes::Refuse(const std::function<bool(const QLineEdit*)>& among
         }
         if (!note.Told && !said) said = &note;
     }
-    if (said == nullptr) return false;
+    if (said == nullptr) return RefuseKeptSpinValue(among);
     said->Told = true;
     // Copied: the message runs the event loop, where a timer may take a value and add a note.
     const QPointer<QLineEdit> edit = said->Edit;
@@ -96,4 +99,23 @@ bool TTypedFieldNotes::Refuse(const std::function<bool(const QLineEdit*)>& among
     ShowPagesOf(edit);
     RefuseTypedText(dialog_, edit, text);
     return true;
+}
+
+bool TTypedFieldNotes::RefuseKeptSpinValue(const std::function<bool(const QLineEdit*)>& among) {
+    std::string text;
+    QLineEdit* edit = TSpinBoxTyping::UnsaidKeptValue(dialog_, among, text);
+    if (edit == nullptr) return false;
+    ShowPagesOf(edit);
+    RefuseTypedText(dialog_, edit, text);
+    return true;
+}
+
+bool TTypedFieldNotes::RefuseTabChange(QTabBar& bar, int left, const std::function<bool()>& check) {
+    const int clicked = bar.currentIndex();
+    if (clicked == left) return false;
+    const QSignalBlocker block(&bar);
+    bar.setCurrentIndex(left);
+    if (check()) return true;
+    bar.setCurrentIndex(clicked);
+    return false;
 }

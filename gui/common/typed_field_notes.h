@@ -9,13 +9,15 @@
 #include "core/setup/typed_value.h"
 
 class QLineEdit;
+class QTabBar;
 class QWidget;
 
 // The typed fields of one dialog whose text was not taken as typed. A text that cannot be read
 // stays in its red field, selected; a value kept as the nearest its field holds has its hint say
 // so. Refuse() is asked at OK, and before a page change that would show other values in the same
 // fields: it says the first of them in a message (RefuseTypedText) and the dialog stays on that
-// field. An unreadable text is refused until it is typed anew; a kept value is said once.
+// field. An unreadable text is refused until it is typed anew; a kept value is said once, also
+// one kept by a spin box of the dialog (TSpinBoxTyping).
 class TTypedFieldNotes {
 public:
     explicit TTypedFieldNotes(const QWidget& dialog) : dialog_(dialog) {}
@@ -34,6 +36,11 @@ public:
     // true when one was said (the dialog goes no further). `among` limits it to some fields (a
     // command that uses only those).
     bool Refuse(const std::function<bool(const QLineEdit*)>& among = {});
+    // Asked when `bar` has just changed from the tab `left`: `check` takes what waits in the
+    // edits and says the first field the page cannot leave (as Refuse); true when it said one.
+    // Meanwhile the bar shows the tab being left, and a refused change keeps it there, so that the
+    // message is read beside its field. True when refused.
+    static bool RefuseTabChange(QTabBar& bar, int left, const std::function<bool()>& check);
 
 private:
     struct TNote {
@@ -43,6 +50,8 @@ private:
         bool Told = false;  // a kept value said in a message: OK takes it now
     };
     TNote* NoteOf(const QLineEdit* edit);
+    // A number typed into a spin box beyond its range and kept as the nearest (TSpinBoxTyping).
+    bool RefuseKeptSpinValue(const std::function<bool(const QLineEdit*)>& among);
     void Drop(size_t index);
 
     const QWidget& dialog_;

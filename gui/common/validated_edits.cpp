@@ -4,16 +4,33 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include <string_view>
+
+#include "core/model/language.h"
 #include "core/model/level_texts.h"
 #include "core/model/message_port.h"
 #include "core/model/number_format.h"
 #include "core/model/program_context.h"
+#include "core/model/text_helpers.h"
 #include "core/model/time_codes.h"
+#include "gui/common/field_caption.h"
 
 namespace {
 
 std::string EditText(const QLineEdit* edit) {
     return edit->text().toStdString();
+}
+
+// The message names the field it is about, so that a dialog of many fields need not be searched.
+std::string NamedForField(const QLineEdit* edit, const std::string& text) {
+    const QString caption = edit ? FieldCaption(*edit) : QString();
+    if (caption.isEmpty()) return text;
+    const std::string form = LngText(nullptr, "Base/Config/TypedField");
+    const size_t at = form.find("%2");
+    if (at == std::string::npos) return text;
+    // Each part is filled on its own: neither the caption nor the text is scanned for placeholders.
+    const auto named = [&](std::string_view part) { return StrReplace(part, "%1", caption.toStdString(), true); };
+    return named(std::string_view(form).substr(0, at)) + text + named(std::string_view(form).substr(at + 2));
 }
 
 }  // namespace
@@ -28,7 +45,7 @@ void RefuseTypedText(const QWidget& dialog, QLineEdit* edit, const std::string& 
     MessageRequest request;
     request.caption = dialog.windowTitle().toStdString();
     request.icon = MessageIcon::Warning;
-    request.text = text;
+    request.text = NamedForField(edit, text);
     Ctx().messagePort().ShowMessage(request);
     if (edit != nullptr) MarkFailedEdit(edit);
 }

@@ -11,7 +11,8 @@ class QWidget;
 // Selects the whole text of the edit and focuses it: the user sees what could not be read.
 void MarkFailedEdit(QLineEdit* edit);
 // Says in a warning message, captioned as `dialog`, why the text of `edit` was not taken as
-// typed, and marks the edit: the one way a setup dialog keeps itself open on a typed value.
+// typed, naming the field by its label (FieldCaption), and marks the edit: the one way a setup
+// dialog keeps itself open on a typed value.
 void RefuseTypedText(const QWidget& dialog, QLineEdit* edit, const std::string& text);
 // Red behind a value that cannot be taken, the window colour otherwise.
 void SetEditBackground(QLineEdit* edit, bool valid);

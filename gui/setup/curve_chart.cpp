@@ -87,9 +87,14 @@ void TCurveChart::UseLogAxis(bool log) {
     if (log == logInUse_) return;
     QAbstractAxis* from = XAxis();
     QAbstractAxis* to = log ? static_cast<QAbstractAxis*>(logX_) : linearX_;
+    // What the chart drew of a removed axis stays in its scene until the event loop that removed
+    // it deletes it later, which a modal dialog's own loop never does: hidden first, the old axis
+    // draws no second row of labels under the one in use.
+    from->setVisible(false);
     // The axis stays a child of the chart while detached, so it is kept for the next switch.
     chart()->removeAxis(from);
     from->setParent(chart());
+    to->setVisible(true);
     chart()->addAxis(to, Qt::AlignBottom);
     for (QLineSeries* s : {normal_, low_, minLevel_, maxLevel_}) s->attachAxis(to);
     logInUse_ = log;

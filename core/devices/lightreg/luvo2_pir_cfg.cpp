@@ -374,8 +374,8 @@ void PirParamView(TPirPageView& v, const TPirParamSource& src, const TPirViewInp
     }
 
     v.SensOnDevice = (b2 & kSensOnDeviceBit) != 0;
-    const int32_t id = src.Prvek ? src.Prvek->ID : 0;
-    v.SensOnDeviceVisible = v.SensOnDevice || (has(lf2TC) && (id & 0xFF8000) != 0x970000);
+    const int32_t family = src.Prvek ? src.Prvek->GetFC(0xFF8000) : 0;
+    v.SensOnDeviceVisible = v.SensOnDevice || (has(lf2TC) && family != 0x970000);
     v.SensEnabled = !v.SensOnDevice;
     v.Sens = v.SensOnDevice ? std::max(in.State.Mode / 2, kPirSensMin) : byte(kSensByte);
     v.Track = PirTrackOfSens(v.Sens);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/device_id.h"
+
 struct TDeviceTemplateList;
 
 // Settings templates of the presence and light regulators, kept in the program-wide device
@@ -43,7 +45,7 @@ TRegliTemplateApplied RegliApplyTemplate(std::string_view text, std::span<uint8_
                                          std::span<uint8_t> regulator);
 
 // The family code a device's templates are filed under: device ID bits 16 to 23.
-inline uint8_t RegliTemplateFamily(int32_t deviceId) { return static_cast<uint8_t>((deviceId >> 16) & 0xFF); }
+inline uint8_t RegliTemplateFamily(int32_t deviceId) { return static_cast<uint8_t>(FamilyCodeOf(deviceId)); }
 // The templates of a family as the template list shows them, in list order: each entry from its
 // 14th character on, at most kRegliTemplateShownChars characters.
 std::vector<std::string> RegliTemplateTexts(const TDeviceTemplateList& list, uint8_t family);

@@ -76,25 +76,39 @@ void TTAnalogSetup::Load(TTOLKElement& Prvek) {
 
 void TTAnalogSetup::Write(TTOLKElement& Prvek) const {
     if (ChangeLabels || Page.ChangeLabels) {
-        Prvek.NastavNazev(-1, Page.DeviceName);
+        if (Page.DeviceName != Prvek.Nazev(-1, false, false, false)) Prvek.NastavNazev(-1, Page.DeviceName);
         // Only the channels' own names: the names of the percent objects are made from them,
         // and storing such a made-up text would fill a name slot nobody sees.
-        for (int32_t i = 0; i < kChannels; ++i)
-            if (Prvek.ObjectOfIndex(i)) Prvek.NastavNazev(i, JmenoKanalu[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < kChannels; ++i) {
+            const std::string& name = JmenoKanalu[static_cast<size_t>(i)];
+            if (Prvek.ObjectOfIndex(i) && name != Prvek.Nazev(i, false, false, false)) Prvek.NastavNazev(i, name);
+        }
     }
-    bool cfgMem = Shadow.ChangeCfgMem;
+    bool cfgMem = false;
+    if (Shadow.ChangeCfgMem) {
+        std::vector<uint8_t> mem = Prvek.MemConfig.Mem;
+        Shadow.CfgMem.StoreTo(mem);
+        cfgMem = mem != Prvek.MemConfig.Mem;
+    }
     for (int32_t i = 0; i < kObjects; ++i) {
         if (!ChangeObjConfig[static_cast<size_t>(i)]) continue;
         TTOLKObject* o = Prvek.ObjectOfIndex(i);
         if (!o) continue;
+        std::vector<uint8_t> config = o->MemConfig;
+        Obj(i).StoreTo(config);
+        if (config == o->MemConfig) continue;
         // The device applies an object configuration together with the memory it refers to.
         cfgMem = true;
-        Obj(i).StoreTo(o->MemConfig);
+        o->MemConfig = std::move(config);
         o->MemConfigState = msChange;
     }
+    const std::vector<uint8_t> baseBefore = Prvek.MemBase.Mem;
+    const int32_t baseState = Prvek.MemBase.State;
     TActorDevicePage base = Page;
     base.ChangeLabels = false;
     base.Write(Prvek);
+    // A choice made again (the same search entry, the same repeater) writes the bytes the device has.
+    if (Prvek.MemBase.Mem == baseBefore) Prvek.MemBase.State = baseState;
     if (cfgMem) {
         Shadow.CfgMem.StoreTo(Prvek.MemConfig.Mem);
         Prvek.MemConfig.State = msChange;
@@ -231,22 +245,17 @@ TTAnalogNumberRead TTAnalogSetup::ReadNumber(int32_t ch, TTAnalogNumber n, std::
                                                                                     : TTAnalogNumberRead::Different;
 }
 
-void TTAnalogSetup::RaiseNumberFlag(int32_t ch, TTAnalogNumber n) {
-    if (!ValidChannel(ch)) return;
-    switch (n) {
-    case anCorrection: ObjChanged(ch); break;
-    case anPercLow:
-    case anPercTop: ObjChanged(ch + kChannels); break;
-    default: Shadow.ChangeCfgMem = true; break;
-    }
+TTAnalogNumberRange TTAnalogSetup::NumberRange(int32_t ch, TTAnalogNumber n) const {
+    return TAnalogNumberRange(Shadow, ch, n);
 }
 
-bool TTAnalogSetup::StoreNumber(int32_t ch, TTAnalogNumber n, std::string_view text) {
+TTypedOutcome TTAnalogSetup::TakeNumber(int32_t ch, TTAnalogNumber n, std::string_view text) {
     float value = 0;
-    const TTAnalogNumberRead read = ReadNumber(ch, n, text, value);
-    if (read == TTAnalogNumberRead::Unreadable || !ValidChannel(ch)) return false;
-    RaiseNumberFlag(ch, n);
-    if (read == TTAnalogNumberRead::Same) return true;
+    // The stored value typed again is kept as the device holds it, wherever it lies.
+    if (ReadNumber(ch, n, text, value) == TTAnalogNumberRead::Same) return {};
+    const TTypedOutcome outcome = TakeTAnalogNumber(text, NumberRange(ch, n), value);
+    if (!outcome.Read() || !ValidChannel(ch)) return outcome;
+    if (std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(Number(ch, n))) return outcome;
     switch (n) {
     case anCorrection: EditValue(ch, [value](TTAnalogValueConfig& c) { c.SetCorrection(value); }); break;
     case anPercLow: EditPercent(ch, [value](TTAnalogPercentConfig& c) { c.SetLow(value); }); break;
@@ -255,10 +264,14 @@ bool TTAnalogSetup::StoreNumber(int32_t ch, TTAnalogNumber n, std::string_view t
     case anAddendB:
         if (Value(ch).Transform() != atrFunction) break;
         Shadow.CfgMem.SetParam(ch, ParamOf(n), value);
+        Shadow.ChangeCfgMem = true;
         break;
-    default: Shadow.CfgMem.SetParam(ch, ParamOf(n), value); break;
+    default:
+        Shadow.CfgMem.SetParam(ch, ParamOf(n), value);
+        Shadow.ChangeCfgMem = true;
+        break;
     }
-    return true;
+    return outcome;
 }
 
 void TTAnalogSetup::NumberEdited(int32_t ch, TTAnalogNumber n, uint32_t now) {

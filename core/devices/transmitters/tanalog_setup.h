@@ -8,26 +8,12 @@
 #include <vector>
 
 #include "core/devices/actor_device_page.h"
+#include "core/devices/transmitters/tanalog_numbers.h"
 #include "core/devices/transmitters/tanalog_object_config.h"
 #include "core/devices/transmitters/tanalog_setup_shadow.h"
 
 class TTOLKElement;
 struct TTAnalogPreset;
-
-// The numbers a channel page edits: the output correction (value configuration), A, B, the
-// hysteresis and the comparator levels (the channel's parameter numbers) and the percent range
-// (percent configuration).
-enum TTAnalogNumber : int32_t {
-    anCorrection = 0,
-    anMultiplierA,
-    anAddendB,
-    anHysteresis,
-    anCmpLow,
-    anCmpHigh,
-    anPercLow,
-    anPercTop,
-    anNumberCount,
-};
 
 // How a typed number compares with the stored one.
 enum class TTAnalogNumberRead { Unreadable, Same, Different };
@@ -46,7 +32,8 @@ public:
     void Load(TTOLKElement& Prvek);
     // What OK writes, in its order: the names, the changed object configurations (each also
     // writes the configuration memory), the base bytes, the configuration memory; then the
-    // element's display-change flag.
+    // element's display-change flag. Only what differs from the element is written and marked
+    // for the device: an edit that came back to the value the device holds marks nothing.
     void Write(TTOLKElement& Prvek) const;
 
     // The channels (0 and 1) whose value configuration names an object and is enabled.
@@ -84,11 +71,14 @@ public:
     float Number(int32_t ch, TTAnalogNumber n) const;
     // Reads a typed number in the user's format and compares it with the stored single.
     TTAnalogNumberRead ReadNumber(int32_t ch, TTAnalogNumber n, std::string_view text, float& value) const;
-    // Raises the change flag of the shadow the number lives in.
-    void RaiseNumberFlag(int32_t ch, TTAnalogNumber n);
-    // Stores a readable typed number (false, nothing stored, for an unreadable text) and raises
-    // its flag. A and B are stored only while the transform is the linear function.
-    bool StoreNumber(int32_t ch, TTAnalogNumber n, std::string_view text);
+    // What the number field of the channel holds.
+    TTAnalogNumberRange NumberRange(int32_t ch, TTAnalogNumber n) const;
+    // Takes a typed number: one outside its field, or with more digits than the device keeps, as
+    // the nearest value the field holds; an unreadable text stores nothing. The stored value
+    // typed again is taken as it is, also where it lies outside the field. A value that differs
+    // from the stored one raises the change flag of the shadow it lives in. A and B are stored
+    // only while the transform is the linear function.
+    TTypedOutcome TakeNumber(int32_t ch, TTAnalogNumber n, std::string_view text);
 
     // A number edit changed at `now`: it waits to be applied, the apply timer starting again.
     void NumberEdited(int32_t ch, TTAnalogNumber n, uint32_t now);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/devices/transmitters/tanalog_numbers.h"
+
 struct TTAnalogSetupShadow;
 
 // The model of the conversion table editor: one of the two tables of the analog input
@@ -18,7 +20,7 @@ public:
     static constexpr int32_t kMaxPoints = 16;
     static constexpr uint32_t kStartDelayMs = 1000;
     static constexpr uint32_t kEditDelayMs = 2500;
-    static constexpr double kYLimit = 10000000.0;
+    static constexpr double kYLimit = kTAnalogOutputLimit;
 
     // Empties the table, then loads the channel's table from the shadows; without shadows the
     // table stays empty and OK writes nothing.
@@ -68,6 +70,8 @@ public:
     void EditX(double value, uint32_t now) { StartEdit(true, value, now); }
     void EditY(double value, uint32_t now) { StartEdit(false, value, now); }
     bool EditPending() const { return editDue_.has_value(); }
+    // The waiting number is given up (its edit's text can no longer be read).
+    void DropEdit() { editDue_.reset(); }
     // Whether the number typed last was for X.
     bool EditIsX() const { return editX_; }
     // What became of a waiting number.

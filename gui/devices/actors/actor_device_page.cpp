@@ -19,6 +19,7 @@
 #include "core/model/name_slot.h"
 #include "core/model/retranslator_value.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/common/spin_box_typing.h"
 #include "gui/setup/search_mode_combo.h"
 
 namespace {
@@ -95,6 +96,7 @@ TActorDevicePageBox::TActorDevicePageBox(TActorDevicePage& page, QWidget* parent
     RetrGroupEdit->setObjectName("RetrGroupEdit");
     RetrGroupEdit->setRange(kRetrGroupMin, kRetrGroupMax);
     RetrGroupLabel->setBuddy(RetrGroupEdit);
+    TSpinBoxTyping::Keep(*RetrGroupEdit);
     connect(RetrGroupEdit, &QSpinBox::valueChanged, this, &TActorDevicePageBox::RetrChange);
     grid->addWidget(RetrGroupLabel, 2, 0);
     grid->addWidget(RetrGroupEdit, 2, 1);

@@ -225,6 +225,8 @@ void TDimm1ChannelBox::FillTexts() {
     MinLevelGroup->setTitle(Q(LngText(lng, "Dimm/Config/MinLevel")));
     TimeGroup->setTitle(Q(LngText(lng, "Dimm/Config/SlewRate")));
     LowLevelGroup->setTitle(Q(LngText(lng, "Dimm/Config/LowLevelTime")));
+    // The group's only field: its title names it where a message is about it.
+    Delay2Edit->setAccessibleName(LowLevelGroup->title());
     PwrOnBox->setText(Q(LngText(lng, "Dimm/Config/PwrOnBox")));
     DaliAddrGroup->setTitle(Q(LngText(lng, "Dimm/Config/D2DaliAddr")));
     DaliAdresaButton->setText(Q(LngText(lng, "Dimm/Config/D2DaliWriteAddr")));

@@ -161,12 +161,8 @@ void TDimmSetupForm::KanalTabControlChange(int index) {
     if (filling_) return;
     // The time typed on the page left belongs to its channel; one that cannot be read, or was kept
     // as the nearest its field holds, keeps its page until it is said.
-    if (RefuseTypedTime()) {
-        filling_ = true;
-        KanalTabControl->setCurrentIndex(model_.TabIndex);
-        filling_ = false;
+    if (TTypedFieldNotes::RefuseTabChange(*KanalTabControl, model_.TabIndex, [this] { return RefuseTypedTime(); }))
         return;
-    }
     // The edit shows another channel now.
     notes_.ForgetAll();
     model_.SelectTab(index);

@@ -75,6 +75,8 @@ TDimmStateGroupBox::TDimmStateGroupBox(int channel, QWidget* parent) : QGroupBox
     grid->addWidget(ValueLabel, 0, 2);
     grid->addWidget(HighLabel, 0, 3);
     grid->addWidget(NewCaption, 1, 0);
+    // The caption of the row names the typed level where a message is about it.
+    NewCaption->setBuddy(LevelEdit);
     grid->addWidget(LevelBar, 1, 1, 1, 3);
     grid->addWidget(LevelEdit, 1, 4);
     grid->addWidget(UnitLabel, 1, 5);

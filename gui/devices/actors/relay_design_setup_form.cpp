@@ -415,13 +415,11 @@ void TRelayDesignSetupForm::TxButtonTabControlChange(int tab) {
     if (filling_) return;
     // A typed time that cannot be read, or was kept as the nearest its field holds, keeps the
     // function until it is said: the edits are about to show the other one.
-    CompletePendingTimes();
-    if (notes_.Refuse()) {
-        filling_ = true;
-        TxButtonTabControl->setCurrentIndex(model_.Buttons.TxI);
-        filling_ = false;
-        return;
-    }
+    const bool refused = TTypedFieldNotes::RefuseTabChange(*TxButtonTabControl, model_.Buttons.TxI, [this] {
+        CompletePendingTimes();
+        return notes_.Refuse();
+    });
+    if (refused) return;
     ButtonToModel();
     const bool stored = model_.Buttons.TxButtonTabControlChange(tab);
     if (!stored) ReportInvalidButton();

@@ -257,12 +257,8 @@ void TRollDesignButtonPage::BoxClick() {
 
 void TRollDesignButtonPage::TabChange(int tab) {
     if (filling_) return;
-    if (MayLeave && !MayLeave()) {
-        filling_ = true;
-        TxButtonTabControl->setCurrentIndex(model_.Buttons.TxI);
-        filling_ = false;
+    if (MayLeave && TTypedFieldNotes::RefuseTabChange(*TxButtonTabControl, model_.Buttons.TxI, [this] { return !MayLeave(); }))
         return;
-    }
     const bool stored = model_.TxButtonTabControlChange(tab);
     // The value edits show the other function now.
     if (stored)

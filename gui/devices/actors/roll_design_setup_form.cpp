@@ -24,6 +24,7 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/common/validated_edits.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/roll_design_button_page.h"
 #include "gui/devices/actors/shutter_control_box.h"
@@ -255,9 +256,9 @@ bool TRollDesignSetupForm::EditsSaid() {
 void TRollDesignSetupForm::ReportFailedEdit() {
     if (model_.FailedEdit == M::kEdits) return;
     QLineEdit* edit = EditOf(model_.FailedEdit);
-    if (model_.FailedMessage) ShowMessage(M::kBadNumberText, windowTitle());
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
+    // The fixed text is said with the field's name, as every refused typed value is.
+    if (model_.FailedMessage) return RefuseTypedText(*this, edit, M::kBadNumberText);
+    MarkFailedEdit(edit);
 }
 
 void TRollDesignSetupForm::ReportInvalidButton() { ShowMessage(design_buttons::kInvalidText, windowTitle()); }

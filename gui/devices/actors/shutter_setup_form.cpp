@@ -321,13 +321,12 @@ void TRollSetupForm::KanalTabControlChange(int index) {
     if (filling_) return;
     // The values typed on the page being left belong to its channel: one that cannot be read, or
     // was kept as the nearest its field holds, keeps the page until it is said.
-    EditExit();
-    ControlGroup->ActEditExit();
-    if (notes_.Refuse()) {
-        const QSignalBlocker block(KanalTabControl);
-        KanalTabControl->setCurrentIndex(model_.TabIndex);
-        return;
-    }
+    const bool refused = TTypedFieldNotes::RefuseTabChange(*KanalTabControl, model_.TabIndex, [this] {
+        EditExit();
+        ControlGroup->ActEditExit();
+        return notes_.Refuse();
+    });
+    if (refused) return;
     // The edits show another channel now.
     notes_.ForgetAll();
     int channel = -1;

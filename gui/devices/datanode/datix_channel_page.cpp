@@ -99,6 +99,8 @@ void TDatixChannelPage::BuildControls() {
         const int r = grid->rowCount();
         grid->addWidget(label, r, 0);
         grid->addWidget(control, r, 1);
+        // The label names its field where a message is about it.
+        label->setBuddy(control);
     };
 
     WordGroup = new QGroupBox(DataGroup);

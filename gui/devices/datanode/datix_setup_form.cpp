@@ -414,6 +414,13 @@ void TDatixSetupForm::RetrActiveBoxClick(TRetrChoice::Sender sender) {
 }
 
 void TDatixSetupForm::PageControlChange(int index) {
+    if (leaving_) return;
+    // Leaving the page took the focus from its edit, and with it a pending value: one that cannot
+    // be read, or was kept as the nearest its field holds, brings its page back with a message.
+    leaving_ = true;
+    const bool refused = Notes.Refuse();
+    leaving_ = false;
+    if (refused) return;
     for (const Page& p : pages_) {
         if (PageControl->indexOf(p.widget) != index) continue;
         if (p.refresh) p.refresh();
@@ -489,7 +496,8 @@ void TDatixSetupForm::ShowCfgMemButtonClick() {
         ShowMemory(bytes);
         return;
     }
-    Prvek->MemConfig.State = msPresent;  // read requested
+    // A change not yet written is never read over: the view opens once it is written and read.
+    if ((Prvek->MemConfig.State & msChangePending) == 0) Prvek->MemConfig.State = msPresent;  // read requested
     ShowCfgMem = true;
     StartStateTimer();
 }

@@ -164,6 +164,7 @@ private:
     QHBoxLayout* settingsRow_ = nullptr;
     std::vector<Page> pages_;
     bool filling_ = false;
+    bool leaving_ = false;  // a page change is being checked: the page brought back asks nothing
     bool advanced_ = false;
 };
 

@@ -33,6 +33,7 @@
 #include "core/model/program_context.h"
 #include "core/radio/tolk_kernel.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/common/validated_edits.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ void TSbcgateSetupForm::BuildLeftPanel() {
     ElementLabel = Named(new QLabel, "ElementLabel");
     LabelEdit0 = Named(new QLineEdit, "LabelEdit0");
     LimitLabelEdit(*LabelEdit0, *Prvek, -1);
+    ElementLabel->setBuddy(LabelEdit0);  // a refused label is said with the field's name
     auto* element = new QHBoxLayout(ElementGroup);
     element->addWidget(ElementLabel);
     element->addWidget(LabelEdit0, 1);
@@ -654,11 +656,7 @@ void TSbcgateSetupForm::OKButtonClick() {
     if (ChangeLabels && label != Prvek->Nazev(-1, false, false, false)) {
         // A label that cannot be stored whole keeps the dialog open with what was typed.
         if (const std::string refusal = LabelRefusal(*Prvek, -1, label); !refusal.empty()) {
-            MessageRequest request;
-            request.text = refusal;
-            request.icon = MessageIcon::Warning;
-            Ctx().messagePort().ShowMessage(request);
-            LabelEdit0->setFocus();
+            RefuseTypedText(*this, LabelEdit0, refusal);
             return;
         }
         Prvek->NastavNazev(-1, label);

@@ -23,6 +23,7 @@
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
 #include "core/setup/cfg_rec_editor.h"
+#include "core/setup/cfg_rec_ui.h"
 #include "gui/common/combo_data.h"
 #include "gui/devices/lightreg/luvo2_setup_form.h"
 #include "gui/setup/cfg_rec_setup_form.h"
@@ -196,6 +197,7 @@ void TLuvo2SettingsPage::DeviceProfileInit() {
     const bool recEditor = model_.Regli2Used && (BetaFcnOn() || DbgFcnOn() || DbgModeOn());
     grInitCfgRecSetupBtn(CfgRecListBtn, kCfgRecEditorMode, recEditor);
     CfgRecListBtn->setVisible(recEditor);
+    UpdateCfgRecListBtn();
     UpdatePirProfile();
     UpdateRegliCount();
 }
@@ -288,7 +290,15 @@ void TLuvo2SettingsPage::UpdateRegliCount() {
         }
     }
     regliTag_ = 0;
+    UpdateCfgRecListBtn();
     UpdatePirProfile();
+}
+
+void TLuvo2SettingsPage::UpdateCfgRecListBtn() {
+    // The editor does not open over an empty list: the button says why instead of doing nothing.
+    const std::string refusal = CfgRecEditorRefusalKey(model_.Prvek, model_.CfgRec);
+    CfgRecListBtn->setEnabled(refusal.empty());
+    CfgRecListBtn->setToolTip(refusal.empty() ? Q(TTOLKCfgRecUI::getText(72)) : L(refusal.c_str()));
 }
 
 void TLuvo2SettingsPage::DevProfileComboChange() {

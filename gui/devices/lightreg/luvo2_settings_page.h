@@ -51,6 +51,8 @@ public:
     void DevProfileReg0ModeComboChange(int32_t regulator, int index);
     void DevProfileReg0TxModeBtnClick(int32_t regulator);
     void CfgRecListBtnClick();
+    // Enabled while the record editor would open; otherwise its hint says why not.
+    void UpdateCfgRecListBtn();
 
     // The configuration-record editor (tests put a fake in).
     std::unique_ptr<ICfgRecEditorPort> Editor;

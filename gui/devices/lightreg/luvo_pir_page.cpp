@@ -14,10 +14,9 @@
 
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/model/language.h"
-#include "core/model/message_port.h"
-#include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/typed_field_notes.h"
+#include "gui/common/validated_edits.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/luvo_spin_edit.h"
 #include "gui/devices/lightreg/luvo_tx_group.h"
@@ -245,9 +244,7 @@ void TLuvoPirPage::FocusInvalid() {
 
 void TLuvoPirPage::ShowInvalid(QLineEdit* edit) {
     invalidEdit_ = edit;
-    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(kLuvoInvalidValue, model_.Caption, MB_OK | MB_ICONWARNING));
-    edit->setFocus();
-    edit->selectAll();
+    RefuseTypedText(*window(), edit, kLuvoInvalidValue);
 }
 
 void TLuvoPirPage::PirChangeTimerTimer() {

@@ -20,7 +20,6 @@
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
 #include "core/model/memory_image.h"
-#include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
@@ -72,6 +71,7 @@ void TLuvoSetupForm::BuildControls() {
     LightPage = new QWidget(PageControl);
     RegliPage = new QWidget(PageControl);
     for (QWidget* page : {StatePage, PirPage, LightPage, RegliPage}) PageControl->addTab(page, QString());
+    connect(PageControl, &QTabWidget::currentChanged, this, &TLuvoSetupForm::PageControlChange);
     left->addWidget(PageControl, 1);
 
     ElementBox = new QGroupBox(this);
@@ -279,23 +279,40 @@ void TLuvoSetupForm::StateTimerTick() {
 }
 
 bool TLuvoSetupForm::Apply() {
+    leaving_ = true;
+    const bool refused = TypedRefused();
+    shownPage_ = PageControl->currentIndex();
+    leaving_ = false;
+    if (refused) return false;
+    model.Write();
+    return true;
+}
+
+void TLuvoSetupForm::PageControlChange(int index) {
+    if (leaving_) return;
+    leaving_ = true;
+    PageControl->setCurrentIndex(shownPage_);
+    if (!TypedRefused()) PageControl->setCurrentIndex(index);
+    shownPage_ = PageControl->currentIndex();
+    leaving_ = false;
+}
+
+bool TLuvoSetupForm::TypedRefused() {
     if (!PirSheet->ApplyPending()) {
         PageControl->setCurrentWidget(PirPage);
         PirSheet->FocusInvalid();
-        return false;
+        return true;
     }
     if (!RegliSheet->ApplyPending()) {
         QLineEdit* edit = RegliSheet->InvalidEdit();
         for (QWidget* page : {PirPage, RegliPage})
             if (page->isAncestorOf(edit)) PageControl->setCurrentWidget(page);
-        Ctx().messagePort().ShowMessage(MessageRequestFromFlags(kLuvoInvalidValue, model.Caption, MB_OK | MB_ICONWARNING));
-        MarkFailedEdit(edit);
-        return false;
+        RefuseTypedText(*this, edit, kLuvoInvalidValue);
+        return true;
     }
+    // Taking the focus ends every pending edit.
     OKButton->setFocus();
-    if (Notes.Refuse()) return false;
-    model.Write();
-    return true;
+    return Notes.Refuse();
 }
 
 void TLuvoSetupForm::OKButtonClick() {

@@ -121,9 +121,16 @@ private:
     void TemplateComboChange(int index);
     void CfgMemButtonClick();
     void OKButtonClick();
+    // A typed value that cannot be read, or was kept as the nearest its field holds, is said with
+    // its page in front and its field focused: true when one was (nothing is taken further).
+    bool TypedRefused();
+    // Another page chosen: the page left stays in front while its typed values are checked.
+    void PageControlChange(int index);
     static void Run(const std::function<void()>& hook);
 
     bool filling_ = false;
+    bool leaving_ = false;  // typed values are being checked: page changes meanwhile ask nothing
+    int shownPage_ = 0;
 };
 
 // Opens the dialog modally; mrOk when the user took the settings.

@@ -27,14 +27,12 @@
 #include "core/model/number_format.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
-#include "core/model/text_helpers.h"
 #include "core/model/value_texts.h"
 #include "core/platform/clock.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
-#include "gui/common/validated_edits.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/transmitters/tanalog_calib_form.h"
 #include "gui/devices/transmitters/tanalog_table_form.h"
@@ -122,11 +120,15 @@ TTAnalogSetupForm::~TTAnalogSetupForm() {
     ApplyTimer->stop();
 }
 
-QLineEdit* TTAnalogSetupForm::NumberEdit(TTAnalogNumber n, QWidget* parent) {
+QLineEdit* TTAnalogSetupForm::NumberEdit(TTAnalogNumber n, QLabel* label, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(kNumberEditLength);
     edit->setAutoFillBackground(true);
     edit->installEventFilter(this);
+    // The label names the field wherever a typed value is refused.
+    label->setBuddy(edit);
+    // Typing anew forgets what was said of the field's last text, before the new one is read.
+    notes_.Watch(edit);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { NumberEditChange(edit); });
     NumberEdits[static_cast<size_t>(n)] = edit;
     return edit;
@@ -188,10 +190,10 @@ QGroupBox* TTAnalogSetupForm::BuildOutputGroup() {
     grid->addWidget(TransformLabel, 0, 0);
     grid->addWidget(TransformCombo, 0, 1);
     ALabel = new QLabel(OutputGroup);
-    AEdit = NumberEdit(anMultiplierA, OutputGroup);
+    AEdit = NumberEdit(anMultiplierA, ALabel, OutputGroup);
     AEdit->setObjectName("AEdit");
     BLabel = new QLabel(OutputGroup);
-    BEdit = NumberEdit(anAddendB, OutputGroup);
+    BEdit = NumberEdit(anAddendB, BLabel, OutputGroup);
     BEdit->setObjectName("BEdit");
     grid->addWidget(ALabel, 1, 0);
     grid->addWidget(AEdit, 1, 1);
@@ -202,7 +204,7 @@ QGroupBox* TTAnalogSetupForm::BuildOutputGroup() {
     connect(TableButton, &QPushButton::clicked, this, &TTAnalogSetupForm::TableButtonClick);
     grid->addWidget(TableButton, 3, 1);
     CorrectionLabel = new QLabel(OutputGroup);
-    CorrectionEdit = NumberEdit(anCorrection, OutputGroup);
+    CorrectionEdit = NumberEdit(anCorrection, CorrectionLabel, OutputGroup);
     CorrectionEdit->setObjectName("CorrectionEdit");
     grid->addWidget(CorrectionLabel, 4, 0);
     grid->addWidget(CorrectionEdit, 4, 1);
@@ -246,7 +248,7 @@ QGroupBox* TTAnalogSetupForm::BuildTxGroup() {
     PeriodCombo->setObjectName("PeriodCombo");
     grid->addWidget(PeriodCombo, 2, 1);
     HystLabel = new QLabel(TxGroup);
-    HystEdit = NumberEdit(anHysteresis, TxGroup);
+    HystEdit = NumberEdit(anHysteresis, HystLabel, TxGroup);
     HystEdit->setObjectName("HystEdit");
     grid->addWidget(HystLabel, 3, 0);
     grid->addWidget(HystEdit, 3, 1);
@@ -261,10 +263,10 @@ QGroupBox* TTAnalogSetupForm::BuildCmpGroup() {
     CmpGroup->setObjectName("CmpGroup");
     auto* grid = new QGridLayout(CmpGroup);
     CmpLowLabel = new QLabel(CmpGroup);
-    CmpLowEdit = NumberEdit(anCmpLow, CmpGroup);
+    CmpLowEdit = NumberEdit(anCmpLow, CmpLowLabel, CmpGroup);
     CmpLowEdit->setObjectName("CmpLowEdit");
     CmpHighLabel = new QLabel(CmpGroup);
-    CmpHighEdit = NumberEdit(anCmpHigh, CmpGroup);
+    CmpHighEdit = NumberEdit(anCmpHigh, CmpHighLabel, CmpGroup);
     CmpHighEdit->setObjectName("CmpHighEdit");
     CmpTimeLabel = new QLabel(CmpGroup);
     CmpTimeEdit = new QLineEdit(CmpGroup);
@@ -289,10 +291,10 @@ QGroupBox* TTAnalogSetupForm::BuildPercGroup() {
     PercGroup->setObjectName("PercGroup");
     auto* grid = new QGridLayout(PercGroup);
     PercLowLabel = new QLabel(PercGroup);
-    PercLowEdit = NumberEdit(anPercLow, PercGroup);
+    PercLowEdit = NumberEdit(anPercLow, PercLowLabel, PercGroup);
     PercLowEdit->setObjectName("PercLowEdit");
     PercTopLabel = new QLabel(PercGroup);
-    PercTopEdit = NumberEdit(anPercTop, PercGroup);
+    PercTopEdit = NumberEdit(anPercTop, PercTopLabel, PercGroup);
     PercTopEdit->setObjectName("PercTopEdit");
     PercModeLabel = new QLabel(PercGroup);
     PercModeCombo = new QComboBox(PercGroup);
@@ -501,12 +503,15 @@ void TTAnalogSetupForm::FillTransforms(int32_t ch) {
 
 void TTAnalogSetupForm::ShowNumber(int32_t ch, TTAnalogNumber n) {
     QLineEdit* edit = NumberEdits[static_cast<size_t>(n)];
+    // What the user typed stays: a text that cannot be read for the user to mend, a number that
+    // waits for its timer until it is taken.
+    const std::optional<TTAnalogSetup::PendingEdit>& pending = Setup.Pending();
+    if (notes_.Unreadable(edit) || (pending && pending->Channel == ch && pending->Number == n)) return;
     // Shown whole, so that it reads back as what is stored; a number no ten characters can hold
     // widens the edit's limit rather than be cut.
     const QString text = Q(SingleToEditText(Setup.Number(ch, n), 8));
     edit->setMaxLength(std::max<int>(kNumberEditLength, static_cast<int>(text.size())));
     SetIfDifferent(edit, text);
-    typed_[static_cast<size_t>(n)] = false;  // the stored value replaced what was typed
     float value = 0;
     ColourNumber(edit, Setup.ReadNumber(ch, n, edit->text().toStdString(), value));
 }
@@ -572,6 +577,9 @@ void TTAnalogSetupForm::ShowChannel() {
     ComboSelectData(PercModeCombo, percent.TxMode());
     PercPeriodCombo->setVisible(percent.TxMode() != 0);
     ComboSelectData(PercPeriodCombo, percent.PeriodCode() * 16);
+    // A field the channel's settings hide holds nothing OK would take from its text.
+    for (QLineEdit* edit : NumberEdits)
+        if (!edit->isVisibleTo(ChannelGroup)) notes_.Forget(edit);
     for (int n = 0; n < anNumberCount; ++n) ShowNumber(ch, static_cast<TTAnalogNumber>(n));
     if (DevView()) {
         DevLabel->setText(Q(Setup.DeveloperText(ch)));
@@ -585,13 +593,18 @@ void TTAnalogSetupForm::ShowChannel() {
 void TTAnalogSetupForm::TabChange(int index) {
     if (filling_) return;
     if (Setup.Pending()) ApplyPendingEdit();
-    // A number the user typed and the program cannot read is not dropped by leaving its page.
-    if (RefuseUnreadableNumber()) {
+    // A number the user typed that cannot be read, or was kept as the nearest its field holds,
+    // keeps its page until it is said: the next page shows other values in the same edits. The
+    // tab of that page is the one selected while it is said.
+    const auto select = [this](int tab) {
         ++filling_;
-        Tabs->setCurrentIndex(shownTab_);
+        Tabs->setCurrentIndex(tab);
         --filling_;
-        return;
-    }
+    };
+    select(shownTab_);
+    if (notes_.Refuse()) return;
+    notes_.ForgetAll();
+    select(index);
     shownTab_ = index;
     ShowChannel();
 }
@@ -613,6 +626,9 @@ bool TTAnalogSetupForm::PresetClick() {
     request.defaultResult = mrNo;
     if (Ctx().messagePort().ShowMessage(request) != mrYes) return false;
     Setup.ApplyPreset(channel_);
+    // The preset's numbers are a new choice: they replace whatever was typed.
+    Setup.TakePending();
+    notes_.ForgetAll();
     ShowChannel();
     return true;
 }
@@ -647,53 +663,33 @@ void TTAnalogSetupForm::NumberEditChange(QLineEdit* sender) {
     const auto n = static_cast<TTAnalogNumber>(it - NumberEdits.begin());
     float value = 0;
     ColourNumber(sender, Setup.ReadNumber(channel_, n, sender->text().toStdString(), value));
-    typed_[static_cast<size_t>(n)] = true;
-    Setup.RaiseNumberFlag(channel_, n);
+    // Another field's number still waiting is taken first, never dropped for this one.
+    const std::optional<TTAnalogSetup::PendingEdit> earlier = Setup.TakePending();
     Setup.NumberEdited(channel_, n, Ctx().clock().TickMs());
+    if (earlier && earlier->Number != n) TakeEdit(*earlier);
     ApplyTimer->start(static_cast<int>(TTAnalogSetup::kApplyDelayMs));
+}
+
+void TTAnalogSetupForm::TakeEdit(const TTAnalogSetup::PendingEdit& pending) {
+    QLineEdit* edit = NumberEdits[static_cast<size_t>(pending.Number)];
+    const TTypedOutcome outcome = Setup.TakeNumber(pending.Channel, pending.Number, edit->text().toStdString());
+    // An unreadable text stays in its red edit, for the user to correct, rather than be replaced.
+    if (outcome.Read() && pending.Channel == channel_) ShowChannel();
+    notes_.Took(edit, outcome);
 }
 
 void TTAnalogSetupForm::ApplyPendingEdit() {
     ApplyTimer->stop();
-    const std::optional<TTAnalogSetup::PendingEdit> pending = Setup.TakePending();
-    if (!pending) return;
-    QLineEdit* edit = NumberEdits[static_cast<size_t>(pending->Number)];
-    // An unreadable text stays in its red edit, for the user to correct, rather than be replaced.
-    if (Setup.StoreNumber(pending->Channel, pending->Number, edit->text().toStdString()) && pending->Channel == channel_)
-        ShowChannel();
+    if (const std::optional<TTAnalogSetup::PendingEdit> pending = Setup.TakePending()) TakeEdit(*pending);
 }
 
 void TTAnalogSetupForm::ApplyTimerTimer() {
     const std::optional<TTAnalogSetup::PendingEdit> due = Setup.ApplyStep(Ctx().clock().TickMs());
-    if (!due) {
-        if (Setup.Pending()) ApplyTimer->start(kRetryMs);  // the program's clock is not quite there yet
-        return;
+    if (due) {
+        TakeEdit(*due);
+    } else if (Setup.Pending()) {
+        ApplyTimer->start(kRetryMs);  // the program's clock is not quite there yet
     }
-    QLineEdit* edit = NumberEdits[static_cast<size_t>(due->Number)];
-    if (Setup.StoreNumber(due->Channel, due->Number, edit->text().toStdString()) && due->Channel == channel_)
-        ShowChannel();
-}
-
-QLineEdit* TTAnalogSetupForm::UnreadableNumber() const {
-    if (channel_ < 0 || !ChannelGroup->isVisible()) return nullptr;
-    for (size_t i = 0; i < NumberEdits.size(); ++i) {
-        QLineEdit* edit = NumberEdits[i];
-        const auto n = static_cast<TTAnalogNumber>(i);
-        // Only what the user typed: a stored value is shown as it is, even where it reads back badly.
-        if (!typed_[i] || !edit->isVisibleTo(ChannelGroup)) continue;
-        float value = 0;
-        if (Setup.ReadNumber(channel_, n, edit->text().toStdString(), value) == TTAnalogNumberRead::Unreadable)
-            return edit;
-    }
-    return nullptr;
-}
-
-bool TTAnalogSetupForm::RefuseUnreadableNumber() {
-    QLineEdit* edit = UnreadableNumber();
-    if (!edit) return false;
-    RefuseTypedText(*this, edit,
-                    StrReplace(LngText(Lng(), "TANALOG/Analog/Config/NotANumber"), "%s", edit->text().toStdString(), true));
-    return true;
 }
 
 void TTAnalogSetupForm::ShowChannelStates() {
@@ -786,8 +782,9 @@ bool TTAnalogSetupForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TTAnalogSetupForm::OKButtonClick() {
     if (Setup.Pending()) ApplyPendingEdit();
-    // OK never closes over a typed number the program cannot read: it would be lost unsaid.
-    if (RefuseUnreadableNumber()) return;
+    // OK never closes over a typed number the program cannot read, nor over one it kept as the
+    // nearest its field holds before that is said: either would be lost unsaid.
+    if (notes_.Refuse()) return;
     StateTimer->stop();
     Setup.Write(*Prvek);
     accept();

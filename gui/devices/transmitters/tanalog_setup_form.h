@@ -8,6 +8,7 @@
 
 #include "core/devices/transmitters/tanalog_setup.h"
 #include "core/devices/transmitters/tanalog_state_view.h"
+#include "gui/common/typed_field_notes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -53,10 +54,6 @@ public:
     void InvertClick();
     void NumberEditChange(QLineEdit* sender);
     void ApplyPendingEdit();
-    // The shown number edit whose text cannot be read as a number, if any.
-    QLineEdit* UnreadableNumber() const;
-    // Says so and puts the focus on it: true when there is one.
-    bool RefuseUnreadableNumber();
     void ApplyTimerTimer();
     void StateTimerTimer();
     void ReadButtonClick();
@@ -140,8 +137,6 @@ public:
 
     // The number edits by field.
     std::array<QLineEdit*, anNumberCount> NumberEdits{};
-    // Which number edits hold a text the user typed (not yet replaced by the stored value).
-    std::array<bool, anNumberCount> typed_{};
     // Asks for a line of text (caption, prompt, the text shown); an input box by default.
     std::function<void(const std::string& caption, const std::string& prompt, const std::string& text)> ShowMacro;
 
@@ -153,7 +148,9 @@ private:
     QGroupBox* BuildPercGroup();
     QWidget* BuildStatePage();
     TStateGroup BuildStateGroup(int32_t index);
-    QLineEdit* NumberEdit(TTAnalogNumber n, QWidget* parent);
+    QLineEdit* NumberEdit(TTAnalogNumber n, QLabel* label, QWidget* parent);
+    // Takes the text of a waiting edit into its field; a text not taken as typed gets its note.
+    void TakeEdit(const TTAnalogSetup::PendingEdit& edit);
     void FillTexts();
     void FillLists();
     void FillTransforms(int32_t ch);
@@ -172,6 +169,9 @@ private:
     int32_t devTag_ = 0;
     // The calibration tool's text for an input over its range, handed to the table editor.
     std::string overRangeText_;
+    // The typed numbers of the page shown that were not taken as typed: said at OK and before
+    // another page is shown.
+    TTypedFieldNotes notes_{*this};
 };
 
 // Opens the dialog modal over the active window; mrOk after OK, else mrCancel.

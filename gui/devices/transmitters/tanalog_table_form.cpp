@@ -25,6 +25,7 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
+#include "core/model/number_format.h"
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"
 #include "gui/common/grid_columns.h"
@@ -324,8 +325,9 @@ void TTAnalogTabelForm::ShowPoint() {
         XEdit->clear();
         YEdit->clear();
     } else {
-        XEdit->setText(Q(Editor.XValueText(point)));
-        YEdit->setText(Q(Editor.YValueText(point)));
+        // A text that cannot be read stays for the user to mend while the point is shown.
+        if (!unreadable_[0]) XEdit->setText(Q(Editor.XValueText(point)));
+        if (!unreadable_[1]) YEdit->setText(Q(Editor.YValueText(point)));
     }
     const bool hinted = has && Editor.XValues[static_cast<size_t>(point)] == xHintRaw_;
     XEdit->setToolTip(hinted ? Q(xHint_) : QString());
@@ -342,18 +344,32 @@ void TTAnalogTabelForm::ShowPoint() {
 void TTAnalogTabelForm::EditChanged(bool x) {
     if (filling_) return;
     QLineEdit* edit = x ? XEdit : YEdit;
-    // The shared reader selects an unreadable text; while typing ("-", "1e") the caret stays.
-    const int caret = edit->cursorPosition();
+    const size_t i = x ? 0 : 1;
+    // Typed anew: what was said of the edit's last text no longer holds.
+    notes_.Forget(edit);
+    const std::string text = edit->text().toStdString();
+    const double max = x ? Editor.XFullScale() : TTAnalogTableEditor::kYLimit;
+    const double min = x ? 0 : -max;
     double value = 0;
-    if (x) {
-        EditFloatInRange(edit, value, 0, Editor.XFullScale());
-        Editor.EditX(value, Ctx().clock().TickMs());
-    } else {
-        EditFloatInRange(edit, value, -TTAnalogTableEditor::kYLimit, TTAnalogTableEditor::kYLimit);
-        Editor.EditY(value, Ctx().clock().TickMs());
+    // An empty edit counts as 0; a text that cannot be read stores nothing, and what it
+    // replaces no longer waits.
+    unreadable_[i] = !text.empty() && !TryStrToFloat(text, value);
+    SetEditBackground(edit, !unreadable_[i] && value >= min && value <= max);
+    if (unreadable_[i]) {
+        if (Editor.EditPending() && Editor.EditIsX() == x) {
+            Editor.DropEdit();
+            EditTimer->stop();
+        }
+        return;
     }
-    edit->deselect();
-    edit->setCursorPosition(caret);
+    const double held = std::clamp(value, min, max);
+    const auto shown = [](double v) { return FloatToStrGeneral(v, 7); };
+    waiting_[i] = held == value ? TTypedOutcome{} : TypedKept(text, shown(min), shown(max), shown(held));
+    if (x) {
+        Editor.EditX(held, Ctx().clock().TickMs());
+    } else {
+        Editor.EditY(held, Ctx().clock().TickMs());
+    }
     EditTimer->start(static_cast<int>(TTAnalogTableEditor::kEditDelayMs));
 }
 
@@ -383,6 +399,11 @@ bool TTAnalogTabelForm::Committed(TTAnalogTableEditor::TCommit result) {
         xHint_ = Editor.XHeldHint(Editor.Selected, Editor.NewEditXYValue);
     }
     ShowTable(Editor.Selected + 1);
+    if (result == TTAnalogTableEditor::TCommit::Stored) {
+        const size_t i = Editor.EditIsX() ? 0 : 1;
+        notes_.Took(i == 0 ? XEdit : YEdit, waiting_[i]);
+        waiting_[i] = {};
+    }
     if (result == TTAnalogTableEditor::TCommit::Stored || other < 0) return true;
     MessageRequest request;
     request.caption = windowTitle().toStdString();
@@ -411,28 +432,56 @@ void TTAnalogTabelForm::StartTimerTimer() {
     if (Ctx().messagePort().ShowMessage(request) != mrYes) reject();
 }
 
+bool TTAnalogTabelForm::RefuseTyped() {
+    if (!CommitWaiting()) return true;
+    for (size_t i = 0; i < unreadable_.size(); ++i) {
+        QLineEdit* edit = i == 0 ? XEdit : YEdit;
+        if (unreadable_[i]) notes_.Took(edit, TypedNotRead(edit->text().toStdString(), false));
+    }
+    if (notes_.Refuse()) return true;
+    notes_.ForgetAll();
+    return false;
+}
+
 void TTAnalogTabelForm::GridClick(int row, int) {
-    if (row > 0) ShowTable(row);
+    if (row <= 0) return;
+    if (RefuseTyped()) {
+        Grid->selectRow(Editor.Selected + 1);
+        return;
+    }
+    ShowTable(row);
 }
 
 void TTAnalogTabelForm::NextClick() {
+    if (RefuseTyped()) return;
     Editor.Next();
     ShowTable(Editor.Selected + 1);
     XEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void TTAnalogTabelForm::AddClick() {
-    if (!Editor.Add()) return;
+    if (RefuseTyped() || !Editor.Add()) return;
     ShowTable(Editor.Selected + 1);
     XEdit->setFocus(Qt::OtherFocusReason);
 }
 
+// The point goes, and with it what was typed for it.
+void TTAnalogTabelForm::ForgetTyped() {
+    Editor.DropEdit();
+    EditTimer->stop();
+    unreadable_ = {};
+    waiting_ = {};
+    notes_.ForgetAll();
+}
+
 void TTAnalogTabelForm::DelClick() {
+    ForgetTyped();
     Editor.Del();
     ShowTable(Editor.Selected + 1);
 }
 
 void TTAnalogTabelForm::ClearClick() {
+    ForgetTyped();
     Editor.Clear();
     ShowTable(0);
 }
@@ -449,8 +498,9 @@ void TTAnalogTabelForm::YEditReturn() {
 
 void TTAnalogTabelForm::OKButtonClick() {
     // A number still waiting for its timer belongs to the table the user confirms; one that is
-    // refused keeps the dialog open for the user to see.
-    if (!CommitWaiting()) return;
+    // refused, cannot be read or was kept as the nearest the table holds keeps the dialog open
+    // for the user to see.
+    if (RefuseTyped()) return;
     Editor.WriteBack();
     accept();
 }

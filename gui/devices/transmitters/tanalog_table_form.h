@@ -1,10 +1,13 @@
 #pragma once
 #include <QDialog>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "core/devices/transmitters/tanalog_table_editor.h"
+#include "core/setup/typed_value.h"
+#include "gui/common/typed_field_notes.h"
 
 class QChartView;
 class QGroupBox;
@@ -81,6 +84,10 @@ private:
     // After a waiting number was committed: the table shown again, and a refused X said; false
     // when the number was refused.
     bool Committed(TTAnalogTableEditor::TCommit result);
+    // Before the edits show another point and at OK: a typed number that cannot be read, or that
+    // was kept as the nearest the table holds, is said (true, the point stays); then the notes go.
+    bool RefuseTyped();
+    void ForgetTyped();
     void GridClick(int row, int col);
     void AddClick();
     void DelClick();
@@ -97,6 +104,11 @@ private:
     // raw input of the point that holds it (a point keeps the hint while it is shown).
     std::string xHint_;
     int32_t xHintRaw_ = -1;
+    // Per edit (X, Y): its text cannot be read, so nothing of it waits to be stored; and what
+    // became of the number waiting in it, said once it is stored.
+    std::array<bool, 2> unreadable_{};
+    std::array<TTypedOutcome, 2> waiting_{};
+    TTypedFieldNotes notes_{*this};
 };
 
 // Opens the table editor modally; mrOk when the table was written back, else mrCancel.

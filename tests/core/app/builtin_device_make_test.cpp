@@ -120,7 +120,8 @@ protected:
 // A device of every built-in row, made from its ID and the firmware word the row serves, holds
 // what the row's init text applied record by record gives, and what devices made so before the
 // making was sped up held (the recorded digest of all of them; renewed when the data node's rows
-// gave its channels their own object types).
+// gave its channels their own object types, and again when the presence and light regulators' rows
+// gave theirs).
 TEST_F(BuiltInDeviceMaking, EveryRowsDeviceIsWhatItsInitTextMakes) {
     uint64_t all = 0xCBF29CE484222325ull;
     int made = 0;
@@ -148,7 +149,7 @@ TEST_F(BuiltInDeviceMaking, EveryRowsDeviceIsWhatItsInitTextMakes) {
     }
     EXPECT_EQ(index, 132);
     EXPECT_GT(made, 100);
-    EXPECT_EQ(all, 0xB8D062B00DF658F4ull) << std::hex << all;
+    EXPECT_EQ(all, 0x88C1EA2CB45105C4ull) << std::hex << all;
 }
 
 // The look-up walks only the rows of the ID's family; it must give what the whole list gives,

@@ -449,6 +449,11 @@ TEST_F(ElementXmlRead, PasswordsAndRoute) {
     EXPECT_EQ(device->Heslo, "pw");
     EXPECT_FALSE(device->HesloRqSet);
     EXPECT_EQ(device->RID.RouteID[1], 0xABCD);
+
+    // A route saved through the device itself, taken from a search it repeated: the hops before it.
+    device->ID = 0x2F0102;
+    EXPECT_EQ(Read("<Element><Route RID0=\"#2F0101\" RID1=\"#2F0102\" RID2=\"#2F0103\"/></Element>"), 1);
+    EXPECT_EQ(device->RID.GetRouteString(0), "2F0101");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
+#include "core/model/plain_caption.h"
 #include "core/model/program_context.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
@@ -230,6 +232,16 @@ TEST(LanguageTexts, ComposedTexts) {
     EXPECT_EQ(LngDayName(8, false), "Week");
     EXPECT_EQ(LngDayName(9, false), "?");
     EXPECT_EQ(LngDayName(-1, true), "?");
+}
+
+// A menu caption quoted in a running text shows no mark of its Alt letter.
+TEST(LanguageTexts, PlainCaptionDropsTheAltLetterMark) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Sa&ve", "Save"},           {"&New project", "New project"}, {"Save &as...", "Save as..."},
+        {"R&&D &tools", "R&D tools"}, {"Plain", "Plain"},              {"ends &", "ends "},
+        {"", ""},
+    };
+    for (const auto& [caption, plain] : cases) EXPECT_EQ(LngPlainCaption(caption), plain) << caption;
 }
 
 TEST(LanguageTexts, PercentTextsAreLookedUpOnce) {

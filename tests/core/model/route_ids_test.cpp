@@ -154,6 +154,33 @@ TEST(RouteIds, SlotOperations) {
     EXPECT_EQ(dest.RouteID, (std::array<int32_t, 4>{0, 3, 0, 4}));
 }
 
+// A device's route is the hops before it: a routed search that the device repeated itself comes
+// back with a route that runs on past it.
+TEST(RouteIds, RouteToADeviceEndsBeforeIt) {
+    constexpr int32_t kA = 0x2F0101, kB = 0x2F0102, kC = 0x2F0103, kD = 0x2F0104;
+    const struct {
+        const char* what;
+        TTOLKROUTEIDS route;
+        int32_t device;
+        TTOLKROUTEIDS want;
+    } cases[] = {
+        {"device first", Route(kA, kB, kC), kA, Route(0)},
+        {"device in the middle", Route(kA, kB, kC), kB, Route(kA)},
+        {"device the last hop", Route(kA, kB, kC), kC, Route(kA, kB)},
+        {"device the fourth hop", Route(kA, kB, kC, kD), kD, Route(kA, kB, kC)},
+        {"device not in the route", Route(kA, kB, kC), kD, Route(kA, kB, kC)},
+        {"empty route", Route(0), kB, Route(0)},
+        {"held twice: cut at its first place", Route(kA, kB, kA), kA, Route(0)},
+        {"no device", Route(kA, kB), 0, Route(kA, kB)},
+    };
+    for (const auto& c : cases) {
+        const TTOLKROUTEIDS cut = c.route.RouteTo(c.device);
+        EXPECT_EQ(cut, c.want) << c.what << ": " << cut.GetRouteString(0);
+        EXPECT_EQ(cut.SearchRouteID(c.device), -1) << c.what;
+        EXPECT_EQ(cut.RouteTo(c.device), cut) << c.what << ": cutting again changes nothing";
+    }
+}
+
 TEST(RouteIds, CompilesMessageRoutes) {
     const int32_t A = 0x111111, B = 0x222222, C = 0x333333, D = 0x444444, E = 0x555555;
     const int32_t iface = 0x999999;

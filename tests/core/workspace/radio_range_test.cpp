@@ -81,6 +81,10 @@ TEST(RadioRangeRules, ReasonOfAMissingValue) {
         {-128, TDosahScan::NotYet, "", true},
         {-128, TDosahScan::Done, "", true},
         {-127, TDosahScan::Done, "RFRange/ReasonNotMeasured", true},
+        // A scan that stopped before it got to the pair never tried it.
+        {-128, TDosahScan::NotReached, "RFRange/ReasonNotReached", false},
+        {-128, TDosahScan::NotReached, "", true},
+        {-126, TDosahScan::NotReached, "RFRange/ReasonNotMeasured", false},
         {-61, TDosahScan::Done, nullptr, false},
         {-61, TDosahScan::Done, nullptr, true},
         {-120, TDosahScan::NotYet, nullptr, false},
@@ -92,6 +96,27 @@ TEST(RadioRangeRules, ReasonOfAMissingValue) {
         if (c.key) {
             EXPECT_FALSE(reason.empty()) << c.key;
         }
+    }
+}
+
+// The scan's chain runs from the transceiver (place 0) through the slots' devices; it tried the
+// pairs of the places it reached, and the pair over which its message went on to a station that
+// never answered. Every other pair was never tried.
+TEST(RadioRangeRules, PairsTheScanTried) {
+    const struct {
+        int a, b, reached;
+        bool tried;
+    } cases[] = {
+        {0, 1, 2, true},   {1, 2, 2, true},  {2, 0, 2, true},
+        {2, 3, 2, true},   // sent on from the last station reached, no answer
+        {0, 3, 2, false},  // the transceiver and a station the message never got to
+        {1, 3, 2, false},  {3, 4, 2, false},
+        {0, 1, 0, true},   {0, 2, 0, false},  {1, 2, 0, false},
+        {1, 1, 4, false},  {-1, 0, 4, false}, {0, -1, 4, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DosahPairTried(c.a, c.b, c.reached), c.tried) << c.a << "-" << c.b << " reached " << c.reached;
+        EXPECT_EQ(DosahPairTried(c.b, c.a, c.reached), c.tried) << "either way round";
     }
 }
 
@@ -498,6 +523,49 @@ TEST_F(RadioRangeAirTest, ADeviceTheScanNeverReachedReadsNotMeasured) {
     for (const int history : {0, 2, 3}) EXPECT_EQ(behind->RssiArray[static_cast<size_t>(history)].Rssi, 0) << history;
     EXPECT_EQ(behind->RssiArray[1].Rssi, -50);
     EXPECT_EQ(behind->RssiArray[1].TID, kNear);
+}
+
+// The scan's message stops at a device that does not pass it on (slot 2, out of the repeater's
+// reach); a device in slot 3 that hears the transceiver well was never tried by it: its pairs
+// read not reached by the scan, not as a pair that does not hear each other. The pair over
+// which the message went on and got no answer stays tried.
+TEST_F(RadioRangeAirTest, PairsBeyondWhereTheScanStoppedReadNotReached) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    constexpr int32_t kDirect = 0x200101;
+    SimRadioDevice directDevice{kDirect};
+    rig->air.Attach(directDevice);
+    rig->air.SetRange(kIface, kDirect, true, -55);
+    rig->air.Attach(behindDevice);
+    range->DosahRF1DelBtnClick(2);
+    DropFromTree(2, Device(kBehind));
+    DropFromTree(3, Device(kDirect));
+    ASSERT_TRUE(ScanToTheEnd());
+    EXPECT_EQ(range->ScanReached(), 1) << "the repeater in slot 1 answered, nothing behind it";
+    const auto& s = range->DosahData;
+    EXPECT_EQ(s[1].RssiTo[0], -50) << "the repeater was measured";
+    const std::string noAnswer = LngText(nullptr, "RFRange/ReasonNoAnswer");
+    const std::string notReached = LngText(nullptr, "RFRange/ReasonNotReached");
+    const struct {
+        int p, i;
+        TDosahScan scan;
+        std::string reason;
+    } cases[] = {
+        {1, 2, TDosahScan::Done, noAnswer},  // the repeater sent it on; slot 2 never answered
+        {2, 1, TDosahScan::Done, noAnswer},
+        {3, 0, TDosahScan::NotReached, notReached},
+        {0, 3, TDosahScan::NotReached, notReached},
+        {3, 1, TDosahScan::NotReached, notReached},
+        {3, 2, TDosahScan::NotReached, notReached},
+        {2, 0, TDosahScan::NotReached, notReached},
+    };
+    for (const auto& c : cases) {
+        const TDosahSlot& slot = s[static_cast<size_t>(c.p)];
+        const int g = slot.RssiTo[static_cast<size_t>(c.i)];
+        const int h = slot.RssiFrom[static_cast<size_t>(c.i)];
+        EXPECT_EQ(range->ScanOf(c.p, c.i), c.scan) << c.p << "-" << c.i;
+        EXPECT_EQ(DosahPanelHintWithReasons(c.p, c.i, g, h, false, range->ScanOf(c.p, c.i)), "- / -\r" + c.reason)
+            << c.p << "-" << c.i;
+    }
 }
 
 // No code sets the detection's search flag: a search reply heard while a scan runs leaves the

@@ -143,6 +143,7 @@ TEST_F(ReadAllRunTest, ADevicesCommandEndsWithItsOwnLine) {
         const char* noWorkReason;  // the device could not be given work for this reason
         const char* summary;
         size_t failures;
+        bool nothingUnread = false;  // the session read every memory it was to read
     };
     const Case cases[] = {
         {"read", TDeviceRunKind::ReadDevice, stCMDIOff, nullptr, "Read 230201: done", 0},
@@ -154,6 +155,20 @@ TEST_F(ReadAllRunTest, ADevicesCommandEndsWithItsOwnLine) {
          "Write 230201 failed: Memory not written: extended settings (its answers came back short); Memory not "
          "read: channel settings (its answers came back short)",
          1},
+        // The reading that waited and the changes written in one session: the line says both,
+        // and which of them failed.
+        {"read and write", TDeviceRunKind::ReadWriteDevice, stCMDIOff, nullptr, "Read and write 230201: done", 0},
+        {"read and write, only the write short", TDeviceRunKind::ReadWriteDevice, stCMDINotWritten, nullptr,
+         "Read 230201: done; write failed: Memory not written: extended settings (its answers came back short)", 1,
+         true},
+        {"read and write, both short", TDeviceRunKind::ReadWriteDevice, stCMDINotWritten, nullptr,
+         "Read and write 230201 failed: Memory not written: extended settings (its answers came back short); "
+         "Memory not read: channel settings (its answers came back short)",
+         1},
+        {"read and write, the read short", TDeviceRunKind::ReadWriteDevice, stCMDINotRead, nullptr,
+         "Read and write 230201 failed: Memory not read: channel settings (its answers came back short)", 1},
+        {"read and write, password refused", TDeviceRunKind::ReadWriteDevice, stCMDIBadPass, nullptr,
+         "Read and write 230201 failed: Invalid password", 1, true},
         {"write all never read", TDeviceRunKind::WriteAllDevice, stCMDIOff, "ReadAll/NothingRead",
          "Write all 230201 failed: not written, its settings were never read from the device: read it first", 1},
         {"reconnect", TDeviceRunKind::Reconnect, stCMDIOff, nullptr, "Reconnect 230201: done", 0},
@@ -166,6 +181,7 @@ TEST_F(ReadAllRunTest, ADevicesCommandEndsWithItsOwnLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         device.CMDIState = c.state;
+        device.MemOBJ.ReadFault = c.nothingUnread ? 0 : kReadFaultShort;
         TReadAllRun one(c.kind);
         if (c.noWorkReason) one.AddFailed(&device, c.noWorkReason);
         else one.Add(&device);

@@ -246,6 +246,61 @@ TEST_F(SearchViewOnTheAir, FindEndsWithALineThatTellsWhatAnsweredAndWhyADeviceIs
     EXPECT_EQ(find(), "Find: no device answered");
 }
 
+// A Find through three repeaters finds the middle one, which hears the last; its answer comes
+// back over the whole route, itself on it. Taken in, the device keeps only the hop before it:
+// its reading goes out to the first repeater and to it, never on to the last one and back.
+TEST_F(SearchViewOnTheAir, ARepeaterFoundThroughARouteThatHoldsItIsReadOverTheHopsBeforeIt) {
+    constexpr int32_t kFirst = 0x2F0101, kMiddle = 0x2F0102, kLast = 0x2F0103;
+    for (int32_t id : {kFirst, kMiddle, kLast}) {
+        devices.push_back(std::make_unique<SimRadioDevice>(id));
+        devices.back()->SetRepeater(true);
+        air.Attach(*devices.back());
+    }
+    SimRadioDevice& middle = *devices[devices.size() - 2];
+    middle.EnableSession("");
+    middle.EnableMemories();
+    air.SetRange(kInterface, kFirst, true, -50);
+    air.SetRange(kFirst, kMiddle, true, -64);
+    air.SetRange(kMiddle, kLast, true, -60);
+    ASSERT_GT(core->SnifferKernel->ComOpen(false), 0);
+    ASSERT_TRUE(RunUntil([&] { return Ctx().RFInterfaceDevID == kInterface && core->RFInterfaceReady; }, 4000));
+    TTOLKInitElement::FillInitElements();
+
+    view->SearchRouteQueryAnswer("2F0101 2F0102 2F0103");
+    view->SearchFindStart();
+    ASSERT_TRUE(RunUntil([&] { return SearchRuns(); }, 1000));
+    ASSERT_TRUE(RunUntil([&] { return !SearchRuns(); }, 60000));
+    RunUntil([] { return false; }, 300);
+    TTreeNode* node = NodeOf(kMiddle);
+    ASSERT_NE(node, nullptr) << "it hears the last repeater";
+    TTOLKElement& found = *asTTOLKElement(node->Data(), false);
+    EXPECT_EQ(found.RID.GetRouteString(0), "2F0101") << "the hops before it, not the search's whole route";
+
+    // Taken in with the page's add button; its reading runs over the air.
+    const size_t before = air.Records().size();
+    core->SearchTree.Select(node);
+    view->SearchTreeToolAddBtnClick();
+    ASSERT_TRUE(found.IsInArray(laProject));
+    ASSERT_TRUE(RunUntil([&] { return !core->TakeInRun.Running(); }, 120000));
+    int frames = 0;
+    int otherRoutes = 0;
+    int fromLast = 0;
+    const auto& records = air.Records();
+    for (size_t k = before; k < records.size(); ++k) {
+        const AirRecord& r = records[k];
+        if (r.sender == kLast) ++fromLast;
+        SimRadioMessage m;
+        if (r.sender != kInterface || !ReadSimRadioMessage(r.sender, r.message, 0, m) || m.AddressedId() != kMiddle)
+            continue;
+        ++frames;
+        if (m.jumps != 1 || m.route[0] != kFirst) ++otherRoutes;
+    }
+    EXPECT_GT(frames, 0) << "the device was read";
+    EXPECT_EQ(otherRoutes, 0) << "every frame goes through the first repeater only";
+    EXPECT_EQ(fromLast, 0) << "the last repeater carries none of it";
+    EXPECT_FALSE(middle.session.log.empty()) << "and answered";
+}
+
 }  // namespace
 
 }  // namespace VORNA_UNITY_ID

@@ -20,6 +20,7 @@
 #include "core/model/list_membership.h"
 #include "core/model/program_context.h"
 #include "core/radio/com_drv_thread.h"
+#include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_copy_source.h"
 #include "core/workspace/tree_popup_context.h"
@@ -187,6 +188,54 @@ TEST_F(TreePopupCommandsTest, ReadOnAChannelLowersItsStatesFirst) {
     EXPECT_EQ(marks, (std::vector<Mark>{{1, true}}));
 }
 
+// A Read takes the device afresh, so with changes of its memories, channels or links waiting it
+// asks first, as Read all does, and on anything but Yes marks nothing, the clicked channel
+// included. With nothing waiting, or only a new password to give (which a read keeps), it asks
+// nothing.
+TEST_F(TreePopupCommandsTest, ReadAsksFirstWhenChangesOfTheDeviceWait) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    struct Case {
+        const char* name;
+        std::function<void(TTOLKElement&)> change;
+        int answer;
+        bool asked;
+        bool read;
+    };
+    const Case cases[] = {
+        {"nothing waits", [](TTOLKElement&) {}, mrNo, false, true},
+        {"a new password waits", [](TTOLKElement& e) { e.HesloRqSet = true; }, mrNo, false, true},
+        {"a memory changed, No", [](TTOLKElement& e) { e.MemConfig.State = msChange; }, mrNo, true, false},
+        {"a memory to write, Cancel", [](TTOLKElement& e) { e.MemBase.State = 32; }, mrCancel, true, false},
+        {"a channel changed, No", [](TTOLKElement& e) { e.Objects->Next()->MemConfigState = 16; }, mrNo, true, false},
+        {"a memory changed, Yes", [](TTOLKElement& e) { e.MemConfig.State = msChange; }, mrYes, true, true},
+    };
+    TTOLKObject* channel = device->Objects.get();
+    ASSERT_NE(channel, nullptr);
+    ASSERT_NE(channel->Next(), nullptr);
+    core->PopupObject = channel;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->HesloRqSet = false;
+        for (TTOLKMem* m : {&device->MemBase, &device->MemConfig}) m->State = msRead;
+        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) o->MemConfigState = o->MemStateState = 8;
+        c.change(*device);
+        marks.clear();
+        TestCtx().messages->shown.clear();
+        TestCtx().messages->answers = {c.answer};
+        commands->ReadAllClick();
+        ASSERT_EQ(TestCtx().messages->shown.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(TestCtx().messages->shown[0].text,
+                      "Read the settings of the device 2A0010 again? Its changes not yet written are overwritten. "
+                      "(Yes reads the device; No and Cancel both read nothing.)");
+            EXPECT_EQ(TestCtx().messages->shown[0].buttons, mbtYes | mbtNo | mbtCancel);
+        }
+        EXPECT_EQ(marks, (c.read ? std::vector<Mark>{{1, true}} : std::vector<Mark>{}));
+        EXPECT_EQ(channel->MemConfigState, c.read ? 1 : 8) << "the clicked channel is read with the device";
+        EXPECT_EQ(TTOLKKernel::ChangesWaiting(*device), c.asked) << "an answer changes nothing of what waits";
+    }
+}
+
 TEST_F(TreePopupCommandsTest, DevicesThatAreNotAvailableAreNotMarked) {
     device->CMDIMode = 1;  // no remote control
     commands->ReadAllClick();
@@ -220,6 +269,11 @@ TEST_F(TreePopupCommandsTest, RouteEditKeepsTheRouteOnATypoAndMarksTheProjectCha
     commands->RouteCleanClick();
     EXPECT_FALSE(device->RID.HasRoute(0));
     EXPECT_EQ(workspace.sent, (std::vector<int32_t>{0x2A0010, 0x2A0010}));
+
+    // The device's own ID typed into its route: the hops after it lead nowhere.
+    typed = "2A0033 2A0010 2A0044";
+    commands->RouteEditClick();
+    EXPECT_EQ(device->GetRouteString(0), "2A0033");
 }
 
 TEST_F(TreePopupCommandsTest, RouteSetTakesTheSlotsInFrontOfTheDevice) {

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/model/memory_image.h"
+#include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "core/model/workspace_port.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/tree_tool_panel.h"
 #include "tests/core/workspace/tree_test_devices.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -329,6 +332,33 @@ TEST(TreeToolPanel, ReadWithoutAButtonRunsDirectly) {
     e->Objects->MemConfigState = 8;
     t.setup.ttpClickOnToolButton(ttpCmdRead, true, true);
     EXPECT_EQ(e->Objects->MemConfigState, 8) << "a planned device is not read";
+    Ctx().tolkKernel = nullptr;
+    Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
+}
+
+// A read by the tool command would overwrite a change of the device that waits: it asks first,
+// as every device Read does, and reads only on Yes.
+TEST(TreeToolPanel, ReadWithAChangeWaitingAsksFirst) {
+    PanelTree t;
+    TTOLKElement* e = t.Add(NewDevice(0x9A0001, 1));
+    t.Refresh();
+    t.setup.ttpSetActive(true, false);
+    t.tree.Select(t.tree.Root(0)->Item(0));
+    e->MemConfig.State = msChange;
+    TTOLKKernel kernel;
+    Ctx().tolkKernel = &kernel;
+    auto* workspace = new RecordingWorkspace;
+    workspace->online = true;
+    Ctx().SetWorkspacePort(std::unique_ptr<IWorkspacePort>(workspace));
+
+    TestCtx().messages->answers = {mrNo};
+    t.setup.ttpClickOnToolButton(ttpCmdRead, true, true);
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(e->MemConfig.State, msChange) << "No: the change stays";
+    TestCtx().messages->answers = {mrYes};
+    t.setup.ttpClickOnToolButton(ttpCmdRead, true, true);
+    EXPECT_EQ(TestCtx().messages->shown.size(), 2u);
+    EXPECT_EQ(e->MemConfig.State, 1) << "Yes: read again";
     Ctx().tolkKernel = nullptr;
     Ctx().SetWorkspacePort(std::make_unique<IWorkspacePort>());
 }

@@ -27,7 +27,7 @@
 #include "core/workspace/pass_setup_port.h"
 #include "core/workspace/read_all_run.h"
 #include "core/workspace/tree_popup_commands.h"
-#include "tests/core/workspace/window_core_on_the_air.h"
+#include "tests/core/workspace/commands_on_the_air.h"
 #include "tests/sim/sim_device_objects.h"
 #include "tests/sim/sim_radio_device.h"
 #include "tests/support/test_context.h"
@@ -39,51 +39,6 @@ namespace {
 constexpr int32_t kInterface = 0x123456;
 constexpr int32_t kLocked = 0x3A0201;
 constexpr int32_t kGuarded = 0x2A0201;
-
-// The window core on the air with the commands of its toolbar and of the device's menu.
-class CommandsOnTheAir : protected WindowCoreOnTheAir {
-protected:
-    CommandsOnTheAir() : WindowCoreOnTheAir(kInterface) {}
-
-    void StartCore() {
-        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
-        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-        TTOLKInitElement::FillInitElements();
-        core->StartTimers();
-        commands = std::make_unique<TMainCommands>(*core, shell);
-        popup = std::make_unique<TTreePopupCommands>(*core);
-    }
-    void StopCore() {
-        if (core->KomKernel->Opened()) core->KomKernel->Close();
-    }
-
-    bool Connect() {
-        return core->SnifferKernel->ComOpen(false) > 0 &&
-               RunUntil([&] { return Ctx().RFInterfaceDevID == kInterface && core->RFInterfaceReady; }, 4000);
-    }
-    // The device found and taken into the project, which reads it.
-    TTOLKElement* TakeIn(std::unique_ptr<TTOLKElement> made) {
-        if (!made) return nullptr;
-        made->ArrayIdent = laSearch;
-        TTOLKElement* device = TTOLKProjectFile::GetMainProject()->Elements->Add(std::move(made));
-        core->AddElementToProject(device);
-        return device;
-    }
-    TTOLKElement* TakeIn(int32_t id) { return TakeIn(TTOLKInitElement::NewElement(id, 0)); }
-    // The command's closing line, once the session kernel is done with the device.
-    std::string LineAfter(const std::function<bool()>& ended) {
-        if (!RunUntil(ended, 30000)) return "still running";
-        return shell.status[kStatusPanelLog];
-    }
-    // The status bar's line after the air had time for anything more to come.
-    std::string LineLater() {
-        RunUntil([] { return false; }, 5000);
-        return shell.status[kStatusPanelLog];
-    }
-
-    std::unique_ptr<TMainCommands> commands;
-    std::unique_ptr<TTreePopupCommands> popup;
-};
 
 // A device whose sessions are refused, with nothing or a change waiting to be written.
 struct Case {
@@ -99,6 +54,7 @@ struct Case {
 
 class WriteChangesOnTheAir : public testing::TestWithParam<Case>, protected CommandsOnTheAir {
 protected:
+    WriteChangesOnTheAir() : CommandsOnTheAir(kInterface) {}
     void SetUp() override {
         // The dimmer that is locked, and the one that needs the password "1234" the project does
         // not hold.
@@ -193,6 +149,7 @@ private:
 // A device that needs the password "1234", with memories and two channels to read.
 class PasswordOnTheAir : public testing::Test, protected CommandsOnTheAir {
 protected:
+    PasswordOnTheAir() : CommandsOnTheAir(kInterface) {}
     void SetUp() override {
         guarded.EnableSession("1234");
         guarded.EnableMemories();
@@ -270,6 +227,61 @@ TEST_F(PasswordOnTheAir, ThePasswordGivenReadsTheDeviceWithItsEndLine) {
               guarded.session.log.end());
     EXPECT_FALSE(device->HesloRqSet);
 }
+
+// How the session that the right password starts ends with a change of the device written.
+struct EndCase {
+    const char* what;
+    bool writeRefused;  // the device refuses to write its extended settings
+    const char* line;
+};
+
+class PasswordEndLine : public PasswordOnTheAir, public testing::WithParamInterface<EndCase> {};
+
+// The device got another password elsewhere: its Read is refused and the reading waits, a setting
+// changed meanwhile and written is refused too. The right password then reads the device and
+// writes the change in one session, whose line says both; when only the write failed, it says
+// that the reading was done and why the change was not written, which stays waiting.
+TEST_P(PasswordEndLine, AChangeWrittenWithTheReadingThatWaitedIsToldInTheLine) {
+    const EndCase& c = GetParam();
+    ASSERT_TRUE(Connect());
+    TTOLKElement* device = TakeInGuarded();
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(LineAfter([&] { return !core->TakeInRun.Running(); }), "Devices taken in: read 0, failed 1");
+    EnterPassword(*device, "1234");
+    ASSERT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201: done");
+    ASSERT_TRUE(guarded.memory.mems[1].has_value());
+    ASSERT_EQ(device->MemConfig.Mem, guarded.memory.mems[1]->bytes);
+
+    guarded.SetPassword("9999");
+    core->PopupElement = device;
+    popup->ReadAllClick();
+    ASSERT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201 failed: Invalid password");
+    device->MemConfig.Mem[2] ^= 0xFF;
+    device->MemConfig.State = msChange;
+    const std::vector<uint8_t> changed = device->MemConfig.Mem;
+    TestCtx().messages->shown.clear();
+    popup->WriteDirectClick();
+    ASSERT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Write 2A0201 failed: Invalid password");
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+
+    guarded.memory.mems[1]->readOnly = c.writeRefused;
+    EnterPassword(*device, "9999");
+    EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), c.line);
+    EXPECT_EQ(shell.traffic.back(), c.line);
+    EXPECT_EQ(device->MemBase.Mem, guarded.memory.mems[0]->bytes) << "the reading that waited was done";
+    EXPECT_EQ(device->MemConfig.Mem, changed) << "nothing was read over the change";
+    EXPECT_EQ(guarded.memory.mems[1]->bytes == changed, !c.writeRefused);
+    EXPECT_EQ(TTOLKKernel::ChangesWaiting(*device), c.writeRefused) << "a change not written still waits";
+    EXPECT_EQ(LineLater(), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WrittenOrRefused, PasswordEndLine,
+    testing::Values(EndCase{"Written", false, "Read and write 2A0201: done"},
+                    EndCase{"WriteRefused", true,
+                            "Read 2A0201: done; write failed: Memory not written: extended settings (refused by the "
+                            "device, code 8E)"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 

@@ -64,14 +64,6 @@ private:
     QTimer timer_;
 };
 
-// The device as the project file keeps it.
-std::string Saved(TTOLKElement& element) {
-    pugi::xml_document doc;
-    ElementToXml(doc.append_child("Project"), element);
-    std::ostringstream text;
-    doc.save(text);
-    return text.str();
-}
 
 using DeviceDialogsCancelTest = RegisteredDialogsTest;
 
@@ -86,7 +78,7 @@ TEST_F(DeviceDialogsCancelTest, CancelLeavesTheProjectAndTheDeviceAsTheyWere) {
         // The labels as the project tree asks for them (a device may make its channels' parts
         // when first asked), so that only what the dialog does is compared.
         for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) e->Nazev(o->Index, false, false, false);
-        const std::string before = Saved(*e);
+        const std::string before = SavedAsInProject(*e);
         TestCtx().messages->shown.clear();
         project.sent.clear();
         project.posted.clear();
@@ -100,7 +92,7 @@ TEST_F(DeviceDialogsCancelTest, CancelLeavesTheProjectAndTheDeviceAsTheyWere) {
         if (!seen.empty()) opened.insert(e->ElementClassType);
         EXPECT_NE(result, 1) << "Cancel is no confirmation";
         EXPECT_TRUE(project.sent.empty() && project.posted.empty()) << "the project is not told it changed";
-        EXPECT_EQ(Saved(*e), before) << "the device is as it was";
+        EXPECT_EQ(SavedAsInProject(*e), before) << "the device is as it was";
     }
     for (int32_t classType = 0; classType < kClassTypes; ++classType) {
         if (!registry.Has(classType) || kOwnCancelTests.count(classType)) continue;

@@ -1,7 +1,9 @@
 // Every typed field of every setup dialog the program registers, opened offline as the tree's
-// setup command opens it: letters, a number far above and one below any range typed in, and OK
-// pressed. OK either keeps the dialog open on the field with a message, the device untouched, or
-// the field kept what was typed (a name takes any text): a typed value never goes without a word.
+// setup command opens it: letters, a number far above and one below any range typed in (and, in a
+// spin box, the numbers just beyond its range), and OK pressed. OK either keeps the dialog open on
+// the field with a message that names it, the device untouched, or the field kept what was typed
+// (a name takes any text): a typed value never goes without a word. A text the dialog cannot read
+// is tried twice more: with an edit elsewhere and OK again, and with a click on another tab.
 #include "gui/devices/device_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -53,17 +57,40 @@ const char* const kTexts[] = {"abc", "99999999", "-5"};
 // only a connection reads; offline OK keeps neither, whatever is typed. Its own tests cover it.
 const std::set<std::string> kKeptWithTheGatewayMap = {"ModbusIPAddressEdit", "ModbusUnitIDEdit"};
 
-// The edits a user types a value into: not read-only, not the edit of a spin box or a list.
+// The spin box whose edit this is, if any.
+QAbstractSpinBox* SpinOf(const QLineEdit* edit) { return qobject_cast<QAbstractSpinBox*>(edit->parentWidget()); }
+
+// The edits a user types a value into: not read-only, not the edit of a list; a spin box's edit
+// stands for the spin box.
 std::vector<QLineEdit*> TypedEdits(QDialog& dialog) {
     std::vector<QLineEdit*> edits;
     for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
-        const QWidget* parent = edit->parentWidget();
-        if (edit->isReadOnly() || qobject_cast<const QAbstractSpinBox*>(parent) ||
-            qobject_cast<const QComboBox*>(parent))
+        const QAbstractSpinBox* spin = SpinOf(edit);
+        if (edit->isReadOnly() || (spin && spin->isReadOnly()) || qobject_cast<const QComboBox*>(edit->parentWidget()))
             continue;
         edits.push_back(edit);
     }
     return edits;
+}
+
+// The texts tried in the edit: the common ones and, in a spin box, the numbers just beyond its
+// range (the keys of a number far beyond it are refused as they are typed).
+std::vector<std::string> TextsFor(const QLineEdit* edit) {
+    std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+    const QAbstractSpinBox* spin = SpinOf(edit);
+    if (!spin) return texts;
+    const QVariant min = spin->property("minimum");
+    const QVariant max = spin->property("maximum");
+    if (!min.isValid() || !max.isValid() || min.typeId() == QMetaType::QDateTime) return texts;
+    const QVariant decimals = spin->property("decimals");
+    const auto text = [&](double value) {
+        return (decimals.isValid() ? spin->locale().toString(value, 'f', decimals.toInt())
+                                   : spin->locale().toString(static_cast<qlonglong>(value)))
+            .toStdString();
+    };
+    texts.push_back(text(min.toDouble() - 1));
+    texts.push_back(text(max.toDouble() + 1));
+    return texts;
 }
 
 // Brings the pages that hold the edit to the front, as a user would; whether it can be typed into
@@ -94,18 +121,84 @@ QPushButton* OkButtonOf(QDialog& dialog) {
     return nullptr;
 }
 
+// The field the edit is: the spin box that holds it, or the edit itself.
+const QWidget* FieldOf(const QLineEdit* edit) {
+    if (const QAbstractSpinBox* spin = SpinOf(edit)) return spin;
+    return edit;
+}
+
+// What the user reads as the field's name: its label's caption without shortcut marks and colon,
+// or its accessible name; empty when it has neither.
+std::string CaptionOf(const QLineEdit* edit) {
+    for (const QWidget* w : {static_cast<const QWidget*>(edit), FieldOf(edit)}) {
+        for (const QLabel* label : edit->window()->findChildren<QLabel*>()) {
+            if (label->buddy() != w) continue;
+            QString caption = label->text();
+            caption.replace(QRegularExpression("&(.)"), "\\1");
+            caption = caption.trimmed();
+            while (caption.endsWith(':')) caption.chop(1);
+            if (!caption.trimmed().isEmpty()) return caption.trimmed().toStdString();
+        }
+        if (!w->accessibleName().isEmpty()) return w->accessibleName().toStdString();
+    }
+    return {};
+}
+
 // The edit's name, or its label's caption, or the nearest named control that holds it and the
 // edit's place there.
 std::string NameOf(const QLineEdit* edit) {
-    if (!edit->objectName().isEmpty()) return edit->objectName().toStdString();
-    for (const QLabel* label : edit->window()->findChildren<QLabel*>())
-        if (label->buddy() == edit) return "the edit of \"" + label->text().toStdString() + "\"";
-    for (const QWidget* w = edit->parentWidget(); w; w = w->parentWidget()) {
+    const QWidget* field = FieldOf(edit);
+    if (!field->objectName().isEmpty()) return field->objectName().toStdString();
+    if (const std::string caption = CaptionOf(edit); !caption.empty()) return "the edit of \"" + caption + "\"";
+    for (const QWidget* w = field->parentWidget(); w; w = w->parentWidget()) {
         if (w->objectName().isEmpty()) continue;
         const QList<QLineEdit*> edits = w->findChildren<QLineEdit*>();
         return "edit " + std::to_string(edits.indexOf(const_cast<QLineEdit*>(edit))) + " of " + w->objectName().toStdString();
     }
     return "(unnamed)";
+}
+
+// Whether the keyboard is on the edit (a spin box takes the focus for its edit).
+bool Focused(const QLineEdit* edit) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == edit || focus == FieldOf(edit));
+}
+
+// Types into the edit as a user does: the field focused, its text selected, the keys pressed.
+void TypeInto(QLineEdit* edit, const std::string& text) {
+    QWidget* field = const_cast<QWidget*>(FieldOf(edit));
+    field->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(field, QString::fromStdString(text));
+}
+
+// The tab bar whose other tab would take the edit's values away: the innermost tab control that
+// holds the edit's page, else a bar beside the edit's page (tabs that choose what the page shows).
+QTabBar* TabBarOver(QDialog& dialog, QLineEdit* edit) {
+    for (QWidget* w = edit; w && w != &dialog; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr) return tabs->tabBar();
+    }
+    for (QTabBar* bar : dialog.findChildren<QTabBar*>()) {
+        if (qobject_cast<QTabWidget*>(bar->parentWidget()) || !bar->isVisible()) continue;
+        if (bar->parentWidget()->isAncestorOf(edit)) return bar;
+    }
+    return nullptr;
+}
+
+// Another tab of the bar a user can click, -1 when none.
+int OtherTab(const QTabBar& bar) {
+    for (int i = 0; i < bar.count(); ++i)
+        if (i != bar.currentIndex() && bar.isTabVisible(i) && bar.isTabEnabled(i)) return i;
+    return -1;
+}
+
+// Another typed edit the user can reach without leaving the page.
+QLineEdit* EditElsewhere(QDialog& dialog, const QLineEdit* refused) {
+    for (QLineEdit* edit : TypedEdits(dialog))
+        if (edit != refused && edit->isVisible() && edit->isEnabled() && !kKeptWithTheGatewayMap.count(NameOf(edit)))
+            return edit;
+    return nullptr;
 }
 
 // Works the setup dialog once it is shown, and any dialog it opens, then closes what is still open.
@@ -140,23 +233,34 @@ private:
     QTimer timer_;
 };
 
-// The device as the project file keeps it.
-std::string Saved(TTOLKElement& element) {
-    pugi::xml_document doc;
-    ElementToXml(doc.append_child("Project"), element);
-    std::ostringstream text;
-    doc.save(text);
-    return text.str();
-}
+// What is done once the text is typed: OK; OK, an edit elsewhere and OK again; a click on another
+// tab, then OK.
+enum class TAfter { OK, EditElsewhereAndOKAgain, OtherTab };
+
+struct TAfterCase {
+    TAfter After;
+    const char* Name;
+};
+const TAfterCase kAfterCases[] = {
+    {TAfter::OK, "OK"},
+    {TAfter::EditElsewhereAndOKAgain, "OK, an edit elsewhere, OK again"},
+    {TAfter::OtherTab, "another tab, then OK"},
+};
 
 // What became of one typed text.
 struct TTry {
     std::string Dialog;
     std::string Edit;
-    bool Typed = false;  // the edit took the keys (a validator may refuse them)
+    std::string Caption;  // the field's name as its label gives it
+    bool Typed = false;   // the edit took the keys (a validator may refuse them)
+    bool Done = false;    // the case could be played (an edit elsewhere, another tab)
     bool StayedOpen = false;
     bool Focused = false;
     bool Said = false;
+    bool Named = true;        // every message said names the field
+    bool TextStayed = false;  // the refused text still stands in the field
+    bool PageStayed = true;   // a tab clicked: the field's page still shows, its tab current
+    std::string Shown;        // the field's text when OK refused
     int32_t Result = 0;
 };
 
@@ -174,18 +278,42 @@ protected:
         TTOLKInitElement::FillInitElements();
     }
 
-    // The names of the typed edits the device's dialog holds, in the order TypedEdits finds them.
-    static std::vector<std::string> EditNames(TTOLKElement& e) {
-        std::vector<std::string> names;
+    // The typed texts to try in each typed edit of the device's dialog, in the order TypedEdits
+    // finds the edits.
+    static std::vector<std::vector<std::string>> EditTexts(TTOLKElement& e) {
+        std::vector<std::vector<std::string>> texts;
         DialogWork work([&](QDialog& dialog) {
-            for (QLineEdit* edit : TypedEdits(dialog)) names.push_back(NameOf(edit));
+            for (QLineEdit* edit : TypedEdits(dialog)) texts.push_back(TextsFor(edit));
         });
         e.Nastaveni(false, -1);
-        return names;
+        return texts;
     }
 
-    // Types the text into the edit and presses OK; skipped when the edit cannot be reached.
-    static TTry TypeAndOK(TTOLKElement& e, size_t index, const std::string& text) {
+    // Presses OK as a click does: the edit loses the focus to OK first, then OK acts. Notes what
+    // the user sees when the dialog stays open.
+    static void PressOK(QDialog& dialog, QLineEdit* edit, TTry& t) {
+        QPushButton* ok = OkButtonOf(dialog);
+        const size_t messages = TestCtx().messages->shown.size();
+        QPointer<QDialog> guard(&dialog);
+        ok->setFocus(Qt::MouseFocusReason);
+        ok->click();
+        t.StayedOpen = guard && guard->isVisible();
+        if (!t.StayedOpen) return;
+        Heard(messages, t);
+        t.Focused = Focused(edit);
+        t.Shown = edit->text().toStdString();
+    }
+
+    // Whether a message was said since `messages`, and whether each names the field.
+    static void Heard(size_t messages, TTry& t) {
+        const std::vector<MessageRequest>& shown = TestCtx().messages->shown;
+        t.Said = shown.size() > messages;
+        for (size_t i = messages; i < shown.size(); ++i)
+            if (!t.Caption.empty() && shown[i].text.find(t.Caption) == std::string::npos) t.Named = false;
+    }
+
+    // Types the text into the edit and plays the case; skipped when the edit cannot be reached.
+    static TTry Play(TTOLKElement& e, size_t index, const std::string& text, TAfter after) {
         TTry t;
         DialogWork work([&](QDialog& dialog) {
             std::vector<QLineEdit*> edits = TypedEdits(dialog);
@@ -195,20 +323,45 @@ protected:
             if (kKeptWithTheGatewayMap.count(NameOf(edit))) return;
             t.Dialog = dialog.metaObject()->className();
             t.Edit = NameOf(edit);
-            edit->setFocus(Qt::MouseFocusReason);
-            edit->selectAll();
-            QTest::keyClicks(edit, QString::fromStdString(text));
+            t.Caption = CaptionOf(edit);
+            TypeInto(edit, text);
             t.Typed = edit->text().toStdString() == text;
             if (!t.Typed) return;
-            const size_t messages = TestCtx().messages->shown.size();
-            // As a click does: the edit loses the focus to OK first, then OK acts.
-            QPointer<QDialog> guard(&dialog);
-            ok->setFocus(Qt::MouseFocusReason);
-            ok->click();
-            if (!guard || !guard->isVisible()) return;
-            t.StayedOpen = true;
-            t.Said = TestCtx().messages->shown.size() > messages;
-            t.Focused = QApplication::focusWidget() == edit;
+            switch (after) {
+                case TAfter::OK:
+                    t.Done = true;
+                    PressOK(dialog, edit, t);
+                    break;
+                case TAfter::EditElsewhereAndOKAgain: {
+                    PressOK(dialog, edit, t);
+                    QLineEdit* other = t.StayedOpen ? EditElsewhere(dialog, edit) : nullptr;
+                    if (!other) return;
+                    t.Done = true;
+                    TypeInto(other, other->text().toStdString());
+                    PressOK(dialog, edit, t);
+                    break;
+                }
+                case TAfter::OtherTab: {
+                    QTabBar* bar = TabBarOver(dialog, edit);
+                    const int other = bar ? OtherTab(*bar) : -1;
+                    if (other < 0) return;
+                    t.Done = true;
+                    const int current = bar->currentIndex();
+                    const size_t messages = TestCtx().messages->shown.size();
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(other).center());
+                    QApplication::processEvents();
+                    Heard(messages, t);
+                    t.PageStayed = bar->currentIndex() == current && edit->isVisible();
+                    t.Focused = Focused(edit);
+                    t.TextStayed = edit->text().toStdString() == text;
+                    if (!t.Said || !t.PageStayed) return;
+                    const bool said = t.Said;
+                    PressOK(dialog, edit, t);
+                    t.Said = t.Said && said;
+                    break;
+                }
+            }
+            if (t.StayedOpen) t.TextStayed = edit->text().toStdString() == text;
         });
         t.Result = e.Nastaveni(false, -1);
         return t;
@@ -226,31 +379,54 @@ protected:
     }
 };
 
-TEST_P(DeviceDialogsTypedTest, OKNeverDropsATypedValueWithoutAWord) {
+// A fresh device of the registry row, its labels read as the tree reads them.
+std::unique_ptr<TTOLKElement> Fresh(int32_t id, uint32_t firmware) {
+    std::unique_ptr<TTOLKElement> e = RegisteredDeviceOf(id, firmware);
+    for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) e->Nazev(o->Index, false, false, false);
+    return e;
+}
+
+TEST_P(DeviceDialogsTypedTest, NoTypedValueIsDroppedWithoutAWord) {
     InstallRecordingWorkspacePort();
     bool typed = false;
     for (const auto& [id, firmware] : OneDevicePerClassAndFamily()) {
         std::unique_ptr<TTOLKElement> probe = RegisteredDeviceOf(id, firmware);
         if (!probe || probe->ElementClassType != GetParam()) continue;
-        const std::vector<std::string> names = EditNames(*probe);
-        for (size_t index = 0; index < names.size(); ++index) {
-            for (const char* text : kTexts) {
-                std::unique_ptr<TTOLKElement> e = RegisteredDeviceOf(id, firmware);
-                for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) e->Nazev(o->Index, false, false, false);
-                const std::string before = Saved(*e);
-                const TTry t = TypeAndOK(*e, index, text);
-                if (!t.Typed) continue;
-                typed = true;
-                SCOPED_TRACE(t.Dialog + " of " + TTOLKInitElement::ElementClassTypeToStr(e->ElementClassType, true) +
-                             " " + std::to_string(id) + ", " + t.Edit + " \"" + text + "\"");
-                if (t.StayedOpen) {
-                    EXPECT_TRUE(t.Said) << "the dialog stays open without a word";
-                    EXPECT_TRUE(t.Focused) << "the dialog stays open, but not on the field";
-                    EXPECT_EQ(Saved(*e), before) << "a refused OK changed the device";
-                    continue;
+        const std::vector<std::vector<std::string>> texts = EditTexts(*probe);
+        for (size_t index = 0; index < texts.size(); ++index) {
+            for (const std::string& text : texts[index]) {
+                // A text OK refuses while it stands in its field cannot be read: the other cases
+                // must keep the dialog on it as well.
+                bool unreadable = false;
+                for (const TAfterCase& c : kAfterCases) {
+                    if (c.After != TAfter::OK && !unreadable) break;
+                    std::unique_ptr<TTOLKElement> e = Fresh(id, firmware);
+                    const std::string before = SavedAsInProject(*e);
+                    const TTry t = Play(*e, index, text, c.After);
+                    if (!t.Typed || !t.Done) continue;
+                    typed = true;
+                    SCOPED_TRACE(t.Dialog + " of " + TTOLKInitElement::ElementClassTypeToStr(e->ElementClassType, true) +
+                                 " " + std::to_string(id) + ", " + t.Edit + " \"" + text + "\", " + c.Name);
+                    if (c.After == TAfter::OtherTab) {
+                        EXPECT_TRUE(t.Said) << "the tab changed over a text that cannot be read without a word";
+                        EXPECT_TRUE(t.PageStayed) << "another tab came to the front over a text that cannot be read";
+                        EXPECT_TRUE(t.TextStayed) << "the text that cannot be read went from its field";
+                        if (!t.Said || !t.PageStayed) continue;
+                    }
+                    if (t.StayedOpen) {
+                        EXPECT_TRUE(t.Said) << "the dialog stays open without a word";
+                        EXPECT_FALSE(t.Caption.empty()) << "the field has no label (buddy) or accessible name to be named by";
+                        EXPECT_TRUE(t.Named) << "the message does not name the field \"" << t.Caption << "\"";
+                        EXPECT_TRUE(t.Focused) << "the dialog stays open, but not on the field";
+                        EXPECT_EQ(SavedAsInProject(*e), before) << "a refused OK changed the device";
+                        unreadable = unreadable || (c.After == TAfter::OK && t.TextStayed);
+                        continue;
+                    }
+                    ASSERT_EQ(t.Result, mrOk) << "OK closed the dialog without confirming it";
+                    EXPECT_NE(c.After, TAfter::EditElsewhereAndOKAgain) << "a second OK took a text that cannot be read";
+                    EXPECT_NE(c.After, TAfter::OtherTab) << "OK took a text that cannot be read after a tab change";
+                    EXPECT_EQ(Reopened(*e, index), text) << "OK closed the dialog over a typed value it did not keep";
                 }
-                ASSERT_EQ(t.Result, mrOk) << "OK closed the dialog without confirming it";
-                EXPECT_EQ(Reopened(*e, index), text) << "OK closed the dialog over a typed value it did not keep";
             }
         }
     }

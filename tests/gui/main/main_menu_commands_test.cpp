@@ -275,8 +275,9 @@ TEST_F(MainMenuKeysTest, EveryToolbarCommandIsInAMenu) {
     }
 }
 
-// Each menu title has its letter, and no two items a person sees in one menu share one, in
-// each state that shows other items or captions.
+// Each menu title has its letter, every item of File has one too (the user guide promises them),
+// and no two items a person sees in one menu share one, in each state that shows other items or
+// captions.
 TEST_F(MainMenuKeysTest, MenuLettersAreUniqueInEachMenu) {
     TempFolder work;
     Ctx().workFolder = work.Path().string();
@@ -302,6 +303,9 @@ TEST_F(MainMenuKeysTest, MenuLettersAreUniqueInEachMenu) {
             for (QAction* item : menu->actions()) {
                 if (!item->isVisible() || item->isSeparator()) continue;
                 const QKeySequence letter = QKeySequence::mnemonic(item->text());
+                if (menu->objectName() == "MenuFile") {
+                    EXPECT_FALSE(letter.isEmpty()) << item->objectName().toStdString();
+                }
                 if (letter.isEmpty()) continue;
                 const auto [it, fresh] = letters.emplace(letter[0].toCombined(), item->text());
                 EXPECT_TRUE(fresh) << menu->objectName().toStdString() << ": " << item->text().toStdString() << " and "

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QKeyEvent>
+#include <QLegend>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -245,6 +248,91 @@ TEST_F(CurveEditForm, GatewayHostFillsAndReadsThePoints) {
     EXPECT_EQ(curve.ValuesCount, 4);
     EXPECT_EQ(curve.XValues[2], 550);
     EXPECT_EQ(curve.Y1Values[2], 50);
+}
+
+// The texts drawn under the plot area, where the X axis stands, but for the legend's.
+QStringList TextsUnderThePlot(TCurveChart& chart) {
+    QApplication::processEvents();
+    QStringList texts;
+    const double bottom = chart.chart()->mapToScene(chart.chart()->plotArea().bottomLeft()).y();
+    const QLegend* legend = chart.chart()->legend();
+    for (QGraphicsItem* item : chart.scene()->items()) {
+        const auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty() || legend->isAncestorOf(text)) continue;
+        if (text->mapToScene(text->boundingRect().center()).y() > bottom) texts << text->toPlainText();
+    }
+    return texts;
+}
+
+// Exactly one horizontal and one vertical axis, the ones the four lines are drawn on, and under the
+// plot only that X axis's title and labels within its range: an axis the chart had before must
+// not leave a second row of labels there.
+void ExpectOneAxisEachWay(TCurveChart& chart, const char* step) {
+    const QList<QAbstractAxis*> horizontal = chart.chart()->axes(Qt::Horizontal);
+    const QList<QAbstractAxis*> vertical = chart.chart()->axes(Qt::Vertical);
+    ASSERT_EQ(horizontal.size(), 1) << step;
+    ASSERT_EQ(vertical.size(), 1) << step;
+    EXPECT_EQ(horizontal.front(), chart.XAxis()) << step;
+    for (QLineSeries* s : {chart.NormalSeries(), chart.LowSeries(), chart.MinSeries(), chart.MaxSeries()}) {
+        const QList<QAbstractAxis*> attached = s->attachedAxes();
+        EXPECT_EQ(attached.size(), 2) << step << " " << s->name().toStdString();
+        EXPECT_TRUE(attached.contains(horizontal.front())) << step << " " << s->name().toStdString();
+        EXPECT_TRUE(attached.contains(vertical.front())) << step << " " << s->name().toStdString();
+    }
+    double min = 0, max = 0;
+    if (const auto* log = qobject_cast<QLogValueAxis*>(chart.XAxis())) {
+        min = log->min();
+        max = log->max();
+    } else {
+        const auto* linear = qobject_cast<QValueAxis*>(chart.XAxis());
+        ASSERT_NE(linear, nullptr) << step;
+        min = linear->min();
+        max = linear->max();
+    }
+    const QStringList texts = TextsUnderThePlot(chart);
+    EXPECT_TRUE(texts.contains(chart.XAxis()->titleText())) << step;
+    int labels = 0;
+    for (const QString& text : texts) {
+        if (text == chart.XAxis()->titleText()) continue;
+        bool number = false;
+        const double value = text.toDouble(&number);
+        EXPECT_TRUE(number && value >= min && value <= max)
+            << step << ": \"" << text.toStdString() << "\" is no label of " << min << " .. " << max;
+        ++labels;
+    }
+    EXPECT_GE(labels, 2) << step;
+}
+
+TEST_F(CurveEditForm, TheChartHasOneAxisEachWayWhateverTheInput) {
+    // The IP gateway's lux curve, a regulator's light curve, and a curve switched from percent
+    // to light and back.
+    {
+        TLuvoCurveEditForm form;
+        HostFillsGatewayCurve(form, {{50, 200}, {300, 100}, {800, 0}}, "Hall");
+        Show(form);
+        ExpectOneAxisEachWay(*form.Chart, "gateway lux");
+        EXPECT_NE(qobject_cast<QLogValueAxis*>(form.Chart->XAxis()), nullptr);
+        EXPECT_EQ(form.Chart->XAxis()->titleText(), "Light [lux]");
+    }
+    {
+        AddCurveRecord(0x00, {0x00, 0xEC, 0x80, 0x40, 0x00, 0xF0, 0x20, 0x10});
+        TLuvoCurveEditForm form;
+        ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 0, kRegulatorMode), 2);
+        Show(form);
+        ExpectOneAxisEachWay(*form.Chart, "regulator light");
+        form.AddBtn->click();
+        ExpectOneAxisEachWay(*form.Chart, "after an added point");
+    }
+    TTOLKCfgRecord::Clear(list);
+    AddCurveRecord(0x00, {0, 0, 200, 10, 100, 0, 100, 5, 200, 0, 0, 0});
+    TLuvoCurveEditForm form;
+    ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 0, kDimmerMode), 3);
+    Show(form);
+    ExpectOneAxisEachWay(*form.Chart, "dimmer percent");
+    form.InputKindCombo->setCurrentIndex(1);
+    ExpectOneAxisEachWay(*form.Chart, "switched to light");
+    form.InputKindCombo->setCurrentIndex(0);
+    ExpectOneAxisEachWay(*form.Chart, "back to percent");
 }
 
 TEST_F(CurveEditForm, SwitchingTheInputKindConvertsThePoints) {

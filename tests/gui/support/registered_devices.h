@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include "core/app/element_xml.h"
 #include "core/app/init_element.h"
 #include "core/model/cmdi_state.h"
 #include "core/model/element.h"
@@ -65,3 +69,12 @@ protected:
         TTOLKInitElement::FillInitElements();
     }
 };
+
+// The device as the project file keeps it: what a dialog changed shows as a difference here.
+inline std::string SavedAsInProject(TTOLKElement& element) {
+    pugi::xml_document doc;
+    ElementToXml(doc.append_child("Project"), element);
+    std::ostringstream text;
+    doc.save(text);
+    return text.str();
+}

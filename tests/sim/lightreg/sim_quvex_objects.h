@@ -9,9 +9,8 @@ class TTOLKElement;
 // which the program takes when it reads that memory, and its object memory holds their
 // configurations: the PIR (0), the light sensor (1), four regulators that are applications of
 // the DALI application controller (2..5, second layout, 22 bytes each) and that controller (6).
-// The configurations are factory-like settings and the simulator's choice: the row's own PIR and
-// light-sensor configurations are blank templates (no time, no threshold, multipliers of 0) that
-// no device reports.
+// The PIR and light-sensor configurations are the row's factory ones; the regulators' and the
+// controller's are factory-like settings and the simulator's choice.
 struct SimQuvexObjects {
     static constexpr uint8_t kObjects = 7;
     static constexpr uint8_t kPir = 0;

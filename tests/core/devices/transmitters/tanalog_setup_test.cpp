@@ -11,6 +11,7 @@
 
 #include "core/devices/transmitters/element_tanalog.h"
 #include "core/devices/transmitters/tanalog_codes.h"
+#include "core/devices/transmitters/tanalog_config_memory.h"
 #include "core/devices/transmitters/tanalog_presets.h"
 #include "core/devices/transmitters/tanalog_setup.h"
 #include "core/devices/transmitters/tanalog_state_view.h"
@@ -199,24 +200,92 @@ TEST(TAnalogSetupRules, TypedNumbers) {
     EXPECT_EQ(setup.ReadNumber(0, anPercTop, "10,5", value), TTAnalogNumberRead::Different);
     EXPECT_EQ(setup.ReadNumber(0, anPercTop, "10.5", value), TTAnalogNumberRead::Unreadable)
         << "the user's separator only";
-    EXPECT_FALSE(setup.StoreNumber(0, anCorrection, "abc"));
+    EXPECT_EQ(setup.TakeNumber(0, anCorrection, "abc").Take, TTypedTake::Unreadable);
     EXPECT_EQ(setup.ChangeObjConfig, (std::array<bool, 4>{})) << "an unreadable number changes nothing";
+    EXPECT_EQ(setup.TakeNumber(0, anPercTop, "10").Take, TTypedTake::Taken);
+    EXPECT_EQ(setup.ChangeObjConfig, (std::array<bool, 4>{})) << "the value it had changes nothing";
 
-    EXPECT_TRUE(setup.StoreNumber(0, anCorrection, "-0,25"));
+    EXPECT_EQ(setup.TakeNumber(0, anCorrection, "-0,25").Take, TTypedTake::Taken);
     EXPECT_EQ(setup.Value(0).Correction(), -0.25f);
     EXPECT_TRUE(setup.ChangeObjConfig[0]);
-    EXPECT_TRUE(setup.StoreNumber(0, anPercLow, "2"));
+    EXPECT_EQ(setup.TakeNumber(0, anPercLow, "2").Take, TTypedTake::Taken);
     EXPECT_EQ(setup.Percent(0).Low(), 2);
     EXPECT_TRUE(setup.ChangeObjConfig[2]);
-    EXPECT_TRUE(setup.StoreNumber(0, anCmpHigh, "7,5"));
+    EXPECT_EQ(setup.TakeNumber(0, anCmpHigh, "7,5").Take, TTypedTake::Taken);
     EXPECT_EQ(setup.Shadow.CfgMem.Param(0, apCmpHigh), 7.5f);
     EXPECT_TRUE(setup.Shadow.ChangeCfgMem);
 
-    setup.StoreNumber(0, anMultiplierA, "3");
+    setup.TakeNumber(0, anMultiplierA, "3");
     EXPECT_EQ(setup.Number(0, anMultiplierA), 0) << "A counts only for the linear function";
     setup.ChooseTransform(0, atrFunction);
-    setup.StoreNumber(0, anMultiplierA, "3");
+    setup.TakeNumber(0, anMultiplierA, "3");
     EXPECT_EQ(setup.Number(0, anMultiplierA), 3);
+}
+
+// What a typed number field holds follows from the channel's input and conversion: the levels
+// and the percent range lie within what the output can be, the correction moves it by at most
+// its span, the hysteresis is a change up to the span.
+TEST(TAnalogSetupRules, TypedNumbersStayWithinWhatTheirFieldHolds) {
+    struct Case {
+        const char* what;
+        int32_t inputType;
+        int32_t transform;
+        TTAnalogNumber number;
+        const char* typed;
+        TTypedTake take;
+        float held;
+        const char* said;
+    };
+    // Table 1 of three points whose outputs run from -20 to 80.
+    const auto table = [](TTAnalogCfgMem& mem) {
+        mem.SetTableHeader(0, 3, 0x21);
+        mem.SetPoint(0, 0, {0, 10});
+        mem.SetPoint(0, 1, {100, -20});
+        mem.SetPoint(0, 2, {200, 80});
+    };
+    const Case cases[] = {
+        {"a 0-10 V input reads up to 11 V", 0x21, atrNone, anCmpLow, "99999999", TTypedTake::Kept, 11,
+         "\"99999999\" is outside what this field holds (0 to 11): it keeps 11."},
+        {"no negative voltage", 0x21, atrNone, anCmpHigh, "-5", TTypedTake::Kept, 0, nullptr},
+        {"within the input", 0x21, atrNone, anPercTop, "10,5", TTypedTake::Taken, 10.5f, nullptr},
+        {"a correction moves both ways", 0x21, atrNone, anCorrection, "-5", TTypedTake::Taken, -5, nullptr},
+        {"by at most the span", 0x21, atrNone, anCorrection, "-12", TTypedTake::Kept, -11, nullptr},
+        {"a change is never negative", 0x21, atrNone, anHysteresis, "-1", TTypedTake::Kept, 0, nullptr},
+        {"a current up to 30 mA", 0x92, atrNone, anPercTop, "31", TTypedTake::Kept, 30, nullptr},
+        {"a resistance up to 10 kOhm", 0x43, atrNone, anCmpHigh, "10000", TTypedTake::Taken, 10000, nullptr},
+        {"A * 0-11 V + B", 0x21, atrFunction, anCmpHigh, "23", TTypedTake::Taken, 23, nullptr},
+        {"beyond A * 11 V + B", 0x21, atrFunction, anCmpHigh, "24", TTypedTake::Kept, 23, nullptr},
+        {"below B", 0x21, atrFunction, anCmpLow, "0,5", TTypedTake::Kept, 1, nullptr},
+        {"the table's outputs", 0x21, atrTable1, anPercLow, "-20", TTypedTake::Taken, -20, nullptr},
+        {"beyond the table's outputs", 0x21, atrTable1, anPercTop, "100", TTypedTake::Kept, 80, nullptr},
+        {"an empty table tells nothing", 0x21, atrTable2, anPercTop, "100", TTypedTake::Taken, 100, nullptr},
+        {"a sensor's degrees are not told", kPT1000, atrPT1000, anCmpLow, "-40", TTypedTake::Taken, -40, nullptr},
+        {"A has the output limit", kPT1000, atrFunction, anMultiplierA, "99999999", TTypedTake::Kept, 1e7f, nullptr},
+        {"more digits than a single keeps", kPT1000, atrPT1000, anCmpLow, "1234567,89", TTypedTake::Kept, 1234567.875f,
+         "\"1234567,89\" has more digits than the device keeps: it keeps 1234567,9."},
+        {"letters", 0x21, atrNone, anCmpLow, "abc", TTypedTake::Unreadable, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadEnglishWith("");
+        Ctx().decimalSeparator = ',';
+        TTAnalogSetup setup;
+        setup.Shadow.ObjConfig[0] = TTAnalogObjConfig::FromBytes(kValueConfig);
+        setup.Shadow.ObjConfig[2] = TTAnalogObjConfig::FromBytes(kPercentConfig);
+        setup.ChooseInputType(0, c.inputType);
+        setup.ChooseTransform(0, c.transform);
+        setup.Shadow.CfgMem.SetParam(0, apMultiplierA, 2);
+        setup.Shadow.CfgMem.SetParam(0, apAddendB, 1);
+        table(setup.Shadow.CfgMem);
+        const TTypedOutcome outcome = setup.TakeNumber(0, c.number, c.typed);
+        EXPECT_EQ(outcome.Take, c.take) << outcome.Text;
+        if (c.take != TTypedTake::Unreadable) {
+            EXPECT_EQ(setup.Number(0, c.number), c.held);
+        }
+        if (c.said) {
+            EXPECT_EQ(outcome.Text, c.said);
+        }
+    }
 }
 
 TEST(TAnalogSetupRules, ThePendingEditWaitsFiveSeconds) {
@@ -317,6 +386,27 @@ TEST_F(TAnalogSetupWriteTest, UnchangedWritesNothingButTheRedrawFlag) {
     for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(e->ObjectOfIndex(i)->MemConfigState, msRead) << i;
     EXPECT_EQ(e->MemConfig.State, msRead);
     EXPECT_EQ(e->MemBase.State, msRead);
+}
+
+// Edits that came back to what the device holds, and choices made again, mark nothing.
+TEST_F(TAnalogSetupWriteTest, EditsBackToTheDevicesValuesWriteNothing) {
+    const int32_t names = e->MemOBJName.State;
+    e->MemConfig.Mem.assign(TTAnalogCfgMem::kSize, 0);
+    TTAnalogSetup setup;
+    setup.Load(*e);
+    setup.ChooseUnit(0, 4);
+    setup.ChooseUnit(0, kValueConfig[9] & 0x1F);
+    setup.ChoosePercentPeriod(1, setup.Percent(1).PeriodCode());
+    setup.TakeNumber(0, anHysteresis, "2");
+    setup.TakeNumber(0, anHysteresis, "0");
+    setup.NameEdited(0, "");
+    setup.Page.SearchItem = (e->MemBase.Mem[27] >> 6) - 1;
+    setup.Page.ConfigClick();
+    setup.Write(*e);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(e->ObjectOfIndex(i)->MemConfigState, msRead) << i;
+    EXPECT_EQ(e->MemConfig.State, msRead);
+    EXPECT_EQ(e->MemBase.State, msRead);
+    EXPECT_EQ(e->MemOBJName.State, names);
 }
 
 TEST_F(TAnalogSetupWriteTest, AChangedObjectWritesTheConfigurationMemoryToo) {

@@ -235,7 +235,7 @@ TEST_F(Dimm1SetupFormTest, TabChangeAppliesTheTimeToTheChannelItWasTypedFor) {
     EXPECT_EQ(form->KanalTabControl->currentIndex(), 0);
     EXPECT_EQ(box.Delay2Edit->text(), "1:49:13.5");
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-    EXPECT_EQ(TestCtx().messages->shown[0].text, box.Delay2Edit->toolTip().toStdString());
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Time at the minimum level: " + box.Delay2Edit->toolTip().toStdString());
     form->KanalTabControl->setCurrentIndex(1);
     EXPECT_EQ(box.Delay2Edit->text(), "5.0") << "channel 2's own time";
     EXPECT_TRUE(box.Delay2Edit->toolTip().isEmpty()) << "the hint went with channel 1";

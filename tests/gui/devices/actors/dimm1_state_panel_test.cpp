@@ -106,7 +106,7 @@ TEST_F(Dimm1StatePanelTest, TypedLevelsMoveTheBarAndApplySendsTheSetLevelCommand
     g.SendButton->click();
     EXPECT_TRUE(o.CMD.empty()) << "a level that is no number is not sent as the bar's";
     ASSERT_EQ(TestCtx().messages->shown.size(), said + 1);
-    EXPECT_EQ(TestCtx().messages->shown.back().text.find("\"sixty\" is not a number"), 0u);
+    EXPECT_NE(TestCtx().messages->shown.back().text.find(": \"sixty\" is not a number"), std::string::npos) << "said with its field";
     Type(g.LevelEdit, "60");
     form->StatePanel->EditNewLevelTimerTimer();
     g.SendButton->click();

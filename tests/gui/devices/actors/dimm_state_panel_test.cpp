@@ -103,7 +103,7 @@ TEST_F(DimmStatePanelTest, LabelsEnterAndTheEditTimerQueueLevels) {
     QTest::keyClick(g.LevelEdit, Qt::Key_Return);
     EXPECT_TRUE(o.CMD.empty());
     EXPECT_EQ(g.LevelEdit->text(), "100.0");
-    EXPECT_EQ(TestCtx().messages->shown.back().text, g.LevelEdit->toolTip().toStdString());
+    EXPECT_EQ(TestCtx().messages->shown.back().text, "New level: " + g.LevelEdit->toolTip().toStdString());
     QTest::keyClick(g.LevelEdit, Qt::Key_Return);
     EXPECT_EQ(o.CMD, (Bytes{3, 0x03, 200, 0x33}));
     EXPECT_FALSE(form->isHidden()) << "Enter does not press OK";

@@ -101,14 +101,14 @@ TEST_F(RollDesignSetupFormTest, UnreadableNumberIsRefusedWithAMessageThatNamesIt
     TestCtx().clock->Advance(M::kProcessMs);
     form.ObjReadTimerTimer();
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-    EXPECT_EQ(TestCtx().messages->shown[0].text, "Nelpatná hodnota");
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Maximum number of steps: Nelpatná hodnota");
     EXPECT_EQ(form.EditOf(M::eStepMax)->text(), "abc") << "the text stays to be mended";
     // OK says what cannot be read, not that a button function is wrong, and stays on it.
     form.OKButton->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
     EXPECT_EQ(TestCtx().messages->shown[1].text,
-              "\"abc\" is not a number. Correct it, or press Cancel to leave the settings as they were.");
+              "Maximum number of steps: \"abc\" is not a number. Correct it, or press Cancel to leave the settings as they were.");
     EXPECT_EQ(form.focusWidget(), form.EditOf(M::eStepMax));
     EXPECT_EQ(e->Objects->MemConfigState, msRead);
     Type(form.EditOf(M::eStepMax), "7");

@@ -329,6 +329,11 @@ TEST_F(DatixSetupFormTest, PagesStartPageAdvancedViewAndMemoryEditor) {
     // The memory editor opens once the requested read has arrived.
     std::vector<Bytes> shown;
     form.ShowMemory = [&shown](std::vector<uint8_t>& bytes) { shown.push_back(bytes); };
+    node->MemConfig.State = msToWrite;
+    form.ShowCfgMemButton->click();
+    EXPECT_EQ(node->MemConfig.State, msToWrite) << "a change waiting is not read over";
+    form.StateTimer->stop();
+    node->MemConfig.State = msRead;
     form.ShowCfgMemButton->click();
     EXPECT_EQ(node->MemConfig.State, msPresent);
     form.StateTimer->stop();

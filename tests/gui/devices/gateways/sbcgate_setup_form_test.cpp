@@ -399,7 +399,7 @@ TEST_F(SbcgateSetupFormTest, TheLabelIsStoredWholeOrOkSaysWhyNot) {
         QTest::keyClicks(form.LabelEdit0, "Attic gateway");
         form.OKButton->click();
         ASSERT_EQ(MessageCount(), 1u);
-        EXPECT_EQ(TestCtx().messages->shown[0].text, LngText(nullptr, "Config/LabelNoNameMemory"));
+        EXPECT_EQ(TestCtx().messages->shown[0].text, "Label: " + LngText(nullptr, "Config/LabelNoNameMemory")) << "said with its field";
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.LabelEdit0->text(), "Attic gateway");
         form.CancelButton->click();

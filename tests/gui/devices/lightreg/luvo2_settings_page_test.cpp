@@ -24,6 +24,8 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/setup/cfg_rec_editor.h"
+#include "core/setup/cfg_rec_ui.h"
+#include "core/model/language.h"
 #include "gui/common/combo_data.h"
 #include "gui/devices/lightreg/luvo2_pir_page.h"
 #include "gui/devices/lightreg/luvo2_regli_page.h"
@@ -356,6 +358,7 @@ TEST_F(Luvo2SettingsPageTest, RecordEditorMarksTheListAndRefreshesThePages) {
     int lightRefreshes = 0;
     form.Hooks.UpdateLightPage = [&lightRefreshes] { ++lightRefreshes; };
     TTOLKCfgRecord::AddRec(form.model.CfgRec, 1, 8);
+    form.Hooks.UpdateRegliPage();  // as the regulator page does after it made a curve
 
     page.CfgRecListBtn->click();
     EXPECT_FALSE(form.model.ChangeCfgRec);
@@ -366,6 +369,40 @@ TEST_F(Luvo2SettingsPageTest, RecordEditorMarksTheListAndRefreshesThePages) {
     EXPECT_EQ(lightRefreshes, 1);
     ASSERT_EQ(fake.modes.size(), 2u);
     EXPECT_EQ(fake.modes[0], 257) << "light-regulator records, curves editable";
+}
+
+// The editor opens over no empty list: the button is disabled and says why, told apart by whether
+// the configuration memory was read, and comes on once the pages have made a record.
+TEST_F(Luvo2SettingsPageTest, RecordEditorButtonSaysWhyItCannotOpen) {
+    Ctx().appModeFlags.DbgMode = true;
+    auto device = Device(1);
+    const QString tip = QString::fromStdString(TTOLKCfgRecUI::getText(72));
+    struct Case {
+        int32_t memState;
+        const char* hintKey;
+    };
+    for (const Case c : {Case{0, "Base/Config/CfgRec/NotReadHint"}, Case{msRead, "Base/Config/CfgRec/NoRecordsHint"}}) {
+        device->MemConfig.Mem.assign(160, 0);
+        device->MemConfig.State = c.memState;
+        TLuvo2SetupForm form(nullptr, *device, false, 6);
+        form.show();
+        TLuvo2SettingsPage& page = *form.ProfileSheet;
+        ASSERT_TRUE(page.CfgRecListBtn->isVisible()) << c.hintKey;
+        ASSERT_EQ(form.model.CfgRec, nullptr) << c.hintKey;
+        EXPECT_FALSE(page.CfgRecListBtn->isEnabled()) << c.hintKey;
+        EXPECT_EQ(page.CfgRecListBtn->toolTip(), QString::fromStdString(LngText(nullptr, c.hintKey)));
+        EXPECT_NE(page.CfgRecListBtn->toolTip(), tip);
+
+        auto editor = std::make_unique<FakeCfgRecEditor>();
+        FakeCfgRecEditor& fake = *editor;
+        page.Editor = std::move(editor);
+        TTOLKCfgRecord::AddRec(form.model.CfgRec, 1, 8);
+        form.Hooks.UpdateRegliPage();
+        EXPECT_TRUE(page.CfgRecListBtn->isEnabled()) << c.hintKey;
+        EXPECT_EQ(page.CfgRecListBtn->toolTip(), tip);
+        page.CfgRecListBtn->click();
+        EXPECT_EQ(fake.modes.size(), 1u) << c.hintKey;
+    }
 }
 
 }  // namespace

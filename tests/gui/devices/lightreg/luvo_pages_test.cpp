@@ -56,6 +56,17 @@ protected:
         TestCtx().messages->shown.clear();
         return texts;
     }
+    // The messages shown since, each without the name of its field ("Field: "), which every
+    // refused typed value is said with.
+    static std::vector<std::string> ShownWithoutField() {
+        std::vector<std::string> texts = Shown();
+        for (std::string& text : texts) {
+            const size_t colon = text.find(": ");
+            EXPECT_NE(colon, std::string::npos) << "the message names its field: " << text;
+            if (colon != std::string::npos) text.erase(0, colon + 2);
+        }
+        return texts;
+    }
     static void Type(QLineEdit* edit, const QString& text) {
         edit->setFocus();
         edit->selectAll();
@@ -145,7 +156,7 @@ TEST_F(LuvoPagesTest, ALightThatIsNoNumberIsSaidAndChangesNothing) {
     pir.TimeEdit->Edit->selectAll();
     QTest::keyClicks(pir.TimeEdit->Edit, "2:00");
     pir.PirChangeTimerTimer();
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Neplatná hodnota"});
+    EXPECT_EQ(ShownWithoutField(), std::vector<std::string>{"Neplatná hodnota"});
     EXPECT_EQ(form.model.NastaveniPIR, before) << "the good time is not taken either";
     EXPECT_EQ(pir.LightEdit->Edit->selectedText(), "abc");
 
@@ -153,7 +164,7 @@ TEST_F(LuvoPagesTest, ALightThatIsNoNumberIsSaidAndChangesNothing) {
     pir.LightEdit->Edit->setText("abcd");
     pir.PirEditChange();
     pir.TModeBox->click();
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Neplatná hodnota"});
+    EXPECT_EQ(ShownWithoutField(), std::vector<std::string>{"Neplatná hodnota"});
     EXPECT_FALSE(pir.TModeBox->isChecked());
     EXPECT_EQ(pir.LightEdit->Edit->text(), "abcd");
     EXPECT_EQ(form.model.NastaveniPIR, before);
@@ -197,11 +208,13 @@ TEST_F(LuvoPagesTest, OkWithAnUnreadablePirValueStaysOpenAndWritesNothing) {
         QTest::keyClicks(form.LabelEdit, "Corridor");
         form.ManProgBox->click();
         form.PageControl->setCurrentWidget(form.RegliPage);
+        // Leaving the page over the unreadable text is refused with the same word.
+        EXPECT_EQ(ShownWithoutField(), std::vector<std::string>{"Neplatná hodnota"});
 
         for (int attempt = 0; attempt < 2; ++attempt) {
             SCOPED_TRACE(attempt);
             form.OKButton->click();
-            EXPECT_EQ(Shown(), std::vector<std::string>{"Neplatná hodnota"});
+            EXPECT_EQ(ShownWithoutField(), std::vector<std::string>{"Neplatná hodnota"});
             EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
             EXPECT_NE(form.result(), QDialog::Accepted);
             EXPECT_EQ(form.PageControl->currentWidget(), form.PirPage);
@@ -241,7 +254,7 @@ TEST_F(LuvoPagesTest, AnUnreadableRegulatorTimeStaysAndOkWaits) {
     EXPECT_EQ(edit->selectedText(), "later");
     EXPECT_TRUE(Shown().empty()) << "no message while typing";
     form.OKButton->click();
-    EXPECT_EQ(Shown(), std::vector<std::string>{"Neplatná hodnota"});
+    EXPECT_EQ(ShownWithoutField(), std::vector<std::string>{"Neplatná hodnota"});
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(Cfg(2), before);
     EXPECT_EQ(edit->text(), "later");

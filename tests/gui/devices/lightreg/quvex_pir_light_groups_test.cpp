@@ -17,11 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "core/app/init_element.h"
 #include "core/devices/lightreg/element_quvex.h"
+#include "core/devices/lightreg/luvo2_setup_model.h"
 #include "core/devices/lightreg/regli_texts.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/device_floats.h"
 #include "core/model/element_class_type.h"
+#include "core/model/element_list.h"
+#include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/memory_image.h"
 #include "core/model/message_port.h"
@@ -36,6 +40,7 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/actor_device.h"
+#include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -246,6 +251,42 @@ TEST_F(QuvexPirLightGroupsTest, ADeviceWithoutTheFactorsHasNoCorrectionGroup) {
     EXPECT_FALSE(form.PirPart->TrimBox->isVisible()) << "no TRIM";
     form.OKButton->click();
     EXPECT_EQ(device->ObjectOfIndex(1)->MemConfigState, msRead);
+}
+
+// A planned device takes its objects and their settings from its built-in row: its dialog names
+// its type as a read one's does, finds its PIR and light sensor, and shows their factory
+// settings. The second-generation dialog it hands over to takes the same objects.
+TEST_F(QuvexPirLightGroupsTest, APlannedDeviceIsNamedByItsTypeAndShowsItsFactorySettings) {
+    TTOLKInitElement::ClearInitElements();
+    AddBuiltInTxRows();
+    AddBuiltInTextRows();
+    TTOLKElements project;
+    InstallFakeDeviceServices().project = &project;
+    for (const int32_t block : {0x1C0000, 0x1C4000}) {
+        const std::unique_ptr<TTOLKElement> planned = TTOLKInitElement::NewElementVirtual(block, 0x122, -1);
+        ASSERT_NE(planned, nullptr);
+        const std::string id = IntToHexStrAnsi(static_cast<uint32_t>(planned->ID), 6);
+        ASSERT_EQ(id.substr(0, 3), "C1C") << "a planned ID";
+        TQuvexSetupForm form(nullptr, *planned, false, 0);
+        form.show();
+        EXPECT_EQ(form.windowTitle(), Q("Settings - Four-channel presence and light regulator (ID:" + id + ")"));
+        TQuvexPirGroup& pir = *form.PirPart;
+        EXPECT_EQ(ComboSelectedData(pir.PirTimeCombo), 21) << id;
+        EXPECT_EQ(ComboSelectedData(pir.PirLightCombo), 169) << id;
+        EXPECT_EQ(pir.PirSensTrack->value(), 100) << "the default insensitivity 45";
+        EXPECT_EQ(pir.PirSensValueLabel->text(), "100");
+        EXPECT_EQ(pir.PirSensValueLabel->styleSheet(), "") << "inside the marked band";
+        EXPECT_TRUE(form.LightGroup->isVisible()) << id;
+        EXPECT_EQ(form.LightPart->LightSensMul3Edit->text(), "1.000 x") << id;
+        form.reject();
+
+        TLuvo2SetupModel second;
+        second.Load(*planned, false, 0);
+        EXPECT_EQ(second.PocetPir, 1) << id;
+        EXPECT_EQ(second.PocetLight, 1) << id;
+        EXPECT_EQ(second.NastaveniPIR[6], 45) << id;
+    }
+    TTOLKInitElement::ClearInitElements();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -63,6 +64,11 @@ protected:
     void SetUp() override {
         LoadEnglishWith("");
         RegisterTransmitterDialogs(Ctx().settingsDialogs);
+        MakeDevice();
+    }
+
+    // The transmitter as read from the device: nothing waits to be written.
+    void MakeDevice() {
         e = MakeProjectDevice<TTOLKElementTANALOG>(0x8C0100, 4);
         e->ElementClassType = ectTAnalog;
         for (int32_t i = 0; i < 4; ++i) {
@@ -94,9 +100,10 @@ protected:
         form.InputTypeCombo->setCurrentIndex(index);
         form.InputTypeChange();
     }
-    static void Type(TTAnalogSetupForm& form, QLineEdit* edit, const QString& text) {
+    // As typing does: the edit's own signal runs the dialog's handlers.
+    static void Type(TTAnalogSetupForm&, QLineEdit* edit, const QString& text) {
         edit->setText(text);
-        form.NumberEditChange(edit);
+        emit edit->textEdited(text);
     }
     // Chooses an item as a click does: the list's own signal runs the dialog's handler.
     static void Pick(QComboBox* combo, int32_t value) {
@@ -295,7 +302,7 @@ TEST_F(TAnalogSetupFormTest, TypedNumbersAreStoredByOkOrByTheApplyTimer) {
         EXPECT_TRUE(form.isVisible()) << "OK does not close over it";
         ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
         EXPECT_EQ(TestCtx().messages->shown[1].text,
-                  "\"1,5x\" is not a number. Correct it, or press Cancel to leave the settings as they were.");
+                  "Switch off below: \"1,5x\" is not a number. Correct it, or press Cancel to leave the settings as they were.");
         Type(form, form.CmpLowEdit, "1.5");
         form.OKButton->click();
         EXPECT_FALSE(form.isVisible());
@@ -345,7 +352,7 @@ TEST_F(TAnalogSetupFormTest, AStoredNumberIsShownAsTypedNotWithItsBinaryNoise) {
     const struct {
         const char* typed;
         float stored;
-    } cases[] = {{"0.3", 0.3f}, {"0.1", 0.1f}, {"12.7", 12.7f}};
+    } cases[] = {{"0.3", 0.3f}, {"0.1", 0.1f}, {"2.7", 2.7f}};
     for (const auto& [typed, stored] : cases) {
         Type(form, form.CorrectionEdit, typed);
         TestCtx().clock->Advance(5000);
@@ -358,7 +365,111 @@ TEST_F(TAnalogSetupFormTest, AStoredNumberIsShownAsTypedNotWithItsBinaryNoise) {
     }
     form.Tabs->setCurrentIndex(1);
     form.Tabs->setCurrentIndex(0);
-    EXPECT_EQ(form.CorrectionEdit->text(), "12.7") << "also when the page is shown again";
+    EXPECT_EQ(form.CorrectionEdit->text(), "2.7") << "also when the page is shown again";
+}
+
+// Typed numbers worked as a user works them (keys, tabs, OK): every OK and every page change
+// looks at every field typed on the page, not only the last one. A text that cannot be read keeps
+// the dialog and its page on it, said each time; a number outside its field (input 1 is a 0-10 V
+// input, read up to 11 V) is kept as the nearest the field holds and said once; the device is
+// marked only for what differs from it.
+TEST_F(TAnalogSetupFormTest, TypedNumbersAreNeverDroppedUnsaid) {
+    enum Act { Type, Ok, Tab };
+    struct Step {
+        Act act;
+        const char* edit = nullptr;  // the edit's name, for Type
+        const char* text = nullptr;  // typed, or the tab's index for Tab
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool closed;
+        std::vector<std::string> said;  // the messages, in their order
+        int tab;                        // the tab shown at the end, while open
+        bool marked;                    // the device is marked for writing
+        const char* edit;               // the edit read when the dialog is opened again ...
+        const char* reopened;           // ... and what it shows
+    };
+    const std::string notNumber = "\"abc\" is not a number. Correct it, or press Cancel to leave the settings as they were.";
+    const Case cases[] = {
+        {"unchanged", {{Ok}}, true, {}, 0, false, "CorrectionEdit", "0"},
+        {"the value it had typed again", {{Type, "CorrectionEdit", "0"}, {Type, "HystEdit", "0"}, {Ok}}, true, {}, 0,
+         false, "CorrectionEdit", "0"},
+        {"letters, then another field", {{Type, "CorrectionEdit", "abc"}, {Ok}, {Type, "HystEdit", "2"}, {Ok}}, false,
+         {notNumber, notNumber}, 0, false, "HystEdit", "0"},
+        {"letters, then mended", {{Type, "CorrectionEdit", "abc"}, {Ok}, {Type, "CorrectionEdit", "-5"}, {Ok}}, true,
+         {notNumber}, 0, true, "CorrectionEdit", "-5"},
+        {"letters keep their page", {{Type, "CmpLowEdit", "abc"}, {Tab, nullptr, "1"}, {Tab, nullptr, "2"}}, false,
+         {notNumber, notNumber}, 0, false, "CmpLowEdit", "0"},
+        {"above the input", {{Type, "CmpLowEdit", "99999999"}, {Ok}}, false,
+         {"\"99999999\" is outside what this field holds (0 to 11): it keeps 11."}, 0, false, "CmpLowEdit", "0"},
+        {"above the input, said, then OK", {{Type, "CmpLowEdit", "99999999"}, {Ok}, {Ok}}, true,
+         {"\"99999999\" is outside what this field holds (0 to 11): it keeps 11."}, 0, true, "CmpLowEdit", "11"},
+        {"below the input keeps what the device has", {{Type, "CmpHighEdit", "-5"}, {Ok}, {Ok}}, true,
+         {"\"-5\" is outside what this field holds (0 to 11): it keeps 0."}, 0, false, "CmpHighEdit", "0"},
+        {"kept, said before another page", {{Type, "PercTopEdit", "99999999"}, {Tab, nullptr, "1"}, {Tab, nullptr, "1"}},
+         false, {"\"99999999\" is outside what this field holds (0 to 11): it keeps 11."}, 1, false, "PercTopEdit", "10"},
+        {"two fields, the first one kept", {{Type, "PercLowEdit", "-5"}, {Type, "CorrectionEdit", "1"}, {Ok}}, false,
+         {"\"-5\" is outside what this field holds (0 to 11): it keeps 0."}, 0, false, "CorrectionEdit", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeDevice();
+        TestCtx().messages->shown.clear();
+        std::vector<std::string> said;
+        bool closed = false;
+        int tab = -1;
+        {
+            TTAnalogSetupForm form(nullptr, *e, false);
+            Show(form);
+            for (const Step& step : c.steps) {
+                if (step.act == Type) {
+                    auto* edit = form.findChild<QLineEdit*>(step.edit);
+                    ASSERT_NE(edit, nullptr) << step.edit;
+                    edit->selectAll();
+                    QTest::keyClicks(edit, step.text);
+                } else if (step.act == Tab) {
+                    form.Tabs->setCurrentIndex(std::stoi(step.text));
+                } else {
+                    form.OKButton->click();
+                }
+            }
+            closed = !form.isVisible();
+            tab = form.Tabs->currentIndex();
+            // Each message names its field first ("Field: "); the table holds what follows.
+            for (const MessageRequest& m : TestCtx().messages->shown) {
+                const size_t colon = m.text.find(": ");
+                EXPECT_NE(colon, std::string::npos) << "the message names its field: " << m.text;
+                said.push_back(colon == std::string::npos ? m.text : m.text.substr(colon + 2));
+            }
+        }
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(said, c.said);
+        if (!c.closed) {
+            EXPECT_EQ(tab, c.tab);
+        }
+        bool marked = e->MemConfig.State == msChange || e->MemBase.State == msChange;
+        for (int32_t i = 0; i < 4; ++i) marked = marked || Obj(i)->MemConfigState == msChange;
+        EXPECT_EQ(marked, c.marked);
+        TTAnalogSetupForm again(nullptr, *e, false);
+        Show(again);
+        auto* edit = again.findChild<QLineEdit*>(c.edit);
+        ASSERT_NE(edit, nullptr) << c.edit;
+        EXPECT_EQ(edit->text().toStdString(), c.reopened);
+    }
+}
+
+// Each number field has its label as its buddy, so that whatever says a typed value names it.
+TEST_F(TAnalogSetupFormTest, EveryNumberFieldIsNamedByItsLabel) {
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    for (QLineEdit* edit : form.NumberEdits) {
+        const QLabel* named = nullptr;
+        for (const QLabel* label : form.findChildren<QLabel*>())
+            if (label->buddy() == edit) named = label;
+        ASSERT_NE(named, nullptr) << edit->objectName().toStdString();
+        EXPECT_FALSE(named->text().isEmpty()) << edit->objectName().toStdString();
+    }
 }
 
 TEST_F(TAnalogSetupFormTest, CancelWritesNothing) {

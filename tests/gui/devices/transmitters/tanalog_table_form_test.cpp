@@ -149,10 +149,14 @@ TEST_F(TAnalogTabelFormTest, AddIsDisabledAtTheMaximum) {
     EXPECT_FALSE(form.AddButton->isEnabled());
 }
 
+// A number beyond the table's range is kept as the nearest it holds and said once, before another
+// point is shown or at OK; a text that cannot be read stores nothing (the point keeps its value)
+// and keeps its point and the dialog until it is mended.
 TEST_F(TAnalogTabelFormTest, TypedNumbersAreClampedMarkedAndStoredWhenTheEditIsLeft) {
     Points({{4096, 10}, {40960, 90}});
     TTAnalogTabelForm form(nullptr, &shadow, 0, {});
     Show(form);
+    TestCtx().messages->shown.clear();
     form.XEdit->setText("12");  // above 11 V
     EXPECT_TRUE(Red(form.XEdit, QPalette::Base));
     emit form.XEdit->editingFinished();
@@ -161,13 +165,35 @@ TEST_F(TAnalogTabelFormTest, TypedNumbersAreClampedMarkedAndStoredWhenTheEditIsL
 
     form.Grid->setCurrentCell(1, 1);
     emit form.Grid->cellClicked(1, 1);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Input: \"12\" is outside what this field holds (0 to 11): it keeps 11.");
+    EXPECT_EQ(form.Editor.Selected, 1) << "said before another point is shown";
+    emit form.Grid->cellClicked(1, 1);
+    EXPECT_EQ(form.Editor.Selected, 0);
+
     form.YEdit->setText("abc");
     EXPECT_TRUE(Red(form.YEdit, QPalette::Base));
     emit form.YEdit->editingFinished();
-    EXPECT_EQ(form.Editor.YValues[0], 0);
+    EXPECT_EQ(form.Editor.YValues[0], 90) << "an unreadable number stores nothing";
+    form.XEdit->setText("2");
+    emit form.XEdit->editingFinished();
+    EXPECT_EQ(form.YEdit->text(), "abc") << "the other edit's text stays while its point is shown";
+    for (QPushButton* button : {form.NextButton, form.OKButton}) {
+        TestCtx().messages->shown.clear();
+        button->click();
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+        EXPECT_EQ(TestCtx().messages->shown[0].text,
+                  "Output [%]: \"abc\" is not a number. Correct it, or press Cancel to leave the settings as they were.");
+        EXPECT_EQ(form.Editor.Selected, 0);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(shadow.ChangeCfgMem);
+    }
     form.YEdit->setText("-5");
     EXPECT_FALSE(Red(form.YEdit, QPalette::Base));
     EXPECT_EQ(form.YEdit->text(), "-5");
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(shadow.CfgMem.Point(0, 0)->Y, -5);
 }
 
 TEST_F(TAnalogTabelFormTest, EnterMovesFromXToYToNextOrAdd) {

@@ -1,0 +1,36 @@
+#include "core/workspace/read_marks.h"
+
+#include <string>
+
+#include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/main_window_caption.h"
+#include "core/model/message_port.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/radio/tolk_kernel.h"
+
+namespace {
+
+constexpr int32_t kRead = 1;
+// Object state: read requested.
+constexpr int32_t kObjReadRequested = 1;
+
+bool ReadAgreed(const TTOLKElement& device) {
+    const std::string text = LngGetTextRepl(nullptr, "Messages/ReadDeviceSure", "%i", device.IDhexStr(1));
+    return Ctx().messagePort().ShowMessage(
+               MessageRequestFromFlags(text, MainWindowCaption(), MB_YESNOCANCEL | MB_ICONQUESTION)) == mrYes;
+}
+
+}  // namespace
+
+bool MarkForReading(const std::function<int32_t(TTOLKElement*, int32_t, bool)>& setElementState,
+                    TTOLKElement& device, TTOLKObject* channel) {
+    if (TTOLKKernel::ChangesWaiting(device) && !ReadAgreed(device)) return false;
+    if (channel) {
+        if (channel->MemConfigState > kObjReadRequested) channel->MemConfigState = kObjReadRequested;
+        if (channel->MemStateState > kObjReadRequested) channel->MemStateState = kObjReadRequested;
+    }
+    setElementState(&device, kRead, true);
+    return true;
+}

@@ -726,6 +726,49 @@ TEST(SimulationBuilding, ADimmerChannelTakesTheLevelItIsSetTo) {
     }
 }
 
+// The DALI configuration dialog's engine on a device of the simulation, stepped as the dialog's
+// 200 ms timer steps it, with the session kernel sending what the engine queued; its reports are
+// kept.
+namespace {
+struct DaliEngineOnAir : IDaliSearchView {
+    DaliEngineOnAir(RealTimeProgram& program, TTOLKElement& device) : program(program), device(device), engine(&device, true) {
+        engine.SetSearchState(0);
+        engine.View = this;
+    }
+    void ShowProgress(const TDaliProgressView&) override {}
+    void Log(const std::string&) override {}
+    void DrawAddressPanel(TDaliPanelMode) override {}
+    void ShowReport(bool, const std::string& t, const std::string&, const std::string&, const std::string&,
+                    const std::string&) override {
+        if (!t.empty()) report = t;
+    }
+    template <typename Pred>
+    bool RunUntil(Pred done, int limitMs) {
+        uint32_t last = 0;
+        return program.RunUntil(
+            [&] {
+                const uint32_t now = Ctx().clock().TickMs();
+                if (now - last >= 200) {
+                    last = now;
+                    program.Session().GetElementState(&device, true);
+                    engine.TimeProcess(200);
+                }
+                return done();
+            },
+            limitMs);
+    }
+    bool Locked() const { return engine.AState == 1 && engine.SearchAState == 0xC1; }
+    bool RunToLocked(int limitMs) {
+        return RunUntil([&] { return Locked(); }, limitMs);
+    }
+
+    RealTimeProgram& program;
+    TTOLKElement& device;
+    TDALISEARCH engine;
+    std::string report;
+};
+}  // namespace
+
 // A DALI gateway of the building has its bus behind its DALI object: the commissioning engine
 // locks the driver, analyses the gear through the driver's address cache, reports three gear with
 // an address and one without, and "@Next" gives that one an address, all over the air.
@@ -737,46 +780,56 @@ TEST(SimulationBuilding, ADaliGatewaysBusAnswersTheCommissioningEngine) {
     ASSERT_NE(found, nullptr);
     TTOLKElement& gateway = *found;
     ASSERT_TRUE(program.ReadObjectStates(gateway));
-    TDALISEARCH engine(&gateway, true);
+    DaliEngineOnAir dali(program, gateway);
+    TDALISEARCH& engine = dali.engine;
     ASSERT_NE(engine.DaliACObject, nullptr);
     EXPECT_TRUE(engine.isDaliDrvWithRCache());
-    engine.SetSearchState(0);
-    struct Report : IDaliSearchView {
-        std::string text;
-        void ShowProgress(const TDaliProgressView&) override {}
-        void Log(const std::string&) override {}
-        void DrawAddressPanel(TDaliPanelMode) override {}
-        void ShowReport(bool, const std::string& t, const std::string&, const std::string&, const std::string&,
-                        const std::string&) override {
-            if (!t.empty()) text = t;
-        }
-    } report;
-    engine.View = &report;
-    // The dialog's 200 ms timer, with the session kernel sending what the engine queued.
-    const auto runUntil = [&](auto done, int limitMs) {
-        uint32_t last = 0;
-        return program.RunUntil(
-            [&] {
-                const uint32_t now = Ctx().clock().TickMs();
-                if (now - last >= 200) {
-                    last = now;
-                    program.Session().GetElementState(&gateway, true);
-                    engine.TimeProcess(200);
-                }
-                return done();
-            },
-            limitMs);
-    };
-    const auto locked = [&] { return engine.AState == 1 && engine.SearchAState == 0xC1; };
     engine.ControlAction(0);
-    ASSERT_TRUE(runUntil(locked, 20000));
+    ASSERT_TRUE(dali.RunToLocked(20000));
     engine.ControlAction(7);
-    ASSERT_TRUE(runUntil([&] { return engine.AState == 18; }, 60000)) << "state " << engine.AState;
-    EXPECT_NE(report.text.find("Celkem nalezeno: 4"), std::string::npos) << report.text;
-    EXPECT_NE(report.text.find("Bez nastavené adresy: 1"), std::string::npos) << report.text;
+    ASSERT_TRUE(dali.RunUntil([&] { return engine.AState == 18; }, 60000)) << "state " << engine.AState;
+    EXPECT_NE(dali.report.find("Celkem nalezeno: 4"), std::string::npos) << dali.report;
+    EXPECT_NE(dali.report.find("Bez nastavené adresy: 1"), std::string::npos) << dali.report;
     engine.ShowReportOnClick(1);
-    ASSERT_TRUE(runUntil(locked, 60000)) << "state " << engine.AState;
+    ASSERT_TRUE(dali.RunToLocked(60000)) << "state " << engine.AState;
     for (int n = 0; n < 4; ++n) EXPECT_EQ(engine.Lamp(n)->ConfigState, 3) << n;
+}
+
+// The four-channel regulator's gear read once (A0-A2; the fourth has no address) answer a later
+// "Analyse all gear": while its report is open and after "@Cancel" none of them is lost, and no
+// lost lamp is offered for removal.
+TEST(SimulationBuilding, AFourChannelRegulatorsAnalysedGearAreNotLostAfterCancel) {
+    OneDeviceSimulation one("1C0101 Quvex direct", 0x1C0101);
+    ASSERT_NE(one.device, nullptr);
+    ASSERT_TRUE(one.program.ReadObjectStates(*one.device));
+    DaliEngineOnAir dali(one.program, *one.device);
+    TDALISEARCH& engine = dali.engine;
+    ASSERT_NE(engine.DaliACObject, nullptr);
+    ASSERT_TRUE(engine.isDaliDrvWithRCache());
+    engine.ControlAction(0);
+    ASSERT_TRUE(dali.RunToLocked(20000));
+    engine.ControlAction(6);  // read the addressed gear
+    ASSERT_TRUE(dali.RunUntil([&] { return engine.AState != 1; }, 5000));
+    ASSERT_TRUE(dali.RunToLocked(60000)) << "state " << engine.AState;
+    for (int n = 0; n < 3; ++n) ASSERT_EQ(engine.Lamp(n)->ConfigState, 3) << n;
+
+    engine.ControlAction(7);  // analyse all gear
+    ASSERT_TRUE(dali.RunUntil([&] { return engine.AState == 18; }, 60000)) << "state " << engine.AState;
+    EXPECT_NE(dali.report.find("S platnou adresou zařízení: 3"), std::string::npos) << dali.report;
+    const auto noneLost = [&](const char* when) {
+        SCOPED_TRACE(when);
+        engine.GetControlAvailable(0, true, true);
+        EXPECT_EQ(engine.LampsLost, 0) << "no lamp to remove";
+        for (int n = 0; n < 3; ++n) {
+            std::string hint;
+            engine.Lamp(n)->GetHintString(3, " ", hint);
+            EXPECT_EQ(engine.Lamp(n)->ConfigState, 3) << hint;
+        }
+    };
+    noneLost("the report open");
+    engine.ShowReportOnClick(3);  // @Cancel
+    ASSERT_TRUE(dali.RunToLocked(20000)) << "state " << engine.AState;
+    noneLost("after @Cancel");
 }
 
 // The older gateway's driver behind its first channel answers the older dialog's step engine

@@ -125,6 +125,7 @@ bool TDALISEARCH::StepSearchCache() {
         if (h < SearchINDEX) {
             SendDriverCmd(read, false);
         } else if ((SearchCFG & kCfgDriverAddresses) && !(SearchCFG & kCfgAssign)) {
+            RCRAConfirmKnownLamps();
             SetLampScanFin();
             AState = 2;
             StateAge = kIdleAge;
@@ -140,6 +141,8 @@ bool TDALISEARCH::StepSearchCache() {
                 searchRecordsAsked_ |= 1ull << r;
                 SendDriverCmd(RecordRead(r), false);
             } else {
+                // The gear that answered is not lost, whatever the user then chooses in the report.
+                RCRAConfirmKnownLamps();
                 SetLampScanFin();
                 ShowScanReport();
                 return false;

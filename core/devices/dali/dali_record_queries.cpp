@@ -26,6 +26,11 @@ constexpr int32_t kOpGroups8_15 = 193;
 constexpr int32_t kOpDimmingCurve = 238;
 constexpr int32_t kAnswered = 0x20;
 
+// Lamp states of a search: known before it (present, or lost) and not yet seen again.
+constexpr uint8_t kScanLost = 2;
+constexpr uint8_t kPresent = 3;
+constexpr uint8_t kScanValid = 7;
+
 bool ValidShort(uint32_t b) { return (b & 0x81) == 1; }
 bool Empty1(uint32_t low) { return (low & kRandomMask) == kRandomMask; }
 }  // namespace
@@ -50,6 +55,24 @@ int32_t TDALISEARCH::RCRAUsed() {
         }
     }
     return all + 256 * addressed + 65536 * without;
+}
+
+void TDALISEARCH::RCRAConfirmKnownLamps() {
+    if (RCType != kKindSearch) return;
+    for (const TRCRecord& r : RCache) {
+        const uint32_t sa = r.low >> 24;
+        if (Empty1(r.low) || !ValidShort(sa)) continue;
+        TDaliLamp& lamp = *Lamps[static_cast<size_t>(sa >> 1)];
+        if (lamp.ConfigState == kScanValid) {
+            // Known and present before the search: it stands as it was, groups and all.
+            lamp.ConfigState = kPresent;
+            lamp.StateAnalyse(true);
+        } else if (lamp.ConfigState == kScanLost) {
+            // Lost before and answering now: present, its groups to be read again.
+            lamp.ScanPresent();
+        }
+    }
+    LampsChanged = true;
 }
 
 int32_t TDALISEARCH::RCRAGetScanStatus(int32_t mode) const {

@@ -123,6 +123,11 @@ public:
 
     // ---- kind 1: records of a random-address search ----
     int32_t RCRAUsed();
+    // The gear whose search record holds a valid short address answered the search: a lamp the
+    // table knew at that address is present again, so that the end of the search does not count
+    // it lost. Gear the table did not know stays unknown until it is read (a search record holds
+    // no groups, and a new lamp without any would have the gateway's table told it wants none).
+    void RCRAConfirmKnownLamps();
     int32_t RCRAGetScanStatus(int32_t mode) const;
     int32_t RCRAGetStatus(int32_t aSAIndex) const;
     // ---- kind 2: records by short address ----

@@ -170,6 +170,61 @@ TEST(DaliCacheEngine, SearchRecordsAreReadAgainOnlyOnce) {
     EXPECT_NE(view.shown.back().text.find("Bez nastavené adresy: 1"), std::string::npos);
 }
 
+// "Analyse all gear" reads no groups, but the gear that answered it are there: after the report,
+// whether it is still open or was cancelled, only the lamps whose gear stayed silent are lost and
+// offered for removal. A lamp known before stands as it was; one lost before is present again,
+// its groups to be read; gear the table did not know stays unknown until it is read.
+TEST(DaliCacheEngine, AnalyseThenCancelLosesOnlyTheGearThatStayedSilent) {
+    DaliEngineRig rig({}, kRCache);
+    auto& gear = rig.gateway.bus.gear;
+    gear = {DaliGear(0, 0x0001, 0x100001), DaliGear(1, 0x0002, 0x100002), DaliGear(2, 0, 0x100003),
+            DaliGear(9, 0, 0x100004), DaliGear(0xFF, 0, 0x100005)};
+    TDALISEARCH& e = rig.Start();
+    DaliRecordingView view;
+    e.View = &view;
+    rig.Lock();
+    const auto known = [&](int32_t n, uint32_t groups, uint8_t state) {
+        TDaliLamp& lamp = *e.Lamp(n);
+        lamp.ShortAddr = static_cast<uint8_t>(n * 2 + 1);
+        lamp.Groups = lamp.GroupsRead = groups << 8;
+        lamp.ConfigState = state;
+    };
+    known(0, 0x0001, 3);
+    known(1, 0x0002, 3);
+    known(2, 0, 1);       // lost before, answering again
+    known(5, 0x0004, 3);  // its gear is gone
+    e.ControlAction(7);
+    ASSERT_TRUE(rig.RunToState(18, 500));
+    ASSERT_FALSE(view.shown.empty());
+    EXPECT_NE(view.shown.back().text.find("S platnou adresou zařízení: 4"), std::string::npos) << view.shown.back().text;
+
+    const auto lost = [&] {
+        std::vector<int32_t> out;
+        for (int32_t n = 0; n < kDaliLampGroup0; ++n)
+            if (e.Lamp(n)->State() == 1) out.push_back(n);
+        return out;
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        e.GetControlAvailable(0, true, true);
+        EXPECT_EQ(lost(), (std::vector<int32_t>{5}));
+        EXPECT_EQ(e.LampsLost, 1) << "only the silent lamp is offered for removal";
+        for (int32_t n : {0, 1}) {
+            EXPECT_EQ(e.Lamp(n)->ConfigState, 3) << n;
+            EXPECT_EQ(e.Lamp(n)->BWDCollCount, 0) << n << ": no read error";
+        }
+        EXPECT_EQ(e.Lamp(0)->Groups, 0x0100u) << "its groups stand";
+        EXPECT_EQ(e.Lamp(2)->ConfigState, 3);
+        EXPECT_GT(e.Lamp(2)->BWDCollCount, 0) << "its groups were not read";
+        EXPECT_EQ(e.Lamp(9)->ConfigState, 0) << "unknown before: left to a read";
+        EXPECT_FALSE(e.Lamp(9)->NewLamp);
+    };
+    check("the report open");
+    e.ShowReportOnClick(3);
+    ASSERT_TRUE(rig.RunToLocked(100));
+    check("after @Cancel");
+}
+
 TEST(DaliCacheEngine, ReportButtonsLeadOn) {
     struct Case {
         int32_t state;

@@ -34,6 +34,11 @@ public:
     // ---- memory type 6 image ----
     int32_t AnalyseMem6();
     bool HasMem6() const { return Mem6Status >= 0 && Mem6Size >= 1; }
+    // The device was read and holds no link table: its base memory came from the device, and the
+    // read of memory type 6 that goes with it ended without a table (a device without the memory
+    // answers that it has none), nothing of it waiting or failed. False while it may hold one that
+    // has not been read.
+    bool Mem6KnownAbsent() const;
     void ReadFromDevice();
     void WriteToDevice();
     static bool HasDaliACObj(const TDALIAC* ac) { return ac && ac->DaliACObject; }

@@ -229,6 +229,13 @@ uint32_t TDALIAC::GetDaliLinkID() {
     return static_cast<uint32_t>(Mem6Word(4)) | (static_cast<uint32_t>(Mem6Word(6)) << 16);
 }
 
+bool TDALIAC::Mem6KnownAbsent() const {
+    if (HasMem6() || !Prvek) return false;
+    const TTOLKMem& m = Prvek->MemType6;
+    const bool settled = m.ReadFault == 0 && (m.State == 0 || m.State == msRead);
+    return settled && Prvek->MemBase.ReadDate != 0;
+}
+
 void TDALIAC::ReadFromDevice() {
     TTOLKMem* m = Mem6();
     if (!m || m->Mem.empty()) return;

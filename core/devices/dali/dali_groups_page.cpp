@@ -151,7 +151,8 @@ std::string DaliChannelsNote(TDALIAC& ac, const TDaliChannelDA& da, const Langua
     add(disabled, "DALIConfig/ChannelsDisabled");
     add(unaddressed, "DALIConfig/ChannelsNoGroup");
     if (!unaddressed.empty()) {
-        const char* how = !ac.HasMem6()                 ? "DALIConfig/ChannelsNoGroupNoTable"
+        const char* how = ac.Mem6KnownAbsent()          ? "DALIConfig/ChannelsNoGroupNoTable"
+                          : !ac.HasMem6()               ? "DALIConfig/ChannelsNoGroupTableUnread"
                           : DaliAssignButtonUsable(ac) ? "DALIConfig/ChannelsNoGroupButton"
                                                        : "DALIConfig/ChannelsNoGroupMenu";
         note += " " + LngText(lng, how);

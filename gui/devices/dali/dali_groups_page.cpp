@@ -23,6 +23,7 @@
 #include "core/model/program_context.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/multi_line.h"
+#include "gui/common/wrapped_note_label.h"
 #include "gui/devices/dali/dali_channel_color.h"
 
 namespace {
@@ -68,9 +69,8 @@ TDaliGroupsPage::TDaliGroupsPage(QWidget* parent) : QWidget(parent) {
     layout->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    ChannelsNoteLabel = new QLabel(this);
+    ChannelsNoteLabel = new TWrappedNoteLabel(this);
     ChannelsNoteLabel->setObjectName("ChannelsNoteLabel");
-    ChannelsNoteLabel->setWordWrap(true);
     ChannelsNoteLabel->hide();
     right->addWidget(ChannelsNoteLabel);
     for (int32_t d = 0; d < kDaliGroupChannels; ++d) {
@@ -242,7 +242,7 @@ void TDaliGroupsPage::RefreshChannelHeaders(bool clear) {
     }
     DebugAssignGtoDevBtn->setVisible(warning);
     const QString note = MultiLine(DaliChannelsNote(ac, ChannelDA, lng_));
-    if (ChannelsNoteLabel->text() != note) ChannelsNoteLabel->setText(note);
+    ChannelsNoteLabel->SetNote(note);
     ChannelsNoteLabel->setVisible(!note.isEmpty());
     // The button opens the group menu of G0: without an item there it would open an empty menu
     // (the note says why, and what to do instead).

@@ -15,6 +15,7 @@ class QPoint;
 class QPushButton;
 class QToolButton;
 class TDALISEARCH;
+class TWrappedNoteLabel;
 
 // The groups page of the DALI configuration dialog: the list of the gear no channel reaches and
 // up to four lists of the DALI channels with the lamps of their groups, the buttons that move a
@@ -60,8 +61,9 @@ public:
     std::array<QPushButton*, kDaliGroupChannels> GroupAddButtons{};
     std::array<QPushButton*, kDaliGroupChannels> GroupDelButtons{};
     std::array<QWidget*, kDaliGroupChannels> GroupRows{};
-    // Says which of the device's channels the page does not show, and why.
-    QLabel* ChannelsNoteLabel = nullptr;
+    // Says which of the device's channels the page does not show, and why; wholly, however
+    // narrow the page.
+    TWrappedNoteLabel* ChannelsNoteLabel = nullptr;
     QWidget* ShortPanel = nullptr;
     QToolButton* ShortOnBtn = nullptr;
     QToolButton* ShortOffBtn = nullptr;

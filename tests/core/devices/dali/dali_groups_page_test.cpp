@@ -130,32 +130,51 @@ TEST(DaliGroupsPage, ThePageSaysWhichChannelsItDoesNotShowAndWhy) {
 
 // The note names the way a group can be given to a channel that commands none, as the device
 // stands: the " ! " button while its menu (of G0) offers a channel, else the group menus of the
-// lamp page while the link table is there, else why no group can be given at all.
+// lamp page while the link table is there, else why no group can be given at all: the device was
+// read and holds no link table (it refused memory type 6, or sent it empty), or its table has
+// not been read yet (the device not read, the memory's read waiting or failed).
 TEST(DaliGroupsPage, TheNoteSaysHowAGroupIsAssignedWhenTheWarningButtonCanDoNothing) {
     ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    enum class Table { Held, Refused, ReadEmpty, DeviceUnread, ReadWaiting, ReadFailed };
     struct Case {
         const char* what;
         bool g0OnAC0;
-        bool linkTable;
+        Table table;
         bool usable;
         const char* remedy;
     };
     const Case cases[] = {
-        {"G0 free", false, true, true, "DALIConfig/ChannelsNoGroupButton"},
-        {"G0 already on AC0", true, true, false, "DALIConfig/ChannelsNoGroupMenu"},
-        {"no link table", false, false, false, "DALIConfig/ChannelsNoGroupNoTable"},
+        {"G0 free", false, Table::Held, true, "DALIConfig/ChannelsNoGroupButton"},
+        {"G0 already on AC0", true, Table::Held, false, "DALIConfig/ChannelsNoGroupMenu"},
+        {"device read, memory 6 refused", false, Table::Refused, false, "DALIConfig/ChannelsNoGroupNoTable"},
+        {"device read, memory 6 empty", false, Table::ReadEmpty, false, "DALIConfig/ChannelsNoGroupNoTable"},
+        {"device not read", false, Table::DeviceUnread, false, "DALIConfig/ChannelsNoGroupTableUnread"},
+        {"memory 6 still to read", false, Table::ReadWaiting, false, "DALIConfig/ChannelsNoGroupTableUnread"},
+        {"memory 6 read failed", false, Table::ReadFailed, false, "DALIConfig/ChannelsNoGroupTableUnread"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DaliGroupsRig rig(3, 0x07, {{1, 1}});
         if (c.g0OnAC0) SetMem6(*rig.device, DaliGroupTables({{0, 0}, {1, 1}}));
-        if (!c.linkTable) rig.device->MemType6 = TTOLKMem{};
+        TTOLKMem& m6 = rig.device->MemType6;
+        if (c.table != Table::Held) m6 = TTOLKMem{};
+        rig.device->MemBase.ReadDate = c.table == Table::DeviceUnread ? 0 : 45000.5;
+        if (c.table == Table::ReadEmpty) m6.State = msRead;
+        if (c.table == Table::ReadWaiting) m6.State = msPresent;
+        if (c.table == Table::ReadFailed) m6.ReadFault = kReadFaultShort;
         TDALIAC& ac = *rig.engine->DaliACMB2;
+        ac.AnalyseMem6();
         const TDaliChannelDA da = DaliChannelDAs(ac);
         EXPECT_TRUE(DaliChannelHeader(ac, da, 2).warning);
         EXPECT_EQ(DaliAssignButtonUsable(ac), c.usable);
+        EXPECT_EQ(ac.Mem6KnownAbsent(), std::string(c.remedy) == "DALIConfig/ChannelsNoGroupNoTable");
         const std::string note = DaliChannelsNote(ac, da, nullptr);
         EXPECT_TRUE(note.ends_with(" " + En(c.remedy))) << note;
+        // What the note tells to do is what can be done: a device read already is not sent to
+        // be read, and one that may hold a table is not said to hold none.
+        EXPECT_EQ(note.find("Read the device") != std::string::npos, std::string(c.remedy).ends_with("TableUnread"))
+            << note;
+        EXPECT_FALSE(note.ends_with(":")) << note;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +29,7 @@
 #include "core/model/message_port.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/shape_widget.h"
+#include "gui/common/wrapped_note_label.h"
 #include "gui/devices/dali/dali_address_panel.h"
 #include "gui/devices/dali/dali_cfg_form.h"
 #include "gui/devices/dali/dali_lamp_edit_form.h"
@@ -221,7 +224,11 @@ TEST_F(DaliGroupsPageTest, TheWarningButtonIsUsableWhenItsMenuOffersAChannelAndT
         SCOPED_TRACE(c.what);
         DaliGroupsRig rig(3, 0x07, {{1, 1}}, true, false);
         if (c.g0OnAC0) SetMem6(*rig.device, DaliGroupTables({{0, 0}, {1, 1}}));
-        if (!c.linkTable) rig.device->MemType6 = TTOLKMem{};
+        if (!c.linkTable) {
+            // Read, and it holds none.
+            rig.device->MemType6 = TTOLKMem{};
+            rig.device->MemBase.ReadDate = 45000.5;
+        }
         ShownForm f(rig);
         TDaliGroupsPage& page = f.Page();
         for (const bool lampSelected : {false, true}) {
@@ -239,6 +246,56 @@ TEST_F(DaliGroupsPageTest, TheWarningButtonIsUsableWhenItsMenuOffersAChannelAndT
         QTest::mouseClick(page.DebugAssignGtoDevBtn, Qt::LeftButton);
         EXPECT_EQ(page.GroupPopupMenu->isVisible(), c.usable);
         page.GroupPopupMenu->hide();
+    }
+}
+
+// The note above the channels of a read device without a link table whose four channels command
+// no group (as the four-channel regulator's) runs to several lines: at every size the dialog is
+// given, down to its smallest, the note is as high as its lines wrapped at its width and lies
+// whole inside the page, its first and its last line shown.
+TEST_F(DaliGroupsPageTest, TheChannelsNoteIsWhollyVisible) {
+    DaliGroupsRig rig(4, 0x0F, {}, true, false);
+    rig.device->MemType6 = TTOLKMem{};
+    rig.device->MemBase.ReadDate = 45000.5;
+    ShownForm f(rig);
+    for (int32_t n : {0, 1, 2}) DaliGroupsGear(f.Engine(), n, 0);
+    f.Refresh();
+    TDaliGroupsPage& page = f.Page();
+    const QLabel* note = page.ChannelsNoteLabel;
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
+    };
+    settle();
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().endsWith(QString::fromStdString(LngText(nullptr, "DALIConfig/ChannelsNoGroupNoTable"))))
+        << note->text().toStdString();
+    const int width = f.form.width();
+    const int height = f.form.height();
+    struct Size {
+        const char* what;
+        int width, height;
+    };
+    const Size sizes[] = {
+        {"as opened", width, height},
+        {"lowest", width, 1},
+        {"narrowest and lowest", 1, 1},
+        {"wide", width + 400, height},
+    };
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(size.what);
+        f.form.resize(size.width, size.height);
+        settle();
+        ASSERT_TRUE(note->isVisible());
+        const int lines = note->heightForWidth(note->width());
+        EXPECT_GE(note->height(), lines) << "wrapped at " << note->width() << " its text takes " << lines;
+        EXPECT_GT(lines, note->fontMetrics().lineSpacing()) << "more than one line";
+        EXPECT_EQ(note->visibleRegion().boundingRect(), note->rect()) << "cut by the page";
+        const QRect onPage(note->mapTo(&page, QPoint(0, 0)), note->size());
+        EXPECT_TRUE(page.rect().contains(onPage));
+        CheckPicture(f.form, "dali_groups_page_note.png");
     }
 }
 

@@ -73,11 +73,20 @@ TDaliGroupsPage::TDaliGroupsPage(QWidget* parent) : QWidget(parent) {
     ChannelsNoteLabel->setObjectName("ChannelsNoteLabel");
     ChannelsNoteLabel->hide();
     right->addWidget(ChannelsNoteLabel);
+    // The channels share what room the note leaves them: a dialog lower than all of them wants
+    // squeezes their lists, never the note (a layout short of room squeezes every item, the note
+    // too, and a label that keeps its height would run under the channel below).
+    auto* channels = new QWidget(this);
+    channels->setObjectName("ChannelRows");
+    channels->setMinimumHeight(1);
+    auto* rows = new QVBoxLayout(channels);
+    rows->setContentsMargins(0, 0, 0, 0);
     for (int32_t d = 0; d < kDaliGroupChannels; ++d) {
-        BuildChannelRow(d, this);
-        right->addWidget(GroupRows[static_cast<size_t>(d)], 1);
+        BuildChannelRow(d, channels);
+        rows->addWidget(GroupRows[static_cast<size_t>(d)], 1);
     }
-    right->addStretch(0);
+    rows->addStretch(0);
+    right->addWidget(channels, 1);
     layout->addLayout(right, 1);
 
     for (QListWidget* list : {GroupXList, GroupLists[0], GroupLists[1], GroupLists[2], GroupLists[3]}) {

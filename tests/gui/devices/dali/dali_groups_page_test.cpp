@@ -295,7 +295,12 @@ TEST_F(DaliGroupsPageTest, TheChannelsNoteIsWhollyVisible) {
         EXPECT_EQ(note->visibleRegion().boundingRect(), note->rect()) << "cut by the page";
         const QRect onPage(note->mapTo(&page, QPoint(0, 0)), note->size());
         EXPECT_TRUE(page.rect().contains(onPage));
-        CheckPicture(f.form, "dali_groups_page_note.png");
+        for (const QWidget* row : page.GroupRows) {
+            if (!row->isVisible()) continue;
+            const QRect rowOnPage(row->mapTo(&page, QPoint(0, 0)), row->size());
+            EXPECT_FALSE(rowOnPage.intersects(onPage)) << row->objectName().toStdString() << " runs over the note";
+        }
+        CheckPicture(f.form, "dali_groups_page_note_" + std::to_string(&size - sizes) + ".png");
     }
 }
 

@@ -74,10 +74,9 @@ bool DaliAssignButtonUsable(TDALIAC& ac);
 // show (inactive, or their output not enabled) and those it shows with a red caption because
 // they command no DALI group, with how a group is given to them now (the " ! " button when it
 // can, else the group menus of the lamp page, else why none can be: the device holds no link
-// table, or its link table has not been read yet); the
-// lamps of their groups stand in the unassigned list, which without this note reads as if no
-// lamp belonged to any channel. Empty when every channel is shown and commands a group. Lines
-// are separated by CR.
+// table, or its link table has not been read yet); the lamps of their groups stand in the
+// unassigned list, which without this note reads as if no lamp belonged to any channel. Empty
+// when every channel is shown and commands a group. Lines are separated by CR.
 std::string DaliChannelsNote(TDALIAC& ac, const TDaliChannelDA& da, const LanguageDocument* lng);
 
 // The Tags of the short panel's buttons for a lamp. Bits 0-15 are the DALI frame: the address

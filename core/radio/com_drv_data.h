@@ -54,6 +54,9 @@ struct TRF868ComDrvData {
     std::atomic<bool> GoOpen{false};
     std::atomic<bool> GoClose{false};
     std::atomic<bool> GoReopen{false};
+    // Connections the reopen rule closed and that were identified again; never reset, so that
+    // whoever shows the connection compares it with the count it saw last.
+    std::atomic<uint32_t> Reopens{0};
     std::atomic<bool> GoSnifferMode{false};
     std::atomic<bool> DisableControlFrame{false};
     std::atomic<char> AddFillers{0};

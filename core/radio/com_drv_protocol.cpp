@@ -194,6 +194,8 @@ void TRF868ComDrv::TestIdentification() {
         for (int32_t reg = 19; reg <= 23; ++reg)
             if (!Known(r[reg])) return;
     }
+    // Counted before the state says so: whoever sees the state sees the count.
+    if (DrvData->GoReopen) DrvData->Reopens.fetch_add(1, std::memory_order_relaxed);
     DrvData->DrvState.store(dstOpened, std::memory_order_release);
     DrvData->GoReopen = false;
     DrvDataInitSetBuff(DrvData, 2);

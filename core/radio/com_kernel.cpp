@@ -296,6 +296,10 @@ bool TRF868ComKernel::Opened() {
     return LastDrvState == dstOpened;
 }
 
+uint32_t TRF868ComKernel::Reopens() const {
+    return DrvData.Reopens.load(std::memory_order_relaxed) + monitorReopens_;
+}
+
 // ---- automaton ----------------------------------------------------------------------
 
 void TRF868ComKernel::AutomatTimerTimer() {
@@ -361,7 +365,13 @@ void TRF868ComKernel::Monitor() {
     if (age <= 4 * period || age >= 8 * period) return;
     if (statusForm_) statusForm_->SetOkHint(" ($" + Hex(DrvData.Loops & 0xFFFF, 4) + ")");
     // Not from inside an Open or Close that is pumping this automaton.
-    if (LastDrvState == dstOpened && openCloseDepth_ == 0) Open(false);
+    if (LastDrvState != dstOpened || openCloseDepth_ != 0) return;
+    monitorReopening_ = true;
+    struct Leave {
+        bool& reopening;
+        ~Leave() { reopening = false; }
+    } leave{monitorReopening_};
+    Open(false);
 }
 
 void TRF868ComKernel::ForwardFrameLog() {
@@ -401,6 +411,8 @@ void TRF868ComKernel::StatusUpdate() {
     if (state == LastDrvState && (state != dstError || err == LastErrCode)) return;
     LastDrvState = state;
     LastErrCode = err;
+    // Counted before the report, so that its receiver tells a reopen from a connect.
+    if (state == dstOpened && monitorReopening_) ++monitorReopens_;
     RefreshStatusForm();
     Raise(OnStatus, state, err);
 }

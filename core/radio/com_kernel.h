@@ -57,6 +57,9 @@ public:
     int32_t Open(bool ShowStatusForm);
     int32_t Close();
     bool Opened();
+    // How often the connection was closed and opened again by the kernel's own rules (the
+    // monitor's reopen and the driver's), not by the owner; it only grows.
+    uint32_t Reopens() const;
 
     // The 10 ms timer's step; nothing while the timer is disabled (also while a step runs).
     void AutomatTimerTimer();
@@ -136,6 +139,9 @@ private:
     std::unique_ptr<IComSetupWindow> setupWindow_;
     bool timerEnabled_ = false;
     int32_t openCloseDepth_ = 0;
+    // The monitor's reopen is running; those that ended with the interface open again.
+    bool monitorReopening_ = false;
+    uint32_t monitorReopens_ = 0;
 };
 
 // The kernel's part of the settings passes: [Setup] "ComDrvSetup", "ComPort" and the

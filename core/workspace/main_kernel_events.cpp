@@ -42,23 +42,30 @@ constexpr int32_t kSearchReply = 0x85;
 
 void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newState, int32_t errCode) {
     switch (newState) {
-        case dstOpened:
+        case dstOpened: {
+            const bool connectedBefore = ComOpened;
             ComOpened = true;
             RFInterfaceReady = true;
             Controls.ToolConnectImage = kDisconnectImage;
             Controls.ToolConnectCaption = LngText(nullptr, "MainMenu/Communication/Disconnect");
             Controls.WorkPanelVisible = true;
             transceiver_->SetSnifferMode(true);
-            StartTime = Ctx().clock().Now();
+            // The connection's time runs from its opening. The kernel's own reopen starts it
+            // again and says so; a report of a connection that stayed open leaves it running.
+            const bool connected = !TakeReopen() && !connectedBefore;
+            if (connected) StartTime = Ctx().clock().Now();
             // A step that runs already, or a project being read, refreshes later by itself.
             if (RefreshTimer.Enabled) RefreshTimerTimer();
             shell_.SetStatusText(kStatusPanelSetup, transceiver_->GetSetupString());
             // A failure said before this connection is over.
-            shell_.SetStatusText(kStatusPanelLog, "");
+            if (connected) shell_.SetStatusText(kStatusPanelLog, "");
             ResumeAfterConnect();
             break;
+        }
         case dstClosed:
         case dstError:
+            // A reopen counts from here: one before this close is no news to a later Connect.
+            reopensSeen_ = transceiver_->Reopens();
             if (const TTOLKElement* cut = RFKernel->GetLastPrvek()) cutSessionID_ = cut->ID;
             ComOpened = false;
             RFInterfaceReady = false;
@@ -99,6 +106,17 @@ void TMainWindowCore::ResumeAfterConnect() {
             continue;
         if ((RFKernel->GetElementState(e, false) & kWorkToLogIn) != 0) ResumeRun.Add(e);
     }
+}
+
+bool TMainWindowCore::TakeReopen() {
+    const uint32_t reopens = transceiver_->Reopens();
+    if (reopens == reopensSeen_) return false;
+    reopensSeen_ = reopens;
+    StartTime = Ctx().clock().Now();
+    const std::string line = LngText(nullptr, "StatusBar/Reopened");
+    shell_.AddTrafficLine(line);
+    shell_.SetStatusText(kStatusPanelLog, line);
+    return true;
 }
 
 void TMainWindowCore::KomKernelTx(TRF868ComKernel& /*sender*/, const std::string& packet) {

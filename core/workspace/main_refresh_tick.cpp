@@ -148,6 +148,8 @@ bool TMainWindowCore::TransceiverCheckDuty() {
     }
     const int32_t id = transceiver_->GetDeviceID();
     if (id < 1 || IdIsRFSysCompatible(id)) {
+        // A reopen by the driver reports no status change: it is noticed here.
+        TakeReopen();
         shell_.SetStatusText(kStatusPanelConnection,
                              ConnectionTimeText(Ctx().clock().Now() - StartTime, transceiver_->IsRadioLocked()));
         RFInterfaceReady = true;

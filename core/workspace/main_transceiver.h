@@ -16,6 +16,8 @@ public:
     // The ID of the device whose TCP pipe carries the connection, -1 otherwise.
     virtual int32_t GetActiveTCPdevID() const = 0;
     virtual std::string GetSetupString() const = 0;
+    // How often the kernel closed and opened the connection again by itself; only grows.
+    virtual uint32_t Reopens() const = 0;
     virtual void SetSnifferMode(bool on) = 0;
     // Runs the kernel for a while (its own steps keep going).
     virtual void Pump(uint32_t ms) = 0;
@@ -31,6 +33,7 @@ public:
     int32_t IsRadioLocked() const override;
     int32_t GetActiveTCPdevID() const override;
     std::string GetSetupString() const override;
+    uint32_t Reopens() const override;
     void SetSnifferMode(bool on) override;
     void Pump(uint32_t ms) override;
     void Close() override;

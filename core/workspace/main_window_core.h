@@ -395,6 +395,9 @@ private:
     bool DeviceRunDuty(TReadAllRun& run);
     // The transceiver is open again: the work left on the devices goes on, and is followed.
     void ResumeAfterConnect();
+    // True when the kernel reopened the connection since last seen: its time starts again and
+    // the reopen is said.
+    bool TakeReopen();
     void ResearchDuty();
     // A device answered the search (sender set), or the search ended (no sender).
     void SearchFoundHeard(const TRF868SnifferKernel* sender, int32_t id, const TTOLKElement* device, int32_t type);
@@ -414,6 +417,8 @@ private:
     // The device whose session the transceiver's close cut (its ID; 0 none): its session is
     // lost for the transceiver's sake, not its own, and goes on when it is connected again.
     int32_t cutSessionID_ = 0;
+    // The kernel's count of its own reopens as last seen here.
+    uint32_t reopensSeen_ = 0;
     // The device the session kernel held at its last change notice (its ID; 0 none): a notice
     // for it once the kernel let it go is the end of its session.
     int32_t sessionDeviceID_ = 0;

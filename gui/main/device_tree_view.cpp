@@ -33,6 +33,9 @@ TDeviceTreeView::TDeviceTreeView(QWidget* parent) : QTreeView(parent) {
     setItemDelegate(new FixedRowHeight(this));
     setIconSize(TTreeNodeIcons::IconSize());
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A node's text is its device's or channel's name, which only the dialogs made for it change
+    // (Placement, the device's setup): keys typed into the tree never open an editor on it.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (TTreeNode* node = NodeOf(index)) {
             tree_->SetExpandedFromView(*node, true);

@@ -1,5 +1,7 @@
 #include "gui/main/quick_search_panel.h"
 
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,14 @@
 #include "core/model/language.h"
 #include "core/workspace/device_tree.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/tree_tool_panel.h"
+#include "gui/main/tree_tool_panel.h"
+
+namespace {
+
+constexpr int kPictureSize = 16;
+
+}  // namespace
 
 TQuickSearchPanel::TQuickSearchPanel(QWidget& parent, TMainWindowCore& core) : QFrame(&parent), core_(core) {
     setObjectName("TreeSearchPanel");
@@ -19,6 +29,16 @@ TQuickSearchPanel::TQuickSearchPanel(QWidget& parent, TMainWindowCore& core) : Q
     layout->setSpacing(2);
     edit_ = new QLineEdit(this);
     edit_->setObjectName("TreeSearchEdit");
+    edit_->setToolTip(QString::fromStdString(LngText(nullptr, "TreePanel/TreeSearch")));
+    // The search's picture in front of the typed words: the line lies over the tree's first rows,
+    // and without it a search with no result there read as that row's name being edited.
+    auto* picture = new QLabel(this);
+    picture->setObjectName("TreeSearchPicture");
+    picture->setPixmap(TreeToolIcon(ttpSearchButton).pixmap(kPictureSize, kPictureSize));
+    auto* line = new QHBoxLayout;
+    line->setSpacing(2);
+    line->addWidget(picture);
+    line->addWidget(edit_, 1);
     list_ = new QListWidget(this);
     list_->setObjectName("TreeSearchList");
     QPalette pal = list_->palette();
@@ -26,7 +46,7 @@ TQuickSearchPanel::TQuickSearchPanel(QWidget& parent, TMainWindowCore& core) : Q
     list_->setPalette(pal);
     status_ = new QLabel(this);
     status_->setObjectName("TreeSearchStatusBar");
-    layout->addWidget(edit_);
+    layout->addLayout(line);
     layout->addWidget(list_, 1);
     layout->addWidget(status_);
     edit_->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
@@ -47,6 +48,11 @@ const ToolRow* FindTool(int32_t tag) {
 }
 
 }  // namespace
+
+QIcon TreeToolIcon(int32_t tag) {
+    const ToolRow* row = FindTool(tag);
+    return row ? QApplication::style()->standardIcon(row->glyph) : QIcon();
+}
 
 // A tool button seen by the tree setups. Its visibility belongs to its action in the tool bar.
 class TTreeToolPanel::ButtonControl final : public ITreeToolControl {
@@ -109,7 +115,7 @@ void TTreeToolPanel::AddTool(const QString& side, int32_t tag) {
     if (!row) return;
     auto* button = new QToolButton(toolBar_);
     button->setObjectName(side + "TreeTool" + row->name);
-    button->setIcon(QApplication::style()->standardIcon(row->glyph));
+    button->setIcon(TreeToolIcon(tag));
     button->setToolTip(QString::fromStdString(LngText(nullptr, row->hintKey) + row->keyText));
     button->setAutoRaise(true);
     SetControlTag(button, tag);

@@ -9,9 +9,13 @@
 
 #include "core/workspace/tree_tool_panel.h"
 
+class QIcon;
 class QLabel;
 class QToolBar;
 class QToolButton;
+
+// The picture of a tree tool button by its tag; a null icon for none.
+QIcon TreeToolIcon(int32_t tag);
 
 // The panel above one or two device trees: the master panel (tag 10), which shows which tree
 // leads, and a tool bar (tag 20) of buttons tagged with their commands. The tree that owns the

@@ -67,17 +67,23 @@ TEST_P(KernelTransports, SilentSlotOneIsReopenedByTheMonitorAfter16To32Seconds) 
     TRF868ComKernel& k = *rig.kernel;
     ASSERT_GT(k.Open(false), 0);
     rig.Run(500);
+    EXPECT_EQ(k.Reopens(), 0u) << "a Connect is no reopen";
     rig.link.sim.SetRegisterAnswers(false);
     const uint32_t silentFrom = TestCtx().clock->TickMs();
     uint32_t closedAt = 0;
+    // What the receiver of the opened report can read: this opening was the kernel's own.
+    uint32_t reopensWhenOpened = 0;
     k.OnStatus = [&](TRF868ComKernel&, TDRVSTATE s, int32_t e) {
         rig.statuses.emplace_back(s, e);
         if (s == dstClosed && closedAt == 0) {
             closedAt = TestCtx().clock->TickMs();
             rig.link.sim.SetRegisterAnswers(true);
         }
+        if (s == dstOpened) reopensWhenOpened = k.Reopens();
     };
     ASSERT_TRUE(rig.RunUntil([&] { return closedAt != 0; }, 10000));
+    ASSERT_TRUE(rig.RunUntil([&] { return reopensWhenOpened != 0; }, 2000));
+    EXPECT_EQ(reopensWhenOpened, 1u);
     const uint32_t silence = closedAt - silentFrom;
     EXPECT_GT(silence, 16000u);
     EXPECT_LE(silence, 32000u + 4000u);

@@ -102,6 +102,7 @@ TEST(TransceiverUnplug, StickBackWithinTheReopenPauseIsReopenedByTheDriverAndThe
     ASSERT_TRUE(u.Plug());
     ASSERT_TRUE(u.RunUntil([&] { return u.DriverState() == dstOpened && !u.t.rig.kernel->DrvData.GoReopen; }, 2000));
     EXPECT_TRUE(u.statuses.empty()) << "a reopen by the driver is not reported";
+    EXPECT_EQ(u.t.rig.kernel->Reopens(), 1u) << "but counted, for the window to tell";
     const std::vector<std::string> registerFrames = u.t.rig.link.sim.ProgramPayloads('S');
     ASSERT_FALSE(registerFrames.empty());
     EXPECT_EQ(registerFrames.front(), "06") << "identified afresh on the new port";
@@ -133,6 +134,7 @@ TEST(TransceiverUnplug, StickPulledForLongEndsInConnectionLostAndConnectsOnceItI
     ASSERT_TRUE(u.Plug());
     EXPECT_GT(u.t.rig.kernel->Open(false), 0);
     EXPECT_EQ(u.statuses.back(), Status(dstOpened, 0));
+    EXPECT_EQ(u.t.rig.kernel->Reopens(), 0u) << "a reopen that failed and a Connect are no reopens";
     ASSERT_EQ(u.t.kernel->Login(&u.t.element, false), 1);
     const size_t before = u.t.device.session.log.size();
     ASSERT_TRUE(u.RunUntil([&] { return u.t.device.session.log.size() >= before + 2; }, 30000));
@@ -150,6 +152,7 @@ TEST(TransceiverUnplug, PeerClosingIsReopenedAtOnceByTheDriverAndTheSessionGoesO
     ASSERT_TRUE(u.RunUntil([&] { return u.t.rig.link.Connections() == 2 && u.DriverState() == dstOpened; }, 1000))
         << "noticed at once, not after the pipe's keep-alive";
     EXPECT_TRUE(u.statuses.empty()) << "a reopen by the driver is not reported";
+    EXPECT_EQ(u.t.rig.kernel->Reopens(), 1u) << "but counted, for the window to tell";
     const size_t before = u.t.device.session.log.size();
     ASSERT_TRUE(u.RunUntil([&] { return u.t.device.session.log.size() > before + 1; }, 30000));
     EXPECT_EQ(u.t.device.session.log.back(), "keep-alive");

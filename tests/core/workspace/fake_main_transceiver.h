@@ -13,6 +13,7 @@ public:
     int32_t IsRadioLocked() const override { return radioLocks; }
     int32_t GetActiveTCPdevID() const override { return opened ? tcpDeviceId : -1; }
     std::string GetSetupString() const override { return setupString; }
+    uint32_t Reopens() const override { return reopens; }
     void SetSnifferMode(bool on) override { snifferMode = on; }
     void Pump(uint32_t ms) override {
         ++pumps;
@@ -29,6 +30,7 @@ public:
     int32_t radioLocks = 0;
     int32_t tcpDeviceId = -1;
     std::string setupString = "COM /dev/ttyUSB0";
+    uint32_t reopens = 0;
     bool snifferMode = false;
     int pumps = 0;
     uint32_t pumpedMs = 0;

@@ -156,6 +156,57 @@ TEST_F(KernelEventsTest, StatusChangesSwitchCommandsPanelsAndListening) {
     EXPECT_EQ(shell.controls.ToolConnectCaption, LngText(nullptr, "MainMenu/Communication/Connect"));
 }
 
+// The connection's time on the status bar runs from the Connect while the connection stays:
+// another opened report of it changes nothing. A reopen by the kernel itself, reported (the
+// monitor closes and opens) or only counted (the driver's, found by the refresh step), starts
+// the time again and is said in the text log and on the status bar, once; a Connect after a
+// close starts it without a word, whatever the kernel did before the close.
+TEST_F(KernelEventsTest, TheConnectionTimeStartsAgainOnlyWithAReopenWhichIsSaid) {
+    const std::string reopened = LngText(nullptr, "StatusBar/Reopened");
+    const auto now = [] { return Ctx().clock().Now(); };
+    transceiver->opened = true;
+    Status(dstOpened);
+    const TDateTime connectedAt = now();
+    ASSERT_EQ(core->StartTime, connectedAt);
+
+    TestCtx().clock->Advance(65 * 1000);
+    Status(dstOpened);
+    core->RefreshTimerTimer();
+    EXPECT_EQ(core->StartTime, connectedAt) << "the connection stayed";
+    EXPECT_EQ(shell.status[kStatusPanelConnection], "0:01:05");
+    EXPECT_TRUE(shell.traffic.empty());
+
+    // The driver closed and opened it again by itself: no status change, only its count.
+    TestCtx().clock->Advance(5000);
+    transceiver->reopens = 1;
+    core->RefreshTimerTimer();
+    EXPECT_EQ(core->StartTime, now());
+    EXPECT_EQ(shell.status[kStatusPanelConnection], "0:00:00");
+    EXPECT_EQ(shell.traffic, std::vector<std::string>{reopened});
+    EXPECT_EQ(shell.status[kStatusPanelLog], reopened);
+    core->RefreshTimerTimer();
+    EXPECT_EQ(shell.traffic.size(), 1u) << "said once";
+
+    // The monitor's reopen: closed, then opened with the count grown.
+    TestCtx().clock->Advance(5000);
+    Status(dstClosed);
+    transceiver->reopens = 2;
+    Status(dstOpened);
+    EXPECT_EQ(core->StartTime, now());
+    EXPECT_EQ(shell.traffic, (std::vector<std::string>{reopened, reopened}));
+    EXPECT_EQ(shell.status[kStatusPanelConnection], "0:00:00");
+
+    // A reopen nobody saw before the user closed, then a Connect: a new connection, no reopen.
+    TestCtx().clock->Advance(5000);
+    transceiver->reopens = 3;
+    Status(dstClosed);
+    TestCtx().clock->Advance(5000);
+    Status(dstOpened);
+    EXPECT_EQ(core->StartTime, now());
+    EXPECT_EQ(shell.traffic.size(), 2u);
+    EXPECT_EQ(shell.status[kStatusPanelLog], "");
+}
+
 TEST_F(KernelEventsTest, TrafficLinesSessionChangesAndData) {
     core->KomKernel->OnTx(*core->KomKernel, "*0A12");
     core->KomKernel->OnRx(*core->KomKernel, "#0B34");

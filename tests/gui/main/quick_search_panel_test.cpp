@@ -10,6 +10,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 #include "core/app/device_services.h"
 #include "core/app/project_file.h"
 #include "core/model/element.h"
@@ -108,6 +111,57 @@ TEST_F(QuickSearchPanelTest, NoResultHidesTheListAndTheFocusLossClosesAfterTwoTi
     EXPECT_TRUE(panel->isVisible());
     panel->Tick();
     EXPECT_FALSE(panel->isVisible());
+}
+
+// Keys meant for the search never rename a device. Ctrl+F in the tree, a text that finds
+// nothing and Return: the panel stays over the tree's first rows with the text, its line marked
+// as the search by the search's picture; the tree opens no editor and every name stays. Typed
+// into the tree itself, the same keys and F2 open no editor either.
+TEST_F(QuickSearchPanelTest, KeysMeantForTheSearchRenameNoDevice) {
+    form->Core()->TickSteps.TreeSearchPanelTick = nullptr;
+    const auto names = [this] {
+        return std::vector<std::string>{first->Nazev(-1, false, false, false), second->Nazev(-1, false, false, false)};
+    };
+    const std::vector<std::string> before = names();
+    // An item editor is a line edit within the view.
+    const auto editing = [this] { return !projectView->findChildren<QLineEdit*>().isEmpty(); };
+    projectView->setFocus();
+    TDeviceTree& tree = *projectView->Tree();
+    for (TTreeNode* node = tree.GetFirstNode(); node; node = node->GetNext())
+        if (node->Data() == first) tree.Select(node);
+    ASSERT_NE(tree.Selected(), nullptr);
+
+    // A refresh step enables the tree's tools, the search that Ctrl+F clicks among them.
+    form->Core()->RefreshTimerTimer();
+    QTest::keyClick(projectView, Qt::Key_F, Qt::ControlModifier);
+    QApplication::processEvents();
+    auto* panel = form->findChild<TQuickSearchPanel*>("TreeSearchPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible()) << "Ctrl+F opens the search";
+    QWidget* typedInto = QApplication::focusWidget();
+    ASSERT_EQ(typedInto, panel->Edit());
+    QTest::keyClicks(typedInto, "240101");
+    QTest::keyClick(typedInto, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->Search().ResultCount(), 0);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->Edit()->text(), "240101");
+    const auto* picture = panel->findChild<QLabel*>("TreeSearchPicture");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible() && !picture->pixmap().isNull()) << "the line shows the search's picture";
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(names(), before);
+
+    QTest::keyClick(panel->Edit(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(projectView->hasFocus());
+    QTest::keyClicks(projectView, "240101");
+    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(projectView, key);
+        QApplication::processEvents();
+        EXPECT_FALSE(editing()) << key;
+    }
+    EXPECT_EQ(names(), before);
 }
 
 TEST_F(QuickSearchPanelTest, TwentyFiveResultsShowTenRowsAndUpFromTheSecondRowReturnsToTheEdit) {

@@ -25,9 +25,11 @@
 #include "core/model/message_port.h"
 #include "core/model/number_format.h"
 #include "core/model/program_context.h"
+#include "core/setup/typed_value.h"
 #include "gui/common/bitmap_file.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/shape_widget.h"
+#include "gui/common/validated_edits.h"
 
 namespace {
 
@@ -291,7 +293,11 @@ bool TDyadSensPairForm::ParseTimeEdit() {
 }
 
 void TDyadSensPairForm::OKButtonClick() {
-    if (!ParseTimeEdit()) return;
+    if (!ParseTimeEdit()) {
+        // The dialog stays on the field, and says why.
+        RefuseTypedText(*this, TimeEdit, TypedNotRead(TimeEdit->text().toStdString(), true).Text);
+        return;
+    }
     TDyadPairSetting setting;
     setting.Flags = static_cast<uint8_t>(Bit(EnableBox->isChecked(), 0x80) | Bit(LockBox->isChecked(), 0x40) |
                                          Bit(SecurityBox->isChecked(), 0x20) | Bit(ACKBox->isChecked(), 0x10));

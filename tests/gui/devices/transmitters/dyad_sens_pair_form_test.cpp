@@ -21,6 +21,7 @@
 
 #include "core/model/list_membership.h"
 #include "core/model/message_port.h"
+#include "gui/common/field_caption.h"
 #include "gui/common/shape_widget.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "tests/core/devices/transmitters/dyad_fixture.h"
@@ -286,9 +287,15 @@ TEST_F(DyadSensPairFormTest, AnUnreadableTimeKeepsTheDialogOpen) {
     TDyadSensPairForm form(nullptr, *a, *source, *A(0));
     form.show();
     form.TimeEdit->setText("5 min");
+    TestCtx().messages->shown.clear();
     form.OKButton->click();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.TimeEdit->selectedText(), "5 min");
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "never kept open without a word";
+    const std::string& said = TestCtx().messages->shown[0].text;
+    const std::string field = FieldCaption(*form.TimeEdit).toStdString();
+    ASSERT_FALSE(field.empty());
+    EXPECT_EQ(said.rfind(field + ": \"5 min\" is not a time", 0), 0u) << said;
     EXPECT_EQ(Bytes(source), before);
     EXPECT_EQ(source->State, trsREAD);
     EXPECT_EQ(dest->State, trsNEWx);

@@ -15,9 +15,7 @@
 #include "core/platform/date_time.h"
 #include "core/radio/com_kernel.h"
 #include "core/workspace/main_window_core.h"
-#include "tests/core/workspace/commands_on_the_air.h"
-#include "tests/sim/sim_device_objects.h"
-#include "tests/sim/sim_radio_device.h"
+#include "tests/core/workspace/one_device_on_the_air.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -27,32 +25,12 @@ namespace {
 constexpr int32_t kInterface = 0x123456;
 constexpr int32_t kDevice = 0x2A0301;
 
-class ConnectionTimeOnTheAir : public testing::Test, protected CommandsOnTheAir {
+class ConnectionTimeOnTheAir : public testing::Test, protected OneDeviceOnTheAir {
 protected:
-    ConnectionTimeOnTheAir() : CommandsOnTheAir(kInterface) {}
-    void SetUp() override {
-        sim.EnableSession("");
-        sim.EnableMemories();
-        sim.memory.FillTypical(3, 2);
-        objects.objects.resize(2);
-        sim.session.requestHandlers.push_back(objects.Handler());
-        air.Attach(sim);
-        air.SetRange(kInterface, kDevice, true, -60);
-        StartCore();
-    }
+    ConnectionTimeOnTheAir() : OneDeviceOnTheAir(kInterface, kDevice) {}
+    void SetUp() override { StartWithTheDevice(); }
     void TearDown() override { StopCore(); }
-
-    TTOLKElement* TakeInDevice() {
-        auto made = std::make_unique<TTOLKElement>();
-        made->Platny = true;
-        made->ID = kDevice;
-        made->CMDIMode = cmdiNormal;
-        return TakeIn(std::move(made));
-    }
     long Said(const std::string& line) const { return std::count(shell.traffic.begin(), shell.traffic.end(), line); }
-
-    SimRadioDevice sim{kDevice};
-    SimDeviceObjects objects;
 };
 
 TEST_F(ConnectionTimeOnTheAir, AWriteAllKeepsItRunningAndTheKernelsReopenStartsItAgainAndIsSaid) {

@@ -15,9 +15,7 @@
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_popup_commands.h"
-#include "tests/core/workspace/commands_on_the_air.h"
-#include "tests/sim/sim_device_objects.h"
-#include "tests/sim/sim_radio_device.h"
+#include "tests/core/workspace/one_device_on_the_air.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -34,32 +32,11 @@ struct Case {
     bool read;
 };
 
-class ReadDeviceOnTheAir : public testing::TestWithParam<Case>, protected CommandsOnTheAir {
+class ReadDeviceOnTheAir : public testing::TestWithParam<Case>, protected OneDeviceOnTheAir {
 protected:
-    ReadDeviceOnTheAir() : CommandsOnTheAir(kInterface) {}
-    void SetUp() override {
-        sim.EnableSession("");
-        sim.EnableMemories();
-        sim.memory.FillTypical(3, 2);
-        objects.objects.resize(2);
-        sim.session.requestHandlers.push_back(objects.Handler());
-        air.Attach(sim);
-        air.SetRange(kInterface, kDevice, true, -60);
-        StartCore();
-    }
+    ReadDeviceOnTheAir() : OneDeviceOnTheAir(kInterface, kDevice) {}
+    void SetUp() override { StartWithTheDevice(); }
     void TearDown() override { StopCore(); }
-
-    // The device found and taken in: reading it teaches what it holds.
-    TTOLKElement* TakeInDevice() {
-        auto made = std::make_unique<TTOLKElement>();
-        made->Platny = true;
-        made->ID = kDevice;
-        made->CMDIMode = cmdiNormal;
-        return TakeIn(std::move(made));
-    }
-
-    SimRadioDevice sim{kDevice};
-    SimDeviceObjects objects;
 };
 
 // The device read, then a setting changed (not written). Its Read asks whether to overwrite the

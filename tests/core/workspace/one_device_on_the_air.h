@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/model/element.h"
 #include "tests/core/workspace/commands_on_the_air.h"
@@ -8,20 +9,21 @@
 #include "tests/sim/sim_radio_device.h"
 
 // The window core on the air with one typical device in the transceiver's range: it accepts a
-// session, holds memories 2 and 3 and two objects.
+// session (with a password or none), holds typical memories and two objects.
 class OneDeviceOnTheAir : protected CommandsOnTheAir {
 protected:
     OneDeviceOnTheAir(int32_t interfaceId, int32_t deviceId)
         : CommandsOnTheAir(interfaceId), sim(deviceId), interfaceId_(interfaceId), deviceId_(deviceId) {}
 
-    void StartWithTheDevice() {
-        sim.EnableSession("");
+    // `password` empty: the device asks for none; `seed` makes its memories' typical contents.
+    void StartWithTheDevice(const std::string& password = "", uint32_t seed = 3, int rssi = -60) {
+        sim.EnableSession(password);
         sim.EnableMemories();
-        sim.memory.FillTypical(3, 2);
+        sim.memory.FillTypical(seed, 2);
         objects.objects.resize(2);
         sim.session.requestHandlers.push_back(objects.Handler());
         air.Attach(sim);
-        air.SetRange(interfaceId_, deviceId_, true, -60);
+        air.SetRange(interfaceId_, deviceId_, true, rssi);
         StartCore();
     }
 

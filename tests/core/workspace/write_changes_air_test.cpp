@@ -28,6 +28,7 @@
 #include "core/workspace/read_all_run.h"
 #include "core/workspace/tree_popup_commands.h"
 #include "tests/core/workspace/commands_on_the_air.h"
+#include "tests/core/workspace/one_device_on_the_air.h"
 #include "tests/sim/sim_device_objects.h"
 #include "tests/sim/sim_radio_device.h"
 #include "tests/support/test_context.h"
@@ -147,30 +148,17 @@ private:
 };
 
 // A device that needs the password "1234", with memories and two channels to read.
-class PasswordOnTheAir : public testing::Test, protected CommandsOnTheAir {
+class PasswordOnTheAir : public testing::Test, protected OneDeviceOnTheAir {
 protected:
-    PasswordOnTheAir() : CommandsOnTheAir(kInterface) {}
+    PasswordOnTheAir() : OneDeviceOnTheAir(kInterface, kGuarded) {}
     void SetUp() override {
-        guarded.EnableSession("1234");
-        guarded.EnableMemories();
-        guarded.memory.FillTypical(7, 2);
-        objects.objects.resize(2);
-        guarded.session.requestHandlers.push_back(objects.Handler());
-        air.Attach(guarded);
-        air.SetRange(kInterface, kGuarded, true, -62);
-        StartCore();
+        StartWithTheDevice("1234", 7, -62);
         core->SetPassSetupPort(std::make_unique<TypedPassword>(typed));
     }
     void TearDown() override { StopCore(); }
 
     // The device as the search found it: what it holds is learnt by reading it.
-    TTOLKElement* TakeInGuarded() {
-        auto made = std::make_unique<TTOLKElement>();
-        made->Platny = true;
-        made->ID = kGuarded;
-        made->CMDIMode = cmdiNormal;
-        return TakeIn(std::move(made));
-    }
+    TTOLKElement* TakeInGuarded() { return TakeInDevice(); }
     // Enter device password, from the device's menu.
     void EnterPassword(TTOLKElement& device, const std::string& text) {
         typed = text;
@@ -178,8 +166,7 @@ protected:
         popup->PassSetClick();
     }
 
-    SimRadioDevice guarded{kGuarded};
-    SimDeviceObjects objects;
+    SimRadioDevice& guarded = sim;
     std::string typed;
 };
 

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -1436,9 +1437,19 @@ TEST_F(PCBSetupFormTest, OpeningAndClosingLeavesNoQtObjectBehind) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     };
+    // Two openings before counting: what the first leaves to die late (a tooltip's label, the
+    // session's last answers) is gone before the count starts.
+    openWithPages();
     openWithPages();
     TLiveQObjects live;
     openWithPages();
+    // A leak stays; what only dies a moment later goes while the loop runs on for it.
+    QElapsedTimer waited;
+    waited.start();
+    while (live.Count() != 0 && waited.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_EQ(live.Count(), 0);
 }
 

@@ -156,6 +156,10 @@ public:
     int32_t ReadXmlFile(const std::string& name);
     // The whole document as text (what WriteXmlFile writes), for a save.
     std::string BuildXmlText();
+    // What the file keeps of the project's settings and devices, without the save's dates, the
+    // view last shown and the log, which change without the user changing the project: two texts
+    // differ only when a save would keep something else.
+    std::string KeptText() const;
     void ProjectSettingsToXml(pugi::xml_node node) const;
     int32_t ProjectSettingsFromXml(pugi::xml_node node);
 

@@ -172,6 +172,22 @@ std::string TTOLKProjectFile::BuildXmlText() {
     return text;
 }
 
+std::string TTOLKProjectFile::KeptText() const {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Data");
+    ProjectSettingsToXml(root);
+    const pugi::xml_node elements = root.append_child("Elements");
+    if (Elements)
+        for (TTOLKElement* e = Elements->FirstElement(); e; e = e->Dalsi.get())
+            if (e->IsInArray(kProjectArrays)) ElementToXml(elements, *e);
+    // A password is scrambled afresh each time it is written: it is compared as it reads.
+    for (const pugi::xpath_node& found : doc.select_nodes("//DeviceDefPass | //Pass | //Pass2")) {
+        const pugi::xml_node pass = found.node();
+        pass.text().set(ScramblePassText(pass.child_value(), true).c_str());
+    }
+    return XmlDocumentText(doc, false);
+}
+
 int32_t TTOLKProjectFile::WriteXmlFile(const std::string& name) {
     startTick = Ctx().clock().TickMs();
     const bool afterOpen = iAfterOpen;

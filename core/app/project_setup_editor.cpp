@@ -1,5 +1,6 @@
 #include "core/app/project_setup_editor.h"
 
+#include "core/app/project_change_watch.h"
 #include "core/app/project_file.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
@@ -50,8 +51,11 @@ bool IsProjectDevice(const TTOLKElement& e) { return e.Platny && e.IsInArray(laP
 
 int32_t TTOLKProjectFile::ShowEditForm(TTOLKProjectFile* project, IProjectSetupDialog* aOwner, int32_t /*aMode*/) {
     if (!project || !aOwner) return 2;
+    const TProjectChangeWatch watch(project);
     if (aOwner->Execute(*project) != mrOk) return 2;
-    project->SetChanged();
+    // The edits marked the project changed as they were made; an OK over what was there before
+    // leaves a saved project saved.
+    if (watch.Changed()) project->SetChanged();
     return 1;
 }
 

@@ -70,9 +70,10 @@ void TMainCommands::DeveloperViewsFollow(bool debugFunctionsBefore) {
 void TMainCommands::MenuProjectSetupClick() {
     if (!Windows.projectSetup) return;
     const int result = Windows.projectSetup();
-    // Group and place edits change the project also when the dialog is closed without OK.
+    // Group and place edits change the project also when the dialog is closed without OK; an OK
+    // marked it changed only when it changed what the project keeps.
     const TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
-    if (result == mrOk || (project && !project->iSaved)) Ctx().workspacePort().NotifyProjectChanged(0);
+    if (project ? !project->iSaved : result == mrOk) Ctx().workspacePort().NotifyProjectChanged(0);
 }
 
 // ---- help -------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/project_change_watch.h"
 #include "core/model/eio_class.h"
 #include "core/model/element.h"
 #include "core/model/element_list.h"
@@ -63,11 +64,12 @@ void TTreePopupCommands::StateClick() {
     if (!e) return;
     const TTOLKObject* o = core_.PopupObject;
     const int32_t code = o ? o->Index + kStateDialogOfChannel : kStateDialogOfDevice;
-    SetupConfirmed(*e, e->Nastaveni(core_.KomKernel->Opened(), code));
+    OpenSetup(*e, core_.KomKernel->Opened(), code);
 }
 
-void TTreePopupCommands::SetupConfirmed(const TTOLKElement& device, int32_t result) {
-    if (result != 1) return;
+void TTreePopupCommands::OpenSetup(TTOLKElement& device, bool online, int32_t page) {
+    const TProjectChangeWatch watch;
+    if (device.Nastaveni(online, page) != 1 || !watch.Changed()) return;
     // What the dialog changed is saved with the project: the question at exit must come.
     ProjectChanged(&device);
     RefreshRequest();
@@ -77,7 +79,7 @@ void TTreePopupCommands::SetupClick() {
     TTOLKElement* e = core_.PopupElement;
     if (!e) return;
     const int32_t index = core_.PopupObject ? core_.PopupObject->Index : -1;
-    SetupConfirmed(*e, e->Nastaveni(core_.KomKernel->Opened(), index));
+    OpenSetup(*e, core_.KomKernel->Opened(), index);
 }
 
 void TTreePopupCommands::PlaceClick() {

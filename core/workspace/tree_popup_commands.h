@@ -95,8 +95,9 @@ public:
 private:
     void ChangeNotice(TTOLKElement* device);
     void ProjectChanged(const TTOLKElement* device);
-    // A setup or state dialog closed with `result`: its OK (1) changed the project.
-    void SetupConfirmed(const TTOLKElement& device, int32_t result);
+    // Opens the device's setup or state dialog (Nastaveni with `page`); an OK (1) that changed
+    // what the project keeps marks it changed.
+    void OpenSetup(TTOLKElement& device, bool online, int32_t page);
     TTOLKElement* Available() const;
     // Each device of the branch once, by its channel for the multi-selection's counter.
     void ForEachOfBranch(int32_t counter, const std::function<void()>& command);

@@ -58,7 +58,7 @@ void TTreePopupCommands::RetrEnabledClick() {
 
 void TTreePopupCommands::RetrSetupClick() {
     TTOLKElement* e = core_.PopupElement;
-    if (e) SetupConfirmed(*e, e->Nastaveni(false, -1));
+    if (e) OpenSetup(*e, false, -1);
 }
 
 void TTreePopupCommands::ATSOClick() {

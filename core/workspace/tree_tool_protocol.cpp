@@ -1,5 +1,6 @@
 // The tool panel above a device tree: which tree owns it, its buttons' states, clicks, key
 // shortcuts and the commands the buttons stand for.
+#include "core/app/project_change_watch.h"
 #include "core/model/element.h"
 #include "core/model/list_membership.h"
 #include "core/model/object.h"
@@ -114,7 +115,10 @@ int32_t TTOLKTreeSetup::ttpEIOCmd(int32_t tag, TEIOClass* TempEIO) {
         if (!device) break;
         int32_t page = object ? object->Index : kSetupPageDevice;
         if (tag == ttpStateButton) page = object ? object->Index + kStatePageBase : kStatePageDevice;
-        if (device->Nastaveni(workspace.MainOnline(), page) == 1) workspace.NotifyProjectChanged(device->ID);
+        // An OK that stored only what was there before leaves a saved project saved.
+        const TProjectChangeWatch watch;
+        if (device->Nastaveni(workspace.MainOnline(), page) == 1 && watch.Changed())
+            workspace.NotifyProjectChanged(device->ID);
         break;
     }
     case ttpPlaceButton:

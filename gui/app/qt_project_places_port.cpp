@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "core/app/project_change_watch.h"
 #include "core/model/element.h"
 #include "gui/app/place_setup_form.h"
 
@@ -11,9 +12,11 @@ int32_t TQtProjectPlacesPort::EditPlaceDialog(TEIOClass& instance) {
     // Over the window the user works in: the identification window stays on top of the main
     // window, and a dialog owned by the main window would open hidden behind it.
     QWidget* active = QApplication::activeWindow();
+    const TProjectChangeWatch watch;
     TPlaceSetupForm form(instance, active ? active : owner_.data());
     TTOLKElement* device = form.Model().AElement;
     if (!device || form.exec() != QDialog::Accepted) return 0;
     device->UpdateUmisteni();
-    return 1;
+    // An OK over the labels and places that were there is no change: a saved project stays saved.
+    return watch.Changed() ? 1 : 0;
 }

@@ -38,8 +38,14 @@ using Mark = std::tuple<int32_t, bool>;  // state, automatic login
 // A device whose setup dialog closes as the test tells it (1: OK).
 class AnsweringDevice final : public TTOLKElement {
 public:
-    int32_t Nastaveni(bool, int32_t) override { return answer; }
+    // The dialog's answer; with `stores` its OK stores a new password first.
+    int32_t Nastaveni(bool, int32_t) override {
+        if (stores) Heslo = "p" + std::to_string(++stored);
+        return answer;
+    }
     int32_t answer = 0;
+    bool stores = true;
+    int stored = 0;
 };
 
 class TreePopupCommandsTest : public testing::Test {
@@ -338,8 +344,9 @@ TEST_F(TreePopupCommandsTest, ChangingCommandsMarkTheProjectChanged) {
     };
     TTOLKElement* virt = AddDevice(0xC00021, laVirtual);
     auto* answering = static_cast<AnsweringDevice*>(services.project->Add(MakeProjectDevice<AnsweringDevice>(0x2A0030, 2)));
-    const auto answers = [answering](int32_t result) {
+    const auto answers = [answering](int32_t result, bool stores = true) {
         answering->answer = result;
+        answering->stores = stores;
         return answering;
     };
     struct Case {
@@ -374,8 +381,12 @@ TEST_F(TreePopupCommandsTest, ChangingCommandsMarkTheProjectChanged) {
         {"real ID on a real device", [&] { return device; }, [](auto& c) { c.AssignRealIDBySourceClick(0x2A0011); },
          false},
         {"settings confirmed", [&] { return answers(1); }, [](auto& c) { c.SetupClick(); }, true},
+        {"settings confirmed over what was there", [&] { return answers(1, false); }, [](auto& c) { c.SetupClick(); },
+         false},
         {"settings cancelled", [&] { return answers(2); }, [](auto& c) { c.SetupClick(); }, false},
         {"state dialog confirmed", [&] { return answers(1); }, [](auto& c) { c.StateClick(); }, true},
+        {"state dialog confirmed over what was there", [&] { return answers(1, false); },
+         [](auto& c) { c.StateClick(); }, false},
         {"state dialog cancelled", [&] { return answers(0); }, [](auto& c) { c.StateClick(); }, false},
         {"repeater settings confirmed", [&] { return answers(1); }, [](auto& c) { c.RetrSetupClick(); }, true},
     };

@@ -244,7 +244,7 @@ std::string LngPercentText(uint8_t value, int flags) {
     const bool colour = flags >= 192;
     switch (value) {
         case 0: return colour ? (*texts)[2] : "0 %";
-        case 1: return colour ? (*texts)[3] : "1,0 %";
+        case 1: return colour ? (*texts)[3] : std::string("1") + Ctx().decimalSeparator + "0 %";
         case 200: return colour ? (*texts)[4] : "100 %";
         case 252: return (*texts)[0];
         case 254: return (*texts)[1];

@@ -278,7 +278,21 @@ std::string TCurveEditModel::XText(int32_t index) const {
     return text;
 }
 
-std::string TCurveEditModel::YText(uint16_t y) const { return CurveNumberText(YDisplayValue(y)) + " %"; }
+std::string TCurveEditModel::YText(uint16_t y) const {
+    if (!OutputIsLevel(y)) return CurveLevelText(y);
+    return CurveNumberText(YDisplayValue(y)) + " %";
+}
+
+bool TCurveEditModel::WordOutputs() const {
+    return (ValuesType & cemOutPercent) && !(ValuesType & cemOutPercentNormalLow);
+}
+
+std::string TCurveEditModel::YEditText(int32_t index) const {
+    if (index < 0 || index >= ValuesCount) return {};
+    const uint16_t y = OutputOf(index);
+    if (!OutputIsLevel(y)) return CurveLevelText(y);
+    return CurveNumberText(YDisplayValue(y));
+}
 
 std::string TCurveEditModel::XEditText(int32_t index) const {
     if (index < 0 || index >= ValuesCount) return {};
@@ -341,6 +355,30 @@ void TCurveEditModel::ApplyY(double number) {
     const uint16_t y = PercentToHalfPercent(number);
     (EditLow ? Y2Values : Y1Values)[static_cast<size_t>(SelIndex)] = y;
     SortValues();
+}
+
+void TCurveEditModel::ApplyRawY(uint16_t y) {
+    if (!ValidSelection()) return;
+    (EditLow ? Y2Values : Y1Values)[static_cast<size_t>(SelIndex)] = y;
+    SortValues();
+}
+
+bool TCurveEditModel::SetTyped(const TCurveTypedPoint& typed) {
+    if (!ValidSelection()) return true;
+    // X first: a sort it causes takes the selection along, so the output lands on the same point.
+    if (typed.RawX) ApplyRawX(*typed.RawX);
+    else if (typed.X && !ApplyX(*typed.X)) return false;
+    if (typed.RawY) ApplyRawY(*typed.RawY);
+    else if (typed.Y) ApplyY(*typed.Y);
+    return true;
+}
+
+bool TCurveEditModel::AddTyped(const TCurveTypedPoint& typed) {
+    const TCurveEditModel before = *this;
+    if (!AddValue()) return false;
+    if (SetTyped(typed)) return true;
+    *this = before;
+    return false;
 }
 
 void TCurveEditModel::SwapPoints(int32_t a, int32_t b) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/model/cfg_record.h"
@@ -24,6 +25,18 @@ enum : TCurveEditMode {
     cemOutPercent = 1u << 8,           // outputs are shown as percentages
     cemShowBoth = 1u << 9,             // the low curve is shown and edited too
     cemInLight16DIV = 1u << 10,        // the light range may be doubled
+};
+
+// What the user typed for a point. A value given raw is in the curve's own encoding (a
+// hexadecimal X, or a value the edit showed and the user left as it was); the others are in
+// display units. A value that is none of them was not typed.
+struct TCurveTypedPoint {
+    std::optional<double> X;
+    std::optional<uint16_t> RawX;
+    std::optional<double> Y;
+    std::optional<uint16_t> RawY;
+
+    bool Empty() const { return !X && !RawX && !Y && !RawY; }
 };
 
 // One transfer curve of up to 16 points: X and a normal and a low output sharing it. The
@@ -76,6 +89,12 @@ public:
     std::string XEditText(int32_t index) const;
     std::string XHexText(int32_t index) const;
     uint16_t OutputOf(int32_t index) const;
+    // Outputs of 16 bits (the IP gateway's curves) may hold a code above 200 instead of a level
+    // ("ACT", "#EF"): such an output is shown as the code and drawn nowhere.
+    bool WordOutputs() const;
+    bool OutputIsLevel(uint16_t y) const { return !WordOutputs() || y <= YValueMax; }
+    // The output of a point for the output edit: the number, or the code.
+    std::string YEditText(int32_t index) const;
 
     // ---- editing the selected point (`SelIndex`); each keeps the points sorted ----
     // False, with nothing changed, when the number would double the light range and the flag
@@ -83,6 +102,13 @@ public:
     bool ApplyX(double number);
     void ApplyRawX(uint16_t x);
     void ApplyY(double number);
+    void ApplyRawY(uint16_t y);
+    // The typed values into the selected point; false, with nothing changed, when its X would
+    // double the light range and the flag byte that marks it has no room.
+    bool SetTyped(const TCurveTypedPoint& typed);
+    // A point added as AddValue adds it, with the typed values in place of its own; false, with
+    // nothing changed, when the curve takes no more points or has no room for them.
+    bool AddTyped(const TCurveTypedPoint& typed);
     // Selection sort by the raw X; the selected point follows its values.
     void SortValues();
     // False when the curve has ValuesCountMax points or its record no room for another.

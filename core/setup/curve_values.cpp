@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/model/hex_texts.h"
+#include "core/model/level_texts.h"
 #include "core/model/number_format.h"
 #include "core/model/program_context.h"
 
@@ -54,4 +56,9 @@ std::string CurveNumberText(double value) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == separator) text.pop_back();
     return text;
+}
+
+std::string CurveLevelText(uint16_t y) {
+    if (y <= 0xFF) return LevelToPercentText(y);
+    return "#" + IntToHexStrAnsi(y, 4);
 }

@@ -24,6 +24,11 @@ uint16_t PercentToHalfPercent(double percent);
 uint16_t LightXToPercentX(uint16_t x);
 uint16_t PercentXToLightX(uint16_t x);
 
+// An output word as a level text: 0..255 as LevelToPercentText shows a level byte ("49.5 %",
+// "ACT", "#EF"); a word above that as "#" and its four hexadecimal digits ("#0BEF"), so that no
+// word passes for the level of its low byte.
+std::string CurveLevelText(uint16_t y);
+
 // A number in general form with at most 5 significant digits and the context's separator
 // (64, 32.5, 16512).
 std::string CurveNumberText(double value);

@@ -25,18 +25,20 @@ QLineSeries* NewSeries(const QColor& color, Qt::PenStyle style) {
 }
 
 // The points of one output line: flat from the left end to the first point and from the
-// last point to the chart end.
+// last point to the chart end. An output that is a code, not a level, has no place on the
+// output axis: the line runs past its point.
 QList<QPointF> OutputLine(const TCurveEditModel& curve, bool low, double left, double end) {
     QList<QPointF> points;
-    if (curve.ValuesCount <= 0) return points;
     const auto& outputs = low ? curve.Y2Values : curve.Y1Values;
-    const auto at = [&](int32_t i) {
+    for (int32_t i = 0; i < curve.ValuesCount; ++i) {
+        const uint16_t y = outputs[static_cast<size_t>(i)];
+        if (!curve.OutputIsLevel(y)) continue;
         const double x = std::clamp(curve.XDisplayValue(curve.XValues[static_cast<size_t>(i)]), left, end);
-        return QPointF(x, HalfPercentToPercent(outputs[static_cast<size_t>(i)]));
-    };
-    points.append(QPointF(left, at(0).y()));
-    for (int32_t i = 0; i < curve.ValuesCount; ++i) points.append(at(i));
-    points.append(QPointF(end, at(curve.ValuesCount - 1).y()));
+        points.append(QPointF(x, HalfPercentToPercent(y)));
+    }
+    if (points.isEmpty()) return points;
+    points.prepend(QPointF(left, points.front().y()));
+    points.append(QPointF(end, points.back().y()));
     return points;
 }
 

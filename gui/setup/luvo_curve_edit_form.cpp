@@ -13,13 +13,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
 #include "core/model/number_format.h"
+#include "core/model/text_helpers.h"
+#include "core/setup/typed_value.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/grid_columns.h"
 #include "gui/common/validated_edits.h"
@@ -27,7 +31,6 @@
 
 namespace {
 
-constexpr int kValueEditDelayMs = 2500;
 constexpr int kInputPercent = 0;
 constexpr int kInputLight = 1;
 constexpr int kColNumber = 0;
@@ -68,11 +71,7 @@ void SetCell(QTableWidget* grid, int row, int col, const QString& text, bool ena
     item->setFlags(flags);
 }
 
-void MarkEdit(QLineEdit* edit, bool valid) {
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, valid ? QApplication::palette(edit).color(QPalette::Base) : QColor(Qt::red));
-    edit->setPalette(palette);
-}
+QString Trimmed(const QLineEdit* edit) { return edit->text().trimmed(); }
 
 }  // namespace
 
@@ -90,11 +89,6 @@ TLuvoCurveEditForm::~TLuvoCurveEditForm() {
 // ---- building ----
 
 void TLuvoCurveEditForm::BuildControls() {
-    ValueEditTimer = new QTimer(this);
-    ValueEditTimer->setSingleShot(true);
-    ValueEditTimer->setInterval(kValueEditDelayMs);
-    connect(ValueEditTimer, &QTimer::timeout, this, &TLuvoCurveEditForm::ApplyPendingEdit);
-
     auto* panels = new QHBoxLayout();
     panels->addWidget(BuildPointPanel(), 0);
     panels->addWidget(BuildChartPanel(), 1);
@@ -166,10 +160,11 @@ QWidget* TLuvoCurveEditForm::BuildPointPanel() {
     edits->addWidget(XEdit, 0, 1);
     edits->addWidget(YLabel, 1, 0);
     edits->addWidget(YEdit, 1, 1);
-    connect(XEdit, &QLineEdit::textEdited, this, &TLuvoCurveEditForm::XEdited);
-    connect(YEdit, &QLineEdit::textEdited, this, &TLuvoCurveEditForm::YEdited);
-    connect(XEdit, &QLineEdit::editingFinished, this, &TLuvoCurveEditForm::LeaveEdit);
-    connect(YEdit, &QLineEdit::editingFinished, this, &TLuvoCurveEditForm::LeaveEdit);
+    // Messages about a typed value name the field by its label.
+    XLabel->setBuddy(XEdit);
+    YLabel->setBuddy(YEdit);
+    connect(XEdit, &QLineEdit::textEdited, this, [this] { EditTyped(XEdit); });
+    connect(YEdit, &QLineEdit::textEdited, this, [this] { EditTyped(YEdit); });
     connect(XEdit, &QLineEdit::returnPressed, this, &TLuvoCurveEditForm::XReturnPressed);
     connect(YEdit, &QLineEdit::returnPressed, this, &TLuvoCurveEditForm::YReturnPressed);
     box->addLayout(edits);
@@ -177,11 +172,13 @@ QWidget* TLuvoCurveEditForm::BuildPointPanel() {
     auto* pointButtons = new QHBoxLayout();
     NextBtn = NewButton(pointGroup_);
     AddBtn = NewButton(pointGroup_);
+    ChangeBtn = NewButton(pointGroup_);
     DelBtn = NewButton(pointGroup_);
     ClearAllBtn = NewButton(pointGroup_);
-    for (QPushButton* b : {NextBtn, AddBtn, DelBtn, ClearAllBtn}) pointButtons->addWidget(b);
+    for (QPushButton* b : {NextBtn, AddBtn, ChangeBtn, DelBtn, ClearAllBtn}) pointButtons->addWidget(b);
     connect(NextBtn, &QPushButton::clicked, this, &TLuvoCurveEditForm::NextClicked);
     connect(AddBtn, &QPushButton::clicked, this, &TLuvoCurveEditForm::AddClicked);
+    connect(ChangeBtn, &QPushButton::clicked, this, &TLuvoCurveEditForm::ChangeClicked);
     connect(DelBtn, &QPushButton::clicked, this, &TLuvoCurveEditForm::DelClicked);
     connect(ClearAllBtn, &QPushButton::clicked, this, &TLuvoCurveEditForm::ClearAllClicked);
     box->addLayout(pointButtons);
@@ -232,6 +229,9 @@ void TLuvoCurveEditForm::PrepareView() {
     YLabel->setText(Text(Lng(), "TANALOG/Analog/Config/Tables/OutputValue"));
     NextBtn->setText(Text(Lng(), "TANALOG/Analog/Config/Tables/BtnNext"));
     AddBtn->setText(Text(Lng(), "TANALOG/Analog/Config/Tables/BtnAdd"));
+    AddBtn->setToolTip(Text(Lng(), "Regli/Config/CurveEditor/AddHint"));
+    ChangeBtn->setText(Text(Lng(), "Regli/Config/CurveEditor/BtnChange"));
+    ChangeBtn->setToolTip(Text(Lng(), "Regli/Config/CurveEditor/ChangeHint"));
     DelBtn->setText(Text(Lng(), "TANALOG/Analog/Config/Tables/BtnDel"));
     ClearAllBtn->setText(Text(Lng(), "TANALOG/Analog/Config/Tables/BtnClearAll"));
     chartGroup_->setTitle(Text(Lng(), "TANALOG/Analog/Config/Tables/Graph"));
@@ -295,121 +295,158 @@ void TLuvoCurveEditForm::FillGrid() {
 void TLuvoCurveEditForm::FillEditPanel() {
     const int sel = curve_.SelIndex;
     const bool selected = sel >= 0 && sel < curve_.ValuesCount;
+    const bool addable = curve_.ValuesCount < curve_.ValuesCountMax;
     ComboSelectData(InputKindCombo, curve_.InputKind() == TCurveInput::Percent ? kInputPercent : kInputLight);
     NextBtn->setEnabled(selected && sel < curve_.ValuesCount - 1);
-    AddBtn->setEnabled(curve_.ValuesCount < curve_.ValuesCountMax);
+    AddBtn->setEnabled(addable);
+    ChangeBtn->setEnabled(selected);
     DelBtn->setEnabled(selected);
     ClearAllBtn->setEnabled(curve_.ValuesCount > 0);
     XLabel->setText(hexX_ ? QStringLiteral("X= 0x") : Q(curve_.InEditLabel));
-    XEdit->setText(Q(hexX_ ? curve_.XHexText(sel) : curve_.XEditText(sel)));
-    YEdit->setText(selected ? Q(CurveNumberText(curve_.YDisplayValue(curve_.OutputOf(sel)))) : QString());
-    XEdit->setEnabled(selected);
-    YEdit->setEnabled(selected);
-    MarkEdit(XEdit, true);
-    MarkEdit(YEdit, true);
+    // What the user typed stays until a command takes it or the user empties the edit.
+    if (!Typed(XEdit)) {
+        shownX_ = Q(hexX_ ? curve_.XHexText(sel) : curve_.XEditText(sel));
+        XEdit->setText(shownX_);
+        SetEditBackground(XEdit, true);
+    }
+    if (!Typed(YEdit)) {
+        shownY_ = Q(curve_.YEditText(sel));
+        YEdit->setText(shownY_);
+        SetEditBackground(YEdit, true);
+    }
+    // Without a selected point the edits take the values of a new one.
+    XEdit->setEnabled(selected || addable);
+    YEdit->setEnabled(selected || addable);
 }
 
 // ---- editing ----
 
-void TLuvoCurveEditForm::XEdited() {
+bool TLuvoCurveEditForm::Typed(const QLineEdit* edit) const {
+    const QString text = Trimmed(edit);
+    return !text.isEmpty() && text != (edit == XEdit ? shownX_ : shownY_).trimmed();
+}
+
+// Only marks the edit: the text waits there for Add or Change.
+void TLuvoCurveEditForm::EditTyped(QLineEdit* edit) {
     if (filling_) return;
-    const std::string text = XEdit->text().toStdString();
-    if (hexX_) {
-        // The hexadecimal display takes the raw value as it shows it.
-        const int32_t raw = text.empty() ? -1 : HexStrToIntDef(text, -1, -1);
-        const bool ok = raw >= curve_.XValueMin && raw <= curve_.XValueMax;
-        MarkEdit(XEdit, ok);
-        pending_ = ok ? Pending::X : Pending::None;
-        NewEditXYValue = raw;
-    } else {
+    waitingTold_ = false;
+    const std::string text = Trimmed(edit).toStdString();
+    bool ok = true;
+    if (!text.empty()) {
+        if (edit == XEdit && hexX_) {
+            const int32_t raw = HexStrToIntDef(text, -1, -1);
+            ok = raw >= curve_.XValueMin && raw <= curve_.XValueMax;
+        } else {
+            double value = 0;
+            const double min = edit == XEdit ? curve_.XEditMin() : 0;
+            const double max = edit == XEdit ? curve_.XEditMax() : 100;
+            ok = FloatInRange(text, value, min, max);
+        }
+    }
+    SetEditBackground(edit, ok);
+}
+
+bool TLuvoCurveEditForm::ReadTyped(bool add, TCurveTypedPoint& typed,
+                                   std::vector<std::pair<QLineEdit*, std::string>>& kept) {
+    const int sel = curve_.SelIndex;
+    const bool selected = sel >= 0 && sel < curve_.ValuesCount;
+    const auto refuse = [this](QLineEdit* edit, const std::string& text) {
+        RefuseTypedText(*this, edit, TypedNotRead(text, false).Text);
+        return false;
+    };
+    // A number beyond the field's range: the nearest end, said once it is taken.
+    const auto fit = [&](QLineEdit* edit, const std::string& text, double value, double min, double max,
+                         const std::function<std::string(double)>& shown) {
+        const double held = std::clamp(value, min, max);
+        if (held != value) kept.emplace_back(edit, TypedKept(text, shown(min), shown(max), shown(held)).Text);
+        return held;
+    };
+    if (Typed(XEdit)) {
+        const std::string text = Trimmed(XEdit).toStdString();
+        if (hexX_) {
+            const int32_t raw = HexStrToIntDef(text, -1, -1);
+            if (raw < 0) return refuse(XEdit, text);
+            const auto hex = [](double v) { return IntToHexStrAnsi(static_cast<uint32_t>(v), 4); };
+            typed.RawX = static_cast<uint16_t>(fit(XEdit, text, raw, curve_.XValueMin, curve_.XValueMax, hex));
+        } else {
+            double value = 0;
+            if (!TryStrToFloat(text, value)) return refuse(XEdit, text);
+            typed.X = fit(XEdit, text, value, curve_.XEditMin(), curve_.XEditMax(), CurveNumberText);
+        }
+    } else if (add && selected) {
+        typed.RawX = curve_.XValues[static_cast<size_t>(sel)];
+    }
+    if (Typed(YEdit)) {
+        const std::string text = Trimmed(YEdit).toStdString();
         double value = 0;
-        EditFloatInRange(XEdit, value, curve_.XEditMin(), curve_.XEditMax());
-        double typed = 0;
-        // Only a number is kept: a text being retyped must not move the point meanwhile.
-        pending_ = TryStrToFloat(text, typed) ? Pending::X : Pending::None;
-        NewEditXYValue = value;
+        if (!TryStrToFloat(text, value)) return refuse(YEdit, text);
+        typed.Y = fit(YEdit, text, value, 0, 100, CurveNumberText);
+    } else if (add && selected) {
+        typed.RawY = curve_.OutputOf(sel);
     }
-    RestartEditTimer();
-}
-
-void TLuvoCurveEditForm::RestartEditTimer() {
-    if (pending_ == Pending::None) ValueEditTimer->stop();
-    else ValueEditTimer->start();
-}
-
-void TLuvoCurveEditForm::YEdited() {
-    if (filling_) return;
-    const std::string text = YEdit->text().toStdString();
-    double value = 0;
-    EditFloatInRange(YEdit, value, 0, 100);
-    double typed = 0;
-    pending_ = TryStrToFloat(text, typed) ? Pending::Y : Pending::None;
-    NewEditXYValue = value;
-    RestartEditTimer();
-}
-
-bool TLuvoCurveEditForm::ApplyPendingEdit() {
-    ValueEditTimer->stop();
-    const Pending what = pending_;
-    pending_ = Pending::None;
-    if (what == Pending::None) return false;
-    if (what == Pending::Y) curve_.ApplyY(NewEditXYValue);
-    else if (hexX_) curve_.ApplyRawX(static_cast<uint16_t>(NewEditXYValue));
-    else if (!curve_.ApplyX(NewEditXYValue)) {
-        applyRefused_ = true;
-        TellNoRoomForCurve(curve_);
-    }
-    RefreshView();
     return true;
 }
 
-void TLuvoCurveEditForm::LeaveEdit() {
-    if (filling_ || ApplyPendingEdit()) return;
-    // What was left in the edit is no number: show the point's values again.
+void TLuvoCurveEditForm::TakeTyped(bool add) {
+    const bool typedAny = AnyTyped();
+    if (!add && (!typedAny || curve_.SelIndex < 0 || curve_.SelIndex >= curve_.ValuesCount)) return;
+    if (add) {
+        if (curve_.ValuesCount >= curve_.ValuesCountMax) return;
+        // Add stays offered while the curve takes more points, so that a full memory is said.
+        if (!curve_.RoomForPoint()) {
+            TellNoRoomForCurve(curve_);
+            return;
+        }
+    }
+    TCurveTypedPoint typed;
+    std::vector<std::pair<QLineEdit*, std::string>> kept;
+    // Nothing typed: Add makes the point it always made.
+    if (typedAny && !ReadTyped(add, typed, kept)) return;
+    if (!(add ? curve_.AddTyped(typed) : curve_.SetTyped(typed))) {
+        TellNoRoomForCurve(curve_);
+        return;
+    }
+    ForgetTyped();
+    RefreshView();
+    XEdit->setFocus();
+    XEdit->selectAll();
+    for (const auto& [edit, text] : kept) RefuseTypedText(*this, edit, text);
+}
+
+// The edits show the points' values again at the next refresh.
+void TLuvoCurveEditForm::ForgetTyped() {
+    shownX_.clear();
+    shownY_.clear();
     filling_ = true;
-    FillEditPanel();
+    XEdit->clear();
+    YEdit->clear();
     filling_ = false;
+    waitingTold_ = false;
 }
 
 void TLuvoCurveEditForm::GridRowChanged(int row) {
     if (filling_ || row < 0 || row >= curve_.ValuesCount) return;
-    // A number still waiting belongs to the point it was typed for.
-    ApplyPendingEdit();
     curve_.SelIndex = row;
     RefreshView();
 }
 
 void TLuvoCurveEditForm::NextClicked() {
-    ApplyPendingEdit();
     if (curve_.SelIndex + 1 >= curve_.ValuesCount) return;
     ++curve_.SelIndex;
     RefreshView();
     XEdit->setFocus();
 }
 
-void TLuvoCurveEditForm::AddClicked() {
-    ApplyPendingEdit();
-    // Add stays offered while the curve takes more points, so that a full memory is said.
-    if (!curve_.RoomForPoint()) {
-        TellNoRoomForCurve(curve_);
-        return;
-    }
-    if (!curve_.AddValue()) return;
-    RefreshView();
-    XEdit->setFocus();
-    XEdit->selectAll();
-}
+void TLuvoCurveEditForm::AddClicked() { TakeTyped(true); }
+
+void TLuvoCurveEditForm::ChangeClicked() { TakeTyped(false); }
 
 void TLuvoCurveEditForm::DelClicked() {
-    pending_ = Pending::None;
-    ValueEditTimer->stop();
     curve_.DeleteValue();
     RefreshView();
 }
 
 void TLuvoCurveEditForm::ClearAllClicked() {
-    pending_ = Pending::None;
-    ValueEditTimer->stop();
     curve_.ClearValues();
     RefreshView();
 }
@@ -418,41 +455,54 @@ void TLuvoCurveEditForm::InputKindChanged() {
     if (filling_) return;
     const int kind = ComboSelectedData(InputKindCombo);
     if (kind != kInputPercent && kind != kInputLight) return;
-    ApplyPendingEdit();
     curve_.SetInputPercent(kind == kInputPercent);
     RefreshView();
 }
 
 void TLuvoCurveEditForm::CurveChoiceChanged() {
     if (filling_) return;
-    ApplyPendingEdit();
     curve_.EditLow = Crv2Radio->isChecked();
     RefreshView();
 }
 
 void TLuvoCurveEditForm::AdvanceClicked() {
-    ApplyPendingEdit();
     AdvanceBtn->hide();
     hexX_ = true;
+    // The X edit changes its form: a number typed in the other one is no hexadecimal value.
+    shownX_.clear();
+    filling_ = true;
+    XEdit->clear();
+    filling_ = false;
     RefreshView();
 }
 
 void TLuvoCurveEditForm::OkClicked() {
-    applyRefused_ = false;
-    ApplyPendingEdit();
-    // The user was told the number was not taken: the dialog stays on what is kept.
-    if (applyRefused_) return;
+    // What waits in an edit is no part of the curve: said once, so that OK does not pass over it
+    // unseen; a second OK closes without it.
+    if (!waitingTold_) {
+        for (QLineEdit* edit : {XEdit, YEdit}) {
+            if (!Typed(edit)) continue;
+            waitingTold_ = true;
+            const std::string text = StrReplace(LngText(Lng(), "Regli/Config/CurveEditor/TypedWaiting"), "%s",
+                                                Trimmed(edit).toStdString(), true);
+            RefuseTypedText(*this, edit, text);
+            return;
+        }
+    }
     accept();
 }
 
 void TLuvoCurveEditForm::XReturnPressed() {
-    ApplyPendingEdit();
     YEdit->setFocus();
     YEdit->selectAll();
 }
 
 void TLuvoCurveEditForm::YReturnPressed() {
-    ApplyPendingEdit();
+    if (AnyTyped()) {
+        const bool selected = curve_.SelIndex >= 0 && curve_.SelIndex < curve_.ValuesCount;
+        TakeTyped(!selected);
+        return;
+    }
     if (NextBtn->isEnabled()) NextClicked();
     else if (AddBtn->isEnabled()) AddClicked();
 }

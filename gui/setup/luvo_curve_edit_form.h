@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/setup/curve_edit_model.h"
 
@@ -12,13 +15,14 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class QTimer;
 class TCurveChart;
 
 // The curve editor: a modal dialog over one transfer curve (TCurveEditModel) with the
 // points in a grid and as a chart. A host loads the curve (SetAndLoadCrv) or fills the
 // model's arrays itself, sets the labels and limits, shows the dialog and, after OK, writes
-// the curve back (WriteCrv) or reads the arrays. Nothing is written before that.
+// the curve back (WriteCrv) or reads the arrays. Nothing is written before that. The input and
+// output edits hold what the user types until a command takes it: Add makes a new point of it,
+// Change sets it into the selected point; nothing else changes a point with it.
 class TLuvoCurveEditForm final : public QDialog {
     Q_OBJECT
 public:
@@ -42,9 +46,6 @@ public:
     TCurveEditModel& Curve() { return curve_; }
     const TCurveEditModel& Curve() const { return curve_; }
 
-    // The number typed and not yet applied.
-    double NewEditXYValue = 0;
-
     QComboBox* InputKindCombo = nullptr;
     QRadioButton* Crv1Radio = nullptr;
     QRadioButton* Crv2Radio = nullptr;
@@ -55,21 +56,19 @@ public:
     QLineEdit* YEdit = nullptr;
     QPushButton* NextBtn = nullptr;
     QPushButton* AddBtn = nullptr;
+    QPushButton* ChangeBtn = nullptr;
     QPushButton* DelBtn = nullptr;
     QPushButton* ClearAllBtn = nullptr;
     TCurveChart* Chart = nullptr;
     QPushButton* AdvanceBtn = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-    QTimer* ValueEditTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    enum class Pending { None, X, Y };
-
     void BuildControls();
     QWidget* BuildPointPanel();
     QWidget* BuildChartPanel();
@@ -81,15 +80,21 @@ private:
     bool ShowsLow() const { return (curve_.EditMode & cemShowBoth) != 0; }
     const LanguageDocument* Lng() const { return curve_.LngSoubor; }
 
-    void XEdited();
-    void YEdited();
-    // Applies a number still waiting; false when there was none.
-    bool ApplyPendingEdit();
-    void LeaveEdit();
-    void RestartEditTimer();
+    void EditTyped(QLineEdit* edit);
+    // Whether the edit holds a text of the user's that is not what the view put there.
+    bool Typed(const QLineEdit* edit) const;
+    bool AnyTyped() const { return Typed(XEdit) || Typed(YEdit); }
+    // Reads the typed texts: a field left as shown counts with its point's value only for a new
+    // point. False, with the field named in a message, when a text is no number; a number
+    // beyond the field's range is taken as the nearest it holds, and `kept` says so.
+    bool ReadTyped(bool add, TCurveTypedPoint& typed, std::vector<std::pair<QLineEdit*, std::string>>& kept);
+    // Add (a new point) or Change (the selected point) with what is typed.
+    void TakeTyped(bool add);
+    void ForgetTyped();
     void GridRowChanged(int row);
     void NextClicked();
     void AddClicked();
+    void ChangeClicked();
     void DelClicked();
     void ClearAllClicked();
     void InputKindChanged();
@@ -100,11 +105,14 @@ private:
     void YReturnPressed();
 
     TCurveEditModel curve_;
-    Pending pending_ = Pending::None;
     bool filling_ = false;  // the view is setting controls: their signals are no edits
     bool hexX_ = false;
     bool prepared_ = false;
-    bool applyRefused_ = false;  // the last number applied had no room in the memory
+    // What the view last put into the two edits: a different text is the user's.
+    QString shownX_;
+    QString shownY_;
+    // OK was told that typed values wait for Add or Change: a second OK leaves them.
+    bool waitingTold_ = false;
     QGroupBox* pointGroup_ = nullptr;
     QGroupBox* chartGroup_ = nullptr;
     QWidget* inputKindPanel_ = nullptr;

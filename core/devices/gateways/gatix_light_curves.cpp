@@ -7,7 +7,7 @@
 #include "core/devices/gateways/gatix_level_texts.h"
 #include "core/devices/gateways/gatix_object_rows.h"
 #include "core/model/language.h"
-#include "core/model/level_texts.h"
+#include "core/setup/curve_values.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ std::array<GatixGridCell, kGatixCurveColumns> GatixLightCurves::Cells(const TGat
     const int32_t P = PointWords(map);
     for (int32_t i = 0; i < std::min(P, kGatixCurvePointsMax); ++i) {
         cells[static_cast<size_t>(kFirstPointColumn + i)].Text =
-            std::to_string(Word(curve, i)) + " lux" + " -> " + LevelToPercentText(Word(curve, P + i));
+            std::to_string(Word(curve, i)) + " lux" + " -> " + CurveLevelText(Word(curve, P + i));
     }
     return cells;
 }
@@ -93,9 +93,17 @@ GatixCurvePoints GatixLightCurves::Points(const TGatixElement& curve, const TZ9G
     return points;
 }
 
-void GatixLightCurves::StorePoints(TGatixElement& curve, const TZ9GatixCfgRegMap& map, const GatixCurvePoints& points) {
+bool GatixLightCurves::SamePoints(const GatixCurvePoints& a, const GatixCurvePoints& b) {
+    if (a.Count != b.Count) return false;
+    const int32_t count = std::clamp(a.Count, 0, kGatixCurvePointsMax);
+    return std::equal(a.X.begin(), a.X.begin() + count, b.X.begin()) &&
+           std::equal(a.Y.begin(), a.Y.begin() + count, b.Y.begin());
+}
+
+bool GatixLightCurves::StorePoints(TGatixElement& curve, const TZ9GatixCfgRegMap& map, const GatixCurvePoints& points) {
     const int32_t P = PointWords(map);
     const int32_t count = std::clamp(points.Count, 0, kGatixCurvePointsMax);
+    bool changed = false;
     // Every point word of the curve, also beyond the editor's room: the gateway takes the
     // points after the last one in use as repetitions of it.
     for (int32_t j = 0; j < P; ++j) {
@@ -106,7 +114,9 @@ void GatixLightCurves::StorePoints(TGatixElement& curve, const TZ9GatixCfgRegMap
             x = points.X[k];
             y = points.Y[k];
         }
+        changed = changed || Word(curve, j) != x || Word(curve, P + j) != y;
         curve.SetMBConfigReg(j, 2, x);
         curve.SetMBConfigReg(P + j, 2, y);
     }
+    return changed;
 }

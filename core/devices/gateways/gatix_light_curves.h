@@ -57,16 +57,19 @@ public:
     int32_t Input(const TGatixElement& curve) const;
     void SetInput(const TGatixElement& curve, int32_t v);
 
-    // Titles of the 20 columns and the cells of a curve's row r (1-based).
+    // Titles of the 20 columns and the cells of a curve's row r (1-based); a point's output as
+    // CurveLevelText shows it.
     static std::array<std::string, kGatixCurveColumns> Titles();
     std::array<GatixGridCell, kGatixCurveColumns> Cells(const TGatixElement& curve, int32_t r,
                                                         const TZ9GatixCfgRegMap& map) const;
 
     // The curve's points for the editor, and the editor's points back into its words: the
     // first Count points, the last of them repeated in every further point (all zero for
-    // Count 0).
+    // Count 0). StorePoints answers whether a word changed.
     static GatixCurvePoints Points(const TGatixElement& curve, const TZ9GatixCfgRegMap& map);
-    static void StorePoints(TGatixElement& curve, const TZ9GatixCfgRegMap& map, const GatixCurvePoints& points);
+    // Whether two sets of points hold the same points in use.
+    static bool SamePoints(const GatixCurvePoints& a, const GatixCurvePoints& b);
+    static bool StorePoints(TGatixElement& curve, const TZ9GatixCfgRegMap& map, const GatixCurvePoints& points);
 
 private:
     TGatixElementList& list_;

@@ -8,6 +8,7 @@
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/level_texts.h"
+#include "core/model/program_context.h"
 
 namespace {
 
@@ -70,6 +71,15 @@ int32_t RegliMinLevel(const TRegliShadow& s) { return std::min<int32_t>(RegliCfg
 int32_t RegliMaxCode(const TRegliShadow& s, const TLuvo2RegliCaps& caps) {
     return caps.Regli2Used ? RegliCfgByte(s, 9) & 0x7F : 127;
 }
+
+namespace {
+constexpr int32_t kMaxLevelBase = 73;
+constexpr int32_t kMaxLevelCodeMask = 0x7F;
+}  // namespace
+
+int32_t RegliMaxLevelOfCode(int32_t code) { return (code & kMaxLevelCodeMask) + kMaxLevelBase; }
+
+int32_t RegliMaxCodeOfLevel(int32_t level) { return std::clamp(level - kMaxLevelBase, 0, kMaxLevelCodeMask); }
 
 int32_t RegliOffsetBarPos(int32_t code) {
     const int32_t m = std::min(code & 127, 99);
@@ -248,13 +258,16 @@ std::vector<ComboListItem> RegliSetPointItems(int32_t type, const TLuvo2RegliCap
 std::string RegliMissingLightText(int32_t code) { return "(" + ByteFloatToStr(code) + " lx)"; }
 bool RegliMissingLightFirst(int32_t code) { return code >= 128; }
 
+// The halves carry the program's decimal separator, as every number the program shows.
 std::vector<ComboListItem> RegliHysteresisItems(const TLuvo2RegliCaps& caps) {
     if (caps.Regli2Used || caps.VerzeSlave == 0 || caps.VerzeSlave > 80)
-        return {{" 20 %", 3}, {" 10 %", 2}, {"  5 %", 1}, {"2,5 %", 0}};
+        return {{" 20 %", 3}, {" 10 %", 2}, {"  5 %", 1}, {std::string("2") + Ctx().decimalSeparator + "5 %", 0}};
     return {{"64 lx", 3}, {"32 lx", 2}, {"16 lx", 1}, {" 8 lx", 0}};
 }
 
-std::vector<ComboListItem> RegliStepItems() { return {{"   4 s", 3}, {"   2 s", 2}, {"   1 s", 1}, {"0,5 s", 0}}; }
+std::vector<ComboListItem> RegliStepItems() {
+    return {{"   4 s", 3}, {"   2 s", 2}, {"   1 s", 1}, {std::string("0") + Ctx().decimalSeparator + "5 s", 0}};
+}
 
 std::vector<ComboListItem> RegliPeriodItems() { return {{"1", 0}, {"2", 1}, {"5", 2}, {"10", 3}}; }
 
@@ -324,7 +337,7 @@ std::vector<ComboListItem> RegliMinLevelItems() {
 
 std::vector<ComboListItem> RegliMaxLevelItems() {
     std::vector<ComboListItem> items;
-    for (int32_t code = 127; code >= 0; --code) items.push_back({LevelToPercentText(code + 73), code});
+    for (int32_t code = 127; code >= 0; --code) items.push_back({LevelToPercentText(RegliMaxLevelOfCode(code)), code});
     return items;
 }
 

@@ -74,6 +74,11 @@ int32_t RegliPwrOnCode(const TRegliShadow& s, const TLuvo2RegliCaps& caps);
 bool RegliPwrOnEnabled(const TLuvo2RegliCaps& caps);
 int32_t RegliMinLevel(const TRegliShadow& s);  // at most 200
 int32_t RegliMaxCode(const TRegliShadow& s, const TLuvo2RegliCaps& caps);
+// The maximum level of a maximum-level code (code + 73, so 36.5 % .. 100 %), and the code of a
+// level on the 0..200 scale of the minimum's bar (a level below 73 gives code 0): the maximum's
+// bar stands on the same scale as the minimum's, so that 36.5 % does not stand where 0 % does.
+int32_t RegliMaxLevelOfCode(int32_t code);
+int32_t RegliMaxCodeOfLevel(int32_t level);
 // Position 0..201 of the offset bar for an offset code.
 int32_t RegliOffsetBarPos(int32_t code);
 

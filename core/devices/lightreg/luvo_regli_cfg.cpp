@@ -8,6 +8,7 @@
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/model/device_floats.h"
 #include "core/model/number_format.h"
+#include "core/model/program_context.h"
 #include "core/model/time_codes.h"
 
 namespace {
@@ -141,12 +142,13 @@ TLuvoRegliView LuvoRegliView(const TLuvoSetupModel& m) {
     return v;
 }
 
+// The halves carry the program's decimal separator, as every number the program shows.
 std::vector<std::string> LuvoHysteresisItems(bool percent) {
-    if (percent) return {"2,5", "5", "10", "20"};
+    if (percent) return {std::string("2") + Ctx().decimalSeparator + "5", "5", "10", "20"};
     return {"8", "16", "32", "64"};
 }
 
-std::vector<std::string> LuvoStepItems() { return {"0,5", "1", "2", "4"}; }
+std::vector<std::string> LuvoStepItems() { return {std::string("0") + Ctx().decimalSeparator + "5", "1", "2", "4"}; }
 std::vector<std::string> LuvoPeriodItems() { return {"1", "2", "5", "10"}; }
 
 std::vector<std::string> LuvoRampItems() {
@@ -223,6 +225,7 @@ void LuvoRegliInitLevelSpin(TLuvoSetupModel& m, bool up) {
 
 TLuvoRegliByte LuvoRegliTypedWrite(TLuvoSetupModel& m, const TLuvoRegliTyped& typed, TLuvoRegliKept* kept) {
     TLuvoRegliByte failed = lrbNone;
+    const auto before = m.NastaveniRegLi;
     const auto note = [&failed](bool read, TLuvoRegliByte field) {
         if (!read && failed == lrbNone) failed = field;
     };
@@ -241,6 +244,7 @@ TLuvoRegliByte LuvoRegliTypedWrite(TLuvoSetupModel& m, const TLuvoRegliTyped& ty
     const std::array<std::pair<TLuvoRegliByte, const std::string*>, 4> times = {
         {{lrbPreload, &typed.Preload}, {lrbOffTime, &typed.OffTime}, {lrbNormalTime, &typed.NormalTime}, {lrbLowTime, &typed.LowTime}}};
     for (const auto& [field, text] : times) note(TypedTime(m, field, *text, kept), field);
-    m.ChangeObjRegLi = true;
+    // Texts read again as the values they show change nothing.
+    if (m.NastaveniRegLi != before) m.ChangeObjRegLi = true;
     return failed;
 }

@@ -13,8 +13,8 @@
 #include "core/devices/gateways/gatix_element.h"
 #include "core/devices/gateways/gatix_level_texts.h"
 #include "core/model/language.h"
-#include "core/model/level_texts.h"
 #include "core/setup/curve_edit_model.h"
+#include "core/setup/curve_values.h"
 #include "gui/devices/gateways/pcb_data_panel.h"
 #include "gui/devices/gateways/pcb_setup_form.h"
 #include "gui/setup/luvo_curve_edit_form.h"
@@ -133,11 +133,14 @@ void TPCBCurvePage::EditPoints(TGatixElement& curve) {
     editor.SetInputLabels({}, {}, {});
     const int result = editor.exec();
     if (result == QDialog::Accepted) {
-        points.Count = model.ValuesCount;
-        points.X = model.XValues;
-        points.Y = model.Y1Values;
-        GatixLightCurves::StorePoints(curve, map, points);
-        form_->SetModbusChangeMark(kChangeMarkCurves);
+        GatixCurvePoints edited = points;
+        edited.Count = model.ValuesCount;
+        edited.X = model.XValues;
+        edited.Y = model.Y1Values;
+        // The gateway's words change only by an edit: OK on the points as they were touches no
+        // word (not even those beyond the editor's room) and marks nothing.
+        if (!GatixLightCurves::SamePoints(points, edited) && GatixLightCurves::StorePoints(curve, map, edited))
+            form_->SetModbusChangeMark(kChangeMarkCurves);
     }
     RedrawGrid();
 }
@@ -190,7 +193,7 @@ void TPCBCurvePage::CurveReadDataBtnClick() {
                                CurveInEdit->setText(Q(GatixWordText(input)));
                                CurveOutEdit->setText(Q(GatixWordText(output)));
                                CurveUnitLabel->setText(QString::number(input) + QStringLiteral(" lux --> ") +
-                                                       Q(LevelToPercentText(output)));
+                                                       Q(CurveLevelText(output)));
                                PaintDataEdit(CurveInEdit, DataEditColour::Good);
                            });
 }

@@ -2,9 +2,24 @@
 
 #include <QDialog>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/model/element.h"
 #include "gui/setup/luvo_curve_edit_form.h"
+
+namespace {
+
+bool SameCurve(const TCurveEditModel& a, const TCurveEditModel& b) {
+    if (a.ValuesCount != b.ValuesCount || a.CrvH0 != b.CrvH0) return false;
+    const auto n = static_cast<std::ptrdiff_t>(std::clamp(a.ValuesCount, 0, TCurveEditModel::kMaxPoints));
+    return std::equal(a.XValues.begin(), a.XValues.begin() + n, b.XValues.begin()) &&
+           std::equal(a.Y1Values.begin(), a.Y1Values.begin() + n, b.Y1Values.begin()) &&
+           std::equal(a.Y2Values.begin(), a.Y2Values.begin() + n, b.Y2Values.begin());
+}
+
+}  // namespace
 
 int32_t EditRegliCurve(QWidget* AOwner, TTOLKElement* Prvek, TTOLKCfgRecord::Head& CfgRec, int32_t Param,
                        const std::function<int(TLuvoCurveEditForm&)>& runModal) {
@@ -21,7 +36,12 @@ int32_t EditRegliCurve(QWidget* AOwner, TTOLKElement* Prvek, TTOLKCfgRecord::Hea
     const auto minLevel = static_cast<uint8_t>((Param >> 8) & 0xFF);
     const auto maxLevel = static_cast<uint8_t>((Param >> 16) & 0xFF);
     form.SetOutputLimits(minLevel, maxLevel == 0 ? 200 : maxLevel);
+    const TCurveEditModel& edited = form.Curve();
+    const bool existed = TTOLKCfgRecord::GetRecOfIndex(CfgRec, edited.CrvRecType, edited.RecIndex()) != nullptr;
+    const TCurveEditModel loaded = edited;
     const int result = runModal ? runModal(form) : form.exec();
     if (result != QDialog::Accepted) return 0;
-    return WriteCrvOrTell(form.Curve(), &CfgRec) ? 1 : 0;
+    // OK on a stored curve left as it was changes nothing: the record is not marked for writing.
+    if (existed && SameCurve(loaded, edited)) return 0;
+    return WriteCrvOrTell(edited, &CfgRec) ? 1 : 0;
 }

@@ -265,7 +265,9 @@ void TLuvo2RegliPage::BuildControls() {
     Wire(OffTimeCombo, TRegliCtl::OffTime);
     Wire(OffLightCombo, TRegliCtl::OffLight);
     Wire(MaxLevelCombo, TRegliCtl::MaxLevel);
-    Wire(MaxLevelBar, TRegliCtl::MaxLevel);
+    // The bar runs over levels 0..200 as the minimum's does; the combo and the byte hold the code.
+    connect(MaxLevelBar, &QSlider::valueChanged, this,
+            [this](int pos) { RegliBoxClick(TRegliCtl::MaxLevel, RegliMaxCodeOfLevel(pos), MaxLevelBar); });
     Wire(OffsetCombo, TRegliCtl::Offset);
     Wire(OffsetBar, TRegliCtl::OffsetBar);
     Wire(InitLevelCombo, TRegliCtl::InitLevel);
@@ -384,7 +386,7 @@ void TLuvo2RegliPage::SetCaps(const TLuvo2RegliCaps& caps) {
     PutItems(RiseCombo, RegliRampItems(caps));
     PutItems(DecayCombo, RegliRampItems(caps));
     MinLevelBar->setRange(0, 200);
-    MaxLevelBar->setRange(0, 127);
+    MaxLevelBar->setRange(0, 200);
     DimmLevelBar->setRange(0, 200);
     InitLevelBar->setRange(0, 200);
     listType_ = {-1, -1, -1};
@@ -531,7 +533,7 @@ void TLuvo2RegliPage::FillOptions(const TRegliShadow& s, const TRegliPageRules& 
     }
     const int32_t maxCode = RegliMaxCode(s, caps_);
     Select(MaxLevelCombo, maxCode);
-    SetBar(MaxLevelBar, 0, 127, maxCode);
+    SetBar(MaxLevelBar, 0, 200, RegliMaxLevelOfCode(maxCode));
     const int32_t offset = RegliCfgByte(s, at.Offset);
     Select(OffsetCombo, offset);
     OffsetBar->setValue(RegliOffsetBarPos(offset));

@@ -27,8 +27,10 @@
 #include "core/model/level_texts.h"
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
+#include "core/setup/typed_value.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "gui/common/combo_data.h"
+#include "gui/common/validated_edits.h"
 #include "gui/devices/lightreg/regli_combo.h"
 #include "gui/main/action_images.h"
 #include "gui/setup/panel_host.h"
@@ -317,6 +319,9 @@ QGroupBox* TLuvo2RegliSensForm::BuildLevelGroup() {
     InitLevelLabel = new QLabel(LevelGroup);
     grid->addWidget(InitLevelLabel, 1, 0);
     QWidget* init = editRow(InitLevelEdit, InitLevelUp, InitLevelDown, "InitLevelEdit");
+    // A message about a typed level names its field by the label.
+    LightLevelLabel->setBuddy(LightLevelEdit);
+    InitLevelLabel->setBuddy(InitLevelEdit);
     InitLevelCycle = new QToolButton(init);
     InitLevelCycle->setObjectName("InitLevelCycle");
     InitLevelCycle->setText("<");
@@ -496,12 +501,23 @@ void TLuvo2RegliSensForm::ActionGroupClick() {
 
 bool TLuvo2RegliSensForm::ReadTypedValues() {
     TypedValueTimer->stop();
-    // A text that is no number keeps the stored level; the edit shows it again.
-    if (lightTyped_) model_.TypedLightLevel(LightLevelEdit->text().toStdString());
-    if (initTyped_) model_.TypedInitLevel(InitLevelEdit->text().toStdString());
-    lightTyped_ = initTyped_ = false;
+    // A text that is no number keeps the stored level and stays, red, for the user to mend: it
+    // stays typed, so the view does not put the level over it, and OK says it with its field.
+    unreadable_ = nullptr;
+    const auto take = [this](QLineEdit* edit, bool& pending, bool read) {
+        if (!pending) return;
+        pending = !read;
+        SetEditBackground(edit, read);
+        if (!read && !unreadable_) unreadable_ = edit;
+    };
+    if (lightTyped_) take(LightLevelEdit, lightTyped_, model_.TypedLightLevel(LightLevelEdit->text().toStdString()));
+    if (initTyped_) take(InitLevelEdit, initTyped_, model_.TypedInitLevel(InitLevelEdit->text().toStdString()));
     FromModel();
-    return true;
+    return unreadable_ == nullptr;
+}
+
+void TLuvo2RegliSensForm::ApplyFailed() {
+    if (unreadable_) RefuseTypedText(*this, unreadable_, TypedNotRead(unreadable_->text().toStdString(), false).Text);
 }
 
 bool TLuvo2RegliSensForm::CanApply() const { return model_.CanApply(); }

@@ -110,6 +110,7 @@ protected:
     void AfterSensPanel() override;
     void SensChanged(int32_t ASensInputType, int32_t ASensBtns) override;
     bool ReadTypedValues() override;
+    void ApplyFailed() override;
     bool CanApply() const override;
     void WriteFamilyBytes(uint8_t* data) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,6 +135,7 @@ private:
     bool filling_ = true;  // the handlers do nothing while the controls are filled
     bool lightTyped_ = false;
     bool initTyped_ = false;
+    QLineEdit* unreadable_ = nullptr;  // the first level edit whose text is no number
     int valuesVersion_ = -1;  // the value list the value combo holds
 };
 

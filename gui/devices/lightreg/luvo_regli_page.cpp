@@ -53,20 +53,6 @@ QSlider* Bar(int min, int max, QWidget* parent) {
     return bar;
 }
 
-// The text typed for a field, as LuvoRegliTypedWrite read it.
-const std::string* TypedText(const TLuvoRegliTyped& typed, TLuvoRegliByte field) {
-    switch (field) {
-    case lrbInitLevel: return &typed.InitLevel;
-    case lrbNormalLevel: return &typed.Normal;
-    case lrbLowLevel: return &typed.Low;
-    case lrbOffLevel: return &typed.OffLevel;
-    case lrbPreload: return &typed.Preload;
-    case lrbOffTime: return &typed.OffTime;
-    case lrbNormalTime: return &typed.NormalTime;
-    default: return &typed.LowTime;
-    }
-}
-
 }  // namespace
 
 TLuvoRegliPage::TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, TTypedFieldNotes& notes,
@@ -292,6 +278,12 @@ void TLuvoRegliPage::FillCombos() {
 
 void TLuvoRegliPage::UpdateRegliPage() {
     if (filling_) return;
+    // A value typed and waiting for the timer goes in before the page is shown anew; taking it
+    // shows the page.
+    if (RegliChangeTimer->isActive()) {
+        RegliChangeTimerTimer();
+        return;
+    }
     filling_ = true;
     FillCombos();
     const TLuvoRegliView v = LuvoRegliView(model_);
@@ -307,7 +299,7 @@ void TLuvoRegliPage::UpdateRegliPage() {
 
     MinBar->setValue(v.MinLevel);
     MinValue->setText(Q(v.MinText));
-    InitLevelEdit->Edit->setText(Q(v.InitLevel));
+    ShowTyped(InitLevelEdit, v.InitLevel);
     OffsetBar->setValue(v.OffsetPos);
     OffsetValue->setText(Q(v.OffsetText));
     Select(RampCombos[0], v.Ramp1);
@@ -316,17 +308,17 @@ void TLuvoRegliPage::UpdateRegliPage() {
     Select(AutoCombo, v.Auto);
     PreloadLabel->setEnabled(v.PreloadEnabled);
     PreloadEdit->setEnabled(v.PreloadEnabled);
-    PreloadEdit->Edit->setText(Q(v.Preload));
+    ShowTyped(PreloadEdit, v.Preload);
 
     const std::array<std::pair<LevelRow*, std::pair<int, const std::string*>>, 3> levels = {
         {{&Normal, {v.Normal, &v.NormalText}}, {&Low, {v.Low, &v.LowText}}, {&Off, {v.OffLevel, &v.OffLevelText}}}};
     for (const auto& [row, value] : levels) {
         row->Bar->setValue(value.first);
-        row->Edit->Edit->setText(Q(*value.second));
+        ShowTyped(row->Edit, *value.second);
     }
-    OffTimeEdit->Edit->setText(Q(v.OffTime));
-    LowTimeEdit->Edit->setText(Q(v.LowTime));
-    NormalTimeEdit->Edit->setText(Q(v.NormalTime));
+    ShowTyped(OffTimeEdit, v.OffTime);
+    ShowTyped(LowTimeEdit, v.LowTime);
+    ShowTyped(NormalTimeEdit, v.NormalTime);
     for (QWidget* w : {static_cast<QWidget*>(Off.Label), static_cast<QWidget*>(Off.Bar), static_cast<QWidget*>(Off.Edit),
                        static_cast<QWidget*>(OffTimeLabel), static_cast<QWidget*>(OffTimeEdit)}) {
         w->setVisible(v.OffVisible);
@@ -336,9 +328,14 @@ void TLuvoRegliPage::UpdateRegliPage() {
     filling_ = false;
 }
 
+// The text that could not be read stays for the user to mend, whatever shows the page anew.
+void TLuvoRegliPage::ShowTyped(TLuvoSpinEdit* edit, const std::string& value) {
+    if (edit->Edit != invalid_) edit->Edit->setText(Q(value));
+}
+
+// Typing marks nothing: the timer marks the regulator changed when a value changes.
 void TLuvoRegliPage::RegliEditChange() {
     if (filling_) return;
-    model_.ChangeObjRegLi = true;
     RegliChangeTimer->start();
 }
 
@@ -375,20 +372,15 @@ void TLuvoRegliPage::RegliChangeTimerTimer() {
     typed.LowTime = LowTimeEdit->Edit->text().toStdString();
     TLuvoRegliKept kept;
     const TLuvoRegliByte failed = LuvoRegliTypedWrite(model_, typed, &kept);
+    // A value that could not be read keeps its byte, and its text stays, selected, for the user
+    // to mend: the page shown again must not put the stored value over it.
+    TLuvoSpinEdit* failedEdit = EditOf(failed);
+    invalid_ = failedEdit ? failedEdit->Edit : nullptr;
     UpdateRegliPage();
     // A value beyond its field keeps the nearest end: its hint says so, and OK once more.
     for (const auto& [field, outcome] : kept)
         if (TLuvoSpinEdit* edit = EditOf(field)) notes_.Took(edit->Edit, outcome);
-    // A value that could not be read keeps its byte, and its text stays, selected, for the user
-    // to mend: the page shown again must not put the stored value over it.
-    invalid_ = nullptr;
-    if (TLuvoSpinEdit* edit = EditOf(failed)) {
-        invalid_ = edit->Edit;
-        filling_ = true;
-        invalid_->setText(QString::fromStdString(*TypedText(typed, failed)));
-        filling_ = false;
-        MarkFailedEdit(invalid_);
-    }
+    if (invalid_) MarkFailedEdit(invalid_);
 }
 
 bool TLuvoRegliPage::ApplyPending() {

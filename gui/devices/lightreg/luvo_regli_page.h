@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "core/devices/lightreg/luvo_regli_cfg.h"
 
@@ -110,6 +111,7 @@ private:
     // Applies a waiting typed value, then the step, then shows the page again.
     void Step(const std::function<void()>& step);
     TLuvoSpinEdit* EditOf(TLuvoRegliByte field) const;
+    void ShowTyped(TLuvoSpinEdit* edit, const std::string& value);
 
     TLuvoSetupModel& model_;
     TTypedFieldNotes& notes_;  // the dialog's: a value kept as the nearest its field holds is said at OK

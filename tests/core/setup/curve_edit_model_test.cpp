@@ -341,6 +341,62 @@ TEST_F(CurveEditModel, AddingPoints) {
     EXPECT_EQ(curve.ValuesCount, 5);
 }
 
+// A point made of typed values: Add puts them in place of its own, Change into the selected
+// point; a value given raw (as an edit showed it) goes in as it is.
+TEST_F(CurveEditModel, TypedPointsAddedAndSet) {
+    curve.EditMode = curve.ValuesType = kGatewayMode;
+    SetPoints({10, 20, 30}, {100, 0x0BEF, 0}, {0, 0, 0});
+    curve.SelIndex = 0;
+
+    TCurveTypedPoint typed;
+    typed.X = 2500;
+    typed.Y = 30;
+    ASSERT_TRUE(curve.AddTyped(typed));
+    EXPECT_EQ(Xs(), (Words{10, 20, 30, 2500})) << "sorted to its place";
+    EXPECT_EQ(Y1s(), (Words{100, 0x0BEF, 0, 60}));
+    EXPECT_EQ(curve.SelIndex, 3);
+
+    // A raw output (a code as shown) goes in as it is; a field left out stays.
+    curve.SelIndex = 0;
+    TCurveTypedPoint change;
+    change.RawY = 254;
+    ASSERT_TRUE(curve.SetTyped(change));
+    EXPECT_EQ(Y1s(), (Words{254, 0x0BEF, 0, 60}));
+    EXPECT_EQ(Xs(), (Words{10, 20, 30, 2500}));
+    change = {};
+    change.X = 25;
+    ASSERT_TRUE(curve.SetTyped(change));
+    EXPECT_EQ(Xs(), (Words{20, 25, 30, 2500})) << "the point moves to its place";
+    EXPECT_EQ(Y1s(), (Words{0x0BEF, 254, 0, 60}));
+    EXPECT_EQ(curve.SelIndex, 1) << "the selection follows its point";
+
+    // Nothing typed: the point Add always made.
+    ASSERT_TRUE(curve.AddTyped({}));
+    EXPECT_EQ(curve.ValuesCount, 5);
+}
+
+TEST_F(CurveEditModel, ATypedPointThatWouldDoubleTheRangeWithoutRoomChangesNothing) {
+    // Room for a fourth point, but not for the flag byte as well.
+    device.MemConfig.Mem.assign(29, 0);
+    TTOLKCfgRecord* r = TTOLKCfgRecord::AddRec(list, 1, 100);
+    ASSERT_TRUE(r->WriteData(Bytes{0x00, 0x80, 200, 100, 0x00, 0xC0, 100, 50, 0x00, 0xE0, 0, 0}, 12));
+    ASSERT_EQ(curve.SetAndLoadCrv(&device, &list, 0, kRegulatorDivMode), 3);
+    ASSERT_TRUE(curve.RoomForPoint());
+    const Words xs = Xs();
+    curve.SelIndex = 2;
+    TCurveTypedPoint typed;
+    typed.X = 20000;
+    typed.Y = 50;
+    EXPECT_FALSE(curve.AddTyped(typed));
+    EXPECT_EQ(curve.ValuesCount, 3);
+    EXPECT_EQ(Xs(), xs);
+    EXPECT_EQ(curve.CrvH0, 0);
+    EXPECT_EQ(curve.SelIndex, 2);
+    EXPECT_FALSE(curve.SetTyped(typed));
+    EXPECT_EQ(Xs(), xs);
+    EXPECT_EQ(curve.Y1Values[2], 0) << "nothing of a refused point goes in";
+}
+
 TEST_F(CurveEditModel, DeletingAndClearing) {
     curve.EditMode = curve.ValuesType = kGatewayMode;
     SetPoints({10, 20, 30}, {1, 2, 3}, {0, 0, 0});

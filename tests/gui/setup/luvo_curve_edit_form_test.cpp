@@ -23,9 +23,11 @@
 #include <vector>
 
 #include "core/model/app_mode_flags.h"
+#include "core/model/device_floats.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/language_document.h"
+#include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/setup/curve_chart.h"
 #include "tests/support/source_paths.h"
@@ -139,11 +141,11 @@ TEST_F(CurveEditForm, EditingAnOutputAndPressingOkWritesTheRecord) {
     EXPECT_TRUE(form.NextBtn->isEnabled());
 
     Type(form.YEdit, "40.25");
-    EXPECT_TRUE(form.ValueEditTimer->isActive());
+    form.ChangeBtn->click();
+    EXPECT_EQ(Cell(form.ValueGrid, 0, 3), "40 %") << "40.25 % is 80.5 half percent, rounded to even";
     EXPECT_EQ(list->StoredBytes(), before) << "nothing is written before the host writes";
     form.OKBtn->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_FALSE(form.ValueEditTimer->isActive());
 
     ASSERT_TRUE(form.WriteCrv(&list));
     EXPECT_EQ(list->StoredBytes(), (Bytes{11, 0x12, 0x00, 0x00, 0xEC, 0x80, 80, 0x00, 0xF0, 0x20, 0x10}));
@@ -176,41 +178,161 @@ TEST_F(CurveEditForm, APointWithoutRoomInTheMemoryIsRefusedAtOnceWithAMessage) {
     EXPECT_GE(TTOLKCfgRecord::GetUnusedBytes(list, 25), 0);
 }
 
-TEST_F(CurveEditForm, TypedNumbersApplyAfterThePauseOrWhenLeavingTheEdit) {
-    AddCurveRecord(0x00, {0x00, 0x80, 200, 200, 0x00, 0xEC, 100, 100, 0x00, 0xF0, 0, 0});
+// The texts of the messages shown since the last look.
+std::vector<std::string> Said() {
+    std::vector<std::string> texts;
+    for (const MessageRequest& m : TestCtx().messages->shown) texts.push_back(m.text);
+    TestCtx().messages->shown.clear();
+    return texts;
+}
+
+TEST_F(CurveEditForm, AddAddsWhatWasTypedAndTypingAloneChangesNoPoint) {
     TLuvoCurveEditForm form;
-    ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 0, kRegulatorMode), 3);
+    ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 0, kRegulatorMode), 0);
     Show(form);
+    Said();
 
-    // Point 1 typed beyond point 2 moves there, and the selection goes with it.
-    Type(form.XEdit, "3500");
-    EXPECT_EQ(form.Curve().XValues[0], 0x8000) << "not before the pause";
-    EXPECT_EQ(form.ValueEditTimer->interval(), 2500);
-    ASSERT_TRUE(QMetaObject::invokeMethod(form.ValueEditTimer, "timeout"));
+    // An empty curve takes its first point from the edits.
+    ASSERT_TRUE(form.XEdit->isEnabled()) << "the edits take a new point's values";
+    Type(form.XEdit, "100");
+    Type(form.YEdit, "50");
+    form.AddBtn->click();
+    ASSERT_EQ(form.Curve().ValuesCount, 1);
+    EXPECT_EQ(form.Curve().XValues[0], FloatToWordFloat(100));
+    EXPECT_EQ(form.Curve().Y1Values[0], 100);
+    EXPECT_EQ(Cell(form.ValueGrid, 0, 2), "50 %");
+    EXPECT_EQ(form.XEdit->text(), "100.000") << "the edits show the new point";
+    EXPECT_TRUE(Said().empty());
+
+    // With the point selected, typing goes nowhere until a command takes it, not even when
+    // the edit is left.
+    Type(form.XEdit, "400");
+    Type(form.YEdit, "20");
+    form.ValueGrid->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(form.Curve().XValues[0], FloatToWordFloat(100));
+    EXPECT_EQ(form.Curve().Y1Values[0], 100);
+    form.AddBtn->click();
+    ASSERT_EQ(form.Curve().ValuesCount, 2);
+    EXPECT_EQ(form.Curve().XValues[0], FloatToWordFloat(100)) << "the selected point stays";
+    EXPECT_EQ(form.Curve().Y1Values[0], 100);
+    EXPECT_EQ(form.Curve().XValues[1], FloatToWordFloat(400));
+    EXPECT_EQ(form.Curve().Y1Values[1], 40);
+    EXPECT_EQ(Cell(form.ValueGrid, 1, 2), "20 %");
     EXPECT_EQ(form.ValueGrid->currentRow(), 1);
-    EXPECT_EQ(Cell(form.ValueGrid, 1, 1), "3500 lux");
-    EXPECT_EQ(Cell(form.ValueGrid, 1, 2), "100 %");
-    EXPECT_EQ(Cell(form.ValueGrid, 0, 1), "<= 3072 lux");
 
-    // Enter in the X edit goes on to the output; Enter there to the next point.
-    Type(form.XEdit, "3600.7");
+    // Change sets what is typed into the selected point only; a field left as shown stays.
+    form.ValueGrid->setCurrentCell(0, 1);
+    Type(form.YEdit, "75");
+    form.ChangeBtn->click();
+    EXPECT_EQ(form.Curve().Y1Values[0], 150);
+    EXPECT_EQ(form.Curve().XValues[0], FloatToWordFloat(100));
+    EXPECT_EQ(form.Curve().ValuesCount, 2);
+
+    // Enter in the output edit takes what is typed into the selected point as well.
+    Type(form.XEdit, "200");
     PressReturn(form.XEdit);
-    EXPECT_EQ(Cell(form.ValueGrid, 1, 1), "3600 lux") << "stored as the device float";
     EXPECT_TRUE(form.YEdit->hasFocus());
-    Type(form.YEdit, "250");
-    EXPECT_EQ(form.YEdit->palette().color(QPalette::Base), QColor(Qt::red)) << "beyond 100 %";
     PressReturn(form.YEdit);
-    EXPECT_EQ(form.Curve().Y1Values[1], 200);
-    EXPECT_EQ(form.ValueGrid->currentRow(), 2);
-    EXPECT_FALSE(form.NextBtn->isEnabled());
-    EXPECT_TRUE(form.XEdit->hasFocus());
+    EXPECT_EQ(form.Curve().XValues[0], FloatToWordFloat(200));
+    EXPECT_EQ(form.Curve().ValuesCount, 2);
 
-    // A text that is no number is not applied: the point keeps its value.
-    Type(form.XEdit, "abc");
-    EXPECT_FALSE(form.ValueEditTimer->isActive());
-    form.YEdit->setFocus();
-    EXPECT_EQ(form.Curve().XValues[2], 0xF000);
-    EXPECT_EQ(form.XEdit->text(), "4096");
+    // OK says once what waits in an edit, and closes at the second OK without it.
+    Type(form.XEdit, "3000");
+    form.OKBtn->click();
+    const std::vector<std::string> said = Said();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("Input: \"3000\"", 0), 0u) << said[0];
+    EXPECT_TRUE(form.isVisible());
+    form.OKBtn->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.Curve().XValues[0], FloatToWordFloat(200));
+    EXPECT_EQ(form.Curve().XValues[1], FloatToWordFloat(400));
+}
+
+// Each typed text that Add cannot take as typed: refused with the field's name, or taken as the
+// nearest value the field holds and said.
+TEST_F(CurveEditForm, ATypedPointThatCannotBeTakenAsTypedIsSaidWithItsField) {
+    struct Case {
+        const char* x;
+        const char* y;
+        bool added;
+        uint16_t rawX;  // of the added point
+        uint16_t rawY;
+        const char* said;  // the start of the message, "" for none
+    };
+    const Case cases[] = {
+        {"abc", "50", false, 0, 0, "Input: \"abc\" is not a number"},
+        {"100", "half", false, 0, 0, "Output [%]: \"half\" is not a number"},
+        {"100", "250", true, FloatToWordFloat(100), 200, "Output [%]: \"250\" is outside what this field holds (0 to 100): it keeps 100."},
+        {"0.1", "50", true, 0x8000, 100, "Input: \"0.1\" is outside what this field holds (0.25 to 16380): it keeps 0.25."},
+        {"100", "-3", true, FloatToWordFloat(100), 0, "Output [%]: \"-3\" is outside"},
+        {"1e3", "12.5", true, FloatToWordFloat(1000), 25, ""},
+    };
+    for (const Case& c : cases) {
+        TLuvoCurveEditForm form;
+        ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 0, kRegulatorMode), 0);
+        Show(form);
+        Said();
+        Type(form.XEdit, c.x);
+        Type(form.YEdit, c.y);
+        form.AddBtn->click();
+        const std::vector<std::string> said = Said();
+        ASSERT_EQ(form.Curve().ValuesCount, c.added ? 1 : 0) << c.x << " " << c.y;
+        if (c.added) {
+            EXPECT_EQ(form.Curve().XValues[0], c.rawX) << c.x;
+            EXPECT_EQ(form.Curve().Y1Values[0], c.rawY) << c.y;
+        } else {
+            EXPECT_EQ(form.XEdit->text(), c.x) << "the typed texts stay to be mended";
+            EXPECT_EQ(form.YEdit->text(), c.y);
+        }
+        if (*c.said == 0) {
+            EXPECT_TRUE(said.empty()) << c.x << " " << c.y;
+        } else {
+            ASSERT_EQ(said.size(), 1u) << c.x << " " << c.y;
+            EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+        }
+    }
+}
+
+// The IP gateway's curves hold 16-bit outputs: a code is shown as the gateway's page shows it,
+// drawn nowhere and kept as it was.
+TEST_F(CurveEditForm, GatewayOutputCodesAreShownAndKept) {
+    TLuvoCurveEditForm form;
+    HostFillsGatewayCurve(form, {{3007, 0x0BEF}, {3010, 254}, {3013, 2}, {3016, 0xEF}, {3019, 200}}, "Z9Curve_1");
+    Show(form);
+    EXPECT_EQ(Cell(form.ValueGrid, 0, 2), "#0BEF");
+    EXPECT_EQ(Cell(form.ValueGrid, 1, 2), "ACT");
+    EXPECT_EQ(Cell(form.ValueGrid, 2, 2), "1 %");
+    EXPECT_EQ(Cell(form.ValueGrid, 3, 2), "#EF");
+    EXPECT_EQ(Cell(form.ValueGrid, 4, 2), "100 %");
+    EXPECT_EQ(form.YEdit->text(), "#0BEF");
+    const QList<QPointF> normal = form.Chart->NormalSeries()->points();
+    ASSERT_EQ(normal.size(), 4) << "the two levels and the flat ends";
+    EXPECT_EQ(normal[1], QPointF(3013, 1));
+    EXPECT_EQ(normal[2], QPointF(3019, 100));
+
+    // Looking at the points and OK change nothing.
+    const auto y = form.Curve().Y1Values;
+    form.ValueGrid->setCurrentCell(3, 1);
+    form.NextBtn->click();
+    form.OKBtn->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.Curve().Y1Values, y);
+    EXPECT_EQ(form.Curve().ValuesCount, 5);
+
+    // A new point next to a code: the code's point keeps its code.
+    TLuvoCurveEditForm again;
+    HostFillsGatewayCurve(again, {{3007, 0x0BEF}, {3010, 254}}, "Z9Curve_1");
+    Show(again);
+    Type(again.XEdit, "5000");
+    Type(again.YEdit, "30");
+    again.AddBtn->click();
+    ASSERT_EQ(again.Curve().ValuesCount, 3);
+    EXPECT_EQ(again.Curve().Y1Values[0], 0x0BEF);
+    EXPECT_EQ(again.Curve().Y1Values[1], 254);
+    EXPECT_EQ(again.Curve().XValues[2], 5000);
+    EXPECT_EQ(again.Curve().Y1Values[2], 60);
 }
 
 TEST_F(CurveEditForm, GatewayHostFillsAndReadsThePoints) {
@@ -369,7 +491,9 @@ TEST_F(CurveEditForm, EmptyCurveAndTheDebugHexDisplay) {
 
     ASSERT_EQ(form.ValueGrid->rowCount(), 1);
     EXPECT_FALSE(form.ValueGrid->item(0, 1)->flags() & Qt::ItemIsEnabled);
-    EXPECT_FALSE(form.XEdit->isEnabled());
+    EXPECT_TRUE(form.XEdit->isEnabled()) << "a new point's values may be typed";
+    EXPECT_TRUE(form.XEdit->text().isEmpty());
+    EXPECT_FALSE(form.ChangeBtn->isEnabled());
     EXPECT_FALSE(form.DelBtn->isEnabled());
     EXPECT_FALSE(form.ClearAllBtn->isEnabled());
     EXPECT_FALSE(form.NextBtn->isEnabled());
@@ -387,8 +511,10 @@ TEST_F(CurveEditForm, EmptyCurveAndTheDebugHexDisplay) {
     EXPECT_EQ(form.XLabel->text(), "X= 0x");
     EXPECT_EQ(form.XEdit->text(), "8000");
     Type(form.XEdit, "EC00");
-    form.OKBtn->click();
+    form.ChangeBtn->click();
     EXPECT_EQ(form.Curve().XValues[0], 0xEC00);
+    form.OKBtn->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
 
     form.ClearAllBtn->click();
     EXPECT_EQ(form.Curve().ValuesCount, 0);

@@ -61,10 +61,15 @@ TEST_F(GatixLightCurvesTest, TheEditorOpensWithThePointsInUseAndSavingRepeatsThe
     EXPECT_EQ(points.X[1], 300);
     EXPECT_EQ(points.Y[0], 200);
 
+    // The points as read store no change.
+    EXPECT_TRUE(GatixLightCurves::SamePoints(points, GatixLightCurves::Points(*curve, map)));
+    EXPECT_FALSE(GatixLightCurves::StorePoints(*curve, map, points));
+
     points.Count = 3;
     points.X[2] = 800;
     points.Y[2] = 0;
-    GatixLightCurves::StorePoints(*curve, map, points);
+    EXPECT_FALSE(GatixLightCurves::SamePoints(points, GatixLightCurves::Points(*curve, map)));
+    EXPECT_TRUE(GatixLightCurves::StorePoints(*curve, map, points));
     curves.WriteConfigs(map, image);
     std::vector<uint16_t> expected(32);
     for (size_t i = 0; i < 16; ++i) {
@@ -96,6 +101,14 @@ TEST_F(GatixLightCurvesTest, TheGridShowsDescriptionAddressInputAndPoints) {
     EXPECT_EQ(cells[4].Text, "50 lux -> " + LevelToPercentText(200));
     EXPECT_EQ(cells[5].Text, "300 lux -> " + LevelToPercentText(101));
     EXPECT_EQ(cells[19].Text, "300 lux -> " + LevelToPercentText(101));
+    // Outputs that are codes, and words beyond a level byte, which no low byte stands for.
+    PutCurve(2, {{10, 254}, {20, 0xEF}, {30, 0x0BEF}, {40, 0x0C01}});
+    curves.ReadConfigs(map, image);
+    const auto coded = curves.Cells(*curves.Row(3), 3, map);
+    EXPECT_EQ(coded[4].Text, "10 lux -> ACT");
+    EXPECT_EQ(coded[5].Text, "20 lux -> #EF");
+    EXPECT_EQ(coded[6].Text, "30 lux -> #0BEF");
+    EXPECT_EQ(coded[7].Text, "40 lux -> #0C01");
     EXPECT_EQ(curves.Cells(*curves.Row(2), 2, map)[3].Text, "-");
     EXPECT_EQ(curves.Cells(*curves.Row(3), 3, map)[3].Text, "(5)?");
     EXPECT_EQ(GatixLightCurves::Titles()[4], "X1 -> Y1");

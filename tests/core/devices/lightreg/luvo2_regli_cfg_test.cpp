@@ -326,7 +326,7 @@ TEST_F(Luvo2RegliCfg, ItemTextsOfTheLayouts) {
     EXPECT_EQ(rampFirst.front().text, " 77 s");  // (15 * 51 + 5) div 10
     EXPECT_EQ(rampFirst[13].text, " 10 s");      // code 2: (102 + 5) div 10
 
-    EXPECT_EQ(RegliHysteresisItems(Second()).back().text, "2,5 %");
+    EXPECT_EQ(RegliHysteresisItems(Second()).back().text, "2.5 %");
     EXPECT_EQ(RegliHysteresisItems(First(70)).front().text, "64 lx");
     EXPECT_EQ(RegliHysteresisItems(First(81)).front().text, " 20 %");
     EXPECT_EQ(Data(RegliStepItems()), (std::vector<int>{3, 2, 1, 0}));

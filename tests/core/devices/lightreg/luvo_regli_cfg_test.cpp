@@ -248,7 +248,7 @@ TEST_F(LuvoRegliCfgTest, WhatTheSensorFirmwareShows) {
         EXPECT_EQ(v.HysteresisPercent, c.percent) << c.slave;
         EXPECT_EQ(v.RampManualCaption, c.manual) << c.slave;
     }
-    EXPECT_EQ(LuvoHysteresisItems(true)[0], "2,5");
+    EXPECT_EQ(LuvoHysteresisItems(true)[0], "2.5");
     EXPECT_EQ(LuvoHysteresisItems(false)[3], "64");
 }
 

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -175,12 +176,13 @@ TEST_F(PCBCurveZonePagesTest, ACurvesInputLiveValuesAndEditedPointsReachTheGatew
             EXPECT_EQ(curve.ValuesCount, 2);
             EXPECT_EQ(curve.XValues[1], 300);
             editor.ValueGrid->selectRow(1);
-            editor.AddBtn->click();
             editor.XEdit->selectAll();
             QTest::keyClicks(editor.XEdit, "800");
             QTest::keyClick(editor.XEdit, Qt::Key_Return);
             editor.YEdit->selectAll();
             QTest::keyClicks(editor.YEdit, "0");
+            editor.AddBtn->click();
+            EXPECT_EQ(editor.Curve().XValues[1], 300) << "the selected point stays";
             editor.OKBtn->click();
             edited = true;
         });
@@ -330,4 +332,43 @@ TEST_F(PCBCurveZonePagesTest, ADayPlansLevelIsOverriddenAndReadAgainAfterThePaus
 
 }  // namespace
 
+
+// The simulated gateway's words as they come: outputs that are codes or whole words above a
+// level. The editor shows them as the page does, and OK without an edit leaves the gateway as it
+// was.
+TEST_F(PCBCurveZonePagesTest, TheCurveEditorShowsThePagesOutputsAndOkWithoutAnEditChangesNothing) {
+    const uint16_t y[] = {0x0BEF, 0x0BF2, 0x00FE, 2, 200};
+    for (int32_t i = 0; i < 16; ++i) {
+        sim->SetReg(kCurve1 + i, static_cast<uint16_t>(3007 + 3 * std::min(i, 4)));
+        sim->SetReg(kCurve1 + 16 + i, y[std::min(i, 4)]);
+    }
+    Work([&](TPCBSetupForm& form) {
+        TPCBCurvePage& page = PageOf<TPCBCurvePage>(form);
+        form.PageControl1->setCurrentWidget(&page);
+        QTableWidget* grid = page.Grid;
+        EXPECT_EQ(Cell(grid, 0, 4), "3007 lux -> #0BEF") << "no word passes for the level of its low byte";
+        EXPECT_EQ(Cell(grid, 0, 6), "3013 lux -> ACT");
+        EXPECT_EQ(Cell(grid, 0, 7).toStdString(), "3016 lux -> " + LevelToPercentText(2));
+        const int32_t marks = form.ModbusChangeMark.Tag();
+        bool opened = false;
+        WhenTheDialogOpens<TLuvoCurveEditForm>([&opened](TLuvoCurveEditForm& editor) {
+            opened = true;
+            ASSERT_EQ(editor.Curve().ValuesCount, 5);
+            EXPECT_EQ(editor.ValueGrid->item(0, 2)->text(), "#0BEF");
+            EXPECT_EQ(editor.ValueGrid->item(2, 2)->text(), "ACT");
+            EXPECT_EQ(editor.ValueGrid->item(3, 2)->text(), "1 %");
+            EXPECT_EQ(editor.ValueGrid->item(4, 2)->text(), "100 %");
+            editor.OKBtn->click();
+        });
+        Open(grid, 0, 4);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(form.ModbusChangeMark.Tag(), marks) << "nothing changed";
+        EXPECT_EQ(Cell(grid, 0, 4), "3007 lux -> #0BEF");
+        sim->ClearRequests();
+        ClickAndSettle(form, form.ModbusWriteButton);
+        for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(sim->Reg(kCurve1 + 16 + i), y[std::min(i, 4)]) << i;
+    });
+}
+
 }  // namespace VORNA_UNITY_ID
+

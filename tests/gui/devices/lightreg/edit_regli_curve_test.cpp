@@ -94,6 +94,18 @@ TEST_F(EditRegliCurveTest, OnlyOkWritesTheCurveBack) {
     EXPECT_TRUE(TestCtx().messages->shown.empty());
 }
 
+TEST_F(EditRegliCurveTest, OkOnAStoredCurveLeftAsItWasChangesNothing) {
+    ASSERT_EQ(Edit(0, QDialog::Accepted), 1);
+    TTOLKCfgRecord* rec = TTOLKCfgRecord::GetRecOfIndex(list, 1, 1);
+    ASSERT_NE(rec, nullptr);
+    rec->Change = false;
+    const auto before = list->StoredBytes();
+    EXPECT_EQ(EditRegliCurve(nullptr, &device, list, 0, [](TLuvoCurveEditForm&) { return int(QDialog::Accepted); }),
+              0);
+    EXPECT_EQ(list->StoredBytes(), before);
+    EXPECT_FALSE(rec->Change) << "nothing to write to the device";
+}
+
 TEST_F(EditRegliCurveTest, AMissingCurveRecordIsAddedOnOk) {
     // Curve 7 lives in record 4; the records before it are added disabled.
     Head empty;

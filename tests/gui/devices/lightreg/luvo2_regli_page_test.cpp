@@ -17,6 +17,7 @@
 #include "core/devices/lightreg/element_luvo2.h"
 #include "core/model/device_floats.h"
 #include "core/model/language.h"
+#include "core/model/level_texts.h"
 #include "gui/common/combo_data.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
@@ -147,9 +148,15 @@ TEST_F(Luvo2RegliPageTest, ControlsWriteTheirBytes) {
     page.OffsetBar->setValue(0);
     EXPECT_EQ(shadow[11], 0xE4);
     EXPECT_EQ(ComboSelectedData(page.OffsetCombo), 0xE4);
-    page.MaxLevelBar->setValue(100);
+    // The maximum's bar runs over levels as the minimum's does: level 173 is code 100, and a
+    // level below the lowest maximum (36.5 %) stands at it.
+    page.MaxLevelBar->setValue(173);
     EXPECT_EQ(shadow[10] & 0x7F, 100);
     EXPECT_EQ(ComboSelectedData(page.MaxLevelCombo), 100);
+    page.MaxLevelBar->setValue(20);
+    EXPECT_EQ(shadow[10] & 0x7F, 0);
+    EXPECT_EQ(page.MaxLevelBar->value(), 73);
+    EXPECT_EQ(page.MaxLevelCombo->currentText().toStdString(), LevelToPercentText(73));
     EXPECT_GE(changes, 12);
 }
 

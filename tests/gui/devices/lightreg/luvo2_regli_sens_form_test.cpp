@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <string>
+
 #include "core/model/app_mode_flags.h"
 #include "core/model/link_record_state.h"
 #include "core/model/message_port.h"
@@ -32,6 +34,7 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/fake_transmitter.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -128,12 +131,22 @@ TEST_F(Luvo2RegliSensFormTest, CancelLeavesTheRecordAndTypedLevelsAreReadOnLeavi
     EXPECT_EQ(form.InitLevelTrack->value(), 101);
     EXPECT_EQ(ComboSelectedData(form.InitLevelCombo), 101);
 
+    // A text that is no number keeps the level and stays to be mended; OK says it with its field.
     form.InitLevelEdit->setText("half");
     emit form.InitLevelEdit->textEdited("half");
     form.TypedValueTimer->stop();
     ASSERT_TRUE(QMetaObject::invokeMethod(form.TypedValueTimer, "timeout"));
     EXPECT_EQ(form.Model().ShadowDOSV, 101) << "no number keeps the level";
-    EXPECT_EQ(form.InitLevelEdit->text(), "50,5");
+    EXPECT_EQ(form.InitLevelEdit->text(), "half");
+    TestCtx().messages->shown.clear();
+    form.OKButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_NE(TestCtx().messages->shown[0].text.find("\"half\" is not a number"), std::string::npos)
+        << TestCtx().messages->shown[0].text;
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(BytesOf(*rec), before);
+    form.InitLevelEdit->setText("50,5");
+    emit form.InitLevelEdit->textEdited("50,5");
 
     form.InitLevelCycle->click();
     EXPECT_EQ(form.Model().ShadowDOSV, 200);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/setup/typed_value.h"
 #include "gui/common/typed_field_notes.h"

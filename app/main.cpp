@@ -13,6 +13,7 @@
 #include "gui/app/start_sequence.h"
 #include "gui/common/caption_width.h"
 #include "gui/common/screen_fit.h"
+#include "gui/common/spin_box_typing.h"
 #include "gui/devices/device_dialogs.h"
 #include "gui/setup/qt_sens_panel_port.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     app.installEventFilter(&captionKeeper);
     TScreenKeeper screenKeeper;  // every window opens with its frame on the screen
     app.installEventFilter(&screenKeeper);
+    TSpinBoxKeeper spinBoxKeeper;  // a number typed into any spin box is kept, or said what it kept
+    app.installEventFilter(&spinBoxKeeper);
 
     ProgramContext context;
     ProgramContextScope scope(context);

@@ -26,6 +26,7 @@
 #include "core/model/text_helpers.h"
 #include "gui/app/place_icons.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/common/spin_box_typing.h"
 
 namespace {
 
@@ -356,6 +357,7 @@ void TProjectSetupForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TProjectSetupForm::OKButtonClick() {
+    if (RefuseKeptSpinValue(*this)) return;
     TProjectInfo info;
     info.name = ProjNameEdit->text().toStdString();
     info.owner = ProjOwnerEdit->text().toStdString();

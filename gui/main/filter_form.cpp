@@ -17,6 +17,7 @@
 #include "core/model/settings_choice.h"
 #include "core/model/view_filter.h"
 #include "core/workspace/message_filter_edit.h"
+#include "gui/common/spin_box_typing.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ void TFilterForm::FormShow() {
 }
 
 void TFilterForm::OKButtonClick() {
+    if (RefuseKeptSpinValue(*this)) return;
     TMessageFilterFields f;
     f.Enabled = FilterEnabledCheckBox->isChecked();
     f.RefreshFilter = RefreshFilterBox->isChecked();

@@ -14,6 +14,7 @@
 #include "core/model/language.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/range_slider.h"
+#include "gui/common/spin_box_typing.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ TPriorityForm::TPriorityForm(TTOLKElement& Prvek, bool Online, int ObjIndex, QWi
         ch.bar->setMinimumWidth(180);
         ch.newLabel = new QLabel(Q(LngText(nullptr, "ConfigPriority/New")), ch.group);
         ch.edit = new QSpinBox(ch.group);
+        ch.newLabel->setBuddy(ch.edit);  // names the box when a typed value is kept
         ch.setButton = new QPushButton(Q(LngText(nullptr, "ConfigPriority/BtnSet")), ch.group);
         ch.setButton->setToolTip(Q(LngText(nullptr, "ConfigPriority/BtnSetHint")));
         const std::array<QWidget*, 6> controls = {ch.readLabel, ch.levelLabel, ch.bar, ch.newLabel, ch.edit,
@@ -95,7 +97,9 @@ TPriorityForm::TPriorityForm(TTOLKElement& Prvek, bool Online, int ObjIndex, QWi
     buttons->addWidget(OKButton);
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OKButton, &QPushButton::clicked, this, [this] {
+        if (!RefuseKeptSpinValue(*this)) accept();
+    });
     connect(ReadStateButton, &QPushButton::clicked, this, [this] {
         model_.ReadClick();
         RefreshAll();

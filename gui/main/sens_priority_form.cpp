@@ -17,6 +17,7 @@
 #include "core/setup/uni_sens_grafika.h"
 #include "core/setup/link_dialog_caption.h"
 #include "gui/common/combo_data.h"
+#include "gui/common/spin_box_typing.h"
 #include "gui/setup/panel_host.h"
 
 namespace {
@@ -54,6 +55,7 @@ TSensPriorityForm::TSensPriorityForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTO
     auto* txLayout = new QHBoxLayout(TxPriorityGroup);
     auto* txLabel = new QLabel(L("SensPriority/TxPriority"), TxPriorityGroup);
     TxPriorityEdit = new QSpinBox(TxPriorityGroup);
+    txLabel->setBuddy(TxPriorityEdit);  // names the box when a typed value is kept
     txLayout->addWidget(txLabel);
     txLayout->addWidget(TxPriorityEdit);
     txLayout->addStretch(1);
@@ -62,6 +64,7 @@ TSensPriorityForm::TSensPriorityForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTO
     auto* rx = new QGridLayout(RxPriorityGroup);
     RxPriorityLabel = new QLabel(L("SensPriority/Priority"), RxPriorityGroup);
     RxPriorityEdit = new QSpinBox(RxPriorityGroup);
+    RxPriorityLabel->setBuddy(RxPriorityEdit);
     RxPrioritySetBox = new QCheckBox(L("SensPriority/Set"), RxPriorityGroup);
     RxPriorityClrBox = new QCheckBox(L("SensPriority/Clear"), RxPriorityGroup);
     RxPrioritySetClrBox = new QCheckBox(L("SensPriority/SetClear"), RxPriorityGroup);
@@ -259,6 +262,7 @@ void TSensPriorityForm::PriorityEditChange() {
 }
 
 void TSensPriorityForm::OKButtonClick() {
+    if (RefuseKeptSpinValue(*this)) return;
     ToModel();
     if (model_.OKButtonClick(txRec_, sensObj_ ? sensObj_->Parent : nullptr, sensObj_) < 0) return;
     accept();

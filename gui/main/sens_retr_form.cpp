@@ -22,6 +22,7 @@
 #include "core/model/program_context.h"
 #include "core/workspace/link_actions_dialog_records.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/common/spin_box_typing.h"
 #include "gui/main/sens_setup_box.h"
 
 namespace {
@@ -179,6 +180,7 @@ void TSensRetrForm::AdvanceBitBtnClick() {
 
 void TSensRetrForm::OKButtonClick() {
     if (!Prvek || !TxRec) return reject();
+    if (RefuseKeptSpinValue(*this)) return;
     std::optional<TRetrSetting> manual;
     if (RetrManualButton->isEnabled() && RetrManualButton->isChecked()) {
         TRetrSetting s;

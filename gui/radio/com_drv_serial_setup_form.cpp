@@ -30,6 +30,7 @@
 #include "core/platform/serial_port.h"
 #include "core/radio/com_setup_entries.h"
 #include "core/setup/uni_sens_grafika.h"
+#include "gui/common/spin_box_typing.h"
 #include "gui/radio/com_drv_status_form.h"
 
 namespace {
@@ -92,6 +93,7 @@ void TComDrvSerialSetupForm::BuildControls() {
     CFGILabel = new QLabel(L("CommSetup/CFGI"), CFGIPanel);
     CFGIEdit = new QSpinBox(CFGIPanel);
     CFGIEdit->setRange(1, 255);
+    CFGILabel->setBuddy(CFGIEdit);  // names the box when a typed value is kept
     cfgi->addWidget(AutoCFGICheckBox);
     cfgi->addStretch();
     cfgi->addWidget(CFGILabel);
@@ -286,6 +288,7 @@ bool TComDrvSerialSetupForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TComDrvSerialSetupForm::OKButtonClick() {
+    if (RefuseKeptSpinValue(*this)) return;
     if (IpDeviceRadioButton->isChecked()) {
         bool number = false;
         const int port = TCPPortEdit->text().trimmed().toInt(&number);

@@ -9,6 +9,7 @@
 #include "core/model/language.h"
 #include "core/model/number_format.h"
 #include "core/model/object.h"
+#include "core/model/text_helpers.h"
 
 namespace {
 
@@ -95,7 +96,11 @@ uint8_t WithLightSensorChoice(uint8_t flags, int32_t index) {
 std::string LightItemText(const TLightItemList& list, int32_t data) {
     const int32_t i = LightItemIndex(list, data);
     if (i >= 0) return list.Items[static_cast<size_t>(i)].Text;
-    return "?(" + std::to_string(data) + ")";
+    return StrReplace(LngText(nullptr, "Light/Config/LightItemUnlisted"), "%1", std::to_string(data), true);
+}
+
+std::string LightItemUnlistedHint(int32_t data) {
+    return StrReplace(LngText(nullptr, "Light/Config/LightItemUnlistedHint"), "%1", std::to_string(data), true);
 }
 
 int32_t LightItemIndex(const TLightItemList& list, int32_t data) {

@@ -71,8 +71,10 @@ struct TLightItemList {
     std::vector<TLightItem> Items;
     bool Shown = false;  // the list is offered at all
 };
-// The text of the item with this data, "?(n)" when there is none.
+// The text of the item with this data; when there is none, words that say the value is no item.
 std::string LightItemText(const TLightItemList& list, int32_t data);
+// The hint of a value no item names: it is kept until an item is chosen.
+std::string LightItemUnlistedHint(int32_t data);
 // Index of the item with this data, -1 when there is none.
 int32_t LightItemIndex(const TLightItemList& list, int32_t data);
 

@@ -273,7 +273,7 @@ int32_t PirTimeIndexOf(double seconds) {
     return kTimeIndexMax;
 }
 
-TPirTypedResult PirTypedWrite(TPirShadow& pir, const TPirTyped& typed) {
+TPirTypedResult PirTypedWrite(TPirShadow& pir, const TPirTyped& typed, TTypedOutcome* sensKept) {
     // Every field is checked before anything is written, so a bad one loses nothing.
     double lux = 0;
     double seconds = 0;
@@ -289,15 +289,20 @@ TPirTypedResult PirTypedWrite(TPirShadow& pir, const TPirTyped& typed) {
         uint8_t& time = at(kTimeByte);
         time = static_cast<uint8_t>((time & 0x80) | PirTimeIndexOf(seconds));
     }
-    // The field holds one byte and the track and presets stay within 8..128: so does a typed value.
-    const double limited = std::clamp(sens, static_cast<double>(kPirSensMin), static_cast<double>(kPirSensMax));
+    // The field holds one byte and the track and presets stay within their range: so does a
+    // typed value, and says so.
+    const double limited = std::clamp(sens, static_cast<double>(typed.SensMin), static_cast<double>(typed.SensMax));
     at(kSensByte) = static_cast<uint8_t>(limited);
+    if (sensKept && (sens < typed.SensMin || sens > typed.SensMax))
+        *sensKept = TypedKept(typed.Sens, std::to_string(typed.SensMin), std::to_string(typed.SensMax),
+                              std::to_string(at(kSensByte)));
     return TPirTypedResult::Ok;
 }
 
-TPirTypedResult PirTypedWrite(TLuvo2SetupModel& m, const TPirTyped& typed) {
-    const TPirTypedResult result = PirTypedWrite(m.NastaveniPIR, typed);
-    if (result == TPirTypedResult::Ok) m.ChangeObjPIR = true;
+TPirTypedResult PirTypedWrite(TLuvo2SetupModel& m, const TPirTyped& typed, TTypedOutcome* sensKept) {
+    const TPirShadow before = m.NastaveniPIR;
+    const TPirTypedResult result = PirTypedWrite(m.NastaveniPIR, typed, sensKept);
+    if (m.NastaveniPIR != before) m.ChangeObjPIR = true;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/model/combo_lists.h"
+#include "core/setup/typed_value.h"
 
 class TLuvo2SetupModel;
 class TTOLKElement;
@@ -92,13 +93,18 @@ struct TPirTyped {
     std::string Light;
     std::string Time;
     std::string Sens;
+    // The insensitivities the field holds: a typed one beyond keeps the nearest.
+    int32_t SensMin = kPirSensMin;
+    int32_t SensMax = kPirSensMax;
 };
 enum class TPirTypedResult { Ok, BadLight, BadTime, BadSens };
 // Applies the typed light, time and insensitivity. On a field that is no value nothing is written
-// and the field is named, so the page can show "Neplatná hodnota" and focus it.
-TPirTypedResult PirTypedWrite(TLuvo2SetupModel& m, const TPirTyped& typed);
-// The same on a PIR shadow alone; the caller marks it changed on Ok.
-TPirTypedResult PirTypedWrite(TPirShadow& pir, const TPirTyped& typed);
+// and the field is named, so the page can show "Neplatná hodnota" and focus it. An insensitivity
+// beyond its field is noted in `sensKept` when given. The PIR is marked changed only when a byte
+// changed.
+TPirTypedResult PirTypedWrite(TLuvo2SetupModel& m, const TPirTyped& typed, TTypedOutcome* sensKept = nullptr);
+// The same on a PIR shadow alone; the caller marks it changed.
+TPirTypedResult PirTypedWrite(TPirShadow& pir, const TPirTyped& typed, TTypedOutcome* sensKept = nullptr);
 // The first light code 0..254 whose value is not below lux (255 when none).
 int32_t PirLightCodeOf(double lux);
 // The first time index whose table entry is not below the seconds (127 when none).

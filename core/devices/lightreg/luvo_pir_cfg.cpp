@@ -214,7 +214,13 @@ TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& t
             kept->Time = TypedKept(typed.Time, LuvoTimeText(0, 1), LuvoTimeText(kTimeCodeMax, 1), LuvoTimeText(time, 1));
     }
     // The field holds one byte and the device takes an insensitivity of 8..128.
-    if (sensRead) PirAt(m, kSensByte) = static_cast<uint8_t>(std::clamp(sens, double{kPirSensMin}, double{kPirSensMax}));
+    if (sensRead) {
+        const uint8_t held = static_cast<uint8_t>(std::clamp(sens, double{kPirSensMin}, double{kPirSensMax}));
+        PirAt(m, kSensByte) = held;
+        if (kept && (sens < kPirSensMin || sens > kPirSensMax))
+            kept->Sens = TypedKept(typed.Sens, std::to_string(kPirSensMin), std::to_string(kPirSensMax),
+                                   std::to_string(held));
+    }
     m.ChangeObjPIR = true;
     return TLuvoPirTypedResult::Ok;
 }

@@ -75,10 +75,12 @@ enum class TLuvoPirTypedResult { Ok, BadLight, BadTime, BadSens };
 // Every field is read before anything is written: on a field that is no value nothing changes and
 // the field is named, so the page can say so and focus it. Fields the device sets itself (light
 // and time with TRIM, the insensitivity with TC) are not read.
-// A light threshold or time beyond its field's ends keeps the nearest, noted in `kept` when given.
+// A light threshold, time or insensitivity beyond its field's ends keeps the nearest, noted in
+// `kept` when given.
 struct TLuvoPirKept {
     TTypedOutcome Light;
     TTypedOutcome Time;
+    TTypedOutcome Sens;
 };
 TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& typed, TLuvoPirKept* kept = nullptr);
 

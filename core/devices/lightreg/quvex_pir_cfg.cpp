@@ -51,10 +51,20 @@ bool QuvexPirBoxClick(TQuvexSetupModel& m, TPirCtl ctl, int32_t value) {
     return true;
 }
 
-TPirTypedResult QuvexPirSensTyped(TQuvexSetupModel& m, const std::string& text) {
+TQuvexSensRange QuvexPirSensRange(const TQuvexSetupModel& m) {
+    const TPirBand band = PirSensBand(m.Regli2Used, m.isRegliServiceMode);
+    // The track's top is the lowest insensitivity.
+    return {PirSensOfTrack(band.Max), PirSensOfTrack(band.Min)};
+}
+
+TPirTypedResult QuvexPirSensTyped(TQuvexSetupModel& m, const std::string& text, TTypedOutcome* kept) {
     TPirTyped typed;
     typed.Sens = text;
-    const TPirTypedResult result = PirTypedWrite(m.NastaveniPIR, typed);
-    if (result == TPirTypedResult::Ok) m.ChangeObjPIR = true;
+    const TQuvexSensRange range = QuvexPirSensRange(m);
+    typed.SensMin = range.Min;
+    typed.SensMax = range.Max;
+    const TPirShadow before = m.NastaveniPIR;
+    const TPirTypedResult result = PirTypedWrite(m.NastaveniPIR, typed, kept);
+    if (m.NastaveniPIR != before) m.ChangeObjPIR = true;
     return result;
 }

@@ -36,6 +36,15 @@ TQuvexPirView QuvexPirView(const TQuvexSetupModel& m, const std::vector<uint8_t>
 // Tag, boxes 1 or 0); marks the PIR, and the regulators when ON-only mode cleared their OFF
 // reactions. False when nothing was written.
 bool QuvexPirBoxClick(TQuvexSetupModel& m, TPirCtl ctl, int32_t value);
-// The insensitivity typed into its edit: a number is written (held to 8..128); anything else
-// writes nothing and answers BadSens.
-TPirTypedResult QuvexPirSensTyped(TQuvexSetupModel& m, const std::string& text);
+// The insensitivities the typed edit holds: those the sensitivity track can show (8..128 in the
+// service mode, else its marked band), so that a typed value is one the track and its value
+// label show as it is.
+struct TQuvexSensRange {
+    int32_t Min = kPirSensMin;
+    int32_t Max = kPirSensMax;
+};
+TQuvexSensRange QuvexPirSensRange(const TQuvexSetupModel& m);
+// The insensitivity typed into its edit: a number is written, one beyond the edit's range as
+// the nearest it holds (noted in `kept` when given); anything else writes nothing and answers
+// BadSens. The PIR is marked changed only when its byte changed.
+TPirTypedResult QuvexPirSensTyped(TQuvexSetupModel& m, const std::string& text, TTypedOutcome* kept = nullptr);

@@ -18,6 +18,7 @@
 #include "core/devices/dali/dali_raw_cmd_items.h"
 #include "core/devices/dali/dali_search.h"
 #include "core/model/language.h"
+#include "gui/common/spin_box_typing.h"
 
 namespace {
 
@@ -211,7 +212,11 @@ void TDaliRawCmdPage::RcmDaliCommand(int32_t mode) {
     replyWait_ = kReplyTicks;
 }
 
-void TDaliRawCmdPage::rcmDaliSendClick(int32_t tag) { RcmDaliCommand(tag); }
+void TDaliRawCmdPage::rcmDaliSendClick(int32_t tag) {
+    // A value kept as the nearest its box holds is said before it goes on the bus.
+    if (RefuseKeptSpinValue(*window(), this)) return;
+    RcmDaliCommand(tag);
+}
 
 void TDaliRawCmdPage::Refresh() {
     if (replyWait_ <= 0 || !engine_) return;

@@ -33,6 +33,7 @@
 #include "core/model/program_context.h"
 #include "core/radio/tolk_kernel.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/common/spin_box_typing.h"
 #include "gui/common/validated_edits.h"
 
 namespace {
@@ -550,6 +551,9 @@ void TSbcgateSetupForm::chSelPIDsListClick() {
 void TSbcgateSetupForm::chSelPIDsetBtnClick(QObject* sender) {
     TSBCGATEPID* point = SelectedPoint;
     if (!point) return;
+    // A number its box kept as the nearest it holds is said before it is written to the point.
+    if (sender == chSelPIDsetBtn && RefuseKeptSpinValue(*this, tsChSelPIDQzXml)) return;
+    if (sender == chSelPIDOHIWriteButton && RefuseKeptSpinValue(*this, tsChSelPIDOHI)) return;
     std::string text;
     if (sender == chSelPIDWriteButton) {
         if (chSelPIDTypeCombo->currentIndex() >= 0)
@@ -652,6 +656,7 @@ bool TSbcgateSetupForm::ExportConfig(const std::string& FileName) {
 }
 
 void TSbcgateSetupForm::OKButtonClick() {
+    if (RefuseKeptSpinValue(*this)) return;
     const std::string label = S(LabelEdit0->text());
     if (ChangeLabels && label != Prvek->Nazev(-1, false, false, false)) {
         // A label that cannot be stored whole keeps the dialog open with what was typed.

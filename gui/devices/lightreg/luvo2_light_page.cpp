@@ -347,11 +347,11 @@ void TLuvo2LightPage::FillItems(QComboBox* combo, const TLightItemList& list, in
     if (combo->view()->isVisible()) return;  // not reselected while dropped down
     combo->clear();
     for (const TLightItem& item : list.Items) combo->addItem(Q(item.Text), item.Data);
-    int i = LightItemIndex(list, data);
-    if (i < 0) {
-        combo->addItem(Q(LightItemText(list, data)), data);
-        i = combo->count() - 1;
-    }
+    const int i = LightItemIndex(list, data);
+    // A value no item names gets no item that would look like a choice: the list says so in
+    // words, its hint that the value stays until an item is chosen.
+    combo->setPlaceholderText(i < 0 ? Q(LightItemText(list, data)) : QString());
+    combo->setToolTip(i < 0 ? Q(LightItemUnlistedHint(data)) : QString());
     combo->setCurrentIndex(i);
 }
 

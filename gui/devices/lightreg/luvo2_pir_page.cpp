@@ -28,6 +28,8 @@
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/range_slider.h"
+#include "gui/common/typed_field_notes.h"
+#include "gui/common/validated_edits.h"
 #include "gui/devices/lightreg/luvo2_regli_page.h"
 #include "gui/devices/lightreg/luvo2_setup_form.h"
 
@@ -130,6 +132,7 @@ void TLuvo2PirPage::BuildControls() {
     SensEditLabel = new QLabel(ParamGroup);
     SensEdit = new QLineEdit(ParamGroup);
     SensEdit->setMaximumWidth(60);
+    SensEditLabel->setBuddy(SensEdit);
     SensEditLabel->hide();
     SensEdit->hide();
     grid->addWidget(SensEditLabel, 3, 0);
@@ -202,7 +205,10 @@ void TLuvo2PirPage::BuildControls() {
     PirChangeTimer->setInterval(kChangeDelayMs);
     connect(PirChangeTimer, &QTimer::timeout, this, &TLuvo2PirPage::PirChangeTimerTimer);
     for (QLineEdit* edit : {TimeEdit, LightEdit, SensEdit}) {
-        connect(edit, &QLineEdit::textEdited, this, [this] { PirEditChange(); });
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+            if (notes_) notes_->Forget(edit);
+            PirEditChange();
+        });
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] { PirEditExit(edit); });
     }
 
@@ -295,8 +301,18 @@ bool TLuvo2PirPage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+TLuvo2PirPage::~TLuvo2PirPage() = default;
+
+TTypedFieldNotes& TLuvo2PirPage::Notes() {
+    // Made at first need: the page is placed in its dialog after it is built.
+    if (!notes_) notes_ = std::make_unique<TTypedFieldNotes>(*window());
+    return *notes_;
+}
+
 void TLuvo2PirPage::PirSensValueLabelDblClick() {
     const bool show = SensEdit->isHidden();
+    // A hidden edit holds nothing OK would say.
+    if (!show && notes_) notes_->Forget(SensEdit);
     SensEdit->setVisible(show);
     SensEditLabel->setVisible(show);
     SetPirSensRange();
@@ -400,7 +416,8 @@ void TLuvo2PirPage::PirBoxClick(TPirCtl ctl, int32_t value, QWidget* control) {
     if (filling_) return;
     if (control && !control->isEnabled()) return;
     const auto shadowsBefore = model_.NastaveniRegLi;
-    PirBoxWrite(model_, ctl, value, tab_);
+    if (PirBoxWrite(model_, ctl, value, tab_) && notes_ && (ctl == TPirCtl::SensTrack || ctl == TPirCtl::Preset))
+        notes_->Forget(SensEdit);  // the edit shows another insensitivity now
     UpdatePirPage();
     if (RegulatorsChanged && shadowsBefore != model_.NastaveniRegLi) RegulatorsChanged();
 }
@@ -420,15 +437,15 @@ void TLuvo2PirPage::PirEditExit(const QWidget* edit) {
 
 bool TLuvo2PirPage::TakeTyped() {
     if (PirChangeTimer->isActive() || invalid_) PirChangeTimerTimer();
-    return invalid_ == nullptr;
+    if (invalid_ != nullptr) return false;
+    // A value kept as the nearest its field holds is said once, the dialog staying on it.
+    return !(notes_ && notes_->Refuse());
 }
 
 void TLuvo2PirPage::ShowInvalid(QLineEdit* field) {
+    // The field is named beside the message; a hidden one takes no focus.
+    if (field->isVisible()) return RefuseTypedText(*window(), field, kInvalidValue);
     Ctx().messagePort().ShowMessage(MessageRequestFromFlags(kInvalidValue, model_.Caption, MB_OK | MB_ICONWARNING));
-    if (field->isVisible()) {
-        field->setFocus();
-        field->selectAll();
-    }
 }
 
 void TLuvo2PirPage::FocusInvalid() {
@@ -446,8 +463,13 @@ void TLuvo2PirPage::PirChangeTimerTimer() {
     typed.Time = TimeEdit->text().toStdString();
     typed.Sens = SensEdit->text().toStdString();
     invalid_ = nullptr;
-    switch (PirTypedWrite(model_, typed)) {
-    case TPirTypedResult::Ok: UpdatePirPage(); break;
+    TTypedOutcome sensKept;
+    switch (PirTypedWrite(model_, typed, &sensKept)) {
+    case TPirTypedResult::Ok:
+        UpdatePirPage();
+        // A value beyond its field keeps the nearest: the hint says so, and OK once more.
+        Notes().Took(SensEdit, sensKept);
+        break;
     case TPirTypedResult::BadLight: invalid_ = LightEdit; break;
     case TPirTypedResult::BadTime: invalid_ = TimeEdit; break;
     case TPirTypedResult::BadSens: invalid_ = SensEdit; break;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "core/devices/lightreg/luvo2_pir_cfg.h"
 
@@ -17,6 +18,7 @@ class QTimer;
 class TLuvo2SetupForm;
 class TLuvo2SetupModel;
 class TRangeSlider;
+class TTypedFieldNotes;
 
 // The PIR page of the second-generation regulator setup dialog: sensors, time, light threshold,
 // sensitivity, trimmer options, mode and transmission of the PIR object, and what the regulators
@@ -28,6 +30,7 @@ public:
     static constexpr int kChangeDelayMs = 1500;
 
     TLuvo2PirPage(TLuvo2SetupModel& model, QWidget* parent = nullptr);
+    ~TLuvo2PirPage() override;
 
     // Fills the page from the shadows; ignored while already filling.
     void UpdatePirPage();
@@ -48,7 +51,8 @@ public:
     // `edit` the field whose editing ended.
     void PirEditExit(const QWidget* edit = nullptr);
     // OK's step: a typed value that waits, or one that could not be read and still stands in its
-    // field, is read now; false (with the message, the field keeping the text) when it cannot be.
+    // field, is read now; false (with the message, the field keeping the text) when it cannot be,
+    // or when a value was kept as the nearest its field holds and not said yet (said now).
     bool TakeTyped();
     // Focuses the field whose value could not be read, its text selected, when it is shown.
     void FocusInvalid();
@@ -109,12 +113,14 @@ private:
     void FillReactions(const TPirPageView& v);
     void FillTabs(const TPirPageView& v);
     void ShowInvalid(QLineEdit* field);
+    TTypedFieldNotes& Notes();
     QGroupBox* ReactionGroup(std::array<QComboBox*, 4>& combos, std::array<QLabel*, 4>& labels, bool activation);
 
     TLuvo2SetupModel& model_;
     bool filling_ = false;
     int tab_ = 0;
     QLineEdit* invalid_ = nullptr;  // the field whose typed value could not be read
+    std::unique_ptr<TTypedFieldNotes> notes_;  // the insensitivity kept as the nearest the edit holds
 };
 
 // Puts a PIR page on the dialog's PIR page and hangs it on the dialog's refresh hook.

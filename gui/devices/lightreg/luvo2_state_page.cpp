@@ -29,6 +29,7 @@
 #include "core/model/object.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/range_slider.h"
+#include "gui/common/spin_box_typing.h"
 #include "gui/devices/lightreg/light_state_marks.h"
 #include "gui/devices/lightreg/luvo_state_bars.h"
 #include "gui/devices/lightreg/luvo2_cmd_form.h"
@@ -235,6 +236,7 @@ void TLuvo2StatePage::FillTexts() {
     for (QPushButton* b : RegliCmdButtons)
         SetBitBtnGlyph(b, QStringLiteral("BTN_OK"), 2, " " + L("Base/State/ManualControlBtn"));
     IdentGroup->setTitle(L("Regli/State/Identification"));
+    IdentSpin->setAccessibleName(IdentGroup->title());  // names the box when a typed time is kept
     IdentGoButton->setText(L("Regli/State/IdentGo"));
     IdentStopButton->setText(L("Regli/State/IdentStop"));
     ReadButton->setText(L("Base/State/ReadBtn"));
@@ -445,7 +447,11 @@ void TLuvo2StatePage::ControlGoButtonClick(TControl control) {
     if (!model_.Online || !model_.Prvek) return;
     TTOLKObject* first = model_.Prvek->Objects.get();
     switch (control) {
-    case cIdentGo: Queue(first, Luvo2IdentCmd(IdentSpin->value()), kLuvo2IdentShiftMs); break;
+    case cIdentGo:
+        // A time kept as the nearest the box holds is said before it is sent.
+        if (RefuseKeptSpinValue(*window(), IdentSpin)) return;
+        Queue(first, Luvo2IdentCmd(IdentSpin->value()), kLuvo2IdentShiftMs);
+        break;
     case cIdentStop: Queue(first, Luvo2IdentCmd(0), kLuvo2IdentShiftMs); break;
     case cPirDebugTx: Queue(first, Luvo2PirDebugTxCmd(), kLuvo2IdentShiftMs); break;
     case cPirCmd:

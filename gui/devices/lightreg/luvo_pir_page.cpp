@@ -12,6 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "core/devices/lightreg/luvo2_pir_cfg.h"
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/model/language.h"
 #include "gui/common/combo_data.h"
@@ -26,9 +29,8 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString L(const std::string& key) { return Q(LngText(nullptr, key)); }
 
-constexpr int kSensMax = 255;
 constexpr char kTimeWidest[] = "0:00:00.0";
-constexpr char kLightWidest[] = "00000";  // the stored byte is shown as it is; applying keeps it within 8..128
+constexpr char kLightWidest[] = "00000";
 
 constexpr std::array<const char*, kLuvoActFields> kActKeys = {"Control/RegliMode", "Control/SetHighTime",
                                                                "Control/SetLowTime"};
@@ -79,7 +81,7 @@ void TLuvoPirPage::BuildControls() {
     LightEdit = new TLuvoSpinEdit(QStringLiteral("lx"), kLightWidest, ParamGroup);
     SensLabel = new QLabel(ParamGroup);
     SensEdit = new QSpinBox(ParamGroup);
-    SensEdit->setRange(0, kSensMax);
+    SensEdit->setRange(kPirSensMin, kPirSensMax);
     ModeLabel = new QLabel(ParamGroup);
     ModeCombo = new QComboBox(ParamGroup);
     TimeLabel->setBuddy(TimeEdit->Edit);
@@ -87,6 +89,7 @@ void TLuvoPirPage::BuildControls() {
     notes_.Watch(TimeEdit->Edit);
     notes_.Watch(LightEdit->Edit);
     SensLabel->setBuddy(SensEdit);
+    notes_.Watch(SensEdit->findChild<QLineEdit*>());
     ModeLabel->setBuddy(ModeCombo);
     grid->addWidget(TimeLabel, 0, 0);
     grid->addWidget(TimeEdit, 0, 1);
@@ -183,6 +186,8 @@ void TLuvoPirPage::UpdatePirPage() {
     LightEdit->setEnabled(v.TimeLightEnabled);
     TcBox->setChecked(v.Tc);
     TcBox->setVisible(v.TcVisible);
+    // The box holds the insensitivities the device takes, and a stored byte beyond them as it is.
+    SensEdit->setRange(std::min<int>(kPirSensMin, v.Sens), std::max<int>(kPirSensMax, v.Sens));
     SensEdit->setValue(v.Sens);
     SensEdit->setEnabled(v.SensEnabled);
 
@@ -261,6 +266,7 @@ void TLuvoPirPage::PirChangeTimerTimer() {
         // A value beyond its field keeps the nearest end: its hint says so, and OK once more.
         notes_.Took(LightEdit->Edit, kept.Light);
         notes_.Took(TimeEdit->Edit, kept.Time);
+        notes_.Took(SensEdit->findChild<QLineEdit*>(), kept.Sens);
         return;
     }
     if (result == TLuvoPirTypedResult::BadLight) ShowInvalid(LightEdit->Edit);

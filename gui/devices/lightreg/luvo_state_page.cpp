@@ -27,6 +27,7 @@
 #include "core/model/language.h"
 #include "core/model/object.h"
 #include "gui/common/range_slider.h"
+#include "gui/common/spin_box_typing.h"
 #include "gui/devices/lightreg/luvo_state_bars.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/luvo_state_control.h"
@@ -315,6 +316,7 @@ void TLuvoStatePage::FillTexts() {
     Out1Caption->setText(T("Regli/State/Out1"));
     Out2Caption->setText(T("Regli/State/Out2"));
     IdentGroup->setTitle(T("Regli/State/Identification"));
+    IdentSpin->setAccessibleName(IdentGroup->title());  // names the box when a typed time is kept
     IdentGoBitBtn->setText(T("Regli/State/IdentGo"));
     IdentStopBitBtn->setText(T("Regli/State/IdentStop"));
     ReadStateButton->setText(T("Buttons/Read"));
@@ -453,6 +455,8 @@ void TLuvoStatePage::ControlGoButtonClick(TControl control) {
         case cOffsetOn: bytes = LuvoSwitchCmd(TLuvoSwitch::OffsetOn); break;
         case cOffsetOff: bytes = LuvoSwitchCmd(TLuvoSwitch::OffsetOff); break;
         case cIdentGo:
+            // A time kept as the nearest the box holds is said before it is sent.
+            if (RefuseKeptSpinValue(*window(), IdentSpin)) return;
             bytes = Luvo2IdentCmd(IdentSpin->value());
             shift = kLuvoIdentShiftMs;
             break;

@@ -13,11 +13,11 @@
 
 #include "core/devices/lightreg/quvex_setup_model.h"
 #include "core/model/language.h"
-#include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
-#include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/range_slider.h"
+#include "gui/common/typed_field_notes.h"
+#include "gui/common/validated_edits.h"
 #include "gui/devices/lightreg/quvex_setup_form.h"
 #include "gui/devices/lightreg/quvex_trim_picture.h"
 
@@ -90,6 +90,7 @@ void TQuvexPirGroup::BuildControls() {
     SensEditLabel = new QLabel(this);
     SensEdit = new QLineEdit(this);
     SensEdit->setMaximumWidth(60);
+    SensEditLabel->setBuddy(SensEdit);
     SensEditLabel->hide();
     SensEdit->hide();
     grid->addWidget(SensEditLabel, 5, 0);
@@ -146,7 +147,10 @@ void TQuvexPirGroup::Connect() {
     wireBox(PirTxBox, TPirCtl::Tx);
     wireBox(PirTxRepeatBox, TPirCtl::Repeat);
     wireBox(PirTxACKBox, TPirCtl::Ack);
-    connect(SensEdit, &QLineEdit::textEdited, this, [this] { sensTyped_ = true; });
+    connect(SensEdit, &QLineEdit::textEdited, this, [this] {
+        sensTyped_ = true;
+        if (notes_) notes_->Forget(SensEdit);
+    });
     // Return presses OK, which takes the value itself: taking it here as well would say twice
     // what cannot be read.
     connect(SensEdit, &QLineEdit::editingFinished, this, [this] {
@@ -183,8 +187,18 @@ bool TQuvexPirGroup::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+TQuvexPirGroup::~TQuvexPirGroup() = default;
+
+TTypedFieldNotes& TQuvexPirGroup::Notes() {
+    // Made at first need: the group is placed in its dialog after it is built.
+    if (!notes_) notes_ = std::make_unique<TTypedFieldNotes>(*window());
+    return *notes_;
+}
+
 void TQuvexPirGroup::PirSensValueLabelDblClick() {
     const bool show = SensEdit->isHidden();
+    // A hidden edit holds nothing OK would say.
+    if (!show && notes_) notes_->Forget(SensEdit);
     SensEdit->setVisible(show);
     SensEditLabel->setVisible(show);
     UpdatePirPage();
@@ -259,29 +273,34 @@ void TQuvexPirGroup::ShowTransmission(const TPirPageView& p) {
 void TQuvexPirGroup::PirBoxClick(TPirCtl ctl, int32_t value, QWidget* control) {
     if (filling_) return;
     if (control && !control->isEnabled()) return;
-    QuvexPirBoxClick(model_, ctl, value);
+    if (QuvexPirBoxClick(model_, ctl, value) && notes_ && (ctl == TPirCtl::SensTrack || ctl == TPirCtl::Preset))
+        notes_->Forget(SensEdit);  // the edit shows another insensitivity now
     UpdatePirPage();
 }
 
 bool TQuvexPirGroup::TakeTyped() {
-    if (SensEdit->isHidden() || !(sensTyped_ || sensInvalid_)) return true;
-    SensEditDone();
-    return !sensInvalid_;
+    if (!SensEdit->isHidden() && (sensTyped_ || sensInvalid_)) {
+        SensEditDone();
+        if (sensInvalid_) return false;
+    }
+    // A value kept as the nearest the edit holds is said once, the dialog staying on it.
+    return !(notes_ && notes_->Refuse());
 }
 
 void TQuvexPirGroup::SensEditDone() {
     if (filling_ || SensEdit->isHidden()) return;
     sensTyped_ = false;
-    sensInvalid_ = QuvexPirSensTyped(model_, SensEdit->text().toStdString()) != TPirTypedResult::Ok;
+    TTypedOutcome kept;
+    sensInvalid_ = QuvexPirSensTyped(model_, SensEdit->text().toStdString(), &kept) != TPirTypedResult::Ok;
     if (!sensInvalid_) {
         UpdatePirPage();
-        // The edit shows what was written, also when the value was held to 8..128.
+        // The edit shows what was written, also a value kept as the nearest it holds: its hint
+        // says so, and OK once more.
         SensEdit->setText(QString::number(QuvexPirView(model_, shownState_, DbgFcnOn()).Param.Sens));
+        Notes().Took(SensEdit, kept);
         return;
     }
-    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(kInvalidValue, model_.Caption, MB_OK | MB_ICONWARNING));
-    SensEdit->setFocus();
-    SensEdit->selectAll();
+    RefuseTypedText(*window(), SensEdit, kInvalidValue);
 }
 
 TQuvexPirGroup* AttachQuvexPirGroup(TQuvexSetupForm& form) {

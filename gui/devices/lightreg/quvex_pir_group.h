@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/devices/lightreg/quvex_pir_cfg.h"
@@ -17,6 +18,7 @@ class TQuvexSetupForm;
 class TQuvexSetupModel;
 class TQuvexTrimPicture;
 class TRangeSlider;
+class TTypedFieldNotes;
 
 // The PIR parameters of the four-channel regulator's dialog: trimmer and sensitivity-on-device
 // options, time, light threshold, sensitivity with its presets, mode, power-up and transmission.
@@ -25,6 +27,7 @@ class TRangeSlider;
 class TQuvexPirGroup final : public QWidget {
 public:
     TQuvexPirGroup(TQuvexSetupModel& model, QWidget* parent = nullptr);
+    ~TQuvexPirGroup() override;
 
     // Captions and the time and light lists, once at the opening.
     void FillCaptions();
@@ -39,7 +42,8 @@ public:
     // The insensitivity typed into its edit, when it is left or Enter is pressed.
     void SensEditDone();
     // OK's step: an insensitivity typed and not taken yet, or one that could not be read, is read
-    // now; false (with the message, the text kept) when it cannot be.
+    // now; false (with the message, the text kept) when it cannot be, or when it was kept as the
+    // nearest the edit holds and not said yet (said now).
     bool TakeTyped();
     bool Filling() const { return filling_; }
 
@@ -74,12 +78,14 @@ private:
     void ShowLists(const TPirPageView& v);
     void ShowSensitivity(const TQuvexPirView& v);
     void ShowTransmission(const TPirPageView& v);
+    TTypedFieldNotes& Notes();
 
     TQuvexSetupModel& model_;
     bool filling_ = false;
     bool sensTyped_ = false;    // typed into the insensitivity edit and not taken yet
     bool sensInvalid_ = false;  // the insensitivity edit holds a text that could not be read
     std::vector<uint8_t> shownState_;
+    std::unique_ptr<TTypedFieldNotes> notes_;  // the insensitivity kept as the nearest the edit holds
 };
 
 // Puts the PIR group into the dialog's PIR group box and the indicators over its picture, and

@@ -34,6 +34,7 @@
 #include "gui/common/bitmap_file.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
+#include "gui/common/spin_box_typing.h"
 #include "gui/setup/search_mode_combo.h"
 
 namespace {
@@ -364,6 +365,7 @@ void TDyadSetupForm::RetrChange() {
 }
 
 void TDyadSetupForm::OKButtonClick() {
+    if (RefuseKeptSpinValue(*this)) return;
     if (ChangeLabels) {
         Prvek->NastavNazev(-1, LabelEdit0->text().toStdString());
         for (int32_t i = 0; i < kObjects; ++i)

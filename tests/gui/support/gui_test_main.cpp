@@ -11,6 +11,7 @@
 
 #include "gui/common/caption_width.h"
 #include "gui/common/screen_fit.h"
+#include "gui/common/spin_box_typing.h"
 
 void InstallFreshContextPerTest();
 
@@ -34,11 +35,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::error_code ignored;
     std::filesystem::remove(screen, ignored);  // read while the platform started
-    // As the program does: every dialog keeps its caption whole, every window stays on the screen.
+    // As the program does: every dialog keeps its caption whole, every window stays on the screen,
+    // every spin box keeps what is typed into it.
     TCaptionKeeper captionKeeper;
     app.installEventFilter(&captionKeeper);
     TScreenKeeper screenKeeper;
     app.installEventFilter(&screenKeeper);
+    TSpinBoxKeeper spinBoxKeeper;
+    app.installEventFilter(&spinBoxKeeper);
     testing::InitGoogleTest(&argc, argv);
     InstallFreshContextPerTest();
     return RUN_ALL_TESTS();

@@ -141,7 +141,9 @@ TEST_F(Luvo2LightCfgTest, ModeItemsByCapability) {
     Setup(m, lf2R2 | lf2LIGHT2 | lf2LCS);
     const TLightItemList list = LightModeItems(m, {}, nullptr);
     EXPECT_EQ(list.Items[2].Text, "By the output of regulator 2");
-    EXPECT_EQ(LightItemText(list, 7), "?(7)");
+    EXPECT_EQ(LightItemText(list, 7), "Value 7, not one of these") << "a value no item names is said in words";
+    EXPECT_EQ(LightItemUnlistedHint(0),
+              "The device holds the value 0, which this list has no item for. It is kept until you choose an item.");
     EXPECT_EQ(LightItemIndex(list, 7), -1);
     // One regulator-less LCS device has only "off": no combo.
     m.PocetRegli = 0;

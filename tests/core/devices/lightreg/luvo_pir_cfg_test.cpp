@@ -149,10 +149,17 @@ TEST_F(LuvoPirCfgTest, TypedLightTimeAndSensitivity) {
     };
     for (const Case& c : cases) {
         Pir(3) = 0x80 | 5;  // bit 7 is kept
-        EXPECT_EQ(LuvoPirTypedWrite(model, {c.light, c.time, c.sens}), TLuvoPirTypedResult::Ok) << c.light;
+        TLuvoPirKept kept;
+        EXPECT_EQ(LuvoPirTypedWrite(model, {c.light, c.time, c.sens}, &kept), TLuvoPirTypedResult::Ok) << c.light;
         EXPECT_EQ(Pir(4), c.light_code) << c.light;
         EXPECT_EQ(Pir(3), c.time_code) << c.time;
         EXPECT_EQ(Pir(5), c.sens_byte) << c.sens;
+        // An insensitivity beyond 8..128 keeps the nearest and says so.
+        const bool beyond = c.sens == "300" || c.sens == "3";
+        EXPECT_EQ(kept.Sens.Take, beyond ? TTypedTake::Kept : TTypedTake::Taken) << c.sens;
+        if (beyond)
+            EXPECT_EQ(kept.Sens.Text, "\"" + c.sens + "\" is outside what this field holds (8 to 128): it keeps " +
+                                          std::to_string(c.sens_byte) + ".");
     }
 }
 

@@ -296,11 +296,37 @@ TEST_F(QuvexPirCfgTest, TypedInsensitivity) {
     EXPECT_EQ(QuvexPirSensTyped(*model, "sixty"), TPirTypedResult::BadSens);
     EXPECT_EQ(Pir(5), 60);
     EXPECT_FALSE(model->ChangeObjPIR);
+    ASSERT_EQ(QuvexPirSensTyped(*model, "60"), TPirTypedResult::Ok);
+    EXPECT_FALSE(model->ChangeObjPIR) << "the value it holds changes nothing";
     ASSERT_EQ(QuvexPirSensTyped(*model, "70"), TPirTypedResult::Ok);
     EXPECT_EQ(Pir(5), 70);
     EXPECT_TRUE(model->ChangeObjPIR);
-    ASSERT_EQ(QuvexPirSensTyped(*model, "3"), TPirTypedResult::Ok);
-    EXPECT_EQ(Pir(5), 8);
+
+    // A number beyond what the track shows keeps the nearest the track shows, and says so.
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> types;
+        bool service;
+        const char* typed;
+        int kept;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"second generation", {20}, false, "3", 38, "\"3\" is outside what this field holds (38 to 88): it keeps 38."},
+        {"first generation", {19}, false, "128", 90,
+         "\"128\" is outside what this field holds (32 to 90): it keeps 90."},
+        {"service mode", {19}, true, "-5", 8, "\"-5\" is outside what this field holds (8 to 128): it keeps 8."},
+        {"within", {20}, false, "88", 88, ""},
+    };
+    for (const Case& c : cases) {
+        Open(c.types);
+        model->isRegliServiceMode = c.service;
+        TTypedOutcome kept;
+        ASSERT_EQ(QuvexPirSensTyped(*model, c.typed, &kept), TPirTypedResult::Ok) << c.name;
+        EXPECT_EQ(Pir(5), c.kept) << c.name;
+        EXPECT_EQ(kept.Text, c.said) << c.name;
+        EXPECT_EQ(kept.Take, *c.said ? TTypedTake::Kept : TTypedTake::Taken) << c.name;
+    }
 }
 
 }  // namespace

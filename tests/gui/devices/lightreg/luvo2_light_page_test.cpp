@@ -163,6 +163,12 @@ TEST_F(Luvo2LightPageTest, FactorControlsWriteTheLightConfigurationOnOk) {
     EXPECT_TRUE(page->TxGroup->isVisible());
     EXPECT_TRUE(page->Factors[TLuvo2LightPage::f3].Track->isVisible());
     EXPECT_FALSE(page->Factors[TLuvo2LightPage::fNew].Track->isVisible()) << "no mode chosen";
+    // The value no item names is said in words, not offered as an item that looks like a choice.
+    EXPECT_EQ(page->ModeCombo->currentIndex(), -1);
+    EXPECT_EQ(page->ModeCombo->findData(0), -1);
+    EXPECT_EQ(page->ModeCombo->placeholderText(), "Value 0, not one of these");
+    EXPECT_EQ(page->ModeCombo->toolTip(),
+              "The device holds the value 0, which this list has no item for. It is kept until you choose an item.");
     EXPECT_EQ(page->Factors[TLuvo2LightPage::f3].Edit->text(), "1.000 x");
     EXPECT_EQ(page->Factors[TLuvo2LightPage::f3].Track->value(), 384);
     form.resize(form.sizeHint());
@@ -174,6 +180,7 @@ TEST_F(Luvo2LightPageTest, FactorControlsWriteTheLightConfigurationOnOk) {
     page->ModeCombo->setCurrentIndex(page->ModeCombo->findData(3));
     emit page->ModeCombo->activated(page->ModeCombo->currentIndex());
     EXPECT_TRUE(page->TableGroup->isVisible()) << "a mode shows the table";
+    EXPECT_EQ(page->ModeCombo->toolTip(), "") << "a chosen item needs no word";
     EXPECT_TRUE(page->Factors[TLuvo2LightPage::fNew].Track->isVisible());
     page->TxBox->click();  // transmit off: repeat stays as it was
     page->TxBox->click();  // on again: repeat follows

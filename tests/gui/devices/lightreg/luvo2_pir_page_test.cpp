@@ -156,20 +156,35 @@ TEST_F(Luvo2PirPageTest, TypedSensitivityIsAppliedByTheTimerOrOnLeavingAndLimite
     EXPECT_EQ(page.SensTrack->minimum(), 17);
     EXPECT_EQ(page.SensTrack->maximum(), 137);
 
+    page.SensEdit->setText("45");
+    emit page.SensEdit->textEdited("45");
+    page.PirChangeTimerTimer();
+    EXPECT_FALSE(m.ChangeObjPIR) << "the value it holds changes nothing";
+
     page.SensEdit->setText("300");
     emit page.SensEdit->textEdited("300");
     EXPECT_TRUE(page.PirChangeTimer->isActive());
     EXPECT_EQ(page.PirChangeTimer->interval(), 1500);
     page.PirChangeTimerTimer();  // the timer's time-out
     EXPECT_EQ(m.NastaveniPIR[6], 128);
-    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    EXPECT_TRUE(m.ChangeObjPIR);
+    EXPECT_TRUE(TestCtx().messages->shown.empty()) << "a kept value waits for OK in the field's hint";
+    const std::string kept = "\"300\" is outside what this field holds (8 to 128): it keeps 128.";
+    EXPECT_EQ(page.SensEdit->toolTip().toStdString(), kept);
+    // OK says it once, naming the field, and stays on it; the next OK would take it.
+    form.OKButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Insensitivity: " + kept);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.focusWidget(), page.SensEdit);
+    TestCtx().messages->shown.clear();
 
     page.SensEdit->setText("x");
     emit page.SensEdit->textEdited("x");
     emit page.SensEdit->editingFinished();  // leaving the field while the timer runs
     EXPECT_FALSE(page.PirChangeTimer->isActive());
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-    EXPECT_EQ(TestCtx().messages->shown[0].text, "Neplatná hodnota");
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Insensitivity: Neplatná hodnota") << "the field is named";
     EXPECT_EQ(m.NastaveniPIR[6], 128);
 
     // OK over the value that cannot be read says so again and stays open, writing nothing.

@@ -137,11 +137,54 @@ TEST_F(LuvoPagesTest, AUserEditsTheThreePagesAndOkWritesThem) {
 
     ASSERT_TRUE(form.isVisible());
     form.OKButton->click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{
+                           "Insensitivity: \"200\" is outside what this field holds (8 to 128): it keeps 128."})
+        << "the first OK says the kept insensitivity";
+    ASSERT_TRUE(form.isVisible());
+    form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Cfg(0), (Bytes{67, 0x90, 0x40, 21, 169, 128, 0x83, 0x00}));
     EXPECT_EQ(Cfg(1), (Bytes{83, 0x94, 0x00, 0x00, 0x00}));
     EXPECT_EQ(Cfg(2), (Bytes{19, 0x94 | 0x20, 0x00, 121, 121, 101, 50, 0x80 | 20, 0, 0x80 | 75, 66, 0x80 | 5, 0x21, 50}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(device->ObjectOfIndex(i)->MemConfigState, msChange) << i;
+}
+
+// Every digit typed into the insensitivity box stays; a number beyond 8..128 is kept at the
+// nearest and said at the first OK, the dialog staying on the box; a value within is taken.
+TEST_F(LuvoPagesTest, AnInsensitivityBeyondItsBoxIsKeptAtTheNearestAndSaid) {
+    struct Case {
+        const char* keys;
+        uint8_t stored;
+        const char* said;  // at the first OK, empty when it closes
+    };
+    const Case cases[] = {
+        {"150", 128, "Insensitivity: \"150\" is outside what this field holds (8 to 128): it keeps 128."},
+        {"99999999", 128, "Insensitivity: \"99999999\" is outside what this field holds (8 to 128): it keeps 128."},
+        {"-5", 8, "Insensitivity: \"-5\" is outside what this field holds (8 to 128): it keeps 8."},
+        {"100", 100, ""},
+    };
+    for (const Case& c : cases) {
+        device->ObjectOfIndex(0)->MemConfig = {67, 0x90, 0x20, 12, 100, 40, 0x84, 0x52};
+        TLuvoSetupForm form(nullptr, *device, false);
+        form.show();
+        form.PageControl->setCurrentWidget(form.PirPage);
+        QSpinBox* sens = form.PirSheet->SensEdit;
+        sens->setFocus();
+        sens->selectAll();
+        QTest::keyClicks(sens, c.keys);
+        EXPECT_EQ(sens->text(), c.keys) << "no key is dropped";
+        form.OKButton->click();
+        if (*c.said) {
+            EXPECT_EQ(Shown(), std::vector<std::string>{c.said});
+            ASSERT_TRUE(form.isVisible()) << c.keys;
+            EXPECT_EQ(form.focusWidget(), sens) << c.keys;
+            EXPECT_EQ(sens->value(), c.stored) << c.keys;
+            form.OKButton->click();
+        }
+        EXPECT_EQ(form.result(), QDialog::Accepted) << c.keys;
+        EXPECT_EQ(Shown(), std::vector<std::string>{}) << c.keys << ": said once";
+        EXPECT_EQ(Cfg(0)[5], c.stored) << c.keys;
+    }
 }
 
 TEST_F(LuvoPagesTest, ALightThatIsNoNumberIsSaidAndChangesNothing) {

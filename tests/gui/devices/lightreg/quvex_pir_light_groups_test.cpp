@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -210,36 +211,66 @@ TEST_F(QuvexPirLightGroupsTest, ATimeCodeTheListLacksIsAddedInParentheses) {
     EXPECT_EQ(time->count(), 127 - 12 + 1 + 1);
 }
 
-TEST_F(QuvexPirLightGroupsTest, TypedInsensitivityAndItsBadInput) {
-    auto device = Device();
-    TQuvexSetupForm form(nullptr, *device, false, 0);
-    form.show();
-    TQuvexPirGroup& pir = *form.PirPart;
-    EXPECT_FALSE(pir.SensEdit->isVisible());
-    DoubleClick(pir.PirSensValueLabel);
-    ASSERT_TRUE(pir.SensEdit->isVisible());
-    EXPECT_EQ(pir.SensEdit->text(), "60");
+// The insensitivity edit a double-click on the sensitivity value shows is a field like the
+// others: a number beyond what the track shows is kept at the nearest and said at the first OK,
+// the dialog staying on it; a text that is no number is refused naming the field; the same value
+// changes nothing.
+TEST_F(QuvexPirLightGroupsTest, TheTypedInsensitivityIsTakenKeptAndSaidOrRefused) {
+    struct Case {
+        const char* keys;
+        bool serviceMode;
+        std::vector<std::string> said;  // at the first OK
+        uint8_t stored;                 // written at the last OK
+        const char* shown;              // the sensitivity beside the track
+        bool red;
+    };
+    const std::string range = "is outside what this field holds (38 to 88)";
+    const Case cases[] = {
+        {"99999999", false, {"Insensitivity: \"99999999\" " + range + ": it keeps 38."}, 38, "107", false},
+        {"-5", false, {"Insensitivity: \"-5\" " + range + ": it keeps 88."}, 88, "57", false},
+        {"70", false, {}, 70, "75", false},
+        {"60", false, {}, 60, "85", false},
+        {"abc", false, {"Insensitivity: Neplatná hodnota"}, 60, "85", false},
+        // The service mode's track reaches 17..137, outside the marked band.
+        {"300", true, {"Insensitivity: \"300\" is outside what this field holds (8 to 128): it keeps 128."}, 128,
+         "17", true},
+    };
+    for (const Case& c : cases) {
+        TestCtx().messages->shown.clear();
+        Ctx().appModeFlags.DbgMode = c.serviceMode;
+        auto device = Device();
+        TQuvexSetupForm form(nullptr, *device, false, 0);
+        form.show();
+        TQuvexPirGroup& pir = *form.PirPart;
+        EXPECT_FALSE(pir.SensEdit->isVisible());
+        DoubleClick(pir.PirSensValueLabel);
+        ASSERT_TRUE(pir.SensEdit->isVisible());
+        EXPECT_EQ(pir.SensEdit->text(), "60");
+        pir.SensEdit->setFocus();
+        pir.SensEdit->selectAll();
+        QTest::keyClicks(pir.SensEdit, c.keys);
 
-    pir.SensEdit->setText("sixty");
-    pir.SensEditDone();
-    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-    EXPECT_EQ(TestCtx().messages->shown[0].text, "Neplatná hodnota");
-    EXPECT_FALSE(form.model.ChangeObjPIR) << "nothing written";
-    EXPECT_EQ(form.model.NastaveniPIR[6], 60);
-    // OK over it says so again and stays open, with the text as typed.
-    form.OKButton->click();
-    EXPECT_EQ(TestCtx().messages->shown.size(), 2u);
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(pir.SensEdit->text(), "sixty");
-
-    pir.SensEdit->setText("300");
-    pir.SensEditDone();
-    EXPECT_EQ(form.model.NastaveniPIR[6], 128);
-    EXPECT_EQ(pir.SensEdit->text(), "128");
-    EXPECT_EQ(pir.PirSensValueLabel->text(), "17");
-    EXPECT_EQ(pir.PirSensValueLabel->styleSheet(), "color: red") << "outside the marked band";
-    DoubleClick(pir.PirSensValueLabel);
-    EXPECT_FALSE(pir.SensEdit->isVisible());
+        form.OKButton->click();
+        std::vector<std::string> said;
+        for (const MessageRequest& m : TestCtx().messages->shown) said.push_back(m.text);
+        EXPECT_EQ(said, c.said) << c.keys;
+        EXPECT_EQ(form.isVisible(), !c.said.empty()) << c.keys << ": a word said keeps the dialog on the field";
+        EXPECT_EQ(pir.PirSensValueLabel->text(), c.shown) << c.keys;
+        EXPECT_EQ(pir.PirSensValueLabel->styleSheet() == "color: red", c.red) << c.keys;
+        if (form.isVisible()) {
+            EXPECT_EQ(form.focusWidget(), pir.SensEdit) << c.keys;
+            form.OKButton->click();
+        }
+        const bool refused = c.stored == 60 && !c.said.empty();
+        EXPECT_EQ(form.isVisible(), refused) << c.keys << ": the second OK takes a kept value";
+        EXPECT_EQ(TestCtx().messages->shown.size(), c.said.size() * (refused ? 2 : 1)) << c.keys;
+        if (refused) {
+            EXPECT_EQ(pir.SensEdit->text(), "abc") << "the text stays to be mended";
+            form.reject();
+        }
+        EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig[5], c.stored) << c.keys;
+        EXPECT_EQ(form.model.ChangeObjPIR, c.stored != 60) << c.keys << ": the same value changes nothing";
+    }
 }
 
 TEST_F(QuvexPirLightGroupsTest, ADeviceWithoutTheFactorsHasNoCorrectionGroup) {

@@ -276,10 +276,10 @@ TEST_F(ShutterSetupModelTest, AChannelIsMarkedChangedOnlyWhenAValueChanged) {
     EXPECT_EQ(m.ApplyChannelEdit(M::kPosScaleByte, "-5").Take, TTypedTake::Kept);
     EXPECT_TRUE(m.RollObj[0].ChangeObjConfig) << "the nearest value, 1 s, differs from 180 s";
     // A step up and down leaves the bytes as the device holds them.
-    m = Open(kNewChannel);
-    m.StepChannelValue(M::kStepOnByte, true);
-    m.StepChannelValue(M::kStepOnByte, false);
-    m.Write(*roll);
+    M stepped = Open(kNewChannel);
+    stepped.StepChannelValue(M::kStepOnByte, true);
+    stepped.StepChannelValue(M::kStepOnByte, false);
+    stepped.Write(*roll);
     EXPECT_EQ(roll->ObjectOfIndex(0)->MemConfig, kNewChannel);
     EXPECT_EQ(roll->ObjectOfIndex(0)->MemConfigState, msRead);
 }

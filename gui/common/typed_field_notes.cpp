@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include "gui/common/spin_box_typing.h"
@@ -22,6 +23,25 @@ void ShowPagesOf(QWidget* edit) {
 }
 
 }  // namespace
+
+TTypedWait::TTypedWait(QObject* owner, int ms) : timer_(new QTimer(owner)) {
+    timer_->setSingleShot(true);
+    timer_->setInterval(ms);
+}
+
+void TTypedWait::Typed(int tag) {
+    tag_ = tag;
+    waiting_ = true;
+    timer_->start();
+}
+
+bool TTypedWait::Take(int& tag) {
+    timer_->stop();
+    if (!waiting_) return false;
+    waiting_ = false;
+    tag = tag_;
+    return true;
+}
 
 void TTypedFieldNotes::Watch(QLineEdit* edit) {
     if (edit == nullptr) return;

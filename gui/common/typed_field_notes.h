@@ -9,8 +9,37 @@
 #include "core/setup/typed_value.h"
 
 class QLineEdit;
+class QObject;
 class QTabBar;
+class QTimer;
 class QWidget;
+
+// A typed value waiting for a pause in typing before the dialog takes it. Whether one waits is kept
+// here, not read from the timer: a single-shot timer is no longer active when its timeout is
+// delivered, so a taker that asked the timer would find nothing at the very moment it is due. The
+// timer's timeout, leaving the field, a step, a tab change and OK all take the value through Take,
+// and so go one way.
+class TTypedWait {
+public:
+    // The timer is made here, a single-shot child of `owner` with the pause `ms`; the dialog
+    // connects its timeout to its taker.
+    TTypedWait(QObject* owner, int ms);
+    QTimer* Timer() const { return timer_; }
+    // A key typed into the field of `tag`: the pause is counted anew.
+    void Typed(int tag = 0);
+    bool Waiting() const { return waiting_; }
+    // Ends the wait and gives the tag of the field that waited; false when none waited.
+    bool Take(int& tag);
+    bool Take() {
+        int tag = 0;
+        return Take(tag);
+    }
+
+private:
+    QTimer* timer_;
+    int tag_ = 0;
+    bool waiting_ = false;
+};
 
 // The typed fields of one dialog whose text was not taken as typed. A text that cannot be read
 // stays in its red field, selected; a value kept as the nearest its field holds has its hint say

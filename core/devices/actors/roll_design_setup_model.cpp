@@ -371,11 +371,14 @@ bool TRollDesignSetupModel::Write(TTOLKElement& Prvek) {
     if (Page.ChangeLabels) Prvek.NastavNazev(0, ChannelName);
     if (ChangeObjConfig) {
         for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) {
+            // Only a value that differs from the device's is a change to be written.
             bool any = false;
             for (int32_t i = 0; i < kChannelEdits; ++i) {
                 const auto byte = static_cast<size_t>(kEditBytes[static_cast<size_t>(i)]);
                 if (byte >= o->MemConfig.size()) continue;
-                o->MemConfig[byte] = *ChannelValue(static_cast<TEdit>(i));
+                const uint8_t value = *ChannelValue(static_cast<TEdit>(i));
+                if (o->MemConfig[byte] == value) continue;
+                o->MemConfig[byte] = value;
                 any = true;
             }
             if (any) o->MemConfigState = msChange;

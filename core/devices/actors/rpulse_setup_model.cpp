@@ -111,7 +111,8 @@ void TRPulseSetupModel::Load(TTOLKElement& Prvek, bool nOnline, uint32_t now) {
 }
 
 void TRPulseSetupModel::EditChange() {
-    for (TRPulseSetupChannel& c : Channels) c.ChangeObjConfig = true;
+    // A channel counts as changed when a time read changes its value (ReadPulseTimes), not at the
+    // first key: a text put back as it was, or one that cannot be read, changes nothing.
 }
 
 std::string TRPulseSetupModel::WidthText(int ch) const {
@@ -137,7 +138,9 @@ std::array<TTypedOutcome, 4> TRPulseSetupModel::ReadPulseTimes(const std::array<
         // A device that tells no longest pulse leaves its width at that.
         const int32_t min = width ? std::min(1, max) : 0;
         const TFittedCount fitted = FitTypedCount(tenths, min, max);
-        c.Cfg[width ? kWidthByte : kDelayByte] = static_cast<uint8_t>(fitted.Count);
+        uint8_t& stored = c.Cfg[width ? kWidthByte : kDelayByte];
+        if (stored != static_cast<uint8_t>(fitted.Count)) c.ChangeObjConfig = true;
+        stored = static_cast<uint8_t>(fitted.Count);
         if (fitted.Kept)
             read[i] = TypedKept(texts[i], text(min), text(max), text(static_cast<int32_t>(fitted.Count)));
     }
@@ -237,6 +240,8 @@ void TRPulseSetupModel::Write(TTOLKElement& Prvek) const {
         const TRPulseSetupChannel& c = Channels[static_cast<size_t>(ch)];
         if (!o || !c.ChangeObjConfig) continue;
         const size_t n = std::min({o->MemConfig.size(), c.Cfg.size(), static_cast<size_t>(std::max(c.CfgLength, 0))});
+        // Values changed and changed back leave the channel as the device holds it.
+        if (std::equal(c.Cfg.begin(), c.Cfg.begin() + static_cast<std::ptrdiff_t>(n), o->MemConfig.begin())) continue;
         std::copy_n(c.Cfg.begin(), n, o->MemConfig.begin());
         o->MemConfigState = msChange;
     }

@@ -56,7 +56,7 @@ public:
 
     void Load(TTOLKElement& Prvek, bool Online, uint32_t now);
 
-    // An edit of either channel marks both configurations.
+    // Typing into an edit marks nothing yet: ReadPulseTimes marks the channels whose values changed.
     void EditChange();
     // The edits' texts.
     std::string WidthText(int ch) const;

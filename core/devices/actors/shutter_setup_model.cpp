@@ -159,11 +159,9 @@ void TRollSetupModel::StoreCount(TRollObj& slot, int32_t byte, int32_t count) {
 }
 
 bool TRollSetupModel::EditChange(int32_t byte) {
-    TRollObj* slot = Shown();
-    if (!slot || byte <= 0) return false;
-    ChangeObjConfig = true;
-    slot->ChangeObjConfig = true;
-    return true;
+    // The channel counts as changed once a value taken differs, not at the first key: a text put
+    // back as it was, or one that cannot be read, changes nothing to be written.
+    return Shown() != nullptr && byte > 0;
 }
 
 TTypedOutcome TRollSetupModel::ApplyChannelEdit(int32_t byte, std::string_view text) {
@@ -179,7 +177,12 @@ TTypedOutcome TRollSetupModel::ApplyChannelEdit(int32_t byte, std::string_view t
     const TFittedCount count = FitTypedCount(TypedUnitsReaching(typed, limits.UnitNanos), 1, limits.Max);
     const int32_t offset = byte == kStepMaxByte ? 1 : 0;
     const auto stored = static_cast<int32_t>(count.Count) + offset;
+    const uint8_t before = slot->Config[static_cast<size_t>(byte)];
     StoreCount(*slot, byte, stored);
+    if (slot->Config[static_cast<size_t>(byte)] != before) {
+        ChangeObjConfig = true;
+        slot->ChangeObjConfig = true;
+    }
     ShowChannel();
     if (!count.Kept) return {};
     return TypedKept(text, ValueText(byte, static_cast<uint8_t>(1 + offset)),
@@ -256,6 +259,10 @@ void TRollSetupModel::Write(TTOLKElement& Prvek) {
         if (slot.ChangeLabel) Prvek.NastavNazev(o->Index, slot.JmenoKanalu);
         if (!slot.ChangeObjConfig) continue;
         const size_t count = std::min<size_t>(o->MemConfig.size(), TRollObj::kConfigBytes);
+        // Values changed and changed back leave the channel as the device holds it: nothing to write.
+        if (std::equal(slot.Config.begin(), slot.Config.begin() + static_cast<std::ptrdiff_t>(count),
+                       o->MemConfig.begin()))
+            continue;
         std::copy_n(slot.Config.begin(), count, o->MemConfig.begin());
         o->MemConfigState = msChange;
     }

@@ -78,7 +78,8 @@ public:
     // A channel edit is being typed into: true when its value is to be taken later.
     bool EditChange(int32_t byte);
     // Takes the typed text of a channel edit: unreadable leaves the byte unchanged, a value
-    // outside the field's range keeps the nearest count the byte holds.
+    // outside the field's range keeps the nearest count the byte holds. The channel is marked
+    // changed only when the byte's value changed.
     TTypedOutcome ApplyChannelEdit(int32_t byte, std::string_view text);
     // One step of a spin button beside a channel edit.
     void StepChannelValue(int32_t byte, bool up);

@@ -171,6 +171,7 @@ void TDimmSetupForm::KanalTabControlChange(int index) {
 
 bool TDimmSetupForm::RefuseTypedTime() {
     ChannelGroup->ApplyPendingEdit();
+    StatePanel->TakeTypedLevel();
     return notes_.Refuse();
 }
 

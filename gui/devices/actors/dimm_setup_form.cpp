@@ -208,6 +208,13 @@ void TDimmSetup2Form::BuildTabBar() {
 
 void TDimmSetup2Form::KanalTabControlChange(int index) {
     if (filling_) return;
+    // A level typed by hand on the page left that is no number, or was kept as the nearest the
+    // bar holds, keeps its page until it is said.
+    if (TTypedFieldNotes::RefuseTabChange(*KanalTabControl, model_.TabIndex, [this] {
+            StatePanel->TakeTypedLevel();
+            return notes_.Refuse();
+        }))
+        return;
     model_.SelectTab(index);
     ShowPages();
 }
@@ -323,6 +330,7 @@ void TDimmSetup2Form::ShowDebug() {
 void TDimmSetup2Form::OKButtonClick() {
     // A level typed by hand that is no number, or was kept as the nearest the bar holds, is said
     // before the dialog closes over it.
+    StatePanel->TakeTypedLevel();
     if (notes_.Refuse()) return;
     if (!model_.Write(*Prvek))
         LngMsgBox("", "Dimm/Config/CurvesNotStored", "Config/Setting", MB_OK | MB_ICONWARNING);

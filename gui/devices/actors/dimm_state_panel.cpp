@@ -222,6 +222,10 @@ void TDimmStatePanel::EditNewLevelTimerTimer() {
     if (editChannel_ >= 0) ConvertEdit(editChannel_);
 }
 
+void TDimmStatePanel::TakeTypedLevel() {
+    if (EditNewLevelTimer->isActive()) EditNewLevelTimerTimer();
+}
+
 void TDimmStatePanel::ConvertEdit(int channel) {
     if (editChannel_ == channel) EditNewLevelTimer->stop();
     TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];

@@ -39,6 +39,9 @@ public:
     void ActLevelBarChange(int channel);
     void NewLevelEditChange(int channel);
     void EditNewLevelTimerTimer();
+    // Takes a level still waiting in a New level edit, as its timer would: before a tab change or
+    // OK asks the dialog's notes.
+    void TakeTypedLevel();
     void NewLevelSpinButtonClick(int channel, bool up);
     void ActLevelBarKeyPress(int channel, bool inEdit);
     void ReadStateButtonClick(int channel);

@@ -216,6 +216,9 @@ QWidget* TRelayDesignSetupForm::BuildButtonPage(QWidget* parent) {
     times->addWidget(SpinEdit(TimeBox, DelayEdit, DelaySpinUp, DelaySpinDown), 1, 1);
     TimeEdit->setObjectName("TimeEdit");
     DelayEdit->setObjectName("DelayEdit");
+    // The labels name the edits in what is said about a typed time.
+    TimeLabel->setBuddy(TimeEdit);
+    DelayLabel->setBuddy(DelayEdit);
     DelayEdit->setValidator(new TTypedLengthValidator(TRelayDesignButtons::kDelayChars, DelayEdit));
     for (QLineEdit* edit : {TimeEdit, DelayEdit}) {
         notes_.Watch(edit);

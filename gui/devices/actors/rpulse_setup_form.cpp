@@ -149,8 +149,7 @@ TRPulseSetupForm::TRPulseSetupForm(QWidget* owner, TTOLKElement& element, bool o
     connect(ReadAllStateButton, &QPushButton::clicked, this, &TRPulseSetupForm::ReadAllStateButtonClick);
     connect(AdvanceBitBtn, &QPushButton::clicked, this, &TRPulseSetupForm::AdvanceBitBtnClick);
 
-    ProcessTimer = new QTimer(this);
-    ProcessTimer->setInterval(kProcessMs);
+    ProcessTimer = typed_.Timer();
     connect(ProcessTimer, &QTimer::timeout, this, &TRPulseSetupForm::ProcessTimerTimer);
     StateGrafikaTimer = new QTimer(this);
     StateGrafikaTimer->setInterval(kStateMs);
@@ -260,17 +259,16 @@ void TRPulseSetupForm::ShowPulseState() {
 void TRPulseSetupForm::EditChange() {
     if (filling_) return;
     model_.EditChange();
-    ProcessTimer->start();
+    typed_.Typed();
 }
 
 bool TRPulseSetupForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && ProcessTimer->isActive()) ProcessTimerTimer();
+    if (event->type() == QEvent::FocusOut && typed_.Waiting()) ProcessTimerTimer();
     return QDialog::eventFilter(watched, event);
 }
 
 void TRPulseSetupForm::ProcessTimerTimer() {
-    if (!ProcessTimer->isActive()) return;
-    ProcessTimer->stop();
+    if (!typed_.Take()) return;
     ReadPulseTimes();
 }
 

@@ -88,6 +88,7 @@ private:
     bool shown_ = false;
     bool filling_ = false;  // the busy mark: the edits are being filled
     TTypedFieldNotes notes_{*this};
+    TTypedWait typed_{this, kProcessMs};
 };
 
 // Registers the pulse relay's setup dialog for its element class.

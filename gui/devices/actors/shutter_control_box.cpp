@@ -89,9 +89,7 @@ TRollControlBox::TRollControlBox(TRollControlState& model, TTypedFieldNotes& not
     bars->setRowStretch(3, 1);
     layout->addLayout(bars);
 
-    ActProcessTimer = new QTimer(this);
-    ActProcessTimer->setSingleShot(true);
-    ActProcessTimer->setInterval(kProcessMs);
+    ActProcessTimer = typed_.Timer();
     connect(ActProcessTimer, &QTimer::timeout, this, &TRollControlBox::ActProcessTimerTimer);
 }
 
@@ -207,16 +205,13 @@ void TRollControlBox::ActEditChange(int32_t tag) {
         EditChanged();
         return;
     }
-    ActProcessTimer->stop();
-    SetControlTag(ActProcessTimer, tag);
-    ActProcessTimer->start();
+    typed_.Typed(tag);
 }
 
 bool TRollControlBox::ActEditExit() {
     if (TakeEdits) return TakeEdits();
-    if (!ActProcessTimer->isActive()) return true;
-    ActProcessTimer->stop();
-    const int32_t tag = ControlTag(ActProcessTimer);
+    int tag = 0;
+    if (!typed_.Take(tag)) return true;
     QLineEdit* edit = EditOf(tag);
     const TTypedOutcome outcome = model_.ApplyControlEdit(tag, edit->text().toStdString());
     if (outcome.Read()) ShowControl();
@@ -225,7 +220,7 @@ bool TRollControlBox::ActEditExit() {
 }
 
 bool TRollControlBox::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !filling_ && ActProcessTimer->isActive()) ActEditExit();
+    if (event->type() == QEvent::FocusOut && !filling_ && typed_.Waiting()) ActEditExit();
     if (event->type() == QEvent::MouseButtonDblClick && watched == EditOf(M::kGoTimeTag) && isEnabled()) {
         EditOf(M::kGoTimeTag)->setText(kDefaultRun);
         notes_.Forget(EditOf(M::kGoTimeTag));

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/devices/actors/roll_control_state.h"
+#include "gui/common/typed_field_notes.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,6 @@ class QTimer;
 class QToolButton;
 class LanguageDocument;
 class TRangeSlider;
-class TTypedFieldNotes;
 
 // The control and state group of the shutter setup dialog: moves the shown channel by hand
 // (stop, step, run for a time, go to a position and tilt) and shows where the drive stands
@@ -84,6 +84,7 @@ private:
 
     TRollControlState& model_;
     TTypedFieldNotes& notes_;
+    TTypedWait typed_{this, kProcessMs};  // the control tag whose edit waits
     std::array<TControlEdit, 3> edits_{};
     std::array<QPushButton*, 7> buttons_{};
     bool filling_ = false;

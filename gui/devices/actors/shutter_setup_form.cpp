@@ -180,9 +180,7 @@ TRollSetupForm::TRollSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
         ObjReadTimer->stop();
     });
 
-    ProcessTimer = new QTimer(this);
-    ProcessTimer->setSingleShot(true);
-    ProcessTimer->setInterval(kProcessMs);
+    ProcessTimer = typed_.Timer();
     connect(ProcessTimer, &QTimer::timeout, this, &TRollSetupForm::ProcessTimerTimer);
     ObjReadTimer = new QTimer(this);
     ObjReadTimer->setInterval(kObjReadMs);
@@ -342,16 +340,13 @@ void TRollSetupForm::KanalTabControlChange(int index) {
 void TRollSetupForm::EditChange(int32_t byte) {
     if (filling_) return;
     if (!model_.EditChange(byte)) return;
-    ProcessTimer->stop();
-    SetControlTag(ProcessTimer, byte);
     SetEditColour(EditOf(byte).Edit, true);
-    ProcessTimer->start();
+    typed_.Typed(byte);
 }
 
 void TRollSetupForm::EditExit() {
-    if (!ProcessTimer->isActive()) return;
-    ProcessTimer->stop();
-    const int32_t byte = ControlTag(ProcessTimer);
+    int byte = 0;
+    if (!typed_.Take(byte)) return;
     QLineEdit* edit = EditOf(byte).Edit;
     const TTypedOutcome outcome = model_.ApplyChannelEdit(byte, edit->text().toStdString());
     if (outcome.Read()) ShowChannel();
@@ -359,7 +354,7 @@ void TRollSetupForm::EditExit() {
 }
 
 bool TRollSetupForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !filling_ && ProcessTimer->isActive()) EditExit();
+    if (event->type() == QEvent::FocusOut && !filling_ && typed_.Waiting()) EditExit();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -103,6 +103,7 @@ private:
 
     TRollSetupModel model_;
     TTypedFieldNotes notes_{*this};
+    TTypedWait typed_{this, kProcessMs};  // the configuration byte whose edit waits
     bool shown_ = false;
     bool filling_ = true;  // the handlers do nothing while the controls are filled
 };

@@ -1,9 +1,13 @@
 // Every typed field of every setup dialog the program registers, opened offline as the tree's
 // setup command opens it: letters, a number far above and one below any range typed in (and, in a
-// spin box, the numbers just beyond its range), and OK pressed. OK either keeps the dialog open on
-// the field with a message that names it, the device untouched, or the field kept what was typed
-// (a name takes any text): a typed value never goes without a word. A text the dialog cannot read
-// is tried twice more: with an edit elsewhere and OK again, and with a click on another tab.
+// spin box, the numbers just beyond its range and one beyond a narrow range), and OK pressed. OK
+// either keeps the dialog open on the field with a message that names it, the device untouched, or
+// the field kept what was typed (a name takes any text): a typed value never goes without a word.
+// The same once the dialog's own timers ran out after the typing, as when the user waits before
+// OK: the timer's taking goes the way OK's does. A text the dialog cannot read is tried twice
+// more: with an edit elsewhere and OK again, and with a click on another tab. A field that shows
+// on a double click is shown so and typed into; the keys of a number typed into a spin box all
+// stay.
 #include "gui/devices/device_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,6 +35,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -53,6 +59,8 @@ namespace {
 
 // Letters, a number above any field's range and one below most.
 const char* const kTexts[] = {"abc", "99999999", "-5"};
+// A number beyond a narrow range, typed into a spin box that holds less.
+constexpr int kBeyondNarrow = 150;
 // The gateway's connection (address and unit ID) is kept with the gateway's register map, which
 // only a connection reads; offline OK keeps neither, whatever is typed. Its own tests cover it.
 const std::set<std::string> kKeptWithTheGatewayMap = {"ModbusIPAddressEdit", "ModbusUnitIDEdit"};
@@ -90,7 +98,33 @@ std::vector<std::string> TextsFor(const QLineEdit* edit) {
     };
     texts.push_back(text(min.toDouble() - 1));
     texts.push_back(text(max.toDouble() + 1));
+    if (max.toDouble() + 1 < kBeyondNarrow) texts.push_back(text(kBeyondNarrow));
     return texts;
+}
+
+// A number a spin box must take key by key: digits, with a minus only where the box holds
+// negative numbers (a box that holds none may refuse the sign as it is typed).
+bool WholeNumberFor(const QLineEdit* edit, const std::string& text) {
+    const QAbstractSpinBox* spin = SpinOf(edit);
+    if (!spin || text.empty()) return false;
+    const QVariant min = spin->property("minimum");
+    if (!min.isValid() || min.typeId() == QMetaType::QDateTime) return false;
+    static const QRegularExpression number("^-?[0-9]+([.,][0-9]+)?$");
+    if (!number.match(QString::fromStdString(text)).hasMatch()) return false;
+    return text[0] != '-' || min.toDouble() < 0;
+}
+
+// Shows an edit a double click shows: the labels beside it are double-clicked one by one until it
+// shows (a second click could hide it again).
+void RevealByDoubleClick(QLineEdit* edit) {
+    QWidget* owner = edit->parentWidget();
+    if (!owner || !edit->isHidden() || !owner->isVisible()) return;
+    for (QLabel* label : owner->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->isVisible()) continue;
+        QTest::mouseDClick(label, Qt::LeftButton, {}, label->rect().center());
+        QApplication::processEvents();
+        if (!edit->isHidden()) return;
+    }
 }
 
 // Brings the pages that hold the edit to the front, as a user would; whether it can be typed into
@@ -109,7 +143,38 @@ bool Reach(QDialog& dialog, QLineEdit* edit) {
         tabs->setCurrentIndex(tab);
     }
     QApplication::processEvents();
+    RevealByDoubleClick(edit);
     return edit->isVisible() && edit->isEnabled();
+}
+
+// Lets the dialog's own timers run out, as when the user waits after typing: each running timer
+// fires at once and the manual clock moves on by its interval, until the single-shot ones (a
+// process or apply timer, which may start again to wait for the clock) are done. Repeating
+// timers (the state's) tick meanwhile; every timer keeps its interval.
+void RunOutTimers(QDialog& dialog) {
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::pair<QPointer<QTimer>, int>> running;
+        bool waiting = false;
+        for (QTimer* timer : dialog.findChildren<QTimer*>()) {
+            if (!timer->isActive()) continue;
+            running.emplace_back(timer, timer->interval());
+            waiting = waiting || timer->isSingleShot();
+        }
+        if (!waiting) return;
+        int longest = 0;
+        for (const auto& [timer, interval] : running) longest = std::max(longest, interval);
+        TestCtx().clock->Advance(static_cast<uint32_t>(longest));
+        for (const auto& [timer, interval] : running) timer->start(0);
+        QApplication::processEvents();
+        for (const auto& [timer, interval] : running) {
+            // A timer its taker started anew keeps the interval it was given.
+            if (timer && timer->interval() == 0) {
+                if (timer->isActive()) timer->start(interval);
+                else timer->setInterval(interval);
+            }
+        }
+    }
 }
 
 // The dialog's OK button: by its name, or else by its caption.
@@ -156,6 +221,15 @@ std::string NameOf(const QLineEdit* edit) {
         return "edit " + std::to_string(edits.indexOf(const_cast<QLineEdit*>(edit))) + " of " + w->objectName().toStdString();
     }
     return "(unnamed)";
+}
+
+// The text the field holds as typed: a spin box's without its prefix and suffix.
+std::string FieldText(const QLineEdit* edit) {
+    if (const QAbstractSpinBox* spin = SpinOf(edit)) {
+        const QVariant clean = spin->property("cleanText");
+        if (clean.isValid()) return clean.toString().toStdString();
+    }
+    return edit->text().toStdString();
 }
 
 // Whether the keyboard is on the edit (a spin box takes the focus for its edit).
@@ -233,9 +307,9 @@ private:
     QTimer timer_;
 };
 
-// What is done once the text is typed: OK; OK, an edit elsewhere and OK again; a click on another
-// tab, then OK.
-enum class TAfter { OK, EditElsewhereAndOKAgain, OtherTab };
+// What is done once the text is typed: OK; the dialog's timers run out, then OK; OK, an edit
+// elsewhere and OK again; a click on another tab, then OK.
+enum class TAfter { OK, TimersThenOK, EditElsewhereAndOKAgain, OtherTab };
 
 struct TAfterCase {
     TAfter After;
@@ -243,6 +317,7 @@ struct TAfterCase {
 };
 const TAfterCase kAfterCases[] = {
     {TAfter::OK, "OK"},
+    {TAfter::TimersThenOK, "the dialog's timers ran out, then OK"},
     {TAfter::EditElsewhereAndOKAgain, "OK, an edit elsewhere, OK again"},
     {TAfter::OtherTab, "another tab, then OK"},
 };
@@ -253,6 +328,12 @@ struct TTry {
     std::string Edit;
     std::string Caption;  // the field's name as its label gives it
     bool Typed = false;   // the edit took the keys (a validator may refuse them)
+    bool Whole = false;   // a number a spin box must take key by key
+    std::string Arrived;  // what the field holds after the keys
+    std::string Before;   // what the field held before
+    size_t SaidSinceTyping = 0;  // messages since the keys, the timers' and OK's
+    bool SecondOK = false;       // OK pressed again after a kept value was said
+    bool SaidAgain = false;      // ... and it said something again
     bool Done = false;    // the case could be played (an edit elsewhere, another tab)
     bool StayedOpen = false;
     bool Focused = false;
@@ -312,6 +393,36 @@ protected:
             if (!t.Caption.empty() && shown[i].text.find(t.Caption) == std::string::npos) t.Named = false;
     }
 
+    // The timers took the typed text before OK: the dialog stays on the field and says why, or a
+    // value kept is said once and OK then takes it, or the field kept what was typed; and the
+    // device is changed only when the field's value changed.
+    static void ExpectTimersWentOKsWay(TTOLKElement& e, size_t index, const std::string& text, const std::string& before,
+                                       const TTry& t) {
+        EXPECT_TRUE(t.Named) << "a message does not name the field \"" << t.Caption << "\"";
+        if (t.StayedOpen && !t.SecondOK) {
+            EXPECT_TRUE(t.Said) << "the dialog stays open without a word";
+            EXPECT_FALSE(t.Caption.empty()) << "the field has no label (buddy) or accessible name to be named by";
+            EXPECT_TRUE(t.Focused) << "the dialog stays open, but not on the field";
+            EXPECT_TRUE(t.TextStayed) << "the dialog stays open, but the text that cannot be read went";
+            EXPECT_EQ(SavedAsInProject(e), before) << "a refused OK changed the device";
+            return;
+        }
+        if (t.SecondOK) {
+            EXPECT_EQ(t.SaidSinceTyping, 1u) << "the kept value is said once";
+            EXPECT_TRUE(t.Focused) << "the dialog stays open, but not on the field";
+            EXPECT_FALSE(t.SaidAgain) << "the kept value was said again at the second OK";
+        }
+        ASSERT_EQ(t.Result, mrOk) << "OK closed the dialog without confirming it (or did not close it)";
+        const std::string reopened = Reopened(e, index);
+        if (reopened != text) {
+            EXPECT_EQ(t.SaidSinceTyping, 1u) << "OK closed the dialog over a typed value it kept as \"" << reopened
+                                             << "\" without saying it once";
+        }
+        if (reopened == t.Before) {
+            EXPECT_EQ(SavedAsInProject(e), before) << "the field's value did not change, but the device is marked changed";
+        }
+    }
+
     // Types the text into the edit and plays the case; skipped when the edit cannot be reached.
     static TTry Play(TTOLKElement& e, size_t index, const std::string& text, TAfter after) {
         TTry t;
@@ -324,14 +435,35 @@ protected:
             t.Dialog = dialog.metaObject()->className();
             t.Edit = NameOf(edit);
             t.Caption = CaptionOf(edit);
+            t.Before = FieldText(edit);
+            t.Whole = WholeNumberFor(edit, text);
             TypeInto(edit, text);
-            t.Typed = edit->text().toStdString() == text;
+            t.Arrived = FieldText(edit);
+            t.Typed = t.Arrived == text;
             if (!t.Typed) return;
+            const size_t typedAt = TestCtx().messages->shown.size();
             switch (after) {
                 case TAfter::OK:
                     t.Done = true;
                     PressOK(dialog, edit, t);
                     break;
+                case TAfter::TimersThenOK: {
+                    t.Done = true;
+                    RunOutTimers(dialog);
+                    QPointer<QDialog> guard(&dialog);
+                    PressOK(dialog, edit, t);
+                    Heard(typedAt, t);
+                    t.SaidSinceTyping = TestCtx().messages->shown.size() - typedAt;
+                    // A value kept and said: OK takes it now, without another word.
+                    if (t.StayedOpen && FieldText(edit) != text) {
+                        const size_t said = TestCtx().messages->shown.size();
+                        t.SecondOK = true;
+                        OkButtonOf(dialog)->click();
+                        t.SaidAgain = TestCtx().messages->shown.size() > said;
+                        if (!guard || !guard->isVisible()) return;
+                    }
+                    break;
+                }
                 case TAfter::EditElsewhereAndOKAgain: {
                     PressOK(dialog, edit, t);
                     QLineEdit* other = t.StayedOpen ? EditElsewhere(dialog, edit) : nullptr;
@@ -353,7 +485,7 @@ protected:
                     Heard(messages, t);
                     t.PageStayed = bar->currentIndex() == current && edit->isVisible();
                     t.Focused = Focused(edit);
-                    t.TextStayed = edit->text().toStdString() == text;
+                    t.TextStayed = FieldText(edit) == text;
                     if (!t.Said || !t.PageStayed) return;
                     const bool said = t.Said;
                     PressOK(dialog, edit, t);
@@ -361,7 +493,7 @@ protected:
                     break;
                 }
             }
-            if (t.StayedOpen) t.TextStayed = edit->text().toStdString() == text;
+            if (t.StayedOpen) t.TextStayed = FieldText(edit) == text;
         });
         t.Result = e.Nastaveni(false, -1);
         return t;
@@ -372,7 +504,7 @@ protected:
         std::string text = "(not reached)";
         DialogWork work([&](QDialog& dialog) {
             std::vector<QLineEdit*> edits = TypedEdits(dialog);
-            if (index < edits.size() && Reach(dialog, edits[index])) text = edits[index]->text().toStdString();
+            if (index < edits.size() && Reach(dialog, edits[index])) text = FieldText(edits[index]);
         });
         e.Nastaveni(false, -1);
         return text;
@@ -395,18 +527,27 @@ TEST_P(DeviceDialogsTypedTest, NoTypedValueIsDroppedWithoutAWord) {
         const std::vector<std::vector<std::string>> texts = EditTexts(*probe);
         for (size_t index = 0; index < texts.size(); ++index) {
             for (const std::string& text : texts[index]) {
-                // A text OK refuses while it stands in its field cannot be read: the other cases
-                // must keep the dialog on it as well.
+                // A text OK refuses while it stands in its field cannot be read: the cases after
+                // an edit elsewhere or a tab click must keep the dialog on it as well.
                 bool unreadable = false;
                 for (const TAfterCase& c : kAfterCases) {
-                    if (c.After != TAfter::OK && !unreadable) break;
+                    const bool typedOnly = c.After == TAfter::OK || c.After == TAfter::TimersThenOK;
+                    if (!typedOnly && !unreadable) break;
                     std::unique_ptr<TTOLKElement> e = Fresh(id, firmware);
                     const std::string before = SavedAsInProject(*e);
                     const TTry t = Play(*e, index, text, c.After);
-                    if (!t.Typed || !t.Done) continue;
-                    typed = true;
                     SCOPED_TRACE(t.Dialog + " of " + TTOLKInitElement::ElementClassTypeToStr(e->ElementClassType, true) +
                                  " " + std::to_string(id) + ", " + t.Edit + " \"" + text + "\", " + c.Name);
+                    if (!t.Typed && t.Whole) {
+                        ADD_FAILURE() << "the spin box dropped keys of a number: it holds \"" << t.Arrived << "\"";
+                        break;
+                    }
+                    if (!t.Typed || !t.Done) continue;
+                    typed = true;
+                    if (c.After == TAfter::TimersThenOK) {
+                        ExpectTimersWentOKsWay(*e, index, text, before, t);
+                        continue;
+                    }
                     if (c.After == TAfter::OtherTab) {
                         EXPECT_TRUE(t.Said) << "the tab changed over a text that cannot be read without a word";
                         EXPECT_TRUE(t.PageStayed) << "another tab came to the front over a text that cannot be read";

@@ -94,6 +94,14 @@ TEST_F(RollDesignSetupTest, TypedChannelValuesReachTheirBytes) {
     }
 }
 
+TEST_F(RollDesignSetupTest, AChannelValueTypedAsItWasLeavesTheChannelUnchanged) {
+    m.FormShow(*roll, false);
+    m.EditChange(M::ePosScale, m.Texts[M::ePosScale]);
+    ASSERT_TRUE(m.Write(*roll));
+    EXPECT_EQ(Obj().MemConfig, kChannel);
+    EXPECT_EQ(Obj().MemConfigState, msRead) << "nothing differs: nothing to write";
+}
+
 TEST_F(RollDesignSetupTest, ValuesShowAsClockTextAndTheRunTimeStartsAt7_5s) {
     m.FormShow(*roll, false);
     EXPECT_EQ(m.Texts[M::ePosScale], "1:00");

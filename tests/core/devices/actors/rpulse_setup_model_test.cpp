@@ -96,8 +96,21 @@ TEST_F(RPulseSetupModelTest, SpinsStayInRangeAndMarkTheirChannel) {
     model.Channels[1].Cfg[3] = 0;
     model.DelaySpin(1, false);
     EXPECT_EQ(model.Channels[1].Delay(), 0);
+}
+
+TEST_F(RPulseSetupModelTest, ATypedTimeMarksItsChannelOnlyWhenItsValueChanged) {
+    model.Load(*pulse, false, 0);
+    const std::string width0 = model.WidthText(0);
+    const std::string delay0 = model.DelayText(0);
+    const std::string width1 = model.WidthText(1);
+    const std::string delay1 = model.DelayText(1);
     model.EditChange();
-    EXPECT_TRUE(model.Channels[1].ChangeObjConfig) << "an edit marks both channels";
+    model.ReadPulseTimes({width0, delay0, width1, "abc"});
+    EXPECT_FALSE(model.Channels[0].ChangeObjConfig) << "the same values typed anew";
+    EXPECT_FALSE(model.Channels[1].ChangeObjConfig) << "a time that cannot be read changes nothing";
+    model.ReadPulseTimes({width0, delay0, width1, delay1 == "0.5" ? "0.6" : "0.5"});
+    EXPECT_FALSE(model.Channels[0].ChangeObjConfig);
+    EXPECT_TRUE(model.Channels[1].ChangeObjConfig);
 }
 
 TEST_F(RPulseSetupModelTest, TestQueuesThePulseAsShownAndOnlyOnline) {
@@ -203,13 +216,14 @@ TEST_F(RPulseSetupModelTest, WriteStoresNamesAndTheChangedConfigurationsOnly) {
     model.Channels[0].Cfg[2] = 30;
     model.Write(*device);
     EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig[2], 10) << "nothing marked";
-    model.EditChange();
+    const int32_t state1 = device->ObjectOfIndex(1)->MemConfigState;
+    model.Channels[0].ChangeObjConfig = model.Channels[1].ChangeObjConfig = true;
     model.Channels[1].Cfg[3] = 9;
     model.Write(*device);
     EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig, (std::vector<uint8_t>{0x01, 0x80, 30, 5, 0x77, 0x66}));
     EXPECT_EQ(device->ObjectOfIndex(1)->MemConfig, (std::vector<uint8_t>{0x01, 0x80, 20})) << "as many as it holds";
     EXPECT_EQ(device->ObjectOfIndex(0)->MemConfigState, msChange);
-    EXPECT_EQ(device->ObjectOfIndex(1)->MemConfigState, msChange);
+    EXPECT_EQ(device->ObjectOfIndex(1)->MemConfigState, state1) << "the bytes it holds are as they were: nothing to write";
 }
 
 }  // namespace

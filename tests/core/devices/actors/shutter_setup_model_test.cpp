@@ -258,6 +258,32 @@ TEST_F(ShutterSetupModelTest, WriteStoresOnlyTheChangedChannelsAndNames) {
     EXPECT_EQ(roll->MemBase.State, msRead) << "the device page was not changed";
 }
 
+// Typing marks nothing: a value taken marks its channel when it differs, and OK writes a channel
+// only when its bytes differ from the device's. Otherwise the device would be written unchanged.
+TEST_F(ShutterSetupModelTest, AChannelIsMarkedChangedOnlyWhenAValueChanged) {
+    M m = Open(kNewChannel);
+    const std::string travel = m.EditText(M::kPosScaleByte);
+    EXPECT_TRUE(m.EditChange(M::kPosScaleByte)) << "the typed value waits to be taken";
+    EXPECT_EQ(m.ApplyChannelEdit(M::kPosScaleByte, "abc").Take, TTypedTake::Unreadable);
+    EXPECT_EQ(m.ApplyChannelEdit(M::kPosScaleByte, travel).Take, TTypedTake::Taken);
+    EXPECT_FALSE(m.RollObj[0].ChangeObjConfig) << "the same value typed anew";
+    EXPECT_FALSE(m.ChangeObjConfig);
+    m.KanalTabControlChange(0);
+    EXPECT_FALSE(m.Tabs[0].Marked);
+    m.Write(*roll);
+    EXPECT_EQ(roll->ObjectOfIndex(0)->MemConfigState, msRead);
+
+    EXPECT_EQ(m.ApplyChannelEdit(M::kPosScaleByte, "-5").Take, TTypedTake::Kept);
+    EXPECT_TRUE(m.RollObj[0].ChangeObjConfig) << "the nearest value, 1 s, differs from 180 s";
+    // A step up and down leaves the bytes as the device holds them.
+    M stepped = Open(kNewChannel);
+    stepped.StepChannelValue(M::kStepOnByte, true);
+    stepped.StepChannelValue(M::kStepOnByte, false);
+    stepped.Write(*roll);
+    EXPECT_EQ(roll->ObjectOfIndex(0)->MemConfig, kNewChannel);
+    EXPECT_EQ(roll->ObjectOfIndex(0)->MemConfigState, msRead);
+}
+
 TEST_F(ShutterSetupModelTest, ManualControlOfTheDevicePageOnlyForTheFourChannelDrive) {
     for (const int32_t id : {0x3C0034, 0x240034}) {
         roll = Roll({kNewChannel}, id);

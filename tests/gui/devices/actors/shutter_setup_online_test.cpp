@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include "core/devices/actors/element_roll6.h"
 #include "core/model/element_class_type.h"
 #include "core/model/element_list.h"
+#include "core/model/memory_image.h"
+#include "core/model/message_port.h"
 #include "core/model/object.h"
 #include "gui/devices/actors/shutter_control_box.h"
 #include "gui/devices/actors/shutter_setup_form.h"
@@ -133,6 +137,42 @@ TEST_F(ShutterSetupOnline, GoingToHalfOpenIsPolledWhileTheDriveRunsAndTheTargets
     EXPECT_FALSE(box.Up1Label->isEnabled());
     EXPECT_EQ(form.Model().RollObj[0].ReadCnt, 0);
     form.CancelButton->click();
+}
+
+// The user types a travel time below the field's range and waits: the dialog's own timer takes
+// it, and OK after that still knows what was typed. It says once what the field kept, and the
+// channel stores that, never the old value without a word.
+TEST_F(ShutterSetupOnline, ATravelTimeTheTimerTookIsSaidOnceAndKept) {
+    TRollSetupForm form(nullptr, *roll, true, 0);
+    form.show();
+    form.ObjReadTimer->stop();
+    Run(form, 1000);
+    QLineEdit* edit = form.EditOf(M::kPosScaleByte).Edit;
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, "-5");
+    ASSERT_TRUE(form.ProcessTimer->isActive());
+    const size_t before = TestCtx().messages->shown.size();
+    // The wait of three seconds, without waiting them.
+    form.ProcessTimer->start(0);
+    while (form.ProcessTimer->isActive()) QApplication::processEvents();
+    form.ProcessTimer->setInterval(TRollSetupForm::kProcessMs);
+    EXPECT_EQ(form.Model().RollObj[0].Config[M::kPosScaleByte], 1) << "the timer took the nearest travel time";
+
+    form.OKButton->setFocus(Qt::MouseFocusReason);
+    form.OKButton->click();
+    const std::vector<MessageRequest>& shown = TestCtx().messages->shown;
+    if (form.isVisible()) {
+        ASSERT_EQ(shown.size(), before + 1) << "OK stays on the field: it says why";
+        EXPECT_NE(shown.back().text.find("Travel time"), std::string::npos) << shown.back().text;
+        EXPECT_NE(shown.back().text.find("\"-5\""), std::string::npos) << shown.back().text;
+        EXPECT_NE(shown.back().text.find("keeps 1"), std::string::npos) << shown.back().text;
+        form.OKButton->click();
+    }
+    EXPECT_FALSE(form.isVisible()) << "the kept value was said: OK takes it";
+    EXPECT_EQ(shown.size(), before + 1) << "the kept value is said once";
+    EXPECT_EQ(roll->Objects->MemConfig[M::kPosScaleByte], 1);
+    EXPECT_EQ(roll->Objects->MemConfigState, msChange);
 }
 
 }  // namespace

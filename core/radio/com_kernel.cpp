@@ -300,6 +300,10 @@ uint32_t TRF868ComKernel::Reopens() const {
     return DrvData.Reopens.load(std::memory_order_relaxed) + monitorReopens_;
 }
 
+bool TRF868ComKernel::Reopening() const {
+    return monitorReopening_ || DrvData.GoReopen.load(std::memory_order_acquire);
+}
+
 // ---- automaton ----------------------------------------------------------------------
 
 void TRF868ComKernel::AutomatTimerTimer() {

@@ -60,6 +60,8 @@ public:
     // How often the connection was closed and opened again by the kernel's own rules (the
     // monitor's reopen and the driver's), not by the owner; it only grows.
     uint32_t Reopens() const;
+    // One of those reopens is under way: a close reported now is not the end of the connection.
+    bool Reopening() const;
 
     // The 10 ms timer's step; nothing while the timer is disabled (also while a step runs).
     void AutomatTimerTimer();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/app/project_file.h"
 #include "core/model/cmdi_state.h"
@@ -37,6 +38,8 @@ constexpr int32_t kSessionChange = 1;
 constexpr int32_t kResumeState = 0xFFFF;
 // A device's answer to a search; listening reports the messages of other types.
 constexpr int32_t kSearchReply = 0x85;
+// The driver's code of a connection lost while it was open.
+constexpr int32_t kConnectionLost = -5;
 
 }  // namespace
 
@@ -45,6 +48,7 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
         case dstOpened: {
             const bool connectedBefore = ComOpened;
             ComOpened = true;
+            connectionEndSaid_ = false;
             RFInterfaceReady = true;
             Controls.ToolConnectImage = kDisconnectImage;
             Controls.ToolConnectCaption = LngText(nullptr, "MainMenu/Communication/Disconnect");
@@ -63,7 +67,12 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
             break;
         }
         case dstClosed:
-        case dstError:
+        case dstError: {
+            // The close of the kernel's own reopen ends no connection: the runs go on after it.
+            const bool reopening = newState == dstClosed && transceiver_->Reopening();
+            // The runs the end of the connection stops, said once for it.
+            std::vector<TReadAllRun*> stopped;
+            if (!reopening && !std::exchange(connectionEndSaid_, true)) stopped = RunsStopped();
             // A reopen counts from here: one before this close is no news to a later Connect.
             reopensSeen_ = transceiver_->Reopens();
             if (const TTOLKElement* cut = RFKernel->GetLastPrvek()) cutSessionID_ = cut->ID;
@@ -75,18 +84,32 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
             shell_.SetStatusText(kStatusPanelSetup, transceiver_->GetSetupString());
             shell_.SetStatusText(kStatusPanelConnection, LngText(nullptr, "StatusBar/Disconnected"));
             shell_.ShowControls(Controls);
+            // A lost connection's message names the run it stopped; each other run says its stop.
+            const TReadAllRun* named = newState == dstError && errCode == kConnectionLost && !stopped.empty()
+                                           ? stopped.front()
+                                           : nullptr;
+            // Taken before the close ends what was going on.
+            std::vector<std::string> lines;
+            for (const TReadAllRun* run : stopped)
+                if (run != named) lines.push_back(run->StopLine(*elementsKernel_));
             // Whatever the error, the connection ends and the window goes on offline, saying why.
             if (newState == dstError) {
-                // Taken before the close ends what was going on.
-                const std::string text = TransceiverFailureText(
-                    TransceiverFailureNow(sender, errCode, ReadAllRun.Running(), *elementsKernel_));
+                const std::string text =
+                    TransceiverFailureText(TransceiverFailureNow(sender, errCode, named, *elementsKernel_));
                 transceiver_->Close();
                 RFInterfaceReady = false;
+                // A loss, or a failure that stopped a run, is kept in the text log too.
+                if (errCode == kConnectionLost || !stopped.empty()) shell_.AddTrafficLine(text);
+                for (const std::string& line : lines) shell_.AddTrafficLine(line);
                 shell_.SetStatusText(kStatusPanelLog, text);
                 Ctx().messagePort().ShowMessage(
                     MessageRequestFromFlags(text, MainWindowCaption(), MB_OK | MB_ICONWARNING));
+            } else if (!lines.empty()) {
+                for (const std::string& line : lines) shell_.AddTrafficLine(line);
+                shell_.SetStatusText(kStatusPanelLog, lines.front());
             }
             break;
+        }
         default:
             return;
     }
@@ -125,6 +148,13 @@ void TMainWindowCore::KomKernelTx(TRF868ComKernel& /*sender*/, const std::string
 
 void TMainWindowCore::KomKernelRx(TRF868ComKernel& /*sender*/, const std::string& packet) {
     shell_.AddTrafficLine("ToPC " + packet);
+}
+
+std::vector<TReadAllRun*> TMainWindowCore::RunsStopped() {
+    std::vector<TReadAllRun*> stopped;
+    for (TReadAllRun* run : {&ReadAllRun, &WriteRun, &WriteAllRun, &TakeInRun, &ResumeRun})
+        if (run->Running() && run->NotDone(*elementsKernel_) > 0) stopped.push_back(run);
+    return stopped;
 }
 
 // A heard message: offered to the identification window; while the log is on, the project's

@@ -18,6 +18,8 @@ public:
     virtual std::string GetSetupString() const = 0;
     // How often the kernel closed and opened the connection again by itself; only grows.
     virtual uint32_t Reopens() const = 0;
+    // One of those reopens is under way: the close reported now ends no connection.
+    virtual bool Reopening() const = 0;
     virtual void SetSnifferMode(bool on) = 0;
     // Runs the kernel for a while (its own steps keep going).
     virtual void Pump(uint32_t ms) = 0;
@@ -34,6 +36,7 @@ public:
     int32_t GetActiveTCPdevID() const override;
     std::string GetSetupString() const override;
     uint32_t Reopens() const override;
+    bool Reopening() const override;
     void SetSnifferMode(bool on) override;
     void Pump(uint32_t ms) override;
     void Close() override;

@@ -398,6 +398,9 @@ private:
     // True when the kernel reopened the connection since last seen: its time starts again and
     // the reopen is said.
     bool TakeReopen();
+    // The runs over devices that the end of the connection stops now: under way, with devices
+    // not done yet.
+    std::vector<TReadAllRun*> RunsStopped();
     void ResearchDuty();
     // A device answered the search (sender set), or the search ended (no sender).
     void SearchFoundHeard(const TRF868SnifferKernel* sender, int32_t id, const TTOLKElement* device, int32_t type);
@@ -419,6 +422,9 @@ private:
     int32_t cutSessionID_ = 0;
     // The kernel's count of its own reopens as last seen here.
     uint32_t reopensSeen_ = 0;
+    // The end of the last connection was handled (the runs it stopped said): set at each close
+    // or failure reported, cleared when the transceiver is open.
+    bool connectionEndSaid_ = true;
     // The device the session kernel held at its last change notice (its ID; 0 none): a notice
     // for it once the kernel let it go is the end of its session.
     int32_t sessionDeviceID_ = 0;

@@ -20,35 +20,41 @@ struct TRunKeys {
     const char* summary;   // a run over devices; a device's command when it is done
     const char* failed;    // a device's command that failed
     const char* notReached;
+    const char* stopped;   // stopped with the transceiver disconnected (a device's command: none)
 };
 
 TRunKeys KeysOf(TDeviceRunKind kind) {
     switch (kind) {
         case TDeviceRunKind::WriteChanges:
-            return {"ReadAll/WriteProgress", "ReadAll/WriteSummary", nullptr, "ReadAll/NotWritten"};
+            return {"ReadAll/WriteProgress", "ReadAll/WriteSummary", nullptr, "ReadAll/NotWritten",
+                    "ReadAll/WriteStopped"};
         case TDeviceRunKind::WriteAll:
-            return {"ReadAll/WriteAllProgress", "ReadAll/WriteAllSummary", nullptr, "ReadAll/NotWritten"};
+            return {"ReadAll/WriteAllProgress", "ReadAll/WriteAllSummary", nullptr, "ReadAll/NotWritten",
+                    "ReadAll/WriteAllStopped"};
         case TDeviceRunKind::TakeIn:
-            return {"ReadAll/TakeInProgress", "ReadAll/TakeInSummary", nullptr, "ReadAll/NotReached"};
+            return {"ReadAll/TakeInProgress", "ReadAll/TakeInSummary", nullptr, "ReadAll/NotReached",
+                    "ReadAll/TakeInStopped"};
         case TDeviceRunKind::Resume:
-            return {"ReadAll/ResumeProgress", "ReadAll/ResumeSummary", nullptr, "ReadAll/NotDone"};
+            return {"ReadAll/ResumeProgress", "ReadAll/ResumeSummary", nullptr, "ReadAll/NotDone",
+                    "ReadAll/ResumeStopped"};
         case TDeviceRunKind::ReadDevice:
-            return {"ReadAll/DeviceReadProgress", "ReadAll/DeviceRead", "ReadAll/DeviceReadFailed", "ReadAll/NotReached"};
+            return {"ReadAll/DeviceReadProgress", "ReadAll/DeviceRead", "ReadAll/DeviceReadFailed", "ReadAll/NotReached",
+                    nullptr};
         case TDeviceRunKind::ReadWriteDevice:
             return {"ReadAll/DeviceReadWriteProgress", "ReadAll/DeviceReadWrite", "ReadAll/DeviceReadWriteFailed",
-                    "ReadAll/NotReached"};
+                    "ReadAll/NotReached", nullptr};
         case TDeviceRunKind::WriteDevice:
             return {"ReadAll/DeviceWriteProgress", "ReadAll/DeviceWrite", "ReadAll/DeviceWriteFailed",
-                    "ReadAll/NotWritten"};
+                    "ReadAll/NotWritten", nullptr};
         case TDeviceRunKind::WriteAllDevice:
             return {"ReadAll/DeviceWriteAllProgress", "ReadAll/DeviceWriteAll", "ReadAll/DeviceWriteAllFailed",
-                    "ReadAll/NotWritten"};
+                    "ReadAll/NotWritten", nullptr};
         case TDeviceRunKind::Reconnect:
             return {"ReadAll/DeviceReconnectProgress", "ReadAll/DeviceReconnect", "ReadAll/DeviceReconnectFailed",
-                    "ReadAll/NotDone"};
+                    "ReadAll/NotDone", nullptr};
         case TDeviceRunKind::ReadAll: break;
     }
-    return {"ReadAll/Progress", "ReadAll/Summary", nullptr, "ReadAll/NotReached"};
+    return {"ReadAll/Progress", "ReadAll/Summary", nullptr, "ReadAll/NotReached", "ReadAll/Stopped"};
 }
 
 // Element state bits of writing: to write, write everything, writing.
@@ -137,6 +143,24 @@ bool TReadAllRun::WorksOn(const TDeviceWorkMeter* meter) const {
 int32_t TReadAllRun::BarPosition(const TDeviceWorkMeter& meter) const {
     const double share = WorksOn(&meter) ? meter.Share() : 0.0;
     return WorkBarPosition(static_cast<double>(done_) + share, devices_.size());
+}
+
+int32_t TReadAllRun::NotDone(IElementsProcessKernel& kernel) const {
+    int32_t left = 0;
+    for (const TEntry& entry : devices_) {
+        TTOLKElement* d = entry.device;
+        if (!entry.failure.empty()) continue;
+        const bool workLeft = (kernel.GetElementState(d, false) & kWorkToLogIn) != 0;
+        if (kernel.GetLastPrvek() == d || (workLeft && !SessionRefused(d->CMDIState))) ++left;
+    }
+    return left;
+}
+
+std::string TReadAllRun::StopLine(IElementsProcessKernel& kernel) const {
+    const char* key = KeysOf(kind_).stopped;
+    if (!key || devices_.empty()) return {};
+    const std::string text = LngGetTextRepl(nullptr, key, "%n", std::to_string(NotDone(kernel)));
+    return StrReplace(text, "%c", std::to_string(Count()), true);
 }
 
 std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) {

@@ -89,6 +89,14 @@ public:
     std::optional<std::string> ProgressChange(const TDeviceWorkMeter* meter = nullptr);
     // The work panel's bar for the run: its devices done and the share of the one under way.
     int32_t BarPosition(const TDeviceWorkMeter& meter) const;
+    // Its devices, and those of them not done yet: in a session now, or with work left that a
+    // session of their own would do (a device the command could give no work is done).
+    int32_t Count() const { return static_cast<int32_t>(devices_.size()); }
+    int32_t NotDone(IElementsProcessKernel& kernel) const;
+    // The line that says the run stopped with the transceiver disconnected, and what is left
+    // ("Write all stopped, the transceiver was disconnected: 9 of 10 devices not written yet.
+    // ..."); empty while it does not run.
+    std::string StopLine(IElementsProcessKernel& kernel) const;
 
 private:
     // The meter follows a session with one of the run's devices while some are not done.

@@ -2,18 +2,28 @@
 
 #include <string_view>
 
-#include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/text_helpers.h"
 #include "core/radio/com_drv_data.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/drv_setup_string.h"
-#include "core/radio/element_work.h"
-#include "core/workspace/elements_process.h"
 
 namespace {
 
 bool IsTcp(const std::string& setup) { return setup.rfind("TCP ", 0) == 0; }
+
+// A lost connection names the run it stopped and what is left of it.
+const char* LostKey(const std::optional<TDeviceRunKind>& run) {
+    if (!run) return "Messages/ConnectionLost";
+    switch (*run) {
+        case TDeviceRunKind::ReadAll: return "Messages/ConnectionLostReadAll";
+        case TDeviceRunKind::WriteChanges: return "Messages/ConnectionLostWriteChanges";
+        case TDeviceRunKind::WriteAll: return "Messages/ConnectionLostWriteAll";
+        case TDeviceRunKind::TakeIn: return "Messages/ConnectionLostTakeIn";
+        case TDeviceRunKind::Resume: return "Messages/ConnectionLostResume";
+        default: return "Messages/ConnectionLost";
+    }
+}
 
 std::string MessageKey(const TTransceiverFailure& f) {
     switch (f.errCode) {
@@ -23,7 +33,7 @@ std::string MessageKey(const TTransceiverFailure& f) {
             return f.openFailure == kOpenFailRefused ? "Messages/ConnectRefused" : "Messages/ConnectNoAnswer";
         case -3: return "Messages/ConnectNotIdentified";
         case -4: return "Messages/ConnectPipeRefused";
-        case -5: return f.readAllRunning ? "Messages/ConnectionLostReadAll" : "Messages/ConnectionLost";
+        case -5: return LostKey(f.run);
         default: return "Messages/NoConnect";
     }
 }
@@ -49,18 +59,15 @@ std::string TransceiverFailureText(const TTransceiverFailure& f) {
     return StrReplace(text, "%c", std::to_string(f.total), true);
 }
 
-TTransceiverFailure TransceiverFailureNow(TRF868ComKernel& kernel, int32_t errCode, bool readAllRunning,
+TTransceiverFailure TransceiverFailureNow(TRF868ComKernel& kernel, int32_t errCode, const TReadAllRun* stopped,
                                           IElementsProcessKernel& devices) {
     TTransceiverFailure failure;
     failure.errCode = errCode;
     failure.setupString = kernel.GetSetupString();
     failure.openFailure = kernel.DrvData.OpenFailure.load();
-    failure.readAllRunning = readAllRunning;
-    if (!readAllRunning) return failure;
-    for (TTOLKElement* d = devices.PrvniPrvek(); d; d = d->Dalsi.get()) {
-        if (!d->IsRCAvailable()) continue;
-        ++failure.total;
-        if (devices.GetLastPrvek() == d || (devices.GetElementState(d, false) & kWorkToLogIn) != 0) ++failure.notRead;
-    }
+    if (!stopped || !stopped->Running() || IsDeviceCommand(stopped->Kind())) return failure;
+    failure.run = stopped->Kind();
+    failure.notRead = stopped->NotDone(devices);
+    failure.total = stopped->Count();
     return failure;
 }

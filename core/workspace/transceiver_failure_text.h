@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "core/workspace/read_all_run.h"
 
 class IElementsProcessKernel;
 class TRF868ComKernel;
@@ -10,9 +13,11 @@ struct TTransceiverFailure {
     int32_t errCode = 0;       // the driver's code: -1 .. -5
     std::string setupString;   // "COM /dev/ttyUSB0", "TCP 10.0.0.9:9600,hall"
     int32_t openFailure = 0;   // kOpenFailRefused / kOpenFailNoAnswer for a network interface
-    bool readAllRunning = false;
-    int32_t notRead = 0;       // devices of the read-all run not read yet
-    int32_t total = 0;         // devices of the read-all run
+    // The run over devices the failure stopped (a device's command is none), how many of its
+    // devices were not done yet and how many it had.
+    std::optional<TDeviceRunKind> run;
+    int32_t notRead = 0;
+    int32_t total = 0;
 };
 
 // The message that says which failure it was and what to do, in the language file's words.
@@ -22,7 +27,6 @@ std::string TransceiverFailureText(const TTransceiverFailure& failure);
 std::string TransceiverPlace(const std::string& setupString);
 
 // The failure as the kernel and the devices show it now: the kernel's setup string and why its
-// last open failed, and while a read-all runs, how many of the devices it reads (every device
-// the radio reaches) are not read yet.
-TTransceiverFailure TransceiverFailureNow(TRF868ComKernel& kernel, int32_t errCode, bool readAllRunning,
+// last open failed, and when it stopped a run, how many of the run's devices are not done yet.
+TTransceiverFailure TransceiverFailureNow(TRF868ComKernel& kernel, int32_t errCode, const TReadAllRun* stopped,
                                           IElementsProcessKernel& devices);

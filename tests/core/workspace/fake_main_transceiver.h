@@ -14,6 +14,7 @@ public:
     int32_t GetActiveTCPdevID() const override { return opened ? tcpDeviceId : -1; }
     std::string GetSetupString() const override { return setupString; }
     uint32_t Reopens() const override { return reopens; }
+    bool Reopening() const override { return reopening; }
     void SetSnifferMode(bool on) override { snifferMode = on; }
     void Pump(uint32_t ms) override {
         ++pumps;
@@ -31,6 +32,7 @@ public:
     int32_t tcpDeviceId = -1;
     std::string setupString = "COM /dev/ttyUSB0";
     uint32_t reopens = 0;
+    bool reopening = false;
     bool snifferMode = false;
     int pumps = 0;
     uint32_t pumpedMs = 0;

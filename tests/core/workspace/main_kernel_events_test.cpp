@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@
 #include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/read_all_run.h"
+#include "core/workspace/transceiver_failure_text.h"
+#include "core/model/text_helpers.h"
 #include "tests/core/workspace/core_on_fake_transceiver.h"
 #include "tests/core/workspace/fake_main_transceiver.h"
 #include "tests/core/workspace/fake_window_shell.h"
@@ -310,6 +314,115 @@ TEST_F(KernelEventsTest, ConnectedAgainTheWorkLeftIsFollowedToItsEnd) {
     EXPECT_FALSE(core->ResumeRun.Running());
     ASSERT_FALSE(shell.traffic.empty());
     EXPECT_EQ(shell.traffic.back(), "Work resumed after Connect: devices done 2, failed 0");
+}
+
+// A run over devices that the end of the connection stops says so, naming the run and what is
+// left of it, on the status bar and in the text log: a Disconnect in a line of its own, a lost
+// transceiver in the message that tells the loss. Each device not done counts: the one in its
+// session and the one with work left, not the one done. The kernel's own reopen stops nothing,
+// and the close that follows a loss says it no second time.
+TEST_F(KernelEventsTest, ARunStoppedByADisconnectOrALossSaysWhichRunAndWhatIsLeft) {
+    TTOLKElement* done = project_builder::AddDevice(*project, 0x2F0201, 1);
+    TTOLKElement* left = project_builder::AddDevice(*project, 0x230201, 1);
+    TTOLKElement* inSession = project_builder::AddDevice(*project, 0x2A0201, 1);
+    ASSERT_TRUE(done && left && inSession);
+    for (TTOLKElement* e : {done, left, inSession}) {
+        for (int32_t m = 0; m < 9; ++m)
+            if (TTOLKMem* mem = e->GetMemP(m)) mem->State = mem->Mem.empty() ? 0 : 8;
+        for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) o->MemConfigState = o->MemStateState = 8;
+    }
+    core->RefreshTimer.Enabled = false;
+    // The real kernel reports the close that ends a failed connection.
+    transceiver->onClose = [&] { Status(dstClosed); };
+    const std::string place = TransceiverPlace(core->KomKernel->GetSetupString());
+    const auto said = [&](const char* key) {
+        std::string text = StrReplace(LngText(nullptr, key), "%i", place, true);
+        return StrReplace(StrReplace(text, "%n", "2", true), "%c", "3", true);
+    };
+    const auto logged = [&](const std::string& line) {
+        return std::count(shell.traffic.begin(), shell.traffic.end(), line);
+    };
+    // Connected, the run under way over the three devices; what the connect resumed is left out.
+    const auto start = [&](TReadAllRun& run) {
+        transceiver->opened = true;
+        Status(dstOpened);
+        core->ResumeRun.Start({});
+        left->MemConfig.State = 1;
+        run.Start({done, left, inSession});
+        core->RFKernel->Login(inSession, true);
+        ASSERT_EQ(core->RFKernel->GetLastPrvek(), inSession);
+        shell.traffic.clear();
+        TestCtx().messages->shown.clear();
+    };
+    const auto end = [&](TReadAllRun& run) {
+        core->RFKernel->ClearLastPrvek(stCMDIOff);
+        left->MemConfig.State = 8;
+        run.Start({});
+    };
+
+    const struct {
+        const char* name;
+        TReadAllRun TMainWindowCore::*run;
+        const char* stoppedKey;
+        const char* lostKey;
+    } runs[] = {
+        {"read all", &TMainWindowCore::ReadAllRun, "ReadAll/Stopped", "Messages/ConnectionLostReadAll"},
+        {"write changes", &TMainWindowCore::WriteRun, "ReadAll/WriteStopped", "Messages/ConnectionLostWriteChanges"},
+        {"write all", &TMainWindowCore::WriteAllRun, "ReadAll/WriteAllStopped", "Messages/ConnectionLostWriteAll"},
+        {"take in", &TMainWindowCore::TakeInRun, "ReadAll/TakeInStopped", "Messages/ConnectionLostTakeIn"},
+        {"resumed work", &TMainWindowCore::ResumeRun, "ReadAll/ResumeStopped", "Messages/ConnectionLostResume"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        TReadAllRun& run = (*core).*r.run;
+
+        start(run);
+        Status(dstClosed);
+        const std::string stopped = said(r.stoppedKey);
+        EXPECT_EQ(shell.status[kStatusPanelLog], stopped);
+        EXPECT_EQ(shell.traffic, std::vector<std::string>{stopped});
+        EXPECT_TRUE(TestCtx().messages->shown.empty()) << "a Disconnect is the user's own doing";
+        Status(dstClosed);
+        EXPECT_EQ(shell.traffic.size(), 1u) << "said once";
+        end(run);
+
+        start(run);
+        core->KomKernelStatus(*core->KomKernel, dstError, -5);
+        const std::string lost = said(r.lostKey);
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+        EXPECT_EQ(TestCtx().messages->shown[0].text, lost);
+        EXPECT_EQ(shell.status[kStatusPanelLog], lost);
+        EXPECT_EQ(logged(lost), 1) << "the loss is in the text log too";
+        EXPECT_EQ(shell.traffic.size(), 1u) << "and the close after it says nothing more";
+        end(run);
+    }
+
+    // The kernel closes and opens the connection by itself: the run goes on, nothing is said.
+    start(core->WriteAllRun);
+    transceiver->reopening = true;
+    Status(dstClosed);
+    transceiver->reopening = false;
+    Status(dstOpened);
+    EXPECT_TRUE(shell.traffic.empty());
+    EXPECT_TRUE(core->WriteAllRun.Running());
+    // Two runs at once, the connection lost: the message names the first, the other says its stop.
+    core->WriteRun.Start({left});
+    core->KomKernelStatus(*core->KomKernel, dstError, -5);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    const std::string lostWriting = LngText(nullptr, "Messages/ConnectionLostWriteChanges");
+    EXPECT_EQ(TestCtx().messages->shown[0].text.rfind(lostWriting.substr(0, lostWriting.find("%i")), 0), 0u);
+    EXPECT_NE(TestCtx().messages->shown[0].text.find("1 of 1 devices"), std::string::npos);
+    EXPECT_EQ(shell.traffic, (std::vector<std::string>{TestCtx().messages->shown[0].text, said("ReadAll/WriteAllStopped")}));
+    core->WriteRun.Start({});
+    end(core->WriteAllRun);
+
+    // A loss with no run under way gives the plain words, in the text log as well.
+    transceiver->opened = true;
+    Status(dstOpened);
+    shell.traffic.clear();
+    core->KomKernelStatus(*core->KomKernel, dstError, -5);
+    EXPECT_EQ(shell.traffic, std::vector<std::string>{said("Messages/ConnectionLost")});
+    transceiver->onClose = nullptr;
 }
 
 // A session that ends on a password the device refused says so in the text log and on the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "core/radio/com_drv_data.h"
 #include "core/model/language_document.h"
 #include "core/model/program_context.h"
+#include "core/workspace/read_all_run.h"
 #include "tests/support/english_language.h"
 #include "tests/support/test_context.h"
 
@@ -25,20 +27,27 @@ TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
         int32_t errCode;
         const char* setup;
         int32_t openFailure;
-        bool readAll;
+        std::optional<TDeviceRunKind> run;
         const char* key;
         const char* place;
     } cases[] = {
-        {-1, "TCP 1:x", kOpenFailNone, false, "Messages/ConnectBadSetup", "TCP 1:x"},
-        {-2, "TCP 127.0.0.1:1", kOpenFailRefused, false, "Messages/ConnectRefused", "127.0.0.1:1"},
-        {-2, "TCP 10.0.0.9:9600,hall", kOpenFailNoAnswer, false, "Messages/ConnectNoAnswer", "10.0.0.9:9600"},
-        {-2, "COM /dev/ttyUSB0 SLOW", kOpenFailNone, false, "Messages/ConnectPortUnavailable", "/dev/ttyUSB0"},
-        {-3, "COM /dev/ttyUSB1", kOpenFailNone, false, "Messages/ConnectNotIdentified", "/dev/ttyUSB1"},
-        {-4, "TCP 10.0.0.9:9600", kOpenFailNone, false, "Messages/ConnectPipeRefused", "10.0.0.9:9600"},
-        {-5, "TCP 10.0.0.9:9600", kOpenFailNone, false, "Messages/ConnectionLost", "10.0.0.9:9600"},
-        {-5, "COM /dev/ttyUSB0", kOpenFailNone, true, "Messages/ConnectionLostReadAll", "/dev/ttyUSB0"},
-        {-2, "COM 3", kOpenFailNone, false, "Messages/ConnectPortUnavailable", "port COM 3 "},
-        {0, "COM /dev/ttyUSB0", kOpenFailNone, false, "Messages/NoConnect", ""},
+        {-1, "TCP 1:x", kOpenFailNone, {}, "Messages/ConnectBadSetup", "TCP 1:x"},
+        {-2, "TCP 127.0.0.1:1", kOpenFailRefused, {}, "Messages/ConnectRefused", "127.0.0.1:1"},
+        {-2, "TCP 10.0.0.9:9600,hall", kOpenFailNoAnswer, {}, "Messages/ConnectNoAnswer", "10.0.0.9:9600"},
+        {-2, "COM /dev/ttyUSB0 SLOW", kOpenFailNone, {}, "Messages/ConnectPortUnavailable", "/dev/ttyUSB0"},
+        {-3, "COM /dev/ttyUSB1", kOpenFailNone, {}, "Messages/ConnectNotIdentified", "/dev/ttyUSB1"},
+        {-4, "TCP 10.0.0.9:9600", kOpenFailNone, {}, "Messages/ConnectPipeRefused", "10.0.0.9:9600"},
+        {-5, "TCP 10.0.0.9:9600", kOpenFailNone, {}, "Messages/ConnectionLost", "10.0.0.9:9600"},
+        {-5, "COM /dev/ttyUSB0", kOpenFailNone, TDeviceRunKind::ReadAll, "Messages/ConnectionLostReadAll", "/dev/ttyUSB0"},
+        {-5, "COM /dev/ttyUSB0", kOpenFailNone, TDeviceRunKind::WriteChanges, "Messages/ConnectionLostWriteChanges",
+         "/dev/ttyUSB0"},
+        {-5, "COM /dev/ttyUSB0", kOpenFailNone, TDeviceRunKind::WriteAll, "Messages/ConnectionLostWriteAll", "/dev/ttyUSB0"},
+        {-5, "COM /dev/ttyUSB0", kOpenFailNone, TDeviceRunKind::TakeIn, "Messages/ConnectionLostTakeIn", "/dev/ttyUSB0"},
+        {-5, "COM /dev/ttyUSB0", kOpenFailNone, TDeviceRunKind::Resume, "Messages/ConnectionLostResume", "/dev/ttyUSB0"},
+        // A device's command has no count to give: the plain loss.
+        {-5, "COM /dev/ttyUSB0", kOpenFailNone, TDeviceRunKind::ReadDevice, "Messages/ConnectionLost", "/dev/ttyUSB0"},
+        {-2, "COM 3", kOpenFailNone, {}, "Messages/ConnectPortUnavailable", "port COM 3 "},
+        {0, "COM /dev/ttyUSB0", kOpenFailNone, {}, "Messages/NoConnect", ""},
     };
     std::set<std::string> texts;
     for (const auto& c : cases) {
@@ -47,7 +56,7 @@ TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
         failure.errCode = c.errCode;
         failure.setupString = c.setup;
         failure.openFailure = c.openFailure;
-        failure.readAllRunning = c.readAll;
+        failure.run = c.run;
         failure.notRead = 6;
         failure.total = 13;
         const std::string text = TransceiverFailureText(failure);
@@ -55,12 +64,13 @@ TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
         ASSERT_FALSE(raw.empty());
         EXPECT_EQ(text.find('%'), std::string::npos) << text;
         EXPECT_NE(text.find(c.place), std::string::npos) << text;
-        if (c.readAll) {
+        if (c.run && !IsDeviceCommand(*c.run)) {
             EXPECT_NE(text.find("6 of 13"), std::string::npos) << text;
         }
         texts.insert(text);
     }
-    EXPECT_EQ(texts.size(), std::size(cases)) << "no two failures read alike";
+    // The device's command reads as the plain loss.
+    EXPECT_EQ(texts.size(), std::size(cases) - 1) << "no two failures read alike";
 }
 
 }  // namespace

@@ -336,8 +336,8 @@ void TMainWindowCore::ResearchDuty() {
 
 // While a run goes on, how far it is on the status bar (when it gets further: a line put there
 // meanwhile stays till then). At its end one line there, and in the text log each device that
-// failed and why, then that line. A run cut by a lost transceiver leaves the status bar to the
-// loss, which says already how many devices were left.
+// failed and why, then that line. A run cut by a lost or disconnected transceiver leaves the
+// status bar to the line that said its stop, with how many devices were left.
 bool TMainWindowCore::DeviceRunDuty(TReadAllRun& run) {
     if (!run.Running()) return true;
     const std::optional<TReadAllResult> result = run.Step(*elementsKernel_);

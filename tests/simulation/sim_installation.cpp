@@ -545,6 +545,11 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
     auto addPort = [this](std::unique_ptr<TransceiverLink> link) {
         link->sim.SetIdentity(8, 0x40, kSimTransceiverId);
         link->freshLineOnConnect = true;
+        // Like a real transceiver it sends a frame again that the program left unacknowledged,
+        // then goes on with the next: the program drops an answer it cannot write in time, and
+        // a transceiver waiting for it for ever would leave its register answers queued behind
+        // that frame, as silent to the program as one unplugged. Its clock is the simulation's.
+        link->sim.clockMs = [this] { return now_; };
         auto port = std::make_unique<Port>();
         port->radio = std::make_unique<AirTransceiver>(link->sim, air_, kSimTransceiverId);
         port->link = std::move(link);

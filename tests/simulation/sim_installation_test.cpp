@@ -10,6 +10,7 @@
 #include "core/model/element_class_type.h"
 #include "core/model/language.h"
 #include "core/model/device_floats.h"
+#include "core/platform/serial_port.h"
 #include "tests/sim/lightreg/sim_quvex_objects.h"
 #include "tests/sim/sim_fervo.h"
 #include "tests/simulation/installation_file.h"
@@ -266,6 +267,43 @@ TEST(SimInstallation, TheRegulatorsRowInARowFileMakesTheProgramTakeItAsOne) {
         EXPECT_EQ(e->Nazev(0, false, false, false), LngText(nullptr, "FERVO/Info/Relay"));
     }
     TTOLKInitElement::ClearInitElements();
+}
+
+// Like a real transceiver, the installation's sends a frame the program leaves unacknowledged
+// again after 100 ms of its clock, three times in all, and then goes on with the next: the program
+// drops an acknowledgement it cannot write in time, and a transceiver waiting for it for ever
+// would queue every later register answer behind that frame, silent to the program's monitor.
+TEST(SimInstallation, ARegisterAnswerLeftUnacknowledgedIsSentAgainAndTheNextFollows) {
+    InstallationPlan plan;
+    std::string error;
+    ASSERT_TRUE(ParseInstallation("2F0012 Relay8 direct\n", plan, error));
+    const std::unique_ptr<SimInstallation> sim = SimInstallation::Create(plan, {0, true}, error);
+    ASSERT_NE(sim, nullptr) << error;
+    TSerial program(sim->PtySetupString().substr(4), 115200);
+    uint32_t now = 1000;
+    std::string heard;
+    const auto step = [&](uint32_t ms) {
+        for (uint32_t end = now + ms; now < end; now += 5) {
+            sim->Step(now);
+            for (uint8_t b = 0; program.ReadByte(b);) heard += static_cast<char>(b);
+        }
+    };
+    const auto count = [&](const std::string& frame) {
+        size_t n = 0;
+        for (size_t at = heard.find(frame); at != std::string::npos; at = heard.find(frame, at + 1)) ++n;
+        return n;
+    };
+    step(20);
+    // Registers 6 and 7 asked for; neither answer is acknowledged.
+    for (const char c : std::string(":S06FA\r:S07F9\r")) program.WriteByte(static_cast<uint8_t>(c));
+    step(20);
+    EXPECT_EQ(count(":S0608"), 1u);
+    EXPECT_EQ(count(":S0740"), 0u) << "the next waits for the first";
+    step(100);
+    EXPECT_EQ(count(":S0608"), 2u) << "sent again";
+    step(200);
+    EXPECT_EQ(count(":S0608"), 3u);
+    EXPECT_EQ(count(":S0740"), 1u) << "then the next follows";
 }
 
 TEST(SimInstallation, ThePortsAreThoseTheProgramTakes) {

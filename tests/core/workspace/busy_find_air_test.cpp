@@ -1,6 +1,10 @@
-// A busy Find on the simulated air with the window core's own kernels: many devices answer at
-// once, and the transceiver stays the connection it was; its register reads go on being
-// answered, so the kernel's monitor never takes it for silent and never opens it again.
+// A busy Find on the simulated air with the window core's own kernels: two hundred devices answer
+// at once, and the transceiver stays the connection it was. On a busy machine the program leaves
+// some of the transceiver's frames unacknowledged (an answer it cannot write within 40 ms is
+// dropped, and none is sent while the acknowledgements run slow); the transceiver sends such a
+// frame again and goes on, so its register answers keep coming, the kernel's monitor never takes
+// it for silent and never opens it again. (A transceiver that waited for ever for the lost
+// acknowledgement would queue every later register answer behind it: silent to the monitor.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,9 +33,7 @@ namespace VORNA_UNITY_ID {
 namespace {
 
 constexpr int32_t kInterface = 0xE01234;
-constexpr int kDirect = 48;
-constexpr int kRepeaters = 4;
-constexpr int kBehindEach = 6;
+constexpr int kDevices = 200;
 
 class BusyFindOnTheAir : public testing::Test, protected WindowCoreOnTheAir {
 protected:
@@ -41,14 +43,16 @@ protected:
         ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
         air.SetDefaultRange(false);
-        // Relays and dimmers in the transceiver's reach, each answering the search in its slot;
-        // repeaters among them with devices behind, whose answers they carry on.
-        for (int i = 0; i < kDirect; ++i) Add(0x2F0100 + i, kInterface, -50 - i % 30);
-        for (int r = 0; r < kRepeaters; ++r) {
-            const int32_t repeater = 0x230100 + r;
-            Add(repeater, kInterface, -58)->SetRepeater(true);
-            for (int i = 0; i < kBehindEach; ++i) Add(0x3A0100 + r * 16 + i, repeater, -70);
+        // Devices in the transceiver's reach, each answering the search in its slot.
+        for (int i = 0; i < kDevices; ++i) {
+            devices.push_back(std::make_unique<SimRadioDevice>(0x2F0100 + i * 7));
+            air.Attach(*devices.back());
+            air.SetRange(kInterface, devices.back()->AirId(), true, static_cast<int8_t>(-50 - i % 30));
         }
+        // The transceiver goes by the test's clock: it sends a frame the program did not
+        // acknowledge again after 100 ms, as a real one does. A reopen starts a fresh line.
+        rig.link.sim.clockMs = [] { return TestCtx().clock->TickMs(); };
+        rig.link.freshLineOnConnect = true;
         view = std::make_unique<TSearchView>(*core);
         core->TickSteps.SearchViewRefresh = [this](bool accepted) { view->Refresh(accepted); };
         core->StartTimers();
@@ -59,12 +63,6 @@ protected:
         if (core->KomKernel->Opened()) core->KomKernel->Close();
     }
 
-    SimRadioDevice* Add(int32_t id, int32_t heardBy, int8_t rssi) {
-        devices.push_back(std::make_unique<SimRadioDevice>(id));
-        air.Attach(*devices.back());
-        air.SetRange(heardBy, id, true, rssi);
-        return devices.back().get();
-    }
     bool SearchRuns() const { return core->SnifferKernel->SearchSetup.State != 0; }
 
     // Runs on while watching the register slot: the longest time it went without an answer.
@@ -91,17 +89,23 @@ TEST_F(BusyFindOnTheAir, TheTransceiverAnswersItsRegisterReadsThroughoutAndIsNev
     view->Refresh(true);
     ASSERT_TRUE(view->Controls().FindEnabled);
 
-    // Find three times; the first finds everybody at once, answers coming back to back.
+    // Find three times; the first finds everybody at once, answers coming back to back, while
+    // for a moment the program acknowledges none of the transceiver's frames.
     for (int find = 0; find < 3; ++find) {
         SCOPED_TRACE(find);
         view->SearchFindStart();
         ASSERT_TRUE(RunWatching([&] { return SearchRuns(); }, 2000));
+        if (find == 0) {
+            kernel.DrvData.DisableControlFrame = true;
+            RunWatching([] { return false; }, 300);
+            kernel.DrvData.DisableControlFrame = false;
+        }
         ASSERT_TRUE(RunWatching([&] { return !SearchRuns(); }, 60000));
     }
     const auto answered = std::count_if(devices.begin(), devices.end(), [](const auto& d) { return d->searchAnswers > 0; });
-    EXPECT_EQ(answered, static_cast<long>(devices.size())) << "the air was busy with answers";
+    EXPECT_EQ(answered, kDevices) << "the air was busy with answers";
     // On past the monitor's whole window (16 to 32 s without an answer).
-    RunWatching([] { return false; }, 36000);
+    RunWatching([&] { return kernel.Reopens() > 0; }, 36000);
 
     const auto period = static_cast<uint32_t>(kernel.MonitorPeriod);
     EXPECT_LE(longestSilence, 2 * period) << "a register read went unanswered for " << longestSilence << " ms";

@@ -45,7 +45,7 @@ TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
         {-5, "COM /dev/ttyUSB0", kOpenFailNone, TDeviceRunKind::TakeIn, "Messages/ConnectionLostTakeIn", "/dev/ttyUSB0"},
         {-5, "COM /dev/ttyUSB0", kOpenFailNone, TDeviceRunKind::Resume, "Messages/ConnectionLostResume", "/dev/ttyUSB0"},
         // A device's command has no count to give: the plain loss.
-        {-5, "COM /dev/ttyUSB0", kOpenFailNone, TDeviceRunKind::ReadDevice, "Messages/ConnectionLost", "/dev/ttyUSB0"},
+        {-5, "TCP 10.0.0.9:9600", kOpenFailNone, TDeviceRunKind::ReadDevice, "Messages/ConnectionLost", "10.0.0.9:9600"},
         {-2, "COM 3", kOpenFailNone, {}, "Messages/ConnectPortUnavailable", "port COM 3 "},
         {0, "COM /dev/ttyUSB0", kOpenFailNone, {}, "Messages/NoConnect", ""},
     };

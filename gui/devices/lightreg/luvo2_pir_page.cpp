@@ -438,8 +438,9 @@ void TLuvo2PirPage::PirEditExit(const QWidget* edit) {
 bool TLuvo2PirPage::TakeTyped() {
     if (PirChangeTimer->isActive() || invalid_) PirChangeTimerTimer();
     if (invalid_ != nullptr) return false;
-    // A value kept as the nearest its field holds is said once, the dialog staying on it.
-    return !(notes_ && notes_->Refuse());
+    // A value kept as the nearest its field holds is said once, the dialog staying on it; so is
+    // one a spin box of the dialog kept.
+    return !Notes().Refuse();
 }
 
 void TLuvo2PirPage::ShowInvalid(QLineEdit* field) {

@@ -56,6 +56,7 @@ public:
     bool TakeTyped();
     // Focuses the field whose value could not be read, its text selected, when it is shown.
     void FocusInvalid();
+    bool HasInvalid() const { return invalid_ != nullptr; }
     // Shows or hides the sensitivity edit, then sets the track's range.
     void PirSensValueLabelDblClick();
     int SelectedTab() const { return tab_; }

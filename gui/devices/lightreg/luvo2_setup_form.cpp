@@ -454,10 +454,13 @@ void TLuvo2SetupForm::ReadStates() {
 void TLuvo2SetupForm::StateTimerTick() { Run(Hooks.StateTimerTick); }
 
 bool TLuvo2SetupForm::Apply() {
-    // A typed PIR value that cannot be read keeps the dialog open on it: nothing is written.
+    // A typed PIR value that cannot be read keeps the dialog open on it: nothing is written. A
+    // value kept as the nearest its field holds was said with its own page shown.
     if (!PirControls->TakeTyped()) {
-        PageControl->setCurrentWidget(PirPage);
-        PirControls->FocusInvalid();
+        if (PirControls->HasInvalid()) {
+            PageControl->setCurrentWidget(PirPage);
+            PirControls->FocusInvalid();
+        }
         return false;
     }
     OKButton->setFocus();

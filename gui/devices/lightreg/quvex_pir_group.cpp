@@ -283,8 +283,9 @@ bool TQuvexPirGroup::TakeTyped() {
         SensEditDone();
         if (sensInvalid_) return false;
     }
-    // A value kept as the nearest the edit holds is said once, the dialog staying on it.
-    return !(notes_ && notes_->Refuse());
+    // A value kept as the nearest the edit holds is said once, the dialog staying on it; so is one
+    // a spin box of the dialog kept.
+    return !Notes().Refuse();
 }
 
 void TQuvexPirGroup::SensEditDone() {

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/link_record.h"
@@ -18,6 +19,7 @@
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
 #include "core/model/sub_channel.h"
+#include "core/model/xml_document_text.h"
 #include "core/model/xml_helpers.h"
 
 namespace {
@@ -28,6 +30,9 @@ constexpr int32_t kRowBytes = 16;
 constexpr int32_t kMaxStoredLength = 1 << 20;
 constexpr int32_t kRssiHistoryCode = -6;
 constexpr int32_t kAllRssiSlots = 255;
+// The state bits of a memory or an object configuration that a read passes through: requested,
+// known, reading, read.
+constexpr int32_t kReadProgress = 0x0F;
 
 // Events of CheckAdvanceFnc around the project file.
 constexpr int32_t kEvReadStart = 10;
@@ -461,6 +466,36 @@ pugi::xml_node ElementToXml(pugi::xml_node parent, TTOLKElement& element) {
     } catch (const std::exception&) {
         return {};
     }
+}
+
+std::string ElementWorkText(TTOLKElement& element) {
+    pugi::xml_document doc;
+    // A device that does not write whole still gives what it wrote: a later look compares the same.
+    ElementToXml(doc, element);
+    pugi::xml_node node = doc.child("Element");
+    if (pugi::xml_attribute cmdi = node.attribute("CMDIState"); cmdi.as_int() <= stCMDIConnect)
+        cmdi.set_value(stCMDIOff);
+    // A memory's or an object configuration's state without the bits a read moves through.
+    const auto settled = [](pugi::xml_node n) {
+        if (pugi::xml_attribute state = n.attribute("State")) state.set_value(state.as_int() & ~kReadProgress);
+        n.remove_attribute("ReadDate");
+    };
+    for (int32_t id = 0; id < kMemIdCount; ++id)
+        if (pugi::xml_node mem = node.child(kMemNames[static_cast<size_t>(id)])) settled(mem);
+    for (pugi::xml_node obj : node.children("Obj")) {
+        if (pugi::xml_node config = obj.child("MemConfig")) settled(config);
+        obj.remove_child("MemState");
+    }
+    if (pugi::xml_node cfg = node.child("CfgPlus"))
+        for (pugi::xml_node sub = cfg.child("SubChannel"), next; sub; sub = next) {
+            next = sub.next_sibling("SubChannel");
+            if (sub.attribute("Code").as_int() == kRssiHistoryCode) cfg.remove_child(sub);
+        }
+    // A password is scrambled afresh each time it is written: it is compared as it reads.
+    for (const char* name : {"Pass", "Pass2"})
+        if (pugi::xml_node pass = node.child(name))
+            pass.text().set(ScramblePassText(pass.child_value(), true).c_str());
+    return XmlDocumentText(doc, false);
 }
 
 int32_t ElementFromXml(pugi::xml_node node, TEIOClass* element) {

@@ -183,6 +183,9 @@ void TMainWindowCore::SnifferNewMessage(TRF868SnifferKernel& /*sender*/, std::un
 // of a run over devices are told together at its end. Only the end of a session the kernel held
 // counts: a command's notice of a device it marked tells nothing of a failure told before.
 void TMainWindowCore::RFKernelChange(TTOLKKernel& sender, int32_t changeType, TTOLKElement* device) {
+    // What came before this notice is told first, then the kernel's device is the one watched.
+    SessionDeviceLook();
+    sessionWatch_.Watch(sender.GetLastPrvek());
     const bool sessionEnded = device && changeType == kSessionChange && device->ID == sessionDeviceID_ &&
                               sender.GetLastPrvek() != device;
     if (changeType == kSessionChange) sessionDeviceID_ = sender.GetLastPrvek() ? sender.GetLastPrvek()->ID : 0;
@@ -201,11 +204,21 @@ void TMainWindowCore::RFKernelChange(TTOLKKernel& sender, int32_t changeType, TT
     if (RefreshTimer.Enabled) RefreshTimerTimer();
 }
 
-// -1: the session kernel handles every reply itself.
+// -1: the session kernel handles every reply itself, after this. What the reply changes is seen
+// by the next look (the kernel's next event or the refresh step): a reply marks the project
+// changed only when the device then holds something else the project keeps, so a state read or
+// a read that brought back the same bytes leaves a saved project saved.
 int32_t TMainWindowCore::RFKernelData(TTOLKKernel& /*sender*/, TTOLKElement* device, int32_t /*result*/,
                                       TTolkRqData& /*data*/, int32_t /*length*/) {
-    WMProjectChanged(device ? device->ID : 0);
+    SessionDeviceLook();
+    if (!device) WMProjectChanged(0);
+    else sessionWatch_.Watch(device);
     return -1;
+}
+
+void TMainWindowCore::SessionDeviceLook() {
+    if (sessionWatch_.Look())
+        if (const TTOLKElement* device = sessionWatch_.Watched()) WMProjectChanged(device->ID);
 }
 
 void TMainWindowCore::ToolBar1DblClick() {

@@ -150,6 +150,8 @@ int32_t TMainWindowCore::ProjectOpen(const std::string& fileName, bool askForFil
 int32_t TMainWindowCore::ProjectSaveQuery(bool beforeDiscard, bool saveAs, bool autoSave) {
     TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
     if (!project) return mrNo;
+    // A reply handled since the last look is asked about like any other change.
+    SessionDeviceLook();
     const RefreshTimerHold hold(RefreshTimer);
     const int32_t answer = project->FileSaveQuery(beforeDiscard, saveAs, autoSave);
     if (answer != mrYes) return answer;
@@ -163,6 +165,8 @@ int32_t TMainWindowCore::ProjectSaveQuery(bool beforeDiscard, bool saveAs, bool 
 int32_t TMainWindowCore::ProjectSave(const std::string& fileName) {
     TTOLKProjectFile* project = TTOLKProjectFile::GetMainProject();
     if (!project) return -1;
+    // What the save writes is no change after it.
+    SessionDeviceLook();
     const RefreshTimerHold hold(RefreshTimer);
     const BusyWindow busy(shell_, true);
     project->LastViewUpdate(ViewMode, ProjectTreeSetup.ttpGetSelectedEIO(), LeftTreeSetup.ttpGetSelectedEIO(),

@@ -95,6 +95,8 @@ void TMainWindowCore::RefreshTimerTimer() {
     RefreshTimer.Enabled = false;
     ++RefreshTimer.Tag;
     DiagCounterInc(kDiagRefreshTicks);
+    // A reply handled since the last look may have changed the project: the saves below see it.
+    SessionDeviceLook();
     // The modal-busy counter runs down one step per tick whichever window is active.
     const bool modalBusy = ModalBusyTick(1);
     MainWindowActive = shell_.MainWindowActive() && !modalBusy;

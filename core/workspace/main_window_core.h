@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/device_change_watch.h"
 #include "core/model/radio_message.h"
 #include "core/model/route_ids.h"
 #include "core/platform/date_time.h"
@@ -149,6 +150,9 @@ public:
     void RFKernelChange(TTOLKKernel& sender, int32_t changeType, TTOLKElement* device);
     int32_t RFKernelData(TTOLKKernel& sender, TTOLKElement* device, int32_t result, TTolkRqData& data,
                          int32_t length);
+    // Marks the project changed when the device of the session came to hold something else
+    // the project keeps; the kernel's events, the refresh step and the saves look.
+    void SessionDeviceLook();
     // Double-click on the toolbar: the transceiver's status window, for developers.
     void ToolBar1DblClick();
     // The transceiver as the refresh step and the status handler see it (tests give a fake).
@@ -428,6 +432,9 @@ private:
     // The device the session kernel held at its last change notice (its ID; 0 none): a notice
     // for it once the kernel let it go is the end of its session.
     int32_t sessionDeviceID_ = 0;
+    // What the device of the session kernel holds for the project, so that a reply marks the
+    // project changed only when it changed what the project keeps.
+    TDeviceChangeWatch sessionWatch_;
     // Whether the transceiver over TCP is a gateway's radio part, suspended meanwhile.
     TTcpGatewayRadio tcpGatewayRadio_;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +229,92 @@ TEST_F(KernelEventsTest, TrafficLinesSessionChangesAndData) {
     core->RFKernelChange(*core->RFKernel, 0, nullptr);
     EXPECT_FALSE(device->ZmenaZobrazeni);
     EXPECT_FALSE(core->RefreshTimer.Enabled);
+}
+
+// A reply marks a saved project changed only when the device then holds something else the
+// project keeps: state reads, a read that brought back the same bytes and the signal of the reply
+// leave it saved, as does the end of the session; other bytes, a write done, a refused password
+// and a password the login took mark it. Each case changes the device as the kernel's handling of
+// the reply would, between the reply's data event and the kernel's next notice.
+TEST_F(KernelEventsTest, AReplyMarksASavedProjectChangedOnlyWhenItChangedWhatTheProjectKeeps) {
+    TTOLKKernel& kernel = *core->RFKernel;
+    core->RefreshTimer.Enabled = false;
+    constexpr int32_t kStateNotice = 3;
+    struct Case {
+        const char* what;
+        std::function<void(TTOLKElement&)> before;  // what the saved project holds
+        std::function<void(TTOLKElement&)> reply;
+        bool changed;
+    };
+    const auto none = [](TTOLKElement&) {};
+    const std::vector<Case> cases = {
+        {"an object's state and configuration read", none,
+         [](TTOLKElement& e) {
+             TTOLKObject& o = *e.Objects;
+             o.MemState = {0x01, 0xC8, 0x00, 0x12, 0x34};
+             o.MemStateState = 8;
+             o.MemConfigState = 8;
+         },
+         false},
+        {"a memory read back the same bytes",
+         [](TTOLKElement& e) { e.MemBase.State = msPresent; },
+         [](TTOLKElement& e) {
+             e.MemBase.State = msRead;
+             e.MemBase.ReadDate = Ctx().clock().Now() + 1;
+         },
+         false},
+        {"the signal the reply came with", none,
+         [](TTOLKElement& e) { e.RssiSet(2, -61, Ctx().clock().Now() + 1, 0x2F0012); }, false},
+        {"a memory read brought other bytes", none, [](TTOLKElement& e) { e.MemBase.Mem[3] ^= 0xFF; }, true},
+        {"a write was done", [](TTOLKElement& e) { e.MemBase.State = msToWrite; },
+         [](TTOLKElement& e) { e.MemBase.State = msRead; }, true},
+        {"the login took the new password", [](TTOLKElement& e) { e.HesloNew = "4321"; },
+         [](TTOLKElement& e) {
+             e.Heslo = "4321";
+             e.HesloNew.clear();
+         },
+         true},
+        {"the device refused the password",
+         none, [&kernel](TTOLKElement&) { kernel.ClearLastPrvek(stCMDIBadPass); }, true},
+    };
+    int32_t id = 0x230301;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTOLKElement* device = project_builder::AddDevice(*project, id++, 3);
+        ASSERT_TRUE(device && device->Objects && device->MemBase.Mem.size() > 3);
+        for (int32_t m = 0; m < 9; ++m)
+            if (TTOLKMem* mem = device->GetMemP(m)) mem->State = mem->Mem.empty() ? 0 : msRead;
+        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) o->MemConfigState = o->MemStateState = 8;
+        c.before(*device);
+        kernel.Login(device, true);
+        ASSERT_EQ(kernel.GetLastPrvek(), device);
+        project->iSaved = true;
+        device->Objects->MemStateState = 4;
+        device->Objects->MemConfigState = 4;
+        if (device->MemBase.State == msRead) device->MemBase.State = msReading;
+
+        TTolkRqData data{};
+        EXPECT_EQ(core->RFKernelData(kernel, device, 0, data, 5), -1);
+        EXPECT_TRUE(project->iSaved) << "the reply is not handled yet";
+        c.reply(*device);
+        core->RFKernelChange(kernel, kStateNotice, device);
+        EXPECT_EQ(project->iSaved, !c.changed);
+        project->iSaved = true;
+        if (kernel.GetLastPrvek()) kernel.ClearLastPrvek(stCMDIOff);
+        EXPECT_TRUE(project->iSaved) << "the session's end keeps nothing new";
+    }
+
+    // A reply handled after the last notice is seen by the refresh step, before its autosave.
+    TTOLKElement* device = project_builder::AddDevice(*project, id, 3);
+    ASSERT_TRUE(device && device->MemBase.Mem.size() > 30);
+    kernel.Login(device, true);
+    project->iSaved = true;
+    TTolkRqData data{};
+    core->RFKernelData(kernel, device, 0, data, 5);
+    device->MemBase.Mem[30] ^= 0xFF;
+    core->RefreshTimerTimer();
+    EXPECT_FALSE(project->iSaved);
+    kernel.ClearLastPrvek(stCMDIOff);
 }
 
 // A session that ends with a memory left unread is told in the text log, once, when it ends:

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -436,6 +437,34 @@ TEST_F(MainRoad, NewProjectConnectSearchAddReadAllSaveAndReopen) {
         }
 
         SaveAs(*form, projectPath);
+        // Saved, the dimmer's setup opened online and left reads its states and its settings
+        // again, and the relay's states are read: they bring back what the project holds, and the
+        // project stays saved.
+        TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
+        TTOLKElement* dimmer = ProjectDevice(0x3A0001);
+        TTOLKElement* relay = ProjectDevice(0x230005);
+        ASSERT_TRUE(dimmer && relay && relay->Objects && relay->MemConfig.Mem.size() > 2);
+        answers.Expect("dimmer setup", [](QWidget& w) {
+            auto* dialog = qobject_cast<QDialog*>(&w);
+            if (!dialog) return false;
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+            return true;
+        });
+        dimmer->Nastaveni(true, 0);
+        ASSERT_TRUE(answers.WaitAnswered());
+        for (TTOLKObject* o = relay->Objects.get(); o; o = o->Next()) o->MemStateState = 1;
+        relay->MemConfig.State = msPresent;
+        ASSERT_TRUE(SessionIdle(*form, 60000));
+        EXPECT_TRUE(project.iSaved);
+        EXPECT_EQ(form->windowTitle().indexOf('*'), -1) << form->windowTitle().toStdString();
+        // A read that brings other bytes than the project held changes it.
+        relay->MemConfig.Mem[2] ^= 0xFF;
+        relay->MemConfig.State = msPresent;
+        ASSERT_TRUE(SessionIdle(*form, 60000));
+        EXPECT_EQ(Kept(relay->MemConfig), readMemories[0x230005][1]);
+        EXPECT_FALSE(project.iSaved);
+        Action(*form, "MenuFileSave")->trigger();
+        ASSERT_TRUE(RunUntil([&] { return project.iSaved; }));
         form->close();
         EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
     }

@@ -486,11 +486,14 @@ std::string ElementWorkText(TTOLKElement& element) {
         if (pugi::xml_node config = obj.child("MemConfig")) settled(config);
         obj.remove_child("MemState");
     }
-    if (pugi::xml_node cfg = node.child("CfgPlus"))
+    if (pugi::xml_node cfg = node.child("CfgPlus")) {
         for (pugi::xml_node sub = cfg.child("SubChannel"), next; sub; sub = next) {
             next = sub.next_sibling("SubChannel");
             if (sub.attribute("Code").as_int() == kRssiHistoryCode) cfg.remove_child(sub);
         }
+        // Written only for the signal history, it was not there before the first reply either.
+        if (!cfg.first_child()) node.remove_child(cfg);
+    }
     // A password is scrambled afresh each time it is written: it is compared as it reads.
     for (const char* name : {"Pass", "Pass2"})
         if (pugi::xml_node pass = node.child(name))

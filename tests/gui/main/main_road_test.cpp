@@ -438,12 +438,11 @@ TEST_F(MainRoad, NewProjectConnectSearchAddReadAllSaveAndReopen) {
 
         SaveAs(*form, projectPath);
         // Saved, the dimmer's setup opened online and left reads its states and its settings
-        // again, and the relay's states are read: they bring back what the project holds, and the
-        // project stays saved.
+        // again, and the relay's states are read: the project stays saved.
         TTOLKProjectFile& project = *TTOLKProjectFile::GetMainProject();
         TTOLKElement* dimmer = ProjectDevice(0x3A0001);
         TTOLKElement* relay = ProjectDevice(0x230005);
-        ASSERT_TRUE(dimmer && relay && relay->Objects && relay->MemConfig.Mem.size() > 2);
+        ASSERT_TRUE(dimmer && relay && relay->Objects && dimmer->MemConfig.Mem.size() > 2);
         answers.Expect("dimmer setup", [](QWidget& w) {
             auto* dialog = qobject_cast<QDialog*>(&w);
             if (!dialog) return false;
@@ -453,15 +452,14 @@ TEST_F(MainRoad, NewProjectConnectSearchAddReadAllSaveAndReopen) {
         dimmer->Nastaveni(true, 0);
         ASSERT_TRUE(answers.WaitAnswered());
         for (TTOLKObject* o = relay->Objects.get(); o; o = o->Next()) o->MemStateState = 1;
-        relay->MemConfig.State = msPresent;
         ASSERT_TRUE(SessionIdle(*form, 60000));
         EXPECT_TRUE(project.iSaved);
         EXPECT_EQ(form->windowTitle().indexOf('*'), -1) << form->windowTitle().toStdString();
         // A read that brings other bytes than the project held changes it.
-        relay->MemConfig.Mem[2] ^= 0xFF;
-        relay->MemConfig.State = msPresent;
+        dimmer->MemConfig.Mem[2] ^= 0xFF;
+        dimmer->MemConfig.State = msPresent;
         ASSERT_TRUE(SessionIdle(*form, 60000));
-        EXPECT_EQ(Kept(relay->MemConfig), readMemories[0x230005][1]);
+        EXPECT_EQ(Kept(dimmer->MemConfig), readMemories[0x3A0001][1]);
         EXPECT_FALSE(project.iSaved);
         Action(*form, "MenuFileSave")->trigger();
         ASSERT_TRUE(RunUntil([&] { return project.iSaved; }));

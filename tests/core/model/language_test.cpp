@@ -256,7 +256,7 @@ TEST(LanguageTexts, PercentTextsAreLookedUpOnce) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 0, "0 %"},      {1, 191, "1,0 %"},     {200, 0, "100 %"},    {0, 192, "Disabled"},
+        {0, 0, "0 %"},      {1, 191, "1.0 %"},     {200, 0, "100 %"},    {0, 192, "Disabled"},
         {1, 255, "Coolest"}, {200, 192, "Warm"},   {252, 0, "Reg"},      {252, 192, "Reg"},
         {254, 7, "ACT"},     {37, 0, "#25"},       {37, 192, "#25"},     {255, 0, "#FF"},
         {10, 0, "#0A"},

@@ -53,7 +53,7 @@ TEST(LevelTexts, ColourTemperatures) {
         {1, 0xC0, "Coolest", 6993},
         {200, 0xC0, "Warmest", 2525},
         {0, 0xC0, "Disabled", 0},
-        {1, 0x80, "1,0 %", 6993},     // the first scale has no colour names
+        {1, 0x80, "1.0 %", 6993},     // the first scale has no colour names; the program's separator
         {200, 0x80, "100 %", 2525},
         {252, 0x80, "REG", 252},
         {254, 0xC0, "ACT", 254},

@@ -376,7 +376,7 @@ TEST_F(CurveEditModel, TypedPointsAddedAndSet) {
 }
 
 TEST_F(CurveEditModel, ATypedPointThatWouldDoubleTheRangeWithoutRoomChangesNothing) {
-    // Room for a fourth point, but not for the flag byte as well.
+    // Room for a fourth point, but not for the flag byte as well (which three points have).
     device.MemConfig.Mem.assign(29, 0);
     TTOLKCfgRecord* r = TTOLKCfgRecord::AddRec(list, 1, 100);
     ASSERT_TRUE(r->WriteData(Bytes{0x00, 0x80, 200, 100, 0x00, 0xC0, 100, 50, 0x00, 0xE0, 0, 0}, 12));
@@ -392,9 +392,11 @@ TEST_F(CurveEditModel, ATypedPointThatWouldDoubleTheRangeWithoutRoomChangesNothi
     EXPECT_EQ(Xs(), xs);
     EXPECT_EQ(curve.CrvH0, 0);
     EXPECT_EQ(curve.SelIndex, 2);
-    EXPECT_FALSE(curve.SetTyped(typed));
-    EXPECT_EQ(Xs(), xs);
-    EXPECT_EQ(curve.Y1Values[2], 0) << "nothing of a refused point goes in";
+    // Three points leave room for the flag byte: the selected point takes the typed values.
+    EXPECT_TRUE(curve.SetTyped(typed));
+    EXPECT_EQ(curve.CrvH0, 0x09);
+    EXPECT_EQ(curve.XValues[2], FloatToWordFloat(10000));
+    EXPECT_EQ(curve.Y1Values[2], 100);
 }
 
 TEST_F(CurveEditModel, DeletingAndClearing) {

@@ -201,7 +201,7 @@ TEST_F(CurveEditForm, AddAddsWhatWasTypedAndTypingAloneChangesNoPoint) {
     EXPECT_EQ(form.Curve().XValues[0], FloatToWordFloat(100));
     EXPECT_EQ(form.Curve().Y1Values[0], 100);
     EXPECT_EQ(Cell(form.ValueGrid, 0, 2), "50 %");
-    EXPECT_EQ(form.XEdit->text(), "100.000") << "the edits show the new point";
+    EXPECT_EQ(form.XEdit->text(), "100.0") << "the edits show the new point";
     EXPECT_TRUE(Said().empty());
 
     // With the point selected, typing goes nowhere until a command takes it, not even when

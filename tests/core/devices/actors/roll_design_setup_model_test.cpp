@@ -89,7 +89,8 @@ TEST_F(RollDesignSetupTest, TypedChannelValuesReachTheirBytes) {
         ASSERT_TRUE(m.Write(*roll)) << c.text;
         EXPECT_EQ(m.TakeOutcomes()[c.edit].Take, c.take) << c.text;
         EXPECT_EQ(Obj().MemConfig[c.byte], c.value) << c.text;
-        EXPECT_EQ(Obj().MemConfigState, msChange);
+        // "15" steps is what the channel holds already: nothing to write then.
+        EXPECT_EQ(Obj().MemConfigState, Obj().MemConfig == kChannel ? msRead : msChange) << c.text;
         EXPECT_EQ(Obj().MemConfig[9], 0x20);  // bytes beyond 8 untouched
     }
 }

@@ -161,8 +161,9 @@ TEST_F(RollDesignSetupTest, UntouchedFunctionsSurviveAnOkThatChangedOnlyTheVisib
     ASSERT_TRUE(m.EditExit(true));
     ASSERT_TRUE(m.Write(*roll));
     EXPECT_EQ(roll->MemConfig.Mem, Functions());
-    EXPECT_EQ(roll->MemConfig.State, msChange);
+    EXPECT_EQ(roll->MemConfig.State, msRead) << "the functions as the device holds them: nothing to write";
     EXPECT_EQ(roll->MemBase.Mem[27] >> 6, 1);
+    EXPECT_EQ(roll->MemBase.State, msChange);
 }
 
 TEST_F(RollDesignSetupTest, ChangedFunctionIsWrittenWithTheTypedTime) {

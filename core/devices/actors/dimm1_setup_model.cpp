@@ -345,7 +345,10 @@ void TDimm1SetupModel::Write(TTOLKElement& e) const {
     for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) {
         if (o->Index < 0 || o->Index >= kChannels || !ChangeObjConfig[static_cast<size_t>(o->Index)]) continue;
         const Shadow& shadow = ChannelCfgShadow[static_cast<size_t>(o->Index)];
-        std::copy_n(shadow.begin(), std::min(o->MemConfig.size(), shadow.size()), o->MemConfig.begin());
+        const auto count = static_cast<std::ptrdiff_t>(std::min(o->MemConfig.size(), shadow.size()));
+        // A value changed back, or taken as it was, leaves nothing to write.
+        if (std::equal(shadow.begin(), shadow.begin() + count, o->MemConfig.begin())) continue;
+        std::copy_n(shadow.begin(), count, o->MemConfig.begin());
         o->MemConfigState = msChange;
     }
 

@@ -1,6 +1,7 @@
 #include "core/devices/actors/roll_design_setup_model.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/devices/object_state_follow.h"
 #include "core/model/element.h"
@@ -367,7 +368,14 @@ bool TRollDesignSetupModel::Write(TTOLKElement& Prvek) {
     if (ChangeLabels) Page.ChangeLabels = true;
     const bool changeConfig = ChangeConfig || Buttons.ChangeConfig || Page.ChangeConfig;
     Page.ChangeConfig = changeConfig;
+    // Leaving a field counts as a change of the device's setup; the device is marked changed only
+    // when a byte of it did change, or it would be written as it is.
+    const std::vector<uint8_t> baseBefore = Prvek.MemBase.Mem;
+    const int32_t baseState = Prvek.MemBase.State;
+    const std::vector<uint8_t> configBefore = Prvek.MemConfig.Mem;
+    const int32_t configState = Prvek.MemConfig.State;
     Page.Write(Prvek);
+    if (Prvek.MemBase.Mem == baseBefore) Prvek.MemBase.State = baseState;
     if (Page.ChangeLabels) Prvek.NastavNazev(0, ChannelName);
     if (ChangeObjConfig) {
         for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) {
@@ -387,7 +395,7 @@ bool TRollDesignSetupModel::Write(TTOLKElement& Prvek) {
     // Without the button page the configuration memory is left alone.
     if (changeConfig && Buttons.Visible && Prvek.MemConfig.Mem.size() >= TRollDesignButtons::kConfigBytes) {
         Buttons.Write(Prvek.MemConfig.Mem);
-        Prvek.MemConfig.State = msChange;
+        Prvek.MemConfig.State = Prvek.MemConfig.Mem == configBefore ? configState : msChange;
     }
     Prvek.ZmenaZobrazeni = true;
     return true;

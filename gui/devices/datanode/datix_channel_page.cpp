@@ -396,9 +396,13 @@ void TDatixChannelPage::DataCfgTimerTimer() {
     QLineEdit* edit = pendingEdit_;
     if (edit == nullptr) return;
     pendingEdit_ = nullptr;
-    const TTypedOutcome outcome = DatixApplyCrcText(Block(), edit == CrcPolyEdit, edit->text().toStdString());
+    const bool polynom = edit == CrcPolyEdit;
+    const std::string before = DatixCrcText(Block(), polynom);
+    const TTypedOutcome outcome = DatixApplyCrcText(Block(), polynom, edit->text().toStdString());
     // A text that is no number changes nothing: it stays in its marked edit until it is mended.
-    if (outcome.Read()) Changed();
+    // A value taken as it was (the nearest of one beyond the range, say) is no change to write.
+    if (outcome.Read() && DatixCrcText(Block(), polynom) != before) Changed();
+    else if (outcome.Read()) ShowDataConfig();
     form_.Notes.Took(edit, outcome);
 }
 

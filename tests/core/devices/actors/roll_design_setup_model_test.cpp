@@ -89,7 +89,8 @@ TEST_F(RollDesignSetupTest, TypedChannelValuesReachTheirBytes) {
         ASSERT_TRUE(m.Write(*roll)) << c.text;
         EXPECT_EQ(m.TakeOutcomes()[c.edit].Take, c.take) << c.text;
         EXPECT_EQ(Obj().MemConfig[c.byte], c.value) << c.text;
-        EXPECT_EQ(Obj().MemConfigState, msChange);
+        // "15" steps is what the channel holds already: nothing to write then.
+        EXPECT_EQ(Obj().MemConfigState, Obj().MemConfig == kChannel ? msRead : msChange) << c.text;
         EXPECT_EQ(Obj().MemConfig[9], 0x20);  // bytes beyond 8 untouched
     }
 }
@@ -160,8 +161,9 @@ TEST_F(RollDesignSetupTest, UntouchedFunctionsSurviveAnOkThatChangedOnlyTheVisib
     ASSERT_TRUE(m.EditExit(true));
     ASSERT_TRUE(m.Write(*roll));
     EXPECT_EQ(roll->MemConfig.Mem, Functions());
-    EXPECT_EQ(roll->MemConfig.State, msChange);
+    EXPECT_EQ(roll->MemConfig.State, msRead) << "the functions as the device holds them: nothing to write";
     EXPECT_EQ(roll->MemBase.Mem[27] >> 6, 1);
+    EXPECT_EQ(roll->MemBase.State, msChange);
 }
 
 TEST_F(RollDesignSetupTest, ChangedFunctionIsWrittenWithTheTypedTime) {

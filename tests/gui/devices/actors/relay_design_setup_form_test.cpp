@@ -170,7 +170,9 @@ TEST_F(RelayDesignSetupFormTest, TypedTimeIsReadAfterThePauseOnTheProgramsClock)
     form.OKButton->click();
     EXPECT_TRUE(form.isVisible());
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-    EXPECT_EQ(TestCtx().messages->shown[0].text, form.DelayEdit->toolTip().toStdString());
+    // Named by its label, as every typed value said is.
+    EXPECT_EQ(TestCtx().messages->shown[0].text,
+              form.DelayLabel->text().toStdString() + ": " + form.DelayEdit->toolTip().toStdString());
     EXPECT_EQ(e->MemConfig.State, msRead) << "nothing written while OK is refused";
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);

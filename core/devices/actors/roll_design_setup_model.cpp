@@ -152,7 +152,7 @@ void TRollDesignSetupModel::EditChange(TEdit e, std::string text) {
     if (e < 0 || e >= kEdits) return;
     Texts[static_cast<size_t>(e)] = std::move(text);
     if (ChannelEdit(e)) ChangeObjConfig = true;
-    if (ButtonEdit(e)) Buttons.ValueChange();
+    // A button value marks its function changed when it is read and differs (ReadEdits).
     processDue_ = Now() + kProcessMs;
 }
 
@@ -160,8 +160,8 @@ bool TRollDesignSetupModel::ProcessDue() const { return processDue_ && TickReach
 
 bool TRollDesignSetupModel::TakePending() { return !processDue_ || ReadEdits(); }
 
-bool TRollDesignSetupModel::EditExit(bool marksConfig) {
-    if (marksConfig) ChangeConfig = true;
+bool TRollDesignSetupModel::EditExit() {
+    // Leaving a field changes nothing by itself: a value taken that differs marks what it belongs to.
     return TakePending();
 }
 

@@ -66,9 +66,9 @@ public:
     void EditChange(TEdit e, std::string text);
     bool ProcessDue() const;
     bool ProcessPending() const { return processDue_.has_value(); }
-    // An edit was left: the device configuration counts as changed (a channel, run-time or button
-    // edit) and a pending typed value is taken. False when a value cannot be read.
-    bool EditExit(bool marksConfig);
+    // An edit was left: a pending typed value is taken. False when a value cannot be read. The
+    // device counts as changed only by a value that differs, not by the leaving.
+    bool EditExit();
     // Takes every edit in turn; the first that cannot be read ends it (those before stay taken)
     // and is named in FailedEdit, with FailedMessage when the fixed message is to be shown. What
     // became of each edit's text is added to the outcomes (a value outside its field's range is

@@ -131,7 +131,7 @@ TRollDesignSetupForm::TRollDesignSetupForm(QWidget* owner, TTOLKElement& element
             if (EditOf(e)->text().toStdString() != model_.Texts[static_cast<size_t>(e)])
                 model_.EditChange(e, EditOf(e)->text().toStdString());
     };
-    ControlGroup->TakeEdits = [this] { return Taken(model_.EditExit(false)); };
+    ControlGroup->TakeEdits = [this] { return Taken(model_.EditExit()); };
     for (const TEdit e : {M::eActPos, M::eActIncl, M::eGoTime}) EditOf(e)->installEventFilter(this);
     pages->addWidget(ControlGroup);
     left->addLayout(pages);
@@ -265,13 +265,8 @@ void TRollDesignSetupForm::ReportInvalidButton() { ShowMessage(design_buttons::k
 
 bool TRollDesignSetupForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !filling_ && shown_) {
-        const bool control = watched == EditOf(M::eActPos) || watched == EditOf(M::eActIncl);
-        // Leaving a channel, run-time or button edit counts as a change of the device's setup.
-        if (model_.ProcessPending() || !control) {
-            const bool pending = model_.ProcessPending();
-            const bool ok = model_.EditExit(!control);
-            if (pending) Taken(ok);
-        }
+        // A value still waiting is taken when its edit is left.
+        if (model_.ProcessPending()) Taken(model_.EditExit());
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -158,7 +158,7 @@ TEST_F(RollDesignSetupTest, UntouchedFunctionsSurviveAnOkThatChangedOnlyTheVisib
     m.Page.SearchItem = 0;
     m.ConfigClick();
     ASSERT_TRUE(m.TxButtonTabControlChange(1));
-    ASSERT_TRUE(m.EditExit(true));
+    ASSERT_TRUE(m.EditExit());
     ASSERT_TRUE(m.Write(*roll));
     EXPECT_EQ(roll->MemConfig.Mem, Functions());
     EXPECT_EQ(roll->MemConfig.State, msRead) << "the functions as the device holds them: nothing to write";

@@ -88,34 +88,34 @@ protected:
 TEST_F(SpinBoxTypingTest, EveryDigitStaysAndANumberBeyondTheRangeKeepsTheNearest) {
     struct Case {
         const char* name;
-        QAbstractSpinBox* SpinBoxTypingTest::*box;
+        QAbstractSpinBox* box;
         QString keys;
         QString shown;   // the box's text once typed, before it is taken
         double value;    // the box's value once taken at OK
         std::string said;
     };
     const Case cases[] = {
-        {"just above the range", &SpinBoxTypingTest::whole, "150", "150", 128,
+        {"just above the range", whole, "150", "150", 128,
          "\"150\" is outside what this field holds (8 to 128): it keeps 128."},
-        {"far above, key by key", &SpinBoxTypingTest::whole, "99999999", "99999999", 128,
+        {"far above, key by key", whole, "99999999", "99999999", 128,
          "\"99999999\" is outside what this field holds (8 to 128): it keeps 128."},
-        {"a sign the box never shows", &SpinBoxTypingTest::whole, "-5", "-5", 8,
+        {"a sign the box never shows", whole, "-5", "-5", 8,
          "\"-5\" is outside what this field holds (8 to 128): it keeps 8."},
-        {"below the range", &SpinBoxTypingTest::whole, "3", "3", 8,
+        {"below the range", whole, "3", "3", 8,
          "\"3\" is outside what this field holds (8 to 128): it keeps 8."},
-        {"within the range", &SpinBoxTypingTest::whole, "60", "60", 60, ""},
-        {"decimals above", &SpinBoxTypingTest::decimals, "12.575", "12.575", 10,
+        {"within the range", whole, "60", "60", 60, ""},
+        {"decimals above", decimals, "12.575", "12.575", 10,
          "\"12.575\" is outside what this field holds (0.00 to 10.00): it keeps 10.00."},
-        {"decimals below", &SpinBoxTypingTest::decimals, "-0.5", "-0.5", 0,
+        {"decimals below", decimals, "-0.5", "-0.5", 0,
          "\"-0.5\" is outside what this field holds (0.00 to 10.00): it keeps 0.00."},
-        {"decimals within", &SpinBoxTypingTest::decimals, "2.25", "2.25", 2.25, ""},
-        {"a hexadecimal box", &SpinBoxTypingTest::hex, "1ff", "0x1ff", 0xFF,
+        {"decimals within", decimals, "2.25", "2.25", 2.25, ""},
+        {"a hexadecimal box", hex, "1ff", "0x1ff", 0xFF,
          "\"0x1ff\" is outside what this field holds (0x0 to 0xff): it keeps 0xff."},
-        {"a box with a unit", &SpinBoxTypingTest::seconds, "90", "90 s", 60,
+        {"a box with a unit", seconds, "90", "90 s", 60,
          "\"90 s\" is outside what this field holds (1 s to 60 s): it keeps 60 s."},
     };
     for (const Case& c : cases) {
-        QAbstractSpinBox* box = this->*c.box;
+        QAbstractSpinBox* box = c.box;
         Type(box, c.keys);
         EXPECT_EQ(Edited(box), c.shown) << c.name << ": no key is dropped";
         EXPECT_EQ(Unsaid(), c.said) << c.name;

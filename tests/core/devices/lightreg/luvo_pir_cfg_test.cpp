@@ -157,9 +157,10 @@ TEST_F(LuvoPirCfgTest, TypedLightTimeAndSensitivity) {
         // An insensitivity beyond 8..128 keeps the nearest and says so.
         const bool beyond = c.sens == "300" || c.sens == "3";
         EXPECT_EQ(kept.Sens.Take, beyond ? TTypedTake::Kept : TTypedTake::Taken) << c.sens;
-        if (beyond)
+        if (beyond) {
             EXPECT_EQ(kept.Sens.Text, "\"" + c.sens + "\" is outside what this field holds (8 to 128): it keeps " +
                                           std::to_string(c.sens_byte) + ".");
+        }
     }
 }
 

@@ -143,13 +143,18 @@ bool TakesTyped(const QEvent* event, const QAbstractSpinBox& spin) {
 
 TSpinBoxTyping::TSpinBoxTyping(QAbstractSpinBox& spin) : QObject(&spin), spin_(spin) {
     spin.installEventFilter(this);
+    // Typing anew, a step or another value shown forgets the kept value; the value the watcher
+    // itself sets does not. The box sets its edit's text with the edit's signals blocked: a value
+    // set is heard from the box, which tells its value again when it takes a text.
+    const auto forget = [this] {
+        if (!taking_ && spin_.property("value").toDouble() != keptValue_) Forget();
+    };
     if (auto* edit = spin.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
         edit->setValidator(new TTypingValidator(spin, edit->validator()));
-        // Typing anew or a step forgets the kept value; the text the watcher itself sets does not.
-        connect(edit, &QLineEdit::textChanged, this, [this] {
-            if (!taking_) Forget();
-        });
+        connect(edit, &QLineEdit::textEdited, this, &TSpinBoxTyping::Forget);
     }
+    if (auto* whole = qobject_cast<QSpinBox*>(&spin)) connect(whole, &QSpinBox::textChanged, this, forget);
+    if (auto* decimals = qobject_cast<QDoubleSpinBox*>(&spin)) connect(decimals, &QDoubleSpinBox::textChanged, this, forget);
 }
 
 void TSpinBoxTyping::Keep(QAbstractSpinBox& spin) {
@@ -203,6 +208,7 @@ void TSpinBoxTyping::Take() {
                                             ValueText(spin_, max).toStdString(), ValueText(spin_, kept).toStdString());
     if (kept_.empty()) hint_ = spin_.toolTip();
     kept_ = outcome.Text;
+    keptValue_ = kept;
     said_ = false;
     spin_.setToolTip(QString::fromStdString(kept_));
 }

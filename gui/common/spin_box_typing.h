@@ -41,6 +41,7 @@ private:
     QAbstractSpinBox& spin_;
     QString hint_;        // the box's own hint while a kept value is in it
     std::string kept_;    // the words of a kept value, empty when none
+    double keptValue_ = 0;
     bool said_ = false;
     bool taking_ = false;
 };

@@ -163,12 +163,6 @@ TEST_F(Luvo2LightPageTest, FactorControlsWriteTheLightConfigurationOnOk) {
     EXPECT_TRUE(page->TxGroup->isVisible());
     EXPECT_TRUE(page->Factors[TLuvo2LightPage::f3].Track->isVisible());
     EXPECT_FALSE(page->Factors[TLuvo2LightPage::fNew].Track->isVisible()) << "no mode chosen";
-    // The value no item names is said in words, not offered as an item that looks like a choice.
-    EXPECT_EQ(page->ModeCombo->currentIndex(), -1);
-    EXPECT_EQ(page->ModeCombo->findData(0), -1);
-    EXPECT_EQ(page->ModeCombo->placeholderText(), "Value 0, not one of these");
-    EXPECT_EQ(page->ModeCombo->toolTip(),
-              "The device holds the value 0, which this list has no item for. It is kept until you choose an item.");
     EXPECT_EQ(page->Factors[TLuvo2LightPage::f3].Edit->text(), "1.000 x");
     EXPECT_EQ(page->Factors[TLuvo2LightPage::f3].Track->value(), 384);
     form.resize(form.sizeHint());
@@ -180,7 +174,6 @@ TEST_F(Luvo2LightPageTest, FactorControlsWriteTheLightConfigurationOnOk) {
     page->ModeCombo->setCurrentIndex(page->ModeCombo->findData(3));
     emit page->ModeCombo->activated(page->ModeCombo->currentIndex());
     EXPECT_TRUE(page->TableGroup->isVisible()) << "a mode shows the table";
-    EXPECT_EQ(page->ModeCombo->toolTip(), "") << "a chosen item needs no word";
     EXPECT_TRUE(page->Factors[TLuvo2LightPage::fNew].Track->isVisible());
     page->TxBox->click();  // transmit off: repeat stays as it was
     page->TxBox->click();  // on again: repeat follows
@@ -206,6 +199,28 @@ TEST_F(Luvo2LightPageTest, FactorControlsWriteTheLightConfigurationOnOk) {
     EXPECT_EQ(cfg[7], 0x3F);
     EXPECT_EQ(cfg[8], 0xCD);
     EXPECT_EQ(device->ObjectOfIndex(1)->MemConfigState, msChange);
+}
+
+// A correction mode no item names is said in words rather than offered as an item that looks like
+// a choice; it is kept until an item is chosen.
+TEST_F(Luvo2LightPageTest, AModeNoItemNamesIsSaidInWordsAndKeptUntilOneIsChosen) {
+    auto device = Device();
+    device->ObjectOfIndex(1)->MemConfig[2] = 0x07;
+    TLuvo2SetupForm form(nullptr, *device, false, 1);
+    form.show();
+    QComboBox* modes = form.LightSheet->ModeCombo;
+    EXPECT_EQ(modes->currentIndex(), -1);
+    EXPECT_EQ(modes->findData(7), -1);
+    EXPECT_EQ(modes->placeholderText(), "Value 7, not one of these");
+    EXPECT_EQ(modes->toolTip(),
+              "The device holds the value 7, which this list has no item for. It is kept until you choose an item.");
+    ASSERT_TRUE(form.Apply());
+    EXPECT_EQ(device->ObjectOfIndex(1)->MemConfig[2] & 0x0F, 7);
+
+    modes->setCurrentIndex(modes->findData(2));
+    emit modes->activated(modes->currentIndex());
+    EXPECT_EQ(modes->currentData().toInt(), 2);
+    EXPECT_EQ(modes->toolTip(), "") << "a chosen item needs no word";
 }
 
 TEST_F(Luvo2LightPageTest, CalibrationToolReplacesTheChartWhileShown) {

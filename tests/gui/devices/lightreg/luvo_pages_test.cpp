@@ -115,6 +115,12 @@ TEST_F(LuvoPagesTest, AUserEditsTheThreePagesAndOkWritesThem) {
     regli.NormalTimeEdit->Up->click();
 
     form.PageControl->setCurrentWidget(form.LightPage);
+    EXPECT_EQ(Shown(), std::vector<std::string>{
+                           "Insensitivity: \"200\" is outside what this field holds (8 to 128): it keeps 128."})
+        << "the kept insensitivity is said before another page shows";
+    EXPECT_EQ(form.PageControl->currentWidget(), form.PirPage);
+    form.PageControl->setCurrentWidget(form.LightPage);
+    ASSERT_EQ(form.PageControl->currentWidget(), form.LightPage) << "said once";
     light.TxGroup->TxBox->click();
     EXPECT_TRUE(light.TxGroup->RepeatBox->isChecked()) << "Tx checks Repeat too";
 
@@ -135,11 +141,6 @@ TEST_F(LuvoPagesTest, AUserEditsTheThreePagesAndOkWritesThem) {
     EXPECT_FALSE(regli.Off.Edit->isVisible());
     EXPECT_FALSE(regli.OffTimeEdit->isVisible());
 
-    ASSERT_TRUE(form.isVisible());
-    form.OKButton->click();
-    EXPECT_EQ(Shown(), std::vector<std::string>{
-                           "Insensitivity: \"200\" is outside what this field holds (8 to 128): it keeps 128."})
-        << "the first OK says the kept insensitivity";
     ASSERT_TRUE(form.isVisible());
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);

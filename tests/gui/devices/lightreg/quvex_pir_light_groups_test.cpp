@@ -226,8 +226,8 @@ TEST_F(QuvexPirLightGroupsTest, TheTypedInsensitivityIsTakenKeptAndSaidOrRefused
     };
     const std::string range = "is outside what this field holds (38 to 88)";
     const Case cases[] = {
-        {"99999999", false, {"Insensitivity: \"99999999\" " + range + ": it keeps 38."}, 38, "107", false},
-        {"-5", false, {"Insensitivity: \"-5\" " + range + ": it keeps 88."}, 88, "57", false},
+        {"99999999", false, {"Insensitivity: \"99999999\" " + range + ": it keeps 88."}, 88, "57", false},
+        {"-5", false, {"Insensitivity: \"-5\" " + range + ": it keeps 38."}, 38, "107", false},
         {"70", false, {}, 70, "75", false},
         {"60", false, {}, 60, "85", false},
         {"abc", false, {"Insensitivity: Neplatná hodnota"}, 60, "85", false},

@@ -189,6 +189,14 @@ bool TRollDesignButtons::ButtonFunctionValid() const {
     return (OnBox || OffBox) && Selected >= 0 && Selected < kItems && ItemEnabled[static_cast<size_t>(Selected)];
 }
 
+bool TRollDesignButtons::Stores(TValue v) const {
+    const uint8_t code = CodeOfItem(Selected, OnBox && OffBox);
+    if (code == kCodeStop) return false;
+    if (v == vOpenPos || v == vOpenIncl) return !CloseOnly(code);
+    if (v == vClosePos || v == vCloseIncl) return !OpenOnly(code);
+    return true;
+}
+
 bool TRollDesignButtons::StoreButtonFunction() {
     if (!ButtonFunctionValid()) return false;
     if (!touched_) return true;

@@ -55,6 +55,10 @@ public:
     // The valid action items after a change of the ON and OFF boxes.
     void UpdateButtonActions();
     bool ButtonFunctionValid() const;
+    // Whether the chosen action stores value `v` on the tab that shows it: Stop (or no action)
+    // stores none, a one-way action only its own side. A value it does not store would be typed,
+    // said and dropped, so its controls stay disabled.
+    bool Stores(TValue v) const;
     // Stores the shown function into its image; false (nothing stored) when it is invalid.
     bool StoreButtonFunction();
     // Copies the functions into the first 32 bytes of a configuration image of that size or more.

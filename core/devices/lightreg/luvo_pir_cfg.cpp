@@ -213,8 +213,9 @@ TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& t
         if (kept && (seconds < 0 || seconds > TimeTableTenths(kTimeCodeMax) / 10.0))
             kept->Time = TypedKept(typed.Time, LuvoTimeText(0, 1), LuvoTimeText(kTimeCodeMax, 1), LuvoTimeText(time, 1));
     }
-    // The field holds one byte and the device takes an insensitivity of 8..128.
-    if (sensRead) {
+    // The field holds one byte and the device takes an insensitivity of 8..128. A text that still
+    // shows the stored byte keeps it, also one beyond that range: the user typed elsewhere.
+    if (sensRead && typed.Sens != std::to_string(PirAt(m, kSensByte))) {
         const uint8_t held = static_cast<uint8_t>(std::clamp(sens, double{kPirSensMin}, double{kPirSensMax}));
         PirAt(m, kSensByte) = held;
         if (kept && (sens < kPirSensMin || sens > kPirSensMax))

@@ -130,14 +130,19 @@ void TLuvoSetupModel::Write() {
         if (!o) return;
         // Byte 0 is the object's message type: it stays as the device has it.
         const size_t end = std::min<size_t>(o->MemConfig.size(), kShadow - 1);
-        for (size_t b = 1; b < end; ++b) o->MemConfig[b] = shadow[b + 1];
-        o->MemConfigState = msChange;
+        bool changed = false;
+        for (size_t b = 1; b < end; ++b) {
+            changed = changed || o->MemConfig[b] != shadow[b + 1];
+            o->MemConfig[b] = shadow[b + 1];
+        }
+        // The same bytes again are nothing to write: the device is not marked changed by them.
+        if (changed) o->MemConfigState = msChange;
     };
     if (ChangeObjPIR) writeBack(0, NastaveniPIR);
     if (ChangeObjLight) writeBack(1, NastaveniLight);
     if (ChangeObjRegLi) writeBack(2, NastaveniRegLi);
     std::vector<uint8_t>& base = Prvek->MemBase.Mem;
-    if (ChangeConfig && base.size() > static_cast<size_t>(kModeByte)) {
+    if (ChangeConfig && base.size() > static_cast<size_t>(kModeByte) && base[kModeByte] != ModeByte()) {
         base[kModeByte] = ModeByte();
         Prvek->MemBase.State = msChange;
     }

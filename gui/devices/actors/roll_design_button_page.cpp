@@ -223,6 +223,12 @@ void TRollDesignButtonPage::ShowControlTab() {
         group->setVisible(!byTime);
         group->setEnabled(!byTime);
     }
+    for (int i = M::eTime; i < M::kEdits; ++i) {
+        const TValueControls& c = values_[ValueIndex(static_cast<M::TEdit>(i))];
+        const bool stored = model_.Buttons.Stores(static_cast<B::TValue>(ValueIndex(static_cast<M::TEdit>(i))));
+        for (QWidget* w : std::initializer_list<QWidget*>{c.Label, c.Edit, c.SpinUp, c.SpinDown, c.Bar})
+            if (w) w->setEnabled(stored);
+    }
 }
 
 void TRollDesignButtonPage::ShowButtonValues() {

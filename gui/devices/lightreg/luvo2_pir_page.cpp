@@ -432,6 +432,9 @@ void TLuvo2PirPage::PirEditExit(const QWidget* edit) {
     // Editing that ends with the field still focused is Return, which presses OK; OK reads the
     // typed values itself.
     if (edit && edit->hasFocus()) return;
+    // Its page going to the back takes the focus from it: the dialog's page change takes the
+    // value then, and says once what cannot be read.
+    if (edit && !edit->isVisible()) return;
     PirChangeTimerTimer();
 }
 

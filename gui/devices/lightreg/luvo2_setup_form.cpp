@@ -377,7 +377,20 @@ void TLuvo2SetupForm::ShowRegChName(int r) {
 }
 
 void TLuvo2SetupForm::PageControlChange(int index) {
-    if (filling_ || rearranging_) return;
+    QWidget* left = shownPage_;
+    shownPage_ = PageControl->currentWidget();
+    if (filling_ || rearranging_ || turning_) return;
+    // Another page over a presence value that cannot be read is refused as OK refuses it: the
+    // message is read beside its field.
+    if (left == PirPage && shownPage_ != PirPage) {
+        turning_ = true;
+        PageControl->setCurrentWidget(PirPage);
+        const bool taken = PirTypedTaken();
+        if (taken) PageControl->setCurrentIndex(index);
+        shownPage_ = PageControl->currentWidget();
+        turning_ = false;
+        if (!taken) return;
+    }
     const int r = RegulatorOfTab(index);
     ShowRegChName(r);
     if (r < 0) return;
@@ -453,16 +466,19 @@ void TLuvo2SetupForm::ReadStates() {
 
 void TLuvo2SetupForm::StateTimerTick() { Run(Hooks.StateTimerTick); }
 
+bool TLuvo2SetupForm::PirTypedTaken() {
+    if (PirControls->TakeTyped()) return true;
+    if (PirControls->HasInvalid()) {
+        PageControl->setCurrentWidget(PirPage);
+        PirControls->FocusInvalid();
+    }
+    return false;
+}
+
 bool TLuvo2SetupForm::Apply() {
     // A typed PIR value that cannot be read keeps the dialog open on it: nothing is written. A
     // value kept as the nearest its field holds was said with its own page shown.
-    if (!PirControls->TakeTyped()) {
-        if (PirControls->HasInvalid()) {
-            PageControl->setCurrentWidget(PirPage);
-            PirControls->FocusInvalid();
-        }
-        return false;
-    }
+    if (!PirTypedTaken()) return false;
     OKButton->setFocus();
     if (!model.Write()) {
         model.ShowWarning("", "Luvo2Setup/CfgMemFull");

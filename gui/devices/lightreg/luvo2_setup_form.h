@@ -139,6 +139,9 @@ private:
     void CfgBoxClick();
     void RetrActiveBoxClick(TRetrChoice::Sender sender);
     void PageControlChange(int index);
+    // Takes what waits typed on the presence page; false (said, the page in front on its field)
+    // when a text cannot be read or a kept value was not said yet.
+    bool PirTypedTaken();
     void TemplateComboChange(int index);
     void OKButtonClick();
     void ReadStates();
@@ -151,6 +154,8 @@ private:
     bool filling_ = false;
     int32_t sheetRegulator_ = -1;
     bool rearranging_ = false;
+    bool turning_ = false;          // a page change being checked
+    QWidget* shownPage_ = nullptr;  // the page in front before a change (not owned)
 };
 
 // Opens the dialog modally; mrOk when the user took the settings.

@@ -125,6 +125,40 @@ TEST(RollDesignButtons, ButtonsDecideTheActionsAndValidity) {
     EXPECT_FALSE(b.ItemEnabled[kStop] || b.ItemEnabled[kOpen]);
 }
 
+// A value the chosen action does not store would be typed and dropped: the page disables it.
+TEST(RollDesignButtons, OnlyTheValuesTheActionStoresAreOffered) {
+    struct Case {
+        bool on, off;
+        int item;
+        bool time, open, close;
+    };
+    const Case cases[] = {
+        {false, false, -1, false, false, false},  // no button, no action: Stop
+        {true, false, kStop, false, false, false},
+        {true, true, kJal, true, true, true},
+        {true, false, kRoll, true, true, true},
+        {true, false, kOpen, true, true, false},
+        {false, true, kOpenStop, true, true, false},
+        {true, false, kClose, true, false, true},
+        {false, true, kCloseStop, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        B b;
+        b.Load(Config({}));
+        b.OnBox = c.on;
+        b.OffBox = c.off;
+        b.Selected = c.item;
+        b.ActionGroupClick();
+        EXPECT_EQ(b.Stores(B::vTime), c.time);
+        EXPECT_EQ(b.Stores(B::vReversTime), c.time);
+        EXPECT_EQ(b.Stores(B::vOpenPos), c.open);
+        EXPECT_EQ(b.Stores(B::vOpenIncl), c.open);
+        EXPECT_EQ(b.Stores(B::vClosePos), c.close);
+        EXPECT_EQ(b.Stores(B::vCloseIncl), c.close);
+    }
+}
+
 TEST(RollDesignButtons, InactiveFunctionWithoutButtonStoresInactive) {
     Record loaded{};
     loaded[3] = 0xC0;

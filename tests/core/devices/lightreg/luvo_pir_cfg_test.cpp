@@ -204,6 +204,20 @@ TEST_F(LuvoPirCfgTest, AShownLightThatIsNotTouchedKeepsItsCode) {
     EXPECT_EQ(Pir(4), 1);
 }
 
+// A stored insensitivity beyond 8..128 is shown as it is; a value typed into another field
+// neither changes it nor says it was kept.
+TEST_F(LuvoPirCfgTest, AShownInsensitivityThatIsNotTouchedKeepsItsByte) {
+    Pir(5) = 0;
+    const TLuvoPirView v = LuvoPirView(model);
+    TLuvoPirKept kept;
+    EXPECT_EQ(LuvoPirTypedWrite(model, {"400", v.Time, "0"}, &kept), TLuvoPirTypedResult::Ok);
+    EXPECT_EQ(Pir(5), 0);
+    EXPECT_EQ(kept.Sens.Take, TTypedTake::Taken);
+    EXPECT_EQ(LuvoPirTypedWrite(model, {"400", v.Time, "5"}, &kept), TLuvoPirTypedResult::Ok);
+    EXPECT_EQ(Pir(5), 8) << "typed anew, it keeps the nearest the device takes";
+    EXPECT_EQ(kept.Sens.Take, TTypedTake::Kept);
+}
+
 TEST_F(LuvoPirCfgTest, TrimmersAndSensitivityOnTheDeviceShowTheState) {
     Pir(3) = 21;
     Pir(4) = 169;

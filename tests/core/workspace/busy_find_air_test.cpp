@@ -24,7 +24,7 @@
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/search_view.h"
 #include "core/workspace/view_modes.h"
-#include "tests/core/workspace/window_core_on_the_air.h"
+#include "tests/core/workspace/search_view_on_the_air.h"
 #include "tests/sim/sim_radio_device.h"
 #include "tests/support/test_context.h"
 
@@ -35,32 +35,22 @@ namespace {
 constexpr int32_t kInterface = 0xE01234;
 constexpr int kDevices = 200;
 
-class BusyFindOnTheAir : public testing::Test, protected WindowCoreOnTheAir {
+class BusyFindOnTheAir : public SearchViewAirBase {
 protected:
-    BusyFindOnTheAir() : WindowCoreOnTheAir(kInterface) {}
+    BusyFindOnTheAir() : SearchViewAirBase(kInterface) {}
 
     void SetUp() override {
-        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
-        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-        air.SetDefaultRange(false);
         // Devices in the transceiver's reach, each answering the search in its slot.
-        for (int i = 0; i < kDevices; ++i) {
-            devices.push_back(std::make_unique<SimRadioDevice>(0x2F0100 + i * 7));
-            air.Attach(*devices.back());
-            air.SetRange(kInterface, devices.back()->AirId(), true, static_cast<int8_t>(-50 - i % 30));
-        }
+        std::vector<int32_t> ids;
+        for (int i = 0; i < kDevices; ++i) ids.push_back(0x2F0100 + i * 7);
+        PutOnTheAir(ids);
+        for (int i = 0; i < kDevices; ++i)
+            air.SetRange(kInterface, devices[static_cast<size_t>(i)]->AirId(), true, static_cast<int8_t>(-50 - i % 30));
         // The transceiver goes by the test's clock: it sends a frame the program did not
         // acknowledge again after 100 ms, as a real one does. A reopen starts a fresh line.
         rig.link.sim.clockMs = [] { return TestCtx().clock->TickMs(); };
         rig.link.freshLineOnConnect = true;
-        view = std::make_unique<TSearchView>(*core);
-        core->TickSteps.SearchViewRefresh = [this](bool accepted) { view->Refresh(accepted); };
-        core->StartTimers();
-        core->SetViewMode(kViewSearch, 0);
-    }
-    void TearDown() override {
-        core->TickSteps.SearchViewRefresh = nullptr;
-        if (core->KomKernel->Opened()) core->KomKernel->Close();
+        ShowSearchView();
     }
 
     bool SearchRuns() const { return core->SnifferKernel->SearchSetup.State != 0; }
@@ -76,8 +66,6 @@ protected:
             limitMs);
     }
 
-    std::vector<std::unique_ptr<SimRadioDevice>> devices;
-    std::unique_ptr<TSearchView> view;
     uint32_t longestSilence = 0;
 };
 
@@ -111,7 +99,7 @@ TEST_F(BusyFindOnTheAir, TheTransceiverAnswersItsRegisterReadsThroughoutAndIsNev
     EXPECT_LE(longestSilence, 2 * period) << "a register read went unanswered for " << longestSilence << " ms";
     EXPECT_EQ(kernel.Reopens(), 0u);
     EXPECT_EQ(core->StartTime, connectedAt) << "the connection stayed all along";
-    EXPECT_EQ(std::count(shell.traffic.begin(), shell.traffic.end(), LngText(nullptr, "StatusBar/Reopened")), 0);
+    EXPECT_EQ(shell.Logged(LngText(nullptr, "StatusBar/Reopened")), 0);
 }
 
 }  // namespace

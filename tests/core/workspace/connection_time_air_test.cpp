@@ -30,7 +30,6 @@ protected:
     ConnectionTimeOnTheAir() : OneDeviceOnTheAir(kInterface, kDevice) {}
     void SetUp() override { StartWithTheDevice(); }
     void TearDown() override { StopCore(); }
-    long Said(const std::string& line) const { return std::count(shell.traffic.begin(), shell.traffic.end(), line); }
 };
 
 TEST_F(ConnectionTimeOnTheAir, AWriteAllKeepsItRunningAndTheKernelsReopenStartsItAgainAndIsSaid) {
@@ -43,7 +42,7 @@ TEST_F(ConnectionTimeOnTheAir, AWriteAllKeepsItRunningAndTheKernelsReopenStartsI
     commands->ToolWriteAllClick();
     ASSERT_EQ(LineAfter([&] { return !core->WriteAllRun.Running(); }), "Write all: devices written 1, failed 0");
     EXPECT_EQ(core->StartTime, connectedAt) << "the connection stayed all along";
-    EXPECT_EQ(Said(reopened), 0);
+    EXPECT_EQ(shell.Logged(reopened), 0);
 
     // The transceiver stops answering its register reads: after 16 to 32 s the monitor closes and
     // opens it again, and it answers once more.
@@ -58,11 +57,11 @@ TEST_F(ConnectionTimeOnTheAir, AWriteAllKeepsItRunningAndTheKernelsReopenStartsI
     kernel.OnStatus = windowHandler;
     ASSERT_TRUE(back);
     EXPECT_GT((core->StartTime - connectedAt) * kMsPerDay, 16000.0) << "the time starts at the reopen";
-    EXPECT_EQ(Said(reopened), 1);
+    EXPECT_EQ(shell.Logged(reopened), 1);
     EXPECT_EQ(shell.status[kStatusPanelLog], reopened);
     RunUntil([] { return false; }, 1200);
     EXPECT_EQ(shell.status[kStatusPanelConnection], "0:00:01");
-    EXPECT_EQ(Said(reopened), 1) << "said once";
+    EXPECT_EQ(shell.Logged(reopened), 1) << "said once";
 }
 
 }  // namespace

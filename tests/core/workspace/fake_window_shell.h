@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -27,6 +28,8 @@ public:
         ++controlsShown;
     }
     void AddTrafficLine(const std::string& line) override { traffic.push_back(line); }
+    // How often the text log carries `line`.
+    long Logged(const std::string& line) const { return std::count(traffic.begin(), traffic.end(), line); }
 
     void SetBusyCursor(bool busy) override { busyDepth += busy ? 1 : -1; }
     void SetWindowEnabled(bool enabled) override { windowEnabled = enabled; }

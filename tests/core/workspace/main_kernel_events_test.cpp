@@ -426,9 +426,6 @@ TEST_F(KernelEventsTest, ARunStoppedByADisconnectOrALossSaysWhichRunAndWhatIsLef
         std::string text = StrReplace(LngText(nullptr, key), "%i", place, true);
         return StrReplace(StrReplace(text, "%n", "2", true), "%c", "3", true);
     };
-    const auto logged = [&](const std::string& line) {
-        return std::count(shell.traffic.begin(), shell.traffic.end(), line);
-    };
     // Connected, the run under way over the three devices; what the connect resumed is left out.
     const auto start = [&](TReadAllRun& run) {
         transceiver->opened = true;
@@ -479,7 +476,7 @@ TEST_F(KernelEventsTest, ARunStoppedByADisconnectOrALossSaysWhichRunAndWhatIsLef
         ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
         EXPECT_EQ(TestCtx().messages->shown[0].text, lost);
         EXPECT_EQ(shell.status[kStatusPanelLog], lost);
-        EXPECT_EQ(logged(lost), 1) << "the loss is in the text log too";
+        EXPECT_EQ(shell.Logged(lost), 1) << "the loss is in the text log too";
         EXPECT_EQ(shell.traffic.size(), 1u) << "and the close after it says nothing more";
         end(run);
     }

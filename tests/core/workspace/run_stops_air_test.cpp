@@ -38,7 +38,6 @@ protected:
     }
     void TearDown() override { StopCore(); }
 
-    long Logged(const std::string& line) const { return std::count(shell.traffic.begin(), shell.traffic.end(), line); }
     // The run's one device in its session, some of its work done.
     bool UnderWay(const TReadAllRun& run) {
         return RunUntil([&] { return core->RFKernel->GetLastPrvek() != nullptr; }, 10000) &&
@@ -64,7 +63,7 @@ TEST_F(RunStopsOnTheAir, ADisconnectDuringWriteAllSaysTheRunStoppedAndConnectFin
     const std::string stopped = Said("ReadAll/WriteAllStopped");
     EXPECT_EQ(shell.status[kStatusPanelConnection], LngText(nullptr, "StatusBar/Disconnected"));
     EXPECT_EQ(shell.status[kStatusPanelLog], stopped);
-    EXPECT_EQ(Logged(stopped), 1);
+    EXPECT_EQ(shell.Logged(stopped), 1);
     EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "only the question of Write all: no message for a Disconnect";
     EXPECT_EQ(LineLater(), stopped) << "the status bar keeps it while disconnected";
 
@@ -76,7 +75,7 @@ TEST_F(RunStopsOnTheAir, ADisconnectDuringWriteAllSaysTheRunStoppedAndConnectFin
     const std::string end = shell.status[kStatusPanelLog];
     EXPECT_TRUE(end == "Write all: devices written 1, failed 0" || end == "Work resumed after Connect: devices done 1, failed 0")
         << end;
-    EXPECT_EQ(Logged(stopped), 1) << "said once";
+    EXPECT_EQ(shell.Logged(stopped), 1) << "said once";
 }
 
 TEST_F(RunStopsOnTheAir, ATransceiverLostDuringWriteChangesNamesTheRunAndWhatIsLeft) {
@@ -94,7 +93,7 @@ TEST_F(RunStopsOnTheAir, ATransceiverLostDuringWriteChangesNamesTheRunAndWhatIsL
     const std::string lost = Said("Messages/ConnectionLostWriteChanges");
     EXPECT_EQ(TestCtx().messages->shown.back().text, lost);
     EXPECT_EQ(shell.status[kStatusPanelLog], lost);
-    EXPECT_EQ(Logged(lost), 1);
+    EXPECT_EQ(shell.Logged(lost), 1);
     EXPECT_FALSE(core->ComOpened);
     RunUntil([] { return false; }, 4000);
     EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "said once";

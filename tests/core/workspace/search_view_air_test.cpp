@@ -22,7 +22,7 @@
 #include "core/workspace/view_modes.h"
 #include "tests/core/radio/kernel_rig.h"
 #include "tests/core/workspace/fake_window_shell.h"
-#include "tests/core/workspace/window_core_on_the_air.h"
+#include "tests/core/workspace/search_view_on_the_air.h"
 #include "tests/sim/air_transceiver.h"
 #include "tests/sim/radio_air.h"
 #include "tests/sim/sim_radio_device.h"
@@ -43,30 +43,17 @@ constexpr uint8_t kSearchType = 0x84;
 // The window core with the search view, its kernels on the rig's driver thread; time runs on
 // the manual clock: 5 ms driver cycles, the message layer's 10 ms tick, the session kernel's
 // tick and the window's 100 ms refresh tick.
-class SearchViewOnTheAir : public testing::Test, protected WindowCoreOnTheAir {
+class SearchViewOnTheAir : public SearchViewAirBase {
 protected:
-    SearchViewOnTheAir() : WindowCoreOnTheAir(kInterface) {}
+    SearchViewOnTheAir() : SearchViewAirBase(kInterface) {}
 
     void SetUp() override {
-        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
-        Ctx().SetDeviceServicesPort(std::make_unique<TTOLKDeviceServices>());
-        air.SetDefaultRange(false);
-        for (int32_t id : {kRepeater, kNear, kFar}) {
-            devices.push_back(std::make_unique<SimRadioDevice>(id));
-            air.Attach(*devices.back());
-        }
+        PutOnTheAir({kRepeater, kNear, kFar});
         devices[0]->SetRepeater(true);
         air.SetRange(kInterface, kRepeater, true, -55);
         air.SetRange(kInterface, kNear, true, -62);
         air.SetRange(kRepeater, kFar, true, -75);
-        view = std::make_unique<TSearchView>(*core);
-        core->TickSteps.SearchViewRefresh = [this](bool accepted) { view->Refresh(accepted); };
-        core->StartTimers();
-        core->SetViewMode(kViewSearch, 0);
-    }
-    void TearDown() override {
-        core->TickSteps.SearchViewRefresh = nullptr;
-        if (core->KomKernel->Opened()) core->KomKernel->Close();
+        ShowSearchView();
     }
 
     // The interface's searches on the air, direct or sent through a route.
@@ -90,8 +77,6 @@ protected:
         return nullptr;
     }
 
-    std::vector<std::unique_ptr<SimRadioDevice>> devices;
-    std::unique_ptr<TSearchView> view;
 };
 
 TEST_F(SearchViewOnTheAir, FindRunsFiveRoundsAndFindsDevicesDirectlyAndThroughARepeater) {

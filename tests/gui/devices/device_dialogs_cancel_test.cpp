@@ -26,6 +26,7 @@
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/close_dialogs.h"
 #include "tests/gui/support/registered_devices.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/source_paths.h"
@@ -39,31 +40,6 @@ constexpr int kClassTypes = 64;
 // Classes no device of the registry or an ID alone makes (the counter, the heating regulator):
 // their own tests give them the device data their dialogs need, and press Cancel there.
 const std::set<int32_t> kOwnCancelTests = {ectTCnt, ectFervo};
-
-// Presses Cancel on every modal dialog that comes up (closes one without a Cancel button), until
-// it goes; records the dialogs' classes.
-class CancelEveryDialog {
-public:
-    CancelEveryDialog() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-        timer_.start();
-    }
-    std::vector<std::string> seen;
-
-private:
-    void Tick() {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        seen.emplace_back(dialog->metaObject()->className());
-        QPointer<QDialog> guard(dialog);
-        auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"));
-        if (cancel && cancel->isVisibleTo(dialog) && cancel->isEnabled()) cancel->click();
-        if (guard && guard->isVisible()) guard->reject();
-    }
-    QTimer timer_;
-};
-
 
 using DeviceDialogsCancelTest = RegisteredDialogsTest;
 
@@ -85,7 +61,7 @@ TEST_F(DeviceDialogsCancelTest, CancelLeavesTheProjectAndTheDeviceAsTheyWere) {
         int32_t result = 0;
         std::vector<std::string> seen;
         {
-            CancelEveryDialog cancel;
+            CloseDialogs cancel(TClose::Cancel);
             result = e->Nastaveni(false, -1);
             seen = cancel.seen;
         }

@@ -38,6 +38,7 @@
 #include "gui/main/main_form.h"
 #include "gui/main/middle_pages.h"
 #include "gui/main/tree_panels.h"
+#include "tests/gui/support/close_dialogs.h"
 #include "tests/gui/support/registered_devices.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
@@ -54,42 +55,6 @@ const std::set<int32_t> kOwnDialogTests = {ectTCnt, ectFervo};
 // the dimmers with a DALI controller write a value into byte 6 of a controller configuration
 // that holds none, and the single-board gateway makes its sub-channel list.
 const std::set<int32_t> kOKStoresUnasked = {0x320101, 0x330101, 0x390101, 0x3A0101, 0x3B0101, 0xE00100};
-
-// How the setup dialog is closed.
-enum class TClose { Cancel, OK };
-
-// Closes the first modal dialog that comes up as `how` says, and any dialog it opens after
-// with Escape; records the dialogs' classes.
-class CloseDialogs {
-public:
-    explicit CloseDialogs(TClose how) : how_(how) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-        timer_.start();
-    }
-    std::vector<std::string> seen;
-
-private:
-    void Tick() {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        seen.emplace_back(dialog->metaObject()->className());
-        QPointer<QDialog> guard(dialog);
-        const char* name = how_ == TClose::OK && seen.size() == 1 ? "OKButton" : "CancelButton";
-        auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
-        if (!button && how_ == TClose::OK && seen.size() == 1) button = ButtonOfCaption(*dialog, "Buttons/OK");
-        if (button && button->isVisibleTo(dialog) && button->isEnabled()) button->click();
-        if (guard && guard->isVisible()) guard->reject();
-    }
-    static QPushButton* ButtonOfCaption(QDialog& dialog, const char* key) {
-        const QString caption = QString::fromStdString(LngText(nullptr, key));
-        for (QPushButton* b : dialog.findChildren<QPushButton*>())
-            if (b->text() == caption && b->isVisibleTo(&dialog)) return b;
-        return nullptr;
-    }
-    TClose how_;
-    QTimer timer_;
-};
 
 class SavedProjectWalk : public testing::Test {
 protected:

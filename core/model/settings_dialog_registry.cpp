@@ -22,13 +22,28 @@ int32_t TSettingsDialogRegistry::Open(TTOLKElement& element, bool Online, int32_
 
 int32_t TSettingsDialogRegistry::Open(int32_t classType, TTOLKElement& element, bool Online, int32_t ObjIndex) const {
     const auto it = openers_.find(classType);
-    return it == openers_.end() ? NoDialog() : it->second(element, Online, ObjIndex);
+    if (it == openers_.end()) return NoDialog();
+    return Opened(element, [&] { return it->second(element, Online, ObjIndex); });
+}
+
+int32_t TSettingsDialogRegistry::Opened(TTOLKElement& element, const std::function<int32_t()>& open) const {
+    if (!OpenNotice) return open();
+    // Told closed also when the dialog ends by an exception, or the gui's mark would stay armed.
+    struct Closing {
+        const std::function<void(TTOLKElement&, bool)>& notice;
+        TTOLKElement& element;
+        ~Closing() { notice(element, false); }
+    };
+    OpenNotice(element, true);
+    const Closing closing{OpenNotice, element};
+    return open();
 }
 
 int32_t TSettingsDialogRegistry::Open(TTOLKElement& element, bool Online, int32_t ObjIndex,
                                       const TSetupDialogKind& kind) const {
     const auto it = kindOpeners_.find({element.ElementClassType, kind.name});
-    return it == kindOpeners_.end() ? NoDialog() : it->second(element, Online, ObjIndex, kind);
+    if (it == kindOpeners_.end()) return NoDialog();
+    return Opened(element, [&] { return it->second(element, Online, ObjIndex, kind); });
 }
 
 int32_t TSettingsDialogRegistry::OpenLinkEditor(const std::string& kind, TTOLKElement& Prvek, TTOLKTxRec& TxRec,

@@ -60,7 +60,14 @@ public:
     int32_t OpenLinkEditor(const std::string& kind, TTOLKElement& Prvek, TTOLKTxRec& TxRec,
                            TTOLKObject& SensObj) const;
 
+    // Told before a device's setup dialog opens (true) and after it closed (false), also around
+    // a dialog another one opens: the gui marks the dialog of a device whose settings were never
+    // read from it.
+    std::function<void(TTOLKElement& element, bool opening)> OpenNotice;
+
 private:
+    int32_t Opened(TTOLKElement& element, const std::function<int32_t()>& open) const;
+
     std::map<int32_t, TSettingsDialogOpener> openers_;
     std::map<std::pair<int32_t, std::string>, TSetupKindOpener> kindOpeners_;
     std::map<std::string, TLinkEditorOpener> linkEditors_;

@@ -6,6 +6,7 @@
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/memory_image.h"
 
 namespace {
 
@@ -53,4 +54,12 @@ std::string SessionFailureExplanation(TTOLKElement& device) {
         }
         default: return {};
     }
+}
+
+bool SettingsNeverRead(const TTOLKElement& device) {
+    if (!device.IsInArray(laReal) || device.CMDIMode != cmdiNormal) return false;
+    const TTOLKMem& base = device.MemBase;
+    // Read once (a project file keeps the date), or read, changed or being written now.
+    const bool held = base.ReadDate != 0 || (base.State & (msRead | msChangePending)) != 0;
+    return !held;
 }

@@ -14,3 +14,7 @@ std::string DeviceStateText(TTOLKElement& device);
 // asks for a password, whether the project holds one for it, and the menu item to type it in;
 // what a lock's number is.
 std::string SessionFailureExplanation(TTOLKElement& device);
+
+// A project device whose settings the program never read from it (its read failed on a
+// password, a lock or the radio): its setup shows values the device may not hold.
+bool SettingsNeverRead(const TTOLKElement& device);

@@ -26,6 +26,7 @@
 #include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/quvex_setup_form.h"
 #include "gui/devices/transmitters/transmitter_dialogs.h"
+#include "gui/devices/unread_setup_note.h"
 
 void RegisterDeviceDialogs(TSettingsDialogRegistry& registry) {
     RegisterTransmitterDialogs(registry);
@@ -54,4 +55,5 @@ void RegisterDeviceDialogs(TSettingsDialogRegistry& registry) {
     RegisterLuvoSetupForm(registry);
     RegisterLuvoSensForm(registry);
     RegisterLuvoRegliSensForm(registry);
+    TUnreadSetupNote::Attach(registry);
 }

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "core/devices/counter_formats.h"
+#include "core/setup/typed_value.h"
 #include "core/devices/device_setup_bytes.h"
 #include "core/devices/transmitters/counter_templates.h"
 #include "core/model/element.h"
@@ -259,6 +260,7 @@ TTCntSetupForm::TObjCfgControls TTCntSetupForm::BuildObjCfg(int32_t obj, QWidget
     connect(c.RatioCombo->lineEdit(), &QLineEdit::textEdited, this,
             [this, obj] { ObjCfgBoxClick(100 * obj + ccRatio); });
     connect(c.RatioCombo->lineEdit(), &QLineEdit::returnPressed, this, &TTCntSetupForm::ObjCfgOnExit);
+    notes_.Watch(c.RatioCombo->lineEdit());
     c.RatioCombo->installEventFilter(this);
     c.RatioCombo->lineEdit()->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{c.ModeCombo, c.GateCombo, c.OutputCombo, c.RatioCombo})
@@ -452,7 +454,10 @@ void TTCntSetupForm::FormShow() {
 
     for (int32_t i = 0; i < 2; ++i) {
         const TObjCfgControls& c = ObjCfg[static_cast<size_t>(i)];
-        c.Group->setTitle(Q(LngText(Lng(), "Base/Config/Channel" + std::to_string(i + 1))));
+        const std::string channel = LngText(Lng(), "Base/Config/Channel" + std::to_string(i + 1));
+        c.Group->setTitle(Q(channel));
+        // The list has no label of its own: a message about a typed ratio names it so.
+        c.RatioCombo->setAccessibleName(Q(LngGetTextRepl(Lng(), "Base/Config/CounterRatio", "%c", channel)));
         c.NameEdit->setToolTip(L("Base/Config/Label"));
         FillObjCombos(i);
         c.RepeatBox->setText(L("Base/Config/Repeat"));
@@ -577,6 +582,9 @@ void TTCntSetupForm::UpdateObjConfigControls() {
         }
         ApplyView(c.GateCombo, view.Gate);
         ApplyView(c.OutputCombo, view.Output);
+        // A typed ratio that cannot be read stays for the user to mend.
+        const QString typedRatio = c.RatioCombo->currentText();
+        const bool keepTyped = notes_.Unreadable(c.RatioCombo->lineEdit());
         if (view.Ratio.Data == 0) {
             c.RatioCombo->setItemText(0, Q(CounterRatioText(view.RatioValue)));
             c.RatioCombo->setItemData(0, static_cast<int32_t>(FloatBits(view.RatioValue)));
@@ -584,6 +592,7 @@ void TTCntSetupForm::UpdateObjConfigControls() {
         ApplyView(c.RatioCombo, view.Ratio);
         // Selecting item 0 again does not refresh the typed text.
         if (view.Ratio.Data == 0) c.RatioCombo->setEditText(c.RatioCombo->itemText(0));
+        if (keepTyped) c.RatioCombo->setEditText(typedRatio);
         ApplyView(c.PrefixCombo, view.Prefix);
         ApplyView(c.UnitCombo, view.Unit);
         ApplyView(c.TxCombo, view.Transmission);
@@ -618,6 +627,8 @@ void TTCntSetupForm::ObjCfgBoxClick(int32_t groupTag) {
             EditTimer->start();
             return;
         }
+        // A ratio of the list replaces a typed one that could not be read.
+        notes_.Forget(combo->lineEdit());
         std::vector<uint8_t> bytes = row.Bytes();
         SetCounterRatio(bytes, BitsToFloat(static_cast<uint32_t>(v)));
         row = TCounterRow::Of(bytes);
@@ -642,14 +653,18 @@ void TTCntSetupForm::EditTimerTimer() {
     EditTimer->stop();
     const int32_t obj = editTag_ / 100;
     if (editTag_ % 100 != ccRatio || obj < 0 || obj > 1) return;
-    const std::string text = ObjCfg[static_cast<size_t>(obj)].RatioCombo->currentText().toStdString();
-    // A ratio that cannot be read (a side of 0) is refused: the old one stays and is shown again.
+    QComboBox* combo = ObjCfg[static_cast<size_t>(obj)].RatioCombo;
+    const std::string text = combo->currentText().toStdString();
+    // A ratio that cannot be read (a side of 0) keeps the old one: the text stays, red, until it is
+    // mended or another ratio is chosen, and OK says it.
     if (const std::optional<float> ratio = ParseCounterRatio(text)) {
         TCounterRow& row = NastaveniObjCNT[static_cast<size_t>(obj)];
         std::vector<uint8_t> bytes = row.Bytes();
         SetCounterRatio(bytes, *ratio);
         row = TCounterRow::Of(bytes);
         ChangeObjConfig = true;
+    } else {
+        notes_.Took(combo->lineEdit(), TypedNotRead(text, false));
     }
     UpdateObjConfigControls();
 }
@@ -790,8 +805,9 @@ void TTCntSetupForm::Obj0StateCNTBtnClick(int32_t groupTag) {
 }
 
 void TTCntSetupForm::OKButtonClick() {
-    // A ratio still being typed counts.
+    // A ratio still being typed counts; one that cannot be read keeps the dialog on it.
     ObjCfgOnExit();
+    if (notes_.Refuse()) return;
     if (ChangeLabels) {
         Prvek->NastavNazev(-1, LabelEdit0->text().toStdString());
         Prvek->NastavNazev(0, ObjCfg[0].NameEdit->text().toStdString());

@@ -8,6 +8,7 @@
 
 #include "core/devices/counter_setup_rows.h"
 #include "core/setup/retr_choice.h"
+#include "gui/common/typed_field_notes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -146,6 +147,8 @@ private:
     const LanguageDocument* Lng() const;
 
     TRetrChoice retrChoice_;
+    // A typed ratio that cannot be read stays in its list, red, and OK says it.
+    TTypedFieldNotes notes_{*this};
     int32_t editTag_ = 0;
     bool settingNames_ = false;
     bool shown_ = false;

@@ -237,13 +237,16 @@ TEST_F(CntSetupFormTest, TypedRatiosAreStoredAfterThePauseOrOnLeaving) {
     const struct {
         const char* text;
         float stored;
-    } cases[] = {{"2:1", -2.0F}, {"1:2", 2.0F}, {"5", -5.0F}, {"0:3", -5.0F}, {"3 : 0", -5.0F}};
+        bool read;
+    } cases[] = {{"2:1", -2.0F, true}, {"1:2", 2.0F, true}, {"5", -5.0F, true}, {"0:3", -5.0F, false},
+                 {"3 : 0", -5.0F, false}};
     TTCntSetupForm form(nullptr, *e, false);
     input.AnswerFor(form);
     form.show();
     QComboBox* ratio = form.ObjCfg[0].RatioCombo;
     ASSERT_TRUE(ratio->isVisible());
     EXPECT_EQ(ratio->currentText(), "1 : 1");
+    const std::vector<uint8_t> stored = Obj(0)->MemConfig;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         ratio->setEditText(c.text);
@@ -253,8 +256,18 @@ TEST_F(CntSetupFormTest, TypedRatiosAreStoredAfterThePauseOrOnLeaving) {
         form.ObjCfgOnExit();
         EXPECT_FALSE(form.EditTimer->isActive());
         EXPECT_EQ(CounterRatio(form.NastaveniObjCNT[0].Bytes()), c.stored);
-        EXPECT_EQ(ratio->currentText().toStdString(), CounterRatioText(c.stored)) << "a refused ratio shows the old one";
+        // A ratio that cannot be read stays in the list for the user to mend; the old one is kept.
+        EXPECT_EQ(ratio->currentText().toStdString(), c.read ? CounterRatioText(c.stored) : c.text);
     }
+    // OK says the ratio that cannot be read, naming its list, and the dialog stays on it.
+    const size_t said = TestCtx().messages->shown.size();
+    form.OKButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), said + 1);
+    EXPECT_NE(TestCtx().messages->shown.back().text.find("Channel 1: ratio"), std::string::npos)
+        << TestCtx().messages->shown.back().text;
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ratio->currentText(), "3 : 0");
+    EXPECT_EQ(Obj(0)->MemConfig, stored) << "nothing written";
     // Picking an offered ratio takes it at once.
     ratio->setCurrentIndex(ratio->findText("1000 : 1"));
     form.ObjCfgBoxClick(ccRatio);

@@ -407,7 +407,8 @@ void TValveSetupForm::AdvanceBitBtnClick() {
 
 void TValveSetupForm::OKButtonClick() {
     // A level typed by hand that is no number, or was kept as the nearest the bar holds, is said
-    // before the dialog closes over it.
+    // before the dialog closes over it; OK by a key leaves the focus in the field.
+    StatePanel->TakeTypedLevel();
     if (notes_.Refuse()) return;
     model_.Write(*Prvek);
     Prvek->ZmenaZobrazeni = true;

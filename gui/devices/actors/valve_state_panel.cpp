@@ -73,9 +73,7 @@ TValveStatePanel::TValveStatePanel(TValveSetupModel& model, TTOLKElement& elemen
     g->OnLabelDblClick = [this](int) { ReadAllStateButtonClick(); };
     g->OnGroupDblClick = [this] { ReadAllStateButtonClick(); };
     g->OnEnter = [this](bool inEdit) { ActLevelBarKeyPress(inEdit); };
-    g->OnEditLeft = [this] {
-        if (EditNewLevelTimer->isActive()) EditNewLevelTimerTimer();
-    };
+    g->OnEditLeft = [this] { TakeTypedLevel(); };
 
     ReadAllStateButton = new QPushButton(this);
     ReadAllStateButton->setObjectName(QStringLiteral("ReadAllStateButton"));
@@ -201,6 +199,10 @@ void TValveStatePanel::NewLevelEditChange() {
 void TValveStatePanel::EditNewLevelTimerTimer() {
     EditNewLevelTimer->stop();
     ConvertEdit();
+}
+
+void TValveStatePanel::TakeTypedLevel() {
+    if (EditNewLevelTimer->isActive()) EditNewLevelTimerTimer();
 }
 
 void TValveStatePanel::ConvertEdit() {

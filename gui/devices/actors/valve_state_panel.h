@@ -33,6 +33,8 @@ public:
     void ActLevelBarChange();
     void NewLevelEditChange();
     void EditNewLevelTimerTimer();
+    // OK's step: a level still being typed is taken now, also when the focus never left its field.
+    void TakeTypedLevel();
     void NewLevelSpinButtonClick(bool up);
     void ActLevelBarKeyPress(bool inEdit);
     void GoUpButtonClick();

@@ -33,6 +33,7 @@
 #include "gui/devices/actors/valve_state_panel.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/actor_device.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -116,6 +117,23 @@ TEST_F(ValveStatePanelTest, ATypedLevelMovesTheBarAfterThePauseAndTextThatIsNoNu
     g->OnEditLeft();
     EXPECT_EQ(g->LevelBar->value(), 100);
     EXPECT_FALSE(panel->EditNewLevelTimer->isActive());
+}
+
+// OK by a key leaves the focus in the field: what waits typed there is taken all the same.
+TEST_F(ValveStatePanelTest, OkTakesALevelStillBeingTypedAndSaysOneThatIsNoNumber) {
+    Open({kValve}, false);
+    g->LevelEdit->setFocus();
+    Type("abc");
+    ASSERT_TRUE(panel->EditNewLevelTimer->isActive());
+    const size_t said = TestCtx().messages->shown.size();
+    form->OKButtonClick();
+    EXPECT_TRUE(form->isVisible()) << "OK closed the dialog over a level it could not read";
+    ASSERT_EQ(TestCtx().messages->shown.size(), said + 1);
+    EXPECT_NE(TestCtx().messages->shown.back().text.find("abc"), std::string::npos);
+    Type("12");
+    form->OKButtonClick();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(g->LevelBar->value(), 24);
 }
 
 TEST_F(ValveStatePanelTest, EnterSendsTheTypedLevelAtOnceAndNeverPressesOk) {

@@ -22,15 +22,7 @@ namespace VORNA_UNITY_ID {
 
 namespace {
 
-constexpr int32_t kInterface = 0x123456;
-constexpr int32_t kDevice = 0x2A0301;
-
-class ConnectionTimeOnTheAir : public testing::Test, protected OneDeviceOnTheAir {
-protected:
-    ConnectionTimeOnTheAir() : OneDeviceOnTheAir(kInterface, kDevice) {}
-    void SetUp() override { StartWithTheDevice(); }
-    void TearDown() override { StopCore(); }
-};
+using ConnectionTimeOnTheAir = OneTypicalDeviceTest;
 
 TEST_F(ConnectionTimeOnTheAir, AWriteAllKeepsItRunningAndTheKernelsReopenStartsItAgainAndIsSaid) {
     const std::string reopened = LngText(nullptr, "StatusBar/Reopened");

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/model/element.h"
 #include "tests/core/workspace/commands_on_the_air.h"
 #include "tests/sim/sim_device_objects.h"
@@ -42,4 +44,24 @@ protected:
 private:
     int32_t interfaceId_;
     int32_t deviceId_;
+};
+
+// A test of one typical device without a password in the transceiver's range, the window core
+// started before each case and the transceiver closed after it. `freshLine`: a connection after a
+// Disconnect starts the transceiver's line afresh.
+class OneTypicalDeviceTest : public testing::Test, protected OneDeviceOnTheAir {
+protected:
+    static constexpr int32_t kInterface = 0x123456;
+    static constexpr int32_t kDevice = 0x2A0301;
+
+    explicit OneTypicalDeviceTest(bool freshLine = false)
+        : OneDeviceOnTheAir(kInterface, kDevice), freshLine_(freshLine) {}
+    void SetUp() override {
+        rig.link.freshLineOnConnect = freshLine_;
+        StartWithTheDevice();
+    }
+    void TearDown() override { StopCore(); }
+
+private:
+    bool freshLine_;
 };

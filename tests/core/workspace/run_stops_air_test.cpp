@@ -25,18 +25,10 @@ namespace VORNA_UNITY_ID {
 
 namespace {
 
-constexpr int32_t kInterface = 0x123456;
-constexpr int32_t kDevice = 0x2A0301;
-
-class RunStopsOnTheAir : public testing::Test, protected OneDeviceOnTheAir {
+// Disconnected, the transceiver's line starts afresh with the next connection.
+class RunStopsOnTheAir : public OneTypicalDeviceTest {
 protected:
-    RunStopsOnTheAir() : OneDeviceOnTheAir(kInterface, kDevice) {}
-    void SetUp() override {
-        // Disconnected, the transceiver's line starts afresh with the next connection.
-        rig.link.freshLineOnConnect = true;
-        StartWithTheDevice();
-    }
-    void TearDown() override { StopCore(); }
+    RunStopsOnTheAir() : OneTypicalDeviceTest(true) {}
 
     // The run's one device in its session, some of its work done.
     bool UnderWay(const TReadAllRun& run) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/model/element.h"
+#include "core/model/memory_image.h"
 #include "core/model/radio_security.h"
 #include "core/radio/tolk_kernel.h"
 
@@ -50,6 +51,12 @@ TOnNextResult TTOLKKernel::ScheduleMemories(TTOLKElement& dev) {
                 return oncNewCmd;
         }
         if (id == kMemServis && dev.ServisMemAble() == 0 && mem->State != 0) TOLKMEM(mem).Init(kMemServis, 0, -1, 0);
+        if (id != kMemTx && mem->State == msChange && !mem->Unread.base.empty()) {
+            // A change made before the memory's first read: the memory is read, the change held
+            // aside, and laid over the device's bytes when they are in.
+            mem->Unread.made = mem->Mem;
+            mem->State = msPresent;
+        }
         switch (mem->State) {
         case 1:
         case 2:

@@ -8,6 +8,7 @@
 #include "core/model/language.h"
 #include "core/model/mem_read_faults.h"
 #include "core/model/text_helpers.h"
+#include "core/model/unread_change.h"
 #include "core/radio/element_work.h"
 #include "core/workspace/device_work_meter.h"
 #include "core/workspace/elements_process.h"
@@ -59,6 +60,18 @@ TRunKeys KeysOf(TDeviceRunKind kind) {
 
 // Element state bits of writing: to write, write everything, writing.
 constexpr int32_t kWriteWork = 0xE0;
+
+// The run writes changes (the reading that waited may come first).
+bool Writes(TDeviceRunKind kind) {
+    switch (kind) {
+        case TDeviceRunKind::WriteChanges:
+        case TDeviceRunKind::WriteAll:
+        case TDeviceRunKind::ReadWriteDevice:
+        case TDeviceRunKind::WriteDevice:
+        case TDeviceRunKind::WriteAllDevice: return true;
+        default: return false;
+    }
+}
 
 bool InList(const TTOLKElement* device, TTOLKElement* first) {
     for (TTOLKElement* e = first; e; e = e->Dalsi.get())
@@ -193,6 +206,12 @@ std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) 
             ++result.failed;
             result.failures.push_back(entry.failure);
             result.reason = entry.reason;
+        } else if (Writes(kind_) && HoldsUnreadChanges(*d)) {
+            // Its changes of settings never read from it were left alone: written they would have
+            // put the program's defaults over the device's own.
+            ++result.failed;
+            result.reason = LngText(nullptr, "ReadAll/NotReadYet");
+            result.failures.push_back(DeviceFailureLine(*d, result.reason));
         } else if (d->CMDIState >= stCMDILost || workLeft) {
             ++result.failed;
             result.failures.push_back(SessionFailureLine(*d, notReached));

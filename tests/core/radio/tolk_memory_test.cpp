@@ -210,6 +210,7 @@ TEST(TolkMemory, AFailedWriteIsWrittenByTheNextWriteChanges) {
     ASSERT_TRUE(t.Open());
     TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 16);
     t.element.MemConfig.Mem = Counting(40, 0x80);
+    t.element.MemConfig.ReadDate = 46000.5;  // read in an earlier session: a change of it is written
     ASSERT_EQ(t.kernel->WriteMem(&t.element, 1), 1);
     ASSERT_TRUE(t.Done());
     ASSERT_EQ(t.element.CMDIState, stCMDINotWritten);

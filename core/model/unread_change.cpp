@@ -56,7 +56,7 @@ TUnreadMeeting MeetUnreadChange(TUnreadChange& change, std::vector<uint8_t>& byt
     }
     std::optional<std::vector<uint8_t>> laid = LayChangeOver(bytes, change.base, change.made);
     if (!laid) {
-        RestoreUnreadChange(change, bytes);
+        RestoreUnreadChange(change, bytes, true);
         return TUnreadMeeting::GivenUp;
     }
     const bool differs = *laid != bytes;
@@ -65,10 +65,19 @@ TUnreadMeeting MeetUnreadChange(TUnreadChange& change, std::vector<uint8_t>& byt
     return differs ? TUnreadMeeting::Differs : TUnreadMeeting::Same;
 }
 
-bool RestoreUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes) {
+bool RestoreUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes, bool laidNever) {
     if (change.made.empty()) return false;
     bytes = change.made;
     change.GiveUp();
+    if (laidNever) change.base.clear();
+    return true;
+}
+
+bool HoldAsideForRead(TUnreadChange& change, const std::vector<uint8_t>& bytes, int32_t state) {
+    if (change.base.empty() || !change.made.empty()) return false;
+    const bool readAgain = state == msPresent || state == msKnown;
+    if (!readAgain && !(state == msChange && !change.unmet)) return false;
+    change.made = bytes;
     return true;
 }
 

@@ -26,9 +26,9 @@ struct TUnreadChange {
 
     // Read or written: the bytes are the device's now.
     void Forget() { *this = TUnreadChange{}; }
-    // The read that was to meet the change is given up: the change stays as made, held back.
+    // The read that was to meet the change failed: the change stays as made, held back, until
+    // the device is read again (Reconnect) or the user has it read over.
     void GiveUp() {
-        base.clear();
         made.clear();
         unmet = true;
     }
@@ -55,15 +55,21 @@ enum class TUnreadMeeting {
 // device's with the change laid over them, and the change is forgotten; or, where that cannot be
 // done, the change's own again.
 TUnreadMeeting MeetUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes);
-// The read that was to meet the change failed: the bytes are the change's again, held back.
-// False when none was held aside.
-bool RestoreUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes);
+// The read that was to meet the change failed: the bytes are the change's again, held back
+// (`laidNever`: the device's bytes can never take it, as they differ in length). False when none
+// was held aside.
+bool RestoreUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes, bool laidNever = false);
 
 // The memory was never read from the device (no read date, not read now).
 bool MemNeverRead(const TTOLKMem& mem);
 // The channel's configuration was never read: not taken from the device nor read now, and
 // nothing of its device ever.
 bool ConfigNeverRead(const TTOLKObject& obj);
+
+// Whether the session reads the settings to meet the change made on them, holding it aside
+// (changed, or asked to be read again, with the bytes it was made on kept and nothing held aside
+// yet; a change whose read failed only when asked to be read again). Then the change is held aside.
+bool HoldAsideForRead(TUnreadChange& change, const std::vector<uint8_t>& bytes, int32_t state);
 
 // A change of a memory (or a channel's configuration) that writes leave alone: changed or marked
 // to write, never read from the device (or its read could not meet the change), and no plan.

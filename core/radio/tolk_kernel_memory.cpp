@@ -339,7 +339,7 @@ void TTOLKKernel::MemStateReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqD
     if (!mem.Unread.made.empty() && newLength != static_cast<int32_t>(mem.Unread.made.size())) {
         // The device holds the memory in another length than the change held aside was made on:
         // it cannot be laid over the device's bytes, and stays as it was made, held back.
-        RestoreUnreadChange(mem.Unread, mem.Mem);
+        RestoreUnreadChange(mem.Unread, mem.Mem, true);
         mem.State = kMemStateChanged;
         LastMemActive = -1;
         RaiseChange(2, &dev);

@@ -37,6 +37,14 @@ protected:
         return RunUntil([&] { return core->RFKernel->GetLastPrvek() != nullptr; }, 10000) &&
                (RunUntil([] { return false; }, 300), run.Running() && core->RFKernel->GetLastPrvek() != nullptr);
     }
+    // Connected, the device taken in and read; null when any of it failed.
+    TTOLKElement* ConnectedWithTheDeviceRead() {
+        if (!Connect()) return nullptr;
+        TTOLKElement* device = TakeInDevice();
+        const bool read = device && LineAfter([&] { return !core->TakeInRun.Running(); }) ==
+                                        "Devices taken in: read 1, failed 0";
+        return read ? device : nullptr;
+    }
     std::string Said(const char* key) const {
         const std::string text = StrReplace(LngText(nullptr, key), "%i", TransceiverPlace(core->KomKernel->GetSetupString()), true);
         return StrReplace(StrReplace(text, "%n", "1", true), "%c", "1", true);
@@ -44,10 +52,8 @@ protected:
 };
 
 TEST_F(RunStopsOnTheAir, ADisconnectDuringWriteAllSaysTheRunStoppedAndConnectFinishesIt) {
-    ASSERT_TRUE(Connect());
-    TTOLKElement* device = TakeInDevice();
+    TTOLKElement* device = ConnectedWithTheDeviceRead();
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(LineAfter([&] { return !core->TakeInRun.Running(); }), "Devices taken in: read 1, failed 0");
     TestCtx().messages->answers = {mrYes};
     commands->ToolWriteAllClick();
     ASSERT_TRUE(UnderWay(core->WriteAllRun));
@@ -73,10 +79,8 @@ TEST_F(RunStopsOnTheAir, ADisconnectDuringWriteAllSaysTheRunStoppedAndConnectFin
 }
 
 TEST_F(RunStopsOnTheAir, ATransceiverLostDuringWriteChangesNamesTheRunAndWhatIsLeft) {
-    ASSERT_TRUE(Connect());
-    TTOLKElement* device = TakeInDevice();
+    TTOLKElement* device = ConnectedWithTheDeviceRead();
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(LineAfter([&] { return !core->TakeInRun.Running(); }), "Devices taken in: read 1, failed 0");
     device->MemConfig.State = msChange;
     commands->MenuKomUploadClick();
     ASSERT_TRUE(core->WriteRun.Running());
@@ -136,10 +140,8 @@ protected:
 
 TEST_P(RunCutOnTheAir, TheDeviceUnderWayIsLeftNotFailedAndConnectFinishesIt) {
     const CutCase& c = GetParam();
-    ASSERT_TRUE(Connect());
-    TTOLKElement* device = TakeInDevice();
+    TTOLKElement* device = ConnectedWithTheDeviceRead();
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(LineAfter([&] { return !core->TakeInRun.Running(); }), "Devices taken in: read 1, failed 0");
     std::vector<std::string> besideDisconnected;
     shell.onStatus = [&] {
         const std::string& line = shell.status[kStatusPanelLog];

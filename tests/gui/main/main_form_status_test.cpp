@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/app/project_file.h"
@@ -202,6 +203,45 @@ TEST_F(MainFormStatusTest, TrafficLinesAndTheToolbarDoubleClick) {
     Ctx().appModeFlags.DbgFcnEn = 5;
     QTest::mouseDClick(&toolBar, Qt::LeftButton, {}, QPoint(toolBar.width() - 5, toolBar.height() / 2));
     EXPECT_TRUE(form->ComKernel()->ComDrvStatusVisible);
+}
+
+// The connection ends while a run's progress is on the status bar: the kernel's own reopen (the
+// run goes on after it) takes the progress away with it, and a loss puts its message there before
+// the transceiver is closed, so that "Disconnected" never stands beside a line of work that is over.
+TEST_F(MainFormStatusTest, TheRunsProgressNeverStandsBesideDisconnected) {
+    TMainWindowCore& core = *form->Core();
+    // The steps are taken by hand: the run stays as the test sets it.
+    core.RefreshTimer.Enabled = false;
+    const std::string disconnected = LngText(nullptr, "StatusBar/Disconnected");
+    transceiver->opened = true;
+    Status(dstOpened);
+    TTOLKElement* device = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0001, 1);
+    ASSERT_NE(device, nullptr);
+    core.ReadAllRun.Start({device});
+    const std::optional<std::string> progress = core.ReadAllRun.ProgressChange();
+    ASSERT_TRUE(progress.has_value());
+    // As the refresh step puts it.
+    form->StatusPanels()->SetPanelText(kStatusPanelLog, *progress);
+
+    transceiver->reopening = true;
+    Status(dstClosed);
+    EXPECT_EQ(Panel(kStatusPanelConnection).toStdString(), disconnected);
+    EXPECT_EQ(Panel(kStatusPanelLog), "") << "the progress goes while the kernel opens the connection again";
+    EXPECT_TRUE(core.ReadAllRun.Running()) << "the reopen stops no run";
+    transceiver->reopening = false;
+    Status(dstOpened);
+    form->StatusPanels()->SetPanelText(kStatusPanelLog, *progress);
+
+    std::string whileClosing;
+    transceiver->onClose = [&] {
+        whileClosing = Panel(kStatusPanelLog).toStdString();
+        EXPECT_EQ(Panel(kStatusPanelConnection).toStdString(), disconnected);
+    };
+    core.KomKernelStatus(*form->ComKernel(), dstError, -5);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(whileClosing, TestCtx().messages->shown[0].text) << "the loss is on the bar before the close";
+    EXPECT_EQ(Panel(kStatusPanelLog).toStdString(), TestCtx().messages->shown[0].text);
+    transceiver->onClose = nullptr;
 }
 
 }  // namespace

@@ -713,17 +713,19 @@ TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectGoesOn) {
     RunUntil([] { return false; }, 4000);
     EXPECT_EQ(lossMessages, 1);
     EXPECT_FALSE(form->Core()->RFInterfaceReady);
-    // The run ends once the session under way gives up; how many were read before the loss
-    // depends on the moment, and each device counts once.
+    // The run ends with the loss: the session under way was cut, not failed. How many were read
+    // before depends on the moment; each device counts once, the others as left.
     QString log;
     EXPECT_TRUE(RunUntil(
         [&] {
             log = form->MiddlePageControl()->KomTab()->TextLog()->toPlainText();
-            return log.contains("Read all: devices read 0, failed 3") || log.contains("Read all: devices read 1, failed 2") ||
-                   log.contains("Read all: devices read 2, failed 1");
+            return log.contains("Read all stopped: devices read 0, failed 0, left 3") ||
+                   log.contains("Read all stopped: devices read 1, failed 0, left 2") ||
+                   log.contains("Read all stopped: devices read 2, failed 0, left 1");
         },
         30000))
         << log.toStdString();
+    EXPECT_FALSE(log.contains("Not responding")) << log.toStdString();
     EXPECT_EQ(form->StatusPanels()->PanelText(3).toStdString(), said) << "the status bar keeps the loss";
     ASSERT_TRUE(RunUntil([&] { return Action(*form, "ToolConnect")->isEnabled(); }));
 

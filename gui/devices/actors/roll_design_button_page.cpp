@@ -101,7 +101,7 @@ TRollDesignButtonPage::TRollDesignButtonPage(TRollDesignSetupModel& model, TType
     TimeGroup = new QGroupBox(ControlGroup);
     TimeGroup->setObjectName("TimeGroup");
     AddValue(TimeGroup, 0, M::eTime, "TimeEdit", false);
-    AddValue(TimeGroup, 1, M::eReversTime, "ReversTimeEdit", false);
+    AddValue(TimeGroup, 2, M::eReversTime, "ReversTimeEdit", false);
     control->addWidget(TimeGroup, 2, 0, 1, 2);
     OpenGroup = new QGroupBox(ControlGroup);
     OpenGroup->setObjectName("OpenGroup");

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -11,7 +10,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +30,8 @@
 #include "gui/main/middle_pages.h"
 #include "gui/main/work_panel.h"
 #include "tests/core/workspace/fake_main_transceiver.h"
+#include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
@@ -102,8 +102,7 @@ TEST_F(MainFormStatusTest, TransceiverStatusSwitchesTheCommandsTheToolbarAndTheS
     form->TolkKernel()->LastPrvek = device;
     form->Core()->RefreshTimerTimer();
     TWorkPanel& work = *form->WorkPanel();
-    QApplication::processEvents();  // the toolbar lays its widget out
-    EXPECT_TRUE(work.WorkLabel()->isVisible());
+    EXPECT_TRUE(RunUntil([&] { return work.WorkLabel()->isVisible(); })) << "the toolbar lays its widget out";
     EXPECT_EQ(work.WorkLabel()->text().toStdString(), LngText(nullptr, "CommWith") + " " + device->Nazev(-1, true, false, false));
     EXPECT_TRUE(work.WorkProgress()->isVisible());
     EXPECT_EQ(work.WorkProgress()->value(), 0) << "a session with no work marked has nothing done to show";
@@ -114,8 +113,7 @@ TEST_F(MainFormStatusTest, TransceiverStatusSwitchesTheCommandsTheToolbarAndTheS
     form->Core()->RefreshTimerTimer();
     EXPECT_TRUE(form->DebugLine()->ModeLabel()->text().contains(" MB, ")) << form->DebugLine()->ModeLabel()->text().toStdString();
     QApplication::processEvents();
-    const char* folder = std::getenv("VORNA_PICTURES");
-    form->grab().save((folder ? QString(folder) : QDir::tempPath()) + "/main_window_connected.png");
+    SaveTestPicture(form->grab(), "main_window_connected.png");
     form->TolkKernel()->LastPrvek = nullptr;
 
     Status(dstError);
@@ -153,22 +151,19 @@ TEST_F(MainFormStatusTest, TheCommandsLineIsShownWholeAsFarAsTheWindowHasRoom) {
     QLabel& panel = *status.Panel(kStatusPanelLog);
     const std::string line = "Read 230201 failed: Memory not read: basic settings (its answers came back short)";
     status.SetPanelText(kStatusPanelLog, line);
-    QApplication::processEvents();
-    EXPECT_GT(panel.width(), 300);
+    EXPECT_TRUE(RunUntil([&] { return panel.width() > 300; })) << panel.width();
     EXPECT_EQ(panel.text().toStdString(), line) << "whole";
     EXPECT_EQ(panel.toolTip().toStdString(), line);
 
     const std::string longer = LngText(nullptr, "Messages/ConnectionLostReadAll") + " " + std::string(200, 'x');
     status.SetPanelText(kStatusPanelLog, longer);
-    QApplication::processEvents();
+    EXPECT_TRUE(RunUntil([&] { return panel.text().endsWith(QChar(0x2026)); })) << panel.text().toStdString();
     EXPECT_EQ(form->width(), width) << "the window keeps its width";
-    EXPECT_TRUE(panel.text().endsWith(QChar(0x2026))) << panel.text().toStdString();
     EXPECT_EQ(panel.toolTip().toStdString(), longer);
     EXPECT_EQ(status.PanelText(kStatusPanelLog).toStdString(), longer) << "the panel keeps the whole line";
 
     status.SetPanelText(kStatusPanelLog, "Read all: devices read 5, failed 0");
-    QApplication::processEvents();
-    EXPECT_EQ(panel.text().toStdString(), "Read all: devices read 5, failed 0");
+    EXPECT_TRUE(RunUntil([&] { return panel.text() == "Read all: devices read 5, failed 0"; })) << panel.text().toStdString();
 }
 
 // A long communication line pushes the work panel into the toolbar's overflow; once the line is
@@ -180,16 +175,17 @@ TEST_F(MainFormStatusTest, TheTcpStateButtonReturnsToTheToolbarAfterALongCommuni
     busy.WorkLabelVisible = true;
     busy.WorkProgressVisible = true;
     busy.WorkLabel = "Communication with 1C0101 (Four-channel presence and light regulator) " + std::string(60, '.');
+    // The window's refresh tick would put the core's own controls (no TCP button without a
+    // gateway's pipe) over these on a busy machine; the panel is driven here by itself.
+    form->Core()->RefreshTimer.Enabled = false;
     work.Apply(busy);
-    QApplication::processEvents();
+    ASSERT_TRUE(RunUntil([&] { return !work.isVisible(); })) << "the long line goes into the overflow";
     TMainControls idle;
     idle.WorkPanelVisible = true;
     idle.TcpButtonVisible = true;
     idle.TcpButtonCaption = "123456: radio suspended";
     work.Apply(idle);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    EXPECT_TRUE(work.TcpActiveButton()->isVisible()) << "left in the toolbar's overflow";
+    EXPECT_TRUE(RunUntil([&] { return work.TcpActiveButton()->isVisible(); })) << "left in the toolbar's overflow";
 }
 
 TEST_F(MainFormStatusTest, TrafficLinesAndTheToolbarDoubleClick) {

@@ -126,6 +126,9 @@ int32_t TTOLKElement::ReplaceConfig(TTOLKElement* srcElement, bool /*bSrcReset*/
         default: CopyBytes(*own, *src, 0, own->Mem.size()); break;
         }
         own->State = msChange;
+        // The plan moved onto the device is the user's own: written whole, read from it or not.
+        own->Unread.Forget();
+        own->Unread.plan = true;
     }
     for (TTOLKObject* o = Objects.get(); o && o->Index < ObjNum; o = o->Next())
         o->ReplaceConfig(srcElement->ObjectOfIndex(o->Index), 0);

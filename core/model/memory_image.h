@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/unread_change.h"
 #include "core/platform/date_time.h"
 
 // Memory identifiers of a device.
@@ -53,6 +54,9 @@ struct TTOLKMem {
     // answers came back short). The memory then keeps its change mark; kept until the memory is
     // written, or read again, on the user's request.
     int32_t WriteFault = 0;
+    // A change made before the memory was ever read from a found device (not kept in the
+    // project file).
+    TUnreadChange Unread;
 
     // Number of bytes held (not Length).
     int32_t ByteCount() const { return static_cast<int32_t>(Mem.size()); }

@@ -67,6 +67,8 @@ void TTOLKObject::ReInit(bool nID, bool nCmd, bool nState, bool nConfig, bool nS
     if (nConfig) {
         MemConfigState = 0;
         MemConfig.clear();
+        ConfigUnread.Forget();
+        ConfigTaken = false;
     }
     if (nScenePR) {
         SceneNum = 0;
@@ -198,6 +200,9 @@ int32_t TTOLKObject::ReplaceConfig(const TTOLKObject* srcObj, int32_t /*aMode*/)
         srcObj->MemConfig[0] == MemConfig[0]) {
         std::copy(srcObj->MemConfig.begin() + 1, srcObj->MemConfig.end(), MemConfig.begin() + 1);
         MemConfigState = 16;
+        // The plan moved onto the device is the user's own: written whole, read from it or not.
+        ConfigUnread.Forget();
+        ConfigUnread.plan = true;
         TTOLKSubChannel::ReplaceAll(SubChannel, srcObj->SubChannel.get());
         ReInit(false, true, false, false, true, false);
         result = 0;

@@ -7,6 +7,7 @@
 #include "core/model/eio_class.h"
 #include "core/model/place.h"
 #include "core/model/sub_channel.h"
+#include "core/model/unread_change.h"
 #include "core/platform/date_time.h"
 
 class TTOLKElement;
@@ -89,6 +90,11 @@ public:
     std::vector<uint8_t> MemSlaveData;
     std::vector<uint8_t> MemConfig;
     int32_t MemConfigState = 0;
+    // A change of the configuration made before it was ever read from a found device (not kept
+    // in the project file).
+    TUnreadChange ConfigUnread;
+    // The configuration was read from the device, or written to it, since the program started.
+    bool ConfigTaken = false;
     int32_t SceneNum = 0;
     int32_t SceneRecSize = 0;
     std::vector<uint32_t> Scene;

@@ -4,6 +4,7 @@
 #include "core/model/language.h"
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
+#include "core/model/unread_change.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ int32_t TSettingsDialogRegistry::Open(int32_t classType, TTOLKElement& element, 
 }
 
 int32_t TSettingsDialogRegistry::Opened(TTOLKElement& element, const std::function<int32_t()>& open) const {
+    // What the setup changes in settings never read is laid over the device's own when they are read.
+    KeepUnreadBases(element);
     if (!OpenNotice) return open();
     // Told closed also when the dialog ends by an exception, or the gui's mark would stay armed.
     struct Closing {

@@ -11,6 +11,7 @@
 #include "core/model/cmdi_state.h"
 #include "core/model/radio_message.h"
 #include "core/model/route_ids.h"
+#include "core/model/unread_change.h"
 #include "core/platform/date_time.h"
 #include "core/radio/session_progress.h"
 
@@ -121,6 +122,10 @@ public:
     // Whether changes of the device's memories, link records or channels wait to be written:
     // a read overwrites them. (A password or channel command waiting is no such change.)
     static bool ChangesWaiting(TTOLKElement& device);
+    // The state of settings just read that a change made before their first read was laid over
+    // (TUnreadMeeting): read (8) when they are the device's, else changed (16), or to be written
+    // (32) when the session writes the device's changes anyway.
+    static int32_t StateAfterMeeting(TTOLKElement& device, TUnreadMeeting meeting);
 
     // ---- progress (tolk_kernel_progress.cpp) ----
     // How far the session is with its device now; empty while the kernel is idle.

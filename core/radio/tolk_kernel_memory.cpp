@@ -5,6 +5,7 @@
 #include "core/model/memory_image.h"
 #include "core/model/program_context.h"
 #include "core/model/radio_constants.h"
+#include "core/model/unread_change.h"
 #include "core/radio/diag_log_manager.h"
 #include "core/radio/tolk_kernel.h"
 
@@ -295,7 +296,8 @@ void TTOLKKernel::MemReadFailed(TTOLKMem& mem, int32_t fault) {
         return;
     }
     shortReplies_ = 0;
-    mem.State = 0;
+    // A change held aside for this read stays as it was made, held back from writing.
+    mem.State = RestoreUnreadChange(mem.Unread, mem.Mem) ? kMemStateChanged : 0;
     mem.ReadFault = fault;
     LastMemActive = -1;
 }
@@ -334,6 +336,15 @@ void TTOLKKernel::MemStateReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqD
     }
     shortReplies_ = 0;
     const int32_t newLength = payload[1] << 8 | (payload[2] & 0xF8);
+    if (!mem.Unread.made.empty() && newLength != static_cast<int32_t>(mem.Unread.made.size())) {
+        // The device holds the memory in another length than the change held aside was made on:
+        // it cannot be laid over the device's bytes, and stays as it was made, held back.
+        RestoreUnreadChange(mem.Unread, mem.Mem, true);
+        mem.State = kMemStateChanged;
+        LastMemActive = -1;
+        RaiseChange(2, &dev);
+        return;
+    }
     if (newLength != mem.Length || mem.ByteCount() != newLength) {
         ResizeImage(mem, newLength);
         mem.State = kMemStateKnown;
@@ -354,6 +365,7 @@ void TTOLKKernel::MemStateReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqD
     if (mem.State == kMemStateRead) mem.State = kMemStateKnown;
     if (mem.State == kMemStateKnown && mem.Length == 0) {
         // An empty memory is read as soon as its length is known.
+        HoldBackUnmetConfigs(dev);
         mem.State = kMemStateDone;
         mem.ReadFault = 0;
         LastMemActive = -1;
@@ -430,9 +442,16 @@ void TTOLKKernel::MemSegmentReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkR
 void TTOLKKernel::MemReadEnd(TTOLKElement& dev, TTOLKMem& mem) {
     mem.AAddr = mem.Length;
     mem.AEndAddr = 0;
-    mem.State = kMemStateDone;
-    mem.ReadFault = 0;
     LastMemActive = -1;
+    HoldBackUnmetConfigs(dev);
+    // A change made before the memory's first read is laid over the device's bytes.
+    const TUnreadMeeting meeting = MeetUnreadChange(mem.Unread, mem.Mem);
+    mem.State = StateAfterMeeting(dev, meeting);
+    if (meeting == TUnreadMeeting::GivenUp) {
+        RaiseChange(2, &dev);
+        return;
+    }
+    mem.ReadFault = 0;
     MemTransferDone(dev, mem);
     RaiseChange(2, &dev);
 }
@@ -561,8 +580,11 @@ void TakeObjectConfigs(TTOLKElement& dev, const TTOLKMem& mem) {
             // A record is its length byte and that many configuration bytes, within its size.
             const int32_t k = std::min<int32_t>(mem.Mem[static_cast<size_t>(pos)], size - 1);
             obj->MemConfig.assign(mem.Mem.begin() + pos + 1, mem.Mem.begin() + pos + 1 + k);
+            obj->ConfigTaken = true;
+            // A change made before the configuration's first read is laid over the device's.
+            const TUnreadMeeting meeting = MeetUnreadChange(obj->ConfigUnread, obj->MemConfig);
             if (!obj->MemConfig.empty()) obj->ObjType = obj->MemConfig[0];
-            obj->MemConfigState = 8;
+            obj->MemConfigState = TTOLKKernel::StateAfterMeeting(dev, meeting);
         }
         pos += size;
     }
@@ -605,6 +627,8 @@ void TakeScenes(TTOLKElement& dev, const TTOLKMem& mem) {
 
 void TTOLKKernel::MemTransferDone(TTOLKElement& dev, TTOLKMem& mem) {
     mem.ReadDate = Ctx().clock().Now();
+    // Read or written: the bytes are the device's now (a plan written is the device's too).
+    mem.Unread.Forget();
     dev.CheckAdvanceFnc(21, mem.MemType);
     switch (mem.MemType) {
     case kMemBase:

@@ -4,6 +4,7 @@
 #include "core/model/element.h"
 #include "core/model/firmware_flags.h"
 #include "core/model/program_context.h"
+#include "core/model/unread_change.h"
 #include "core/radio/driver_diag_records.h"
 #include "core/radio/tolk_kernel.h"
 
@@ -80,7 +81,8 @@ void TTOLKKernel::ProcessObjError(TTOLKElement& dev, TTOLKObject& obj, const TTo
         obj.MemConfigState = 1;
         OBJSendCMD(&obj, 2, none, 0, 0);
     } else if (obj.MemConfigState == 4) {
-        obj.MemConfigState = 0;
+        // A change held aside for this read stays as it was made, held back from writing.
+        obj.MemConfigState = RestoreUnreadChange(obj.ConfigUnread, obj.MemConfig) ? 16 : 0;
         RaiseChange(3, &dev);
     } else if (obj.MemStateState == 128) {
         obj.MemStateState = 1;
@@ -163,8 +165,11 @@ int32_t TTOLKKernel::DecodeObjReply(TTOLKObject& obj, uint8_t AError, const std:
     TTOLKElement* dev = obj.Parent;
     if (r0 >= 0x80 && r0 <= 0xBF) {
         obj.MemConfig = data;
-        if (!data.empty()) obj.ObjType = data[0];
-        obj.MemConfigState = 8;
+        obj.ConfigTaken = true;
+        // A change made before the configuration's first read is laid over the device's.
+        const TUnreadMeeting meeting = MeetUnreadChange(obj.ConfigUnread, obj.MemConfig);
+        if (!obj.MemConfig.empty()) obj.ObjType = obj.MemConfig[0];
+        obj.MemConfigState = dev ? StateAfterMeeting(*dev, meeting) : 8;
         RaiseChange(3, dev);
     } else if (r0 <= 0x3F) {
         DecodeObjState(obj, ARequest, AReply);

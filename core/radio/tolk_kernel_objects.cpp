@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "core/model/element.h"
+#include "core/model/memory_image.h"
+#include "core/model/unread_change.h"
 #include "core/radio/tolk_kernel.h"
 
 // Object commands: the encoder of the object frames, the object reading, and the object part
@@ -189,6 +191,10 @@ bool TTOLKKernel::ProcessNextMultiCmd(TTOLKElement& dev) {
 
 bool TTOLKKernel::ProcessNextCmdOfObject(TTOLKObject& obj) {
     const std::span<const uint8_t> none{};
+    // A change made before the configuration's first read: it is read, the change held aside,
+    // and laid over the device's configuration when it is in.
+    if (HoldAsideForRead(obj.ConfigUnread, obj.MemConfig, obj.MemConfigState) && obj.MemConfigState == msChange)
+        obj.MemConfigState = msPresent;
     switch (obj.MemConfigState) {
     case 1:
     case 4:

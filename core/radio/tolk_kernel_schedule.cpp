@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "core/model/element.h"
+#include "core/model/memory_image.h"
 #include "core/model/radio_security.h"
+#include "core/model/unread_change.h"
 #include "core/radio/tolk_kernel.h"
 
 // What the session does next, and the handlers of the replies to memory and object
@@ -50,6 +52,10 @@ TOnNextResult TTOLKKernel::ScheduleMemories(TTOLKElement& dev) {
                 return oncNewCmd;
         }
         if (id == kMemServis && dev.ServisMemAble() == 0 && mem->State != 0) TOLKMEM(mem).Init(kMemServis, 0, -1, 0);
+        // A change made before the memory's first read: the memory is read, the change held
+        // aside, and laid over the device's bytes when they are in.
+        if (id != kMemTx && HoldAsideForRead(mem->Unread, mem->Mem, mem->State) && mem->State == msChange)
+            mem->State = msPresent;
         switch (mem->State) {
         case 1:
         case 2:

@@ -2,7 +2,9 @@
 #include "core/model/firmware_flags.h"
 #include "core/model/memory_image.h"
 #include "core/model/mem_read_faults.h"
+#include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "core/model/unread_change.h"
 #include "core/radio/diag_log_manager.h"
 #include "core/radio/element_work.h"
 #include "core/radio/tolk_kernel.h"
@@ -57,7 +59,15 @@ int32_t TTOLKKernel::MergeState(int32_t OldState, int32_t NewState) {
 
 namespace {
 
+// A write of everything or of the changes.
+bool WriteAsked(int32_t NewState) { return NewState == kWriteChanged || NewState == kWriteAll; }
+
 int32_t MergeMemory(TTOLKMem& mem, int32_t memID, int32_t NewState) {
+    // The user agreed to read the device again: a change waiting on its first read goes with it.
+    if (NewState == 1) mem.Unread.Forget();
+    // A change of settings never read from the device is not written over its own: the read that
+    // comes lays it over them first.
+    if (WriteAsked(NewState) && memID != kMemTx && MemChangeHeldBack(mem)) return mem.State;
     if (NewState == kMarkChanged) {
         mem.State = (mem.State != 0 && mem.Length > 0 && !mem.Mem.empty()) ? kMarkChanged : 0;
     } else if (NewState == kWriteAll) {
@@ -70,7 +80,9 @@ int32_t MergeMemory(TTOLKMem& mem, int32_t memID, int32_t NewState) {
 
 int32_t MergeObject(TTOLKElement& dev, TTOLKObject& obj, int32_t NewState) {
     const bool merge = NewState >= 0;
-    if (merge) obj.MemConfigState = TTOLKKernel::MergeState(obj.MemConfigState, NewState);
+    if (NewState == 1) obj.ConfigUnread.Forget();
+    if (merge && !(WriteAsked(NewState) && ConfigChangeHeldBack(obj)))
+        obj.MemConfigState = TTOLKKernel::MergeState(obj.MemConfigState, NewState);
     if (merge && NewState != kWriteAll) obj.MemStateState = TTOLKKernel::MergeState(obj.MemStateState, NewState);
     int32_t result = obj.MemConfigState | obj.MemStateState;
     for (uint32_t& scene : obj.Scene) {
@@ -104,6 +116,13 @@ int32_t MergeDeviceData(TTOLKElement& dev, int32_t NewState) {
 bool TTOLKKernel::ChangesWaiting(TTOLKElement& device) {
     // Memories, link records and channels share the memory's state bits.
     return (MergeDeviceData(device, -1) & msChangePending) != 0;
+}
+
+int32_t TTOLKKernel::StateAfterMeeting(TTOLKElement& device, TUnreadMeeting meeting) {
+    if (meeting == TUnreadMeeting::None || meeting == TUnreadMeeting::Same) return msRead;
+    if (meeting == TUnreadMeeting::Differs && (MergeDeviceData(device, -1) & (msToWrite | msWrite | msWriting)) != 0)
+        return msToWrite;
+    return msChange;
 }
 
 int32_t TTOLKKernel::SetElementState(TTOLKElement* APrvek, int32_t NewState, bool AutoLogin) {

@@ -13,6 +13,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_choice.h"
+#include "core/model/unread_change.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/workspace/main_commands.h"
@@ -90,7 +91,9 @@ void TMainCommands::MenuKomUploadClick() {
     ForEachRemoteDevice([this, &marked](TTOLKElement& device) {
         // Only a device with something to write is followed and counted as written; one with
         // nothing gets no session and keeps the failure its last session left marked.
-        if (MarkForWriting(SetElementState, device, kWriteChanges)) marked.push_back(&device);
+        // Changes of settings never read from it are left alone: its line in the run says so.
+        if (MarkForWriting(SetElementState, device, kWriteChanges) || HoldsUnreadChanges(device))
+            marked.push_back(&device);
     });
     StartRun(core_.WriteRun, std::move(marked));
 }
@@ -102,7 +105,7 @@ void TMainCommands::ToolWriteAllClick() {
     ForEachRemoteDevice([this, &marked, &failed](TTOLKElement& device) {
         // Nothing of it read, nothing can be written: it keeps the failure it had, which says
         // why, and counts as not written.
-        if (MarkForWriting(SetElementState, device, kWriteAll)) marked.push_back(&device);
+        if (MarkForWriting(SetElementState, device, kWriteAll) || HoldsUnreadChanges(device)) marked.push_back(&device);
         else failed.push_back(&device);
     });
     StartRun(core_.WriteAllRun, std::move(marked), failed);

@@ -23,12 +23,16 @@ std::string SessionFailureReason(TTOLKElement& device, const char* notReachedKey
 }
 
 std::string SessionFailureLine(TTOLKElement& device, const char* notReachedKey) {
+    return DeviceFailureLine(device, SessionFailureReason(device, notReachedKey));
+}
+
+std::string DeviceFailureLine(TTOLKElement& device, const std::string& reason) {
     const std::string id = device.IDhexStr(1);
     std::string name = id + " " + device.Nazev(kLabelDeviceType, false, false, false);
     // A device without a name of its own is named by its ID, which the line begins with.
     if (const std::string label = device.Nazev(-1, true, false, false); !label.empty() && label != id)
         name += " " + label;
-    std::string line = name + ": " + SessionFailureReason(device, notReachedKey);
+    std::string line = name + ": " + reason;
     if (const std::string more = SessionFailureExplanation(device); !more.empty()) line += " - " + more;
     return line;
 }

@@ -12,3 +12,7 @@ std::string SessionFailureReason(TTOLKElement& device, const char* notReachedKey
 // went wrong ("230201 Switching actuator: Memory not read: basic settings (its answers came back
 // short)"), as SessionFailureReason.
 std::string SessionFailureLine(TTOLKElement& device, const char* notReachedKey = "ReadAll/NotReached");
+
+// A line of the text log for a device and what went wrong with it (`reason`), as
+// SessionFailureLine builds it.
+std::string DeviceFailureLine(TTOLKElement& device, const std::string& reason);

@@ -12,6 +12,7 @@
 #include "core/model/mem_read_faults.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "core/model/unread_change.h"
 #include "core/model/workspace_port.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/tolk_kernel.h"
@@ -128,7 +129,8 @@ void TTreePopupCommands::ReadAllClick() {
 void TTreePopupCommands::WriteDirectClick() {
     TTOLKElement* e = Available();
     if (!e) return;
-    if (MarkForWriting(SetElementState, *e, kMarkWriteChanges)) {
+    // Changes of settings never read from it are left alone: the run's line says so.
+    if (MarkForWriting(SetElementState, *e, kMarkWriteChanges) || HoldsUnreadChanges(*e)) {
         if (writtenBranch_) writtenBranch_->push_back(e);
         else core_.StartDeviceRun(TDeviceRunKind::WriteDevice, *e);
     } else if (!writtenBranch_) {
@@ -142,7 +144,8 @@ void TTreePopupCommands::WriteAllDirectClick() {
     TTOLKElement* e = Available();
     if (!e) return;
     // Nothing of it read: it keeps the failure it had, which says why.
-    if (MarkForWriting(SetElementState, *e, kMarkWriteAll)) core_.StartDeviceRun(TDeviceRunKind::WriteAllDevice, *e);
+    if (MarkForWriting(SetElementState, *e, kMarkWriteAll) || HoldsUnreadChanges(*e))
+        core_.StartDeviceRun(TDeviceRunKind::WriteAllDevice, *e);
     else core_.StartDeviceRun(TDeviceRunKind::WriteAllDevice, *e, "ReadAll/NothingRead");
     ChangeNotice(e);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/model/memory_image.h"
+#include "core/model/unread_change.h"
 #include "tests/core/radio/session_rig.h"
 
 namespace VORNA_UNITY_ID {
@@ -210,6 +212,7 @@ TEST(TolkMemory, AFailedWriteIsWrittenByTheNextWriteChanges) {
     ASSERT_TRUE(t.Open());
     TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 16);
     t.element.MemConfig.Mem = Counting(40, 0x80);
+    t.element.MemConfig.ReadDate = 46000.5;  // read in an earlier session: a change of it is written
     ASSERT_EQ(t.kernel->WriteMem(&t.element, 1), 1);
     ASSERT_TRUE(t.Done());
     ASSERT_EQ(t.element.CMDIState, stCMDINotWritten);
@@ -357,6 +360,61 @@ TEST(TolkMemory, UnreadMemoryStaysAFailureUntilItIsRead) {
     EXPECT_EQ(t.element.MemConfig.ReadFault, 0);
     EXPECT_EQ(t.element.MemConfig.Mem, t.Device(1));
 }
+
+struct UnreadCase {
+    const char* name;
+    size_t deviceLength;
+    uint8_t readRefusal;  // the device refuses to read the memory out so (0: it does not)
+    bool laid;
+};
+
+class TolkMemoryUnread : public testing::TestWithParam<UnreadCase> {};
+
+// A memory never read, changed in a setup (byte 3 set to $50 over the program's zeros): a write
+// leaves it alone, and the session that reads the device reads it too and lays the change over
+// the device's bytes, which the next write puts in the device; only the change differs from what
+// the device held. A read that fails, or finds the memory of another length, leaves the change
+// as it was made, still held back, and nothing of it reaches the device.
+TEST_P(TolkMemoryUnread, AChangeMadeBeforeTheFirstReadMeetsTheDevicesBytes) {
+    const UnreadCase& c = GetParam();
+    MemoryRig t;
+    const std::vector<uint8_t> own = Counting(c.deviceLength, 0x10);
+    t.device.memory.Set(1, own);
+    t.device.memory.Set(5, Counting(16, 0x40));
+    if (c.readRefusal != 0)
+        t.device.session.requestHandlers.insert(t.device.session.requestHandlers.begin(), Refuse(1, 2, c.readRefusal));
+    ASSERT_TRUE(t.Open());
+    TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 0);
+    KeepUnreadBases(t.element);
+    t.element.MemConfig.Mem[3] = 0x50;
+    t.element.MemConfig.State = msChange;
+    const std::vector<uint8_t> made = t.element.MemConfig.Mem;
+
+    EXPECT_EQ(t.kernel->SetElementState(&t.element, 32, true) & 0x60, 0) << "nothing to write";
+    EXPECT_EQ(t.element.MemConfig.State, msChange);
+
+    t.element.MemLowBat.State = 1;
+    t.kernel->GetElementState(&t.element, true);
+    ASSERT_TRUE(t.Done());
+    std::vector<uint8_t> laid = own;
+    laid[3] = static_cast<uint8_t>(0x50 | (own[3] & 0x0F));
+    EXPECT_EQ(t.element.MemConfig.Mem, c.laid ? laid : made);
+    EXPECT_EQ(t.element.MemConfig.State, msChange);
+    EXPECT_EQ(MemChangeHeldBack(t.element.MemConfig), !c.laid);
+    EXPECT_EQ(t.element.MemLowBat.State, 8) << "the rest of the device was read";
+
+    t.device.memory.log.clear();
+    t.kernel->SetElementState(&t.element, 32, true);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.Device(1), c.laid ? laid : own);
+    EXPECT_EQ(t.element.MemConfig.State, c.laid ? 8 : msChange);
+}
+
+INSTANTIATE_TEST_SUITE_P(LaidOrHeldBack, TolkMemoryUnread,
+                         testing::Values(UnreadCase{"Laid", 40, 0, true},
+                                         UnreadCase{"ReadRefused", 40, 0x8E, false},
+                                         UnreadCase{"AnotherLength", 48, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TolkMemory, LinkMemoryReadSkipsFreeSpaceAndEndsWithNoMoreData) {
     MemoryRig t;

@@ -96,7 +96,12 @@ TEST_P(WriteChangesOnTheAir, ARefusedDeviceGetsOneAnswerFromEitherWrite) {
     EXPECT_FALSE(HasWritesPending(core->RFKernel->GetElementState(device, false)))
         << "nothing of it was read: nothing is waiting to be written";
     EXPECT_EQ(LineLater(), "Write all: devices written 0, failed 1");
-    if (c.changed) device->MemConfig.State = msChange;
+    if (c.changed) {
+        // A change of settings read in an earlier session, before the lock or the password came
+        // (one of settings never read is left alone, as the unread-change tests show).
+        device->MemConfig.ReadDate = 46000.5;
+        device->MemConfig.State = msChange;
+    }
 
     shell.traffic.clear();
     size_t answered = Answered();

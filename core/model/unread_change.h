@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class TTOLKElement;
+class TTOLKObject;
+struct TTOLKMem;
+
+// A change made to settings of a found device that were never read from it (a memory, or a
+// channel's configuration). The bytes it was made on are the program's, not the device's: written
+// whole they would put the program's defaults over the device's own settings. So a write leaves
+// such a change alone, and the read that comes later meets it: it takes the device's bytes and
+// lays over them only what the change changed.
+struct TUnreadChange {
+    // The bytes as they were before the change, kept when a setup opened on settings never read;
+    // empty when none were kept (the change came another way, or the project was opened since).
+    std::vector<uint8_t> base;
+    // The bytes as the change left them, held aside while the read that meets it runs.
+    std::vector<uint8_t> made;
+    // The settings are the user's plan, moved onto the device from a planned one: written whole.
+    bool plan = false;
+    // The read could not lay the change over the device's bytes: it stays held back until the
+    // user reads the device (which drops it, when the user agrees) or its settings are read.
+    bool unmet = false;
+
+    // Read or written: the bytes are the device's now.
+    void Forget() { *this = TUnreadChange{}; }
+    // The read that was to meet the change failed: the change stays as made, held back, until
+    // the device is read again (Reconnect) or the user has it read over.
+    void GiveUp() {
+        made.clear();
+        unmet = true;
+    }
+};
+
+// The device's bytes with the change laid over them. Each group of four bits is taken from the
+// device where the change left it as it found it. Where the change changed bits of a group, those
+// bits are the change's, the others the device's (flags the user and the device set apart); where
+// the device's own value changed some of the very bits the change changed, the two set one value
+// and the change's group stands whole (a rise time beside the device's own decay). Nothing when the
+// three differ in length.
+std::optional<std::vector<uint8_t>> LayChangeOver(const std::vector<uint8_t>& device, const std::vector<uint8_t>& base,
+                                                  const std::vector<uint8_t>& made);
+
+// What became of a change held aside when the device's bytes it was to meet came.
+enum class TUnreadMeeting {
+    None,     // none was held aside: the bytes are the device's
+    Same,     // laid over them, the change leaves the device's bytes as they are
+    Differs,  // laid over them, the bytes differ from the device's in what the change changed
+    GivenUp,  // it cannot be laid over them: the bytes are the change's again, held back
+};
+
+// The device's bytes just read (`bytes`) meet the change held aside for them: they become the
+// device's with the change laid over them, and the change is forgotten; or, where that cannot be
+// done, the change's own again.
+TUnreadMeeting MeetUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes);
+// The read that was to meet the change failed: the bytes are the change's again, held back
+// (`laidNever`: the device's bytes can never take it, as they differ in length). False when none
+// was held aside.
+bool RestoreUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes, bool laidNever = false);
+
+// The memory was never read from the device (no read date, not read now).
+bool MemNeverRead(const TTOLKMem& mem);
+// The channel's configuration was never read: not taken from the device nor read now, and
+// nothing of its device ever.
+bool ConfigNeverRead(const TTOLKObject& obj);
+
+// Whether the session reads the settings to meet the change made on them, holding it aside
+// (changed, or asked to be read again, with the bytes it was made on kept and nothing held aside
+// yet; a change whose read failed only when asked to be read again). Then the change is held aside.
+bool HoldAsideForRead(TUnreadChange& change, const std::vector<uint8_t>& bytes, int32_t state);
+
+// A change of a memory (or a channel's configuration) that writes leave alone: changed or marked
+// to write, never read from the device (or its read could not meet the change), and no plan.
+bool MemChangeHeldBack(const TTOLKMem& mem);
+bool ConfigChangeHeldBack(const TTOLKObject& obj);
+// A found device with such a change (a planned device's settings are the user's plan).
+bool HoldsUnreadChanges(const TTOLKElement& device);
+
+// The device's first settings are about to be taken from it: a channel's change made on a
+// configuration never read that no read can meet (no bytes were kept of what it was made on)
+// stays held back, also once the device counts as read.
+void HoldBackUnmetConfigs(TTOLKElement& device);
+
+// Keeps the bytes a setup is about to change, of a found device's memories and channel
+// configurations that were never read and are not changed yet: the read that comes later then
+// lays only the change over the device's own settings.
+void KeepUnreadBases(TTOLKElement& device);

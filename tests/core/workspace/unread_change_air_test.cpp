@@ -1,0 +1,247 @@
+// A change made in the setup of a device whose settings were never read, over the air with the
+// window core's own kernels: the dimmer needs the password "1234" the project does not hold, and
+// has settings of its own. Writes leave the change alone and say so; the read the password starts
+// lays only the change over the device's own settings, which the next write puts in the device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/init_element.h"
+#include "core/model/cmdi_state.h"
+#include "core/model/element.h"
+#include "core/model/element_class_type.h"
+#include "core/model/element_list.h"
+#include "core/model/list_membership.h"
+#include "core/model/memory_image.h"
+#include "core/model/message_port.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/model/unread_change.h"
+#include "core/devices/actors/dimm1_setup_model.h"
+#include "core/radio/tolk_kernel.h"
+#include "core/workspace/main_commands.h"
+#include "core/workspace/main_window_core.h"
+#include "core/workspace/pass_setup_port.h"
+#include "core/workspace/tree_popup_commands.h"
+#include "tests/core/workspace/commands_on_the_air.h"
+#include "tests/sim/sim_device_objects.h"
+#include "tests/sim/sim_radio_device.h"
+#include "tests/support/test_context.h"
+
+namespace VORNA_UNITY_ID {
+
+namespace {
+
+constexpr int32_t kInterface = 0x123456;
+constexpr int32_t kGuarded = 0x2A0201;
+constexpr int kMemories = 9;
+
+using Bytes = std::vector<uint8_t>;
+
+// The first channel's settings of its own: Time at min 10, Keep state, Logarithmic, Trailing
+// edge, Rise 2 s, Decay 5 s.
+const Bytes kOwnChannel{0x05, 0xA0, 0xC0, 0x34, 0x00, 0x00, 0x64};
+// Rise 10 s in the setup: the rise code 5 in the high half of byte 3.
+constexpr int32_t kRise10s = 0xF00 + 5 * 16;
+const Bytes kOwnWithRise10s{0x05, 0xA0, 0xC0, 0x54, 0x00, 0x00, 0x64};
+
+class TypedPassword final : public IPassSetupPort {
+public:
+    explicit TypedPassword(const std::string& typed) : typed_(typed) {}
+    int ShowPassSetupForm(const std::string& /*caption*/, std::string& entry, int /*mode*/) override {
+        entry = typed_;
+        return mrOk;
+    }
+
+private:
+    const std::string& typed_;
+};
+
+class UnreadChangeOnTheAir : public testing::Test, protected CommandsOnTheAir {
+protected:
+    UnreadChangeOnTheAir() : CommandsOnTheAir(kInterface) {}
+    void SetUp() override {
+        StartCore();
+        core->SetPassSetupPort(std::make_unique<TypedPassword>(typed));
+        // The device holds what its device-type row gives, its first channel settings of its own.
+        const std::unique_ptr<TTOLKElement> row = TTOLKInitElement::NewElement(kGuarded, 0);
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->ElementClassType, ectDimm1);
+        guarded.EnableSession("1234");
+        guarded.EnableMemories();
+        for (int32_t m = 0; m < kMemories; ++m)
+            if (const TTOLKMem* mem = row->GetMemP(m); mem && !mem->Mem.empty())
+                guarded.memory.Set(m, mem->Mem, static_cast<uint8_t>(std::clamp(mem->DataSize, 0, 7)));
+        std::copy_n(row->MemBase.Mem.begin(), std::min(row->MemBase.Mem.size(), guarded.baseMemory.size()),
+                    guarded.baseMemory.begin());
+        for (const TTOLKObject* o = row->Objects.get(); o; o = o->Next()) {
+            SimDeviceObjects::Object object;
+            object.config = o->MemConfig;
+            object.state = {0x00};
+            objects.objects.push_back(std::move(object));
+        }
+        ASSERT_FALSE(objects.objects.empty());
+        ASSERT_EQ(objects.objects[0].config.size(), kOwnChannel.size());
+        objects.objects[0].config = kOwnChannel;
+        // Its object memory holds the channels' configurations as it reads them out: a size per
+        // channel, then per channel its length and bytes.
+        ASSERT_TRUE(guarded.memory.mems[2].has_value());
+        Bytes& image = guarded.memory.mems[2]->bytes;
+        Bytes laid;
+        for (const SimDeviceObjects::Object& o : objects.objects) laid.push_back(static_cast<uint8_t>(o.config.size() + 1));
+        for (const SimDeviceObjects::Object& o : objects.objects) {
+            laid.push_back(static_cast<uint8_t>(o.config.size()));
+            laid.insert(laid.end(), o.config.begin(), o.config.end());
+        }
+        ASSERT_LE(laid.size(), image.size());
+        std::fill(std::copy(laid.begin(), laid.end(), image.begin()), image.end(), 0);
+        guarded.session.requestHandlers.push_back(objects.Handler());
+        air.Attach(guarded);
+        air.SetRange(kInterface, kGuarded, true, -62);
+        // The dimmer's setup: Rise 10 s on the first channel, OK.
+        Ctx().settingsDialogs.Register(ectDimm1, [](TTOLKElement& e, bool online, int32_t) {
+            TDimm1SetupModel setup;
+            setup.Load(e, online, 0);
+            setup.SetRamp(kRise10s);
+            setup.Write(e);
+            return mrOk;
+        });
+    }
+    void TearDown() override { StopCore(); }
+
+    // Found and taken in: its read is refused for the password.
+    TTOLKElement* TakeInRefused() {
+        if (!Connect()) return nullptr;
+        TTOLKElement* device = TakeIn(kGuarded);
+        if (LineAfter([&] { return !core->TakeInRun.Running(); }) != "Devices taken in: read 0, failed 1") return nullptr;
+        return device && device->CMDIState == stCMDIBadPass ? device : nullptr;
+    }
+    void EnterPassword(TTOLKElement& device, const std::string& text) {
+        typed = text;
+        core->PopupElement = &device;
+        popup->PassSetClick();
+    }
+    std::string Write(TTOLKElement& device) {
+        core->PopupElement = &device;
+        popup->WriteDirectClick();
+        return LineAfter([&] { return core->DeviceRuns.empty(); });
+    }
+    bool Logged(const std::string& text) const {
+        return std::any_of(shell.traffic.begin(), shell.traffic.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+
+    SimRadioDevice guarded{kGuarded};
+    SimDeviceObjects objects;
+    std::string typed;
+};
+
+const char* const kHeldBack = "settings not read yet, read the device first; the changes made to them wait";
+
+// The change made before the read: Write changes, Write all and the device's Write leave it
+// alone and say so, and nothing reaches the device. The password given, the read lays the change
+// over the device's own settings and the change waits; the next Write puts in the device only
+// what was changed.
+TEST_F(UnreadChangeOnTheAir, AChangeBeforeTheFirstReadChangesOnlyWhatWasChanged) {
+    TTOLKElement* device = TakeInRefused();
+    ASSERT_NE(device, nullptr);
+    TTOLKObject* channel = device->ObjectOfIndex(0);
+    ASSERT_NE(channel, nullptr);
+    const Bytes defaults = channel->MemConfig;
+    ASSERT_NE(defaults, kOwnChannel);
+
+    ASSERT_EQ(Ctx().settingsDialogs.Open(*device, false, 0), mrOk);
+    ASSERT_EQ(channel->MemConfigState, msChange);
+    EXPECT_EQ(channel->MemConfig[3] & 0xF0, 0x50);
+    EXPECT_TRUE(HoldsUnreadChanges(*device));
+
+    const size_t answered = guarded.session.log.size();
+    EXPECT_EQ(Write(*device), std::string("Write 2A0201 failed: ") + kHeldBack);
+    commands->MenuKomUploadClick();
+    EXPECT_EQ(LineAfter([&] { return !core->WriteRun.Running(); }), "Write changes: devices written 0, failed 1");
+    TestCtx().messages->answers = {mrYes};
+    commands->ToolWriteAllClick();
+    EXPECT_EQ(LineAfter([&] { return !core->WriteAllRun.Running(); }), "Write all: devices written 0, failed 1");
+    EXPECT_TRUE(Logged(std::string("2A0201 ")));
+    EXPECT_TRUE(Logged(std::string(": ") + kHeldBack + " - the device asks for a password"))
+        << "the text log names the device, why and what to do";
+    EXPECT_EQ(guarded.session.log.size(), answered) << "no write was tried";
+    EXPECT_EQ(objects.objects[0].config, kOwnChannel);
+    EXPECT_EQ(channel->MemConfigState, msChange) << "the change waits";
+
+    EnterPassword(*device, "1234");
+    EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201: done");
+    EXPECT_EQ(channel->MemConfig, kOwnWithRise10s) << "the device's own settings, the rise changed";
+    EXPECT_EQ(channel->MemConfigState, msChange);
+    EXPECT_TRUE(TTOLKKernel::ChangesWaiting(*device));
+    EXPECT_FALSE(HoldsUnreadChanges(*device));
+    EXPECT_EQ(objects.objects[0].config, kOwnChannel) << "a read writes nothing";
+
+    EXPECT_EQ(Write(*device), "Write 2A0201: done");
+    const Bytes& held = objects.objects[0].config;
+    ASSERT_EQ(held.size(), kOwnChannel.size());
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_EQ(held[i], kOwnWithRise10s[i]) << "byte " << i << ": only the rise differs from the device's own";
+    EXPECT_FALSE(TTOLKKernel::ChangesWaiting(*device));
+}
+
+// A change the read cannot meet (made without the setup, so nothing of what it was made on was
+// kept, as after the project was opened again) is not read over: the read leaves it, the writes
+// still leave it alone; the device's own Read asks first, and Yes takes the device's settings.
+TEST_F(UnreadChangeOnTheAir, AChangeTheReadCannotMeetWaitsForTheUsersWord) {
+    TTOLKElement* device = TakeInRefused();
+    ASSERT_NE(device, nullptr);
+    TTOLKObject* channel = device->ObjectOfIndex(0);
+    ASSERT_NE(channel, nullptr);
+    channel->MemConfig[3] = 0x50;
+    channel->MemConfigState = msChange;
+    const Bytes changed = channel->MemConfig;
+
+    EnterPassword(*device, "1234");
+    EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201: done");
+    EXPECT_EQ(channel->MemConfig, changed) << "not read over";
+    EXPECT_EQ(Write(*device), std::string("Write 2A0201 failed: ") + kHeldBack);
+    EXPECT_EQ(objects.objects[0].config, kOwnChannel);
+
+    TestCtx().messages->shown.clear();
+    TestCtx().messages->answers = {mrNo};
+    popup->ReadAllClick();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "the read asks before it drops the change";
+    EXPECT_EQ(channel->MemConfig, changed) << "No keeps it";
+    TestCtx().messages->answers = {mrYes};
+    popup->ReadAllClick();
+    EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201: done");
+    EXPECT_EQ(channel->MemConfig, kOwnChannel);
+    EXPECT_FALSE(TTOLKKernel::ChangesWaiting(*device));
+}
+
+// A planned device moved onto the found one, never read: the plan is the user's, written whole.
+TEST_F(UnreadChangeOnTheAir, APlanMovedOntoADeviceNeverReadIsWrittenWhole) {
+    TTOLKElement* device = TakeInRefused();
+    ASSERT_NE(device, nullptr);
+    std::unique_ptr<TTOLKElement> made = TTOLKInitElement::NewElement(kGuarded, 0);
+    ASSERT_NE(made, nullptr);
+    made->ArrayIdent = laVirtual;
+    TTOLKObject* planned = made->ObjectOfIndex(0);
+    ASSERT_NE(planned, nullptr);
+    planned->MemConfig[3] = 0x50;
+    const Bytes plan = planned->MemConfig;
+    TTOLKElements& elements = *TTOLKProjectFile::GetMainProject()->Elements;
+    TTOLKElement* virtualDevice = elements.Add(std::move(made));
+    TestCtx().messages->answers = {mrYes};
+    elements.ReplaceElement(virtualDevice, device, true);
+    ASSERT_EQ(device->ObjectOfIndex(0)->MemConfig, plan);
+    EXPECT_FALSE(HoldsUnreadChanges(*device));
+
+    EnterPassword(*device, "1234");
+    EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201: done");
+    EXPECT_EQ(Write(*device), "Write 2A0201: done");
+    EXPECT_EQ(objects.objects[0].config, plan);
+}
+
+}  // namespace
+
+}  // namespace VORNA_UNITY_ID

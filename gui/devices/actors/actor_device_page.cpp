@@ -156,6 +156,8 @@ void TActorDevicePageBox::ShowPage() {
     showing_ = false;
 }
 
+bool TActorDevicePageBox::Refuse() const { return RefuseKeptSpinValue(*window(), this); }
+
 void TActorDevicePageBox::ConfigClick() {
     if (showing_) return;
     page_.ManProg = ManProgBox->isChecked();

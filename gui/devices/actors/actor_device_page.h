@@ -26,6 +26,10 @@ public:
     void FillTexts(const LanguageDocument* lng);
     // Every control from the page, its handlers quiet meanwhile.
     void ShowPage();
+    // OK of the dialog that holds the page, before anything is written: a group typed beyond what
+    // the box holds was kept as the nearest; it is said once, naming the field, and the dialog
+    // stays on it. True when it was said.
+    bool Refuse() const;
 
     QGroupBox* ElementBox = nullptr;
     QLabel* ElementLabel = nullptr;

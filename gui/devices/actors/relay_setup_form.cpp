@@ -283,6 +283,8 @@ void TRelaySetupForm::ObjCfgBoxClick() {
 }
 
 void TRelaySetupForm::OKButtonClick() {
+    // A group kept as the nearest the page holds is said before anything is written.
+    if (DevicePage->Refuse()) return;
     ObjReadTimer->stop();
     model_.Write(*Prvek);
     Prvek->ZmenaZobrazeni = true;

@@ -157,7 +157,8 @@ const TextRow kTextRows[] = {
     {0x7FFF,
      "ectRPulse,$FF8000,$2C0000,$00000115,$000000,$00FFFF,$00010201,,*,\"\",,"
      ";DM0S3$2B=5250324356303020..0600011502..07000102..060038FFF8..0500"
-     ";DM1S3$11=..1000"
+     // The longest pulse the drive makes, 10.0 s, until a device reports its own.
+     ";DM1S3$11=000064..0D00"
      ";DM2S3$13=0304018000000401800000A5..0400"
      ";DM3S3$63=..6000"
      ";DM5S3$23=..2000"

@@ -97,5 +97,6 @@ bool TTOLKElementRPulse::KompatibilniTyp(TTOLKObject* /*Kanal*/, TTOLKObject* In
 int32_t PulseMaxTime(const TTOLKElement* Prvek) {
     if (!Prvek || Prvek->MemConfig.ByteCount() <= 2) return TTOLKElementRPulse::kDefaultPulseMaxTime;
     const std::vector<uint8_t>& m = Prvek->MemConfig.Mem;
-    return (m[0] << 16) | (m[1] << 8) | m[2];
+    const int32_t reported = (m[0] << 16) | (m[1] << 8) | m[2];
+    return reported > 0 ? reported : TTOLKElementRPulse::kDefaultPulseMaxTime;
 }

@@ -31,5 +31,7 @@ public:
 };
 
 // The device's longest pulse in tenths of a second: configuration memory bytes 0-2 (big-endian)
-// when the image holds more than 2 bytes, else (and without a device) kDefaultPulseMaxTime.
+// when the image holds more than 2 bytes, else (and without a device) kDefaultPulseMaxTime. A
+// maximum of 0 is none known yet (a memory no device has filled): no pulse could be set below it,
+// so it is kDefaultPulseMaxTime too.
 int32_t PulseMaxTime(const TTOLKElement* Prvek);

@@ -125,26 +125,24 @@ std::string TRPulseSetupModel::DelayText(int ch) const {
 
 std::array<TTypedOutcome, 4> TRPulseSetupModel::ReadPulseTimes(const std::array<std::string, 4>& texts) {
     std::array<TTypedOutcome, 4> read;
-    const auto text = [](int32_t tenths) { return SecondsToTimeText(tenths * 0.1, 1, false); };
-    for (size_t i = 0; i < texts.size(); ++i) {
-        TRPulseSetupChannel& c = Channels[i / 2];
-        const bool width = i % 2 == 0;
-        int64_t tenths = 0;
-        if (!ReadTenths(texts[i], tenths)) {
-            read[i] = TypedNotRead(texts[i], true);
-            continue;
-        }
-        const int32_t max = width ? std::min(PulseWidthMax, kMaxByte) : kMaxByte;
-        // A device that tells no longest pulse leaves its width at that.
-        const int32_t min = width ? std::min(1, max) : 0;
-        const TFittedCount fitted = FitTypedCount(tenths, min, max);
-        uint8_t& stored = c.Cfg[width ? kWidthByte : kDelayByte];
-        if (stored != static_cast<uint8_t>(fitted.Count)) c.ChangeObjConfig = true;
-        stored = static_cast<uint8_t>(fitted.Count);
-        if (fitted.Kept)
-            read[i] = TypedKept(texts[i], text(min), text(max), text(static_cast<int32_t>(fitted.Count)));
-    }
+    for (size_t i = 0; i < texts.size(); ++i) read[i] = TakePulseTime(static_cast<int>(i / 2), i % 2 == 0, texts[i]);
     return read;
+}
+
+TTypedOutcome TRPulseSetupModel::TakePulseTime(int ch, bool width, std::string_view typed) {
+    const auto text = [](int32_t tenths) { return SecondsToTimeText(tenths * 0.1, 1, false); };
+    TRPulseSetupChannel& c = Channels[static_cast<size_t>(ch)];
+    int64_t tenths = 0;
+    if (!ReadTenths(typed, tenths)) return TypedNotRead(typed, true);
+    const int32_t max = width ? std::min(PulseWidthMax, kMaxByte) : kMaxByte;
+    // A device that tells no longest pulse leaves its width at that.
+    const int32_t min = width ? std::min(1, max) : 0;
+    const TFittedCount fitted = FitTypedCount(tenths, min, max);
+    uint8_t& stored = c.Cfg[width ? kWidthByte : kDelayByte];
+    if (stored != static_cast<uint8_t>(fitted.Count)) c.ChangeObjConfig = true;
+    stored = static_cast<uint8_t>(fitted.Count);
+    if (!fitted.Kept) return {};
+    return TypedKept(typed, text(min), text(max), text(static_cast<int32_t>(fitted.Count)));
 }
 
 void TRPulseSetupModel::WidthSpin(int ch, bool up) {

@@ -65,6 +65,8 @@ public:
     // does not read keeps its value; a time outside its field (a width of 0.1 s up to the device's
     // longest pulse, a delay up to 25.5 s) keeps the nearest the field holds.
     std::array<TTypedOutcome, 4> ReadPulseTimes(const std::array<std::string, 4>& texts);
+    // Reads one of them: channel ch's width, or its delay.
+    TTypedOutcome TakePulseTime(int ch, bool width, std::string_view text);
     void WidthSpin(int ch, bool up);
     void DelaySpin(int ch, bool up);
 

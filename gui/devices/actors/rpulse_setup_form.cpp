@@ -1,7 +1,6 @@
 #include "gui/devices/actors/rpulse_setup_form.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -85,7 +84,7 @@ TRPulseSetupForm::TRPulseSetupForm(QWidget* owner, TTOLKElement& element, bool o
         grid->addWidget(ChLabel[n], 0, 0);
         grid->addWidget(LabelEdit[n], 0, 1, 1, 2);
         const auto timeRow = [&](int row, QLabel*& label, QLineEdit*& edit, QToolButton*& up, QToolButton*& down,
-                                 const char* name) {
+                                 const char* name, bool width) {
             label = new QLabel(ChGroup[n]);
             edit = new QLineEdit(ChGroup[n]);
             edit->setObjectName(QString("Ch%1%2Edit").arg(number, name));
@@ -95,12 +94,11 @@ TRPulseSetupForm::TRPulseSetupForm(QWidget* owner, TTOLKElement& element, bool o
             grid->addWidget(label, row, 0);
             grid->addWidget(edit, row, 1);
             grid->addLayout(TLinkEditorForm::BuildSpinArrows(ChGroup[n], up, down), row, 2);
-            notes_.Watch(edit);
-            connect(edit, &QLineEdit::textEdited, this, &TRPulseSetupForm::EditChange);
-            edit->installEventFilter(this);
+            fields_.Bind(*edit, [this, ch, width](const std::string& text) { return model_.TakePulseTime(ch, width, text); },
+                         [this] { ShowPulseTimes(); });
         };
-        timeRow(1, TimeLabel[n], TimeEdit[n], TimeUp[n], TimeDown[n], "Time");
-        timeRow(2, DelayLabel[n], DelayEdit[n], DelayUp[n], DelayDown[n], "Delay");
+        timeRow(1, TimeLabel[n], TimeEdit[n], TimeUp[n], TimeDown[n], "Time", true);
+        timeRow(2, DelayLabel[n], DelayEdit[n], DelayUp[n], DelayDown[n], "Delay", false);
         connect(LabelEdit[n], &QLineEdit::textChanged, this, [this, n](const QString& text) {
             if (filling_) return;
             model_.Channels[n].Name = text.toStdString();
@@ -149,8 +147,7 @@ TRPulseSetupForm::TRPulseSetupForm(QWidget* owner, TTOLKElement& element, bool o
     connect(ReadAllStateButton, &QPushButton::clicked, this, &TRPulseSetupForm::ReadAllStateButtonClick);
     connect(AdvanceBitBtn, &QPushButton::clicked, this, &TRPulseSetupForm::AdvanceBitBtnClick);
 
-    ProcessTimer = typed_.Timer();
-    connect(ProcessTimer, &QTimer::timeout, this, &TRPulseSetupForm::ProcessTimerTimer);
+    ProcessTimer = fields_.PauseTimer();
     StateGrafikaTimer = new QTimer(this);
     StateGrafikaTimer->setInterval(kStateMs);
     connect(StateGrafikaTimer, &QTimer::timeout, this, &TRPulseSetupForm::StateGrafikaTimerTimer);
@@ -225,12 +222,10 @@ void TRPulseSetupForm::LoadPicture() {
 void TRPulseSetupForm::ShowPulseTimes() {
     const bool wasFilling = filling_;
     filling_ = true;
-    // A time that cannot be read stays, selected, to be mended.
+    // A time that cannot be read stays to be mended, one being typed until it is left.
     for (int ch = 0; ch < kChannels; ++ch) {
-        QLineEdit* width = TimeEdit[static_cast<size_t>(ch)];
-        QLineEdit* delay = DelayEdit[static_cast<size_t>(ch)];
-        if (!notes_.Unreadable(width)) width->setText(Q(model_.WidthText(ch)));
-        if (!notes_.Unreadable(delay)) delay->setText(Q(model_.DelayText(ch)));
+        fields_.Show(*TimeEdit[static_cast<size_t>(ch)], Q(model_.WidthText(ch)));
+        fields_.Show(*DelayEdit[static_cast<size_t>(ch)], Q(model_.DelayText(ch)));
     }
     filling_ = wasFilling;
 }
@@ -256,41 +251,16 @@ void TRPulseSetupForm::ShowPulseState() {
     }
 }
 
-void TRPulseSetupForm::EditChange() {
-    if (filling_) return;
-    model_.EditChange();
-    typed_.Typed();
-}
-
-bool TRPulseSetupForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && typed_.Waiting()) ProcessTimerTimer();
-    return QDialog::eventFilter(watched, event);
-}
-
-void TRPulseSetupForm::ProcessTimerTimer() {
-    if (!typed_.Take()) return;
-    ReadPulseTimes();
-}
-
-void TRPulseSetupForm::ReadPulseTimes() {
-    if (filling_) return;
-    const std::array<std::string, 4> texts = {TimeEdit[0]->text().toStdString(), DelayEdit[0]->text().toStdString(),
-                                              TimeEdit[1]->text().toStdString(), DelayEdit[1]->text().toStdString()};
-    const std::array<TTypedOutcome, 4> read = model_.ReadPulseTimes(texts);
-    // A time that cannot be read keeps its value and its text; one kept as the nearest its field
-    // holds says so in its hint.
-    const std::array<QLineEdit*, 4> edits = {TimeEdit[0], DelayEdit[0], TimeEdit[1], DelayEdit[1]};
-    for (size_t i = 0; i < edits.size(); ++i) notes_.Took(edits[i], read[i]);
-    ShowPulseTimes();
-}
+void TRPulseSetupForm::ProcessTimerTimer() { fields_.TakeAll(); }
 
 void TRPulseSetupForm::Spin(int ch, bool width, bool up) {
     if (filling_) return;
-    ProcessTimerTimer();
+    QLineEdit* edit = (width ? TimeEdit : DelayEdit)[static_cast<size_t>(ch)];
+    fields_.Take(*edit);
     // A step is a new choice: it replaces a text that could not be read.
-    notes_.Forget((width ? TimeEdit : DelayEdit)[static_cast<size_t>(ch)]);
     if (width) model_.WidthSpin(ch, up);
     else model_.DelaySpin(ch, up);
+    fields_.Reset(*edit, Q(width ? model_.WidthText(ch) : model_.DelayText(ch)));
     ShowPulseTimes();
 }
 
@@ -322,8 +292,7 @@ void TRPulseSetupForm::AdvanceBitBtnClick() {
 void TRPulseSetupForm::OKButtonClick() {
     // A time still being typed counts; one that cannot be read, or was kept as the nearest its
     // field holds, keeps the dialog open on it until it is said.
-    ProcessTimerTimer();
-    if (notes_.Refuse()) return;
+    if (fields_.Refuse()) return;
     StateGrafikaTimer->stop();
     model_.Write(*Prvek);
     Prvek->ZmenaZobrazeni = true;

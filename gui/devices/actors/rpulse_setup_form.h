@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/devices/actors/rpulse_setup_model.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 
 class QGroupBox;
 class QLabel;
@@ -67,11 +67,8 @@ public:
     QPushButton* ReadAllStateButton = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
-    QTimer* ProcessTimer = nullptr;
+    QTimer* ProcessTimer = nullptr;  // the typing pause after which a typed time is taken
     QTimer* StateGrafikaTimer = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
@@ -79,16 +76,13 @@ private:
     void LoadPicture();
     void ShowPulseTimes();
     void ShowPulseState();
-    void ReadPulseTimes();
-    void EditChange();
     void Spin(int ch, bool width, bool up);
     const LanguageDocument* Lng() const;
 
     TRPulseSetupModel model_;
     bool shown_ = false;
     bool filling_ = false;  // the busy mark: the edits are being filled
-    TTypedFieldNotes notes_{*this};
-    TTypedWait typed_{this, kProcessMs};
+    TTypedFields fields_{*this, kProcessMs};
 };
 
 // Registers the pulse relay's setup dialog for its element class.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/app/init_element.h"
 #include "core/model/element.h"
@@ -126,6 +128,17 @@ TEST_F(BuiltInDeviceTypes, TemplateTakenFromALiveDevice) {
 
     composed.GetTemplateFromElement(nullptr);
     EXPECT_EQ(composed.ElementClassType, ectDatix) << "nothing for no device";
+}
+
+// A planned pulse relay holds the longest pulse its row gives (10.0 s in 0.1 s, bytes 0-2 of the
+// configuration memory), so that its pulse width can be set before a device ever answered.
+TEST_F(BuiltInDeviceTypes, APlannedPulseRelayHoldsItsLongestPulse) {
+    const std::unique_ptr<TTOLKElement> pulse = TTOLKInitElement::NewElement(0x2C0101, 0x115);
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_EQ(pulse->ElementClassType, ectRPulse);
+    ASSERT_EQ(pulse->MemConfig.Mem.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(pulse->MemConfig.Mem.begin(), pulse->MemConfig.Mem.begin() + 4),
+              (std::vector<uint8_t>{0x00, 0x00, 0x64, 0x00}));
 }
 
 // Every built-in row gives a device whose memories and objects hold the row's initial configuration.

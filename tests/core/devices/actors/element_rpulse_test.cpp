@@ -143,6 +143,7 @@ TEST_F(RPulseTest, LongestPulseComesFromTheConfigurationMemory) {
     EXPECT_EQ(PulseMaxTime(Pulse({{0x01, 0x80}}, {0x00, 0x64}).get()), 50);
     EXPECT_EQ(PulseMaxTime(Pulse({{0x01, 0x80}}, {}).get()), 50);
     EXPECT_EQ(PulseMaxTime(nullptr), 50);
+    EXPECT_EQ(PulseMaxTime(Pulse({{0x01, 0x80}}, std::vector<uint8_t>(16, 0)).get()), 50) << "none known yet";
 }
 
 TEST_F(RPulseTest, SetupOpensThePulseDialogWithoutStartChannelOnceTheChecksPass) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -107,6 +108,42 @@ TEST_F(RPulseSetupFormTest, AnUnreadableTimeIsFocusedAndKeepsItsValue) {
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(pulse->ObjectOfIndex(0)->MemConfig[3], 15);
+}
+
+// A planned relay's configuration memory holds no longest pulse yet (no device filled it): its
+// width is set in 0.1 s steps from 0.1 s up to the default longest pulse, 5.0 s.
+TEST_F(RPulseSetupFormTest, APlannedRelaysWidthGoesUpToTheDefaultLongestPulse) {
+    const struct {
+        const char* typed;
+        uint8_t stored;
+        const char* said;  // empty: taken as typed, nothing said
+    } cases[] = {
+        {"1", 10, ""},
+        {"0.1", 1, ""},
+        {"5", 50, ""},
+        {"9", 50, "Pulse width [s]: \"9\" is outside what this field holds (0.1 to 5.0): it keeps 5.0."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto planned = Pulse({{0x01, 0x80, 10, 0}, {0x01, 0x80, 10, 0}}, std::vector<uint8_t>(16, 0));
+        TRPulseSetupForm form(nullptr, *planned, false);
+        Show(form);
+        form.activateWindow();
+        form.TimeEdit[0]->setFocus();
+        form.TimeEdit[0]->selectAll();
+        QTest::keyClicks(form.TimeEdit[0], c.typed);
+        TestCtx().messages->shown.clear();
+        form.OKButton->click();
+        if (*c.said) {
+            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+            EXPECT_EQ(TestCtx().messages->shown[0].text, c.said);
+            EXPECT_EQ(form.TimeEdit[0]->text(), "5.0") << "the field shows what the message says";
+            form.OKButton->click();
+        }
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(TestCtx().messages->shown.size(), *c.said ? 1u : 0u);
+        EXPECT_EQ(planned->ObjectOfIndex(0)->MemConfig[2], c.stored);
+    }
 }
 
 TEST_F(RPulseSetupFormTest, AdvancedViewListsTheDiagnosticValues) {

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,6 +19,7 @@
 #include "gui/common/range_slider.h"
 #include "gui/common/shown_text.h"
 #include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 #include "gui/setup/link_editor_form.h"
 
 namespace {
@@ -39,8 +39,25 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
+TRollControlBox::TRollControlBox(TRollControlState& model, TTypedFields& fields, QWidget* parent)
+    : QGroupBox(parent), model_(model), fields_(&fields), notes_(fields.Notes()) {
+    Build();
+    ActProcessTimer = fields.PauseTimer();
+    for (const int32_t tag : kControlTags)
+        fields.Bind(*EditOf(tag), [this, tag](const std::string& text) { return model_.ApplyControlEdit(tag, text); },
+                    [this] { ShowControl(); });
+}
+
 TRollControlBox::TRollControlBox(TRollControlState& model, TTypedFieldNotes& notes, QWidget* parent)
     : QGroupBox(parent), model_(model), notes_(notes) {
+    Build();
+    for (const int32_t tag : kControlTags) {
+        notes_.Watch(EditOf(tag));
+        connect(EditOf(tag), &QLineEdit::textEdited, this, [this, tag] { ActEditChange(tag); });
+    }
+}
+
+void TRollControlBox::Build() {
     setObjectName("StateControlGroup");
     auto* layout = new QHBoxLayout(this);
     auto* left = new QGridLayout;
@@ -89,9 +106,6 @@ TRollControlBox::TRollControlBox(TRollControlState& model, TTypedFieldNotes& not
     bars->addWidget(ActInclBar, 1, 2, 2, 1, Qt::AlignHCenter);
     bars->setRowStretch(3, 1);
     layout->addLayout(bars);
-
-    ActProcessTimer = typed_.Timer();
-    connect(ActProcessTimer, &QTimer::timeout, this, &TRollControlBox::ActProcessTimerTimer);
 }
 
 QWidget* TRollControlBox::EditRow(int32_t tag, const char* name) {
@@ -111,8 +125,6 @@ QWidget* TRollControlBox::EditRow(int32_t tag, const char* name) {
     h->addStretch(1);
     SetControlTag(c.SpinUp, tag);
     SetControlTag(c.SpinDown, tag);
-    notes_.Watch(c.Edit);
-    connect(c.Edit, &QLineEdit::textEdited, this, [this, tag] { ActEditChange(tag); });
     c.Edit->installEventFilter(this);
     connect(c.SpinUp, &QToolButton::clicked, this, [this, tag] { StepControlValue(tag, true); });
     connect(c.SpinDown, &QToolButton::clicked, this, [this, tag] { StepControlValue(tag, false); });
@@ -178,9 +190,12 @@ QToolButton* TRollControlBox::SpinOf(int32_t tag, bool up) const {
 void TRollControlBox::ShowControl() {
     if (!model_.HasChannel()) return;
     filling_ = true;
-    // A text that cannot be read stays for the user to mend.
-    for (const int32_t tag : kControlTags)
-        if (!notes_.Unreadable(EditOf(tag))) ShowEditText(*EditOf(tag), Q(model_.ControlText(tag)));
+    // A text that cannot be read stays for the user to mend, one being typed until it is left.
+    for (const int32_t tag : kControlTags) {
+        const QString text = Q(model_.ControlText(tag));
+        if (fields_) fields_->Show(*EditOf(tag), text);
+        else if (!notes_.Unreadable(EditOf(tag))) ShowEditText(*EditOf(tag), text);
+    }
     {
         const QSignalBlocker pos(ActPosBar);
         const QSignalBlocker incl(ActInclBar);
@@ -202,43 +217,51 @@ void TRollControlBox::ShowState() {
 
 void TRollControlBox::ActEditChange(int32_t tag) {
     if (filling_ || !model_.HasChannel() || tag <= 0) return;
-    if (EditChanged) {
-        EditChanged();
-        return;
-    }
-    typed_.Typed(tag);
+    if (EditChanged) EditChanged();
 }
 
 bool TRollControlBox::ActEditExit() {
-    if (TakeEdits) return TakeEdits();
-    int tag = 0;
-    if (!typed_.Take(tag)) return true;
-    QLineEdit* edit = EditOf(tag);
-    const TTypedOutcome outcome = model_.ApplyControlEdit(tag, edit->text().toStdString());
-    if (outcome.Read()) ShowControl();
-    notes_.Took(edit, outcome);
-    return outcome.Read();
+    if (!fields_) return TakeEdits ? TakeEdits() : true;
+    bool read = true;
+    for (const int32_t tag : kControlTags) {
+        fields_->Take(*EditOf(tag));
+        read = read && !notes_.Unreadable(EditOf(tag));
+    }
+    return read;
 }
 
 bool TRollControlBox::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !filling_ && typed_.Waiting()) ActEditExit();
     if (event->type() == QEvent::MouseButtonDblClick && watched == EditOf(M::kGoTimeTag) && isEnabled()) {
-        EditOf(M::kGoTimeTag)->setText(kDefaultRun);
-        notes_.Forget(EditOf(M::kGoTimeTag));
-        ActEditChange(M::kGoTimeTag);
+        ChooseDefaultRun();
         return true;
     }
     return QGroupBox::eventFilter(watched, event);
 }
 
+void TRollControlBox::ChooseDefaultRun() {
+    QLineEdit* edit = EditOf(M::kGoTimeTag);
+    if (!fields_) {
+        edit->setText(kDefaultRun);
+        notes_.Forget(edit);
+        ActEditChange(M::kGoTimeTag);
+        return;
+    }
+    // A choice, as a step is: it replaces whatever was typed there.
+    model_.ApplyControlEdit(M::kGoTimeTag, kDefaultRun);
+    fields_->Reset(*edit, Q(model_.ControlText(M::kGoTimeTag)));
+    ShowControl();
+}
+
 void TRollControlBox::StepControlValue(int32_t tag, bool up) {
     if (filling_) return;
-    ActEditExit();
-    // A step is a new choice: it replaces a text that could not be read.
-    notes_.Forget(EditOf(tag));
-    model_.StepControlValue(tag, up);
-    ShowControl();
     QLineEdit* edit = EditOf(tag);
+    if (fields_) fields_->Take(*edit);
+    else ActEditExit();
+    // A step is a new choice: it replaces a text that could not be read.
+    model_.StepControlValue(tag, up);
+    if (fields_) fields_->Reset(*edit, Q(model_.ControlText(tag)));
+    else notes_.Forget(edit);
+    ShowControl();
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }
@@ -246,11 +269,15 @@ void TRollControlBox::StepControlValue(int32_t tag, bool up) {
 void TRollControlBox::ActButtonsClick(TRollButton button) {
     // A value still typed in an edit is what the command is meant with: one that cannot be read,
     // or was kept as the nearest the control holds, is said first.
-    ActEditExit();
     const auto control = [this](const QLineEdit* edit) {
         return edit == EditOf(M::kGoTimeTag) || edit == EditOf(M::kActPosTag) || edit == EditOf(M::kActInclTag);
     };
-    if (notes_.Refuse(control)) return;
+    if (fields_) {
+        if (fields_->Refuse(control)) return;
+    } else {
+        ActEditExit();
+        if (notes_.Refuse(control)) return;
+    }
     model_.ActButtonsClick(button);
     ShowControl();
 }

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "core/devices/actors/roll_control_state.h"
-#include "gui/common/typed_field_notes.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,18 +14,24 @@ class QTimer;
 class QToolButton;
 class LanguageDocument;
 class TRangeSlider;
+class TTypedFieldNotes;
+class TTypedFields;
 
 // The control and state group of the shutter setup dialog: moves the shown channel by hand
 // (stop, step, run for a time, go to a position and tilt) and shows where the drive stands
 // beside the targets. The rules live in the dialog's model; the dialog calls ShowControl when
-// the channel changes and ticks the state timer. A typed value not taken as typed is noted in the
-// dialog's notes, and a command waits until it is said.
+// the channel changes and ticks the state timer. Its edits are fields of the dialog's typed-field
+// binding; a command waits until a value of them not taken as typed is said.
 class TRollControlBox final : public QGroupBox {
     Q_OBJECT
 public:
-    static constexpr int kProcessMs = 3000;
     using TRollButton = TRollControlState::TRollButton;
 
+    // The edits are bound to `fields`, the dialog's binding, which takes them after its typing
+    // pause, when they are left, and at OK.
+    TRollControlBox(TRollControlState& model, TTypedFields& fields, QWidget* parent = nullptr);
+    // A dialog that takes every typed value itself: a change in an edit calls EditChanged, and
+    // TakeEdits takes what waits; the outcomes are in `notes`, the dialog's.
     TRollControlBox(TRollControlState& model, TTypedFieldNotes& notes, QWidget* parent = nullptr);
 
     void FillTexts(const LanguageDocument* lng);
@@ -34,7 +39,7 @@ public:
     void ShowControl();
     // The state display (marks, arrows, debug text) after a tick of the state timer.
     void ShowState();
-    // Takes a value typed into a control edit; false when it cannot be read (the edit marked).
+    // Takes a value still typed into a control edit; false when one cannot be read (it stays).
     bool ActEditExit();
     void ActProcessTimerTimer() { ActEditExit(); }
     // A command or read button.
@@ -57,16 +62,14 @@ public:
     QLabel* Up1Label = nullptr;
     QLabel* Down1Label = nullptr;
     QLabel* DebugLabel = nullptr;
+    // The binding's typing pause (none for a dialog that takes the values itself).
     QTimer* ActProcessTimer = nullptr;
-    // A dialog that takes every typed value at once sets these: a change in a control edit then
-    // calls EditChanged instead of starting the group's own timer, and a pending value is taken
-    // by TakeEdits (false when a value cannot be read).
+    // Set by a dialog that takes every typed value itself (the second constructor).
     std::function<void()> EditChanged;
     std::function<bool()> TakeEdits;
 
 protected:
-    // An edit left while its typed value waits is taken at once; a double click on the run
-    // time types the default run of three minutes.
+    // A double click on the run time chooses the default run of three minutes.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -78,13 +81,15 @@ private:
     QWidget* EditRow(int32_t tag, const char* name);
     TRangeSlider* Bar(int32_t tag, const char* name);
     QPushButton* Button(TRollButton button, const char* name);
+    void Build();
     void ActEditChange(int32_t tag);
     void StepControlValue(int32_t tag, bool up);
+    void ChooseDefaultRun();
     const TControlEdit& ControlOf(int32_t tag) const;
 
     TRollControlState& model_;
+    TTypedFields* fields_ = nullptr;  // the dialog's binding, null when the dialog takes the values
     TTypedFieldNotes& notes_;
-    TTypedWait typed_{this, kProcessMs};  // the control tag whose edit waits
     std::array<TControlEdit, 3> edits_{};
     std::array<QPushButton*, 7> buttons_{};
     bool filling_ = false;

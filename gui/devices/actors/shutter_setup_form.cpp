@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -122,9 +121,9 @@ TRollSetupForm::TRollSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
         value->addStretch(1);
         grid->addLayout(value, r, 1, 1, 2);
         const int32_t byte = row.Byte;
-        notes_.Watch(c.Edit);
+        fields_.Bind(*c.Edit, [this, byte](const std::string& text) { return model_.ApplyChannelEdit(byte, text); },
+                     [this] { ShowChannel(); });
         connect(c.Edit, &QLineEdit::textEdited, this, [this, byte] { EditChange(byte); });
-        c.Edit->installEventFilter(this);
         connect(c.SpinUp, &QToolButton::clicked, this, [this, byte] { StepChannelValue(byte, true); });
         connect(c.SpinDown, &QToolButton::clicked, this, [this, byte] { StepChannelValue(byte, false); });
     }
@@ -159,7 +158,7 @@ TRollSetupForm::TRollSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     grid->setRowStretch(kEdits + 3, 1);
     grid->setColumnStretch(2, 1);
     pages->addWidget(ChannelGroup, 1);
-    ControlGroup = new TRollControlBox(model_, notes_, this);
+    ControlGroup = new TRollControlBox(model_, fields_, this);
     pages->addWidget(ControlGroup);
     layout->addLayout(pages);
 
@@ -180,8 +179,7 @@ TRollSetupForm::TRollSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
         ObjReadTimer->stop();
     });
 
-    ProcessTimer = typed_.Timer();
-    connect(ProcessTimer, &QTimer::timeout, this, &TRollSetupForm::ProcessTimerTimer);
+    ProcessTimer = fields_.PauseTimer();
     ObjReadTimer = new QTimer(this);
     ObjReadTimer->setInterval(kObjReadMs);
     connect(ObjReadTimer, &QTimer::timeout, this, &TRollSetupForm::ObjReadTimerTimer);
@@ -276,14 +274,13 @@ void TRollSetupForm::ShowChannel() {
         ChannelGroup->setTitle(Q(LngText(lng, "Config/Setting")));
         ChannelLabel->setText(Q(LngText(lng, "Config/Label")));
         if (slot->Z9Object) LimitLabelEdit(*ChannelLabelEdit, *Prvek, slot->Z9Object->Index);
-        ChannelLabelEdit->setText(Q(slot->JmenoKanalu));
+        if (ChannelLabelEdit->text() != Q(slot->JmenoKanalu)) ChannelLabelEdit->setText(Q(slot->JmenoKanalu));
         for (size_t i = 0; i < kRows.size(); ++i) {
             TChannelEdit& c = Edits[i];
-            // A text that cannot be read stays, marked, for the user to mend.
-            if (!notes_.Unreadable(c.Edit)) {
-                c.Edit->setText(Q(model_.EditText(kRows[i].Byte)));
-                SetEditColour(c.Edit, false);
-            }
+            // A text that cannot be read stays, marked, for the user to mend; one being typed
+            // until it is left.
+            fields_.Show(*c.Edit, Q(model_.EditText(kRows[i].Byte)));
+            if (!fields_.Notes().Unreadable(c.Edit)) SetEditColour(c.Edit, fields_.Waiting(*c.Edit));
             // A byte the channel's configuration does not hold is neither shown nor written.
             const bool held = slot->Holds(kRows[i].Byte);
             for (QWidget* w : {static_cast<QWidget*>(c.Label), static_cast<QWidget*>(c.Edit),
@@ -319,14 +316,9 @@ void TRollSetupForm::KanalTabControlChange(int index) {
     if (filling_) return;
     // The values typed on the page being left belong to its channel: one that cannot be read, or
     // was kept as the nearest its field holds, keeps the page until it is said.
-    const bool refused = TTypedFieldNotes::RefuseTabChange(*KanalTabControl, model_.TabIndex, [this] {
-        EditExit();
-        ControlGroup->ActEditExit();
-        return notes_.Refuse();
-    });
-    if (refused) return;
+    if (fields_.RefuseTabChange(*KanalTabControl, model_.TabIndex)) return;
     // The edits show another channel now.
-    notes_.ForgetAll();
+    fields_.ResetAll();
     int channel = -1;
     if (index >= 0) channel = KanalTabControl->tabData(index).toInt();
     int tab = -1;
@@ -339,33 +331,20 @@ void TRollSetupForm::KanalTabControlChange(int index) {
 
 void TRollSetupForm::EditChange(int32_t byte) {
     if (filling_) return;
-    if (!model_.EditChange(byte)) return;
-    SetEditColour(EditOf(byte).Edit, true);
-    typed_.Typed(byte);
+    // The edit is coloured while its typed value waits for the pause.
+    if (model_.EditChange(byte)) SetEditColour(EditOf(byte).Edit, true);
 }
 
-void TRollSetupForm::EditExit() {
-    int byte = 0;
-    if (!typed_.Take(byte)) return;
-    QLineEdit* edit = EditOf(byte).Edit;
-    const TTypedOutcome outcome = model_.ApplyChannelEdit(byte, edit->text().toStdString());
-    if (outcome.Read()) ShowChannel();
-    notes_.Took(edit, outcome);
-}
-
-bool TRollSetupForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !filling_ && typed_.Waiting()) EditExit();
-    return QDialog::eventFilter(watched, event);
-}
+void TRollSetupForm::EditExit() { fields_.TakeAll(); }
 
 void TRollSetupForm::StepChannelValue(int32_t byte, bool up) {
     if (filling_) return;
-    EditExit();
-    // A step is a new choice: it replaces a text that could not be read.
-    notes_.Forget(EditOf(byte).Edit);
-    model_.StepChannelValue(byte, up);
-    ShowChannel();
     QLineEdit* edit = EditOf(byte).Edit;
+    fields_.Take(*edit);
+    // A step is a new choice: it replaces a text that could not be read.
+    model_.StepChannelValue(byte, up);
+    fields_.Reset(*edit, Q(model_.EditText(byte)));
+    ShowChannel();
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }
@@ -394,9 +373,7 @@ void TRollSetupForm::ChannelLabelEditChange(const QString& text) {
 void TRollSetupForm::OKButtonClick() {
     // A value still waiting in an edit is part of what OK takes; one that cannot be read, or was
     // kept as the nearest its field holds, keeps the dialog open on that edit until it is said.
-    EditExit();
-    ControlGroup->ActEditExit();
-    if (notes_.Refuse()) return;
+    if (fields_.Refuse()) return;
     ObjReadTimer->stop();
     model_.Write(*Prvek);
     Prvek->ZmenaZobrazeni = true;

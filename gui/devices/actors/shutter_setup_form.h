@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/devices/actors/shutter_setup_model.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,7 +40,7 @@ public:
     void FormShow();
     void setVisible(bool visible) override;
     void OKButtonClick();
-    // Takes the value typed into a channel edit; one that cannot be read stays marked in its edit.
+    // Takes what was typed into the edits and waits; a text that cannot be read stays.
     void EditExit();
     void ProcessTimerTimer() { EditExit(); }
     // One tick of the state timer.
@@ -81,12 +81,8 @@ public:
     TActorDevicePageBox* DevicePage = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
-    QTimer* ProcessTimer = nullptr;
+    QTimer* ProcessTimer = nullptr;  // the typing pause after which a typed value is taken
     QTimer* ObjReadTimer = nullptr;
-
-protected:
-    // A channel edit left while its typed value waits is taken at once.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillTexts();
@@ -102,8 +98,7 @@ private:
     const LanguageDocument* Lng() const;
 
     TRollSetupModel model_;
-    TTypedFieldNotes notes_{*this};
-    TTypedWait typed_{this, kProcessMs};  // the configuration byte whose edit waits
+    TTypedFields fields_{*this, kProcessMs};
     bool shown_ = false;
     bool filling_ = true;  // the handlers do nothing while the controls are filled
 };

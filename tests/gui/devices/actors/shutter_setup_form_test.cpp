@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -22,8 +23,10 @@
 #include "core/model/message_port.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "tests/core/devices/actors/roll6_fixture.h"
+#include "tests/gui/devices/actors/typing_pause.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/label_edit_checks.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -37,6 +40,17 @@ protected:
         edit->setFocus();
         edit->selectAll();
         edit->insert(text);  // as typed: textEdited fires
+    }
+    // Shown and active, as the user meets it: the keys go where the focus is.
+    static void ShowActive(TRollSetupForm& form) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+    }
+    // Keys pressed in the edit, its text selected first.
+    static void TypeKeys(QLineEdit* edit, const char* keys) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, keys);
     }
 };
 
@@ -134,6 +148,65 @@ TEST_F(ShutterSetupFormTest, TimerSpinsAndAnUnreadableText) {
     form.EditOf(M::kInclHystByte).SpinDown->click();
     EXPECT_EQ(hyst->text(), "6.30");
     EXPECT_EQ(form.focusWidget(), hyst);
+}
+
+// The user types a travel time below its range and pauses: the pause takes the nearest the field
+// holds, but the field keeps what is being typed until it is left; OK says it once, naming the
+// field, and the field, the message and the channel then hold the same value.
+TEST_F(ShutterSetupFormTest, APauseTakesATravelTimeButTheFieldKeepsWhatIsBeingTyped) {
+    auto e = Roll({kNewChannel});
+    TRollSetupForm form(nullptr, *e, false, 0);
+    ShowActive(form);
+    QLineEdit* travel = form.EditOf(M::kPosScaleByte).Edit;
+    TypeKeys(travel, "-5");
+    PauseRunsOut(*form.ProcessTimer);
+    EXPECT_EQ(form.Model().RollObj[0].Config[M::kPosScaleByte], 1) << "the pause took the nearest";
+    EXPECT_EQ(travel->text(), "-5") << "the text being typed is not replaced";
+    QTest::keyClicks(travel, "0");
+    PauseRunsOut(*form.ProcessTimer);
+    EXPECT_EQ(travel->text(), "-50");
+    EXPECT_TRUE(TestCtx().messages->shown.empty()) << "nothing said while typing";
+    form.EditOf(M::kInclScaleByte).Edit->setFocus();
+    const QString kept = QString::fromStdString(TRollSetupModel::ValueText(M::kPosScaleByte, 1));
+    EXPECT_EQ(travel->text(), kept) << "left, the field shows what it holds";
+    form.OKButton->click();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text,
+              "Travel time [s]: \"-50\" is outside what this field holds (" + kept.toStdString() + " to " +
+                  TRollSetupModel::ValueText(M::kPosScaleByte, 255) + "): it keeps " + kept.toStdString() + ".");
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "said once";
+    EXPECT_EQ(e->ObjectOfIndex(0)->MemConfig[M::kPosScaleByte], 1);
+}
+
+// Letters typed into the travel time, then a number typed into the tilt time: each stays where it
+// was typed. OK names the travel time and stays on it; the tilt time took its nearest.
+TEST_F(ShutterSetupFormTest, KeysLandInTheFieldClickedAfterAnUnreadableText) {
+    auto e = Roll({kNewChannel});
+    TRollSetupForm form(nullptr, *e, false, 0);
+    ShowActive(form);
+    QLineEdit* travel = form.EditOf(M::kPosScaleByte).Edit;
+    QLineEdit* tilt = form.EditOf(M::kInclScaleByte).Edit;
+    TypeKeys(travel, "abc");
+    QTest::mouseClick(tilt, Qt::LeftButton);
+    tilt->setFocus(Qt::MouseFocusReason);
+    tilt->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "-5");
+    PauseRunsOut(*form.ProcessTimer);
+    EXPECT_EQ(travel->text(), "abc") << "the unreadable text stays for the user to mend";
+    EXPECT_EQ(tilt->text(), "-5") << "the keys landed in the field clicked into";
+    EXPECT_EQ(QApplication::focusWidget(), tilt);
+    EXPECT_EQ(form.Model().RollObj[0].Config[M::kPosScaleByte], kNewChannel[M::kPosScaleByte]) << "nothing stored";
+    form.OKButton->click();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text.rfind("Travel time [s]: ", 0), 0u) << TestCtx().messages->shown[0].text;
+    EXPECT_NE(TestCtx().messages->shown[0].text.find("\"abc\""), std::string::npos);
+    EXPECT_EQ(form.focusWidget(), travel) << "the dialog stays on the field said";
+    EXPECT_EQ(form.Model().RollObj[0].Config[M::kInclScaleByte], 1) << "OK took the tilt time, kept at the nearest";
+    EXPECT_EQ(e->ObjectOfIndex(0)->MemConfigState, msRead) << "nothing written while OK is refused";
 }
 
 TEST_F(ShutterSetupFormTest, PowerOnListsAndTheSwappedRelays) {

@@ -150,12 +150,21 @@ TTypedOutcome ReadTenths(std::string_view text, int32_t max, int32_t& tenths) {
 }  // namespace
 
 TRelayDesignButtons::TTimesRead TRelayDesignButtons::ReadTimes(std::string_view timerText, std::string_view delayText) {
-    parseDue_.reset();
-    const int32_t timer = TimeIndex, delay = DelayIndex;
     TTimesRead read;
-    read.Timer = ReadTenths(timerText, kMaxTimer, TimeIndex);
-    read.Delay = ReadTenths(delayText, kMaxDelay, DelayIndex);
-    if (TimeIndex != timer || DelayIndex != delay) Touch();
+    read.Timer = TakeTimer(timerText);
+    read.Delay = TakeDelay(delayText);
+    return read;
+}
+
+TTypedOutcome TRelayDesignButtons::TakeTimer(std::string_view text) { return TakeTime(text, kMaxTimer, TimeIndex); }
+
+TTypedOutcome TRelayDesignButtons::TakeDelay(std::string_view text) { return TakeTime(text, kMaxDelay, DelayIndex); }
+
+TTypedOutcome TRelayDesignButtons::TakeTime(std::string_view text, int32_t max, int32_t& index) {
+    parseDue_.reset();
+    const int32_t before = index;
+    TTypedOutcome read = ReadTenths(text, max, index);
+    if (index != before) Touch();
     return read;
 }
 

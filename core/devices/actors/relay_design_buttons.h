@@ -60,6 +60,10 @@ public:
     // field (a negative one, or one too long) keeps the nearest the field holds, an unreadable edit
     // keeps its value. Ends the pending read.
     TTimesRead ReadTimes(std::string_view timerText, std::string_view delayText);
+    // Reads one of them, as ReadTimes does; either ends the pending read (a field still typed is
+    // taken when it is left).
+    TTypedOutcome TakeTimer(std::string_view text);
+    TTypedOutcome TakeDelay(std::string_view text);
     void TimerSpin(bool up);
     void DelaySpin(bool up);
     std::string TimerText(char separator) const { return TimeText(TimeIndex, separator); }
@@ -94,6 +98,7 @@ private:
     void ShowButton();
     void UpdateActions();
     void Touch();
+    TTypedOutcome TakeTime(std::string_view text, int32_t max, int32_t& index);
 
     bool touched_ = false;  // the shown function's controls changed since it was shown
     std::optional<uint32_t> parseDue_;

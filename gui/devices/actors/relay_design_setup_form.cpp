@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -220,11 +219,12 @@ QWidget* TRelayDesignSetupForm::BuildButtonPage(QWidget* parent) {
     TimeLabel->setBuddy(TimeEdit);
     DelayLabel->setBuddy(DelayEdit);
     DelayEdit->setValidator(new TTypedLengthValidator(TRelayDesignButtons::kDelayChars, DelayEdit));
-    for (QLineEdit* edit : {TimeEdit, DelayEdit}) {
-        notes_.Watch(edit);
+    fields_.Bind(*TimeEdit, [this](const std::string& text) { return model_.Buttons.TakeTimer(text); },
+                 [this] { ShowTimes(); });
+    fields_.Bind(*DelayEdit, [this](const std::string& text) { return model_.Buttons.TakeDelay(text); },
+                 [this] { ShowTimes(); });
+    for (QLineEdit* edit : {TimeEdit, DelayEdit})
         connect(edit, &QLineEdit::textEdited, this, &TRelayDesignSetupForm::TimeEditChange);
-        edit->installEventFilter(this);
-    }
     connect(TimeSpinUp, &QToolButton::clicked, this, [this] { Spin(true, true); });
     connect(TimeSpinDown, &QToolButton::clicked, this, [this] { Spin(true, false); });
     connect(DelaySpinUp, &QToolButton::clicked, this, [this] { Spin(false, true); });
@@ -355,9 +355,6 @@ void TRelayDesignSetupForm::ShowButton() {
         w->setEnabled(b.TimerEnabled);
     for (QWidget* w : std::initializer_list<QWidget*>{DelayLabel, DelayEdit, DelaySpinUp, DelaySpinDown})
         w->setEnabled(b.DelayEnabled);
-    // A disabled time is not written: what was typed there goes with it.
-    if (!b.TimerEnabled) notes_.Forget(TimeEdit);
-    if (!b.DelayEnabled) notes_.Forget(DelayEdit);
     OutReleBox[0]->setChecked(b.Out1);
     OutReleBox[1]->setChecked(b.Out2);
     ShowTimes();
@@ -365,12 +362,15 @@ void TRelayDesignSetupForm::ShowButton() {
 }
 
 void TRelayDesignSetupForm::ShowTimes() {
-    // Rewritten edits hold nothing left to read.
-    Timer1->stop();
     const char separator = Ctx().decimalSeparator;
-    // A text that cannot be read stays for the user to mend.
-    if (!notes_.Unreadable(TimeEdit)) TimeEdit->setText(Q(model_.Buttons.TimerText(separator)));
-    if (!notes_.Unreadable(DelayEdit)) DelayEdit->setText(Q(model_.Buttons.DelayText(separator)));
+    const auto show = [this](QLineEdit& edit, const std::string& text) {
+        // A disabled time is not written: what was typed there goes with it. Otherwise a text that
+        // cannot be read stays for the user to mend, one being typed until it is left.
+        if (edit.isEnabled()) fields_.Show(edit, Q(text));
+        else fields_.Reset(edit, Q(text));
+    };
+    show(*TimeEdit, model_.Buttons.TimerText(separator));
+    show(*DelayEdit, model_.Buttons.DelayText(separator));
 }
 
 void TRelayDesignSetupForm::ButtonToModel() {
@@ -418,15 +418,11 @@ void TRelayDesignSetupForm::TxButtonTabControlChange(int tab) {
     if (filling_) return;
     // A typed time that cannot be read, or was kept as the nearest its field holds, keeps the
     // function until it is said: the edits are about to show the other one.
-    const bool refused = TTypedFieldNotes::RefuseTabChange(*TxButtonTabControl, model_.Buttons.TxI, [this] {
-        CompletePendingTimes();
-        return notes_.Refuse();
-    });
-    if (refused) return;
+    if (fields_.RefuseTabChange(*TxButtonTabControl, model_.Buttons.TxI)) return;
     ButtonToModel();
     const bool stored = model_.Buttons.TxButtonTabControlChange(tab);
     if (!stored) ReportInvalidButton();
-    else notes_.ForgetAll();
+    else fields_.ResetAll();
     filling_ = true;
     TxButtonTabControl->setCurrentIndex(model_.Buttons.TxI);
     filling_ = false;
@@ -460,46 +456,29 @@ void TRelayDesignSetupForm::TimeEditChange() {
 }
 
 void TRelayDesignSetupForm::Timer1Timer() {
-    if (model_.Buttons.ParseDue(Ctx().clock().TickMs())) ReadTimes();
-    else if (model_.Buttons.ParsePending()) Timer1->start(kRetryMs);  // the program's clock is not quite there yet
-}
-
-bool TRelayDesignSetupForm::ReadTimes() {
-    Timer1->stop();
-    const TRelayDesignButtons::TTimesRead read =
-        model_.Buttons.ReadTimes(TimeEdit->text().toStdString(), DelayEdit->text().toStdString());
-    // An edit that cannot be read keeps its text for correcting; the other shows what was read.
-    notes_.Took(TimeEdit, read.Timer);
-    notes_.Took(DelayEdit, read.Delay);
-    ShowTimes();
-    return read.Read();
-}
-
-void TRelayDesignSetupForm::CompletePendingTimes() {
-    if (model_.Buttons.ParsePending()) ReadTimes();
+    if (model_.Buttons.ParseDue(Ctx().clock().TickMs())) {
+        Timer1->stop();
+        fields_.TakeAll();
+    } else if (model_.Buttons.ParsePending()) {
+        Timer1->start(kRetryMs);  // the program's clock is not quite there yet
+    }
 }
 
 void TRelayDesignSetupForm::Spin(bool timer, bool up) {
-    CompletePendingTimes();
+    QLineEdit* edit = timer ? TimeEdit : DelayEdit;
+    fields_.Take(*edit);
     // A step is a new choice: it replaces a text that could not be read.
-    notes_.Forget(timer ? TimeEdit : DelayEdit);
     if (timer) model_.Buttons.TimerSpin(up);
     else model_.Buttons.DelaySpin(up);
+    const char separator = Ctx().decimalSeparator;
+    fields_.Reset(*edit, Q(timer ? model_.Buttons.TimerText(separator) : model_.Buttons.DelayText(separator)));
     ShowTimes();
-}
-
-bool TRelayDesignSetupForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && (watched == TimeEdit || watched == DelayEdit) && !filling_ &&
-        isVisible() && model_.Buttons.ParsePending())
-        ReadTimes();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TRelayDesignSetupForm::OKButtonClick() {
     // A typed time not read yet is part of what the user saves; one that cannot be read, or was
     // kept as the nearest its field holds, keeps the dialog open on its edit until it is said.
-    CompletePendingTimes();
-    if (notes_.Refuse()) return;
+    if (fields_.Refuse()) return;
     ButtonToModel();
     if (!model_.Write(*Prvek)) {
         ReportInvalidButton();

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/devices/actors/relay_design_setup_model.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -88,10 +88,6 @@ public:
     QTimer* ObjReadTimer = nullptr;
     QTimer* Timer1 = nullptr;
 
-protected:
-    // Leaving a time edit while its text waits to be read reads it at once.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* BuildButtonPage(QWidget* parent);
     void FillTexts();
@@ -107,16 +103,13 @@ private:
     void BSBoxClick();
     void OutReleBox1Click();
     void TimeEditChange();
-    // Reads a pending typed time; a time that cannot be read stays in its marked edit.
-    void CompletePendingTimes();
-    // Reads both time edits; false when one cannot be read.
-    bool ReadTimes();
     void Spin(bool timer, bool up);
     void ReportInvalidButton();
     const LanguageDocument* Lng() const;
 
     TRelayDesignSetupModel model_;
-    TTypedFieldNotes notes_{*this};
+    // The typing pause is Timer1's, counted on the program's clock.
+    TTypedFields fields_{*this};
     bool shown_ = false;
     bool filling_ = false;
 };

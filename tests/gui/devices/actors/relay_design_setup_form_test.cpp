@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QValidator>
@@ -177,6 +178,62 @@ TEST_F(RelayDesignSetupFormTest, TypedTimeIsReadAfterThePauseOnTheProgramsClock)
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Bytes(e->MemConfig.Mem, 9, 5), (std::vector<uint8_t>{0x00, 0x03, 0x85, 0xFF, 0xFF}));
+}
+
+// The user pauses while typing a button time: the pause takes it, but the field keeps what is
+// being typed until it is left; a time beyond the record field or one that cannot be read is said
+// once at OK naming the field, and the field, the message and the function hold the same value.
+TEST_F(RelayDesignSetupFormTest, APauseTakesAButtonTimeButTheFieldKeepsWhatIsBeingTyped) {
+    const struct {
+        const char* typed;
+        const char* shownWhenLeft;  // empty: the text stays (it cannot be read)
+        const char* said;           // empty: nothing said
+        std::vector<uint8_t> delay; // bytes 12-13 of button 1's record once OK took it
+    } cases[] = {
+        {"1.5", "1.5", "", {0x00, 0x0F}},
+        {"9999", "1:49:13.5", "\"9999\" is outside what this field holds (0 to 1:49:13.5): it keeps 1:49:13.5.",
+         {0xFF, 0xFF}},
+        {"1:x", "", "\"1:x\"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestCtx().messages->shown.clear();
+        auto e = Device();
+        TRelayDesignSetupForm form(nullptr, *e, false);
+        Show(form);
+        QApplication::setActiveWindow(&form);
+        SetFunction(form, true, false, 6, "1:30", "0", true, false);
+        TestCtx().clock->Advance(TRelayDesignButtons::kParseDelayMs);
+        form.Timer1Timer();
+        form.DelayEdit->setFocus();
+        form.DelayEdit->selectAll();
+        QTest::keyClicks(form.DelayEdit, c.typed);
+        ASSERT_TRUE(form.Timer1->isActive());
+        TestCtx().clock->Advance(TRelayDesignButtons::kParseDelayMs);
+        form.Timer1Timer();
+        EXPECT_FALSE(form.Timer1->isActive()) << "the pause took it";
+        EXPECT_EQ(form.DelayEdit->text(), c.typed) << "the text being typed is not replaced";
+        EXPECT_TRUE(TestCtx().messages->shown.empty()) << "nothing said while typing";
+        form.TimeEdit->setFocus();
+        EXPECT_EQ(form.DelayEdit->text(), *c.shownWhenLeft ? c.shownWhenLeft : c.typed);
+        form.OKButton->click();
+        if (*c.said) {
+            EXPECT_TRUE(form.isVisible());
+            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+            const std::string& said = TestCtx().messages->shown[0].text;
+            EXPECT_EQ(said.rfind(form.DelayLabel->text().toStdString() + ": ", 0), 0u) << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            EXPECT_EQ(form.focusWidget(), form.DelayEdit) << "the dialog stays on the field said";
+            EXPECT_EQ(e->MemConfig.State, msRead) << "nothing written while OK is refused";
+            form.OKButton->click();
+        }
+        if (*c.shownWhenLeft) {
+            ASSERT_EQ(form.result(), QDialog::Accepted);
+            EXPECT_EQ(Bytes(e->MemConfig.Mem, 12, 2), c.delay);
+        } else {
+            EXPECT_TRUE(form.isVisible()) << "an unreadable time is refused until mended";
+        }
+    }
 }
 
 TEST_F(RelayDesignSetupFormTest, UntouchedFunctionSurvivesAnOkThatChangedOnlyTheVisibility) {

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +23,7 @@
 #include "gui/common/combo_data.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 #include "gui/devices/actors/dimm_time_combos.h"
 #include "gui/setup/link_editor_form.h"
 
@@ -69,8 +68,8 @@ void FillItems(QComboBox* combo, const std::vector<ComboListItem>& items) {
 
 }  // namespace
 
-TDimm1ChannelBox::TDimm1ChannelBox(TDimm1SetupModel& model, TTypedFieldNotes& notes, QWidget* parent)
-    : QGroupBox(parent), model_(model), notes_(notes) {
+TDimm1ChannelBox::TDimm1ChannelBox(TDimm1SetupModel& model, TTypedFields& fields, QWidget* parent)
+    : QGroupBox(parent), model_(model), fields_(fields) {
     setObjectName("ChannelGroup");
     auto* layout = new QVBoxLayout(this);
     BuildNames();
@@ -92,10 +91,7 @@ TDimm1ChannelBox::TDimm1ChannelBox(TDimm1SetupModel& model, TTypedFieldNotes& no
     left->addStretch(1);
     right->addStretch(1);
 
-    ProcessTimer = new QTimer(this);
-    ProcessTimer->setSingleShot(true);
-    ProcessTimer->setInterval(kProcessMs);
-    connect(ProcessTimer, &QTimer::timeout, this, &TDimm1ChannelBox::ProcessTimerTimer);
+    ProcessTimer = fields_.PauseTimer();
 }
 
 void TDimm1ChannelBox::BuildNames() {
@@ -129,9 +125,10 @@ void TDimm1ChannelBox::BuildLevels(QBoxLayout* column) {
     auto* low = new QHBoxLayout(LowLevelGroup);
     Delay2Edit = new QLineEdit(LowLevelGroup);
     Delay2Edit->setObjectName("Delay2Edit");
-    Delay2Edit->installEventFilter(this);
-    notes_.Watch(Delay2Edit);
-    connect(Delay2Edit, &QLineEdit::textEdited, this, &TDimm1ChannelBox::EditChange);
+    // An unreadable time changes nothing, and is not put back silently either: it stays in its
+    // red edit until it is mended or replaced by a spin step.
+    fields_.Bind(*Delay2Edit, [this](const std::string& text) { return model_.ParseLowLevelTime(text); },
+                 [this] { ShowChannel(); });
     low->addWidget(Delay2Edit, 1);
     low->addLayout(TLinkEditorForm::BuildSpinArrows(LowLevelGroup, Delay2SpinUp, Delay2SpinDown));
     Delay2SpinUp->setObjectName("Delay2SpinUp");
@@ -255,9 +252,9 @@ void TDimm1ChannelBox::ShowChannel() {
     FillDimmRampCombos(v.RampValue, kRampFlags, FadeLabel, DecayCombo, RiseCombo, FadeCombo, DecayLabel, RiseLabel);
     TimeGroup->setEnabled(v.RampsEnabled);
 
-    // A time still being typed stays as typed until it is applied, and one that cannot be read
-    // stays for the user to mend.
-    if (!ProcessTimer->isActive() && !notes_.Unreadable(Delay2Edit)) Delay2Edit->setText(Q(v.LowLevelText));
+    // A time still being typed stays as typed until it is left, and one that cannot be read stays
+    // for the user to mend.
+    fields_.Show(*Delay2Edit, Q(v.LowLevelText));
     LowLevelGroup->setEnabled(v.LowLevelEnabled);
     PwrOnBox->setChecked(v.PwrOnBox);
     PwrOnBox->setEnabled(v.PwrOnEnabled);
@@ -287,35 +284,17 @@ void TDimm1ChannelBox::ShowChannel() {
     filling_ = false;
 }
 
-void TDimm1ChannelBox::EditChange() {
-    if (filling_) return;
-    ProcessTimer->start();
-}
-
-bool TDimm1ChannelBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Delay2Edit && event->type() == QEvent::FocusOut) ApplyPendingEdit();
-    return QGroupBox::eventFilter(watched, event);
-}
-
 bool TDimm1ChannelBox::ApplyPendingEdit() {
-    if (ProcessTimer->isActive()) ProcessTimerTimer();
-    return !notes_.Unreadable(Delay2Edit);
-}
-
-void TDimm1ChannelBox::ProcessTimerTimer() {
-    ProcessTimer->stop();
-    // An unreadable time changes nothing, and is not put back silently either: it stays in its
-    // red edit, selected, until it is mended or replaced by a spin step.
-    notes_.Took(Delay2Edit, model_.ParseLowLevelTime(Delay2Edit->text().toStdString()));
-    ShowChannel();
+    fields_.Take(*Delay2Edit);
+    return !fields_.Notes().Unreadable(Delay2Edit);
 }
 
 void TDimm1ChannelBox::Delay2Spin(bool up) {
-    if (filling_) return;
-    ApplyPendingEdit();
+    if (filling_ || model_.ShownChannel() == TDimm1SetupModel::kAllChannels) return;
+    fields_.Take(*Delay2Edit);
     // A step is a new choice: it replaces a time that could not be read.
-    notes_.Forget(Delay2Edit);
     model_.StepLowLevelTime(up);
+    fields_.Reset(*Delay2Edit, Q(Dimm1ChannelView(model_, model_.ShownChannel()).LowLevelText));
     ShowChannel();
 }
 

@@ -15,25 +15,26 @@ class QSlider;
 class QTimer;
 class QToolButton;
 class TDimm1SetupModel;
-class TTypedFieldNotes;
+class TTypedFields;
 
 // The channel group of the first-generation dimmer setup dialog: the channel's name, minimum
 // level, ramps, low-level time, power-on behaviour, modes and DALI address, shown from the
 // dialog's shadows (Dimm1ChannelView) and handing every edit to the model, after which it redraws
-// itself. A typed low-level time is applied 2 s after the last key, on leaving the edit, by the
-// spin buttons, and before the dialog changes the tab or closes with OK.
+// itself. The low-level time is a field of the dialog's typed-field binding (whose typing pause is
+// kProcessMs): taken after the pause, on leaving the edit, by the spin buttons, and before the
+// dialog changes the tab or closes with OK.
 class TDimm1ChannelBox final : public QGroupBox {
     Q_OBJECT
 public:
     static constexpr int kProcessMs = 2000;
 
-    TDimm1ChannelBox(TDimm1SetupModel& model, TTypedFieldNotes& notes, QWidget* parent = nullptr);
+    TDimm1ChannelBox(TDimm1SetupModel& model, TTypedFields& fields, QWidget* parent = nullptr);
 
     // Redraws the page of the model's shown channel (nothing on the all-channels tab).
     void ShowChannel();
     // Applies a low-level time still being typed. False while the edit holds a time that cannot
     // be read: the text stays as typed, marked, and nothing is stored. One beyond the field keeps
-    // the nearest it holds. The dialog's notes hold both.
+    // the nearest it holds. The dialog's binding holds both.
     bool ApplyPendingEdit();
 
     QLabel* NameLabel = nullptr;
@@ -59,7 +60,7 @@ public:
     QLineEdit* Delay2Edit = nullptr;
     QToolButton* Delay2SpinUp = nullptr;
     QToolButton* Delay2SpinDown = nullptr;
-    QTimer* ProcessTimer = nullptr;
+    QTimer* ProcessTimer = nullptr;  // the binding's typing pause
 
     QCheckBox* PwrOnBox = nullptr;
 
@@ -74,9 +75,6 @@ public:
     // Starts the DALI addressing of the channel; the dialog enables it and shows its progress.
     QPushButton* DaliAdresaButton = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void BuildNames();
     void BuildLevels(QBoxLayout* column);
@@ -86,12 +84,10 @@ private:
     // Runs an edit of the model unless the page is being filled, then redraws.
     template <class EditFn>
     void Edit(EditFn&& edit);
-    void EditChange();
-    void ProcessTimerTimer();
     void Delay2Spin(bool up);
     void Mode25ComboChange(int index);
 
     TDimm1SetupModel& model_;
-    TTypedFieldNotes& notes_;
+    TTypedFields& fields_;
     bool filling_ = false;
 };

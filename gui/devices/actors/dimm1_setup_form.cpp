@@ -68,13 +68,13 @@ TDimmSetupForm::TDimmSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     KanalTabControl->setExpanding(false);
     connect(KanalTabControl, &QTabBar::currentChanged, this, &TDimmSetupForm::KanalTabControlChange);
     pages->addWidget(KanalTabControl);
-    ChannelGroup = new TDimm1ChannelBox(model_, notes_, this);
+    ChannelGroup = new TDimm1ChannelBox(model_, fields_, this);
     pages->addWidget(ChannelGroup);
     StatePlace = new QWidget(this);
     StatePlace->setObjectName("StatePlace");
     auto* state = new QVBoxLayout(StatePlace);
     state->setContentsMargins(0, 0, 0, 0);
-    StatePanel = new TDimmStatePanel(model_, notes_, StatePlace);
+    StatePanel = new TDimmStatePanel(model_, fields_.Notes(), StatePlace);
     state->addWidget(StatePanel);
     StatePanel->OnTick = [this] { ShowDaliAdresaButton(); };
     connect(ChannelGroup->DaliAdresaButton, &QPushButton::clicked, this, &TDimmSetupForm::DaliAdresaButtonClick);
@@ -164,15 +164,14 @@ void TDimmSetupForm::KanalTabControlChange(int index) {
     if (TTypedFieldNotes::RefuseTabChange(*KanalTabControl, model_.TabIndex, [this] { return RefuseTypedTime(); }))
         return;
     // The edit shows another channel now.
-    notes_.ForgetAll();
+    fields_.ResetAll();
     model_.SelectTab(index);
     ShowPages();
 }
 
 bool TDimmSetupForm::RefuseTypedTime() {
-    ChannelGroup->ApplyPendingEdit();
     StatePanel->TakeTypedLevel();
-    return notes_.Refuse();
+    return fields_.Refuse();
 }
 
 void TDimmSetupForm::ShowPages() {

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "core/devices/actors/dimm1_setup_model.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
+#include "gui/devices/actors/dimm1_channel_box.h"
 
 class QComboBox;
 class QLabel;
@@ -13,7 +14,6 @@ class QTabBar;
 class QWidget;
 class LanguageDocument;
 class TActorDevicePageBox;
-class TDimm1ChannelBox;
 class TDimmStatePanel;
 class TSettingsDialogRegistry;
 class TTOLKElement;
@@ -70,7 +70,9 @@ private:
     const LanguageDocument* Lng() const;
 
     TDimm1SetupModel model_;
-    TTypedFieldNotes notes_{*this};
+    // The channel's low-level time is bound here; the state panel's levels note their outcomes in
+    // the binding's notes, so that OK and a tab change say them all.
+    TTypedFields fields_{*this, TDimm1ChannelBox::kProcessMs};
     bool shown_ = false;
     bool filling_ = false;
 };

@@ -32,6 +32,7 @@
 #include "gui/devices/actors/dimm1_channel_box.h"
 #include "gui/devices/dali/dali_cfg_form_old.h"
 #include "tests/core/devices/actors/dimm1_setup_fixture.h"
+#include "tests/gui/devices/actors/typing_pause.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/test_context.h"
 
@@ -223,6 +224,53 @@ TEST_F(Dimm1SetupFormTest, TheLowLevelTimeTakesItsUnitAndAnUnreadableOneIsSaid) 
     form->OKButton->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(Config(*e, 1)[6], 120);
+}
+
+// The user pauses while typing the low-level time: the pause takes it, but the field keeps what
+// is being typed until it is left; a time beyond the field or one that cannot be read is said once
+// at OK, naming the field, and the field, the message and the channel hold the same value.
+TEST_F(Dimm1SetupFormTest, APauseTakesTheLowLevelTimeButTheFieldKeepsWhatIsBeingTyped) {
+    const struct {
+        const char* typed;
+        const char* shownWhenLeft;  // empty: the text stays (it cannot be read)
+        const char* said;           // empty: nothing said
+    } cases[] = {
+        {"1.04", "1.0", ""},
+        {"7000", "1:49:13.5", "\"7000\" is outside what this field holds"},
+        {"soon", "", "\"soon\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestCtx().messages->shown.clear();
+        auto e = Device(0x250010, {Dimmer(), Dimmer()});
+        auto form = Open(*e, 1);
+        QApplication::setActiveWindow(form.get());
+        TDimm1ChannelBox& box = *form->ChannelGroup;
+        Type(box.Delay2Edit, c.typed);
+        PauseRunsOut(*box.ProcessTimer);
+        EXPECT_EQ(box.Delay2Edit->text(), c.typed) << "the text being typed is not replaced";
+        EXPECT_TRUE(TestCtx().messages->shown.empty()) << "nothing said while typing";
+        form->ChannelGroup->ChannelLabelEdit->setFocus();
+        EXPECT_EQ(box.Delay2Edit->text(), *c.shownWhenLeft ? c.shownWhenLeft : c.typed);
+        form->OKButton->click();
+        if (*c.said) {
+            EXPECT_TRUE(form->isVisible());
+            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+            EXPECT_EQ(TestCtx().messages->shown[0].text.rfind("Time at the minimum level: ", 0), 0u)
+                << TestCtx().messages->shown[0].text;
+            EXPECT_NE(TestCtx().messages->shown[0].text.find(c.said), std::string::npos) << TestCtx().messages->shown[0].text;
+            EXPECT_EQ(form->focusWidget(), box.Delay2Edit) << "the dialog stays on the field said";
+            form->OKButton->click();
+        }
+        if (*c.shownWhenLeft) {
+            EXPECT_EQ(form->result(), QDialog::Accepted);
+            const int tenths = Config(*e, 1)[5] << 8 | Config(*e, 1)[6];
+            EXPECT_EQ(tenths, *c.said ? 0xFFFF : 10);
+        } else {
+            EXPECT_TRUE(form->isVisible()) << "an unreadable time is refused until mended";
+            EXPECT_EQ(e->ObjectOfIndex(1)->MemConfigState, msRead);
+        }
+    }
 }
 
 TEST_F(Dimm1SetupFormTest, TabChangeAppliesTheTimeToTheChannelItWasTypedFor) {

@@ -194,7 +194,7 @@ TValveSetupForm::TValveSetupForm(QWidget* owner, TTOLKElement& element, bool onl
 
     pages->addLayout(channelRow);
     // Below the channel's settings, so that the dialog stays narrow.
-    StatePanel = new TValveStatePanel(model_, element, notes_, this);
+    StatePanel = new TValveStatePanel(model_, element, fields_, this);
     StatePanel->hide();
     pages->addWidget(StatePanel);
     pages->addStretch(1);
@@ -409,7 +409,7 @@ void TValveSetupForm::OKButtonClick() {
     // A level typed by hand that is no number, or was kept as the nearest the bar holds, is said
     // before the dialog closes over it; OK by a key leaves the focus in the field.
     StatePanel->TakeTypedLevel();
-    if (notes_.Refuse()) return;
+    if (fields_.Refuse()) return;
     model_.Write(*Prvek);
     Prvek->ZmenaZobrazeni = true;
     accept();

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/devices/actors/valve_setup_model.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -96,7 +96,7 @@ private:
     const LanguageDocument* Lng() const;
 
     TValveSetupModel model_;
-    TTypedFieldNotes notes_{*this};
+    TTypedFields fields_{*this};  // the new level of the state side
     bool shown_ = false;
     bool filling_ = true;  // the handlers do nothing while the controls are filled
 };

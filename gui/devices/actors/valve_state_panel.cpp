@@ -17,7 +17,7 @@
 #include "gui/common/control_tags.h"
 #include "gui/common/dimmer_diag_grids.h"
 #include "gui/common/level_fill_label.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 #include "gui/common/range_slider.h"
 #include "gui/devices/actors/dimm_diag_group.h"
 #include "gui/devices/actors/dimm_state_group.h"
@@ -40,9 +40,9 @@ void SetStyle(QWidget* w, const QString& style) {
 
 }  // namespace
 
-TValveStatePanel::TValveStatePanel(TValveSetupModel& model, TTOLKElement& element, TTypedFieldNotes& notes,
+TValveStatePanel::TValveStatePanel(TValveSetupModel& model, TTOLKElement& element, TTypedFields& fields,
                                    QWidget* parent)
-    : QWidget(parent), Control(model, element), element_(element), notes_(notes) {
+    : QWidget(parent), Control(model, element), element_(element), fields_(fields) {
     setObjectName(QStringLiteral("ValveStatePanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +63,11 @@ TValveStatePanel::TValveStatePanel(TValveSetupModel& model, TTOLKElement& elemen
     layout->addWidget(g);
 
     connect(g->LevelBar, &QSlider::valueChanged, this, &TValveStatePanel::ActLevelBarChange);
-    notes_.Watch(g->LevelEdit);
+    fields_.Bind(*g->LevelEdit, [this](const std::string& text) { return TakeLevel(text); }, [this] {
+        // Also a number that gave the same position shows the bar's value.
+        EditNewLevelTimer->stop();
+        fields_.Show(*StateControl1Group->LevelEdit, Q(DimmLevelEditText(StateControl1Group->LevelBar->value(), false)));
+    });
     connect(g->LevelEdit, &QLineEdit::textEdited, this, &TValveStatePanel::NewLevelEditChange);
     connect(g->SpinUp, &QToolButton::clicked, this, [this] { NewLevelSpinButtonClick(true); });
     connect(g->SpinDown, &QToolButton::clicked, this, [this] { NewLevelSpinButtonClick(false); });
@@ -183,11 +187,12 @@ void TValveStatePanel::SetBar(int level) {
 
 void TValveStatePanel::ActLevelBarChange() {
     TDimmStateGroupBox& g = *StateControl1Group;
-    // The bar's level is a new choice: it replaces what was typed.
-    notes_.Forget(g.LevelEdit);
-    g.LevelEdit->setText(Q(DimmLevelEditText(g.LevelBar->value(), false)));
-    EditNewLevelTimer->stop();
     if (!settingBar_) Control.UserMovedBar();
+    // A typed level moving the bar: the edit shows what the take leaves in it.
+    if (taking_) return;
+    // The bar's level is a new choice: it replaces what was typed.
+    fields_.Reset(*g.LevelEdit, Q(DimmLevelEditText(g.LevelBar->value(), false)));
+    EditNewLevelTimer->stop();
 }
 
 void TValveStatePanel::NewLevelEditChange() {
@@ -207,20 +212,26 @@ void TValveStatePanel::TakeTypedLevel() {
 
 void TValveStatePanel::ConvertEdit() {
     EditNewLevelTimer->stop();
+    fields_.Take(*StateControl1Group->LevelEdit);
+}
+
+TTypedOutcome TValveStatePanel::TakeLevel(const std::string& text) {
     TDimmStateGroupBox& g = *StateControl1Group;
     int level = g.LevelBar->value();
-    const TTypedOutcome outcome = DimmTypedLevel(g.LevelEdit->text().toStdString(), false, level);
+    const TTypedOutcome outcome = DimmTypedLevel(text, false, level);
     // A text that is no number stays, marked, for the user to mend; the bar keeps its level.
-    if (!outcome.Read()) return notes_.Took(g.LevelEdit, outcome);
+    if (!outcome.Read()) return outcome;
+    taking_ = true;
     g.LevelBar->setValue(level);
-    // Also a number that gave the same position shows the bar's value.
-    ActLevelBarChange();
-    notes_.Took(g.LevelEdit, outcome);
+    taking_ = false;
+    return outcome;
 }
 
 void TValveStatePanel::NewLevelSpinButtonClick(bool up) {
     TDimmStateGroupBox& g = *StateControl1Group;
     if (!g.LevelBar->isEnabled()) return;
+    // The step starts from a level still being typed.
+    ConvertEdit();
     g.LevelBar->setValue(DimmSpinStep(g.LevelBar->value(), up, false));
 }
 
@@ -235,9 +246,9 @@ void TValveStatePanel::ActLevelBarKeyPress(bool inEdit) {
 
 void TValveStatePanel::GoUpButtonClick() {
     // A level still typed is what the command is meant with; one not taken as typed is said first.
-    if (EditNewLevelTimer->isActive()) EditNewLevelTimerTimer();
+    EditNewLevelTimer->stop();
     QLineEdit* edit = StateControl1Group->LevelEdit;
-    if (notes_.Refuse([edit](const QLineEdit* e) { return e == edit; })) return;
+    if (fields_.Refuse([edit](const QLineEdit* e) { return e == edit; })) return;
     if (!Control.Apply(StateControl1Group->LevelBar->value())) return;
     ShowState();
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include <QWidget>
 
+#include <string>
+
 #include "core/devices/actors/valve_state_control.h"
+#include "core/setup/typed_value.h"
 
 class QFrame;
 class QPushButton;
@@ -9,7 +12,7 @@ class QTimer;
 class TDimmDiagGroupBox;
 class TDimmStateGroupBox;
 class TTOLKElement;
-class TTypedFieldNotes;
+class TTypedFields;
 class TValveSetupModel;
 
 // The state side of the valve setup dialog: channel 1's actual level with its PWM timing, status
@@ -20,7 +23,9 @@ class TValveSetupModel;
 class TValveStatePanel final : public QWidget {
     Q_OBJECT
 public:
-    TValveStatePanel(TValveSetupModel& model, TTOLKElement& element, TTypedFieldNotes& notes, QWidget* parent = nullptr);
+    // The new level is a field of `fields`, the dialog's typed-field binding; this panel's pause
+    // timer takes what was typed there.
+    TValveStatePanel(TValveSetupModel& model, TTOLKElement& element, TTypedFields& fields, QWidget* parent = nullptr);
 
     // After the settings side was loaded: texts, the first drawing, online the first read, and
     // the timer.
@@ -54,12 +59,15 @@ public:
 
 private:
     void SetTexts();
+    // Takes a level typed into the edit: the bar moves to it (the nearest it holds).
+    TTypedOutcome TakeLevel(const std::string& text);
     void ConvertEdit();
     // Moves the bar by program: the edit follows, the user's move mark does not.
     void SetBar(int level);
     void FillDiag();
 
     TTOLKElement& element_;
-    TTypedFieldNotes& notes_;  // the dialog's: a typed level not taken as typed waits there
+    TTypedFields& fields_;  // the dialog's: a typed level not taken as typed waits there
     bool settingBar_ = false;
+    bool taking_ = false;   // the bar moves to a typed level
 };

@@ -32,6 +32,7 @@
 #include "gui/devices/actors/dimm_state_group.h"
 #include "gui/devices/actors/valve_state_panel.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/devices/actors/typing_pause.h"
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
 
@@ -134,6 +135,50 @@ TEST_F(ValveStatePanelTest, OkTakesALevelStillBeingTypedAndSaysOneThatIsNoNumber
     form->OKButtonClick();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(g->LevelBar->value(), 24);
+}
+
+// The user pauses while typing a new level: the pause moves the bar, but the field keeps what is
+// being typed until it is left; a level beyond the bar, or a text that is no number, is said once
+// at OK naming the field, and the field, the message and the bar then hold the same level.
+TEST_F(ValveStatePanelTest, APauseTakesTheNewLevelButTheFieldKeepsWhatIsBeingTyped) {
+    const struct {
+        const char* typed;
+        int bar;
+        const char* shownWhenLeft;  // empty: the text stays (it is no number)
+        const char* said;           // empty: nothing said
+    } cases[] = {
+        {"33.3", 67, "33.5", ""},
+        {"250", 200, "100.0", "New level: \"250\" is outside what this field holds (0.0 to 100.0): it keeps 100.0."},
+        {"abc", 40, "", "\"abc\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Open({kValve}, false);
+        QApplication::setActiveWindow(form.get());
+        const size_t before = TestCtx().messages->shown.size();
+        g->LevelEdit->setFocus();
+        g->LevelEdit->selectAll();
+        QTest::keyClicks(g->LevelEdit, c.typed);
+        PauseRunsOut(*panel->EditNewLevelTimer);
+        EXPECT_EQ(g->LevelBar->value(), c.bar);
+        EXPECT_EQ(g->LevelEdit->text(), c.typed) << "the text being typed is not replaced";
+        EXPECT_EQ(TestCtx().messages->shown.size(), before) << "nothing said while typing";
+        form->OKButton->setFocus();
+        EXPECT_EQ(g->LevelEdit->text(), *c.shownWhenLeft ? c.shownWhenLeft : c.typed);
+        form->OKButton->click();
+        if (*c.said) {
+            EXPECT_TRUE(form->isVisible());
+            ASSERT_EQ(TestCtx().messages->shown.size(), before + 1);
+            const std::string& said = TestCtx().messages->shown.back().text;
+            EXPECT_EQ(said.rfind("New level: ", 0), 0u) << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            EXPECT_EQ(form->focusWidget(), g->LevelEdit) << "the dialog stays on the field said";
+            form->OKButton->click();
+        }
+        EXPECT_EQ(form->isVisible(), !*c.shownWhenLeft) << "a text that is no number is refused until mended";
+        EXPECT_EQ(g->LevelBar->value(), c.bar);
+        form->reject();
+    }
 }
 
 TEST_F(ValveStatePanelTest, EnterSendsTheTypedLevelAtOnceAndNeverPressesOk) {

@@ -9,11 +9,17 @@
 #include <utility>
 
 TTypedFields::TTypedFields(QWidget& dialog, int pauseMs) : QObject(&dialog), dialog_(dialog), notes_(dialog) {
+    SetPause(pauseMs);
+}
+
+void TTypedFields::SetPause(int pauseMs) {
     if (pauseMs <= 0) return;
-    pause_ = new QTimer(this);
-    pause_->setSingleShot(true);
+    if (pause_ == nullptr) {
+        pause_ = new QTimer(this);
+        pause_->setSingleShot(true);
+        connect(pause_, &QTimer::timeout, this, &TTypedFields::TakeAll);
+    }
     pause_->setInterval(pauseMs);
-    connect(pause_, &QTimer::timeout, this, &TTypedFields::TakeAll);
 }
 
 void TTypedFields::Bind(QLineEdit& edit, TTake take, std::function<void()> taken) {
@@ -22,15 +28,19 @@ void TTypedFields::Bind(QLineEdit& edit, TTake take, std::function<void()> taken
         known->Taken = std::move(taken);
         return;
     }
-    fields_.push_back({&edit, std::move(take), std::move(taken)});
+    TField field;
+    field.Edit = &edit;
+    field.TakeText = std::move(take);
+    field.Taken = std::move(taken);
+    fields_.push_back(std::move(field));
     edit.installEventFilter(this);
-    QLineEdit* field = &edit;
-    connect(&edit, &QLineEdit::textEdited, this, [this, field] {
-        TField* typed = FieldOf(field);
+    QLineEdit* bound = &edit;
+    connect(&edit, &QLineEdit::textEdited, this, [this, bound] {
+        TField* typed = FieldOf(bound);
         if (typed == nullptr) return;
         typed->Typed = true;
         // A new word of the user: what was said of the old text goes.
-        notes_.Forget(field);
+        notes_.Forget(bound);
         if (pause_) pause_->start();
     });
 }

@@ -33,6 +33,9 @@ public:
     // pauseMs > 0: a pause in typing that long takes what was typed (the field keeps its text).
     explicit TTypedFields(QWidget& dialog, int pauseMs = 0);
 
+    // The typing pause (as the constructor's pauseMs), for a page that brings its fields later.
+    void SetPause(int pauseMs);
+
     // Declares a typed field. `taken`, when given, runs after each take that read the text, so
     // that the dialog shows what follows from the value (it shows values through Show).
     void Bind(QLineEdit& edit, TTake take, std::function<void()> taken = {});

@@ -24,7 +24,7 @@
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 #include "gui/devices/datanode/datix_setup_form.h"
 
 namespace {
@@ -166,15 +166,14 @@ void TDatixChannelPage::BuildControls() {
     data->addWidget(RawLabel);
     root->addStretch(1);
 
-    CrcTimer = new QTimer(this);
-    CrcTimer->setSingleShot(true);
-    CrcTimer->setInterval(kCrcTimerMs);
-    connect(CrcTimer, &QTimer::timeout, this, [this] { DataCfgTimerTimer(); });
+    // The check-sum values go through the dialog's typed-field binding; its typing pause is the
+    // check-sum timer.
+    form_.Fields.SetPause(kCrcTimerMs);
+    CrcTimer = form_.Fields.PauseTimer();
     for (QLineEdit* edit : {CrcInitEdit, CrcPolyEdit}) {
-        form_.Notes.Watch(edit);
-        edit->installEventFilter(this);
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] { DataCfgXEditChange(edit); });
-        connect(edit, &QLineEdit::editingFinished, this, [this] { DataCfgTimerTimer(); });
+        const bool polynom = edit == CrcPolyEdit;
+        form_.Fields.Bind(*edit, [this, polynom](const std::string& text) { return TakeCrcText(polynom, text); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { form_.Fields.Take(*edit); });
     }
     connect(UnlockButton, &QPushButton::clicked, this, [this] { UnlockClick(); });
     connect(ProtocolCombo, &QComboBox::currentIndexChanged, this, [this] { DataCfgTypeComboChange(); });
@@ -350,12 +349,8 @@ void TDatixChannelPage::ShowCrc(const TDatixObjCfg& cfg) {
     Select(CrcTypeCombo, cfg.CrcType());
     Select(CrcBitsCombo, cfg.Crc16() ? 1 : 0);
     Select(CrcFormCombo, cfg.CrcHex() ? 1 : 0);
-    for (QLineEdit* edit : {CrcInitEdit, CrcPolyEdit}) {
-        // A value still being typed stays as typed, one that cannot be read too, to be mended.
-        if (edit == pendingEdit_ || form_.Notes.Unreadable(edit)) continue;
-        const QString text = Q(DatixCrcText(cfg, edit == CrcPolyEdit));
-        if (edit->text() != text) edit->setText(text);
-    }
+    // A value still being typed stays as typed, one that cannot be read too, to be mended.
+    for (QLineEdit* edit : {CrcInitEdit, CrcPolyEdit}) form_.Fields.Show(*edit, Q(DatixCrcText(cfg, edit == CrcPolyEdit)));
 }
 
 void TDatixChannelPage::Changed() {
@@ -383,31 +378,19 @@ void TDatixChannelPage::DataCfgTypeComboChange() {
     ShowDataConfig();
 }
 
-void TDatixChannelPage::DataCfgXEditChange(QLineEdit* edit) {
-    if (filling_) return;
-    // Another edit's pending value is read first, so that it is not lost.
-    if (pendingEdit_ != nullptr && pendingEdit_ != edit) DataCfgTimerTimer();
-    pendingEdit_ = edit;
-    CrcTimer->start();
-}
+void TDatixChannelPage::DataCfgTimerTimer() { form_.Fields.TakeAll(); }
 
-void TDatixChannelPage::DataCfgTimerTimer() {
-    CrcTimer->stop();
-    QLineEdit* edit = pendingEdit_;
-    if (edit == nullptr) return;
-    pendingEdit_ = nullptr;
-    const bool polynom = edit == CrcPolyEdit;
+TTypedOutcome TDatixChannelPage::TakeCrcText(bool polynom, const std::string& text) {
     const std::string before = DatixCrcText(Block(), polynom);
-    const TTypedOutcome outcome = DatixApplyCrcText(Block(), polynom, edit->text().toStdString());
+    const TTypedOutcome outcome = DatixApplyCrcText(Block(), polynom, text);
     // A text that is no number changes nothing: it stays in its marked edit until it is mended.
     // A value taken as it was (the nearest of one beyond the range, say) is no change to write.
     if (outcome.Read() && DatixCrcText(Block(), polynom) != before) Changed();
     else if (outcome.Read()) ShowDataConfig();
-    form_.Notes.Took(edit, outcome);
+    return outcome;
 }
 
 bool TDatixChannelPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && (watched == CrcInitEdit || watched == CrcPolyEdit)) DataCfgTimerTimer();
     if (event->type() == QEvent::MouseButtonDblClick && watched == RawLabel && ShowRawText) {
         ShowRawText(RawLabel->text());
         return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "core/devices/datanode/datix_channel_cfg.h"
 
@@ -82,7 +83,8 @@ private:
     void DataCfgXChange(QComboBox* list);
     void UnlockClick();
     void DataCfgTypeComboChange();
-    void DataCfgXEditChange(QLineEdit* edit);
+    // A check-sum value typed (the binding takes it): the initial value or the polynomial.
+    TTypedOutcome TakeCrcText(bool polynom, const std::string& text);
     void Changed();
     TDatixObjCfg& Block();
     const LanguageDocument* Lng() const;
@@ -92,5 +94,4 @@ private:
     bool filling_ = false;
     int32_t idleBaud_ = -1;    // the baud rate the idle list was built for
     int handShakeMode_ = -1;   // 1 while the handshake list holds the driver-enable items
-    QLineEdit* pendingEdit_ = nullptr;
 };

@@ -418,7 +418,7 @@ void TDatixSetupForm::PageControlChange(int index) {
     // Leaving the page took the focus from its edit, and with it a pending value: one that cannot
     // be read, or was kept as the nearest its field holds, brings its page back with a message.
     leaving_ = true;
-    const bool refused = Notes.Refuse();
+    const bool refused = Fields.Refuse();
     leaving_ = false;
     if (refused) return;
     for (const Page& p : pages_) {
@@ -515,7 +515,7 @@ bool TDatixSetupForm::Apply() {
     // Taking the focus ends every pending edit; one that cannot be read, or was kept as the nearest
     // its field holds, keeps the dialog open on it until it is said, and nothing is written.
     OKButton->setFocus();
-    if (Notes.Refuse() || RefuseLabels()) return false;
+    if (Fields.Refuse() || RefuseLabels()) return false;
     if (State.Apply(*Prvek) == TDatixSetupState::ApplyResult::CfgMemFull) {
         Say(LngText(Lng(), "DATIX/Setup/CfgMemFull"));
         return false;

@@ -9,7 +9,7 @@
 
 #include "core/devices/datanode/datix_setup_state.h"
 #include "core/setup/retr_choice.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -81,8 +81,10 @@ public:
     bool Advanced() const { return advanced_; }
 
     TDatixSetupState State;
-    // The typed values of the pages not taken as typed: OK waits until they are said.
-    TTypedFieldNotes Notes{*this};
+    // The typed fields of the pages: OK and a page change take what waits typed in them and wait
+    // until what was not taken as typed is said.
+    TTypedFields& Fields = *new TTypedFields(*this);
+    TTypedFieldNotes& Notes = Fields.Notes();
     TTOLKElement* Prvek = nullptr;
     bool Online = false;
     int32_t StartObjIndex = 0;

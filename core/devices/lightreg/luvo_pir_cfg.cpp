@@ -190,38 +190,71 @@ void LuvoPirLightSpin(TLuvoSetupModel& m, bool up) {
     m.ChangeObjPIR = true;
 }
 
-TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& typed, TLuvoPirKept* kept) {
-    const uint8_t b2 = PirAt(m, kOptionByte);
-    const bool timeLight = (b2 & kTrimBit) == 0;
-    const bool sensRead = (b2 & kTcBit) == 0;
-    double lux = 0;
-    double seconds = 0;
-    double sens = 0;
-    if (timeLight) {
-        if (!TryStrToFloat(typed.Light, lux)) return TLuvoPirTypedResult::BadLight;
-        if (!TextToSeconds(typed.Time, seconds)) return TLuvoPirTypedResult::BadTime;
-    }
-    if (sensRead && !TryStrToFloat(typed.Sens, sens)) return TLuvoPirTypedResult::BadSens;
-    if (timeLight) {
-        // A text that still shows the stored code keeps it: the shown value is rounded.
-        uint8_t& light = PirAt(m, kLightByte);
-        if (typed.Light != ByteFloatToStr(light)) light = static_cast<uint8_t>(PirLightCodeOf(lux));
-        uint8_t& time = PirAt(m, kTimeByte);
-        time = static_cast<uint8_t>((time & 0x80) | PirTimeIndexOf(seconds));
-        if (kept && (lux < ByteFloatToFloat(0) || lux > ByteFloatToFloat(kLightCodeMax)))
-            kept->Light = TypedKept(typed.Light, ByteFloatToStr(0), ByteFloatToStr(kLightCodeMax), ByteFloatToStr(light));
-        if (kept && (seconds < 0 || seconds > TimeTableTenths(kTimeCodeMax) / 10.0))
-            kept->Time = TypedKept(typed.Time, LuvoTimeText(0, 1), LuvoTimeText(kTimeCodeMax, 1), LuvoTimeText(time, 1));
-    }
-    // The field holds one byte and the device takes an insensitivity of 8..128. A text that still
-    // shows the stored byte keeps it, also one beyond that range: the user typed elsewhere.
-    if (sensRead && typed.Sens != std::to_string(PirAt(m, kSensByte))) {
-        const uint8_t held = static_cast<uint8_t>(std::clamp(sens, double{kPirSensMin}, double{kPirSensMax}));
-        PirAt(m, kSensByte) = held;
-        if (kept && (sens < kPirSensMin || sens > kPirSensMax))
-            kept->Sens = TypedKept(typed.Sens, std::to_string(kPirSensMin), std::to_string(kPirSensMax),
-                                   std::to_string(held));
-    }
+namespace {
+
+bool TimeLightRead(TLuvoSetupModel& m) { return (PirAt(m, kOptionByte) & kTrimBit) == 0; }
+bool SensRead(TLuvoSetupModel& m) { return (PirAt(m, kOptionByte) & kTcBit) == 0; }
+
+// Stores a byte the way every take does: the PIR is marked changed only when it changed.
+void Store(TLuvoSetupModel& m, int32_t n, uint8_t value) {
+    uint8_t& b = PirAt(m, n);
+    if (b == value) return;
+    b = value;
     m.ChangeObjPIR = true;
+}
+
+}  // namespace
+
+TTypedOutcome LuvoValueNotRead() { return {TTypedTake::Unreadable, kLuvoInvalidValue}; }
+
+TTypedOutcome LuvoPirTakeLight(TLuvoSetupModel& m, const std::string& text) {
+    double lux = 0;
+    if (!TimeLightRead(m)) return {};
+    // A text that still shows the stored code keeps it: the shown value is rounded.
+    if (text == ByteFloatToStr(PirAt(m, kLightByte))) return {};
+    if (!TryStrToFloat(text, lux)) return LuvoValueNotRead();
+    Store(m, kLightByte, static_cast<uint8_t>(PirLightCodeOf(lux)));
+    if (lux < ByteFloatToFloat(0) || lux > ByteFloatToFloat(kLightCodeMax))
+        return TypedKept(text, ByteFloatToStr(0), ByteFloatToStr(kLightCodeMax), ByteFloatToStr(PirAt(m, kLightByte)));
+    return {};
+}
+
+TTypedOutcome LuvoPirTakeTime(TLuvoSetupModel& m, const std::string& text) {
+    double seconds = 0;
+    if (!TimeLightRead(m)) return {};
+    if (!TextToSeconds(text, seconds)) return LuvoValueNotRead();
+    const uint8_t time = PirAt(m, kTimeByte);
+    Store(m, kTimeByte, static_cast<uint8_t>((time & 0x80) | PirTimeIndexOf(seconds)));
+    if (seconds < 0 || seconds > TimeTableTenths(kTimeCodeMax) / 10.0)
+        return TypedKept(text, LuvoTimeText(0, 1), LuvoTimeText(kTimeCodeMax, 1), LuvoTimeText(PirAt(m, kTimeByte), 1));
+    return {};
+}
+
+TTypedOutcome LuvoPirTakeSens(TLuvoSetupModel& m, const std::string& text) {
+    double sens = 0;
+    // A text that still shows the stored byte keeps it, also one beyond the range the device
+    // takes: the user typed elsewhere.
+    if (!SensRead(m) || text == std::to_string(PirAt(m, kSensByte))) return {};
+    if (!TryStrToFloat(text, sens)) return LuvoValueNotRead();
+    // The field holds one byte and the device takes an insensitivity of 8..128.
+    Store(m, kSensByte, static_cast<uint8_t>(std::clamp(sens, double{kPirSensMin}, double{kPirSensMax})));
+    if (sens < kPirSensMin || sens > kPirSensMax)
+        return TypedKept(text, std::to_string(kPirSensMin), std::to_string(kPirSensMax),
+                         std::to_string(PirAt(m, kSensByte)));
+    return {};
+}
+
+TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& typed, TLuvoPirKept* kept) {
+    // Every field is read before anything is written, so a bad one loses nothing.
+    double number = 0;
+    if (TimeLightRead(m)) {
+        if (!TryStrToFloat(typed.Light, number) && typed.Light != ByteFloatToStr(PirAt(m, kLightByte)))
+            return TLuvoPirTypedResult::BadLight;
+        if (!TextToSeconds(typed.Time, number)) return TLuvoPirTypedResult::BadTime;
+    }
+    if (SensRead(m) && !TryStrToFloat(typed.Sens, number) && typed.Sens != std::to_string(PirAt(m, kSensByte)))
+        return TLuvoPirTypedResult::BadSens;
+    TLuvoPirKept outcomes{LuvoPirTakeLight(m, typed.Light), LuvoPirTakeTime(m, typed.Time), LuvoPirTakeSens(m, typed.Sens)};
+    if (kept) *kept = std::move(outcomes);
     return TLuvoPirTypedResult::Ok;
 }

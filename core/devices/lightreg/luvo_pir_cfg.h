@@ -84,6 +84,20 @@ struct TLuvoPirKept {
 };
 TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& typed, TLuvoPirKept* kept = nullptr);
 
+// The typed fields one by one, as the page takes each: the value (or the nearest its field holds)
+// goes into its byte and the PIR is marked changed when a byte changed. A text that is no value
+// leaves its byte and says kLuvoInvalidValue. A field the device sets itself (light and time with
+// TRIM, the insensitivity with TC) is not read. A text that still shows the stored value keeps it.
+TTypedOutcome LuvoPirTakeLight(TLuvoSetupModel& m, const std::string& text);
+TTypedOutcome LuvoPirTakeTime(TLuvoSetupModel& m, const std::string& text);
+TTypedOutcome LuvoPirTakeSens(TLuvoSetupModel& m, const std::string& text);
+
+// What the first-generation sensor's pages say of a typed value they cannot read (a text of its
+// own, in every language).
+inline constexpr char kLuvoInvalidValue[] = "Neplatná hodnota";
+// The outcome of such a text.
+TTypedOutcome LuvoValueNotRead();
+
 // The time of a time code (bits 0-6) as the edits show it: hours and minutes, seconds with the
 // given decimals, no unit.
 std::string LuvoTimeText(int32_t code, int32_t decimals);

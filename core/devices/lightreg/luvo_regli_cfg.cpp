@@ -48,37 +48,41 @@ int32_t AutoItem(bool a, bool b, int32_t verzeSlave) {
     return -1;
 }
 
-// Reads a typed light level into its byte; a text that still shows the stored code keeps it.
-// False for a text that is no number.
-// Notes a value typed beyond its field's ends, which keeps the nearest.
-void NoteKept(TLuvoRegliKept* kept, TLuvoRegliByte field, const std::string& text, const std::string& min,
-              const std::string& max, const std::string& held) {
-    if (kept) kept->emplace_back(field, TypedKept(text, min, max, held));
-}
-
-bool TypedLevel(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text, TLuvoRegliKept* kept) {
+// A typed light level; a text that still shows the stored code keeps it.
+TTypedOutcome TypedLevel(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text) {
     uint8_t& b = At(m, field);
     double lux = 0;
-    if (text == ByteFloatToStr(b)) return true;
-    if (!TryStrToFloat(text, lux)) return false;
+    if (text == ByteFloatToStr(b)) return {};
+    if (!TryStrToFloat(text, lux)) return LuvoValueNotRead();
     b = static_cast<uint8_t>(LuvoRegliLevelCodeOf(lux));
     if (lux < ByteFloatToFloat(0) || lux > ByteFloatToFloat(kLevelMax))
-        NoteKept(kept, field, text, ByteFloatToStr(0), ByteFloatToStr(kLevelMax), ByteFloatToStr(b));
-    return true;
+        return TypedKept(text, ByteFloatToStr(0), ByteFloatToStr(kLevelMax), ByteFloatToStr(b));
+    return {};
 }
 
-bool TypedTime(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text, TLuvoRegliKept* kept) {
+// A time as its edit shows it: the preload without decimals ("0" for code 0), the others with one.
+std::string TimeText(TLuvoRegliByte field, int32_t code) {
+    return field == lrbPreload ? LuvoPreloadText(static_cast<uint8_t>(code)) : LuvoTimeText(code, 1);
+}
+
+TTypedOutcome TypedTime(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text) {
     double seconds = 0;
-    if (!TextToSeconds(text, seconds)) return false;
+    if (!TextToSeconds(text, seconds)) return LuvoValueNotRead();
     uint8_t& b = At(m, field);
     const int32_t index = PirTimeIndexOf(seconds);
     b = static_cast<uint8_t>((b & 0x80) | index);
-    if (seconds < 0 || seconds > TimeTableTenths(kTimeCodeMax) / 10.0) {
-        const int32_t decimals = field == lrbPreload ? 0 : 1;
-        NoteKept(kept, field, text, LuvoTimeText(0, decimals), LuvoTimeText(kTimeCodeMax, decimals),
-                 LuvoTimeText(index, decimals));
-    }
-    return true;
+    if (seconds < 0 || seconds > TimeTableTenths(kTimeCodeMax) / 10.0)
+        return TypedKept(text, TimeText(field, 0), TimeText(field, kTimeCodeMax), TimeText(field, index));
+    return {};
+}
+
+TTypedOutcome TypedInitLevel(TLuvoSetupModel& m, const std::string& text) {
+    double percent = 0;
+    if (!TryStrToFloat(text, percent)) return LuvoValueNotRead();
+    At(m, lrbInitLevel) = static_cast<uint8_t>(LuvoInitLevelOf(percent));
+    if (percent < 0 || percent > 100)
+        return TypedKept(text, HalfPercentText(0), HalfPercentText(kHalfPercentMax), HalfPercentText(At(m, lrbInitLevel)));
+    return {};
 }
 
 }  // namespace
@@ -125,7 +129,7 @@ TLuvoRegliView LuvoRegliView(const TLuvoSetupModel& m) {
     const bool flagA = (b(lrbPreload) & kFlagA) != 0;
     v.Auto = AutoItem(flagA, (b(lrbLowTime) & kFlagB) != 0, verze);
     v.PreloadEnabled = flagA;
-    v.Preload = (b(lrbPreload) & 0x7F) == 0 ? "0" : LuvoTimeText(b(lrbPreload), 0);
+    v.Preload = LuvoPreloadText(b(lrbPreload));
 
     v.Normal = b(lrbNormalLevel);
     v.Low = b(lrbLowLevel);
@@ -223,28 +227,37 @@ void LuvoRegliInitLevelSpin(TLuvoSetupModel& m, bool up) {
     m.ChangeObjRegLi = true;
 }
 
+std::string LuvoPreloadText(uint8_t code) { return (code & 0x7F) == 0 ? "0" : LuvoTimeText(code, 0); }
+
+TTypedOutcome LuvoRegliTake(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text) {
+    const auto before = m.NastaveniRegLi;
+    TTypedOutcome outcome;
+    switch (field) {
+    case lrbInitLevel: outcome = TypedInitLevel(m, text); break;
+    case lrbNormalLevel:
+    case lrbLowLevel:
+    case lrbOffLevel: outcome = TypedLevel(m, field, text); break;
+    case lrbPreload:
+    case lrbOffTime:
+    case lrbNormalTime:
+    case lrbLowTime: outcome = TypedTime(m, field, text); break;
+    default: break;
+    }
+    // A text read again as the value it shows changes nothing.
+    if (m.NastaveniRegLi != before) m.ChangeObjRegLi = true;
+    return outcome;
+}
+
 TLuvoRegliByte LuvoRegliTypedWrite(TLuvoSetupModel& m, const TLuvoRegliTyped& typed, TLuvoRegliKept* kept) {
     TLuvoRegliByte failed = lrbNone;
-    const auto before = m.NastaveniRegLi;
-    const auto note = [&failed](bool read, TLuvoRegliByte field) {
-        if (!read && failed == lrbNone) failed = field;
-    };
-    double percent = 0;
-    const bool initRead = TryStrToFloat(typed.InitLevel, percent);
-    if (initRead) {
-        At(m, lrbInitLevel) = static_cast<uint8_t>(LuvoInitLevelOf(percent));
-        if (percent < 0 || percent > 100)
-            NoteKept(kept, lrbInitLevel, typed.InitLevel, HalfPercentText(0), HalfPercentText(kHalfPercentMax),
-                     HalfPercentText(At(m, lrbInitLevel)));
+    const std::array<std::pair<TLuvoRegliByte, const std::string*>, 8> fields = {
+        {{lrbInitLevel, &typed.InitLevel}, {lrbNormalLevel, &typed.Normal}, {lrbLowLevel, &typed.Low},
+         {lrbOffLevel, &typed.OffLevel}, {lrbPreload, &typed.Preload}, {lrbOffTime, &typed.OffTime},
+         {lrbNormalTime, &typed.NormalTime}, {lrbLowTime, &typed.LowTime}}};
+    for (const auto& [field, text] : fields) {
+        TTypedOutcome outcome = LuvoRegliTake(m, field, *text);
+        if (!outcome.Read() && failed == lrbNone) failed = field;
+        if (kept && outcome.Take == TTypedTake::Kept) kept->emplace_back(field, std::move(outcome));
     }
-    note(initRead, lrbInitLevel);
-    note(TypedLevel(m, lrbNormalLevel, typed.Normal, kept), lrbNormalLevel);
-    note(TypedLevel(m, lrbLowLevel, typed.Low, kept), lrbLowLevel);
-    note(TypedLevel(m, lrbOffLevel, typed.OffLevel, kept), lrbOffLevel);
-    const std::array<std::pair<TLuvoRegliByte, const std::string*>, 4> times = {
-        {{lrbPreload, &typed.Preload}, {lrbOffTime, &typed.OffTime}, {lrbNormalTime, &typed.NormalTime}, {lrbLowTime, &typed.LowTime}}};
-    for (const auto& [field, text] : times) note(TypedTime(m, field, *text, kept), field);
-    // Texts read again as the values they show change nothing.
-    if (m.NastaveniRegLi != before) m.ChangeObjRegLi = true;
     return failed;
 }

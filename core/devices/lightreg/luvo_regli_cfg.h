@@ -101,6 +101,15 @@ using TLuvoRegliKept = std::vector<std::pair<TLuvoRegliByte, TTypedOutcome>>;
 // nearest end, noted in `kept` when given.
 TLuvoRegliByte LuvoRegliTypedWrite(TLuvoSetupModel& m, const TLuvoRegliTyped& typed, TLuvoRegliKept* kept = nullptr);
 
+// Takes the typed text of one of the eight fields (start level, the three levels, the four times)
+// into its byte: the value, or the nearest its field holds, said as the page shows it. A text that
+// is no number leaves the byte and says kLuvoInvalidValue. The regulator is marked changed only
+// when a byte changed.
+TTypedOutcome LuvoRegliTake(TLuvoSetupModel& m, TLuvoRegliByte field, const std::string& text);
+
+// The low-level time preload as its edit shows it: without decimals, "0" for code 0.
+std::string LuvoPreloadText(uint8_t code);
+
 // The start level of a typed percentage: twice the number, rounded half to even, within 0..200.
 int32_t LuvoInitLevelOf(double percent);
 // The first light code 0..247 whose value is not below lux, 248 when none.

@@ -18,8 +18,7 @@
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/model/language.h"
 #include "gui/common/combo_data.h"
-#include "gui/common/typed_field_notes.h"
-#include "gui/common/validated_edits.h"
+#include "gui/common/typed_fields.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/luvo_spin_edit.h"
 #include "gui/devices/lightreg/luvo_tx_group.h"
@@ -43,8 +42,8 @@ void Select(QComboBox* combo, int index) {
 
 }  // namespace
 
-TLuvoPirPage::TLuvoPirPage(TLuvoSetupModel& model, TTypedFieldNotes& notes, QWidget* parent)
-    : QWidget(parent), model_(model), notes_(notes) {
+TLuvoPirPage::TLuvoPirPage(TLuvoSetupModel& model, TTypedFields& fields, QWidget* parent)
+    : QWidget(parent), model_(model), fields_(fields) {
     BuildControls();
     SetTexts();
 }
@@ -86,10 +85,7 @@ void TLuvoPirPage::BuildControls() {
     ModeCombo = new QComboBox(ParamGroup);
     TimeLabel->setBuddy(TimeEdit->Edit);
     LightLabel->setBuddy(LightEdit->Edit);
-    notes_.Watch(TimeEdit->Edit);
-    notes_.Watch(LightEdit->Edit);
     SensLabel->setBuddy(SensEdit);
-    notes_.Watch(SensEdit->findChild<QLineEdit*>());
     ModeLabel->setBuddy(ModeCombo);
     grid->addWidget(TimeLabel, 0, 0);
     grid->addWidget(TimeEdit, 0, 1);
@@ -126,20 +122,22 @@ void TLuvoPirPage::BuildControls() {
     right->addWidget(RegControlGroup);
     right->addStretch(1);
 
-    PirChangeTimer = new QTimer(this);
-    PirChangeTimer->setSingleShot(true);
-    PirChangeTimer->setInterval(kChangeDelayMs);
-    connect(PirChangeTimer, &QTimer::timeout, this, &TLuvoPirPage::PirChangeTimerTimer);
-    for (QLineEdit* edit : {TimeEdit->Edit, LightEdit->Edit}) {
-        connect(edit, &QLineEdit::textEdited, this, [this] { PirEditChange(); });
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { PirEditExit(edit); });
-    }
-    connect(SensEdit, &QSpinBox::textChanged, this, [this] { PirEditChange(); });
-    connect(SensEdit, &QSpinBox::editingFinished, this, [this] { PirEditExit(SensEdit); });
-    connect(TimeEdit->Up, &QToolButton::clicked, this, [this] { Spin(LuvoPirTimeSpin, true); });
-    connect(TimeEdit->Down, &QToolButton::clicked, this, [this] { Spin(LuvoPirTimeSpin, false); });
-    connect(LightEdit->Up, &QToolButton::clicked, this, [this] { Spin(LuvoPirLightSpin, true); });
-    connect(LightEdit->Down, &QToolButton::clicked, this, [this] { Spin(LuvoPirLightSpin, false); });
+    const auto show = [this] { UpdatePirPage(); };
+    fields_.Bind(*TimeEdit->Edit, [this](const std::string& text) { return LuvoPirTakeTime(model_, text); }, show);
+    fields_.Bind(*LightEdit->Edit, [this](const std::string& text) { return LuvoPirTakeLight(model_, text); }, show);
+    // The insensitivity box waits for the same pause in typing, and is taken when it is left.
+    PirChangeTimer = fields_.PauseTimer();
+    connect(PirChangeTimer, &QTimer::timeout, this, &TLuvoPirPage::TakeSens);
+    connect(SensEdit, &QSpinBox::textChanged, this, [this] {
+        if (filling_) return;
+        sensTyped_ = true;
+        PirChangeTimer->start();
+    });
+    connect(SensEdit, &QSpinBox::editingFinished, this, &TLuvoPirPage::TakeSens);
+    connect(TimeEdit->Up, &QToolButton::clicked, this, [this] { Spin(TimeEdit->Edit, LuvoPirTimeSpin, true); });
+    connect(TimeEdit->Down, &QToolButton::clicked, this, [this] { Spin(TimeEdit->Edit, LuvoPirTimeSpin, false); });
+    connect(LightEdit->Up, &QToolButton::clicked, this, [this] { Spin(LightEdit->Edit, LuvoPirLightSpin, true); });
+    connect(LightEdit->Down, &QToolButton::clicked, this, [this] { Spin(LightEdit->Edit, LuvoPirLightSpin, false); });
     connect(ModeCombo, &QComboBox::activated, this, [this] { PirBoxClick(); });
     for (QCheckBox* box : {TModeBox, TxGroup->TxBox, TxGroup->RepeatBox, TxGroup->AckBox, SensorBoxes[0], SensorBoxes[1],
                            SensorBoxes[2]})
@@ -180,15 +178,21 @@ void TLuvoPirPage::UpdatePirPage() {
     const TLuvoPirView v = LuvoPirView(model_);
 
     TrimBox->setChecked(v.Trim);
-    TimeEdit->Edit->setText(Q(v.Time));
-    LightEdit->Edit->setText(Q(v.Light));
+    for (const auto& [edit, text] : {std::pair{TimeEdit->Edit, Q(v.Time)}, std::pair{LightEdit->Edit, Q(v.Light)}}) {
+        // With TRIM the device sets them: what was typed there goes.
+        if (v.TimeLightEnabled) fields_.Show(*edit, text);
+        else fields_.Reset(*edit, text);
+    }
     TimeEdit->setEnabled(v.TimeLightEnabled);
     LightEdit->setEnabled(v.TimeLightEnabled);
     TcBox->setChecked(v.Tc);
     TcBox->setVisible(v.TcVisible);
     // The box holds the insensitivities the device takes, and a stored byte beyond them as it is.
-    SensEdit->setRange(std::min<int>(kPirSensMin, v.Sens), std::max<int>(kPirSensMax, v.Sens));
-    SensEdit->setValue(v.Sens);
+    // A number typed beyond it stays as typed until the box takes it (leaving it, OK).
+    if (!sensTyped_) {
+        SensEdit->setRange(std::min<int>(kPirSensMin, v.Sens), std::max<int>(kPirSensMax, v.Sens));
+        SensEdit->setValue(v.Sens);
+    }
     SensEdit->setEnabled(v.SensEnabled);
 
     if (!ComboDroppedDown(ModeCombo)) ModeCombo->setCurrentIndex(v.ModeIndex);
@@ -208,75 +212,36 @@ void TLuvoPirPage::UpdatePirPage() {
     OnGroup->setEnabled(v.OnEnabled);
     OffGroup->setVisible(v.OffVisible);
     OffGroup->setEnabled(v.OffEnabled);
-    PirChangeTimer->stop();
     filling_ = false;
 }
 
-// A value that could not be read keeps its edit too: the state display must not put the stored
-// value over it.
-bool TLuvoPirPage::Idle() const { return !filling_ && !PirChangeTimer->isActive() && invalidEdit_ == nullptr; }
+// Nobody types (no typed value waits anywhere in the dialog) and no value that could not be read
+// stands in an edit: the state display must not put the stored value over it.
+bool TLuvoPirPage::Idle() const {
+    return !filling_ && !sensTyped_ && !fields_.Waiting() && !fields_.Notes().Unreadable(TimeEdit->Edit) &&
+           !fields_.Notes().Unreadable(LightEdit->Edit);
+}
 
 void TLuvoPirPage::UpdateFromState() {
     if (Idle()) UpdatePirPage();
 }
 
-void TLuvoPirPage::PirEditChange() {
+void TLuvoPirPage::TakeSens() {
+    if (filling_ || !sensTyped_) return;
+    // A number beyond the box is kept at the nearest by the box itself once it is left or OK is
+    // pressed, and said once then; the byte takes the same nearest value now, and the typed text
+    // stays until then.
+    const TTypedOutcome outcome = LuvoPirTakeSens(model_, SensEdit->cleanText().toStdString());
+    sensTyped_ = !SensEdit->hasAcceptableInput();
+    if (outcome.Read()) UpdatePirPage();
+}
+
+void TLuvoPirPage::Spin(QLineEdit* edit, void (*step)(TLuvoSetupModel&, bool), bool up) {
     if (filling_) return;
-    model_.ChangeObjPIR = true;
-    PirChangeTimer->start();
-}
-
-void TLuvoPirPage::PirEditExit(const QWidget* edit) {
-    if (filling_ || !PirChangeTimer->isActive()) return;
-    // Editing that ends with the edit still focused is Return, which presses OK; OK reads the
-    // typed values itself, and reading them here as well would say twice what cannot be read.
-    if (edit && edit->hasFocus()) return;
-    PirChangeTimerTimer();
-}
-
-bool TLuvoPirPage::ApplyPending() {
-    // A value refused before is read again: it may have been mended, or the page shown anew.
-    if (!PirChangeTimer->isActive() && invalidEdit_ == nullptr) return true;
-    PirChangeTimerTimer();
-    return invalidEdit_ == nullptr;
-}
-
-void TLuvoPirPage::FocusInvalid() {
-    if (!invalidEdit_) return;
-    invalidEdit_->setFocus();
-    invalidEdit_->selectAll();
-}
-
-void TLuvoPirPage::ShowInvalid(QLineEdit* edit) {
-    invalidEdit_ = edit;
-    RefuseTypedText(*window(), edit, kLuvoInvalidValue);
-}
-
-void TLuvoPirPage::PirChangeTimerTimer() {
-    PirChangeTimer->stop();
-    invalidEdit_ = nullptr;
-    TLuvoPirTyped typed;
-    typed.Light = LightEdit->Edit->text().toStdString();
-    typed.Time = TimeEdit->Edit->text().toStdString();
-    typed.Sens = SensEdit->cleanText().toStdString();
-    TLuvoPirKept kept;
-    const TLuvoPirTypedResult result = LuvoPirTypedWrite(model_, typed, &kept);
-    if (result == TLuvoPirTypedResult::Ok) {
-        UpdatePirPage();
-        // A value beyond its field keeps the nearest end: its hint says so, and OK once more.
-        notes_.Took(LightEdit->Edit, kept.Light);
-        notes_.Took(TimeEdit->Edit, kept.Time);
-        notes_.Took(SensEdit->findChild<QLineEdit*>(), kept.Sens);
-        return;
-    }
-    if (result == TLuvoPirTypedResult::BadLight) ShowInvalid(LightEdit->Edit);
-    if (result == TLuvoPirTypedResult::BadTime) ShowInvalid(TimeEdit->Edit);
-    if (result == TLuvoPirTypedResult::BadSens) ShowInvalid(SensEdit->findChild<QLineEdit*>());
-}
-
-void TLuvoPirPage::Spin(void (*step)(TLuvoSetupModel&, bool), bool up) {
-    if (filling_ || !ApplyPending()) return;
+    fields_.Take(*edit);
     step(model_, up);
+    // A step is a new value: whatever the field held before goes.
+    fields_.Reset(*edit, edit->text());
     UpdatePirPage();
 }
 
@@ -286,7 +251,7 @@ void TLuvoPirPage::TrimBoxClick() {
     const bool trim = TrimBox->isChecked();
     const bool tc = TcBox->isChecked();
     const bool pon = PonBox->isChecked();
-    if (!ApplyPending()) return ShowKeepingTyped();
+    fields_.TakeAll();
     LuvoPirTrimClick(model_, trim, tc, pon);
     UpdatePirPage();
 }
@@ -302,30 +267,15 @@ void TLuvoPirPage::PirBoxClick() {
     b.TMode = TModeBox->isChecked();
     for (size_t i = 0; i < SensorBoxes.size(); ++i) b.Sensors[i] = SensorBoxes[i]->isChecked();
     b.Tx = TxGroup->Boxes();
-    if (!ApplyPending()) return ShowKeepingTyped();
+    fields_.TakeAll();
     LuvoPirBoxClick(model_, b);
     UpdatePirPage();
-}
-
-void TLuvoPirPage::ShowKeepingTyped() {
-    // The click is not taken; the typed texts stay for the user to mend.
-    QLineEdit* sens = SensEdit->findChild<QLineEdit*>();
-    const std::array<std::pair<QLineEdit*, QString>, 3> typed = {
-        {{TimeEdit->Edit, TimeEdit->Edit->text()}, {LightEdit->Edit, LightEdit->Edit->text()}, {sens, sens->text()}}};
-    UpdatePirPage();
-    filling_ = true;
-    for (const auto& [edit, text] : typed) edit->setText(text);
-    filling_ = false;
-    if (invalidEdit_) {
-        invalidEdit_->setFocus();
-        invalidEdit_->selectAll();
-    }
 }
 
 TLuvoPirPage* AttachLuvoPirPage(TLuvoSetupForm& form) {
     auto* holder = new QVBoxLayout(form.PirPage);
     holder->setContentsMargins(0, 0, 0, 0);
-    auto* page = new TLuvoPirPage(form.model, form.Notes, form.PirPage);
+    auto* page = new TLuvoPirPage(form.model, form.Fields, form.PirPage);
     holder->addWidget(page);
     // The three PIR sensors are a service setting: they sit in the debug area.
     auto* sensors = new QWidget(form.DebugArea);

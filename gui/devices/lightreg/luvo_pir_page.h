@@ -15,7 +15,7 @@ class QSpinBox;
 class QTimer;
 class TLuvoSetupForm;
 class TLuvoSetupModel;
-class TTypedFieldNotes;
+class TTypedFields;
 class TLuvoSpinEdit;
 class TLuvoTxGroup;
 
@@ -28,24 +28,17 @@ class TLuvoPirPage final : public QWidget {
 public:
     static constexpr int kChangeDelayMs = 1500;
 
-    TLuvoPirPage(TLuvoSetupModel& model, TTypedFieldNotes& notes, QWidget* parent = nullptr);
+    // The light and time edits are declared to the dialog's typed fields; the insensitivity box
+    // is taken by the same pause in typing.
+    TLuvoPirPage(TLuvoSetupModel& model, TTypedFields& fields, QWidget* parent = nullptr);
 
-    // Fills the page from the shadow; ignored while already filling.
+    // Fills the page from the shadow; ignored while already filling. A field being typed into
+    // keeps its text.
     void UpdatePirPage();
     // The state display's refresh: only while nobody is typing (no typed value waits).
     void UpdateFromState();
-
-    // The typed values (PirChangeTimerTimer), also run when an edit is left while the timer runs.
-    void PirChangeTimerTimer();
-    void PirEditChange();
-    // `edit` the edit whose editing ended (null: none in particular).
-    void PirEditExit(const QWidget* edit = nullptr);
-    // A typed value that waits, or one that could not be read and still stands in its edit, is
-    // read now; false (with the message, the edit focused and its text kept) when it cannot be:
-    // then a click is not taken, and OK writes nothing.
-    bool ApplyPending();
-    // Focuses the edit whose value could not be read, its text selected.
-    void FocusInvalid();
+    // Takes what waits typed in the insensitivity box; its text stays while it has the focus.
+    void TakeSens();
 
     QGroupBox* ParamGroup = nullptr;
     QLabel* TimeLabel = nullptr;
@@ -74,7 +67,7 @@ public:
     std::array<QLabel*, kLuvoActFields> OnLabels{};
     std::array<QLabel*, kLuvoActFields> OffLabels{};
 
-    QTimer* PirChangeTimer = nullptr;
+    QTimer* PirChangeTimer = nullptr;  // the dialog's pause in typing
 
 private:
     void BuildControls();
@@ -82,15 +75,13 @@ private:
     void SetTexts();
     void PirBoxClick();
     void TrimBoxClick();
-    void Spin(void (*step)(TLuvoSetupModel&, bool), bool up);
-    void ShowInvalid(QLineEdit* edit);
-    void ShowKeepingTyped();
+    void Spin(QLineEdit* edit, void (*step)(TLuvoSetupModel&, bool), bool up);
     bool Idle() const;
 
     TLuvoSetupModel& model_;
-    TTypedFieldNotes& notes_;  // the dialog's: a value kept as the nearest its field holds is said at OK
+    TTypedFields& fields_;  // the dialog's
     bool filling_ = false;
-    QLineEdit* invalidEdit_ = nullptr;  // the edit whose typed value could not be taken
+    bool sensTyped_ = false;  // a number typed into the insensitivity box waits to be taken
 };
 
 // Puts a PIR page on the dialog's PIR sheet (its sensor boxes into the debug area) and hangs it

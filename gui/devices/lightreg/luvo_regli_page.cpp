@@ -8,15 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/model/language.h"
 #include "gui/common/combo_data.h"
-#include "gui/common/typed_field_notes.h"
-#include "gui/common/validated_edits.h"
+#include "gui/common/typed_fields.h"
 #include "gui/devices/lightreg/luvo_pir_page.h"
 #include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/luvo_spin_edit.h"
@@ -55,18 +53,16 @@ QSlider* Bar(int min, int max, QWidget* parent) {
 
 }  // namespace
 
-TLuvoRegliPage::TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, TTypedFieldNotes& notes,
-                               QWidget* parent)
-    : QWidget(parent), model_(model), notes_(notes) {
+TLuvoRegliPage::TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, TTypedFields& fields, QWidget* parent)
+    : QWidget(parent), model_(model), fields_(fields) {
     BuildControls(pirPage);
     SetTexts();
 }
 
-TLuvoSpinEdit* TLuvoRegliPage::TypedEdit(const QString& unit, const char* widest, QWidget* parent) {
+TLuvoSpinEdit* TLuvoRegliPage::TypedEdit(TLuvoRegliByte field, const QString& unit, const char* widest, QWidget* parent) {
     auto* edit = new TLuvoSpinEdit(unit, QString::fromLatin1(widest), parent);
-    notes_.Watch(edit->Edit);
-    connect(edit->Edit, &QLineEdit::textEdited, this, [this] { RegliEditChange(); });
-    connect(edit->Edit, &QLineEdit::editingFinished, this, [this] { RegliEditExit(); });
+    fields_.Bind(*edit->Edit, [this, field](const std::string& text) { return LuvoRegliTake(model_, field, text); },
+                 [this] { UpdateRegliPage(); });
     return edit;
 }
 
@@ -74,19 +70,19 @@ void TLuvoRegliPage::LevelRowOf(LevelRow& row, TLuvoRegliByte field, int line) {
     auto* grid = static_cast<QGridLayout*>(LevelGroup->layout());
     row.Label = new QLabel(LevelGroup);
     row.Bar = Bar(kLevelMin, kLevelMax, LevelGroup);
-    row.Edit = TypedEdit(QStringLiteral("lx"), kLevelWidest, LevelGroup);
+    row.Edit = TypedEdit(field, QStringLiteral("lx"), kLevelWidest, LevelGroup);
     row.Label->setBuddy(row.Edit->Edit);
     grid->addWidget(row.Label, line, 0);
     grid->addWidget(row.Bar, line, 1);
     grid->addWidget(row.Edit, line, 2);
     connect(row.Bar, &QSlider::valueChanged, this, [this, field](int position) {
         if (filling_) return;
-        Step([this, field, position] { LuvoRegliLevelBar(model_, field, position); });
+        Step(field, [this, field, position] { LuvoRegliLevelBar(model_, field, position); });
     });
     connect(row.Edit->Up, &QToolButton::clicked, this,
-            [this, field] { Step([this, field] { LuvoRegliLevelSpin(model_, field, true); }); });
+            [this, field] { Step(field, [this, field] { LuvoRegliLevelSpin(model_, field, true); }); });
     connect(row.Edit->Down, &QToolButton::clicked, this,
-            [this, field] { Step([this, field] { LuvoRegliLevelSpin(model_, field, false); }); });
+            [this, field] { Step(field, [this, field] { LuvoRegliLevelSpin(model_, field, false); }); });
 }
 
 QWidget* TLuvoRegliPage::BuildLevels() {
@@ -96,7 +92,7 @@ QWidget* TLuvoRegliPage::BuildLevels() {
     LevelRowOf(Low, lrbLowLevel, 1);
     LevelRowOf(Off, lrbOffLevel, 2);
     OffTimeLabel = new QLabel(LevelGroup);
-    OffTimeEdit = TypedEdit(QStringLiteral("s"), kTimeWidest, LevelGroup);
+    OffTimeEdit = TypedEdit(lrbOffTime, QStringLiteral("s"), kTimeWidest, LevelGroup);
     OffTimeLabel->setBuddy(OffTimeEdit->Edit);
     grid->addWidget(OffTimeLabel, 3, 0, 1, 2);
     grid->addWidget(OffTimeEdit, 3, 2);
@@ -152,11 +148,11 @@ void TLuvoRegliPage::BuildRegControl(TLuvoPirPage& pirPage) {
     QWidget* group = pirPage.RegControlGroup;
     QGridLayout* grid = pirPage.RegliRows;
     InitLevelLabel = new QLabel(group);
-    InitLevelEdit = TypedEdit(QString(), kLevelWidest, group);  // the caption carries the unit
+    InitLevelEdit = TypedEdit(lrbInitLevel, QString(), kLevelWidest, group);  // the caption carries the unit
     NormalTimeLabel = new QLabel(group);
-    NormalTimeEdit = TypedEdit(QStringLiteral("s"), kTimeWidest, group);
+    NormalTimeEdit = TypedEdit(lrbNormalTime, QStringLiteral("s"), kTimeWidest, group);
     LowTimeLabel = new QLabel(group);
-    LowTimeEdit = TypedEdit(QStringLiteral("s"), kTimeWidest, group);
+    LowTimeEdit = TypedEdit(lrbLowTime, QStringLiteral("s"), kTimeWidest, group);
     const std::array<std::pair<QLabel*, TLuvoSpinEdit*>, 3> rows = {
         {{InitLevelLabel, InitLevelEdit}, {NormalTimeLabel, NormalTimeEdit}, {LowTimeLabel, LowTimeEdit}}};
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -165,8 +161,8 @@ void TLuvoRegliPage::BuildRegControl(TLuvoPirPage& pirPage) {
         grid->addWidget(rows[i].second, static_cast<int>(i), 1);
     }
     grid->setColumnStretch(1, 1);
-    connect(InitLevelEdit->Up, &QToolButton::clicked, this, [this] { Step([this] { LuvoRegliInitLevelSpin(model_, true); }); });
-    connect(InitLevelEdit->Down, &QToolButton::clicked, this, [this] { Step([this] { LuvoRegliInitLevelSpin(model_, false); }); });
+    connect(InitLevelEdit->Up, &QToolButton::clicked, this, [this] { Step(lrbInitLevel, [this] { LuvoRegliInitLevelSpin(model_, true); }); });
+    connect(InitLevelEdit->Down, &QToolButton::clicked, this, [this] { Step(lrbInitLevel, [this] { LuvoRegliInitLevelSpin(model_, false); }); });
 }
 
 void TLuvoRegliPage::BuildControls(TLuvoPirPage& pirPage) {
@@ -202,7 +198,7 @@ void TLuvoRegliPage::BuildControls(TLuvoPirPage& pirPage) {
     auto* autoGrid = new QGridLayout(AutoGroup);
     AutoCombo = new QComboBox(AutoGroup);
     PreloadLabel = new QLabel(AutoGroup);
-    PreloadEdit = TypedEdit(QStringLiteral("s"), kTimeWidest, AutoGroup);
+    PreloadEdit = TypedEdit(lrbPreload, QStringLiteral("s"), kTimeWidest, AutoGroup);
     PreloadLabel->setBuddy(PreloadEdit->Edit);
     autoGrid->addWidget(AutoCombo, 0, 0, 1, 2);
     autoGrid->addWidget(PreloadLabel, 1, 0);
@@ -215,17 +211,12 @@ void TLuvoRegliPage::BuildControls(TLuvoPirPage& pirPage) {
 
     BuildRegControl(pirPage);
 
-    RegliChangeTimer = new QTimer(this);
-    RegliChangeTimer->setSingleShot(true);
-    RegliChangeTimer->setInterval(kChangeDelayMs);
-    connect(RegliChangeTimer, &QTimer::timeout, this, &TLuvoRegliPage::RegliChangeTimerTimer);
-
     const std::array<std::pair<TLuvoSpinEdit*, TLuvoRegliByte>, 4> times = {
         {{PreloadEdit, lrbPreload}, {NormalTimeEdit, lrbNormalTime}, {LowTimeEdit, lrbLowTime}, {OffTimeEdit, lrbOffTime}}};
     for (const auto& [edit, field] : times) {
         const TLuvoRegliByte f = field;
-        connect(edit->Up, &QToolButton::clicked, this, [this, f] { Step([this, f] { LuvoRegliTimeSpin(model_, f, true); }); });
-        connect(edit->Down, &QToolButton::clicked, this, [this, f] { Step([this, f] { LuvoRegliTimeSpin(model_, f, false); }); });
+        connect(edit->Up, &QToolButton::clicked, this, [this, f] { Step(f, [this, f] { LuvoRegliTimeSpin(model_, f, true); }); });
+        connect(edit->Down, &QToolButton::clicked, this, [this, f] { Step(f, [this, f] { LuvoRegliTimeSpin(model_, f, false); }); });
     }
     for (QComboBox* combo : {HysteresisCombo, StepCombo, PeriodCombo, PwrCombo, RampCombos[0], RampCombos[1], AutoCombo})
         connect(combo, &QComboBox::activated, this, [this] { RegliBoxClick(); });
@@ -278,12 +269,6 @@ void TLuvoRegliPage::FillCombos() {
 
 void TLuvoRegliPage::UpdateRegliPage() {
     if (filling_) return;
-    // A value typed and waiting for the timer goes in before the page is shown anew; taking it
-    // shows the page.
-    if (RegliChangeTimer->isActive()) {
-        RegliChangeTimerTimer();
-        return;
-    }
     filling_ = true;
     FillCombos();
     const TLuvoRegliView v = LuvoRegliView(model_);
@@ -324,25 +309,12 @@ void TLuvoRegliPage::UpdateRegliPage() {
         w->setVisible(v.OffVisible);
         w->setEnabled(v.OffVisible);
     }
-    RegliChangeTimer->stop();
     filling_ = false;
 }
 
-// The text that could not be read stays for the user to mend, whatever shows the page anew.
-void TLuvoRegliPage::ShowTyped(TLuvoSpinEdit* edit, const std::string& value) {
-    if (edit->Edit != invalid_) edit->Edit->setText(Q(value));
-}
-
-// Typing marks nothing: the timer marks the regulator changed when a value changes.
-void TLuvoRegliPage::RegliEditChange() {
-    if (filling_) return;
-    RegliChangeTimer->start();
-}
-
-void TLuvoRegliPage::RegliEditExit() {
-    if (filling_ || !RegliChangeTimer->isActive()) return;
-    RegliChangeTimerTimer();
-}
+// A text that could not be read stays for the user to mend, and a field being typed into keeps
+// its text, whatever shows the page anew.
+void TLuvoRegliPage::ShowTyped(TLuvoSpinEdit* edit, const std::string& value) { fields_.Show(*edit->Edit, Q(value)); }
 
 TLuvoSpinEdit* TLuvoRegliPage::EditOf(TLuvoRegliByte field) const {
     switch (field) {
@@ -358,41 +330,11 @@ TLuvoSpinEdit* TLuvoRegliPage::EditOf(TLuvoRegliByte field) const {
     }
 }
 
-void TLuvoRegliPage::RegliChangeTimerTimer() {
-    RegliChangeTimer->stop();
+void TLuvoRegliPage::Step(TLuvoRegliByte field, const std::function<void()>& step) {
     if (filling_) return;
-    TLuvoRegliTyped typed;
-    typed.InitLevel = InitLevelEdit->Edit->text().toStdString();
-    typed.Normal = Normal.Edit->Edit->text().toStdString();
-    typed.Low = Low.Edit->Edit->text().toStdString();
-    typed.OffLevel = Off.Edit->Edit->text().toStdString();
-    typed.Preload = PreloadEdit->Edit->text().toStdString();
-    typed.OffTime = OffTimeEdit->Edit->text().toStdString();
-    typed.NormalTime = NormalTimeEdit->Edit->text().toStdString();
-    typed.LowTime = LowTimeEdit->Edit->text().toStdString();
-    TLuvoRegliKept kept;
-    const TLuvoRegliByte failed = LuvoRegliTypedWrite(model_, typed, &kept);
-    // A value that could not be read keeps its byte, and its text stays, selected, for the user
-    // to mend: the page shown again must not put the stored value over it.
-    TLuvoSpinEdit* failedEdit = EditOf(failed);
-    invalid_ = failedEdit ? failedEdit->Edit : nullptr;
-    UpdateRegliPage();
-    // A value beyond its field keeps the nearest end: its hint says so, and OK once more.
-    for (const auto& [field, outcome] : kept)
-        if (TLuvoSpinEdit* edit = EditOf(field)) notes_.Took(edit->Edit, outcome);
-    if (invalid_) MarkFailedEdit(invalid_);
-}
-
-bool TLuvoRegliPage::ApplyPending() {
-    if (RegliChangeTimer->isActive() || invalid_) RegliChangeTimerTimer();
-    return invalid_ == nullptr;
-}
-
-void TLuvoRegliPage::Step(const std::function<void()>& step) {
-    if (filling_) return;
-    // Not taken while a typed value cannot be read: the page shown again keeps that text.
-    if (!ApplyPending()) return;
+    fields_.TakeAll();
     step();
+    if (TLuvoSpinEdit* edit = EditOf(field)) fields_.Reset(*edit->Edit, edit->Edit->text());
     UpdateRegliPage();
 }
 
@@ -410,13 +352,13 @@ void TLuvoRegliPage::RegliBoxClick() {
     b.Ramp2 = RampCombos[1]->currentIndex();
     b.Auto = AutoCombo->currentIndex();
     b.Tx = TxGroup->Boxes();
-    Step([this, b] { LuvoRegliBoxClick(model_, b); });
+    Step(lrbNone, [this, b] { LuvoRegliBoxClick(model_, b); });
 }
 
 TLuvoRegliPage* AttachLuvoRegliPage(TLuvoSetupForm& form, TLuvoPirPage& pirPage) {
     auto* holder = new QVBoxLayout(form.RegliPage);
     holder->setContentsMargins(0, 0, 0, 0);
-    auto* page = new TLuvoRegliPage(form.model, pirPage, form.Notes, form.RegliPage);
+    auto* page = new TLuvoRegliPage(form.model, pirPage, form.Fields, form.RegliPage);
     holder->addWidget(page);
     form.Hooks.UpdateRegliPage = [page] { page->UpdateRegliPage(); };
     return page;

@@ -13,9 +13,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
-class QTimer;
 class TLuvoPirPage;
-class TTypedFieldNotes;
+class TTypedFields;
 class TLuvoSetupForm;
 class TLuvoSetupModel;
 class TLuvoSpinEdit;
@@ -28,21 +27,12 @@ class TLuvoTxGroup;
 class TLuvoRegliPage final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kChangeDelayMs = 1500;
+    // The start level and the two times are built into the PIR page's regulator group. The eight
+    // typed values are declared to the dialog's typed fields.
+    TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, TTypedFields& fields, QWidget* parent = nullptr);
 
-    // The start level and the two times are built into the PIR page's regulator group.
-    TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, TTypedFieldNotes& notes, QWidget* parent = nullptr);
-
+    // Fills the page from the shadow; a field being typed into keeps its text.
     void UpdateRegliPage();
-    // The typed values, also run when an edit is left while the timer runs.
-    void RegliChangeTimerTimer();
-    void RegliEditChange();
-    void RegliEditExit();
-    // A typed value that waits, or one that could not be read and still stands in its edit, is
-    // read now; false while one cannot be (its edit keeps the text, marked).
-    bool ApplyPending();
-    // The edit whose typed value could not be read; null when there is none.
-    QLineEdit* InvalidEdit() const { return invalid_; }
 
     // A wanted-level row: bar, typed value and spin.
     struct LevelRow {
@@ -95,8 +85,6 @@ public:
     QLabel* LowTimeLabel = nullptr;
     TLuvoSpinEdit* LowTimeEdit = nullptr;
 
-    QTimer* RegliChangeTimer = nullptr;
-
 private:
     void BuildControls(TLuvoPirPage& pirPage);
     QWidget* BuildLevels();
@@ -104,19 +92,19 @@ private:
     QWidget* BuildOutputs();
     void BuildRegControl(TLuvoPirPage& pirPage);
     void LevelRowOf(LevelRow& row, TLuvoRegliByte field, int line);
-    TLuvoSpinEdit* TypedEdit(const QString& unit, const char* widest, QWidget* parent);
+    TLuvoSpinEdit* TypedEdit(TLuvoRegliByte field, const QString& unit, const char* widest, QWidget* parent);
     void SetTexts();
     void FillCombos();
     void RegliBoxClick();
-    // Applies a waiting typed value, then the step, then shows the page again.
-    void Step(const std::function<void()>& step);
+    // Takes what waits typed, then the step of `field` (lrbNone: no field of its own), then shows
+    // the page again; the stepped field shows its new value whatever it held.
+    void Step(TLuvoRegliByte field, const std::function<void()>& step);
     TLuvoSpinEdit* EditOf(TLuvoRegliByte field) const;
     void ShowTyped(TLuvoSpinEdit* edit, const std::string& value);
 
     TLuvoSetupModel& model_;
-    TTypedFieldNotes& notes_;  // the dialog's: a value kept as the nearest its field holds is said at OK
+    TTypedFields& fields_;  // the dialog's
     bool filling_ = false;
-    QLineEdit* invalid_ = nullptr;  // the edit whose typed value could not be read
 };
 
 // Puts a regulator page on the dialog's regulator sheet (and its start level and times on the PIR

@@ -24,7 +24,6 @@
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/label_slot_edit.h"
-#include "gui/common/validated_edits.h"
 #include "gui/devices/lightreg/luvo_light_page.h"
 #include "gui/devices/lightreg/luvo_pir_page.h"
 #include "gui/devices/lightreg/luvo_regli_page.h"
@@ -298,21 +297,10 @@ void TLuvoSetupForm::PageControlChange(int index) {
 }
 
 bool TLuvoSetupForm::TypedRefused() {
-    if (!PirSheet->ApplyPending()) {
-        PageControl->setCurrentWidget(PirPage);
-        PirSheet->FocusInvalid();
-        return true;
-    }
-    if (!RegliSheet->ApplyPending()) {
-        QLineEdit* edit = RegliSheet->InvalidEdit();
-        for (QWidget* page : {PirPage, RegliPage})
-            if (page->isAncestorOf(edit)) PageControl->setCurrentWidget(page);
-        RefuseTypedText(*this, edit, kLuvoInvalidValue);
-        return true;
-    }
-    // Taking the focus ends every pending edit.
-    OKButton->setFocus();
-    return Notes.Refuse();
+    // The insensitivity box is taken as the fields are, then the first value not taken as typed
+    // is said with its page in front.
+    PirSheet->TakeSens();
+    return Fields.Refuse();
 }
 
 void TLuvoSetupForm::OKButtonClick() {

@@ -6,11 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/devices/lightreg/luvo_pir_cfg.h"
 #include "core/devices/lightreg/luvo_setup_model.h"
-#include "gui/common/typed_field_notes.h"
-
-// The message over a typed value that cannot be read (a text of its own, in every language).
-inline constexpr char kLuvoInvalidValue[] = "Neplatná hodnota";
+#include "gui/common/typed_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -64,8 +62,10 @@ public:
     bool Apply();
 
     TLuvoSetupModel model;
-    // Typed values kept as the nearest their field holds: OK says them once before it takes them.
-    TTypedFieldNotes Notes{*this};
+    // The typed fields of every page: a pause in typing takes what was typed, OK says a value
+    // not taken as typed once before it writes anything.
+    static constexpr int kTypingPauseMs = 1500;
+    TTypedFields Fields{*this, kTypingPauseMs};
     TPageHooks Hooks;
 
     // Asks for a template description; a test answers in place of the input box.

@@ -103,8 +103,8 @@ TEST_F(LuvoPagesTest, AUserEditsTheThreePagesAndOkWritesThem) {
     pir.SensEdit->selectAll();
     QTest::keyClicks(pir.SensEdit, "200");
     EXPECT_TRUE(pir.PirChangeTimer->isActive()) << "typing waits for the pause";
-    QTest::qWait(TLuvoPirPage::kChangeDelayMs + 200);
-    EXPECT_EQ(pir.SensEdit->value(), 128) << "the insensitivity stays within 8..128";
+    QTRY_COMPARE_WITH_TIMEOUT(form.model.NastaveniPIR[6], 128, 20000);  // the insensitivity stays within 8..128
+    EXPECT_EQ(pir.SensEdit->text(), "200") << "what was typed stays until the box takes it";
     EXPECT_EQ(pir.TimeEdit->Edit->text(), "1:00");
     Choose(pir.ModeCombo, 1);  // switch on only: the off action goes
     EXPECT_FALSE(pir.OffGroup->isVisible());
@@ -188,33 +188,37 @@ TEST_F(LuvoPagesTest, AnInsensitivityBeyondItsBoxIsKeptAtTheNearestAndSaid) {
     }
 }
 
-TEST_F(LuvoPagesTest, ALightThatIsNoNumberIsSaidAndChangesNothing) {
+// A light that is no number stays red in its edit, its byte unchanged, without a word until OK;
+// a time typed beside it and a box clicked meanwhile are taken as the user put them.
+TEST_F(LuvoPagesTest, ALightThatIsNoNumberIsSaidAtOkAndChangesNothing) {
     TLuvoSetupForm form(nullptr, *device, false);
     form.show();
     form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     TLuvoPirPage& pir = *form.PirSheet;
     form.PageControl->setCurrentWidget(form.PirPage);
-    const TLuvoSetupModel::Shadow before = form.model.NastaveniPIR;
+    pir.LightEdit->Edit->setFocus();
     pir.LightEdit->Edit->selectAll();
     QTest::keyClicks(pir.LightEdit->Edit, "abc");
+    pir.TimeEdit->Edit->setFocus();
     pir.TimeEdit->Edit->selectAll();
     QTest::keyClicks(pir.TimeEdit->Edit, "2:00");
-    pir.PirChangeTimerTimer();
-    EXPECT_EQ(ShownWithoutField(), std::vector<std::string>{"Neplatná hodnota"});
-    EXPECT_EQ(form.model.NastaveniPIR, before) << "the good time is not taken either";
-    EXPECT_EQ(pir.LightEdit->Edit->selectedText(), "abc");
+    form.Fields.TakeAll();  // the pause in typing
+    EXPECT_TRUE(Shown().empty()) << "no word while typing";
+    EXPECT_EQ(form.model.NastaveniPIR[5], 100) << "the light keeps its byte";
+    EXPECT_EQ(form.model.NastaveniPIR[4], 33) << "two minutes";
+    EXPECT_EQ(pir.LightEdit->Edit->text(), "abc");
+    EXPECT_EQ(pir.TimeEdit->Edit->text(), "2:00");
+    EXPECT_TRUE(pir.TimeEdit->Edit->hasFocus()) << "the focus stays where the user put it";
 
-    // A box clicked while the bad text waits is not taken; the text stays to be mended.
-    pir.LightEdit->Edit->setText("abcd");
-    pir.PirEditChange();
     pir.TModeBox->click();
-    EXPECT_EQ(ShownWithoutField(), std::vector<std::string>{"Neplatná hodnota"});
-    EXPECT_FALSE(pir.TModeBox->isChecked());
-    EXPECT_EQ(pir.LightEdit->Edit->text(), "abcd");
-    EXPECT_EQ(form.model.NastaveniPIR, before);
+    EXPECT_TRUE(pir.TModeBox->isChecked());
+    EXPECT_EQ(pir.LightEdit->Edit->text(), "abc") << "showing the page keeps the text to mend";
 
     form.OKButton->click();
-    EXPECT_EQ(Cfg(0), (Bytes{67, 0x90, 0x20, 12, 100, 40, 0x84, 0x52}));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Light threshold: Neplatná hodnota"});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Cfg(0), (Bytes{67, 0x90, 0x20, 12, 100, 40, 0x84, 0x52})) << "nothing written";
 }
 
 // OK while a typed PIR value cannot be read: the dialog stays open on the PIR page with the value
@@ -293,9 +297,9 @@ TEST_F(LuvoPagesTest, AnUnreadableRegulatorTimeStaysAndOkWaits) {
     const Bytes before = Cfg(2);
     edit->selectAll();
     QTest::keyClicks(edit, "later");
-    regli.RegliChangeTimerTimer();
+    form.Fields.TakeAll();  // the pause in typing
     EXPECT_EQ(edit->text(), "later");
-    EXPECT_EQ(edit->selectedText(), "later");
+    EXPECT_EQ(Cfg(2), before);
     EXPECT_TRUE(Shown().empty()) << "no message while typing";
     form.OKButton->click();
     EXPECT_EQ(ShownWithoutField(), std::vector<std::string>{"Neplatná hodnota"});
@@ -324,11 +328,12 @@ TEST_F(LuvoPagesTest, TheStateDisplayShowsTheTrimmersOnlyWhileNobodyTypes) {
 
     pirObject->MemState = {0x08, 0x08, 21, 169, 90, 0};
     pirObject->MemStateTime = 46000.5;
-    pir.PirEditChange();  // somebody types
+    form.RegliSheet->InitLevelEdit->Edit->setFocus();
+    QTest::keyClicks(form.RegliSheet->InitLevelEdit->Edit, "5");  // somebody types
     ASSERT_TRUE(form.Hooks.PirPageFromState);
     form.Hooks.PirPageFromState();
     EXPECT_EQ(pir.TimeEdit->Edit->text(), "?");
-    pir.PirChangeTimer->stop();
+    form.Fields.TakeAll();
     form.Hooks.PirPageFromState();
     EXPECT_EQ(pir.TimeEdit->Edit->text(), "1:00");
     EXPECT_EQ(pir.LightEdit->Edit->text(), "400");
@@ -353,6 +358,88 @@ TEST_F(LuvoPagesTest, OlderFirmwareAndTheFamilyWithoutModeTrimmer) {
     EXPECT_EQ(regli.AutoCombo->count(), 2) << "no automatic off";
     EXPECT_EQ(regli.RampLabels[1]->text(), "Decay");
     EXPECT_EQ(regli.HysteresisUnit->text(), "lx");
+}
+
+// A value typed beyond its field, the field left by a click elsewhere: the field shows the value
+// it keeps, OK says that same value once, and the device stores it (the dialog opened again shows
+// it).
+TEST_F(LuvoPagesTest, AValueBeyondItsFieldIsShownSaidAndStoredAlike) {
+    struct Case {
+        const char* name;
+        TLuvoSpinEdit* TLuvoRegliPage::*edit;
+        const char* typed;
+        const char* said;  // empty: only that it names the value the field shows
+    };
+    const Case cases[] = {
+        {"preload", &TLuvoRegliPage::PreloadEdit, "-5",
+         "Low time preload: \"-5\" is outside what this field holds (0 to 1:45:00): it keeps 0."},
+        {"start level", &TLuvoRegliPage::InitLevelEdit, "-5", ""},
+        {"low time", &TLuvoRegliPage::LowTimeEdit, "99999999", ""},
+        {"switch-off time", &TLuvoRegliPage::OffTimeEdit, "-5", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device = MakeLuvoDevice();
+        SetUp();
+        QString shown;
+        {
+            TLuvoSetupForm form(nullptr, *device, false);
+            form.show();
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            TLuvoRegliPage& regli = *form.RegliSheet;
+            QLineEdit* edit = (regli.*c.edit)->Edit;
+            form.PageControl->setCurrentWidget(edit->isVisibleTo(form.RegliPage) ? form.RegliPage : form.PirPage);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, c.typed);
+            form.LabelEdit->setFocus();  // a click elsewhere
+            shown = edit->text();
+            EXPECT_NE(shown, c.typed);
+            form.OKButton->click();
+            const std::vector<std::string> said = Shown();
+            ASSERT_EQ(said.size(), 1u);
+            if (*c.said) {
+                EXPECT_EQ(said[0], c.said);
+            }
+            EXPECT_TRUE(said[0].ends_with(": it keeps " + shown.toStdString() + "."))
+                << said[0] << " / shown " << shown.toStdString();
+            EXPECT_EQ(edit->text(), shown);
+            ASSERT_TRUE(form.isVisible());
+            form.OKButton->click();
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+            EXPECT_TRUE(Shown().empty()) << "said once";
+        }
+        TLuvoSetupForm again(nullptr, *device, false);
+        EXPECT_EQ((again.RegliSheet->*c.edit)->Edit->text(), shown) << "the device stores what was said";
+    }
+}
+
+// The pause in typing takes the insensitivity, but the text being typed stays: the keys typed
+// after the pause go on the number typed, and OK says that number once.
+TEST_F(LuvoPagesTest, TheInsensitivityBeingTypedKeepsItsTextThroughThePause) {
+    TLuvoSetupForm form(nullptr, *device, false);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.PageControl->setCurrentWidget(form.PirPage);
+    QSpinBox* sens = form.PirSheet->SensEdit;
+    sens->setFocus();
+    sens->selectAll();
+    QTest::keyClicks(sens, "999");
+    QTRY_COMPARE_WITH_TIMEOUT(form.model.NastaveniPIR[6], 128, 20000);
+    EXPECT_EQ(sens->text(), "999") << "the pause keeps the text being typed";
+    QTest::keyClicks(sens, "99999");
+    EXPECT_EQ(sens->text(), "99999999");
+    form.OKButton->click();
+    EXPECT_EQ(Shown(), std::vector<std::string>{
+                           "Insensitivity: \"99999999\" is outside what this field holds (8 to 128): it keeps 128."});
+    EXPECT_EQ(sens->text(), "128");
+    ASSERT_TRUE(form.isVisible());
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(Shown().empty()) << "said once";
+    EXPECT_EQ(Cfg(0)[5], 128);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/devices/lightreg/luvo2_pir_cfg.h"
+#include "core/devices/lightreg/luvo_pir_cfg.h"
 #include "core/devices/lightreg/luvo_regli_cfg.h"
 #include "core/devices/lightreg/luvo_state_view.h"
 #include "core/model/device_floats.h"
@@ -31,11 +32,15 @@ std::string TimeText(int32_t code) {
     return code == 0 ? "-" : std::to_string(DelphiRound(LuvoStateSeconds(code)));
 }
 
-bool TypedTime(int32_t& entry, const std::string& text) {
+std::string OutText(int32_t level) { return FloatToStrFixed(level / 2.0, 15, 1); }
+
+TTypedOutcome TypedTime(int32_t& entry, const std::string& text) {
     double seconds = 0;
-    if (!TextToSeconds(text, seconds)) return false;
+    if (!TextToSeconds(text, seconds)) return LuvoValueNotRead();
     entry = (entry & 0x80) | PirTimeIndexOf(seconds);
-    return true;
+    if (seconds < 0 || seconds > LuvoStateSeconds(kTimeCodeMax))
+        return TypedKept(text, TimeText(0), TimeText(kTimeCodeMax), TimeText(entry));
+    return {};
 }
 
 void StepTime(int32_t& entry, bool up) {
@@ -73,7 +78,7 @@ TLuvoControlView LuvoControlView(const TLuvoRegliCmd& cmd) {
     v.NormalAction = (a >> 6) & 0x03;
     v.LuxCode = cmd[kLux];
     v.LuxText = ByteFloatToStr(cmd[kLux]);
-    v.OutText = FloatToStrFixed(cmd[kOut] / 2.0, 15, 1);
+    v.OutText = OutText(cmd[kOut]);
     v.NormalTime = TimeText(cmd[kNormalTime]);
     v.LowTime = TimeText(cmd[kLowTime]);
     return v;
@@ -85,23 +90,38 @@ void LuvoControlSet(TLuvoRegliCmd& cmd, int32_t mode, bool useLevel, int32_t nor
     cmd[kLux] = std::clamp(luxCode, kLuxMin, kLuxMax);
 }
 
+TTypedOutcome LuvoControlTake(TLuvoRegliCmd& cmd, TLuvoControlField field, const std::string& text) {
+    double x = 0;
+    switch (field) {
+    case TLuvoControlField::Out:
+        if (!TryStrToFloat(text, x)) return LuvoValueNotRead();
+        cmd[kOut] = LuvoInitLevelOf(x);
+        if (x < 0 || x > kOutMax / 2.0) return TypedKept(text, OutText(0), OutText(kOutMax), OutText(cmd[kOut]));
+        return {};
+    case TLuvoControlField::Lux:
+        // A text that still shows the entry keeps it: the shown value is rounded.
+        if (text == ByteFloatToStr(cmd[kLux])) return {};
+        if (!TryStrToFloat(text, x)) return LuvoValueNotRead();
+        cmd[kLux] = std::clamp(LuvoRegliLevelCodeOf(x), kLuxMin, kLuxMax);
+        if (x < ByteFloatToFloat(kLuxMin) || x > ByteFloatToFloat(kLuxMax))
+            return TypedKept(text, ByteFloatToStr(kLuxMin), ByteFloatToStr(kLuxMax), ByteFloatToStr(cmd[kLux]));
+        return {};
+    case TLuvoControlField::LowTime: return TypedTime(cmd[kLowTime], text);
+    case TLuvoControlField::NormalTime: return TypedTime(cmd[kNormalTime], text);
+    }
+    return {};
+}
+
 std::optional<TLuvoControlField> LuvoControlApply(TLuvoRegliCmd& cmd, const TLuvoControlTyped& typed) {
     const TLuvoControlView v = LuvoControlView(cmd);
     std::optional<TLuvoControlField> failed;
-    const auto note = [&failed](bool read, TLuvoControlField field) {
-        if (!read && !failed) failed = field;
+    const auto take = [&](bool used, TLuvoControlField field, const std::string& text) {
+        if (used && !LuvoControlTake(cmd, field, text).Read() && !failed) failed = field;
     };
-    double x = 0;
-    if (v.UseLevel) {
-        const bool out = TryStrToFloat(typed.Out, x);
-        if (out) cmd[kOut] = LuvoInitLevelOf(x);
-        note(out, TLuvoControlField::Out);
-        const bool lux = TryStrToFloat(typed.Lux, x);
-        if (lux) cmd[kLux] = LuvoRegliLevelCodeOf(x);
-        note(lux, TLuvoControlField::Lux);
-    }
-    if (v.NormalAction == 3) note(TypedTime(cmd[kNormalTime], typed.NormalTime), TLuvoControlField::NormalTime);
-    if (v.LowAction == 3) note(TypedTime(cmd[kLowTime], typed.LowTime), TLuvoControlField::LowTime);
+    take(v.UseLevel, TLuvoControlField::Out, typed.Out);
+    take(v.UseLevel, TLuvoControlField::Lux, typed.Lux);
+    take(v.NormalAction == 3, TLuvoControlField::NormalTime, typed.NormalTime);
+    take(v.LowAction == 3, TLuvoControlField::LowTime, typed.LowTime);
     return failed;
 }
 

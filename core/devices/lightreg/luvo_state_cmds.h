@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/devices/lightreg/luvo_setup_model.h"
+#include "core/setup/typed_value.h"
 
 // The manual regulator command of the first-generation sensor's state page (ControlRegliCmd: one
 // byte per entry, entry 0 the number that follow) and the fixed commands next to it.
@@ -50,6 +51,11 @@ struct TLuvoControlTyped {
 // Takes what can be read of the fields the command uses; the first of them (in the order of the
 // struct) that cannot be read, none when all could.
 std::optional<TLuvoControlField> LuvoControlApply(TLuvoRegliCmd& cmd, const TLuvoControlTyped& typed);
+
+// Takes the typed text of one field into its entry: the value, or the nearest the field holds
+// said as the group shows it (output 0 to 100 %, illuminance 16 to 248 as lux, a time of the
+// table); a text that is no number leaves the entry and says kLuvoInvalidValue.
+TTypedOutcome LuvoControlTake(TLuvoRegliCmd& cmd, TLuvoControlField field, const std::string& text);
 
 // The spin buttons: one step up or down within the field's range (time codes keep bit 7).
 void LuvoControlStep(TLuvoRegliCmd& cmd, TLuvoControlField field, bool up);

@@ -17,10 +17,6 @@
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
-#include "core/model/message_port.h"
-#include "core/model/program_context.h"
-#include "gui/common/validated_edits.h"
-#include "gui/devices/lightreg/luvo_setup_form.h"
 #include "gui/devices/lightreg/luvo_spin_edit.h"
 
 namespace {
@@ -80,10 +76,7 @@ void TLuvoStateControl::Build() {
     grid->addWidget(ControlGoButton, 3, 3);
     grid->setColumnStretch(3, 1);
 
-    ControlChangeTimer = new QTimer(this);
-    ControlChangeTimer->setSingleShot(true);
-    ControlChangeTimer->setInterval(kChangeDelayMs);
-    connect(ControlChangeTimer, &QTimer::timeout, this, &TLuvoStateControl::ControlChangeTimerTimer);
+    ControlChangeTimer = fields_.PauseTimer();
 
     for (QComboBox* combo : {ModeCombo, NormalCombo, LowCombo})
         connect(combo, &QComboBox::currentIndexChanged, this, &TLuvoStateControl::ControlRegliBoxClick);
@@ -94,8 +87,12 @@ void TLuvoStateControl::Build() {
                                                                    {NormalEdit, TLuvoControlField::NormalTime},
                                                                    {LowEdit, TLuvoControlField::LowTime}};
     for (const auto& [spin, field] : spins) {
-        connect(spin->Edit, &QLineEdit::textEdited, this, &TLuvoStateControl::ControlEditChange);
-        connect(spin->Edit, &QLineEdit::editingFinished, this, &TLuvoStateControl::ControlEditExit);
+        fields_.Bind(
+            *spin->Edit,
+            [this, f = field](const std::string& text) {
+                return Editable() ? LuvoControlTake(model_.ControlRegliCmd, f, text) : TTypedOutcome{};
+            },
+            [this] { Refresh(); });
         connect(spin->Up, &QToolButton::clicked, this, [this, f = field] { Step(f, true); });
         connect(spin->Down, &QToolButton::clicked, this, [this, f = field] { Step(f, false); });
     }
@@ -112,6 +109,12 @@ void TLuvoStateControl::SetTexts() {
     NormalLabel->setText(Q(LngText(lng, "Regli/State/HighTime")));
     LowLabel->setText(Q(LngText(lng, "Regli/State/LowTime")));
     ControlGoButton->setText(Q(LngText(lng, "Regli/State/ControlGo")));
+    // A message about a typed value names its field: the levels by the box that uses them, the
+    // times by their action.
+    OutEdit->Edit->setAccessibleName(UseLevelBox->text() + " (%)");
+    LuxEdit->Edit->setAccessibleName(UseLevelBox->text() + " (lx)");
+    NormalEdit->Edit->setAccessibleName(NormalLabel->text());
+    LowEdit->Edit->setAccessibleName(LowLabel->text());
     ++filling_;
     ModeCombo->clear();
     for (int i = 0; i < kModes; ++i) ModeCombo->addItem(Q(LngText(lng, "Regli/Control/RegliMode" + std::to_string(i))));
@@ -137,15 +140,14 @@ void TLuvoStateControl::Refresh() {
     for (QWidget* w : {static_cast<QWidget*>(OutEdit), static_cast<QWidget*>(LuxEdit), static_cast<QWidget*>(LuxBar)})
         w->setVisible(levels);
     LuxBar->setValue(v.LuxCode);
-    LuxEdit->Edit->setText(Q(v.LuxText));
-    OutEdit->Edit->setText(Q(v.OutText));
+    fields_.Show(*LuxEdit->Edit, Q(v.LuxText));
+    fields_.Show(*OutEdit->Edit, Q(v.OutText));
     NormalCombo->setCurrentIndex(online ? v.NormalAction : -1);
     LowCombo->setCurrentIndex(online ? v.LowAction : -1);
     NormalEdit->setVisible(online && v.NormalAction == kNewTime);
     LowEdit->setVisible(online && v.LowAction == kNewTime);
-    NormalEdit->Edit->setText(Q(v.NormalTime));
-    LowEdit->Edit->setText(Q(v.LowTime));
-    if (invalid_) invalid_->setText(invalidText_);
+    fields_.Show(*NormalEdit->Edit, Q(v.NormalTime));
+    fields_.Show(*LowEdit->Edit, Q(v.LowTime));
     --filling_;
 }
 
@@ -156,36 +158,7 @@ void TLuvoStateControl::ControlRegliBoxClick() {
     Refresh();
 }
 
-void TLuvoStateControl::ControlEditChange() {
-    if (!Editable()) return;
-    ControlChangeTimer->start();
-}
-
-void TLuvoStateControl::ControlEditExit() {
-    if (ControlChangeTimer->isActive()) ControlChangeTimerTimer();
-}
-
-void TLuvoStateControl::ControlChangeTimerTimer() {
-    ControlChangeTimer->stop();
-    if (!Editable()) return;
-    const std::optional<TLuvoControlField> failed =
-        LuvoControlApply(model_.ControlRegliCmd, {OutEdit->Edit->text().toStdString(), LuxEdit->Edit->text().toStdString(),
-                                                  NormalEdit->Edit->text().toStdString(), LowEdit->Edit->text().toStdString()});
-    // A value that cannot be read is not put back silently: its text stays, selected, to be mended.
-    invalid_ = failed ? EditOf(*failed) : nullptr;
-    invalidText_ = invalid_ ? invalid_->text() : QString();
-    Refresh();
-    if (invalid_) MarkFailedEdit(invalid_);
-}
-
-bool TLuvoStateControl::TakeTyped() {
-    if (ControlChangeTimer->isActive() || invalid_) ControlChangeTimerTimer();
-    if (!invalid_) return true;
-    Ctx().messagePort().ShowMessage(
-        MessageRequestFromFlags(kLuvoInvalidValue, model_.Caption, MB_OK | MB_ICONWARNING));
-    MarkFailedEdit(invalid_);
-    return false;
-}
+bool TLuvoStateControl::TakeTyped() { return !fields_.Refuse(); }
 
 QLineEdit* TLuvoStateControl::EditOf(TLuvoControlField field) const {
     switch (field) {
@@ -197,8 +170,11 @@ QLineEdit* TLuvoStateControl::EditOf(TLuvoControlField field) const {
 }
 
 void TLuvoStateControl::Step(TLuvoControlField field, bool up) {
-    if ((ControlChangeTimer->isActive() || invalid_) && !TakeTyped()) return;
     if (!Editable()) return;
+    QLineEdit* edit = EditOf(field);
+    fields_.Take(*edit);
     LuvoControlStep(model_.ControlRegliCmd, field, up);
+    // A step is a new value: whatever the field held before goes.
+    fields_.Reset(*edit, edit->text());
     Refresh();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/devices/lightreg/luvo_state_cmds.h"
+#include "gui/common/typed_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +19,8 @@ class TLuvoSpinEdit;
 
 // The control group of the first-generation sensor's state page: composes the manual regulator
 // command in the model's ControlRegliCmd (mode, optional new levels, the low and normal time
-// actions) and sends it. Typed values apply 1 s after the last key or when the edit is left.
+// actions) and sends it. Typed values are taken 1 s after the last key, when the edit is left, and
+// before the command goes.
 class TLuvoStateControl final : public QGroupBox {
     Q_OBJECT
 public:
@@ -29,11 +31,8 @@ public:
     // Fills the group from the command; offline the combos show no selection and all is disabled.
     void Refresh();
     void SetTexts();
-    // Applies what was typed (the change timer's end). A value that cannot be read keeps its
-    // text, marked, and the command its entry.
-    void ControlChangeTimerTimer();
-    // What was typed is taken now; false (with the message) while a value cannot be read: the
-    // command must not go with the entry the user meant to change.
+    // What was typed is taken now; false (with the message naming the field) while a value cannot
+    // be read or was kept unsaid: the command must not go with an entry the user meant otherwise.
     bool TakeTyped();
     // Sends the composed command (the page queues it).
     std::function<void()> Send;
@@ -51,19 +50,16 @@ public:
     QComboBox* LowCombo = nullptr;
     TLuvoSpinEdit* LowEdit = nullptr;
     QPushButton* ControlGoButton = nullptr;
-    QTimer* ControlChangeTimer = nullptr;
+    QTimer* ControlChangeTimer = nullptr;  // the pause in typing
 
 private:
     void Build();
     void ControlRegliBoxClick();
-    void ControlEditChange();
-    void ControlEditExit();
     void Step(TLuvoControlField field, bool up);
     bool Editable() const;
     QLineEdit* EditOf(TLuvoControlField field) const;
 
     TLuvoSetupModel& model_;
     int filling_ = 0;  // the group's re-entrancy tag
-    QLineEdit* invalid_ = nullptr;  // the edit whose typed value could not be read, and its text
-    QString invalidText_;
+    TTypedFields fields_{*this, kChangeDelayMs};
 };

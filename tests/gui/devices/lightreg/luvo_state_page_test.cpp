@@ -222,6 +222,8 @@ TEST_F(LuvoStatePageTest, PirRemainingTimeBarAndFailures) {
 
 TEST_F(LuvoStatePageTest, TypedValuesApplyAfterTheDelayOrOnLeaving) {
     const auto form = Open(true);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     TLuvoStateControl& c = *form->StateSheet->ControlGroup;
     c.UseLevelBox->click();
     c.NormalCombo->setCurrentIndex(3);
@@ -229,21 +231,58 @@ TEST_F(LuvoStatePageTest, TypedValuesApplyAfterTheDelayOrOnLeaving) {
     EXPECT_EQ(form->model.ControlRegliCmd[8], (3 << 6) + 4 + 8);
     ASSERT_TRUE(c.OutEdit->isVisible());
     ASSERT_TRUE(c.NormalEdit->isVisible());
+    c.OutEdit->Edit->setFocus();
     c.OutEdit->Edit->selectAll();
     QTest::keyClicks(c.OutEdit->Edit, "55");
     EXPECT_TRUE(c.ControlChangeTimer->isActive());
     EXPECT_EQ(form->model.ControlRegliCmd[7], 160) << "not before the delay";
-    c.ControlChangeTimerTimer();
-    EXPECT_EQ(form->model.ControlRegliCmd[7], 110);
+    QTRY_COMPARE_WITH_TIMEOUT(form->model.ControlRegliCmd[7], 110, 20000);
 
     c.NormalEdit->Edit->setFocus();
     c.NormalEdit->Edit->selectAll();
     QTest::keyClicks(c.NormalEdit->Edit, "60");
-    Q_EMIT c.NormalEdit->Edit->editingFinished();
+    c.OutEdit->Edit->setFocus();
     EXPECT_FALSE(c.ControlChangeTimer->isActive()) << "leaving applies at once";
     EXPECT_EQ(c.NormalEdit->Edit->text(), QStringLiteral("60"));
     c.NormalEdit->Up->click();
     EXPECT_NE(c.NormalEdit->Edit->text(), QStringLiteral("60"));
+}
+
+// A value the command cannot use is said when the command would go, naming its field, and nothing
+// is sent; one beyond its field is kept at the nearest, shown, and said once before it goes.
+TEST_F(LuvoStatePageTest, ACommandGoesOnlyWithWhatWasSaid) {
+    const auto form = Open(true);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TLuvoStateControl& c = *form->StateSheet->ControlGroup;
+    c.UseLevelBox->click();
+    int sent = 0;
+    c.Send = [&sent] { ++sent; };
+    TestCtx().messages->shown.clear();
+    c.OutEdit->Edit->setFocus();
+    c.OutEdit->Edit->selectAll();
+    QTest::keyClicks(c.OutEdit->Edit, "abc");
+    c.LuxEdit->Edit->setFocus();
+    c.LuxEdit->Edit->selectAll();
+    QTest::keyClicks(c.LuxEdit->Edit, "99999999");
+    EXPECT_EQ(c.OutEdit->Edit->text(), "abc") << "stays, red, without a word";
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    c.ControlGoButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_TRUE(TestCtx().messages->shown[0].text.ends_with(": Neplatná hodnota")) << TestCtx().messages->shown[0].text;
+    EXPECT_EQ(sent, 0);
+    c.OutEdit->Edit->selectAll();
+    QTest::keyClicks(c.OutEdit->Edit, "50");
+    TestCtx().messages->shown.clear();
+    c.ControlGoButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    const std::string said = TestCtx().messages->shown[0].text;
+    EXPECT_TRUE(said.ends_with(": it keeps " + c.LuxEdit->Edit->text().toStdString() + ".")) << said;
+    EXPECT_EQ(sent, 0);
+    c.ControlGoButton->click();
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(form->model.ControlRegliCmd[6], 248);
+    EXPECT_EQ(form->model.ControlRegliCmd[7], 100);
 }
 
 TEST_F(LuvoStatePageTest, OfflineTheControlsAreDisabledShowNoSelectionAndSendNothing) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/devices/lightreg/luvo2_features.h"
+#include "core/devices/lightreg/luvo_pir_cfg.h"
 #include "core/devices/lightreg/quvex_setup_model.h"
 #include "core/devices/lightreg/regli_texts.h"
 #include "core/model/device_floats.h"
@@ -67,4 +68,10 @@ TPirTypedResult QuvexPirSensTyped(TQuvexSetupModel& m, const std::string& text, 
     const TPirTypedResult result = PirTypedWrite(m.NastaveniPIR, typed, kept);
     if (m.NastaveniPIR != before) m.ChangeObjPIR = true;
     return result;
+}
+
+TTypedOutcome QuvexPirTakeSens(TQuvexSetupModel& m, const std::string& text) {
+    TTypedOutcome kept;
+    if (QuvexPirSensTyped(m, text, &kept) != TPirTypedResult::Ok) return LuvoValueNotRead();
+    return kept;
 }

@@ -48,3 +48,5 @@ TQuvexSensRange QuvexPirSensRange(const TQuvexSetupModel& m);
 // the nearest it holds (noted in `kept` when given); anything else writes nothing and answers
 // BadSens. The PIR is marked changed only when its byte changed.
 TPirTypedResult QuvexPirSensTyped(TQuvexSetupModel& m, const std::string& text, TTypedOutcome* kept = nullptr);
+// The same as the typed field takes it: a text that is no number says "Neplatná hodnota".
+TTypedOutcome QuvexPirTakeSens(TQuvexSetupModel& m, const std::string& text);

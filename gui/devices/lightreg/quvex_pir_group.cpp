@@ -16,8 +16,7 @@
 #include "core/model/mode_flags.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/range_slider.h"
-#include "gui/common/typed_field_notes.h"
-#include "gui/common/validated_edits.h"
+#include "gui/common/typed_fields.h"
 #include "gui/devices/lightreg/quvex_setup_form.h"
 #include "gui/devices/lightreg/quvex_trim_picture.h"
 
@@ -26,7 +25,6 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString L(const std::string& key) { return Q(LngText(nullptr, key)); }
 
-constexpr char kInvalidValue[] = "Neplatná hodnota";
 
 QComboBox* NewCombo(QWidget* parent) {
     auto* combo = new QComboBox(parent);
@@ -147,15 +145,10 @@ void TQuvexPirGroup::Connect() {
     wireBox(PirTxBox, TPirCtl::Tx);
     wireBox(PirTxRepeatBox, TPirCtl::Repeat);
     wireBox(PirTxACKBox, TPirCtl::Ack);
-    connect(SensEdit, &QLineEdit::textEdited, this, [this] {
-        sensTyped_ = true;
-        if (notes_) notes_->Forget(SensEdit);
-    });
-    // Return presses OK, which takes the value itself: taking it here as well would say twice
-    // what cannot be read.
-    connect(SensEdit, &QLineEdit::editingFinished, this, [this] {
-        if (!SensEdit->hasFocus()) SensEditDone();
-    });
+    // The binding lives with the dialog: its messages are the dialog's.
+    fields_ = new TTypedFields(*window());
+    fields_->Bind(*SensEdit, [this](const std::string& text) { return QuvexPirTakeSens(model_, text); },
+                  [this] { UpdatePirPage(); });
 }
 
 void TQuvexPirGroup::FillCaptions() {
@@ -189,16 +182,10 @@ bool TQuvexPirGroup::eventFilter(QObject* watched, QEvent* event) {
 
 TQuvexPirGroup::~TQuvexPirGroup() = default;
 
-TTypedFieldNotes& TQuvexPirGroup::Notes() {
-    // Made at first need: the group is placed in its dialog after it is built.
-    if (!notes_) notes_ = std::make_unique<TTypedFieldNotes>(*window());
-    return *notes_;
-}
-
 void TQuvexPirGroup::PirSensValueLabelDblClick() {
     const bool show = SensEdit->isHidden();
     // A hidden edit holds nothing OK would say.
-    if (!show && notes_) notes_->Forget(SensEdit);
+    if (!show) fields_->Reset(*SensEdit, SensEdit->text());
     SensEdit->setVisible(show);
     SensEditLabel->setVisible(show);
     UpdatePirPage();
@@ -251,8 +238,8 @@ void TQuvexPirGroup::ShowSensitivity(const TQuvexPirView& v) {
     PirSensTrack->setRange(v.Band.Min, v.Band.Max);
     PirSensTrack->SetSelection(v.Band.SelStart, v.Band.SelEnd);
     PirSensTrack->setValue(p.Track);
-    // A value that could not be read stays for the user to mend.
-    if (!SensEdit->hasFocus() && !sensInvalid_) SensEdit->setText(QString::number(p.Sens));
+    // A value that could not be read stays for the user to mend, one being typed until it is left.
+    fields_->Show(*SensEdit, QString::number(p.Sens));
     PirSensValueLabel->setText(QString::number(p.Track));
     PirSensValueLabel->setStyleSheet(p.TrackOutOfBand ? "color: red" : QString());
     for (QWidget* w : std::initializer_list<QWidget*>{PirSensTrack, PirSensValueLabel, SensLabel, SensEdit, SensEditLabel})
@@ -273,35 +260,15 @@ void TQuvexPirGroup::ShowTransmission(const TPirPageView& p) {
 void TQuvexPirGroup::PirBoxClick(TPirCtl ctl, int32_t value, QWidget* control) {
     if (filling_) return;
     if (control && !control->isEnabled()) return;
-    if (QuvexPirBoxClick(model_, ctl, value) && notes_ && (ctl == TPirCtl::SensTrack || ctl == TPirCtl::Preset))
-        notes_->Forget(SensEdit);  // the edit shows another insensitivity now
+    if (QuvexPirBoxClick(model_, ctl, value) && (ctl == TPirCtl::SensTrack || ctl == TPirCtl::Preset))
+        fields_->Reset(*SensEdit, SensEdit->text());  // the edit shows another insensitivity now
     UpdatePirPage();
 }
 
 bool TQuvexPirGroup::TakeTyped() {
-    if (!SensEdit->isHidden() && (sensTyped_ || sensInvalid_)) {
-        SensEditDone();
-        if (sensInvalid_) return false;
-    }
     // A value kept as the nearest the edit holds is said once, the dialog staying on it; so is one
     // a spin box of the dialog kept.
-    return !Notes().Refuse();
-}
-
-void TQuvexPirGroup::SensEditDone() {
-    if (filling_ || SensEdit->isHidden()) return;
-    sensTyped_ = false;
-    TTypedOutcome kept;
-    sensInvalid_ = QuvexPirSensTyped(model_, SensEdit->text().toStdString(), &kept) != TPirTypedResult::Ok;
-    if (!sensInvalid_) {
-        UpdatePirPage();
-        // The edit shows what was written, also a value kept as the nearest it holds: its hint
-        // says so, and OK once more.
-        SensEdit->setText(QString::number(QuvexPirView(model_, shownState_, DbgFcnOn()).Param.Sens));
-        Notes().Took(SensEdit, kept);
-        return;
-    }
-    RefuseTypedText(*window(), SensEdit, kInvalidValue);
+    return !fields_->Refuse();
 }
 
 TQuvexPirGroup* AttachQuvexPirGroup(TQuvexSetupForm& form) {

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "core/devices/lightreg/quvex_pir_cfg.h"
@@ -18,7 +17,7 @@ class TQuvexSetupForm;
 class TQuvexSetupModel;
 class TQuvexTrimPicture;
 class TRangeSlider;
-class TTypedFieldNotes;
+class TTypedFields;
 
 // The PIR parameters of the four-channel regulator's dialog: trimmer and sensitivity-on-device
 // options, time, light threshold, sensitivity with its presets, mode, power-up and transmission.
@@ -39,11 +38,9 @@ public:
     void PirBoxClick(TPirCtl ctl, int32_t value, QWidget* control);
     // Shows or hides the insensitivity edit and its label.
     void PirSensValueLabelDblClick();
-    // The insensitivity typed into its edit, when it is left or Enter is pressed.
-    void SensEditDone();
-    // OK's step: an insensitivity typed and not taken yet, or one that could not be read, is read
-    // now; false (with the message, the text kept) when it cannot be, or when it was kept as the
-    // nearest the edit holds and not said yet (said now).
+    // OK's step: an insensitivity typed and not taken yet is taken now; false (with the message,
+    // the text kept) when it cannot be read, or when it was kept as the nearest the edit holds and
+    // not said yet (said now).
     bool TakeTyped();
     bool Filling() const { return filling_; }
 
@@ -78,14 +75,12 @@ private:
     void ShowLists(const TPirPageView& v);
     void ShowSensitivity(const TQuvexPirView& v);
     void ShowTransmission(const TPirPageView& v);
-    TTypedFieldNotes& Notes();
 
     TQuvexSetupModel& model_;
     bool filling_ = false;
-    bool sensTyped_ = false;    // typed into the insensitivity edit and not taken yet
-    bool sensInvalid_ = false;  // the insensitivity edit holds a text that could not be read
     std::vector<uint8_t> shownState_;
-    std::unique_ptr<TTypedFieldNotes> notes_;  // the insensitivity kept as the nearest the edit holds
+    // The insensitivity edit's binding, owned by the dialog the group stands in.
+    TTypedFields* fields_ = nullptr;
 };
 
 // Puts the PIR group into the dialog's PIR group box and the indicators over its picture, and

@@ -124,11 +124,14 @@ QLineEdit* TTAnalogSetupForm::NumberEdit(TTAnalogNumber n, QLabel* label, QWidge
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(kNumberEditLength);
     edit->setAutoFillBackground(true);
-    edit->installEventFilter(this);
     // The label names the field wherever a typed value is refused.
     label->setBuddy(edit);
-    // Typing anew forgets what was said of the field's last text, before the new one is read.
-    notes_.Watch(edit);
+    fields_.Bind(
+        *edit,
+        [this, n](const std::string& text) {
+            return channel_ < 0 ? TTypedOutcome{} : Setup.TakeNumber(channel_, n, text);
+        },
+        [this] { ShowChannel(); });
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { NumberEditChange(edit); });
     NumberEdits[static_cast<size_t>(n)] = edit;
     return edit;
@@ -503,17 +506,16 @@ void TTAnalogSetupForm::FillTransforms(int32_t ch) {
 
 void TTAnalogSetupForm::ShowNumber(int32_t ch, TTAnalogNumber n) {
     QLineEdit* edit = NumberEdits[static_cast<size_t>(n)];
-    // What the user typed stays: a text that cannot be read for the user to mend, a number that
-    // waits for its timer until it is taken.
-    const std::optional<TTAnalogSetup::PendingEdit>& pending = Setup.Pending();
-    if (notes_.Unreadable(edit) || (pending && pending->Channel == ch && pending->Number == n)) return;
+    // What the user typed stays: a number that waits to be taken, and (through the binding) a
+    // text that cannot be read for the user to mend.
+    if (fields_.Waiting(*edit)) return;
     // Shown whole, so that it reads back as what is stored; a number no ten characters can hold
     // widens the edit's limit rather than be cut.
     const QString text = Q(SingleToEditText(Setup.Number(ch, n), 8));
     edit->setMaxLength(std::max<int>(kNumberEditLength, static_cast<int>(text.size())));
-    SetIfDifferent(edit, text);
-    float value = 0;
-    ColourNumber(edit, Setup.ReadNumber(ch, n, edit->text().toStdString(), value));
+    fields_.Show(*edit, text);
+    if (!fields_.Notes().Unreadable(edit))
+        ColourNumber(edit, edit->text() == text ? TTAnalogNumberRead::Same : TTAnalogNumberRead::Different);
 }
 
 void TTAnalogSetupForm::ColourNumber(QLineEdit* edit, TTAnalogNumberRead read) {
@@ -579,7 +581,7 @@ void TTAnalogSetupForm::ShowChannel() {
     ComboSelectData(PercPeriodCombo, percent.PeriodCode() * 16);
     // A field the channel's settings hide holds nothing OK would take from its text.
     for (QLineEdit* edit : NumberEdits)
-        if (!edit->isVisibleTo(ChannelGroup)) notes_.Forget(edit);
+        if (!edit->isVisibleTo(ChannelGroup)) fields_.Reset(*edit, edit->text());
     for (int n = 0; n < anNumberCount; ++n) ShowNumber(ch, static_cast<TTAnalogNumber>(n));
     if (DevView()) {
         DevLabel->setText(Q(Setup.DeveloperText(ch)));
@@ -592,19 +594,13 @@ void TTAnalogSetupForm::ShowChannel() {
 
 void TTAnalogSetupForm::TabChange(int index) {
     if (filling_) return;
-    if (Setup.Pending()) ApplyPendingEdit();
+    ApplyTimer->stop();
+    Setup.TakePending();
     // A number the user typed that cannot be read, or was kept as the nearest its field holds,
     // keeps its page until it is said: the next page shows other values in the same edits. The
     // tab of that page is the one selected while it is said.
-    const auto select = [this](int tab) {
-        ++filling_;
-        Tabs->setCurrentIndex(tab);
-        --filling_;
-    };
-    select(shownTab_);
-    if (notes_.Refuse()) return;
-    notes_.ForgetAll();
-    select(index);
+    if (fields_.RefuseTabChange(*Tabs, shownTab_)) return;
+    fields_.ResetAll();
     shownTab_ = index;
     ShowChannel();
 }
@@ -628,7 +624,7 @@ bool TTAnalogSetupForm::PresetClick() {
     Setup.ApplyPreset(channel_);
     // The preset's numbers are a new choice: they replace whatever was typed.
     Setup.TakePending();
-    notes_.ForgetAll();
+    fields_.ResetAll();
     ShowChannel();
     return true;
 }
@@ -661,32 +657,22 @@ void TTAnalogSetupForm::NumberEditChange(QLineEdit* sender) {
     const auto it = std::find(NumberEdits.begin(), NumberEdits.end(), sender);
     if (it == NumberEdits.end()) return;
     const auto n = static_cast<TTAnalogNumber>(it - NumberEdits.begin());
-    float value = 0;
-    ColourNumber(sender, Setup.ReadNumber(channel_, n, sender->text().toStdString(), value));
-    // Another field's number still waiting is taken first, never dropped for this one.
-    const std::optional<TTAnalogSetup::PendingEdit> earlier = Setup.TakePending();
+    // Marked as not yet stored until the binding takes it.
+    ColourNumber(sender, TTAnalogNumberRead::Different);
     Setup.NumberEdited(channel_, n, Ctx().clock().TickMs());
-    if (earlier && earlier->Number != n) TakeEdit(*earlier);
     ApplyTimer->start(static_cast<int>(TTAnalogSetup::kApplyDelayMs));
-}
-
-void TTAnalogSetupForm::TakeEdit(const TTAnalogSetup::PendingEdit& pending) {
-    QLineEdit* edit = NumberEdits[static_cast<size_t>(pending.Number)];
-    const TTypedOutcome outcome = Setup.TakeNumber(pending.Channel, pending.Number, edit->text().toStdString());
-    // An unreadable text stays in its red edit, for the user to correct, rather than be replaced.
-    if (outcome.Read() && pending.Channel == channel_) ShowChannel();
-    notes_.Took(edit, outcome);
 }
 
 void TTAnalogSetupForm::ApplyPendingEdit() {
     ApplyTimer->stop();
-    if (const std::optional<TTAnalogSetup::PendingEdit> pending = Setup.TakePending()) TakeEdit(*pending);
+    Setup.TakePending();
+    fields_.TakeAll();
 }
 
 void TTAnalogSetupForm::ApplyTimerTimer() {
-    const std::optional<TTAnalogSetup::PendingEdit> due = Setup.ApplyStep(Ctx().clock().TickMs());
-    if (due) {
-        TakeEdit(*due);
+    if (Setup.ApplyStep(Ctx().clock().TickMs())) {
+        // The field being typed into keeps its text until it is left; the value is taken now.
+        fields_.TakeAll();
     } else if (Setup.Pending()) {
         ApplyTimer->start(kRetryMs);  // the program's clock is not quite there yet
     }
@@ -766,10 +752,7 @@ void TTAnalogSetupForm::DevLabelDblClick() {
 }
 
 bool TTAnalogSetupForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && Setup.Pending() &&
-        std::find(NumberEdits.begin(), NumberEdits.end(), watched) != NumberEdits.end()) {
-        ApplyPendingEdit();
-    } else if (event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == DevLabel) {
             DevLabelDblClick();
             return true;
@@ -781,10 +764,11 @@ bool TTAnalogSetupForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TTAnalogSetupForm::OKButtonClick() {
-    if (Setup.Pending()) ApplyPendingEdit();
+    ApplyTimer->stop();
+    Setup.TakePending();
     // OK never closes over a typed number the program cannot read, nor over one it kept as the
     // nearest its field holds before that is said: either would be lost unsaid.
-    if (notes_.Refuse()) return;
+    if (fields_.Refuse()) return;
     StateTimer->stop();
     Setup.Write(*Prvek);
     accept();

@@ -8,7 +8,7 @@
 
 #include "core/devices/transmitters/tanalog_setup.h"
 #include "core/devices/transmitters/tanalog_state_view.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -149,8 +149,6 @@ private:
     QWidget* BuildStatePage();
     TStateGroup BuildStateGroup(int32_t index);
     QLineEdit* NumberEdit(TTAnalogNumber n, QLabel* label, QWidget* parent);
-    // Takes the text of a waiting edit into its field; a text not taken as typed gets its note.
-    void TakeEdit(const TTAnalogSetup::PendingEdit& edit);
     void FillTexts();
     void FillLists();
     void FillTransforms(int32_t ch);
@@ -169,9 +167,10 @@ private:
     int32_t devTag_ = 0;
     // The calibration tool's text for an input over its range, handed to the table editor.
     std::string overRangeText_;
-    // The typed numbers of the page shown that were not taken as typed: said at OK and before
+    // The number fields: what is typed is taken when the apply timer is due, the field is left,
+    // another page is chosen or OK pressed; a number not taken as typed is said at OK and before
     // another page is shown.
-    TTypedFieldNotes notes_{*this};
+    TTypedFields fields_{*this};
 };
 
 // Opens the dialog modal over the active window; mrOk after OK, else mrCancel.

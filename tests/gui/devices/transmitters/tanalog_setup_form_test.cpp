@@ -291,9 +291,9 @@ TEST_F(TAnalogSetupFormTest, TypedNumbersAreStoredByOkOrByTheApplyTimer) {
             << "stored: no longer marked as different";
         // A typo is neither stored nor dropped: the page and the dialog stay until it is corrected.
         Type(form, form.CmpLowEdit, "1,5x");
-        EXPECT_EQ(form.CmpLowEdit->palette().color(QPalette::Base), QColor(Qt::red));
         TestCtx().messages->shown.clear();
         form.Tabs->setCurrentIndex(1);  // the pending edit is applied before the page changes
+        EXPECT_EQ(form.CmpLowEdit->palette().color(QPalette::Base), QColor(Qt::red));
         EXPECT_FALSE(form.Setup.Pending());
         EXPECT_EQ(form.Setup.Number(0, anCmpLow), 0) << "an unreadable number is not stored";
         EXPECT_EQ(form.Tabs->currentIndex(), 0) << "its page stays";
@@ -457,6 +457,85 @@ TEST_F(TAnalogSetupFormTest, TypedNumbersAreNeverDroppedUnsaid) {
         ASSERT_NE(edit, nullptr) << c.edit;
         EXPECT_EQ(edit->text().toStdString(), c.reopened);
     }
+}
+
+// A number typed beyond its field, the field left by a click elsewhere: the field shows the value
+// it keeps, OK says that same value once, and the device stores it (the dialog opened again shows
+// it), also where the device held another value before.
+TEST_F(TAnalogSetupFormTest, AKeptNumberIsShownSaidAndStoredAlike) {
+    const struct {
+        const char* edit;
+        const char* typed;
+    } cases[] = {
+        {"CmpLowEdit", "-5"}, {"CorrectionEdit", "99999999"}, {"CmpHighEdit", "99999999"}, {"PercLowEdit", "-5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        MakeDevice();
+        TTAnalogCfgMem mem = TTAnalogCfgMem::FromBytes(e->MemConfig.Mem);
+        mem.SetParam(0, apCmpLow, 4.5f);
+        mem.StoreTo(e->MemConfig.Mem);
+        TestCtx().messages->shown.clear();
+        QString shown;
+        {
+            TTAnalogSetupForm form(nullptr, *e, false);
+            Show(form);
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            auto* edit = form.findChild<QLineEdit*>(c.edit);
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, c.typed);
+            form.NameEdit->setFocus();  // a click elsewhere
+            shown = edit->text();
+            EXPECT_NE(shown, c.typed);
+            form.OKButton->click();
+            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+            const std::string said = TestCtx().messages->shown[0].text;
+            EXPECT_TRUE(said.ends_with(": it keeps " + shown.toStdString() + ".")) << said << " / shown " << shown.toStdString();
+            EXPECT_EQ(edit->text(), shown);
+            ASSERT_TRUE(form.isVisible());
+            form.OKButton->click();
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "said once";
+        }
+        TTAnalogSetupForm again(nullptr, *e, false);
+        Show(again);
+        EXPECT_EQ(again.findChild<QLineEdit*>(c.edit)->text(), shown) << "the device stores what was said";
+    }
+}
+
+// Keys land where the user puts them: letters in Correction, a click into Change and a digit
+// there leave Correction red with its letters and Change with the digit, without a word until OK,
+// also once the apply timer ran.
+TEST_F(TAnalogSetupFormTest, AnUnreadableNumberStaysWhileTheUserTypesElsewhere) {
+    TTAnalogSetupForm form(nullptr, *e, false);
+    Show(form);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.HystEdit->isVisible());
+    form.CorrectionEdit->setFocus();
+    form.CorrectionEdit->selectAll();
+    QTest::keyClicks(form.CorrectionEdit, "abc");
+    form.HystEdit->setFocus();
+    form.HystEdit->selectAll();
+    QTest::keyClicks(form.HystEdit, "7");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(form.CorrectionEdit->text(), "abc");
+        EXPECT_EQ(form.CorrectionEdit->palette().color(QPalette::Base), QColor(Qt::red));
+        EXPECT_EQ(form.HystEdit->text(), "7");
+        EXPECT_TRUE(form.HystEdit->hasFocus());
+        EXPECT_TRUE(TestCtx().messages->shown.empty());
+        TestCtx().clock->Advance(5000);
+        form.ApplyTimerTimer();
+    }
+    EXPECT_EQ(form.Setup.Number(0, anHysteresis), 7.0f) << "the timer took the digit";
+    form.OKButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text,
+              "Correction: \"abc\" is not a number. Correct it, or press Cancel to leave the settings as they were.");
+    EXPECT_TRUE(form.isVisible());
 }
 
 // Each number field has its label as its buddy, so that whatever says a typed value names it.

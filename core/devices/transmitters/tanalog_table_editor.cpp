@@ -264,6 +264,21 @@ void TTAnalogTableEditor::Sort() {
     }
 }
 
+TTypedOutcome TTAnalogTableEditor::TakeTyped(bool x, std::string_view text, uint32_t now) {
+    const double max = x ? XFullScale() : kYLimit;
+    const double min = x ? 0 : -max;
+    double value = 0;
+    if (!text.empty() && !TryStrToFloat(text, value)) {
+        if (EditPending() && editX_ == x) DropEdit();
+        return TypedNotRead(text, false);
+    }
+    const double held = std::clamp(value, min, max);
+    StartEdit(x, held, now);
+    if (held == value) return {};
+    const auto shown = [](double v) { return FloatToStrGeneral(v, 7); };
+    return TypedKept(text, shown(min), shown(max), shown(held));
+}
+
 void TTAnalogTableEditor::StartEdit(bool x, double value, uint32_t now) {
     editX_ = x;
     NewEditXYValue = static_cast<float>(value);

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/devices/transmitters/tanalog_numbers.h"
+#include "core/setup/typed_value.h"
 
 struct TTAnalogSetupShadow;
 
@@ -70,6 +72,11 @@ public:
     void EditX(double value, uint32_t now) { StartEdit(true, value, now); }
     void EditY(double value, uint32_t now) { StartEdit(false, value, now); }
     bool EditPending() const { return editDue_.has_value(); }
+    // Takes a number typed into the X (input) or Y (output) edit at `now`: an empty text counts as
+    // 0, one beyond the edit's range is kept as the nearest it holds (said as the table shows it),
+    // and the number waits to be committed. A text that is no number stores nothing, and what
+    // waited from that edit no longer waits.
+    TTypedOutcome TakeTyped(bool x, std::string_view text, uint32_t now);
     // The waiting number is given up (its edit's text can no longer be read).
     void DropEdit() { editDue_.reset(); }
     // Whether the number typed last was for X.

@@ -29,7 +29,6 @@
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"
 #include "gui/common/grid_columns.h"
-#include "gui/common/validated_edits.h"
 
 namespace {
 
@@ -140,12 +139,24 @@ QWidget* TTAnalogTabelForm::BuildPointGroup() {
     grid->addWidget(YLabel, 2, 2, 1, 2);
     grid->addWidget(XEdit, 3, 0, 1, 2);
     grid->addWidget(YEdit, 3, 2, 1, 2);
-    connect(XEdit, &QLineEdit::textChanged, this, [this] { EditChanged(true); });
-    connect(YEdit, &QLineEdit::textChanged, this, [this] { EditChanged(false); });
-    connect(XEdit, &QLineEdit::editingFinished, this, &TTAnalogTabelForm::EditLeft);
-    connect(YEdit, &QLineEdit::editingFinished, this, &TTAnalogTabelForm::EditLeft);
+    for (QLineEdit* edit : {XEdit, YEdit}) {
+        const bool x = edit == XEdit;
+        // A number taken is committed to the point shown at once.
+        fields_.Bind(*edit, [this, x](const std::string& text) { return TakeTyped(x, text); },
+                     [this] { committed_ = CommitWaiting(); });
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            typedAt_ = Ctx().clock().TickMs();
+            EditTimer->start(static_cast<int>(TTAnalogTableEditor::kEditDelayMs));
+        });
+        // Editing ends without a focus change on Return, which the edit's own handler takes.
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (!edit->hasFocus()) fields_.Take(*edit);
+        });
+    }
     connect(XEdit, &QLineEdit::returnPressed, this, [this] {
-        if (CommitWaiting()) YEdit->setFocus(Qt::OtherFocusReason);
+        committed_ = true;
+        fields_.Take(*XEdit);
+        if (committed_) YEdit->setFocus(Qt::OtherFocusReason);
     });
     connect(YEdit, &QLineEdit::returnPressed, this, &TTAnalogTabelForm::YEditReturn);
 
@@ -325,9 +336,10 @@ void TTAnalogTabelForm::ShowPoint() {
         XEdit->clear();
         YEdit->clear();
     } else {
-        // A text that cannot be read stays for the user to mend while the point is shown.
-        if (!unreadable_[0]) XEdit->setText(Q(Editor.XValueText(point)));
-        if (!unreadable_[1]) YEdit->setText(Q(Editor.YValueText(point)));
+        // A text that cannot be read stays for the user to mend while the point is shown, one
+        // being typed until it is left.
+        fields_.Show(*XEdit, Q(Editor.XValueText(point)));
+        fields_.Show(*YEdit, Q(Editor.YValueText(point)));
     }
     const bool hinted = has && Editor.XValues[static_cast<size_t>(point)] == xHintRaw_;
     XEdit->setToolTip(hinted ? Q(xHint_) : QString());
@@ -341,48 +353,20 @@ void TTAnalogTabelForm::ShowPoint() {
     filling_ = false;
 }
 
-void TTAnalogTabelForm::EditChanged(bool x) {
-    if (filling_) return;
-    QLineEdit* edit = x ? XEdit : YEdit;
-    const size_t i = x ? 0 : 1;
-    // Typed anew: what was said of the edit's last text no longer holds.
-    notes_.Forget(edit);
-    const std::string text = edit->text().toStdString();
-    const double max = x ? Editor.XFullScale() : TTAnalogTableEditor::kYLimit;
-    const double min = x ? 0 : -max;
-    double value = 0;
-    // An empty edit counts as 0; a text that cannot be read stores nothing, and what it
-    // replaces no longer waits.
-    unreadable_[i] = !text.empty() && !TryStrToFloat(text, value);
-    SetEditBackground(edit, !unreadable_[i] && value >= min && value <= max);
-    if (unreadable_[i]) {
-        if (Editor.EditPending() && Editor.EditIsX() == x) {
-            Editor.DropEdit();
-            EditTimer->stop();
-        }
-        return;
-    }
-    const double held = std::clamp(value, min, max);
-    const auto shown = [](double v) { return FloatToStrGeneral(v, 7); };
-    waiting_[i] = held == value ? TTypedOutcome{} : TypedKept(text, shown(min), shown(max), shown(held));
-    if (x) {
-        Editor.EditX(held, Ctx().clock().TickMs());
-    } else {
-        Editor.EditY(held, Ctx().clock().TickMs());
-    }
-    EditTimer->start(static_cast<int>(TTAnalogTableEditor::kEditDelayMs));
+TTypedOutcome TTAnalogTabelForm::TakeTyped(bool x, const std::string& text) {
+    if (Editor.Selected < 0) return {};
+    return Editor.TakeTyped(x, text, Ctx().clock().TickMs());
 }
 
 void TTAnalogTabelForm::EditTimerTimer() {
-    const TTAnalogTableEditor::TCommit result = Editor.EditTimerStep(Ctx().clock().TickMs());
-    if (result != TTAnalogTableEditor::TCommit::None) {
-        Committed(result);
-    } else if (Editor.EditPending()) {
+    if (!fields_.Waiting()) return;
+    if (static_cast<int32_t>(Ctx().clock().TickMs() - typedAt_) < static_cast<int32_t>(TTAnalogTableEditor::kEditDelayMs)) {
         EditTimer->start(kRetryMs);  // the program's clock is not quite there yet
+        return;
     }
+    // The edit being typed into keeps its text until it is left; the number is taken now.
+    fields_.TakeAll();
 }
-
-void TTAnalogTabelForm::EditLeft() { CommitWaiting(); }
 
 bool TTAnalogTabelForm::CommitWaiting() {
     if (!Editor.EditPending()) return true;
@@ -399,12 +383,9 @@ bool TTAnalogTabelForm::Committed(TTAnalogTableEditor::TCommit result) {
         xHint_ = Editor.XHeldHint(Editor.Selected, Editor.NewEditXYValue);
     }
     ShowTable(Editor.Selected + 1);
-    if (result == TTAnalogTableEditor::TCommit::Stored) {
-        const size_t i = Editor.EditIsX() ? 0 : 1;
-        notes_.Took(i == 0 ? XEdit : YEdit, waiting_[i]);
-        waiting_[i] = {};
-    }
     if (result == TTAnalogTableEditor::TCommit::Stored || other < 0) return true;
+    // Refused: the point keeps its input, and nothing of the typed one is kept to be said.
+    fields_.Reset(*XEdit, XEdit->text());
     MessageRequest request;
     request.caption = windowTitle().toStdString();
     request.icon = MessageIcon::Warning;
@@ -433,13 +414,12 @@ void TTAnalogTabelForm::StartTimerTimer() {
 }
 
 bool TTAnalogTabelForm::RefuseTyped() {
-    if (!CommitWaiting()) return true;
-    for (size_t i = 0; i < unreadable_.size(); ++i) {
-        QLineEdit* edit = i == 0 ? XEdit : YEdit;
-        if (unreadable_[i]) notes_.Took(edit, TypedNotRead(edit->text().toStdString(), false));
-    }
-    if (notes_.Refuse()) return true;
-    notes_.ForgetAll();
+    committed_ = true;
+    fields_.TakeAll();
+    // An input refused was said as it was committed.
+    if (!committed_ || !CommitWaiting()) return true;
+    if (fields_.Refuse()) return true;
+    fields_.ResetAll();
     return false;
 }
 
@@ -469,9 +449,7 @@ void TTAnalogTabelForm::AddClick() {
 void TTAnalogTabelForm::ForgetTyped() {
     Editor.DropEdit();
     EditTimer->stop();
-    unreadable_ = {};
-    waiting_ = {};
-    notes_.ForgetAll();
+    fields_.ResetAll();
 }
 
 void TTAnalogTabelForm::DelClick() {
@@ -488,7 +466,9 @@ void TTAnalogTabelForm::ClearClick() {
 
 void TTAnalogTabelForm::YEditReturn() {
     // The number typed belongs to the point shown, before the selection moves on.
-    CommitWaiting();
+    committed_ = true;
+    fields_.Take(*YEdit);
+    if (!committed_) return;
     if (NextButton->isEnabled()) {
         NextClick();
     } else if (AddButton->isEnabled()) {

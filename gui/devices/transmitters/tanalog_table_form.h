@@ -7,7 +7,7 @@
 
 #include "core/devices/transmitters/tanalog_table_editor.h"
 #include "core/setup/typed_value.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 
 class QChartView;
 class QGroupBox;
@@ -77,9 +77,9 @@ private:
     void ShowGrid();
     void ShowChart();
     void SetCell(int32_t row, int32_t col, const std::string& text);
-    void EditChanged(bool x);
-    void EditLeft();
-    // A number that waits for the edit timer is committed now; false when it was refused.
+    // A number typed into the X or Y edit (the binding's take).
+    TTypedOutcome TakeTyped(bool x, const std::string& text);
+    // A number that waits is committed now; false when it was refused.
     bool CommitWaiting();
     // After a waiting number was committed: the table shown again, and a refused X said; false
     // when the number was refused.
@@ -104,11 +104,14 @@ private:
     // raw input of the point that holds it (a point keeps the hint while it is shown).
     std::string xHint_;
     int32_t xHintRaw_ = -1;
-    // Per edit (X, Y): its text cannot be read, so nothing of it waits to be stored; and what
-    // became of the number waiting in it, said once it is stored.
-    std::array<bool, 2> unreadable_{};
-    std::array<TTypedOutcome, 2> waiting_{};
-    TTypedFieldNotes notes_{*this};
+    // The program's tick of the last key typed into an edit: the edit timer takes the number once
+    // the pause has passed.
+    uint32_t typedAt_ = 0;
+    // The last take's number was committed (false: refused, and said).
+    bool committed_ = true;
+    // The X and Y edits: what is typed is taken when the edit timer runs out, the edit is left, a
+    // button or OK needs it; a number not taken as typed is said before another point is shown.
+    TTypedFields fields_{*this};
 };
 
 // Opens the table editor modally; mrOk when the table was written back, else mrCancel.

@@ -65,6 +65,11 @@ protected:
     }
 
     static bool Red(const QWidget* w, QPalette::ColorRole role) { return w->palette().color(role) == QColor(Qt::red); }
+    // As typing does: the edit's own signal runs the dialog's handlers.
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        emit edit->textEdited(text);
+    }
 
     TTAnalogSetupShadow shadow;
 };
@@ -112,7 +117,7 @@ TEST_F(TAnalogTabelFormTest, ButtonsEditTheTableAndTheLineIsRebuiltOnlyWhenItsCo
     EXPECT_EQ(form.Series->count(), 4);
     const int rebuilds = form.SeriesRebuilds;
 
-    form.YEdit->setText("80");
+    Type(form.YEdit, "80");
     form.EditTimerTimer();  // not yet due
     EXPECT_EQ(Cell(form, 2, 2), "100");
     TestCtx().clock->Advance(2500);
@@ -157,11 +162,11 @@ TEST_F(TAnalogTabelFormTest, TypedNumbersAreClampedMarkedAndStoredWhenTheEditIsL
     TTAnalogTabelForm form(nullptr, &shadow, 0, {});
     Show(form);
     TestCtx().messages->shown.clear();
-    form.XEdit->setText("12");  // above 11 V
-    EXPECT_TRUE(Red(form.XEdit, QPalette::Base));
+    Type(form.XEdit, "12");  // above 11 V
     emit form.XEdit->editingFinished();
     EXPECT_EQ(form.Editor.XValues[1], 0xB000);  // sorted behind 10 V
     EXPECT_EQ(Cell(form, 2, 1), ">= 11 V");
+    EXPECT_EQ(form.XEdit->text(), "11") << "it shows what it keeps";
 
     form.Grid->setCurrentCell(1, 1);
     emit form.Grid->cellClicked(1, 1);
@@ -171,11 +176,11 @@ TEST_F(TAnalogTabelFormTest, TypedNumbersAreClampedMarkedAndStoredWhenTheEditIsL
     emit form.Grid->cellClicked(1, 1);
     EXPECT_EQ(form.Editor.Selected, 0);
 
-    form.YEdit->setText("abc");
-    EXPECT_TRUE(Red(form.YEdit, QPalette::Base));
+    Type(form.YEdit, "abc");
     emit form.YEdit->editingFinished();
+    EXPECT_TRUE(Red(form.YEdit, QPalette::Base));
     EXPECT_EQ(form.Editor.YValues[0], 90) << "an unreadable number stores nothing";
-    form.XEdit->setText("2");
+    Type(form.XEdit, "2");
     emit form.XEdit->editingFinished();
     EXPECT_EQ(form.YEdit->text(), "abc") << "the other edit's text stays while its point is shown";
     for (QPushButton* button : {form.NextButton, form.OKButton}) {
@@ -188,7 +193,7 @@ TEST_F(TAnalogTabelFormTest, TypedNumbersAreClampedMarkedAndStoredWhenTheEditIsL
         EXPECT_TRUE(form.isVisible());
         EXPECT_FALSE(shadow.ChangeCfgMem);
     }
-    form.YEdit->setText("-5");
+    Type(form.YEdit, "-5");
     EXPECT_FALSE(Red(form.YEdit, QPalette::Base));
     EXPECT_EQ(form.YEdit->text(), "-5");
     form.OKButton->click();
@@ -217,7 +222,7 @@ TEST_F(TAnalogTabelFormTest, EnterTwiceOnOneInputGivesOnePoint) {
     Points({{4096, 10}, {20480, 90}});
     TTAnalogTabelForm form(nullptr, &shadow, 0, {});
     Show(form);
-    form.YEdit->setText("15");
+    Type(form.YEdit, "15");
     emit form.YEdit->returnPressed();  // Next: the value stays with the point it was typed for
     EXPECT_EQ(form.Editor.Selected, 1);
     EXPECT_EQ(form.Editor.YValues[0], 15);
@@ -225,7 +230,7 @@ TEST_F(TAnalogTabelFormTest, EnterTwiceOnOneInputGivesOnePoint) {
     emit form.YEdit->returnPressed();  // Add: the point at 10 V
     ASSERT_EQ(form.Editor.ValuesCount, 3);
     EXPECT_EQ(form.Editor.XValues[2], 40960);
-    form.YEdit->setText("95");
+    Type(form.YEdit, "95");
     emit form.YEdit->returnPressed();
     EXPECT_EQ(form.Editor.ValuesCount, 3) << "the input of 10 V keeps one point";
     EXPECT_EQ(form.Grid->rowCount(), 4);
@@ -233,7 +238,7 @@ TEST_F(TAnalogTabelFormTest, EnterTwiceOnOneInputGivesOnePoint) {
     EXPECT_FALSE(form.AddButton->isEnabled());
 
     TestCtx().messages->shown.clear();
-    form.XEdit->setText("1");  // the input of the first point
+    Type(form.XEdit, "1");  // the input of the first point
     emit form.XEdit->editingFinished();
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
     EXPECT_EQ(TestCtx().messages->shown[0].text,
@@ -245,7 +250,7 @@ TEST_F(TAnalogTabelFormTest, EnterTwiceOnOneInputGivesOnePoint) {
 
     // OK with such a number still waiting says so and stays open.
     TestCtx().messages->shown.clear();
-    form.XEdit->setText("5");  // the input of the second point
+    Type(form.XEdit, "5");  // the input of the second point
     form.OKButton->click();
     EXPECT_EQ(TestCtx().messages->shown.size(), 1u);
     EXPECT_TRUE(form.isVisible());
@@ -295,7 +300,7 @@ TEST_F(TAnalogTabelFormTest, OkWritesTheTableWithAWaitingNumberAndCancelWritesNo
     TTAnalogTabelForm form(nullptr, &shadow, 0, {});
     Show(form);
     form.AddButton->click();
-    form.YEdit->setText("75");  // still waiting for its timer
+    Type(form.YEdit, "75");  // still waiting for its timer
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_TRUE(shadow.ChangeCfgMem);

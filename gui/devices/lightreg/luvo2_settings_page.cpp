@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/devices/lightreg/luvo2_features.h"
+#include "core/devices/lightreg/luvo2_light_cfg.h"
 #include "core/devices/lightreg/luvo2_pir_cfg.h"
 #include "core/devices/lightreg/luvo2_regli_count.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"
@@ -57,6 +58,15 @@ public:
 private:
     static constexpr int kProfilesRoom = 240;
 };
+
+// Selects the item, or, for a value no item names, none: the empty list says the value in words
+// and its hint that it stays until an item is chosen.
+void ShowUnlisted(QComboBox* combo, int index, uint32_t code) {
+    const auto value = static_cast<int32_t>(code);
+    combo->setPlaceholderText(index < 0 ? Q(LightItemText({}, value)) : QString());
+    combo->setToolTip(index < 0 ? Q(LightItemUnlistedHint(value)) : QString());
+    combo->setCurrentIndex(index);
+}
 
 uint32_t CodeOf(const QComboBox* combo, int index) { return static_cast<uint32_t>(ComboItemData(combo, index)); }
 
@@ -208,10 +218,10 @@ void TLuvo2SettingsPage::UpdatePirProfile() {
     PirProfileGroup->setVisible(model_.HasFeature(lf2PIREN0));
     const uint32_t code = PirProfileCode(model_);
     if (!ComboDroppedDown(PirProfileCombo)) {
-        // A setting without an item of its own is shown as its number, never as an empty box.
+        // A setting without an item of its own gets no item that would look like a choice: the
+        // list says it in words, never as an empty box.
         const int32_t index = PirProfileIndex(pirItems_, code);
-        const uint32_t shown = index >= 0 ? pirItems_[static_cast<size_t>(index)].Code : code;
-        ComboSelectOrInsertData(PirProfileCombo, static_cast<int>(shown), QStringLiteral("(%1)").arg(code));
+        ShowUnlisted(PirProfileCombo, index, code);
     }
     for (int r = 0; r < kRegulators; ++r) {
         const auto i = static_cast<size_t>(r);
@@ -224,16 +234,10 @@ void TLuvo2SettingsPage::UpdatePirProfile() {
             pirControlKey_[i] = key;
         }
         if (!ComboDroppedDown(p.PirControlCombo)) {
-            // A reaction without an item of its own is shown as its number, as an extra item
-            // after the list; never an empty box.
+            // A reaction without an item of its own is said in words, as the profile is.
             const int listed = static_cast<int>(pirControlItems_[i].size());
-            int index = PirControlIndex(pirControlItems_[i], control);
             ComboTrimItems(p.PirControlCombo, listed);
-            if (index < 0 && listed > 0) {
-                p.PirControlCombo->addItem(QStringLiteral("(%1)").arg(control), static_cast<int>(control));
-                index = listed;
-            }
-            p.PirControlCombo->setCurrentIndex(index);
+            ShowUnlisted(p.PirControlCombo, listed > 0 ? PirControlIndex(pirControlItems_[i], control) : -1, control);
         }
         const bool shown = PanelShown(r) && code != 0;
         p.PirControlLabel->setText(L("Luvo/RxPir/Config/RegControlX").replace("%", QString::number(r + 1)));

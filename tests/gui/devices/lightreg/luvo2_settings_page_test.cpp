@@ -217,27 +217,34 @@ TEST_F(Luvo2SettingsPageTest, OpeningOnARegulatorNotInUseShowsTheLastInUse) {
     EXPECT_EQ(empty.PageControl->currentWidget(), empty.SettingsPage);
 }
 
-// A PIR setting no profile item stands for (switch on only with the trimmers) is shown as its
-// number, not as an empty box; the items still choose their settings.
-TEST_F(Luvo2SettingsPageTest, PirSettingWithoutAProfileShowsItsNumber) {
+// A PIR setting no profile item stands for (switch on only with the trimmers) is said in words,
+// not as an empty box nor as an item that would look like a choice; the items still choose their
+// settings.
+TEST_F(Luvo2SettingsPageTest, PirSettingWithoutAProfileIsSaidInWords) {
     auto device = Device(2);
     device->ObjectOfIndex(0)->MemConfig[1] = 0x80;
     device->ObjectOfIndex(0)->MemConfig[2] = 0x10;
     TLuvo2SetupForm form(nullptr, *device, false, 6);
     form.show();
     TLuvo2SettingsPage& page = *form.ProfileSheet;
-    const QString text = page.PirProfileCombo->currentText();
-    EXPECT_TRUE(text.startsWith('(') && text.endsWith(')')) << text.toStdString();
-    EXPECT_EQ(page.PirProfileCombo->findText(text), page.PirProfileCombo->currentIndex());
+    const uint32_t code = PirProfileCode(form.model);
+    EXPECT_EQ(page.PirProfileCombo->currentIndex(), -1);
+    EXPECT_EQ(page.PirProfileCombo->placeholderText(), QStringLiteral("Value %1, not one of these").arg(code));
+    EXPECT_EQ(page.PirProfileCombo->toolTip(),
+              QStringLiteral("The device holds the value %1, which this list has no item for. It is kept until you "
+                             "choose an item.")
+                  .arg(code));
+    for (int i = 0; i < page.PirProfileCombo->count(); ++i)
+        EXPECT_FALSE(page.PirProfileCombo->itemText(i).startsWith('(')) << "no item for the number";
+    EXPECT_FALSE(form.model.ChangeObjPIR) << "showing it keeps the setting";
     Pick(page.PirProfileCombo, 0x4300);
-    EXPECT_EQ(page.PirProfileCombo->currentText(), "switch on only, state sent, time and light as set")
-        << "the items keep their settings beside the shown number";
+    EXPECT_EQ(page.PirProfileCombo->currentText(), "switch on only, state sent, time and light as set");
+    EXPECT_TRUE(page.PirProfileCombo->toolTip().isEmpty());
 }
 
 // A regulator's PIR reaction without an item of its own (the trimmer mode while the PIR only
-// switches on) is shown as its number after the list; choosing that number writes nothing, an
-// item still writes its reaction.
-TEST_F(Luvo2SettingsPageTest, PirReactionWithoutAnItemShowsItsNumberAndWritesNothing) {
+// switches on) is said in words as the profile is; an item still writes its reaction.
+TEST_F(Luvo2SettingsPageTest, PirReactionWithoutAnItemIsSaidInWordsAndWritesNothing) {
     auto device = Device(2);
     device->ObjectOfIndex(0)->MemConfig[1] = 0x90;  // on, state sent
     device->ObjectOfIndex(0)->MemConfig[2] = 0x08;  // trimmer mode, switch on only
@@ -247,15 +254,12 @@ TEST_F(Luvo2SettingsPageTest, PirReactionWithoutAnItemShowsItsNumberAndWritesNot
     QComboBox* second = page.Panels[1].PirControlCombo;
     ASSERT_TRUE(second->isVisible());
     const uint32_t code = PirControlCode(form.model, 1);
-    EXPECT_EQ(second->currentText(), QStringLiteral("(%1)").arg(code));
-    EXPECT_EQ(second->count(), 2) << "the trimmer item and the number";
+    EXPECT_EQ(second->currentIndex(), -1);
+    EXPECT_EQ(second->placeholderText(), QStringLiteral("Value %1, not one of these").arg(code));
+    EXPECT_EQ(second->count(), 1) << "the trimmer item alone";
     EXPECT_FALSE(page.Panels[0].PirControlCombo->currentText().isEmpty()) << "the first regulator's list has it";
-
-    second->setCurrentIndex(1);
-    emit second->activated(1);
-    EXPECT_FALSE(form.model.ChangeObjPIR) << "the number keeps the setting";
+    EXPECT_FALSE(form.model.ChangeObjPIR) << "showing it keeps the setting";
     EXPECT_FALSE(form.model.ChangeObjRegLiX[1]);
-    EXPECT_EQ(second->currentText(), QStringLiteral("(%1)").arg(code));
 
     Pick(second, 0x2900);
     EXPECT_TRUE(form.model.ChangeObjPIR) << "an item is written";

@@ -176,16 +176,18 @@ std::string TTOLKProjectFile::KeptText() const {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Data");
     ProjectSettingsToXml(root);
-    const pugi::xml_node elements = root.append_child("Elements");
-    if (Elements)
-        for (TTOLKElement* e = Elements->FirstElement(); e; e = e->Dalsi.get())
-            if (e->IsInArray(kProjectArrays)) ElementToXml(elements, *e);
     // A password is scrambled afresh each time it is written: it is compared as it reads.
-    for (const pugi::xpath_node& found : doc.select_nodes("//DeviceDefPass | //Pass | //Pass2")) {
+    for (const pugi::xpath_node& found : doc.select_nodes("//DeviceDefPass")) {
         const pugi::xml_node pass = found.node();
         pass.text().set(ScramblePassText(pass.child_value(), true).c_str());
     }
-    return XmlDocumentText(doc, false);
+    std::string text = XmlDocumentText(doc, false);
+    // Each device as the user's work and its data make it: a state read, or a read that brought
+    // back the same bytes, while a dialog was open is no change the dialog made.
+    if (Elements)
+        for (TTOLKElement* e = Elements->FirstElement(); e; e = e->Dalsi.get())
+            if (e->IsInArray(kProjectArrays)) text += ElementWorkText(*e);
+    return text;
 }
 
 int32_t TTOLKProjectFile::WriteXmlFile(const std::string& name) {

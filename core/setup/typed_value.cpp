@@ -23,5 +23,5 @@ TTypedOutcome TypedKept(std::string_view typed, std::string_view minText, std::s
     text = StrReplace(text, "%3", maxText, true);
     text = StrReplace(text, "%4", keptText, true);
     text = StrReplace(text, "%1", typed, true);
-    return {TTypedTake::Kept, std::move(text)};
+    return {TTypedTake::Kept, std::move(text), std::string(keptText)};
 }

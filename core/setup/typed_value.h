@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // What became of a text typed into a number or time field when its dialog took it. A typed value
 // is never dropped or replaced without a word: one that cannot be read keeps the dialog on its
@@ -16,8 +17,14 @@ enum class TTypedTake {
 // The outcome of taking one typed field, with its words for the user: the message of an
 // unreadable text, or the hint of a kept one.
 struct TTypedOutcome {
+    TTypedOutcome() = default;
+    TTypedOutcome(TTypedTake take, std::string text, std::string shown = {})
+        : Take(take), Text(std::move(text)), Shown(std::move(shown)) {}
+
     TTypedTake Take = TTypedTake::Taken;
     std::string Text;
+    // Kept: the value the field holds now, as the field shows it.
+    std::string Shown;
 
     bool Read() const { return Take != TTypedTake::Unreadable; }
 };

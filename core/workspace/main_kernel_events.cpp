@@ -58,6 +58,7 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
             // again and says so; a report of a connection that stayed open leaves it running.
             const bool connected = !TakeReopen() && !connectedBefore;
             if (connected) StartTime = Ctx().clock().Now();
+            connectionEndLine_ = false;
             // A step that runs already, or a project being read, refreshes later by itself.
             if (RefreshTimer.Enabled) RefreshTimerTimer();
             shell_.SetStatusText(kStatusPanelSetup, transceiver_->GetSetupString());
@@ -70,12 +71,13 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
         case dstError: {
             // The close of the kernel's own reopen ends no connection: the runs go on after it.
             const bool reopening = newState == dstClosed && transceiver_->Reopening();
+            if (!reopening) CutSessionUnderWay();
             // The runs the end of the connection stops, said once for it.
             std::vector<TReadAllRun*> stopped;
             if (!reopening && !std::exchange(connectionEndSaid_, true)) stopped = RunsStopped();
             // A reopen counts from here: one before this close is no news to a later Connect.
             reopensSeen_ = transceiver_->Reopens();
-            if (const TTOLKElement* cut = RFKernel->GetLastPrvek()) cutSessionID_ = cut->ID;
+            ClearRunProgressLine();
             ComOpened = false;
             RFInterfaceReady = false;
             Controls.ToolConnectImage = kConnectImage;
@@ -96,17 +98,21 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
             if (newState == dstError) {
                 const std::string text =
                     TransceiverFailureText(TransceiverFailureNow(sender, errCode, named, *elementsKernel_));
-                transceiver_->Close();
-                RFInterfaceReady = false;
-                // A loss, or a failure that stopped a run, is kept in the text log too.
+                // A loss, or a failure that stopped a run, is kept in the text log too. Said
+                // before the close, which runs the window a while: the status bar never shows
+                // Disconnected beside what was under way.
                 if (errCode == kConnectionLost || !stopped.empty()) shell_.AddTrafficLine(text);
                 for (const std::string& line : lines) shell_.AddTrafficLine(line);
                 shell_.SetStatusText(kStatusPanelLog, text);
+                connectionEndLine_ = true;
+                transceiver_->Close();
+                RFInterfaceReady = false;
                 Ctx().messagePort().ShowMessage(
                     MessageRequestFromFlags(text, MainWindowCaption(), MB_OK | MB_ICONWARNING));
             } else if (!lines.empty()) {
                 for (const std::string& line : lines) shell_.AddTrafficLine(line);
                 shell_.SetStatusText(kStatusPanelLog, lines.front());
+                connectionEndLine_ = true;
             }
             break;
         }
@@ -117,18 +123,36 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
 }
 
 void TMainWindowCore::ResumeAfterConnect() {
-    // The session the close cut goes on where it stopped: it was lost for the transceiver's sake.
-    if (const int32_t cut = std::exchange(cutSessionID_, 0); cut != 0)
-        for (TTOLKElement* e = RFKernel->PrvniPrvek(); e; e = e->Dalsi.get())
-            if (e->ID == cut && e->IsInArray(laReal) && e->CMDIState == stCMDILost)
-                RFKernel->SetElementState(e, kResumeState, false);
-    // The devices with work left take their sessions by themselves; those no run follows yet
-    // are followed, so that the work is seen to go on and to end.
+    // The devices with work left take their sessions by themselves (the one whose session the
+    // close cut among them); those no run follows yet are followed, so that the work is seen to
+    // go on and to end.
     for (TTOLKElement* e = RFKernel->PrvniPrvek(); e; e = e->Dalsi.get()) {
         if (e->CMDIMode == cmdiTxOnly || !e->IsInArray(laReal) || SessionRefused(e->CMDIState) || RunFollows(*e))
             continue;
         if ((RFKernel->GetElementState(e, false) & kWorkToLogIn) != 0) ResumeRun.Add(e);
     }
+}
+
+void TMainWindowCore::CutSessionUnderWay() {
+    TTOLKElement* cut = RFKernel->GetLastPrvek();
+    if (!cut) return;
+    // What it was reading or writing is marked to be done again; the session ends without a
+    // failure of the device's own (one its transfers met stays said). The refresh step its end
+    // brings waits: the runs the close stopped are said first, their devices counted as left.
+    RFKernel->SetElementState(cut, kResumeState, false);
+    const bool refreshing = std::exchange(RefreshTimer.Enabled, false);
+    RFKernel->ClearLastPrvek(stCMDIOff);
+    RefreshTimer.Enabled = refreshing;
+}
+
+void TMainWindowCore::ClearRunProgressLine() {
+    const std::string shown = shell_.StatusText(kStatusPanelLog);
+    if (shown.empty()) return;
+    bool progress = false;
+    for (const TReadAllRun* run : {&ReadAllRun, &WriteRun, &WriteAllRun, &TakeInRun, &ResumeRun})
+        progress = progress || run->ShownProgress() == shown;
+    for (const TReadAllRun& run : DeviceRuns) progress = progress || run.ShownProgress() == shown;
+    if (progress) shell_.SetStatusText(kStatusPanelLog, "");
 }
 
 bool TMainWindowCore::TakeReopen() {

@@ -338,8 +338,8 @@ void TMainWindowCore::ResearchDuty() {
 
 // While a run goes on, how far it is on the status bar (when it gets further: a line put there
 // meanwhile stays till then). At its end one line there, and in the text log each device that
-// failed and why, then that line. A run cut by a lost or disconnected transceiver leaves the
-// status bar to the line that said its stop, with how many devices were left.
+// failed and why, then that line. A run that ends after the transceiver went leaves the status
+// bar to the line that said the end of the connection (the loss, the run's stop), if one did.
 bool TMainWindowCore::DeviceRunDuty(TReadAllRun& run) {
     if (!run.Running()) return true;
     const std::optional<TReadAllResult> result = run.Step(*elementsKernel_);
@@ -352,7 +352,7 @@ bool TMainWindowCore::DeviceRunDuty(TReadAllRun& run) {
     const std::string summary = result->Summary();
     for (const std::string& failure : result->failures) shell_.AddTrafficLine(failure);
     shell_.AddTrafficLine(summary);
-    if (!result->transceiverClosed) shell_.SetStatusText(kStatusPanelLog, summary);
+    if (!result->transceiverClosed || !connectionEndLine_) shell_.SetStatusText(kStatusPanelLog, summary);
     return true;
 }
 

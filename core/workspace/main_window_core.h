@@ -405,6 +405,11 @@ private:
     // The runs over devices that the end of the connection stops now: under way, with devices
     // not done yet.
     std::vector<TReadAllRun*> RunsStopped();
+    // The end of the connection cut the session under way: it ends, the device not failed, and
+    // what it was reading or writing is to be done again once connected.
+    void CutSessionUnderWay();
+    // A run's progress on the status bar is over when the connection ends: it goes.
+    void ClearRunProgressLine();
     void ResearchDuty();
     // A device answered the search (sender set), or the search ended (no sender).
     void SearchFoundHeard(const TRF868SnifferKernel* sender, int32_t id, const TTOLKElement* device, int32_t type);
@@ -421,9 +426,9 @@ private:
     int32_t autoOpenTicks_ = 0;
     // Why the file named on the command line was not opened; said when the new project opens.
     std::string autoOpenComplaint_;
-    // The device whose session the transceiver's close cut (its ID; 0 none): its session is
-    // lost for the transceiver's sake, not its own, and goes on when it is connected again.
-    int32_t cutSessionID_ = 0;
+    // A line that tells the end of the connection (a run it stopped, a loss, a failure) holds
+    // the status bar: a run that ends after it leaves it there. Cleared when the transceiver is open.
+    bool connectionEndLine_ = false;
     // The kernel's count of its own reopens as last seen here.
     uint32_t reopensSeen_ = 0;
     // The end of the last connection was handled (the runs it stopped said): set at each close

@@ -15,6 +15,8 @@ public:
     // Panels of the status bar: 0 setup string, 1 connection time, 2 last message, 3 log view and
     // the end of a read-all run, 4 project.
     virtual void SetStatusText(int /*panel*/, const std::string& /*text*/) {}
+    // What a panel shows now (a window may put a line there by itself).
+    virtual std::string StatusText(int /*panel*/) const { return {}; }
     // Whether a key (Windows virtual-key code: 16 Shift, 17 Ctrl, 18 Alt) is held now.
     virtual bool IsKeyDown(int /*virtualKey*/) const { return false; }
     // The main window or the identification window is the active window.

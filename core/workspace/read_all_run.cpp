@@ -22,40 +22,41 @@ struct TRunKeys {
     const char* failed;    // a device's command that failed
     const char* notReached;
     const char* stopped;   // stopped with the transceiver disconnected (a device's command: none)
+    const char* stoppedSummary;  // the end of a run so stopped, with the devices it left
 };
 
 TRunKeys KeysOf(TDeviceRunKind kind) {
     switch (kind) {
         case TDeviceRunKind::WriteChanges:
             return {"ReadAll/WriteProgress", "ReadAll/WriteSummary", nullptr, "ReadAll/NotWritten",
-                    "ReadAll/WriteStopped"};
+                    "ReadAll/WriteStopped", "ReadAll/WriteSummaryStopped"};
         case TDeviceRunKind::WriteAll:
             return {"ReadAll/WriteAllProgress", "ReadAll/WriteAllSummary", nullptr, "ReadAll/NotWritten",
-                    "ReadAll/WriteAllStopped"};
+                    "ReadAll/WriteAllStopped", "ReadAll/WriteAllSummaryStopped"};
         case TDeviceRunKind::TakeIn:
             return {"ReadAll/TakeInProgress", "ReadAll/TakeInSummary", nullptr, "ReadAll/NotReached",
-                    "ReadAll/TakeInStopped"};
+                    "ReadAll/TakeInStopped", "ReadAll/TakeInSummaryStopped"};
         case TDeviceRunKind::Resume:
             return {"ReadAll/ResumeProgress", "ReadAll/ResumeSummary", nullptr, "ReadAll/NotDone",
-                    "ReadAll/ResumeStopped"};
+                    "ReadAll/ResumeStopped", "ReadAll/ResumeSummaryStopped"};
         case TDeviceRunKind::ReadDevice:
             return {"ReadAll/DeviceReadProgress", "ReadAll/DeviceRead", "ReadAll/DeviceReadFailed", "ReadAll/NotReached",
-                    nullptr};
+                    nullptr, nullptr};
         case TDeviceRunKind::ReadWriteDevice:
             return {"ReadAll/DeviceReadWriteProgress", "ReadAll/DeviceReadWrite", "ReadAll/DeviceReadWriteFailed",
-                    "ReadAll/NotReached", nullptr};
+                    "ReadAll/NotReached", nullptr, nullptr};
         case TDeviceRunKind::WriteDevice:
             return {"ReadAll/DeviceWriteProgress", "ReadAll/DeviceWrite", "ReadAll/DeviceWriteFailed",
-                    "ReadAll/NotWritten", nullptr};
+                    "ReadAll/NotWritten", nullptr, nullptr};
         case TDeviceRunKind::WriteAllDevice:
             return {"ReadAll/DeviceWriteAllProgress", "ReadAll/DeviceWriteAll", "ReadAll/DeviceWriteAllFailed",
-                    "ReadAll/NotWritten", nullptr};
+                    "ReadAll/NotWritten", nullptr, nullptr};
         case TDeviceRunKind::Reconnect:
             return {"ReadAll/DeviceReconnectProgress", "ReadAll/DeviceReconnect", "ReadAll/DeviceReconnectFailed",
-                    "ReadAll/NotDone", nullptr};
+                    "ReadAll/NotDone", nullptr, nullptr};
         case TDeviceRunKind::ReadAll: break;
     }
-    return {"ReadAll/Progress", "ReadAll/Summary", nullptr, "ReadAll/NotReached", "ReadAll/Stopped"};
+    return {"ReadAll/Progress", "ReadAll/Summary", nullptr, "ReadAll/NotReached", "ReadAll/Stopped", "ReadAll/SummaryStopped"};
 }
 
 // Element state bits of writing: to write, write everything, writing.
@@ -92,10 +93,12 @@ std::string TReadAllResult::Summary() const {
         const std::string text = LngGetTextRepl(nullptr, key, "%i", deviceId);
         return StrReplace(text, "%r", reason, true);
     }
-    if (kind == TDeviceRunKind::WriteChanges && read == 0 && failed == 0)
+    if (kind == TDeviceRunKind::WriteChanges && read == 0 && failed == 0 && left == 0)
         return LngText(nullptr, "ReadAll/WriteNothing");
-    const std::string text = LngGetTextRepl(nullptr, keys.summary, "%r", std::to_string(read));
-    return StrReplace(text, "%f", std::to_string(failed), true);
+    const char* key = left > 0 && keys.stoppedSummary ? keys.stoppedSummary : keys.summary;
+    std::string text = LngGetTextRepl(nullptr, key, "%r", std::to_string(read));
+    text = StrReplace(text, "%f", std::to_string(failed), true);
+    return StrReplace(text, "%l", std::to_string(left), true);
 }
 
 void TReadAllRun::Start(std::vector<TTOLKElement*> devices) {
@@ -158,13 +161,16 @@ int32_t TReadAllRun::BarPosition(const TDeviceWorkMeter& meter) const {
     return WorkBarPosition(static_cast<double>(done_) + share, devices_.size());
 }
 
+bool TReadAllRun::WorkLeft(IElementsProcessKernel& kernel, TTOLKElement* device) {
+    return (kernel.GetElementState(device, false) & kWorkToLogIn) != 0 && !SessionRefused(device->CMDIState);
+}
+
 int32_t TReadAllRun::NotDone(IElementsProcessKernel& kernel) const {
     int32_t left = 0;
     for (const TEntry& entry : devices_) {
         TTOLKElement* d = entry.device;
         if (!entry.failure.empty()) continue;
-        const bool workLeft = (kernel.GetElementState(d, false) & kWorkToLogIn) != 0;
-        if (kernel.GetLastPrvek() == d || (workLeft && !SessionRefused(d->CMDIState))) ++left;
+        if (kernel.GetLastPrvek() == d || WorkLeft(kernel, d)) ++left;
     }
     return left;
 }
@@ -189,8 +195,7 @@ std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) 
     size_t done = 0;
     for (const TEntry& entry : devices_) {
         TTOLKElement* d = entry.device;
-        const bool workLeft = (kernel.GetElementState(d, false) & kWorkToLogIn) != 0;
-        const bool busy = kernel.GetLastPrvek() == d || (open && workLeft && !SessionRefused(d->CMDIState));
+        const bool busy = kernel.GetLastPrvek() == d || (open && WorkLeft(kernel, d));
         if (!busy || !entry.failure.empty()) ++done;
     }
     done_ = done;
@@ -199,6 +204,9 @@ std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) 
     result.kind = kind_;
     result.transceiverClosed = !open;
     const char* notReached = KeysOf(kind_).notReached;
+    // What the end of the connection left is not a failure: Connect goes on with it. A device's
+    // command ends with its one line, which says why it was not done.
+    const bool countLeft = !open && !IsDeviceCommand(kind_);
     for (const TEntry& entry : devices_) {
         TTOLKElement* d = entry.device;
         const bool workLeft = (kernel.GetElementState(d, false) & kWorkToLogIn) != 0;
@@ -206,6 +214,8 @@ std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) 
             ++result.failed;
             result.failures.push_back(entry.failure);
             result.reason = entry.reason;
+        } else if (countLeft && workLeft && !SessionRefused(d->CMDIState)) {
+            ++result.left;
         } else if (Writes(kind_) && HoldsUnreadChanges(*d)) {
             // Its changes of settings never read from it were left alone: written they would have
             // put the program's defaults over the device's own.

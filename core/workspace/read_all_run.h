@@ -34,12 +34,15 @@ bool IsDeviceCommand(TDeviceRunKind kind);
 // everything to write, or writing under way).
 bool HasWritesPending(int32_t elementState);
 
-// How a run ended: how many of its devices were done and how many failed, and for each failed
-// one a line that names it and says why.
+// How a run ended: how many of its devices were done, how many failed and how many the end of
+// the connection left, and for each failed one a line that names it and says why.
 struct TReadAllResult {
     TDeviceRunKind kind = TDeviceRunKind::ReadAll;
     int32_t read = 0;
     int32_t failed = 0;
+    // Devices with work left when the transceiver went (the one under way included): not failed,
+    // Connect goes on with them. A device's command counts none: its line says why it failed.
+    int32_t left = 0;
     std::vector<std::string> failures;
     // It ended with the transceiver closed: the loss was said already, with what was left.
     bool transceiverClosed = false;
@@ -49,7 +52,9 @@ struct TReadAllResult {
     // A read and write of a device whose reading was done and only its writing failed.
     bool onlyWriteFailed = false;
     // "Read all: devices read 5, failed 2", "Write changes: devices written 5, failed 2"; Write
-    // changes over no device at all says there was nothing to write. A device's command:
+    // changes over no device at all says there was nothing to write; a run the end of the
+    // connection stopped says so and counts what it left ("Write all stopped: devices written 4,
+    // failed 0, left 16"). A device's command:
     // "Read 230201: done", "Read 230201 failed: Memory not read: ...", "Read and write 230201:
     // done", "Read 230201: done; write failed: Memory not written: ...".
     std::string Summary() const;
@@ -76,8 +81,8 @@ public:
     TDeviceRunKind Kind() const { return kind_; }
     // Looks at the devices (those no longer in the kernel's list are left out). While one is in
     // a session or has work left, nothing; else the run ends and its result is returned.
-    // With the transceiver closed the devices not done count as failed. A run whose devices
-    // all went ends without a result.
+    // With the transceiver closed the devices not done count as left (a device's command: as
+    // failed, for the transceiver's sake). A run whose devices all went ends without a result.
     std::optional<TReadAllResult> Step(IElementsProcessKernel& kernel);
     // While it runs, how far it is as of the last step ("Read all: 4 of 13 devices done"), and
     // when the meter's device is one of its own under way, what is done with it now ("Read
@@ -87,10 +92,13 @@ public:
     // The progress text when it differs from the one last returned here, so that a line put on
     // the status bar meanwhile stays until the run gets further.
     std::optional<std::string> ProgressChange(const TDeviceWorkMeter* meter = nullptr);
+    // The progress text ProgressChange last returned while the run goes on (empty before).
+    const std::string& ShownProgress() const { return shownProgress_; }
     // The work panel's bar for the run: its devices done and the share of the one under way.
     int32_t BarPosition(const TDeviceWorkMeter& meter) const;
     // Its devices, and those of them not done yet: in a session now, or with work left that a
-    // session of their own would do (a device the command could give no work is done).
+    // session of their own would do (a device the command could give no work is done). Once the
+    // transceiver went, these are the devices its end counts as left.
     int32_t Count() const { return static_cast<int32_t>(devices_.size()); }
     int32_t NotDone(IElementsProcessKernel& kernel) const;
     // The line that says the run stopped with the transceiver disconnected, and what is left
@@ -99,6 +107,8 @@ public:
     std::string StopLine(IElementsProcessKernel& kernel) const;
 
 private:
+    // The device has work left that a session of its own would do.
+    static bool WorkLeft(IElementsProcessKernel& kernel, TTOLKElement* device);
     // The meter follows a session with one of the run's devices while some are not done.
     bool WorksOn(const TDeviceWorkMeter* meter) const;
 

@@ -64,8 +64,9 @@ void TTypedFieldNotes::Took(QLineEdit* edit, const TTypedOutcome& outcome) {
     note->Outcome = outcome;
     note->Told = false;
     if (outcome.Take == TTypedTake::Unreadable) {
+        // Red until OK or a page change says it; the focus stays where the user put it, so that
+        // keys typed into another field meanwhile land there.
         SetEditBackground(edit, false);
-        MarkFailedEdit(edit);
         edit->setToolTip(note->Hint);
     } else {
         SetEditBackground(edit, true);

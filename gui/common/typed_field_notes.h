@@ -42,7 +42,7 @@ private:
 };
 
 // The typed fields of one dialog whose text was not taken as typed. A text that cannot be read
-// stays in its red field, selected; a value kept as the nearest its field holds has its hint say
+// stays in its red field (the focus is left where the user put it); a value kept as the nearest its field holds has its hint say
 // so. Refuse() is asked at OK, and before a page change that would show other values in the same
 // fields: it says the first of them in a message (RefuseTypedText) and the dialog stays on that
 // field. An unreadable text is refused until it is typed anew; a kept value is said once, also

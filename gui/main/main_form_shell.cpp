@@ -20,6 +20,8 @@ void TMainFormShell::SetCaption(const std::string& text) { window_.setWindowTitl
 
 void TMainFormShell::SetStatusText(int panel, const std::string& text) { statusBar_.SetPanelText(panel, text); }
 
+std::string TMainFormShell::StatusText(int panel) const { return statusBar_.PanelText(panel).toStdString(); }
+
 // Only the modifier keys can be asked of the window system at any moment.
 bool TMainFormShell::IsKeyDown(int virtualKey) const {
     const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();

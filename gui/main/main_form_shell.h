@@ -13,6 +13,7 @@ public:
     std::string Caption() const override;
     void SetCaption(const std::string& text) override;
     void SetStatusText(int panel, const std::string& text) override;
+    std::string StatusText(int panel) const override;
     bool IsKeyDown(int virtualKey) const override;
     bool MainWindowActive() const override;
     void ShowControls(const TMainControls& controls) override;

@@ -122,9 +122,8 @@ LoopbackConnection LoopbackListener::Accept(uint32_t timeoutMs) {
     return LoopbackConnection(fd);
 }
 
-uint16_t UnusedLoopbackPort() {
-    uint16_t port = 0;
-    const int fd = BoundLoopbackSocket(port);
-    if (fd >= 0) ::close(fd);
-    return port;
+RefusingLoopbackPort::RefusingLoopbackPort(uint16_t port) : port_(port) { fd_ = BoundLoopbackSocket(port_); }
+
+RefusingLoopbackPort::~RefusingLoopbackPort() {
+    if (fd_ >= 0) ::close(fd_);
 }

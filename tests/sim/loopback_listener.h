@@ -50,5 +50,21 @@ private:
     int error_ = 0;
 };
 
-// A loopback port with nothing listening on it (connects are refused).
-uint16_t UnusedLoopbackPort();
+// A loopback port held bound with nothing listening on it, for as long as the object lives:
+// connects to it are refused, and no other socket of the machine is handed it meanwhile (not a
+// test running beside, nor a connect's own port, which would connect to itself). A listener may
+// still be opened on it explicitly, as a peer that comes back on its old port.
+class RefusingLoopbackPort {
+public:
+    explicit RefusingLoopbackPort(uint16_t port = 0);
+    ~RefusingLoopbackPort();
+    RefusingLoopbackPort(const RefusingLoopbackPort&) = delete;
+    RefusingLoopbackPort& operator=(const RefusingLoopbackPort&) = delete;
+
+    bool Valid() const { return fd_ >= 0; }
+    uint16_t Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    uint16_t port_ = 0;
+};

@@ -285,7 +285,8 @@ TEST(SimulationStart, AMalformedLineIsNamedAndNothingListens) {
     TempFolder folder;
     const std::string file = folder / "bad.txt";
     TempFolder::WriteFile(file, "# a flat\n2F0012 Relay8 direct\n3A0001 Dimmer direct\n");
-    const uint16_t port = UnusedLoopbackPort();
+    const RefusingLoopbackPort held;
+    const uint16_t port = held.Port();
     SimulatorProcess sim({file, "--port", std::to_string(port)});
     EXPECT_NE(sim.Wait(10000), 0);
     const std::string errors = sim.Errors(1000);

@@ -188,6 +188,47 @@ bool DatixTextToVarValue(uint32_t& value, int32_t varType, std::string_view text
     }
 }
 
+TTypedOutcome DatixTakeVarValue(uint32_t& value, int32_t varType, std::string_view text) {
+    const auto shown = [varType](uint32_t v) { return DatixVarValue32ToText(v, varType, false); };
+    // A whole number, also one too long for 64 bits: its sign says which end it is beyond.
+    const auto beyond = [](std::string_view t) -> std::optional<bool> {
+        while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+        const bool negative = !t.empty() && t.front() == '-';
+        if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.remove_prefix(1);
+        if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+        return negative;
+    };
+    const auto fitted = [&](int64_t v, int64_t min, int64_t max, auto encode) -> TTypedOutcome {
+        const TFittedCount fit = FitTypedCount(v, min, max);
+        value = encode(fit.Count);
+        if (!fit.Kept) return {};
+        return TypedKept(text, shown(encode(min)), shown(encode(max)), shown(value));
+    };
+    const auto integer = [&](int64_t min, int64_t max, auto encode) -> TTypedOutcome {
+        if (const std::optional<int64_t> v = ParseInt64(text)) return fitted(*v, min, max, encode);
+        // Beyond 64 bits: the nearer end.
+        if (const std::optional<bool> negative = beyond(text)) return fitted(*negative ? min - 1 : max + 1, min, max, encode);
+        return TypedNotRead(text, false);
+    };
+    const auto unsignedBits = [](int64_t v) { return static_cast<uint32_t>(v); };
+    switch (varType) {
+        case kDatixVarMSGID: return integer(0, 255, unsignedBits);
+        case kDatixVarUINT32: return integer(0, int64_t{UINT32_MAX}, unsignedBits);
+        case kDatixVarINT32:
+            return integer(INT32_MIN, INT32_MAX, [](int64_t v) { return static_cast<uint32_t>(static_cast<int32_t>(v)); });
+        case kDatixVarFLOAT: {
+            if (!text.empty() && text.front() == '#') return integer(0, int64_t{UINT32_MAX}, unsignedBits);
+            double d = 0;
+            if (!TryStrToFloat(text, d) || std::isnan(d)) return TypedNotRead(text, false);
+            const double kept = std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX));
+            value = Bits(static_cast<float>(kept));
+            if (kept == d) return {};
+            return TypedKept(text, shown(Bits(-FLT_MAX)), shown(Bits(FLT_MAX)), shown(value));
+        }
+        default: value = 0; return {};
+    }
+}
+
 bool DatixTextIsVarValue(int32_t varType, std::string_view text) {
     const bool hex = !text.empty() && text.front() == '#';
     if (varType == kDatixVarFLOAT && !hex) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/setup/typed_value.h"
+
 // Variable types of the data node (bits 0-4 of a variable record's type byte); 1 to 19
 // are texts of that many characters. Values of the numeric types are held as 32 bits in
 // the variable's own encoding: unsigned for UINT32 and MSGID, signed for INT32, the IEEE
@@ -46,6 +48,10 @@ std::string DatixVarValue32ToText(uint32_t value, int32_t varType, bool asHex);
 // of the type's range its nearer end. True for the numeric types (value always set),
 // false for the others (value untouched).
 bool DatixTextToVarValue(uint32_t& value, int32_t varType, std::string_view text, int32_t kind);
+// A value typed into the variable editor, as the editor takes it: a number of the type's range
+// is taken; one beyond it is kept as the nearer end and said; a text that is no number (or a
+// type without values) is refused, the value untouched. Types 28..31 only; others take 0.
+TTypedOutcome DatixTakeVarValue(uint32_t& value, int32_t varType, std::string_view text);
 // Whether DatixTextToVarValue takes the text as it stands for a numeric type: it reads as a
 // number (no preset stands in) inside the type's range (it is not clamped).
 bool DatixTextIsVarValue(int32_t varType, std::string_view text);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/model/language.h"
+#include "gui/common/shown_text.h"
 #include "gui/common/typed_field_notes.h"
 #include "gui/setup/link_editor_form.h"
 
@@ -101,7 +102,7 @@ TRollDesignButtonPage::TRollDesignButtonPage(TRollDesignSetupModel& model, TType
     TimeGroup = new QGroupBox(ControlGroup);
     TimeGroup->setObjectName("TimeGroup");
     AddValue(TimeGroup, 0, M::eTime, "TimeEdit", false);
-    AddValue(TimeGroup, 1, M::eReversTime, "ReversTimeEdit", false);
+    AddValue(TimeGroup, 2, M::eReversTime, "ReversTimeEdit", false);
     control->addWidget(TimeGroup, 2, 0, 1, 2);
     OpenGroup = new QGroupBox(ControlGroup);
     OpenGroup->setObjectName("OpenGroup");
@@ -237,7 +238,7 @@ void TRollDesignButtonPage::ShowButtonValues() {
         const auto e = static_cast<M::TEdit>(i);
         TValueControls& c = values_[ValueIndex(e)];
         // A text that cannot be read stays for the user to mend.
-        if (!notes_.Unreadable(c.Edit)) c.Edit->setText(Q(model_.Texts[static_cast<size_t>(i)]));
+        if (!notes_.Unreadable(c.Edit)) ShowEditText(*c.Edit, Q(model_.Texts[static_cast<size_t>(i)]));
         if (c.Bar) {
             const QSignalBlocker quiet(c.Bar);
             c.Bar->setValue(B::kLevelMax - model_.Buttons.Value(static_cast<B::TValue>(ValueIndex(e))));

@@ -68,6 +68,8 @@ private:
         QToolButton* SpinDown = nullptr;
         QSlider* Bar = nullptr;
     };
+    // A value in two rows of the group: its label in `row`, its edit and steps in the row below
+    // (a bar beside both); the next value starts two rows further.
     void AddValue(QGroupBox* group, int row, TEdit e, const char* name, bool bar);
     void ControlsToModel();
     void BoxClick();

@@ -24,6 +24,7 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/common/shown_text.h"
 #include "gui/common/validated_edits.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/roll_design_button_page.h"
@@ -219,7 +220,7 @@ void TRollDesignSetupForm::ShowChannelValues() {
     for (size_t i = 0; i < kRows.size(); ++i) {
         const bool holds = model_.Holds[i];
         // A text that cannot be read stays for the user to mend.
-        if (!notes_.Unreadable(edits_[i].Edit)) edits_[i].Edit->setText(Q(model_.Texts[i]));
+        if (!notes_.Unreadable(edits_[i].Edit)) ShowEditText(*edits_[i].Edit, Q(model_.Texts[i]));
         // A byte the configuration does not hold is neither shown nor written.
         for (QWidget* w : {static_cast<QWidget*>(edits_[i].Edit), static_cast<QWidget*>(edits_[i].SpinUp),
                            static_cast<QWidget*>(edits_[i].SpinDown), static_cast<QWidget*>(ValueLabel[i])})

@@ -18,6 +18,7 @@
 #include "core/model/language.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/range_slider.h"
+#include "gui/common/shown_text.h"
 #include "gui/common/typed_field_notes.h"
 #include "gui/setup/link_editor_form.h"
 
@@ -179,7 +180,7 @@ void TRollControlBox::ShowControl() {
     filling_ = true;
     // A text that cannot be read stays for the user to mend.
     for (const int32_t tag : kControlTags)
-        if (!notes_.Unreadable(EditOf(tag))) EditOf(tag)->setText(Q(model_.ControlText(tag)));
+        if (!notes_.Unreadable(EditOf(tag))) ShowEditText(*EditOf(tag), Q(model_.ControlText(tag)));
     {
         const QSignalBlocker pos(ActPosBar);
         const QSignalBlocker incl(ActInclBar);

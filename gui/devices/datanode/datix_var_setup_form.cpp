@@ -26,6 +26,7 @@
 #include "gui/common/bgr_color.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/control_tags.h"
+#include "gui/common/typed_fields.h"
 
 namespace {
 
@@ -56,10 +57,6 @@ void SetBase(QLineEdit* edit, const QColor& colour) {
     edit->setPalette(palette);
 }
 
-void PutEditText(QLineEdit* edit, const QString& text) {
-    if (edit->text() != text) edit->setText(text);
-}
-
 QString HexHint(uint32_t value) { return "0x" + QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper(); }
 
 }  // namespace
@@ -77,10 +74,9 @@ TDatixVarSetupForm::~TDatixVarSetupForm() {
 // ---- building ----
 
 void TDatixVarSetupForm::BuildControls() {
-    EditChangeTimer = new QTimer(this);
-    EditChangeTimer->setSingleShot(true);
-    EditChangeTimer->setInterval(kEditChangeTimerMs);
-    connect(EditChangeTimer, &QTimer::timeout, this, &TDatixVarSetupForm::EditChangeTimerTimer);
+    // The value edits go through the typed-field binding; its typing pause is the edit timer.
+    fields_ = new TTypedFields(*this, kEditChangeTimerMs);
+    EditChangeTimer = fields_->PauseTimer();
 
     auto* nameRow = new QHBoxLayout();
     NameLabel = new QLabel(this);
@@ -95,7 +91,7 @@ void TDatixVarSetupForm::BuildControls() {
     VarTypeEnumBtn = new QCheckBox(this);
     connect(VarTypeEnumBtn, &QCheckBox::toggled, this, [this](bool on) {
         if (NowUpdate) return;
-        ReadBackPending();
+        fields_->TakeAll();
         work_.EnumChecked = on;
         Refresh();
     });
@@ -160,6 +156,7 @@ QWidget* TDatixVarSetupForm::BuildValueGroup(int32_t tag) {
     g.Edit->installEventFilter(this);
     row->addWidget(g.Edit, 1);
     connect(g.Edit, &QLineEdit::textEdited, this, [this, tag] { DefaultEditChange(tag); });
+    fields_->Bind(*g.Edit, [this, tag](const std::string& text) { return TakeValue(tag, text); }, [this] { Refresh(); });
     for (QPushButton*& b : g.Presets) {
         b = NewButton(g.Group);
         row->addWidget(b);
@@ -195,6 +192,8 @@ QWidget* TDatixVarSetupForm::BuildEnumGroup() {
     EnumValueEdit = new QLineEdit(EnumGroup);
     EnumValueEdit->installEventFilter(this);
     connect(EnumValueEdit, &QLineEdit::textEdited, this, [this] { DefaultEditChange(kTagEntry); });
+    fields_->Bind(*EnumValueEdit, [this](const std::string& text) { return TakeValue(kTagEntry, text); },
+                  [this] { Refresh(); });
     side->addWidget(EnumCombo);
     side->addWidget(EnumValueEdit);
     for (QPushButton** b : {&EnumInsertBtn, &EnumUpBtn, &EnumDownBtn, &EnumDeleteBtn, &EnumInitValBtn}) {
@@ -276,6 +275,9 @@ void TDatixVarSetupForm::SetCaptions() {
     EnumUpBtn->setText(Text(doc, "ControlTab/MoveUpButton"));
     EnumDownBtn->setText(Text(doc, "ControlTab/MoveDownButton"));
     if (EnumCombo->count() > 0) EnumCombo->setItemText(0, Text(doc, "ObjData/Variables/EnumSelectValue"));
+    // A message about a typed value names its field by the caption of the group it stands in.
+    for (const TValueGroup& g : Values) g.Edit->setAccessibleName(g.Group->title());
+    EnumValueEdit->setAccessibleName(EnumGroup->title());
 }
 
 void TDatixVarSetupForm::FillLenCombo() {
@@ -301,8 +303,6 @@ bool TDatixVarSetupForm::ValuesShown() const {
 void TDatixVarSetupForm::Refresh() {
     if (NowUpdate) return;
     NowUpdate = true;
-    EditChangeTimer->stop();
-    pendingTag_ = 0;
     VarLenCombo->setVisible(VarTypeStringsBtn->isChecked());
     VarTypeEnumBtn->setVisible(work_.EnumShown(DeviceFw));
     {
@@ -323,12 +323,15 @@ void TDatixVarSetupForm::RefreshValues() {
         g.Group->setVisible(shown);
         if (!shown) continue;
         const uint32_t value = *ValueOf(tag);
-        PutEditText(g.Edit, Q(DatixVarValue32ToText(value, t, false)));
-        g.Edit->setToolTip(HexHint(value));
+        fields_->Show(*g.Edit, Q(DatixVarValue32ToText(value, t, false)));
         const int32_t which = tag == kTagInit ? 0 : 1;
         const int32_t colour = DatixVarRangeColor(t, tag == kTagInit ? value : v.MinValue, v.MinValue, which,
                                                   v.MaxValue);
-        SetBase(g.Edit, colour == kDatixColorRangeBad ? BgrToQColor(static_cast<uint32_t>(colour)) : QColor());
+        // A text that cannot be read keeps its red and its hint until it is typed anew.
+        if (!fields_->Notes().Unreadable(g.Edit)) {
+            if (!fields_->Waiting(*g.Edit)) g.Edit->setToolTip(HexHint(value));
+            SetBase(g.Edit, colour == kDatixColorRangeBad ? BgrToQColor(static_cast<uint32_t>(colour)) : QColor());
+        }
         for (int32_t i = 0; i < kPresetButtons; ++i) {
             QPushButton* b = g.Presets[static_cast<size_t>(i)];
             const uint32_t preset = DatixVarPresetValue(t, kPresetBase[static_cast<size_t>(tag - 1)] + i);
@@ -380,9 +383,18 @@ void TDatixVarSetupForm::RefreshEnum() {
         if (!real || ComboSelectData(EnumCombo, static_cast<int>(DatixEnumMsgValue(value))) < 0)
             ComboSelectData(EnumCombo, kMsgNone);
     } else {
-        PutEditText(EnumValueEdit, real ? Q(DatixVarValue32ToText(value, work_.Var.VarType, false)) : QString());
-        EnumValueEdit->setToolTip(real ? HexHint(value) : QString());
-        SetBase(EnumValueEdit, QColor());
+        const QString text = real ? Q(DatixVarValue32ToText(value, work_.Var.VarType, false)) : QString();
+        // Another entry chosen: the edit shows it, whatever was said of the one before.
+        if (list.Selected != shownEntry_) {
+            shownEntry_ = list.Selected;
+            fields_->Reset(*EnumValueEdit, text);
+        } else {
+            fields_->Show(*EnumValueEdit, text);
+        }
+        if (!fields_->Notes().Unreadable(EnumValueEdit)) {
+            EnumValueEdit->setToolTip(real ? HexHint(value) : QString());
+            SetBase(EnumValueEdit, QColor());
+        }
     }
     EnumUpBtn->setEnabled(list.CanMoveUp());
     EnumDownBtn->setEnabled(list.CanMoveDown());
@@ -403,7 +415,8 @@ int32_t TDatixVarSetupForm::CheckedType() const {
 
 void TDatixVarSetupForm::VarTypeClick() {
     if (NowUpdate) return;
-    pendingTag_ = 0;
+    // The new type's defaults replace whatever was typed.
+    fields_->ResetAll();
     const int32_t t = CheckedType();
     if (t != work_.Var.VarType) work_.SetType(t);
     Refresh();
@@ -431,20 +444,19 @@ uint32_t* TDatixVarSetupForm::ValueOf(int32_t tag) {
 
 void TDatixVarSetupForm::DefaultEditChange(int32_t tag) {
     if (NowUpdate) return;
-    if (pendingTag_ != 0 && pendingTag_ != tag) ReadBackPending();
-    pendingTag_ = tag;
     SetBase(ValueEdit(tag), kPendingColor);
-    EditChangeTimer->start();
 }
 
-void TDatixVarSetupForm::ReadBackPending() {
-    const int32_t tag = pendingTag_;
-    pendingTag_ = 0;
-    EditChangeTimer->stop();
-    const QLineEdit* edit = ValueEdit(tag);
-    if (!edit) return;
+TTypedOutcome TDatixVarSetupForm::TakeValue(int32_t tag, const std::string& text) {
     uint32_t value = 0;
-    if (!DatixTextToVarValue(value, work_.Var.VarType, edit->text().toStdString(), kDatixPresetInit * tag)) value = 0;
+    if (tag == kTagEntry) {
+        TDatixEnumList& list = work_.List;
+        if (list.IsReal(list.Selected)) value = list.Items[static_cast<size_t>(list.Selected)];
+    } else if (const uint32_t* held = ValueOf(tag)) {
+        value = *held;
+    }
+    const TTypedOutcome outcome = DatixTakeVarValue(value, work_.Var.VarType, text);
+    if (!outcome.Read()) return outcome;
     if (tag == kTagEntry) {
         // A typed value fills the item and stays selected; Enter moves on.
         const int32_t at = work_.List.Selected;
@@ -453,24 +465,23 @@ void TDatixVarSetupForm::ReadBackPending() {
     } else if (uint32_t* target = ValueOf(tag)) {
         *target = value;
     }
+    return outcome;
 }
 
-void TDatixVarSetupForm::EditChangeTimerTimer() {
-    if (pendingTag_ == 0) return;
-    ReadBackPending();
-    Refresh();
-}
+void TDatixVarSetupForm::EditChangeTimerTimer() { fields_->TakeAll(); }
 
 void TDatixVarSetupForm::DefaultIniBtnClick(int32_t tag, const QPushButton* button) {
     if (NowUpdate) return;
-    ReadBackPending();
+    fields_->TakeAll();
+    // A preset is a new choice: it replaces what was typed in the group's edit.
+    if (QLineEdit* edit = ValueEdit(tag)) fields_->Notes().Forget(edit);
     if (uint32_t* target = ValueOf(tag)) *target = button->property("value").toUInt();
     Refresh();
 }
 
 void TDatixVarSetupForm::EnumBtnClick(const QObject* sender) {
     if (NowUpdate) return;
-    ReadBackPending();
+    fields_->TakeAll();
     TDatixEnumList& list = work_.List;
     if (sender == EnumInsertBtn) list.Insert();
     else if (sender == EnumUpBtn) list.MoveUp();
@@ -485,7 +496,7 @@ void TDatixVarSetupForm::EnumBtnClick(const QObject* sender) {
 
 void TDatixVarSetupForm::EnumListDoubleClick() {
     if (NowUpdate) return;
-    ReadBackPending();
+    fields_->TakeAll();
     work_.List.Selected = EnumList->currentRow();
     if (work_.List.DoubleClick()) EnumBtnClick(EnumInitValBtn);
     else Refresh();
@@ -493,7 +504,7 @@ void TDatixVarSetupForm::EnumListDoubleClick() {
 
 void TDatixVarSetupForm::EnumListClick() {
     if (NowUpdate || EnumList->currentRow() < 0) return;
-    ReadBackPending();
+    fields_->TakeAll();
     work_.List.Selected = EnumList->currentRow();
     Refresh();
 }
@@ -509,7 +520,7 @@ void TDatixVarSetupForm::EnumComboChange() {
 bool TDatixVarSetupForm::NameEditKeyPress(QObject* watched) {
     const bool msg = work_.Var.VarType == kDatixVarMSGID;
     if (watched == EnumValueEdit) {
-        if (pendingTag_ == kTagEntry) ReadBackPending();
+        fields_->Take(*EnumValueEdit);
         work_.List.SelectNext();
         Refresh();
         EnumValueEdit->setFocus();
@@ -525,10 +536,7 @@ bool TDatixVarSetupForm::NameEditKeyPress(QObject* watched) {
         else EnumValueEdit->setFocus();
         return true;
     }
-    if (pendingTag_ != 0) {
-        ReadBackPending();
-        Refresh();
-    }
+    fields_->TakeAll();
     QWidget* next = OKButton;
     if (ValuesShown()) {
         if (watched == NameEdit) next = Values[0].Edit;
@@ -562,11 +570,6 @@ bool TDatixVarSetupForm::eventFilter(QObject* watched, QEvent* event) {
             return NameEditKeyPress(watched);
         }
     }
-    if (event->type() == QEvent::FocusOut && pendingTag_ != 0 && watched == ValueEdit(pendingTag_)) {
-        // Leaving an edit applies it at once.
-        ReadBackPending();
-        Refresh();
-    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -577,7 +580,9 @@ void TDatixVarSetupForm::OKButtonClick() {
         reject();
         return;
     }
-    ReadBackPending();
+    // A value that cannot be read, or was kept as the nearest its type holds, keeps the editor on
+    // its field until it is said.
+    if (fields_->Refuse()) return;
     work_.Var.Name = NameEdit->text().toStdString();
     if (!work_.StoreTo(*VarRec, DeviceFw)) return;
     accept();

@@ -16,6 +16,8 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TTOLKCfgRecord;
+class TTypedFields;
+struct TTypedOutcome;
 
 // The variable editor of the data node: a modal dialog over one variable record of the
 // setup dialog's record list. The caller sets the fields below (and fills EnumCombo with
@@ -40,7 +42,7 @@ public:
     int32_t DeviceFw = 0;
     int32_t MaxVarLen = 0;
 
-    // Reads a pending value edit back (the 2.5 s timer and leaving the edit).
+    // Takes what waits typed in the value edits (the 2.5 s timer, leaving an edit and OK do).
     void EditChangeTimerTimer();
 
     // One of the power-on, minimum and maximum groups.
@@ -71,7 +73,7 @@ public:
     QPushButton* EnumInitValBtn = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
-    QTimer* EditChangeTimer = nullptr;
+    QTimer* EditChangeTimer = nullptr;  // the typing pause of the value edits' binding
 
     // The working values (read when the dialog shows).
     const TDatixVarEdit& Work() const { return work_; }
@@ -99,7 +101,8 @@ private:
     int32_t CheckedType() const;
     void VarTypeClick();
     void DefaultEditChange(int32_t tag);
-    void ReadBackPending();
+    // The value edit of `tag` takes its typed text (through the binding).
+    TTypedOutcome TakeValue(int32_t tag, const std::string& text);
     void DefaultIniBtnClick(int32_t tag, const QPushButton* button);
     void EnumBtnClick(const QObject* sender);
     void EnumListDoubleClick();
@@ -116,6 +119,7 @@ private:
 
     TDatixVarEdit work_;
     bool NowUpdate = false;    // the view is setting controls: their signals are no edits
-    int32_t pendingTag_ = 0;   // the value edit changed and not read back yet, 0 when none
+    TTypedFields* fields_ = nullptr;
+    int32_t shownEntry_ = -1;  // the enumeration entry the value edit shows
     bool shown_ = false;
 };

@@ -99,7 +99,8 @@ TEST_F(ModbusTcpClientTest, EveryBadReplyNamesItsCause) {
 }
 
 TEST_F(ModbusTcpClientTest, ARefusedConnectionIsAConnectionError) {
-    target.port = UnusedLoopbackPort();
+    const RefusingLoopbackPort nobody;
+    target.port = nobody.Port();
     const ModbusReply reply = Transact(Read(90, 1));
     EXPECT_EQ(reply.outcome, ModbusOutcome::ConnectionError);
     EXPECT_EQ(reply.cause, kModbusCauseRefused);

@@ -55,8 +55,9 @@ TEST(TcpSocket, PeerClosingMidFrameLeavesWhatArrivedReadable) {
 
 TEST(TcpSocket, RefusedAndUnresolvableEndQuicklyWithAReason) {
     TcpSocket client;
+    const RefusingLoopbackPort nobody;
     const auto start = steady_clock::now();
-    EXPECT_FALSE(client.Connect("127.0.0.1", UnusedLoopbackPort(), 2000));
+    EXPECT_FALSE(client.Connect("127.0.0.1", nobody.Port(), 2000));
     EXPECT_FALSE(client.LastError().empty());
     EXPECT_FALSE(client.Connected());
     EXPECT_FALSE(client.Connect("no-such-host.invalid", 9500, 2000));

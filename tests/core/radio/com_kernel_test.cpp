@@ -11,6 +11,7 @@
 #include "core/model/program_context.h"
 #include "tests/core/radio/kernel_rig.h"
 #include "tests/core/radio/real_time_rig.h"
+#include "tests/sim/loopback_listener.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -149,7 +150,8 @@ TEST(ComKernel, OpeningRightAfterARefusalReportsOnlyItsOwnOutcome) {
     KernelRig rig(Kind::Tcp);
     TRF868ComKernel& k = *rig.kernel;
     const std::string listening = rig.link.SetupString();
-    k.SetSetupString("TCP 127.0.0.1:" + std::to_string(UnusedLoopbackPort()));
+    const RefusingLoopbackPort nobody;
+    k.SetSetupString("TCP 127.0.0.1:" + std::to_string(nobody.Port()));
     ASSERT_EQ(k.Open(false), -2);
     ASSERT_EQ(rig.statuses.back(), std::make_pair(dstError, -2));
     ASSERT_EQ(k.DrvData.OpenFailure.load(), kOpenFailRefused);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,7 +20,14 @@ public:
         caption = text;
         ++captionsSet;
     }
-    void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
+    void SetStatusText(int panel, const std::string& text) override {
+        status[panel] = text;
+        if (onStatus) onStatus();
+    }
+    std::string StatusText(int panel) const override {
+        const auto it = status.find(panel);
+        return it == status.end() ? std::string() : it->second;
+    }
     bool IsKeyDown(int key) const override { return keysDown.count(key) != 0; }
     bool MainWindowActive() const override { return active; }
     void SetApplicationTitle(const std::string& text) override { applicationTitle = text; }
@@ -56,6 +64,8 @@ public:
     std::string caption;
     int captionsSet = 0;
     std::map<int, std::string> status;
+    // Called after each panel's text is set, to look at the status bar as a whole.
+    std::function<void()> onStatus;
     std::set<int> keysDown;
     bool active = true;
     std::string applicationTitle;

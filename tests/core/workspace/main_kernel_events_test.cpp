@@ -356,7 +356,8 @@ TEST_F(KernelEventsTest, ASessionEndingWithAMemoryNotReadIsLogged) {
 
 // Connected again, the work left on the devices goes on by itself and is followed to a line of
 // its own: the devices with work left that no run follows, and the device whose session the close
-// cut (lost for the transceiver's sake), whose work is resumed; a device lost before stays so.
+// cut (for the transceiver's sake: ended at once, not failed, its work marked again); a device
+// lost before stays so.
 TEST_F(KernelEventsTest, ConnectedAgainTheWorkLeftIsFollowedToItsEnd) {
     TTOLKElement* left = project_builder::AddDevice(*project, 0x2F0201, 1);
     TTOLKElement* cut = project_builder::AddDevice(*project, 0x230201, 1);
@@ -381,12 +382,11 @@ TEST_F(KernelEventsTest, ConnectedAgainTheWorkLeftIsFollowedToItsEnd) {
     core->RFKernel->Login(cut, true);
     ASSERT_EQ(core->RFKernel->GetLastPrvek(), cut);
     Status(dstClosed);
-    core->RFKernel->ClearLastPrvek(stCMDILost);
-    ASSERT_EQ(cut->CMDIState, stCMDILost);
+    EXPECT_EQ(core->RFKernel->GetLastPrvek(), nullptr) << "the close ends the session";
+    EXPECT_EQ(cut->CMDIState, stCMDIOff) << "cut, not lost: the device did not fail";
+    EXPECT_EQ(cut->MemConfig.State, 1) << "its read starts again";
 
     Status(dstOpened);
-    EXPECT_EQ(cut->CMDIState, stCMDIOff) << "the cut session goes on";
-    EXPECT_EQ(cut->MemConfig.State, 1) << "its read starts again";
     EXPECT_EQ(lostBefore->CMDIState, stCMDILost);
     ASSERT_TRUE(core->ResumeRun.Running());
     EXPECT_TRUE(core->ResumeRun.Follows(left));
@@ -406,8 +406,10 @@ TEST_F(KernelEventsTest, ConnectedAgainTheWorkLeftIsFollowedToItsEnd) {
 // A run over devices that the end of the connection stops says so, naming the run and what is
 // left of it, on the status bar and in the text log: a Disconnect in a line of its own, a lost
 // transceiver in the message that tells the loss. Each device not done counts: the one in its
-// session and the one with work left, not the one done. The kernel's own reopen stops nothing,
-// and the close that follows a loss says it no second time.
+// session and the one with work left, not the one done. The run's end then says it stopped and
+// counts them as left, not failed, and leaves the status bar to the stop; the device whose session
+// was cut did not fail. The kernel's own reopen stops nothing, and the close that follows a loss
+// says it no second time.
 TEST_F(KernelEventsTest, ARunStoppedByADisconnectOrALossSaysWhichRunAndWhatIsLeft) {
     TTOLKElement* done = project_builder::AddDevice(*project, 0x2F0201, 1);
     TTOLKElement* left = project_builder::AddDevice(*project, 0x230201, 1);
@@ -432,6 +434,7 @@ TEST_F(KernelEventsTest, ARunStoppedByADisconnectOrALossSaysWhichRunAndWhatIsLef
         Status(dstOpened);
         core->ResumeRun.Start({});
         left->MemConfig.State = 1;
+        inSession->MemConfig.State = 4;  // being read
         run.Start({done, left, inSession});
         core->RFKernel->Login(inSession, true);
         ASSERT_EQ(core->RFKernel->GetLastPrvek(), inSession);
@@ -441,7 +444,17 @@ TEST_F(KernelEventsTest, ARunStoppedByADisconnectOrALossSaysWhichRunAndWhatIsLef
     const auto end = [&](TReadAllRun& run) {
         core->RFKernel->ClearLastPrvek(stCMDIOff);
         left->MemConfig.State = 8;
+        inSession->MemConfig.State = 8;
         run.Start({});
+    };
+    // The refresh step ends the run the close stopped.
+    const auto tick = [&] {
+        core->RefreshTimerTimer();
+        core->RefreshTimer.Enabled = false;
+    };
+    const auto summary = [&](const char* key) {
+        const std::string text = StrReplace(LngText(nullptr, key), "%r", "1", true);
+        return StrReplace(StrReplace(text, "%f", "0", true), "%l", "2", true);
     };
 
     const struct {
@@ -449,12 +462,18 @@ TEST_F(KernelEventsTest, ARunStoppedByADisconnectOrALossSaysWhichRunAndWhatIsLef
         TReadAllRun TMainWindowCore::*run;
         const char* stoppedKey;
         const char* lostKey;
+        const char* summaryKey;
     } runs[] = {
-        {"read all", &TMainWindowCore::ReadAllRun, "ReadAll/Stopped", "Messages/ConnectionLostReadAll"},
-        {"write changes", &TMainWindowCore::WriteRun, "ReadAll/WriteStopped", "Messages/ConnectionLostWriteChanges"},
-        {"write all", &TMainWindowCore::WriteAllRun, "ReadAll/WriteAllStopped", "Messages/ConnectionLostWriteAll"},
-        {"take in", &TMainWindowCore::TakeInRun, "ReadAll/TakeInStopped", "Messages/ConnectionLostTakeIn"},
-        {"resumed work", &TMainWindowCore::ResumeRun, "ReadAll/ResumeStopped", "Messages/ConnectionLostResume"},
+        {"read all", &TMainWindowCore::ReadAllRun, "ReadAll/Stopped", "Messages/ConnectionLostReadAll",
+         "ReadAll/SummaryStopped"},
+        {"write changes", &TMainWindowCore::WriteRun, "ReadAll/WriteStopped", "Messages/ConnectionLostWriteChanges",
+         "ReadAll/WriteSummaryStopped"},
+        {"write all", &TMainWindowCore::WriteAllRun, "ReadAll/WriteAllStopped", "Messages/ConnectionLostWriteAll",
+         "ReadAll/WriteAllSummaryStopped"},
+        {"take in", &TMainWindowCore::TakeInRun, "ReadAll/TakeInStopped", "Messages/ConnectionLostTakeIn",
+         "ReadAll/TakeInSummaryStopped"},
+        {"resumed work", &TMainWindowCore::ResumeRun, "ReadAll/ResumeStopped", "Messages/ConnectionLostResume",
+         "ReadAll/ResumeSummaryStopped"},
     };
     for (const auto& r : runs) {
         SCOPED_TRACE(r.name);
@@ -468,6 +487,12 @@ TEST_F(KernelEventsTest, ARunStoppedByADisconnectOrALossSaysWhichRunAndWhatIsLef
         EXPECT_TRUE(TestCtx().messages->shown.empty()) << "a Disconnect is the user's own doing";
         Status(dstClosed);
         EXPECT_EQ(shell.traffic.size(), 1u) << "said once";
+        EXPECT_EQ(core->RFKernel->GetLastPrvek(), nullptr);
+        EXPECT_EQ(inSession->CMDIState, stCMDIOff) << "cut, not lost";
+        tick();
+        EXPECT_FALSE(run.Running());
+        EXPECT_EQ(shell.traffic, (std::vector<std::string>{stopped, summary(r.summaryKey)})) << "no device failed";
+        EXPECT_EQ(shell.status[kStatusPanelLog], stopped);
         end(run);
 
         start(run);
@@ -478,6 +503,10 @@ TEST_F(KernelEventsTest, ARunStoppedByADisconnectOrALossSaysWhichRunAndWhatIsLef
         EXPECT_EQ(shell.status[kStatusPanelLog], lost);
         EXPECT_EQ(shell.Logged(lost), 1) << "the loss is in the text log too";
         EXPECT_EQ(shell.traffic.size(), 1u) << "and the close after it says nothing more";
+        EXPECT_EQ(inSession->CMDIState, stCMDIOff) << "cut, not lost";
+        tick();
+        EXPECT_EQ(shell.traffic, (std::vector<std::string>{lost, summary(r.summaryKey)})) << "no device failed";
+        EXPECT_EQ(shell.status[kStatusPanelLog], lost);
         end(run);
     }
 
@@ -485,6 +514,7 @@ TEST_F(KernelEventsTest, ARunStoppedByADisconnectOrALossSaysWhichRunAndWhatIsLef
     start(core->WriteAllRun);
     transceiver->reopening = true;
     Status(dstClosed);
+    EXPECT_EQ(core->RFKernel->GetLastPrvek(), inSession) << "nor does it cut the session";
     transceiver->reopening = false;
     Status(dstOpened);
     EXPECT_TRUE(shell.traffic.empty());

@@ -78,58 +78,76 @@ TEST_F(ReadAllRunTest, EndsWhenEveryDeviceIsDoneAndCountsTheFailures) {
     EXPECT_EQ(run.ProgressText(), "") << "no progress once it ended";
 }
 
-// The transceiver went: what was not read yet is not coming, and counts as failed.
-TEST_F(ReadAllRunTest, TransceiverClosedEndsTheRunWithTheDevicesNotReached) {
-    Work(0, 8);
-    Work(1, 8);
-    Work(2, 1);
-    Work(3, 2 | 8);
-    EXPECT_EQ(run.Step(kernel), std::nullopt);
-    kernel.opened = false;
-    const std::optional<TReadAllResult> result = run.Step(kernel);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->read, 2);
-    EXPECT_EQ(result->failed, 2);
-    EXPECT_TRUE(result->transceiverClosed) << "the loss, said already, keeps the status bar";
-    ASSERT_EQ(result->failures.size(), 2u);
-    EXPECT_NE(result->failures[0].find("2A0201 "), std::string::npos);
-    EXPECT_NE(result->failures[0].find("not read, the transceiver was disconnected"), std::string::npos)
-        << result->failures[0];
-}
-
-// Write changes and the reading of devices taken in are followed the same way and say which
-// run they are; a device not reached was not written.
-TEST_F(ReadAllRunTest, EachKindOfRunNamesItselfInItsProgressAndItsEnd) {
+// The transceiver went: what was not done yet is left, not failed (Connect goes on with it), and
+// no line blames a device for it; a device whose own session failed still counts as failed. Each
+// run names itself in its progress and says at its end that it stopped. A device's command cut
+// so fails, and its one line says why.
+TEST_F(ReadAllRunTest, TransceiverClosedEndsTheRunWithTheDevicesLeft) {
     struct Case {
         TDeviceRunKind kind;
         const char* progress;
         const char* summary;
-        const char* notReached;
     };
     const Case cases[] = {
-        {TDeviceRunKind::WriteChanges, "Write changes: 1 of 2 devices done", "Write changes: devices written 0, failed 2",
-         "not written, the transceiver was disconnected"},
-        {TDeviceRunKind::TakeIn, "Reading the devices taken in: 1 of 2 done", "Devices taken in: read 0, failed 2",
-         "not read, the transceiver was disconnected"},
+        {TDeviceRunKind::ReadAll, "Read all: 1 of 4 devices done", "Read all stopped: devices read 1, failed 1, left 2"},
+        {TDeviceRunKind::WriteChanges, "Write changes: 1 of 4 devices done",
+         "Write changes stopped: devices written 1, failed 1, left 2"},
+        {TDeviceRunKind::WriteAll, "Write all: 1 of 4 devices done", "Write all stopped: devices written 1, failed 1, left 2"},
+        {TDeviceRunKind::TakeIn, "Reading the devices taken in: 1 of 4 done",
+         "Reading the devices taken in stopped: read 1, failed 1, left 2"},
+        {TDeviceRunKind::Resume, "Work resumed after Connect: 1 of 4 devices done",
+         "Work resumed after Connect stopped: devices done 1, failed 1, left 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.summary);
         kernel.opened = true;
-        Device(0).CMDIState = stCMDIBadPass;
-        Work(0, 0x20);
+        // Done; refused its password, the work still marked; to be written; left a memory
+        // unwritten in a session of its own and still has work, which a session would do.
+        Work(0, 8);
+        Device(1).CMDIState = stCMDIBadPass;
         Work(1, 0x20);
+        Device(2).CMDIState = stCMDIOff;
+        Work(2, 0x20 | 8);
+        Device(3).CMDIState = stCMDINotWritten;
+        Work(3, 0x01);
         TReadAllRun other(c.kind);
-        other.Add(&Device(0));
-        other.Add(&Device(1));
+        for (int i = 0; i < 4; ++i) other.Add(&Device(i));
         other.Add(&Device(0));
         EXPECT_EQ(other.Step(kernel), std::nullopt);
         EXPECT_EQ(other.ProgressText(), c.progress) << "a device added twice counts once";
+        EXPECT_EQ(other.NotDone(kernel), 2) << "the stop line counts what the end counts as left";
         kernel.opened = false;
         const std::optional<TReadAllResult> result = other.Step(kernel);
         ASSERT_TRUE(result.has_value());
+        EXPECT_TRUE(result->transceiverClosed) << "the loss, said already, keeps the status bar";
         EXPECT_EQ(result->Summary(), c.summary);
-        ASSERT_EQ(result->failures.size(), 2u);
-        EXPECT_NE(result->failures[1].find(c.notReached), std::string::npos) << result->failures[1];
+        ASSERT_EQ(result->failures.size(), 1u) << "only the device that failed on its own";
+        EXPECT_NE(result->failures[0].find("230201 "), std::string::npos) << result->failures[0];
+        EXPECT_NE(result->failures[0].find("Invalid password"), std::string::npos) << result->failures[0];
+    }
+
+    // A run over devices that were all done before the transceiver went did not stop.
+    TReadAllRun done(TDeviceRunKind::WriteAll);
+    done.Add(&Device(0));
+    const std::optional<TReadAllResult> finished = done.Step(kernel);
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_EQ(finished->Summary(), "Write all: devices written 1, failed 0");
+
+    const struct {
+        TDeviceRunKind kind;
+        const char* line;
+    } commands[] = {
+        {TDeviceRunKind::ReadDevice, "Read 200201 failed: not read, the transceiver was disconnected"},
+        {TDeviceRunKind::WriteDevice, "Write 200201 failed: not written, the transceiver was disconnected"},
+    };
+    Device(3).CMDIState = stCMDIOff;
+    for (const auto& c : commands) {
+        TReadAllRun one(c.kind);
+        one.Add(&Device(3));
+        const std::optional<TReadAllResult> result = one.Step(kernel);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->left, 0);
+        EXPECT_EQ(result->Summary(), c.line);
     }
 }
 

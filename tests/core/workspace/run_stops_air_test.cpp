@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/model/language.h"
 #include "core/model/message_port.h"
@@ -15,6 +16,7 @@
 #include "core/model/element.h"
 #include "core/model/text_helpers.h"
 #include "core/radio/com_kernel.h"
+#include "core/radio/element_work.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/transceiver_failure_text.h"
@@ -35,6 +37,14 @@ protected:
         return RunUntil([&] { return core->RFKernel->GetLastPrvek() != nullptr; }, 10000) &&
                (RunUntil([] { return false; }, 300), run.Running() && core->RFKernel->GetLastPrvek() != nullptr);
     }
+    // Connected, the device taken in and read; null when any of it failed.
+    TTOLKElement* ConnectedWithTheDeviceRead() {
+        if (!Connect()) return nullptr;
+        TTOLKElement* device = TakeInDevice();
+        const bool read = device && LineAfter([&] { return !core->TakeInRun.Running(); }) ==
+                                        "Devices taken in: read 1, failed 0";
+        return read ? device : nullptr;
+    }
     std::string Said(const char* key) const {
         const std::string text = StrReplace(LngText(nullptr, key), "%i", TransceiverPlace(core->KomKernel->GetSetupString()), true);
         return StrReplace(StrReplace(text, "%n", "1", true), "%c", "1", true);
@@ -42,10 +52,8 @@ protected:
 };
 
 TEST_F(RunStopsOnTheAir, ADisconnectDuringWriteAllSaysTheRunStoppedAndConnectFinishesIt) {
-    ASSERT_TRUE(Connect());
-    TTOLKElement* device = TakeInDevice();
+    TTOLKElement* device = ConnectedWithTheDeviceRead();
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(LineAfter([&] { return !core->TakeInRun.Running(); }), "Devices taken in: read 1, failed 0");
     TestCtx().messages->answers = {mrYes};
     commands->ToolWriteAllClick();
     ASSERT_TRUE(UnderWay(core->WriteAllRun));
@@ -71,10 +79,8 @@ TEST_F(RunStopsOnTheAir, ADisconnectDuringWriteAllSaysTheRunStoppedAndConnectFin
 }
 
 TEST_F(RunStopsOnTheAir, ATransceiverLostDuringWriteChangesNamesTheRunAndWhatIsLeft) {
-    ASSERT_TRUE(Connect());
-    TTOLKElement* device = TakeInDevice();
+    TTOLKElement* device = ConnectedWithTheDeviceRead();
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(LineAfter([&] { return !core->TakeInRun.Running(); }), "Devices taken in: read 1, failed 0");
     device->MemConfig.State = msChange;
     commands->MenuKomUploadClick();
     ASSERT_TRUE(core->WriteRun.Running());
@@ -91,6 +97,102 @@ TEST_F(RunStopsOnTheAir, ATransceiverLostDuringWriteChangesNamesTheRunAndWhatIsL
     EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "said once";
     EXPECT_EQ(shell.status[kStatusPanelLog], lost) << "the status bar keeps the loss";
 }
+
+// A run cut by a Disconnect or by the loss of the transceiver while its device is in its session:
+// the device was interrupted, it did not fail. Its session ends neither "Not responding" nor with
+// a failure line, the run's end says it stopped and counts the device as left, the status bar
+// never shows the run's progress beside "Disconnected", and Connect finishes the work.
+enum class RunCommand { ReadAll, WriteChanges, WriteAll };
+
+struct CutCase {
+    const char* name;
+    RunCommand command;
+    TReadAllRun TMainWindowCore::*run;
+    const char* progressKey;
+    const char* summary;
+    bool lost;  // the transceiver goes silent (else Disconnect is pressed)
+};
+
+class RunCutOnTheAir : public RunStopsOnTheAir, public testing::WithParamInterface<CutCase> {
+protected:
+    void StartRun(TTOLKElement& device) {
+        switch (GetParam().command) {
+            case RunCommand::ReadAll:
+                TestCtx().messages->answers = {mrYes};
+                commands->MenuKomDownloadClick();
+                break;
+            case RunCommand::WriteAll:
+                TestCtx().messages->answers = {mrYes};
+                commands->ToolWriteAllClick();
+                break;
+            case RunCommand::WriteChanges:
+                device.MemConfig.State = msChange;
+                commands->MenuKomUploadClick();
+                break;
+        }
+    }
+    // A line of the run's progress ("Write all: 0 of 1 devices done - ...").
+    bool IsProgress(const std::string& line) const {
+        const std::string text = LngText(nullptr, GetParam().progressKey);
+        return line.rfind(text.substr(0, text.find("%d")), 0) == 0 && line.find(" of ") != std::string::npos;
+    }
+};
+
+TEST_P(RunCutOnTheAir, TheDeviceUnderWayIsLeftNotFailedAndConnectFinishesIt) {
+    const CutCase& c = GetParam();
+    TTOLKElement* device = ConnectedWithTheDeviceRead();
+    ASSERT_NE(device, nullptr);
+    std::vector<std::string> besideDisconnected;
+    shell.onStatus = [&] {
+        const std::string& line = shell.status[kStatusPanelLog];
+        if (shell.status[kStatusPanelConnection] == LngText(nullptr, "StatusBar/Disconnected") && IsProgress(line))
+            besideDisconnected.push_back(line);
+    };
+    TReadAllRun& run = (*core).*c.run;
+    StartRun(*device);
+    ASSERT_TRUE(UnderWay(run));
+    ASSERT_TRUE(RunUntil([&] { return IsProgress(shell.status[kStatusPanelLog]); }, 2000)) << shell.status[kStatusPanelLog];
+    const size_t before = shell.traffic.size();
+
+    if (c.lost) {
+        const size_t messages = TestCtx().messages->shown.size();
+        rig.link.sim.SetSilent(true);
+        ASSERT_TRUE(RunUntil([&] { return TestCtx().messages->shown.size() > messages; }, 30000)) << "the loss is said";
+    } else {
+        commands->ToolConnectClick();
+        ASSERT_FALSE(core->ComOpened);
+    }
+    const std::string endLine = shell.status[kStatusPanelLog];
+    ASSERT_TRUE(RunUntil([&] { return !run.Running(); }, 30000));
+    RunUntil([] { return false; }, 2000);
+    const std::vector<std::string> said(shell.traffic.begin() + static_cast<long>(before), shell.traffic.end());
+    EXPECT_EQ(std::count(said.begin(), said.end(), c.summary), 1) << testing::PrintToString(said);
+    for (const std::string& line : said)
+        EXPECT_NE(line.rfind(device->IDhexStr(1) + " ", 0), 0u) << "no failure of the device: " << line;
+    EXPECT_EQ(device->CMDIState, stCMDIOff) << "interrupted, not lost";
+    EXPECT_EQ(shell.status[kStatusPanelLog], endLine) << "the line that said the stop keeps the status bar";
+    EXPECT_TRUE(besideDisconnected.empty()) << testing::PrintToString(besideDisconnected);
+
+    if (c.lost) rig.link.sim.SetSilent(false);
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(RunUntil([&] { return !core->ResumeRun.Running() && core->RFKernel->GetLastPrvek() == nullptr; }, 30000));
+    EXPECT_EQ(shell.status[kStatusPanelLog], "Work resumed after Connect: devices done 1, failed 0");
+    EXPECT_EQ(device->CMDIState, stCMDIOff);
+    EXPECT_EQ(core->RFKernel->GetElementState(device, false) & kWorkToLogIn, 0) << "nothing left to do";
+    shell.onStatus = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunCutOnTheAir,
+    testing::Values(CutCase{"WriteAllDisconnected", RunCommand::WriteAll, &TMainWindowCore::WriteAllRun,
+                            "ReadAll/WriteAllProgress", "Write all stopped: devices written 0, failed 0, left 1", false},
+                    CutCase{"ReadAllDisconnected", RunCommand::ReadAll, &TMainWindowCore::ReadAllRun, "ReadAll/Progress",
+                            "Read all stopped: devices read 0, failed 0, left 1", false},
+                    CutCase{"ReadAllLost", RunCommand::ReadAll, &TMainWindowCore::ReadAllRun, "ReadAll/Progress",
+                            "Read all stopped: devices read 0, failed 0, left 1", true},
+                    CutCase{"WriteChangesLost", RunCommand::WriteChanges, &TMainWindowCore::WriteRun,
+                            "ReadAll/WriteProgress", "Write changes stopped: devices written 0, failed 0, left 1", true}),
+    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // A saved project stays saved while the user only looks: the trees walked over a device of every
 // class, and every registered setup dialog opened from the tree and closed with Cancel or with an
-// OK that changed nothing. The window's title loses its "*" only by a save, so a step that marks
+// OK that changed nothing, at once or after a state read came while it was open. The window's title loses its "*" only by a save, so a step that marks
 // the project changed without a change would keep asking to save a project that is saved.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@
 #include "core/model/element_class_type.h"
 #include "core/model/element_list.h"
 #include "core/model/language.h"
+#include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
@@ -40,6 +41,7 @@
 #include "gui/main/tree_panels.h"
 #include "tests/gui/support/close_dialogs.h"
 #include "tests/gui/support/registered_devices.h"
+#include "tests/sim/lightreg/sim_quvex_objects.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
 
@@ -75,9 +77,11 @@ protected:
         for (const auto& [id, firmware] : OneDevicePerClassAndFamily()) {
             std::unique_ptr<TTOLKElement> e = RegisteredDeviceOf(id, firmware);
             if (!e) continue;
-            e->ArrayIdent = 2;
-            e->TreeCacheUpdate(-1);
-            devices.push_back(project->Elements->Add(std::move(e)));
+            const bool quvex = e->ElementClassType == ectQuvex;
+            AddDevice(std::move(e));
+            // The four-channel regulator's row knows only its PIR and light sensor; a device
+            // read announces its regulators and DALI controller too.
+            if (quvex) AddDevice(GrownQuvex(id + 1, firmware));
         }
         core->RefreshTrees();
         core->ProjectTreeSetup.NodeCmd(50, nullptr);
@@ -89,6 +93,24 @@ protected:
     void TearDown() override {
         if (form) form->close();
         form.reset();
+    }
+    void AddDevice(std::unique_ptr<TTOLKElement> e) {
+        if (!e) return;
+        e->ArrayIdent = 2;
+        e->TreeCacheUpdate(-1);
+        devices.push_back(project->Elements->Add(std::move(e)));
+    }
+    // A four-channel regulator as a read of the simulated one leaves it: seven objects with their
+    // configurations and state images.
+    static std::unique_ptr<TTOLKElement> GrownQuvex(int32_t id, uint32_t firmware) {
+        std::unique_ptr<TTOLKElement> e = RegisteredDeviceOf(id, firmware);
+        if (!e) return nullptr;
+        SimQuvexObjects::Grow(*e);
+        for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) {
+            if (o->MemState.empty()) o->MemState.assign(16, 0);
+            o->MemConfigState = o->MemStateState = msRead;
+        }
+        return e;
     }
     // The window's timers run their steps.
     void Settle() {
@@ -129,23 +151,52 @@ TEST_F(SavedProjectWalk, WalkingTheTreesLeavesItSaved) {
     }
 }
 
+// What a state read brings while a dialog is open: each object's state image, other than it was,
+// read; the device's memories read again with the same bytes.
+void StateReadArrives(TTOLKElement& e) {
+    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) {
+        for (size_t i = 1; i < o->MemState.size(); ++i) o->MemState[i] = static_cast<uint8_t>(o->MemState[i] + i);
+        o->MemStateState = msRead;
+    }
+    for (int32_t m = 0; m < 10; ++m)
+        if (TTOLKMem* mem = e.GetMemP(m); mem && mem->State == msRead) mem->ReadDate += 1.0 / 24;
+}
+
+// What of the device is marked to be written: its memories and its objects' configurations.
+std::vector<int32_t> WriteMarks(TTOLKElement& e) {
+    std::vector<int32_t> marks;
+    for (int32_t m = 0; m < 10; ++m)
+        if (TTOLKMem* mem = e.GetMemP(m); mem && mem->State == msChange) marks.push_back(m);
+    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next())
+        if (o->MemConfigState == msChange) marks.push_back(100 + o->Index);
+    return marks;
+}
+
 TEST_F(SavedProjectWalk, SetupsClosedWithoutAChangeLeaveItSaved) {
     std::set<int32_t> opened;
     for (TTOLKElement* e : devices) {
-        for (const TClose how : {TClose::Cancel, TClose::OK}) {
-            if (how == TClose::OK && kOKStoresUnasked.count(e->ID)) continue;
-            SCOPED_TRACE(TTOLKInitElement::ElementClassTypeToStr(e->ElementClassType, true) + " " +
-                         std::to_string(e->ID) + (how == TClose::OK ? ", OK" : ", Cancel"));
-            std::vector<std::string> seen;
-            {
-                CloseDialogs close(how);
-                core->ProjectTreeSetup.ttpEIOCmd(ttpSetupButton, e);
-                seen = close.seen;
+        // Closed at once, and after a state read came while the dialog was open.
+        for (const bool stateRead : {false, true}) {
+            for (const TClose how : {TClose::Cancel, TClose::OK}) {
+                if (how == TClose::OK && kOKStoresUnasked.count(e->ID)) continue;
+                SCOPED_TRACE(TTOLKInitElement::ElementClassTypeToStr(e->ElementClassType, true) + " " +
+                             std::to_string(e->ID) + (how == TClose::OK ? ", OK" : ", Cancel") +
+                             (stateRead ? " after a state read" : ""));
+                const std::vector<int32_t> marks = WriteMarks(*e);
+                std::vector<std::string> seen;
+                {
+                    CloseDialogs close(how, [e, stateRead](QDialog&) {
+                        if (stateRead) StateReadArrives(*e);
+                    });
+                    core->ProjectTreeSetup.ttpEIOCmd(ttpSetupButton, e);
+                    seen = close.seen;
+                }
+                Settle();
+                if (!seen.empty()) opened.insert(e->ElementClassType);
+                EXPECT_TRUE(project->iSaved) << "the project is marked changed";
+                EXPECT_EQ(WriteMarks(*e), marks) << "the device is marked to be written";
+                project->iSaved = true;
             }
-            Settle();
-            if (!seen.empty()) opened.insert(e->ElementClassType);
-            EXPECT_TRUE(project->iSaved) << "the project is marked changed";
-            project->iSaved = true;
         }
     }
     for (int32_t classType = 0; classType < kClassTypes; ++classType) {

@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,21 +13,18 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <cstdlib>
 
 #include "core/app/init_element.h"
 #include "core/model/element_class_type.h"
 #include "gui/main/device_preset_form.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/project_device.h"
 
 namespace VORNA_UNITY_ID {
 
 namespace {
 
-void SavePicture(QWidget& widget, const char* name) {
-    const char* folder = std::getenv("VORNA_PICTURES");
-    widget.grab().save((folder ? QString(folder) : QDir::tempPath()) + "/" + name);
-}
+void SavePicture(QWidget& widget, const char* name) { SaveTestPicture(widget.grab(), name); }
 
 TEST(DeviceCreaterForm, EditsChoicesAndGeneratedRow) {
     auto device = MakeProjectDevice(0x250011, 1);

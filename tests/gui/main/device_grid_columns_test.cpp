@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
@@ -14,7 +13,6 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include <cstdlib>
 
 #include "core/app/device_services.h"
 #include "core/app/project_file.h"
@@ -34,6 +32,7 @@
 #include "gui/main/search_panel.h"
 #include "gui/main/middle_pages.h"
 #include "gui/main/tree_panels.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/project_builder.h"
 
 namespace VORNA_UNITY_ID {
@@ -90,8 +89,7 @@ TEST(DeviceGridColumns, InfoColumnsBesideTheProjectTreeOnlyInTheInfoView) {
     EXPECT_GT(tree->columnWidth(0), 100) << "the tree column keeps the panel's width";
 
     const QPixmap picture = form.grab();
-    const char* folder = std::getenv("VORNA_PICTURES");
-    picture.save((folder ? QString(folder) : QDir::tempPath()) + "/main_window_info_grid.png");
+    SaveTestPicture(picture, "main_window_info_grid.png");
 
     relay->RssiSet(0, -70, Ctx().clock().Now(), relay->ID);
     EXPECT_EQ(row.siblingAtColumn(3).data(TDeviceTreeModel::kGridValueRole).toUInt(), 0u) << "the row is kept";
@@ -356,8 +354,7 @@ TEST_F(SearchViewWindow, TheAddButtonTakesAFoundDeviceIntoTheProject) {
     EXPECT_TRUE(panel->AddButton()->isEnabled());
 
     const QPixmap picture = form.grab();
-    const char* folder = std::getenv("VORNA_PICTURES");
-    picture.save((folder ? QString(folder) : QDir::tempPath()) + "/main_window_search.png");
+    SaveTestPicture(picture, "main_window_search.png");
 
     panel->AddButton()->click();
     EXPECT_TRUE(found->IsInArray(laProject));

@@ -9,6 +9,7 @@
 
 #include "core/model/language.h"
 #include "core/model/view_filter.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -33,7 +34,7 @@ TEST(FilterForm, ShowsTheFilterAndWritesItOnlyOnAcceptedOk) {
     filter.DevID_Enabled = true;
     filter.CFGI = 0x1F;
     TFilterForm form(nullptr, filter);
-    if (qEnvironmentVariableIsSet("VORNA_GRAB")) form.grab().save("/tmp/filter_form.png");
+    if (qEnvironmentVariableIsSet("VORNA_GRAB")) SaveTestPicture(form.grab(), "filter_form.png");
     EXPECT_EQ(form.IDEdit->text(), "400000");
     EXPECT_EQ(form.CFGIHexLabel->text(), "0x1F");
     form.CFGIEdit->setValue(171);

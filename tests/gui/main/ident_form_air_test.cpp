@@ -16,7 +16,6 @@
 
 #include "core/app/device_services.h"
 #include "core/app/init_element.h"
-#include "core/app/project_file.h"
 #include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/list_membership.h"
@@ -33,6 +32,7 @@
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
 #include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/main_window_start.h"
 #include "tests/sim/air_transceiver.h"
 #include "tests/sim/radio_air.h"
 #include "tests/sim/sim_push_button.h"
@@ -91,7 +91,7 @@ TEST_F(IdentOnTheAir, TreeToolWaitsThenTheFirstPressedButtonIsSelectedInTheLeftT
     ASSERT_TRUE(form->IsBuilt());
     form->resize(1280, 800);
     form->show();
-    ASSERT_TRUE(RunUntil([] { return TTOLKProjectFile::GetMainProject() != nullptr; }, 8000));
+    ASSERT_TRUE(WaitForStartUpProject(*form)) << "the transmitter goes into the project the window opened";
     TMainWindowCore& core = *form->Core();
     core.KomKernel->SetSetupString(link.SetupString());
     form->Actions()->Action("ToolConnect")->trigger();

@@ -42,6 +42,7 @@
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
 #include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -113,7 +114,7 @@ TEST(IdentForm, OpensCompactAndGrowsWithTheFirstTransmitter) {
     EXPECT_EQ(form->IdentGrid->currentRow(), 0) << "moved to the top and selected";
     EXPECT_EQ(port.IdentFormSelectedID(), 0x5A0101);
     EXPECT_TRUE(form->IdentInfoAddButton->isVisibleTo(form)) << "outside the project: the add button";
-    form->grab().save(QString::fromStdString(::testing::TempDir()) + "ident_form.png");
+    SaveTestPicture(form->grab(), "ident_form.png");
 
     port.CloseIdentForm();
     EXPECT_EQ(port.Form(), nullptr);
@@ -198,7 +199,7 @@ TEST(IdentForm, SettingsSignalGridAndInformationGroup) {
     QApplication::processEvents();
     EXPECT_GE(form->IdentInfoText->height(), form->IdentInfoText->sizeHint().height()) << "the information whole";
     EXPECT_LT(form->IdentInfoAddButton->x(), form->IdentInfoDeleteButton->x() / 2) << "in the select button's place";
-    form->grab().save(QString::fromStdString(::testing::TempDir()) + "ident_form_groups.png");
+    SaveTestPicture(form->grab(), "ident_form_groups.png");
 
     // Options: signal group off, sixteen rows, dBm.
     QAction* rssiShow = Option(*form, "IdentPopupRssiShow");

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -11,8 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/app/project_file.h"
@@ -31,6 +30,8 @@
 #include "gui/main/middle_pages.h"
 #include "gui/main/work_panel.h"
 #include "tests/core/workspace/fake_main_transceiver.h"
+#include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
 
@@ -101,8 +102,7 @@ TEST_F(MainFormStatusTest, TransceiverStatusSwitchesTheCommandsTheToolbarAndTheS
     form->TolkKernel()->LastPrvek = device;
     form->Core()->RefreshTimerTimer();
     TWorkPanel& work = *form->WorkPanel();
-    QApplication::processEvents();  // the toolbar lays its widget out
-    EXPECT_TRUE(work.WorkLabel()->isVisible());
+    EXPECT_TRUE(RunUntil([&] { return work.WorkLabel()->isVisible(); })) << "the toolbar lays its widget out";
     EXPECT_EQ(work.WorkLabel()->text().toStdString(), LngText(nullptr, "CommWith") + " " + device->Nazev(-1, true, false, false));
     EXPECT_TRUE(work.WorkProgress()->isVisible());
     EXPECT_EQ(work.WorkProgress()->value(), 0) << "a session with no work marked has nothing done to show";
@@ -113,8 +113,7 @@ TEST_F(MainFormStatusTest, TransceiverStatusSwitchesTheCommandsTheToolbarAndTheS
     form->Core()->RefreshTimerTimer();
     EXPECT_TRUE(form->DebugLine()->ModeLabel()->text().contains(" MB, ")) << form->DebugLine()->ModeLabel()->text().toStdString();
     QApplication::processEvents();
-    const char* folder = std::getenv("VORNA_PICTURES");
-    form->grab().save((folder ? QString(folder) : QDir::tempPath()) + "/main_window_connected.png");
+    SaveTestPicture(form->grab(), "main_window_connected.png");
     form->TolkKernel()->LastPrvek = nullptr;
 
     Status(dstError);
@@ -152,22 +151,19 @@ TEST_F(MainFormStatusTest, TheCommandsLineIsShownWholeAsFarAsTheWindowHasRoom) {
     QLabel& panel = *status.Panel(kStatusPanelLog);
     const std::string line = "Read 230201 failed: Memory not read: basic settings (its answers came back short)";
     status.SetPanelText(kStatusPanelLog, line);
-    QApplication::processEvents();
-    EXPECT_GT(panel.width(), 300);
+    EXPECT_TRUE(RunUntil([&] { return panel.width() > 300; })) << panel.width();
     EXPECT_EQ(panel.text().toStdString(), line) << "whole";
     EXPECT_EQ(panel.toolTip().toStdString(), line);
 
     const std::string longer = LngText(nullptr, "Messages/ConnectionLostReadAll") + " " + std::string(200, 'x');
     status.SetPanelText(kStatusPanelLog, longer);
-    QApplication::processEvents();
+    EXPECT_TRUE(RunUntil([&] { return panel.text().endsWith(QChar(0x2026)); })) << panel.text().toStdString();
     EXPECT_EQ(form->width(), width) << "the window keeps its width";
-    EXPECT_TRUE(panel.text().endsWith(QChar(0x2026))) << panel.text().toStdString();
     EXPECT_EQ(panel.toolTip().toStdString(), longer);
     EXPECT_EQ(status.PanelText(kStatusPanelLog).toStdString(), longer) << "the panel keeps the whole line";
 
     status.SetPanelText(kStatusPanelLog, "Read all: devices read 5, failed 0");
-    QApplication::processEvents();
-    EXPECT_EQ(panel.text().toStdString(), "Read all: devices read 5, failed 0");
+    EXPECT_TRUE(RunUntil([&] { return panel.text() == "Read all: devices read 5, failed 0"; })) << panel.text().toStdString();
 }
 
 // A long communication line pushes the work panel into the toolbar's overflow; once the line is
@@ -179,16 +175,17 @@ TEST_F(MainFormStatusTest, TheTcpStateButtonReturnsToTheToolbarAfterALongCommuni
     busy.WorkLabelVisible = true;
     busy.WorkProgressVisible = true;
     busy.WorkLabel = "Communication with 1C0101 (Four-channel presence and light regulator) " + std::string(60, '.');
+    // The window's refresh tick would put the core's own controls (no TCP button without a
+    // gateway's pipe) over these on a busy machine; the panel is driven here by itself.
+    form->Core()->RefreshTimer.Enabled = false;
     work.Apply(busy);
-    QApplication::processEvents();
+    ASSERT_TRUE(RunUntil([&] { return !work.isVisible(); })) << "the long line goes into the overflow";
     TMainControls idle;
     idle.WorkPanelVisible = true;
     idle.TcpButtonVisible = true;
     idle.TcpButtonCaption = "123456: radio suspended";
     work.Apply(idle);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    EXPECT_TRUE(work.TcpActiveButton()->isVisible()) << "left in the toolbar's overflow";
+    EXPECT_TRUE(RunUntil([&] { return work.TcpActiveButton()->isVisible(); })) << "left in the toolbar's overflow";
 }
 
 TEST_F(MainFormStatusTest, TrafficLinesAndTheToolbarDoubleClick) {
@@ -202,6 +199,45 @@ TEST_F(MainFormStatusTest, TrafficLinesAndTheToolbarDoubleClick) {
     Ctx().appModeFlags.DbgFcnEn = 5;
     QTest::mouseDClick(&toolBar, Qt::LeftButton, {}, QPoint(toolBar.width() - 5, toolBar.height() / 2));
     EXPECT_TRUE(form->ComKernel()->ComDrvStatusVisible);
+}
+
+// The connection ends while a run's progress is on the status bar: the kernel's own reopen (the
+// run goes on after it) takes the progress away with it, and a loss puts its message there before
+// the transceiver is closed, so that "Disconnected" never stands beside a line of work that is over.
+TEST_F(MainFormStatusTest, TheRunsProgressNeverStandsBesideDisconnected) {
+    TMainWindowCore& core = *form->Core();
+    // The steps are taken by hand: the run stays as the test sets it.
+    core.RefreshTimer.Enabled = false;
+    const std::string disconnected = LngText(nullptr, "StatusBar/Disconnected");
+    transceiver->opened = true;
+    Status(dstOpened);
+    TTOLKElement* device = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0001, 1);
+    ASSERT_NE(device, nullptr);
+    core.ReadAllRun.Start({device});
+    const std::optional<std::string> progress = core.ReadAllRun.ProgressChange();
+    ASSERT_TRUE(progress.has_value());
+    // As the refresh step puts it.
+    form->StatusPanels()->SetPanelText(kStatusPanelLog, *progress);
+
+    transceiver->reopening = true;
+    Status(dstClosed);
+    EXPECT_EQ(Panel(kStatusPanelConnection).toStdString(), disconnected);
+    EXPECT_EQ(Panel(kStatusPanelLog), "") << "the progress goes while the kernel opens the connection again";
+    EXPECT_TRUE(core.ReadAllRun.Running()) << "the reopen stops no run";
+    transceiver->reopening = false;
+    Status(dstOpened);
+    form->StatusPanels()->SetPanelText(kStatusPanelLog, *progress);
+
+    std::string whileClosing;
+    transceiver->onClose = [&] {
+        whileClosing = Panel(kStatusPanelLog).toStdString();
+        EXPECT_EQ(Panel(kStatusPanelConnection).toStdString(), disconnected);
+    };
+    core.KomKernelStatus(*form->ComKernel(), dstError, -5);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(whileClosing, TestCtx().messages->shown[0].text) << "the loss is on the bar before the close";
+    EXPECT_EQ(Panel(kStatusPanelLog).toStdString(), TestCtx().messages->shown[0].text);
+    transceiver->onClose = nullptr;
 }
 
 }  // namespace

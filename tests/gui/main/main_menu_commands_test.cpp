@@ -34,6 +34,7 @@
 #include "gui/main/main_status_bar.h"
 #include "tests/gui/support/event_loop.h"
 #include "tests/gui/support/real_time_transceiver.h"
+#include "tests/sim/loopback_listener.h"
 #include "tests/sim/transceiver_link.h"
 #include "tests/support/project_device.h"
 #include "tests/support/temp_folder.h"
@@ -358,7 +359,8 @@ TEST_F(MainMenuCommandsTest, InterfaceChosenFromTheListConnectsAtOnceAfterARefus
     ASSERT_TRUE(link.Valid());
     link.StartBackground();
     TRF868ComKernel& transceiver = *form.ComKernel();
-    const std::string refusing = "TCP 127.0.0.1:" + std::to_string(UnusedLoopbackPort());
+    const RefusingLoopbackPort nobody;
+    const std::string refusing = "TCP 127.0.0.1:" + std::to_string(nobody.Port());
     transceiver.SetSetupString(refusing);
     transceiver.DrvSetupHistory = {link.SetupString()};
 

@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -31,7 +30,6 @@
 #include <QToolButton>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,7 +75,10 @@
 #include "gui/main/tree_panels.h"
 #include "gui/radio/com_drv_serial_setup_form.h"
 #include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/main_window_start.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/gui/support/tree_clicks.h"
+#include "tests/sim/loopback_listener.h"
 #include "tests/simulation/installation_file.h"
 #include "tests/simulation/sim_installation.h"
 #include "tests/support/source_paths.h"
@@ -259,11 +260,8 @@ std::vector<uint8_t> Kept(const TTOLKMem& mem) {
     return copy.Mem;
 }
 
-// A picture of the window for a reviewer, in $VORNA_PICTURES or the temporary folder.
-void SavePicture(QWidget& window, const char* name) {
-    const char* folder = std::getenv("VORNA_PICTURES");
-    window.grab().save((folder ? QString(folder) : QDir::tempPath()) + "/" + name);
-}
+// A picture of the window for a reviewer.
+void SavePicture(QWidget& window, const char* name) { SaveTestPicture(window.grab(), name); }
 
 // A program as a person starts it: the real ports, a fresh work folder, the real clock.
 class MainRoad : public testing::Test {
@@ -302,14 +300,14 @@ protected:
         port = static_cast<uint16_t>(std::stoi(setup.substr(setup.rfind(':') + 1)));
     }
 
-    // A window shown and settled on its first project (it opens one about two seconds in).
+    // A window shown and settled on its first project.
     std::unique_ptr<TMainForm> OpenWindow() {
         auto form = std::make_unique<TMainForm>();
         EXPECT_TRUE(form->IsBuilt());
         form->resize(1280, 800);
         form->show();
-        EXPECT_TRUE(RunUntil([] { return TTOLKProjectFile::GetMainProject() != nullptr; }, 8000));
-        RunUntil([] { return false; }, 2500);
+        EXPECT_TRUE(WaitForStartUpProject(*form));
+        EXPECT_NE(TTOLKProjectFile::GetMainProject(), nullptr);
         return form;
     }
 
@@ -705,6 +703,10 @@ TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectGoesOn) {
         return true;
     });
     sim.reset();
+    // The interface's port is held while it is away, so that no program beside takes it before
+    // it comes back there.
+    const RefusingLoopbackPort away(port);
+    ASSERT_TRUE(away.Valid());
     ASSERT_TRUE(answers.WaitAnswered(30000)) << "the loss is said";
     const std::string said = answers.messages.back();
     EXPECT_NE(said.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << said;
@@ -713,17 +715,19 @@ TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectGoesOn) {
     RunUntil([] { return false; }, 4000);
     EXPECT_EQ(lossMessages, 1);
     EXPECT_FALSE(form->Core()->RFInterfaceReady);
-    // The run ends once the session under way gives up; how many were read before the loss
-    // depends on the moment, and each device counts once.
+    // The run ends with the loss: the session under way was cut, not failed. How many were read
+    // before depends on the moment; each device counts once, the others as left.
     QString log;
     EXPECT_TRUE(RunUntil(
         [&] {
             log = form->MiddlePageControl()->KomTab()->TextLog()->toPlainText();
-            return log.contains("Read all: devices read 0, failed 3") || log.contains("Read all: devices read 1, failed 2") ||
-                   log.contains("Read all: devices read 2, failed 1");
+            return log.contains("Read all stopped: devices read 0, failed 0, left 3") ||
+                   log.contains("Read all stopped: devices read 1, failed 0, left 2") ||
+                   log.contains("Read all stopped: devices read 2, failed 0, left 1");
         },
         30000))
         << log.toStdString();
+    EXPECT_FALSE(log.contains("Not responding")) << log.toStdString();
     EXPECT_EQ(form->StatusPanels()->PanelText(3).toStdString(), said) << "the status bar keeps the loss";
     ASSERT_TRUE(RunUntil([&] { return Action(*form, "ToolConnect")->isEnabled(); }));
 

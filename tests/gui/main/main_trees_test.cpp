@@ -2,14 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/app/device_services.h"
 #include "core/app/project_file.h"
@@ -19,6 +17,7 @@
 #include "gui/main/main_form.h"
 #include "gui/main/tree_panels.h"
 #include "gui/main/tree_tool_panel.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/project_builder.h"
 
 namespace VORNA_UNITY_ID {
@@ -75,8 +74,7 @@ TEST(MainTrees, TheProjectTreeShowsTheDevicesGroupedByType) {
 
     const QPixmap picture = form.grab();
     EXPECT_FALSE(picture.isNull());
-    const char* folder = std::getenv("VORNA_PICTURES");
-    picture.save((folder ? QString(folder) : QDir::tempPath()) + "/main_window_trees.png");
+    SaveTestPicture(picture, "main_window_trees.png");
 
     // F5 on a channel clicks the state button.
     std::vector<int32_t> clicked;

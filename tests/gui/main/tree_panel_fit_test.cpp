@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 
-#include <cstdlib>
 #include <memory>
 
 #include "core/app/device_services.h"
@@ -20,6 +18,7 @@
 #include "gui/main/main_form.h"
 #include "gui/main/middle_pages.h"
 #include "gui/main/tree_panels.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/temp_folder.h"
 
@@ -59,8 +58,7 @@ TEST(TreePanelFit, AtTheFirstStartTheTreeShowsItsCaptionsUpToAThirdOfTheWindow) 
     EXPECT_EQ(form.MiddlePageControl()->HeldTreesPanelWidth(), tree.columnWidth(0));
 
     const QPixmap picture = form.grab();
-    const char* folder = std::getenv("VORNA_PICTURES");
-    picture.save((folder ? QString(folder) : QDir::tempPath()) + "/first_start_tree_widths.png");
+    SaveTestPicture(picture, "first_start_tree_widths.png");
 
     // Beside another page the panel keeps that width.
     form.Core()->SetViewMode(kViewSearch, 0);

@@ -8,7 +8,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -18,7 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -39,6 +37,8 @@
 #include "gui/main/device_tree_view.h"
 #include "tests/gui/support/event_loop.h"
 #include "tests/gui/support/label_edit_checks.h"
+#include "tests/gui/support/main_window_start.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/test_context.h"
 
@@ -66,10 +66,7 @@ bool TreeHolds(const QAbstractItemModel& model, const QModelIndex& parent, const
     return false;
 }
 
-void SavePicture(QWidget& widget, const char* name) {
-    const char* folder = std::getenv("VORNA_PICTURES");
-    widget.grab().save((folder ? QString(folder) : QDir::tempPath()) + "/" + name);
-}
+void SavePicture(QWidget& widget, const char* name) { SaveTestPicture(widget.grab(), name); }
 
 class VirtualDeviceFormTest : public testing::Test {
 protected:
@@ -141,7 +138,8 @@ TEST_F(VirtualDeviceFormTest, ThreeAtOnceThenTheButtonRestsOneSecond) {
     EXPECT_EQ(form.DeviceCountCombo->currentIndex(), 0);
     EXPECT_FALSE(form.DeviceAddBtn->isEnabled());
     QTest::mouseClick(form.DeviceAddBtn, Qt::LeftButton);  // a second press does nothing meanwhile
-    EXPECT_TRUE(RunUntil([&] { return form.DeviceAddBtn->isEnabled(); }, 3000));
+    // The rest is one second of the real clock; the budget holds on a busy machine.
+    EXPECT_TRUE(RunUntil([&] { return form.DeviceAddBtn->isEnabled(); }, 10000));
     int withRealID = 0;
     for (TTOLKElement* e = project.FirstElement(); e; e = e->Dalsi.get()) withRealID += e->RealID() == 0xA40001;
     EXPECT_EQ(withRealID, 1);
@@ -266,7 +264,7 @@ TEST(VirtualDeviceFormMenu, CreatedDeviceAppearsInTheProjectTree) {
     ASSERT_TRUE(form.IsBuilt());
     form.resize(900, 600);
     form.show();
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitForStartUpProject(form)) << "the device goes into the project the window opened";
     bool driven = false;
     std::string said;
     QTimer::singleShot(0, [&] {

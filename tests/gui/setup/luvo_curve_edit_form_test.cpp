@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
@@ -30,6 +29,7 @@
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/setup/curve_chart.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
 
@@ -530,14 +530,14 @@ TEST_F(CurveEditForm, PicturesForReview) {
     ASSERT_EQ(dimmer.SetAndLoadCrv(&device, &list, 0, 0x6D8), 4);
     dimmer.SetOutputLimits(10, 190);
     Show(dimmer);
-    EXPECT_TRUE(dimmer.grab().save(QDir::temp().filePath("luvo_curve_edit_form.png")));
+    EXPECT_TRUE(SaveTestPicture(dimmer.grab(), "luvo_curve_edit_form.png"));
 
     // The IP gateway's lux curve with one output.
     Ctx().appModeFlags.DbgMode = false;
     TLuvoCurveEditForm gateway;
     HostFillsGatewayCurve(gateway, {{50, 200}, {300, 120}, {800, 40}, {5000, 0}}, "Corridor");
     Show(gateway);
-    EXPECT_TRUE(gateway.grab().save(QDir::temp().filePath("luvo_curve_edit_form_gateway.png")));
+    EXPECT_TRUE(SaveTestPicture(gateway.grab(), "luvo_curve_edit_form_gateway.png"));
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -1,15 +1,23 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QString>
+#include <QTabBar>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gui/common/caption_width.h"
 
@@ -44,4 +52,25 @@ inline void CheckPicture(QWidget& form, const std::string& fileName) {
     }
     if (const char* folder = std::getenv("VORNA_PICTURES"))
         picture.save(QString(folder) + "/" + QString::fromStdString(fileName));
+}
+
+// Every visible label of `area` that lies over a visible field of it (an edit, a spin box, a list,
+// a button or box, a bar, a tab row), as "label text / field name": neither can be read then.
+inline std::vector<std::string> LabelsOverFields(QWidget& area) {
+    const auto isField = [](const QWidget* w) {
+        return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+               qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+               qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QTabBar*>(w);
+    };
+    const auto place = [&area](const QWidget* w) { return QRect(w->mapTo(&area, QPoint(0, 0)), w->size()); };
+    std::vector<std::string> found;
+    for (QLabel* label : area.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&area) || label->text().isEmpty()) continue;
+        for (QWidget* field : area.findChildren<QWidget*>()) {
+            if (!isField(field) || !field->isVisibleTo(&area) || field->isAncestorOf(label)) continue;
+            if (place(label).intersects(place(field)))
+                found.push_back(label->text().toStdString() + " / " + field->objectName().toStdString());
+        }
+    }
+    return found;
 }

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <string>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "gui/common/caption_width.h"
 #include "gui/common/screen_fit.h"
 #include "gui/common/spin_box_typing.h"
+#include "tests/support/temp_folder.h"
 
 void InstallFreshContextPerTest();
 
@@ -30,6 +32,10 @@ std::filesystem::path WriteScreenConfig() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Qt keeps what its file and colour dialogs last showed in the user's settings folder; the
+    // tests keep theirs apart from the user's and from other test programs running at once.
+    const TempFolder settings;
+    setenv("XDG_CONFIG_HOME", settings.Path().c_str(), 1);
     const std::filesystem::path screen = WriteScreenConfig();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(screen.string()));
     QApplication app(argc, argv);

@@ -225,7 +225,8 @@ TEST_F(GatixSessionTest, ThreeFailedAttemptsBreakTheConnectionUntilTheNextCheck)
 }
 
 TEST_F(GatixSessionTest, ARefusedConnectionBreaksItAtOnce) {
-    session.ModbusIPAddressText = "127.0.0.1:" + std::to_string(UnusedLoopbackPort());
+    const RefusingLoopbackPort nobody;
+    session.ModbusIPAddressText = "127.0.0.1:" + std::to_string(nobody.Port());
     const GatixModbusResult result = Check();
     EXPECT_EQ(result.value, -1);
     EXPECT_EQ(result.outcome, ModbusOutcome::ConnectionError);

@@ -1,7 +1,8 @@
 // The design-frame shutter's setup dialog offscreen: typed channel values and a button function
 // written on OK, an unreadable number refused with the fixed messages, a short configuration
 // memory hiding the button page, manual commands with the state read back on the program's clock,
-// and the element's settings opening the dialog through the registry.
+// the button page's labels clear of its fields whatever it shows, and the element's settings
+// opening the dialog through the registry.
 #include "gui/devices/actors/roll_design_setup_form.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/devices/actors/element_roll_design.h"
 #include "core/model/element_class_type.h"
@@ -166,6 +173,48 @@ TEST_F(RollDesignSetupFormTest, ManualCommandIsQueuedAndTheStateReadBack) {
     form.ObjReadTimerTimer();
     EXPECT_TRUE(form.ControlGroup->Up1Label->isEnabled());
     EXPECT_EQ(form.ControlGroup->EditOf(M::kActPosTag)->text(), "20.0");  // the target stays
+}
+
+// Every choice of the button page (function, buttons, action, by time or by position) leaves each
+// label clear of every field: "Reverse run" once lay over the travel time.
+TEST_F(RollDesignSetupFormTest, NoLabelOfTheButtonPageLiesOverAField) {
+    auto e = Device();
+    TRollDesignSetupForm form(nullptr, *e, false);
+    Show(form);
+    TRollDesignButtonPage& page = *form.ButtonPage;
+    const auto layOut = [&form] {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        form.layout()->activate();
+        for (QWidget* w : form.findChildren<QWidget*>())
+            if (w->layout()) w->layout()->activate();
+    };
+    int checked = 0;
+    for (int function = 0; function < 2; ++function) {
+        page.TxButtonTabControl->setCurrentIndex(function);
+        ASSERT_EQ(page.TxButtonTabControl->currentIndex(), function);
+        if (!page.ActiveBox->isChecked()) page.ActiveBox->click();
+        for (const auto& [on, off] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+            if (page.OnBox->isChecked() != on) page.OnBox->click();
+            if (page.OffBox->isChecked() != off) page.OffBox->click();
+            for (QRadioButton* item : page.ActionItems) {
+                if (!item->isEnabled()) continue;
+                item->click();
+                for (int control = 0; control < 2; ++control) {
+                    page.ControlTab->setCurrentIndex(control);
+                    layOut();
+                    SCOPED_TRACE("function " + std::to_string(function + 1) + ", ON " + std::to_string(on) + ", OFF " +
+                                 std::to_string(off) + ", " + item->text().toStdString() +
+                                 (control == 0 ? ", by time" : ", by position"));
+                    EXPECT_EQ(LabelsOverFields(page), std::vector<std::string>{});
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+    page.ControlTab->setCurrentIndex(0);
+    layOut();
+    CheckPicture(form, "roll_design_buttons_by_time.png");
 }
 
 TEST_F(RollDesignSetupFormTest, TheElementsSettingsOpenThisDialog) {

@@ -206,6 +206,22 @@ TEST_F(DatixRecPages, PlusAddsTheNextVariableOfTheLastTypeAndOpensTheEditor) {
     EXPECT_EQ(vars.VarGrid->currentRow(), 3);
 }
 
+TEST_F(DatixRecPages, AnEditorClosedByOkWithoutAChangeLeavesTheNodeUnchanged) {
+    auto node = DatixSetupNode();
+    DatixSetVariables(*node, {kDatixVarUINT32});
+    TDatixSetupForm form(nullptr, *node, false, 0);
+    form.show();
+    TDatixVarPage& vars = *form.VarPage;
+    vars.RunVarEditor = [](TDatixVarSetupForm& editor) {
+        editor.show();
+        editor.OKButton->click();
+        return editor.result();
+    };
+    form.State.ChangeCfgMem = false;
+    emit vars.VarGrid->cellDoubleClicked(0, 0);
+    EXPECT_FALSE(form.State.ChangeCfgMem) << "no byte of the variable changed";
+}
+
 TEST_F(DatixRecPages, CzechVariableNameIsShownAndStoredInTheCodePage) {
     auto node = DatixSetupNode();
     DatixSetVariables(*node, {kDatixVarINT32});

@@ -26,6 +26,7 @@
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
 #include "tests/support/source_paths.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -221,6 +222,61 @@ TEST_F(VarSetupForm, MessageEntriesAndOldFirmware) {
     EXPECT_TRUE(form.Values[0].Group->isVisible());
     form.OKButton->click();
     EXPECT_EQ(rec->iData, (Bytes{'C', 'm', 'd'}));
+}
+
+// A typed value goes one way whatever takes it (the pause, leaving the edit, OK): a number beyond
+// the type's range is kept at its nearer end, shown and said once naming the field; a text that is
+// no number keeps the editor on its field, the value untouched, never the preset in its place.
+TEST_F(VarSetupForm, ATypedValueIsTakenKeptAndSaidOrRefused) {
+    struct TCase {
+        int32_t Type;
+        const char* Typed;
+        bool LeaveFirst;     // the edit is left (the focus elsewhere) before OK
+        const char* Shown;   // what the field shows after OK said it ("" refused)
+        uint32_t Max;        // the maximum stored
+    };
+    const TCase cases[] = {
+        {kDatixVarUINT32, "99999999999", false, "4294967295", UINT32_MAX},
+        {kDatixVarUINT32, "99999999999", true, "4294967295", UINT32_MAX},
+        {kDatixVarUINT32, "-5", true, "0", 0},
+        {kDatixVarINT32, "99999999999999999999999", false, "2147483647", INT32_MAX},
+        {kDatixVarUINT32, "abc", false, "", 0},
+        {kDatixVarUINT32, "abc", true, "", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + (c.LeaveFirst ? ", the edit left" : ", OK at once"));
+        Store(c.Type, "Meter");
+        TDatixVarSetupForm form;
+        Open(form);
+        QLineEdit* max = form.Values[2].Edit;
+        const uint32_t before = form.Work().Var.MaxValue;
+        max->setFocus();
+        max->selectAll();
+        Type(max, c.Typed);
+        if (c.LeaveFirst) form.NameEdit->setFocus();
+        const size_t said = TestCtx().messages->shown.size();
+        form.OKButton->click();
+        ASSERT_FALSE(form.isHidden()) << "closed with no word";
+        ASSERT_EQ(TestCtx().messages->shown.size(), said + 1);
+        const std::string text = TestCtx().messages->shown.back().text;
+        EXPECT_EQ(text.rfind("Maximum: ", 0), 0u) << "the message names the field: " << text;
+        EXPECT_NE(text.find(std::string("\"") + c.Typed + "\""), std::string::npos) << text;
+        if (*c.Shown == 0) {
+            EXPECT_EQ(max->text(), c.Typed) << "the text that cannot be read stays";
+            EXPECT_EQ(form.Work().Var.MaxValue, before) << "no preset in its place";
+            form.OKButton->click();
+            EXPECT_FALSE(form.isHidden()) << "refused until typed anew";
+            form.CancelButton->click();
+            continue;
+        }
+        EXPECT_EQ(max->text(), c.Shown) << "the field shows what the message says";
+        EXPECT_NE(text.find(std::string("it keeps ") + c.Shown), std::string::npos) << text;
+        form.OKButton->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted) << "said once, the second OK takes it";
+        EXPECT_EQ(TestCtx().messages->shown.size(), said + 1);
+        TDatixVarEdit stored = TDatixVarEdit::FromRecord(*rec);
+        EXPECT_EQ(stored.Var.MaxValue, c.Max) << "the record stores what was said";
+    }
 }
 
 TEST_F(VarSetupForm, CancelLeavesTheRecord) {

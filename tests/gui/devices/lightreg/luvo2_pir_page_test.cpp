@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +24,7 @@
 #include "gui/devices/lightreg/luvo2_setup_form.h"
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -137,10 +137,8 @@ TEST_F(Luvo2PirPageTest, ModeTModeAndPresetsFromThePage) {
     EXPECT_EQ(ComboSelectedData(page.ActCombos[0]), 4);
     EXPECT_EQ(page.TModeBox->toolTip(), "MODE = 200 (78 %)");
 
-    const QString dir = QDir::tempPath() + "/vorna_shots";
-    QDir().mkpath(dir);
     QCoreApplication::processEvents();  // the layouts take the changed captions
-    form.grab().save(dir + "/luvo2_pir_page.png");
+    SaveTestPicture(form.grab(), "luvo2_pir_page.png");
 }
 
 TEST_F(Luvo2PirPageTest, TypedSensitivityIsAppliedByTheTimerOrOnLeavingAndLimited) {

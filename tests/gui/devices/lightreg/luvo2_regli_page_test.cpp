@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +24,7 @@
 #include "gui/setup/luvo_curve_edit_form.h"
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/test_pictures.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -239,9 +239,7 @@ TEST_F(Luvo2RegliPageTest, CurveButtonsOpenTheCurveOfTheSetPoint) {
     EXPECT_EQ(cfgRecChanges, 0);
     EXPECT_EQ(changes, 0);
 
-    const QString dir = QDir::tempPath() + "/vorna_shots";
-    QDir().mkpath(dir);
-    page.grab().save(dir + "/luvo2_regli_page.png");
+    SaveTestPicture(page.grab(), "luvo2_regli_page.png");
 }
 
 // The page on the setup dialog: a device with two second-layout regulators opens on regulator
@@ -276,9 +274,7 @@ TEST(Luvo2RegliPageOnForm, EditsOfTheShownRegulatorReachOnlyItsObject) {
     EXPECT_TRUE(form.model.ChangeObjRegLiX[0]);
     EXPECT_FALSE(form.model.ChangeObjRegLiX[1]);
 
-    const QString dir = QDir::tempPath() + "/vorna_shots";
-    QDir().mkpath(dir);
-    form.grab().save(dir + "/luvo2_setup_regli_page.png");
+    SaveTestPicture(form.grab(), "luvo2_setup_regli_page.png");
 
     form.OKButton->click();
     const TTOLKObject* first = device->ObjectOfIndex(2);

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +33,7 @@
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/test_pictures.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -79,11 +79,7 @@ protected:
         emit combo->activated(index);
     }
 
-    static void Save(QWidget& w, const QString& name) {
-        const QString dir = QDir::tempPath() + "/vorna_shots";
-        QDir().mkpath(dir);
-        w.grab().save(dir + "/" + name);
-    }
+    static void Save(QWidget& w, const QString& name) { SaveTestPicture(w.grab(), name); }
 };
 
 TEST_F(Luvo2SettingsPageTest, OneRegulatorThenFourWithTheirTabs) {

@@ -1,0 +1,153 @@
+#include "gui/common/typed_fields.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <utility>
+
+TTypedFields::TTypedFields(QWidget& dialog, int pauseMs) : QObject(&dialog), dialog_(dialog), notes_(dialog) {
+    if (pauseMs <= 0) return;
+    pause_ = new QTimer(this);
+    pause_->setSingleShot(true);
+    pause_->setInterval(pauseMs);
+    connect(pause_, &QTimer::timeout, this, &TTypedFields::TakeAll);
+}
+
+void TTypedFields::Bind(QLineEdit& edit, TTake take, std::function<void()> taken) {
+    if (TField* known = FieldOf(&edit)) {
+        known->TakeText = std::move(take);
+        known->Taken = std::move(taken);
+        return;
+    }
+    fields_.push_back({&edit, std::move(take), std::move(taken)});
+    edit.installEventFilter(this);
+    QLineEdit* field = &edit;
+    connect(&edit, &QLineEdit::textEdited, this, [this, field] {
+        TField* typed = FieldOf(field);
+        if (typed == nullptr) return;
+        typed->Typed = true;
+        // A new word of the user: what was said of the old text goes.
+        notes_.Forget(field);
+        if (pause_) pause_->start();
+    });
+}
+
+bool TTypedFields::Bound(const QLineEdit& edit) const { return FieldOf(&edit) != nullptr; }
+
+TTypedFields::TField* TTypedFields::FieldOf(const QLineEdit* edit) {
+    for (TField& field : fields_)
+        if (field.Edit == edit) return &field;
+    return nullptr;
+}
+
+const TTypedFields::TField* TTypedFields::FieldOf(const QLineEdit* edit) const {
+    for (const TField& field : fields_)
+        if (field.Edit == edit) return &field;
+    return nullptr;
+}
+
+bool TTypedFields::BeingTyped(const TField& field) { return field.Edit && field.Edit->hasFocus() && field.Typed; }
+
+void TTypedFields::Show(QLineEdit& edit, const QString& text) {
+    if (notes_.Unreadable(&edit)) return;
+    TField* field = FieldOf(&edit);
+    if (field && (BeingTyped(*field) || (field->Edit->hasFocus() && field->Showing))) {
+        field->Showing = true;
+        field->Shown = text;
+        return;
+    }
+    if (field) field->Showing = false;
+    if (edit.text() != text) edit.setText(text);
+}
+
+void TTypedFields::Reset(QLineEdit& edit, const QString& text) {
+    notes_.Forget(&edit);
+    if (TField* field = FieldOf(&edit)) {
+        field->Typed = false;
+        field->Showing = false;
+    }
+    if (edit.text() != text) edit.setText(text);
+}
+
+void TTypedFields::ResetAll() {
+    notes_.ForgetAll();
+    for (TField& field : fields_) {
+        field.Typed = false;
+        field.Showing = false;
+    }
+}
+
+void TTypedFields::ShowWaiting(TField& field) {
+    if (!field.Showing || !field.Edit) return;
+    field.Showing = false;
+    if (!notes_.Unreadable(field.Edit) && field.Edit->text() != field.Shown) field.Edit->setText(field.Shown);
+}
+
+void TTypedFields::TakeField(TField& field) {
+    if (!field.Typed || !field.Edit || !field.TakeText || taking_) return;
+    field.Typed = false;
+    taking_ = true;
+    QPointer<QLineEdit> edit = field.Edit;
+    const TTypedOutcome outcome = field.TakeText(edit->text().toStdString());
+    taking_ = false;
+    if (!edit) return;
+    notes_.Took(edit, outcome);
+    // The field may have gone meanwhile; look it up again.
+    TField* again = FieldOf(edit);
+    if (again == nullptr || !outcome.Read()) return;
+    if (outcome.Take == TTypedTake::Kept && !outcome.Shown.empty()) {
+        again->Showing = true;
+        again->Shown = QString::fromStdString(outcome.Shown);
+    }
+    if (again->Taken) again->Taken();
+    // A field being typed into shows the kept value once it is left.
+    again = FieldOf(edit);
+    if (again && !edit->hasFocus()) ShowWaiting(*again);
+}
+
+void TTypedFields::Take(QLineEdit& edit) {
+    if (TField* field = FieldOf(&edit)) TakeField(*field);
+}
+
+void TTypedFields::TakeAll() {
+    if (pause_) pause_->stop();
+    for (size_t i = 0; i < fields_.size(); ++i) TakeField(fields_[i]);
+}
+
+bool TTypedFields::Waiting() const {
+    for (const TField& field : fields_)
+        if (field.Typed) return true;
+    return false;
+}
+
+bool TTypedFields::Waiting(const QLineEdit& edit) const {
+    const TField* field = FieldOf(&edit);
+    return field && field->Typed;
+}
+
+bool TTypedFields::Refuse(const std::function<bool(const QLineEdit*)>& among) {
+    TakeAll();
+    // OK shows what it takes: a kept value is in its field before the message says it.
+    for (TField& field : fields_) ShowWaiting(field);
+    return notes_.Refuse(among);
+}
+
+bool TTypedFields::RefuseTabChange(QTabBar& bar, int left) {
+    return TTypedFieldNotes::RefuseTabChange(bar, left, [this] { return Refuse(); });
+}
+
+bool TTypedFields::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (TField* field = FieldOf(edit)) {
+            // Leaving the field takes it; the value it holds now is shown.
+            TakeField(*field);
+            if ((field = FieldOf(edit)) != nullptr) ShowWaiting(*field);
+            if (pause_ && !Waiting()) pause_->stop();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,124 @@
+#include "gui/common/typed_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <string>
+
+#include "core/model/program_context.h"
+#include "core/setup/typed_value.h"
+#include "tests/support/test_context.h"
+
+namespace VORNA_UNITY_ID {
+
+namespace {
+
+// A dialog of two typed counts of 8..128, as the presence sensor's insensitivity, each stored in
+// its own "device byte" by the take function the dialog declares.
+class TypedFieldsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.setWindowTitle("Sensor");
+        auto* layout = new QFormLayout(&form);
+        layout->addRow("Insensitivity", first);
+        layout->addRow("Correction", second);
+        fields.Bind(*first, Take(stored[0]), [this] { fields.Show(*first, QString::number(stored[0])); });
+        fields.Bind(*second, Take(stored[1]), [this] { fields.Show(*second, QString::number(stored[1])); });
+        first->setText("40");
+        second->setText("40");
+        form.show();
+        QApplication::setActiveWindow(&form);
+        first->setFocus();
+    }
+    static TTypedFields::TTake Take(int& byte) {
+        return [&byte](const std::string& text) -> TTypedOutcome {
+            bool ok = false;
+            const long long typed = QString::fromStdString(text).toLongLong(&ok);
+            if (!ok) return TypedNotRead(text, false);
+            const TFittedCount fitted = FitTypedCount(typed, 8, 128);
+            byte = static_cast<int>(fitted.Count);
+            if (!fitted.Kept) return {};
+            return TypedKept(text, "8", "128", std::to_string(byte));
+        };
+    }
+    size_t Said() const { return TestCtx().messages->shown.size(); }
+    std::string LastSaid() const { return Said() ? TestCtx().messages->shown.back().text : std::string(); }
+    // The typing pause runs out: the timer is fired, not waited for.
+    void PauseRunsOut() {
+        ASSERT_TRUE(fields.PauseTimer()->isActive());
+        fields.PauseTimer()->stop();
+        emit fields.PauseTimer()->timeout(QTimer::QPrivateSignal());
+    }
+
+    QWidget form;
+    QLineEdit* first = new QLineEdit;
+    QLineEdit* second = new QLineEdit;
+    TTypedFields fields{form, 1000};
+    int stored[2] = {40, 40};
+};
+
+TEST_F(TypedFieldsTest, APauseTakesTheValueButTheFieldKeepsWhatIsBeingTyped) {
+    first->selectAll();
+    QTest::keyClicks(first, "999");
+    PauseRunsOut();
+    EXPECT_EQ(stored[0], 128) << "the pause took the value, kept at the nearest";
+    EXPECT_EQ(first->text(), "999") << "the text being typed is not replaced";
+    QTest::keyClicks(first, "99");
+    PauseRunsOut();
+    EXPECT_EQ(first->text(), "99999");
+    EXPECT_EQ(Said(), 0u) << "nothing is said while typing";
+    // Leaving the field shows what it holds; OK says it once, quoting what was typed.
+    second->setFocus();
+    EXPECT_EQ(first->text(), "128");
+    EXPECT_TRUE(fields.Refuse());
+    EXPECT_NE(LastSaid().find("\"99999\""), std::string::npos) << LastSaid();
+    EXPECT_NE(LastSaid().find("Insensitivity"), std::string::npos) << "the message names the field: " << LastSaid();
+    EXPECT_FALSE(fields.Refuse()) << "said once";
+    EXPECT_EQ(Said(), 1u);
+}
+
+TEST_F(TypedFieldsTest, KeysGoWhereTheUserPutsThemAfterAnUnreadableText) {
+    first->selectAll();
+    QTest::keyClicks(first, "abc");
+    QTest::mouseClick(second, Qt::LeftButton);
+    second->setFocus(Qt::MouseFocusReason);
+    second->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ(first->text(), "abc") << "the unreadable text stays for the user to mend";
+    EXPECT_EQ(second->text(), "7") << "the key landed in the field clicked into";
+    EXPECT_EQ(Said(), 0u) << "no word until OK";
+    EXPECT_EQ(stored[0], 40) << "an unreadable text stores nothing";
+    EXPECT_TRUE(fields.Refuse());
+    EXPECT_EQ(stored[1], 8) << "OK took the other field, kept at the nearest";
+    EXPECT_NE(LastSaid().find("Insensitivity"), std::string::npos) << "the unreadable field is said first: " << LastSaid();
+    EXPECT_EQ(form.focusWidget(), first) << "the dialog stays on the field said";
+    EXPECT_TRUE(fields.Refuse()) << "an unreadable text is refused until typed anew";
+}
+
+TEST_F(TypedFieldsTest, OkShowsTheKeptValueTheMessageSaysAndTheModelStores) {
+    second->setFocus();
+    second->selectAll();
+    QTest::keyClicks(second, "-5");
+    // The dialog shows a value meanwhile (a state read): the field being typed keeps its text.
+    fields.Show(*second, "33");
+    EXPECT_EQ(second->text(), "-5");
+    EXPECT_TRUE(fields.Refuse());
+    EXPECT_EQ(stored[1], 8);
+    EXPECT_EQ(second->text(), "8") << "the field shows what the message says";
+    EXPECT_NE(LastSaid().find("it keeps 8"), std::string::npos) << LastSaid();
+    EXPECT_FALSE(fields.Refuse());
+    // Shown anew, the value goes into the field that is no longer typed into.
+    fields.Show(*second, "33");
+    EXPECT_EQ(second->text(), "33");
+}
+
+}  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -1,0 +1,899 @@
+// The sweep of every typed field the setup of a device opens, found by walking the dialogs' widget
+// trees rather than listed: for each element class, a device as read from the air and one as
+// Project -> Add a virtual device plans it; its setup dialog and each editor that dialog opens (a
+// double-click on a row, a button that opens an editor) and each link editor of its channels. A
+// field that takes keys only when a box, a choice or a list item of its page allows it gets them
+// set. Into each field letters, a number below and one far above any range are typed key by key,
+// the dialog's timers run out, OK: the dialog stays on the field naming it, or the value is taken
+// as typed, or a value kept is said once naming the field and the reopened dialog shows it; and
+// stored bytes change only when the field's value did. Besides: a text that cannot be read, then
+// a click into another field and a key there; a number typed with pauses; OK with no edit. A
+// field the sweep cannot reach is named with its reason in a list this test holds to.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/app/init_element.h"
+#include "core/model/element.h"
+#include "core/model/element_class_type.h"
+#include "core/model/link_record.h"
+#include "core/model/object.h"
+#include "core/model/program_context.h"
+#include "core/model/settings_dialog_registry.h"
+#include "core/workspace/virtual_device_rows.h"
+#include "gui/devices/device_dialogs.h"
+#include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/support/registered_devices.h"
+#include "tests/gui/support/typed_sweep.h"
+#include "tests/support/fake_ports.h"
+#include "tests/support/fake_transmitter.h"
+#include "tests/support/source_paths.h"
+#include "tests/support/test_context.h"
+
+namespace VORNA_UNITY_ID {
+
+namespace {
+
+using namespace typed_sweep;
+
+// ---------------------------------------------------------------------------------------------
+// Fields the sweep cannot reach, each "device dialog/field: reason"; the test fails on a field
+// missing here and on one listed here that it reaches.
+const std::set<std::string> kUnreachable = {
+};
+
+// The texts typed into every field, one at a time: letters, a number below and one far above most
+// ranges, and one beyond any 32-bit number.
+const char* const kSweepTexts[] = {"abc", "-5", "99999999", "99999999999"};
+// The number typed with a pause after each key.
+constexpr const char* kPausedNumber = "99999999";
+// How deep editors opened by editors are followed (the setup dialog is level 0).
+constexpr size_t kMaxDepth = 2;
+// Rows of one grid, list or tree double-clicked in search of editors.
+constexpr int kRowsTried = 8;
+
+// ---------------------------------------------------------------------------------------------
+// The ways an editor is opened: a row of this table says what is opened and how.
+enum class THow { DoubleClickRow, ClickButton, LinkEditor };
+struct TOpenerRow {
+    THow How;
+    const char* What;
+};
+const TOpenerRow kOpeners[] = {
+    {THow::DoubleClickRow, "a double-click on a row of a grid, a list or a tree (a variable, a message, a lamp, a point)"},
+    {THow::ClickButton, "a button of the page that opens an editor (curve, table, calibration, configuration, DALI)"},
+    {THow::LinkEditor, "the link editor of a channel, as a double-click in the links grid opens it: a push button's link"},
+};
+// Buttons that act rather than open an editor, or close the dialog: never clicked in the search.
+const QRegularExpression kNotOpeners(
+    "OK|Cancel|Close|Read|Write|Test|Erase|Reset|Default|Factory|Preset|Spin|Up$|Down$|Help|Copy|Delete|Remove|Rescan|"
+    "Send|Load|Save|Import|Export|Identify|Apply|Store|Clear|Calc|Ref|Result|Bit|Develop",
+    QRegularExpression::CaseInsensitiveOption);
+
+// One step on the way to a dialog: what is clicked in the dialog before.
+struct TStep {
+    THow How = THow::ClickButton;
+    int Widget = -1;  // the button's or the view's place among the dialog's buttons or views; the object of a link
+    int Row = -1;
+    std::string Name;  // what a user sees: the widget's name and the row
+};
+
+// A dialog the sweep reached, and how.
+struct TNode {
+    std::vector<TStep> Path;  // from the setup dialog or, with a link editor first, from the links grid
+    std::string Dialog;       // its class
+    std::string Where;        // the way to it, for messages
+};
+
+std::string WayOf(const std::vector<TStep>& path) {
+    std::string way;
+    for (const TStep& s : path) way += " -> " + s.Name;
+    return way;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs that show while a step runs: the expected one is worked, any other is closed and noted.
+
+struct TDialogWatch {
+    int Armed = 0;  // steps waiting for their dialog
+    std::vector<QPointer<QDialog>> Claimed;
+    std::vector<std::string> Strays;
+    bool IsClaimed(const QDialog* d) const {
+        return std::any_of(Claimed.begin(), Claimed.end(), [d](const QPointer<QDialog>& c) { return c == d; });
+    }
+};
+TDialogWatch& Watch() {
+    static TDialogWatch watch;
+    return watch;
+}
+
+// Closes popup menus and dialogs that no step waits for.
+class TStrayCloser {
+public:
+    TStrayCloser() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible() || Watch().Armed > 0 || Watch().IsClaimed(d)) return;
+            Watch().Strays.emplace_back(d->metaObject()->className());
+            d->reject();
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+// Runs `open` (which shows a modal dialog and returns when it closed); the dialog that shows is
+// worked by `work`, then closed if still open. Whether a dialog showed.
+bool OnDialogOf(QWidget* parent, const std::function<void()>& open, const std::function<void(QDialog&)>& work) {
+    bool shown = false;
+    QTimer timer;
+    timer.setInterval(5);
+    ++Watch().Armed;
+    bool armed = true;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (shown || !d || d == parent || !d->isVisible() || Watch().IsClaimed(d)) return;
+        shown = true;
+        timer.stop();
+        Watch().Claimed.emplace_back(d);
+        --Watch().Armed;
+        armed = false;
+        QPointer<QDialog> guard(d);
+        d->activateWindow();
+        QApplication::processEvents();
+        work(*d);
+        if (guard && guard->isVisible()) guard->reject();
+    });
+    timer.start();
+    open();
+    timer.stop();
+    if (armed) --Watch().Armed;
+    return shown;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Widgets of a dialog: its own, not those of a list's popup or of a dialog it holds.
+
+template <class W>
+std::vector<W*> Own(QDialog& dialog) {
+    std::vector<W*> own;
+    for (W* w : dialog.findChildren<W*>())
+        if (w->window() == &dialog) own.push_back(w);
+    return own;
+}
+
+// The buttons a user clicks that are no box and no choice.
+std::vector<QAbstractButton*> Buttons(QDialog& dialog) {
+    std::vector<QAbstractButton*> buttons;
+    for (QAbstractButton* b : Own<QAbstractButton>(dialog))
+        if (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b) && !qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
+            buttons.push_back(b);
+    return buttons;
+}
+
+std::vector<QAbstractItemView*> Views(QDialog& dialog) {
+    std::vector<QAbstractItemView*> views;
+    for (QAbstractItemView* v : Own<QAbstractItemView>(dialog))
+        if (!qobject_cast<QComboBox*>(v->parentWidget())) views.push_back(v);
+    return views;
+}
+
+// The fields a user types into: the edits the setup test types into and the edits of editable
+// lists.
+std::vector<QLineEdit*> Fields(QDialog& dialog) {
+    std::vector<QLineEdit*> fields;
+    for (QLineEdit* edit : Own<QLineEdit>(dialog)) {
+        const QAbstractSpinBox* spin = SpinOf(edit);
+        const auto* combo = qobject_cast<const QComboBox*>(edit->parentWidget());
+        if (edit->isReadOnly() || (spin && spin->isReadOnly())) continue;
+        if (combo && !combo->isEditable()) continue;
+        fields.push_back(edit);
+    }
+    return fields;
+}
+
+// Brings the pages that hold the widget to the front; false when a page's tab is hidden.
+bool BringForward(QDialog& dialog, QWidget* widget) {
+    for (QWidget* w = widget; w && w != &dialog; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack) continue;
+        auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
+        if (!tabs) {
+            stack->setCurrentWidget(w);
+            continue;
+        }
+        const int tab = tabs->indexOf(w);
+        if (!tabs->isTabVisible(tab) || !tabs->isTabEnabled(tab)) return false;
+        tabs->setCurrentIndex(tab);
+    }
+    QApplication::processEvents();
+    return widget->isVisible() && widget->isEnabled();
+}
+
+// The page the widget lies on: the innermost page of a tab control or a stack, else the dialog.
+QWidget* PageOf(QDialog& dialog, QWidget* widget) {
+    for (QWidget* w = widget; w && w != &dialog; w = w->parentWidget())
+        if (qobject_cast<QStackedWidget*>(w->parentWidget())) return w;
+    return &dialog;
+}
+
+// Makes the field take keys as a user would: its page to the front, shown by a double click where
+// one shows it, and else the boxes, choices and list items of its page set one by one until it is
+// enabled (each put back when it did not help). Whether it takes keys now.
+bool EnableField(QDialog& dialog, QLineEdit* edit) {
+    QWidget* field = const_cast<QWidget*>(FieldOf(edit));
+    const auto ready = [&] {
+        if (!BringForward(dialog, field) && field->isHidden()) RevealByDoubleClick(edit);
+        return field->isVisible() && field->isEnabled() && edit->isEnabled();
+    };
+    if (ready()) return true;
+    QWidget* page = PageOf(dialog, field);
+    if (!page->isVisible()) return false;
+    for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
+        if (!box->isVisible() || !box->isEnabled()) continue;
+        box->click();
+        if (ready()) return true;
+        if (box->isVisible() && box->isEnabled()) box->click();
+    }
+    for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
+        if (!group->isCheckable() || !group->isVisible() || !group->isEnabled()) continue;
+        group->setChecked(!group->isChecked());
+        if (ready()) return true;
+        group->setChecked(!group->isChecked());
+    }
+    for (QRadioButton* radio : page->findChildren<QRadioButton*>()) {
+        if (!radio->isVisible() || !radio->isEnabled() || radio->isChecked()) continue;
+        QAbstractButton* before = radio->group() ? radio->group()->checkedButton() : nullptr;
+        radio->click();
+        if (ready()) return true;
+        if (before && before->isVisible() && before->isEnabled()) before->click();
+    }
+    for (QComboBox* combo : page->findChildren<QComboBox*>()) {
+        if (combo->isEditable() || !combo->isVisible() || !combo->isEnabled()) continue;
+        const int before = combo->currentIndex();
+        for (int i = 0; i < combo->count(); ++i) {
+            if (i == before) continue;
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            if (ready()) return true;
+        }
+        if (combo->isVisible() && combo->isEnabled()) {
+            combo->setCurrentIndex(before);
+            emit combo->activated(before);
+        }
+    }
+    return ready();
+}
+
+// Why a field cannot be reached.
+std::string WhyNotReached(QDialog& dialog, QLineEdit* edit) {
+    const QWidget* field = FieldOf(edit);
+    for (const QWidget* w = field; w && w != &dialog; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && !tabs->isTabVisible(tabs->indexOf(const_cast<QWidget*>(w)))) return "its page's tab is hidden";
+        if (tabs && !tabs->isTabEnabled(tabs->indexOf(const_cast<QWidget*>(w)))) return "its page's tab is disabled";
+    }
+    if (!field->isVisible()) return "hidden whatever its page's boxes, choices and double clicks do";
+    return "disabled whatever its page's boxes, choices and lists say";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The devices of a class: as read from the air, or as the virtual device dialog plans them.
+
+struct TSweepDevice {
+    std::string Label;
+    std::function<std::unique_ptr<TTOLKElement>()> Make;
+};
+
+std::string Hex6(int32_t id) {
+    std::ostringstream text;
+    text << std::uppercase << std::hex;
+    text.width(6);
+    text.fill('0');
+    text << id;
+    return text.str();
+}
+
+std::unique_ptr<TTOLKElement> WithLabels(std::unique_ptr<TTOLKElement> e) {
+    if (!e) return e;
+    for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) e->Nazev(o->Index, false, false, false);
+    return e;
+}
+
+std::vector<TSweepDevice> DevicesOf(int32_t classType, bool planned) {
+    std::vector<TSweepDevice> devices;
+    if (!planned) {
+        for (const auto& [id, firmware] : OneDevicePerClassAndFamily()) {
+            const std::unique_ptr<TTOLKElement> probe = RegisteredDeviceOf(id, firmware);
+            if (!probe || probe->ElementClassType != classType) continue;
+            devices.push_back({"read " + Hex6(id), [id = id, firmware = firmware] {
+                                   return WithLabels(RegisteredDeviceOf(id, firmware));
+                               }});
+        }
+        return devices;
+    }
+    TVirtualDeviceOffer offer;
+    offer.classFilter = classType;
+    std::set<std::string> names;
+    for (TTOLKInitElement* row : OfferedVirtualRows(offer)) {
+        if (row->ElementClassType != classType || !names.insert(row->GetTypeNameStr()).second) continue;
+        devices.push_back({"planned \"" + row->GetTypeNameStr() + "\"", [row] {
+                               return WithLabels(TTOLKInitElement::NewElementVirtual(row->IDbits, row->TempVarVerBuild(), -1));
+                           }});
+    }
+    return devices;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One opening of a device's dialogs: the setup dialog (or a link editor) and the steps to the
+// dialog worked.
+
+class TOpening {
+public:
+    TOpening(TTOLKElement& e, const std::vector<TStep>& path) : e_(e), path_(path) {}
+
+    // Opens the way to the dialog, works it, then presses OK in each dialog on the way back (the
+    // worked one is left to `work`). Whether the dialog was reached.
+    bool Run(const std::function<void(QDialog&)>& work) {
+        reached_ = false;
+        parentsClosed_ = true;
+        if (!path_.empty() && path_[0].How == THow::LinkEditor) {
+            TTOLKTxRec* rec = LinkRecord(path_[0].Widget);
+            if (!rec) return false;
+            OnDialogOf(nullptr, [&] { e_.SensEdit(rec, button_); }, [&](QDialog& d) { Walk(d, 1, work); });
+            return reached_;
+        }
+        OnDialogOf(nullptr, [&] { e_.Nastaveni(false, -1); }, [&](QDialog& d) { Walk(d, 0, work); });
+        return reached_;
+    }
+    bool ParentsClosed() const { return parentsClosed_; }
+
+    // The link record of the object's channel the link editors edit, made at the first opening.
+    TTOLKTxRec* LinkRecord(int object) {
+        if (!tx_) {
+            tx_ = MakeFakeTransmitter(0x410000, 2);
+            button_ = tx_->ObjectOfIndex(1);
+        }
+        if (!rec_) {
+            TTOLKObject* o = e_.ObjectOfIndex(object);
+            rec_ = o ? e_.NewSens(o, button_) : nullptr;
+        }
+        return rec_;
+    }
+
+private:
+    void Walk(QDialog& d, size_t i, const std::function<void(QDialog&)>& work) {
+        if (i == path_.size()) {
+            reached_ = true;
+            work(d);
+            return;
+        }
+        const TStep& step = path_[i];
+        const bool opened = Open(d, step, [&](QDialog& nested) { Walk(nested, i + 1, work); });
+        if (!opened) return;
+        // Back on the way: OK takes what the editor gave.
+        QPointer<QDialog> guard(&d);
+        if (QPushButton* ok = OkButtonOf(d); ok && ok->isEnabled()) {
+            ok->setFocus(Qt::MouseFocusReason);
+            ok->click();
+        }
+        if (guard && guard->isVisible()) parentsClosed_ = false;
+    }
+
+public:
+    // Opens the editor the step names in the dialog; whether one showed.
+    static bool Open(QDialog& d, const TStep& step, const std::function<void(QDialog&)>& work) {
+        if (step.How == THow::ClickButton) {
+            const std::vector<QAbstractButton*> buttons = Buttons(d);
+            if (step.Widget < 0 || static_cast<size_t>(step.Widget) >= buttons.size()) return false;
+            QAbstractButton* b = buttons[static_cast<size_t>(step.Widget)];
+            if (!BringForward(d, b)) return false;
+            return OnDialogOf(&d, [b] { b->click(); }, work);
+        }
+        const std::vector<QAbstractItemView*> views = Views(d);
+        if (step.Widget < 0 || static_cast<size_t>(step.Widget) >= views.size()) return false;
+        QAbstractItemView* view = views[static_cast<size_t>(step.Widget)];
+        if (!BringForward(d, view) || !view->model()) return false;
+        const QModelIndex index = view->model()->index(step.Row, 0);
+        const QRect rect = view->visualRect(index);
+        if (!index.isValid() || rect.isEmpty()) return false;
+        return OnDialogOf(&d, [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center()); }, work);
+    }
+
+private:
+    TTOLKElement& e_;
+    std::vector<TStep> path_;
+    std::unique_ptr<FakeTransmitterElement> tx_;
+    TTOLKObject* button_ = nullptr;
+    TTOLKTxRec* rec_ = nullptr;
+    bool reached_ = false;
+    bool parentsClosed_ = true;
+};
+
+// The fields of a dialog by name, to tell editors apart.
+std::string FieldsSignature(QDialog& d) {
+    std::string names = d.metaObject()->className();
+    for (QLineEdit* edit : Fields(d)) names += "|" + NameOf(edit);
+    return names;
+}
+
+// A row's kind when its second column names one (a variable's type): rows of another kind open
+// their editor in another shape.
+std::string RowKind(QDialog& d, const TStep& step) {
+    if (step.How != THow::DoubleClickRow) return {};
+    const std::vector<QAbstractItemView*> views = Views(d);
+    if (step.Widget < 0 || static_cast<size_t>(step.Widget) >= views.size() || !views[static_cast<size_t>(step.Widget)]->model())
+        return {};
+    const QString kind = views[static_cast<size_t>(step.Widget)]->model()->index(step.Row, 1).data().toString();
+    static const QRegularExpression letter("[A-Za-z]");
+    return letter.match(kind).hasMatch() ? "#" + kind.toStdString() : std::string();
+}
+
+// The dialogs a device's setup and its links open: the setup dialog, each editor a row or a
+// button of it opens (and those the editors open), each link editor.
+std::vector<TNode> Discover(const TSweepDevice& device) {
+    std::vector<TNode> nodes;
+    std::set<std::string> seen;
+    std::function<void(QDialog&, std::vector<TStep>, size_t)> explore = [&](QDialog& d, std::vector<TStep> path, size_t depth) {
+        nodes.push_back({path, d.metaObject()->className(), device.Label + WayOf(path)});
+        if (depth >= kMaxDepth) return;
+        const auto tryStep = [&](TStep step) {
+            std::string signature;
+            std::vector<TStep> next = path;
+            next.push_back(step);
+            const size_t before = nodes.size();
+            TOpening::Open(d, step, [&](QDialog& nested) {
+                signature = FieldsSignature(nested) + RowKind(d, step);
+                if (seen.insert(WayOf(path) + signature).second) explore(nested, next, depth + 1);
+            });
+            return nodes.size() > before;
+        };
+        const std::vector<QAbstractButton*> buttons = Buttons(d);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            QAbstractButton* b = buttons[i];
+            if (!BringForward(d, b) || kNotOpeners.match(b->objectName()).hasMatch() || kNotOpeners.match(b->text()).hasMatch() ||
+                b == OkButtonOf(d))
+                continue;
+            const std::string name = b->objectName().isEmpty() ? b->text().toStdString() : b->objectName().toStdString();
+            tryStep({THow::ClickButton, static_cast<int>(i), -1, name});
+        }
+        const std::vector<QAbstractItemView*> views = Views(d);
+        for (size_t i = 0; i < views.size(); ++i) {
+            QAbstractItemView* v = views[i];
+            if (!BringForward(d, v) || !v->model()) continue;
+            const int rows = std::min(v->model()->rowCount(), kRowsTried);
+            for (int row = 0; row < rows; ++row)
+                tryStep({THow::DoubleClickRow, static_cast<int>(i), row,
+                         v->objectName().toStdString() + " row " + std::to_string(row + 1)});
+        }
+    };
+    {
+        std::unique_ptr<TTOLKElement> e = device.Make();
+        if (!e) return nodes;
+        OnDialogOf(nullptr, [&] { e->Nastaveni(false, -1); }, [&](QDialog& d) { explore(d, {}, 0); });
+    }
+    // A link editor of each channel a push button's link goes to.
+    std::unique_ptr<TTOLKElement> probe = device.Make();
+    int objects = 0;
+    for (TTOLKObject* o = probe ? probe->Objects.get() : nullptr; o; o = o->Next()) ++objects;
+    std::set<std::string> editors;
+    for (int object = 0; object < objects; ++object) {
+        std::unique_ptr<TTOLKElement> e = device.Make();
+        const std::vector<TStep> path = {{THow::LinkEditor, object, -1, "link editor of channel " + std::to_string(object + 1)}};
+        TOpening opening(*e, path);
+        opening.Run([&](QDialog& d) {
+            if (!editors.insert(FieldsSignature(d)).second) return;
+            nodes.push_back({path, d.metaObject()->className(), device.Label + WayOf(path)});
+        });
+    }
+    return nodes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What became of a case.
+
+struct TSaid {
+    size_t Count = 0;       // messages said
+    bool Named = true;      // each names the field
+    std::string Kept;       // what the last "it keeps" message says the field keeps
+};
+
+TSaid SaidSince(size_t from, const std::string& caption) {
+    TSaid said;
+    const std::vector<MessageRequest>& shown = TestCtx().messages->shown;
+    for (size_t i = from; i < shown.size(); ++i) {
+        ++said.Count;
+        const std::string& text = shown[i].text;
+        if (!caption.empty() && text.find(caption) == std::string::npos) said.Named = false;
+        const std::string marker = "it keeps ";
+        if (const size_t at = text.rfind(marker); at != std::string::npos) {
+            said.Kept = text.substr(at + marker.size());
+            if (!said.Kept.empty() && said.Kept.back() == '.') said.Kept.pop_back();
+        }
+    }
+    return said;
+}
+
+// A text as compared: without blanks and thousands separators.
+std::string Plain(std::string text) {
+    std::string plain;
+    for (char c : text)
+        if (c != ' ' && c != ',') plain += c;
+    return plain;
+}
+
+bool Shows(const QLineEdit* edit, const std::string& text) {
+    if (!edit) return false;
+    const std::string plain = Plain(text);
+    return Plain(FieldText(edit)) == plain || Plain(edit->text().toStdString()) == plain ||
+           Plain(edit->text().toStdString()).rfind(plain, 0) == 0;
+}
+
+bool Red(const QLineEdit* edit) { return edit->palette().color(QPalette::Base) == QColor(Qt::red); }
+
+// ---------------------------------------------------------------------------------------------
+
+struct TParam {
+    int32_t ClassType;
+    bool Planned;
+};
+
+class TypedFieldSweep : public testing::TestWithParam<TParam> {
+protected:
+    void SetUp() override {
+        LoadEnglishWith("");
+        Ctx().programFolder = SourceDir();
+        RegisterDeviceDialogs(Ctx().settingsDialogs);
+        TTOLKInitElement::FillInitElements();
+        workspace_ = &InstallRecordingWorkspacePort();
+        Watch() = {};
+    }
+
+    size_t Notices() const { return workspace_->sent.size() + workspace_->posted.size(); }
+
+    // Fails the test with where, what and why.
+    void Fail(const TNode& node, const std::string& field, const std::string& text, const std::string& why) {
+        const std::string line = node.Where + " [" + node.Dialog + "] " + field + (text.empty() ? "" : " \"" + text + "\"") + ": " + why;
+        failures_.push_back(line);
+        ADD_FAILURE() << line;
+    }
+
+    // The field's text when the dialog opens anew; empty optional as "(not reached)".
+    static std::string Reopened(TTOLKElement& e, TOpening& opening, size_t index) {
+        std::string text = "(not reached)";
+        opening.Run([&](QDialog& d) {
+            const std::vector<QLineEdit*> fields = Fields(d);
+            if (index < fields.size() && EnableField(d, fields[index])) text = FieldText(fields[index]);
+        });
+        (void)e;
+        return text;
+    }
+
+    // OK with no edit, also after the dialog's timers ran out: nothing stored changes.
+    void OkWithoutAChange(const TSweepDevice& device, const TNode& node) {
+        std::unique_ptr<TTOLKElement> e = device.Make();
+        TOpening opening(*e, node.Path);
+        const bool link = !node.Path.empty() && node.Path[0].How == THow::LinkEditor;
+        // A link editor writes a new link at its first OK: the second one must not change it.
+        if (link) opening.Run([](QDialog& d) {
+            if (QPushButton* ok = OkButtonOf(d); ok && ok->isEnabled()) ok->click();
+        });
+        const std::string before = SavedAsInProject(*e);
+        const size_t notices = Notices();
+        bool closed = false;
+        opening.Run([&](QDialog& d) {
+            RunOutTimers(d);
+            QPointer<QDialog> guard(&d);
+            QPushButton* ok = OkButtonOf(d);
+            if (!ok || !ok->isEnabled()) return;
+            ok->setFocus(Qt::MouseFocusReason);
+            ok->click();
+            closed = !guard || !guard->isVisible();
+        });
+        if (!closed) return;
+        if (SavedAsInProject(*e) != before) Fail(node, "", "", "OK without an edit changed the device");
+        else if (Notices() != notices) Fail(node, "", "", "OK without an edit marked the project changed");
+    }
+
+    // One text typed into one field, the timers run out, OK (and OK again over a value kept).
+    void TypeAndOK(const TSweepDevice& device, const TNode& node, size_t index, const std::string& text,
+                   const std::string& baseline, size_t baselineNotices, bool paused, bool& unreadable) {
+        std::unique_ptr<TTOLKElement> e = device.Make();
+        TOpening opening(*e, node.Path);
+        if (!node.Path.empty() && node.Path[0].How == THow::LinkEditor) opening.LinkRecord(node.Path[0].Widget);
+        const std::string start = SavedAsInProject(*e);
+        const size_t notices = Notices();
+        std::string name, caption, before, arrived, shown;
+        bool typed = false, stayedOpen = false, focused = false, textStayed = false, secondOK = false;
+        bool replaced = false;
+        std::string keptShownOtherwise;
+        size_t typedAt = 0;
+        opening.Run([&](QDialog& d) {
+            const std::vector<QLineEdit*> fields = Fields(d);
+            if (index >= fields.size() || !EnableField(d, fields[index])) return;
+            QLineEdit* edit = fields[index];
+            name = NameOf(edit);
+            caption = CaptionOf(edit);
+            before = FieldText(edit);
+            typedAt = TestCtx().messages->shown.size();
+            if (paused) {
+                QWidget* field = const_cast<QWidget*>(FieldOf(edit));
+                field->setFocus(Qt::MouseFocusReason);
+                edit->selectAll();
+                std::string sofar;
+                for (char c : text) {
+                    QTest::keyClicks(field, QString(QChar(c)));
+                    sofar += c;
+                    if (FieldText(edit) != sofar) break;
+                    RunOutTimers(d);
+                    if (FieldText(edit) != sofar) {
+                        replaced = true;
+                        shown = FieldText(edit);
+                        break;
+                    }
+                }
+                arrived = FieldText(edit);
+                typed = !replaced && arrived == text;
+                if (replaced) return;
+            } else {
+                TypeInto(edit, text);
+                arrived = FieldText(edit);
+                typed = arrived == text;
+                if (!typed) return;
+                RunOutTimers(d);
+                if (Focused(edit) && FieldText(edit) != text) {
+                    replaced = true;
+                    shown = FieldText(edit);
+                    return;
+                }
+            }
+            QPointer<QDialog> guard(&d);
+            QPushButton* ok = OkButtonOf(d);
+            if (!ok) return;
+            ok->setFocus(Qt::MouseFocusReason);
+            ok->click();
+            stayedOpen = guard && guard->isVisible();
+            if (!stayedOpen) return;
+            focused = Focused(edit);
+            shown = FieldText(edit);
+            textStayed = shown == text;
+            if (!textStayed) {
+                // A value kept and said: the field shows it, and OK takes it now.
+                const TSaid kept = SaidSince(typedAt, CaptionOf(edit));
+                if (!kept.Kept.empty() && Plain(shown) != Plain(kept.Kept) && Plain(edit->text().toStdString()).rfind(Plain(kept.Kept), 0) != 0)
+                    keptShownOtherwise = "said: \"" + TestCtx().messages->shown.back().text + "\" while the field shows \"" +
+                                         edit->text().toStdString() + "\"";
+                secondOK = true;
+                ok->click();
+                stayedOpen = guard && guard->isVisible();
+            }
+        });
+        const std::string field = name + (caption.empty() ? "" : " (" + caption + ")");
+        if (replaced) {
+            Fail(node, field, text, std::string(paused ? "typed with pauses" : "the timers ran out") +
+                                        ": the field turned into \"" + shown + "\" while it had the focus");
+            return;
+        }
+        if (!typed) return;  // the field refuses the keys themselves (a validator)
+        const TSaid said = SaidSince(typedAt, caption);
+        if (!said.Named) Fail(node, field, text, "a message does not name the field");
+        if (!keptShownOtherwise.empty()) Fail(node, field, text, keptShownOtherwise);
+        if (stayedOpen && !secondOK) {
+            unreadable = true;
+            if (said.Count == 0) Fail(node, field, text, "OK stays without a word");
+            else if (caption.empty()) Fail(node, field, text, "the field has no caption to be named by");
+            if (!focused) Fail(node, field, text, "OK stays, but not on the field");
+            if (SavedAsInProject(*e) != start) Fail(node, field, text, "a refused OK changed the device");
+            return;
+        }
+        if (stayedOpen) {
+            Fail(node, field, text, "OK stays open over the kept value \"" + shown + "\" it said");
+            return;
+        }
+        const std::string reopened = Reopened(*e, opening, index);
+        if (Plain(reopened) != Plain(text)) {
+            if (said.Count == 0)
+                Fail(node, field, text, "OK closes with no word; reopened it shows \"" + reopened + "\"");
+            else if (said.Count > 1)
+                Fail(node, field, text, "the kept value is said " + std::to_string(said.Count) + " times");
+            else if (said.Kept.empty())
+                Fail(node, field, text, "OK closes over a value it did not keep as typed, saying: " +
+                                            TestCtx().messages->shown.back().text);
+            else if (Plain(reopened) != Plain(said.Kept) && Plain(reopened).rfind(Plain(said.Kept), 0) != 0)
+                Fail(node, field, text, "said: \"" + TestCtx().messages->shown.back().text + "\" but reopened it shows \"" +
+                                            reopened + "\"");
+        }
+        if (Plain(reopened) == Plain(before)) {
+            if (SavedAsInProject(*e) != baseline) Fail(node, field, text, "the value is as it was, but a stored byte changed");
+            else if (Notices() - notices > baselineNotices)
+                Fail(node, field, text, "the value is as it was, but the project is marked changed");
+        }
+    }
+
+    // "abc" typed, a click into another field of the page and "7" there: the 7 lands there, the
+    // bad text stays red without a word; OK then names the bad field.
+    void ClickAway(const TSweepDevice& device, const TNode& node, size_t index) {
+        std::unique_ptr<TTOLKElement> e = device.Make();
+        TOpening opening(*e, node.Path);
+        std::string field;
+        opening.Run([&](QDialog& d) {
+            const std::vector<QLineEdit*> fields = Fields(d);
+            if (index >= fields.size() || !EnableField(d, fields[index])) return;
+            QLineEdit* edit = fields[index];
+            QLineEdit* other = nullptr;
+            for (QLineEdit* f : fields)
+                if (f != edit && f->isVisible() && f->isEnabled() && !SpinOf(f) && !kKeptWithTheGatewayMap.count(NameOf(f)) &&
+                    PageOf(d, f) == PageOf(d, edit)) {
+                    other = f;
+                    break;
+                }
+            if (!other) {
+                for (QLineEdit* f : fields)
+                    if (f != edit && f->isVisible() && f->isEnabled() && PageOf(d, f) == PageOf(d, edit)) {
+                        other = f;
+                        break;
+                    }
+            }
+            if (!other) return;
+            const std::string caption = CaptionOf(edit);
+            field = NameOf(edit) + (caption.empty() ? "" : " (" + caption + ")") + ", then " + NameOf(other);
+            TypeInto(edit, "abc");
+            if (FieldText(edit) != "abc") return;
+            const size_t said = TestCtx().messages->shown.size();
+            const std::string otherBefore = other->text().toStdString();
+            QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClicks(focus ? focus : other, "7");
+            QApplication::processEvents();
+            const std::string otherAfter = other->text().toStdString();
+            if (std::count(otherAfter.begin(), otherAfter.end(), '7') != std::count(otherBefore.begin(), otherBefore.end(), '7') + 1)
+                Fail(node, field, "abc", "the 7 typed after the click did not land in the clicked field: it reads \"" + otherAfter +
+                                             "\"" + (FieldText(edit).find('7') != std::string::npos ? ", the 7 went into the bad field" : ""));
+            if (FieldText(edit) != "abc") Fail(node, field, "abc", "the bad text became \"" + FieldText(edit) + "\"");
+            else if (!Red(edit) && !SpinOf(edit)) Fail(node, field, "abc", "the bad text is not red once left");
+            if (TestCtx().messages->shown.size() != said)
+                Fail(node, field, "abc", "a message came before OK: " + TestCtx().messages->shown.back().text);
+            const size_t atOK = TestCtx().messages->shown.size();
+            QPointer<QDialog> guard(&d);
+            if (QPushButton* ok = OkButtonOf(d)) ok->click();
+            if (!guard || !guard->isVisible()) {
+                Fail(node, field, "abc", "OK closed the dialog over the bad text");
+                return;
+            }
+            const TSaid okSaid = SaidSince(atOK, caption);
+            if (okSaid.Count == 0 || !okSaid.Named || caption.empty())
+                Fail(node, field, "abc", "OK does not name the bad field" +
+                                             (okSaid.Count ? ": " + TestCtx().messages->shown.back().text : std::string()));
+        });
+    }
+
+    std::vector<std::string> failures_;
+    RecordingWorkspacePort* workspace_ = nullptr;
+};
+
+TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
+    TStrayCloser closer;
+    std::set<std::string> unreachable;
+    std::set<std::string> labels;
+    size_t dialogs = 0, fields = 0;
+    for (const TSweepDevice& device : DevicesOf(GetParam().ClassType, GetParam().Planned)) {
+        labels.insert(device.Label);
+        for (const TNode& node : Discover(device)) {
+            ++dialogs;
+            OkWithoutAChange(device, node);
+            // The fields of the dialog and whether each can be reached.
+            std::vector<std::string> names;
+            std::vector<bool> reached;
+            {
+                std::unique_ptr<TTOLKElement> e = device.Make();
+                TOpening opening(*e, node.Path);
+                opening.Run([&](QDialog& d) {
+                    const size_t count = Fields(d).size();
+                    for (size_t i = 0; i < count; ++i) {
+                        QLineEdit* edit = Fields(d)[i];
+                        names.push_back(NameOf(edit));
+                        reached.push_back(kKeptWithTheGatewayMap.count(NameOf(edit)) == 0 && EnableField(d, edit));
+                        if (!reached.back() && !kKeptWithTheGatewayMap.count(NameOf(edit)))
+                            unreachable.insert(node.Where + " " + node.Dialog + "/" + NameOf(edit) + ": " + WhyNotReached(d, edit));
+                    }
+                });
+            }
+            for (size_t index = 0; index < names.size(); ++index) {
+                if (!reached[index]) continue;
+                ++fields;
+                // What OK stores once the field's page is set as the sweep sets it, no key typed.
+                std::unique_ptr<TTOLKElement> e = device.Make();
+                TOpening opening(*e, node.Path);
+                if (!node.Path.empty() && node.Path[0].How == THow::LinkEditor) opening.LinkRecord(node.Path[0].Widget);
+                const size_t notices = Notices();
+                opening.Run([&](QDialog& d) {
+                    const std::vector<QLineEdit*> f = Fields(d);
+                    if (index < f.size()) EnableField(d, f[index]);
+                    if (QPushButton* ok = OkButtonOf(d)) ok->click();
+                });
+                const std::string baseline = SavedAsInProject(*e);
+                const size_t baselineNotices = Notices() - notices;
+                bool unreadable = false;
+                for (const char* text : kSweepTexts) {
+                    bool refused = false;
+                    TypeAndOK(device, node, index, text, baseline, baselineNotices, false, refused);
+                    if (std::string(text) == "abc") unreadable = refused;
+                }
+                bool pausedRefused = false;
+                TypeAndOK(device, node, index, kPausedNumber, baseline, baselineNotices, true, pausedRefused);
+                if (unreadable) ClickAway(device, node, index);
+            }
+        }
+    }
+    std::cout << "[ sweep    ] " << dialogs << " dialogs, " << fields << " fields reached, " << unreachable.size()
+              << " not reached\n";
+    for (const std::string& u : unreachable) std::cout << "[ unreached] " << u << "\n";
+    for (const std::string& s : Watch().Strays) std::cout << "[ stray    ] " << s << "\n";
+    // The list of fields not reached holds exactly those of this class's devices.
+    std::set<std::string> listed;
+    for (const std::string& u : kUnreachable)
+        for (const std::string& label : labels)
+            if (u.rfind(label + " ", 0) == 0) listed.insert(u);
+    for (const std::string& u : unreachable)
+        EXPECT_TRUE(listed.count(u)) << "not reached and not listed: " << u;
+    for (const std::string& u : listed)
+        EXPECT_TRUE(unreachable.count(u)) << "listed as not reached, but reached: " << u;
+}
+
+std::vector<TParam> SweepParams() {
+    std::vector<TParam> params;
+    for (int32_t classType = 0; classType < kElementClassTypeCount; ++classType)
+        for (const bool planned : {false, true}) params.push_back({classType, planned});
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClass, TypedFieldSweep, testing::ValuesIn(SweepParams()),
+                         [](const testing::TestParamInfo<TParam>& info) {
+                             std::string name = TTOLKInitElement::ElementClassTypeToStr(info.param.ClassType, false) +
+                                                (info.param.Planned ? "_planned" : "_read");
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return std::to_string(info.param.ClassType) + "_" + name;
+                         });
+
+}  // namespace
+
+}  // namespace VORNA_UNITY_ID

@@ -24,9 +24,9 @@
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
-#include "core/workspace/pass_setup_port.h"
 #include "core/workspace/tree_popup_commands.h"
 #include "tests/core/workspace/commands_on_the_air.h"
+#include "tests/core/workspace/typed_password.h"
 #include "tests/sim/sim_device_objects.h"
 #include "tests/sim/sim_radio_device.h"
 #include "tests/support/test_context.h"
@@ -47,18 +47,6 @@ const Bytes kOwnChannel{0x05, 0xA0, 0xC0, 0x34, 0x00, 0x00, 0x64};
 // Rise 10 s in the setup: the rise code 5 in the high half of byte 3.
 constexpr int32_t kRise10s = 0xF00 + 5 * 16;
 const Bytes kOwnWithRise10s{0x05, 0xA0, 0xC0, 0x54, 0x00, 0x00, 0x64};
-
-class TypedPassword final : public IPassSetupPort {
-public:
-    explicit TypedPassword(const std::string& typed) : typed_(typed) {}
-    int ShowPassSetupForm(const std::string& /*caption*/, std::string& entry, int /*mode*/) override {
-        entry = typed_;
-        return mrOk;
-    }
-
-private:
-    const std::string& typed_;
-};
 
 class UnreadChangeOnTheAir : public testing::Test, protected CommandsOnTheAir {
 protected:

@@ -28,6 +28,7 @@
 #include "core/workspace/read_all_run.h"
 #include "core/workspace/tree_popup_commands.h"
 #include "tests/core/workspace/commands_on_the_air.h"
+#include "tests/core/workspace/typed_password.h"
 #include "tests/core/workspace/one_device_on_the_air.h"
 #include "tests/sim/sim_device_objects.h"
 #include "tests/sim/sim_radio_device.h"
@@ -138,19 +139,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "Write changes: devices written 0, failed 1", "Write 2A0201 failed: Invalid password",
                          ": Invalid password - the device asks for a password and this project holds none"}),
     [](const auto& info) { return std::string(info.param.what); });
-
-// Answers the password dialog with the text the test gives, as a user typing it and pressing OK.
-class TypedPassword final : public IPassSetupPort {
-public:
-    explicit TypedPassword(const std::string& typed) : typed_(typed) {}
-    int ShowPassSetupForm(const std::string& /*caption*/, std::string& entry, int /*mode*/) override {
-        entry = typed_;
-        return mrOk;
-    }
-
-private:
-    const std::string& typed_;
-};
 
 // A device that needs the password "1234", with memories and two channels to read.
 class PasswordOnTheAir : public testing::Test, protected OneDeviceOnTheAir {

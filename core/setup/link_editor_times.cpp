@@ -116,3 +116,14 @@ int64_t TypedUnitsReaching(const TTypedSeconds& value, int64_t unitNanos) {
     if (rest > 0 || (rest == 0 && !value.Exact && value.Nanos >= 0)) ++count;
     return count;
 }
+
+TTypedOutcome TakeTypedTime(std::string_view typed, int64_t min, int64_t max,
+                            const std::function<int64_t(const TTypedSeconds&)>& count,
+                            const std::function<std::string(int64_t)>& text, int32_t& value) {
+    TTypedSeconds read;
+    if (!ReadTypedSeconds(typed, read)) return TypedNotRead(typed, true);
+    const TFittedCount fitted = FitTypedCount(count(read), min, max);
+    value = static_cast<int32_t>(fitted.Count);
+    if (!fitted.Kept) return {};
+    return TypedKept(typed, text(min), text(max), text(fitted.Count));
+}

@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+
+#include "core/setup/typed_value.h"
 
 // A duration typed into a link editor, held as an exact decimal: a whole number of nanoseconds.
 // Binary floating point cannot hold 0.3 s or 1.04 s, so "0.3" divided by 0.1 s gives 2.999...
@@ -36,3 +40,11 @@ int64_t RoundedTenths(const TTypedSeconds& value);
 // counts one more), exact on the decimal text: "2.01" s is 41 units of 0.05 s. Negative
 // durations give the count truncated towards zero.
 int64_t TypedUnitsReaching(const TTypedSeconds& value, int64_t unitNanos);
+
+// Takes a duration typed into a time field that holds a count within min..max: `count` makes the
+// field's count of the value read (truncated, rounded or reaching tenths, as the field's rule
+// says); a count beyond the range is kept at the nearest bound and said, each count written as the
+// field shows it (`text`). A text that is no time leaves `value` as it is.
+TTypedOutcome TakeTypedTime(std::string_view typed, int64_t min, int64_t max,
+                            const std::function<int64_t(const TTypedSeconds&)>& count,
+                            const std::function<std::string(int64_t)>& text, int32_t& value);

@@ -186,8 +186,12 @@ Editor RelayEditor(int item, const char* timer, const char* delay) {
         m.Outputs[0].Checked = true;
         m.ActionGroupClick();
         ASSERT_TRUE(m.CanApply()) << "item " << item;
-        ASSERT_EQ(m.ReadTimes(*timer ? timer : m.TimerText(), *delay ? delay : m.DelayText()),
-                  TRelaySensModel::TTimeEdit::None);
+        if (*timer) {
+            ASSERT_EQ(m.TakeTimer(timer).Take, TTypedTake::Taken);
+        }
+        if (*delay) {
+            ASSERT_EQ(m.TakeDelay(delay).Take, TTypedTake::Taken);
+        }
         m.Write(record.Data());
     };
 }

@@ -32,7 +32,7 @@ const std::array<TRelayAction, TRelaySensModel::kItemsMax> kActions = {{
     {{0x2F, 14, 2, 0xFF, T}, FixedDelay4402},
 }};
 
-std::string TimeText(int32_t tenths) { return SecondsToTimeText(tenths * 0.1, 1, false); }
+std::string TimeText(int64_t tenths) { return SecondsToTimeText(static_cast<double>(tenths) * 0.1, 1, false); }
 
 }  // namespace
 
@@ -150,13 +150,12 @@ bool TRelaySensModel::CanApply() const {
 std::string TRelaySensModel::TimerText() const { return TimeText(TimeIndex); }
 std::string TRelaySensModel::DelayText() const { return TimeText(DelayIndex); }
 
-TRelaySensModel::TTimeEdit TRelaySensModel::ReadTimes(std::string_view timerText, std::string_view delayText) {
-    TTypedSeconds timer, delay;
-    if (!ReadTypedSeconds(timerText, timer)) return TTimeEdit::Timer;
-    if (!ReadTypedSeconds(delayText, delay)) return TTimeEdit::Delay;
-    TimeIndex = static_cast<int32_t>(TypedTenths(timer, kMaxTimer));
-    DelayIndex = static_cast<int32_t>(TypedTenths(delay, kMaxDelay));
-    return TTimeEdit::None;
+TTypedOutcome TRelaySensModel::TakeTimer(std::string_view text) {
+    return TakeTypedTime(text, 0, kMaxTimer, &TTypedSeconds::Tenths, TimeText, TimeIndex);
+}
+
+TTypedOutcome TRelaySensModel::TakeDelay(std::string_view text) {
+    return TakeTypedTime(text, 0, kMaxDelay, &TTypedSeconds::Tenths, TimeText, DelayIndex);
 }
 
 void TRelaySensModel::TimerSpin(bool up) {

@@ -6,6 +6,7 @@
 
 #include "core/setup/link_editor_flags.h"
 #include "core/setup/link_editor_sens_set.h"
+#include "core/setup/typed_value.h"
 
 class TTOLKElement;
 class TTOLKTxRec;
@@ -65,10 +66,10 @@ public:
     // Texts of the time edits.
     std::string TimerText() const;
     std::string DelayText() const;
-    // Which edit could not be read.
-    enum class TTimeEdit { None, Timer, Delay };
-    // Reads both edits (timer first); on success stores the tenths, truncated and limited.
-    TTimeEdit ReadTimes(std::string_view timerText, std::string_view delayText);
+    // Takes a typed timer or delay: its tenths, truncated towards zero; a time beyond the field's
+    // range is kept at the nearest it holds and said, a text that is no time leaves it.
+    TTypedOutcome TakeTimer(std::string_view text);
+    TTypedOutcome TakeDelay(std::string_view text);
     void TimerSpin(bool up);
     void DelaySpin(bool up);
 

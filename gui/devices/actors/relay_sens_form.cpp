@@ -10,11 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <functional>
 
 #include "core/devices/actor_link_editors.h"
 #include "core/model/element.h"
@@ -38,19 +36,6 @@ QWidget* SpinEdit(QWidget* parent, QLineEdit*& edit, QToolButton*& up, QToolButt
     h->addLayout(TLinkEditorForm::BuildSpinArrows(w, up, down));
     return w;
 }
-
-// Reads an edit's leaving at once.
-class TLeaveFilter final : public QObject {
-public:
-    TLeaveFilter(QObject* parent, std::function<void()> onLeave) : QObject(parent), onLeave_(std::move(onLeave)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) onLeave_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onLeave_;
-};
 
 }  // namespace
 
@@ -86,23 +71,16 @@ TRelaySensForm::TRelaySensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKOb
 
     connect(ActionButtons, &QButtonGroup::idClicked, this, [this] { ActionGroupClick(); });
     for (QCheckBox* box : CurReleBox) connect(box, &QCheckBox::clicked, this, [this] { ActionGroupClick(); });
-    for (QLineEdit* edit : {TimeEdit, DelayEdit}) {
-        connect(edit, &QLineEdit::textEdited, this, [this] { TypedValueChanged(); });
-        edit->installEventFilter(new TLeaveFilter(edit, [this] {
-            if (!filling_ && isVisible()) ReadTypedValues();
-        }));
-    }
-    const auto spin = [this](QToolButton* b, bool timer, bool up) {
-        connect(b, &QToolButton::clicked, this, [this, timer, up] {
-            if (timer) model_.TimerSpin(up);
-            else model_.DelaySpin(up);
-            ShowTimes();
-        });
-    };
-    spin(TimeSpinUp, true, true);
-    spin(TimeSpinDown, true, false);
-    spin(DelaySpinUp, false, true);
-    spin(DelaySpinDown, false, false);
+    // The labels name the time fields in what is said of them.
+    TimeLabel->setBuddy(TimeEdit);
+    DelayLabel->setBuddy(DelayEdit);
+    fields_.Bind(*TimeEdit, [this](const std::string& text) { return model_.TakeTimer(text); }, [this] { ShowTimes(); });
+    fields_.Bind(*DelayEdit, [this](const std::string& text) { return model_.TakeDelay(text); }, [this] { ShowTimes(); });
+    connect(TimeSpinUp, &QToolButton::clicked, this, [this] { Step(*TimeEdit, [this] { model_.TimerSpin(true); }); });
+    connect(TimeSpinDown, &QToolButton::clicked, this, [this] { Step(*TimeEdit, [this] { model_.TimerSpin(false); }); });
+    connect(DelaySpinUp, &QToolButton::clicked, this, [this] { Step(*DelayEdit, [this] { model_.DelaySpin(true); }); });
+    connect(DelaySpinDown, &QToolButton::clicked, this,
+            [this] { Step(*DelayEdit, [this] { model_.DelaySpin(false); }); });
 }
 
 void TRelaySensForm::BeforeSensPanel() {
@@ -160,17 +138,13 @@ void TRelaySensForm::ActionGroupClick() {
     FromModel();
 }
 
-bool TRelaySensForm::ReadTypedValues() {
-    TypedValueTimer->stop();
-    const auto failed = model_.ReadTimes(TimeEdit->text().toStdString(), DelayEdit->text().toStdString());
-    if (failed != TRelaySensModel::TTimeEdit::None) {
-        QLineEdit* edit = failed == TRelaySensModel::TTimeEdit::Timer ? TimeEdit : DelayEdit;
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        return false;
-    }
-    ShowTimes();
-    return true;
+// OK: a time that was not taken as typed is said, naming its field, and the dialog stays on it.
+bool TRelaySensForm::ReadTypedValues() { return !fields_.Refuse(); }
+
+void TRelaySensForm::Step(QLineEdit& edit, const std::function<void()>& step) {
+    fields_.Take(edit);
+    step();
+    fields_.Reset(edit, QString::fromStdString(&edit == TimeEdit ? model_.TimerText() : model_.DelayText()));
 }
 
 bool TRelaySensForm::CanApply() const { return model_.CanApply(); }
@@ -181,8 +155,8 @@ void TRelaySensForm::WriteFamilyBytes(uint8_t* data) {
 }
 
 void TRelaySensForm::ShowTimes() {
-    TimeEdit->setText(QString::fromStdString(model_.TimerText()));
-    DelayEdit->setText(QString::fromStdString(model_.DelayText()));
+    fields_.Show(*TimeEdit, QString::fromStdString(model_.TimerText()));
+    fields_.Show(*DelayEdit, QString::fromStdString(model_.DelayText()));
 }
 
 void TRelaySensForm::ToModel() {

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <functional>
 
 #include "core/devices/actors/relay_sens_model.h"
+#include "gui/common/typed_fields.h"
 #include "gui/setup/link_editor_form.h"
 
 class QButtonGroup;
@@ -21,6 +23,7 @@ public:
     TRelaySensForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent = nullptr);
 
     TRelaySensModel& Model() { return model_; }
+    TTypedFields& Fields() { return fields_; }
 
     QGroupBox* ActionGroup = nullptr;
     QButtonGroup* ActionButtons = nullptr;
@@ -49,10 +52,14 @@ protected:
 private:
     void ActionGroupClick();
     void ShowTimes();
+    // A spin button steps the field's value from what was typed there.
+    void Step(QLineEdit& edit, const std::function<void()>& step);
     void ToModel();
     void FromModel();
 
     TRelaySensModel model_;
+    // The timer and the delay; a pause in typing takes them as the record's times.
+    TTypedFields fields_{*this, kTypedValueMs};
     bool filling_ = true;  // the handlers do nothing while the controls are filled
 };
 

@@ -133,40 +133,55 @@ TEST_F(RelaySensModelTest, OkWritesTheActionsBytes) {
         }
         ASSERT_TRUE(m.CanApply());
         EXPECT_FALSE(m.OnlyHoldBox.Visible);
-        ASSERT_EQ(m.ReadTimes(m.TimerText(), m.DelayText()), TRelaySensModel::TTimeEdit::None);
+        ASSERT_EQ(m.TakeTimer(m.TimerText()).Take, TTypedTake::Taken);
+        ASSERT_EQ(m.TakeDelay(m.DelayText()).Take, TTypedTake::Taken);
         EXPECT_EQ(LinkEditorApply(rec, button, nullptr, [&m](uint8_t* d) { m.Write(d); }), TLinkApplyResult::Applied);
         EXPECT_EQ(Tail(rec), c.after);
         EXPECT_EQ(rec.State, trsEDIT);
     }
 }
 
-TEST_F(RelaySensModelTest, TypedTimesAreTruncatedTenthsWithinTheirRanges) {
+TEST_F(RelaySensModelTest, TypedTimesAreTruncatedTenthsWithinTheirRangesAndSayWhatTheyKeep) {
     auto relay = Relay(0x220000, 2);
     TRelaySensModel m = Open(*relay, Record(*relay, {0x01, 0x26, 0, 0x02, 0x58, 0, 0x32}));
     EXPECT_EQ(m.TimerText(), SecondsToTimeText(60.0, 1, false));
+    const std::string maxTimer = SecondsToTimeText(0xFFFFFE * 0.1, 1, false);
+    const std::string maxDelay = SecondsToTimeText(0xFFFE * 0.1, 1, false);
+    const std::string zero = SecondsToTimeText(0, 1, false);
     struct Case {
         const char* timer;
         const char* delay;
         int32_t timeIndex;
         int32_t delayIndex;
+        std::string timerShown;  // the value the field keeps, when it is not the typed one
+        std::string delayShown;
     };
     const Case cases[] = {
-        {"0", "1:30", 0, 900},
-        {"0.15", "0.3", 1, 3},
-        {"99999999", "99999", 0xFFFFFE, 0xFFFE},
-        {"-5", "-0.1", 0, 0},
-        {"1:0:0", "6553.4", 36000, 65534},
+        {"0", "1:30", 0, 900, "", ""},
+        {"0.15", "0.3", 1, 3, "", ""},
+        {"99999999", "99999", 0xFFFFFE, 0xFFFE, maxTimer, maxDelay},
+        {"-5", "-0.1", 0, 0, zero, zero},
+        {"-0.05", "-1:00", 0, 0, "", zero},
+        {"1:0:0", "6553.4", 36000, 65534, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timer);
-        EXPECT_EQ(m.ReadTimes(c.timer, c.delay), TRelaySensModel::TTimeEdit::None);
+        const TTypedOutcome timer = m.TakeTimer(c.timer);
+        const TTypedOutcome delay = m.TakeDelay(c.delay);
         EXPECT_EQ(m.TimeIndex, c.timeIndex);
         EXPECT_EQ(m.DelayIndex, c.delayIndex);
+        EXPECT_EQ(timer.Take, c.timerShown.empty() ? TTypedTake::Taken : TTypedTake::Kept);
+        EXPECT_EQ(timer.Shown, c.timerShown);
+        EXPECT_EQ(delay.Take, c.delayShown.empty() ? TTypedTake::Taken : TTypedTake::Kept);
+        EXPECT_EQ(delay.Shown, c.delayShown);
     }
+    const TTypedOutcome kept = m.TakeTimer("99999999");
+    EXPECT_EQ(kept.Text, "\"99999999\" is outside what this field holds (" + zero + " to " + maxTimer + "): it keeps " +
+                             maxTimer + ".");
     m.TimeIndex = 7;
     m.DelayIndex = 8;
-    EXPECT_EQ(m.ReadTimes("a:5", "1"), TRelaySensModel::TTimeEdit::Timer);
-    EXPECT_EQ(m.ReadTimes("1", "x"), TRelaySensModel::TTimeEdit::Delay);
+    EXPECT_EQ(m.TakeTimer("a:5").Take, TTypedTake::Unreadable);
+    EXPECT_EQ(m.TakeDelay("x").Take, TTypedTake::Unreadable);
     EXPECT_EQ(m.TimeIndex, 7) << "nothing stored from a failed read";
     EXPECT_EQ(m.DelayIndex, 8);
 

@@ -8,11 +8,11 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -22,6 +22,7 @@
 #include "core/model/program_context.h"
 #include "core/model/time_codes.h"
 #include "gui/main/action_images.h"
+#include "tests/support/test_context.h"
 #include "tests/core/devices/actors/relay8_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 
@@ -119,16 +120,17 @@ TEST_F(RelaySensFormTest, TypedTimesAreReadOnLeavingAfterAPauseAndOnOk) {
     std::copy_n(std::vector<uint8_t>{0x01, 0x26, 0, 0x02, 0x58, 0, 0x32}.begin(), 7, record->Data() + 7);
     TRelaySensForm form(*relay, *record, button);
     Show(form);
-    form.activateWindow();
+    QApplication::setActiveWindow(&form);
 
     form.DelayEdit->setFocus();
-    form.DelayEdit->setText("1:30");
-    emit form.DelayEdit->textEdited("1:30");
-    EXPECT_TRUE(form.TypedValueTimer->isActive());
-    EXPECT_EQ(form.TypedValueTimer->interval(), 3000);
-    EXPECT_TRUE(form.TypedValueTimer->isSingleShot());
-    QFocusEvent leave(QEvent::FocusOut);
-    QApplication::sendEvent(form.DelayEdit, &leave);
+    form.DelayEdit->selectAll();
+    QTest::keyClicks(form.DelayEdit, "1:30");
+    QTimer* pause = form.Fields().PauseTimer();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->isActive());
+    EXPECT_EQ(pause->interval(), 3000);
+    EXPECT_TRUE(pause->isSingleShot());
+    form.TimeEdit->setFocus();
     EXPECT_EQ(form.Model().DelayIndex, 900) << "read at once on leaving";
     EXPECT_EQ(form.DelayEdit->text().toStdString(), SecondsToTimeText(90.0, 1, false));
 
@@ -137,17 +139,26 @@ TEST_F(RelaySensFormTest, TypedTimesAreReadOnLeavingAfterAPauseAndOnOk) {
     form.DelaySpinDown->click();
     EXPECT_EQ(form.Model().DelayIndex, 899);
 
-    form.TimeEdit->setText("a:5");
+    // A time that is no time: OK says so naming the field, which keeps it focused and selected.
+    form.TimeEdit->setFocus();
+    form.TimeEdit->selectAll();
+    QTest::keyClicks(form.TimeEdit, "a:5");
     form.OKButton->click();
     EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_NE(TestCtx().messages->shown.back().text.find("Timer"), std::string::npos)
+        << TestCtx().messages->shown.back().text;
+    EXPECT_NE(TestCtx().messages->shown.back().text.find("\"a:5\""), std::string::npos);
     EXPECT_EQ(form.TimeEdit->selectedText(), "a:5");
     EXPECT_EQ(form.focusWidget(), form.TimeEdit);
     EXPECT_EQ(record->Data()[8], 0x26);
     EXPECT_EQ(record->State, trsNEWx) << "nothing written";
 
-    form.TimeEdit->setText("0.15");
+    form.TimeEdit->selectAll();
+    QTest::keyClicks(form.TimeEdit, "0.15");
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u);
     EXPECT_EQ((std::vector<uint8_t>(record->Data() + 9, record->Data() + 14)),
               (std::vector<uint8_t>{0, 0, 1, 0x03, 0x83}));
 }

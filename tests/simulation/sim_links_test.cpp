@@ -264,7 +264,9 @@ Editor DimmerEditor(int item, const char* timer, int level) {
         m.UpdateActions();
         ASSERT_TRUE(m.CanApply()) << "item " << item;
         if (level > 0) m.LevelBarChange(level);
-        ASSERT_EQ(m.ReadTimes(*timer ? timer : m.TimerEdit.Text, m.DelayEdit.Text), TDimmSensModel::TTimeEdit::None);
+        if (*timer) {
+            ASSERT_EQ(m.TakeTimer(timer).Take, TTypedTake::Taken);
+        }
         m.Write(record.Data());
     };
 }

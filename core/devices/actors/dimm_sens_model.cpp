@@ -46,12 +46,7 @@ constexpr uint8_t kLayoutBits = 0xC0;
 constexpr size_t kCfgRamp = 3, kCfgTime2 = 5;
 
 bool IsAddCode(int32_t code) { return code >= 0x4B && code <= 0x4D; }
-bool Readable(bool enabled, std::string_view text, TTypedSeconds& value) {
-    return !enabled || ReadTypedSeconds(text, value);
-}
-int32_t Limited(int64_t tenths, int32_t low, int32_t high) {
-    return static_cast<int32_t>(std::clamp<int64_t>(tenths, low, high));
-}
+std::string TimeText64(int64_t tenths) { return TDimmSensModel::TimeText(static_cast<int32_t>(tenths)); }
 
 }  // namespace
 
@@ -231,26 +226,30 @@ void TDimmSensModel::ShowRamps() {
     DecayShown = UserRamp ? DecayIndex : PresetDecay;
 }
 
-TDimmSensModel::TTimeEdit TDimmSensModel::ReadTimes(std::string_view timerText, std::string_view delayText) {
-    if (!CurSensSet) return TTimeEdit::NoAction;
-    TTypedSeconds timer, delay;
-    if (!Readable(TimerEdit.Enabled, timerText, timer)) return TTimeEdit::Timer;
-    if (!Readable(DelayEdit.Enabled, delayText, delay)) return TTimeEdit::Delay;
-    if (TimerEdit.Enabled) {
+TTypedOutcome TDimmSensModel::TakeTimer(std::string_view text) {
+    if (!CurSensSet || !TimerEdit.Enabled) return {};
+    TTypedOutcome outcome;
+    if (Has(kDimmParamTimer)) {
         // A timer of 0 would be no timer at all: the shortest one.
-        if (Has(kDimmParamTimer)) TimeIndex = Limited(RoundedTenths(timer), 1, kMaxTimer);
-        else if (Has(kDimmParamMaxTime)) MaxTimeIndex = Limited(RoundedTenths(timer), kMinMaxTime, kMaxTimer);
-    }
-    if (DelayEdit.Enabled) {
-        if (Has(kDimmParamDelay)) {
-            DelayIndex = Limited(RoundedTenths(delay), 0, kMax16);
-        } else if (Has(kDimmParamAddTime)) {
-            AddTimeIndex = Limited(RoundedTenths(delay), kMinAddTime, kMax16);
-            KeepAddTimeBelowMax(AddTimeIndex, MaxTimeIndex);
-        }
+        outcome = TakeTypedTime(text, 1, kMaxTimer, RoundedTenths, TimeText64, TimeIndex);
+    } else if (Has(kDimmParamMaxTime)) {
+        outcome = TakeTypedTime(text, kMinMaxTime, kMaxTimer, RoundedTenths, TimeText64, MaxTimeIndex);
+        KeepAddTimeBelowMax(AddTimeIndex, MaxTimeIndex);
     }
     ShowTimes();
-    return TTimeEdit::None;
+    return outcome;
+}
+
+TTypedOutcome TDimmSensModel::TakeDelay(std::string_view text) {
+    if (!CurSensSet || !DelayEdit.Enabled) return {};
+    TTypedOutcome outcome;
+    if (Has(kDimmParamDelay)) {
+        outcome = TakeTypedTime(text, 0, kMax16, RoundedTenths, TimeText64, DelayIndex);
+    } else if (Has(kDimmParamAddTime)) {
+        outcome = TakeAddTime(text, kMinAddTime, kMax16, MaxTimeIndex, TimeText64, AddTimeIndex);
+    }
+    ShowTimes();
+    return outcome;
 }
 
 void TDimmSensModel::TimeSpin(bool up) {

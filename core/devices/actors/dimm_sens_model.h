@@ -6,6 +6,7 @@
 
 #include "core/setup/link_editor_flags.h"
 #include "core/setup/link_editor_sens_set.h"
+#include "core/setup/typed_value.h"
 
 class TTOLKElement;
 class TTOLKTxRec;
@@ -67,11 +68,11 @@ public:
     void UpdateActions();
     bool CanApply() const;
 
-    // Which edit could not be read (NoAction: no action is chosen, so no time means anything).
-    enum class TTimeEdit { None, Timer, Delay, NoAction };
-    // Reads the enabled time edits; when one cannot be read nothing changes. On success the times
-    // are shown again.
-    TTimeEdit ReadTimes(std::string_view timerText, std::string_view delayText);
+    // Takes a typed time field (timer or maximum time; delay or added time, as the action says),
+    // rounded to tenths: a time beyond what the field holds is kept at the nearest and said, a
+    // text that is no time leaves it; a disabled field is not taken. The times are shown again.
+    TTypedOutcome TakeTimer(std::string_view text);
+    TTypedOutcome TakeDelay(std::string_view text);
     void TimeSpin(bool up);
     void DelaySpin(bool up);
     void LevelBarChange(int32_t position);

@@ -25,6 +25,7 @@ std::string TenthsText(int32_t tenths) {
     if (tenths >= 10000) return FloatToStrFixed(tenths * 0.1, 10, 1);
     return SecondsToText(tenths * 0.1, 1);
 }
+std::string TenthsText64(int64_t tenths) { return TenthsText(static_cast<int32_t>(tenths)); }
 
 void Put(uint8_t* d, int first, int count, uint32_t value) {
     for (int i = count - 1; i >= 0; --i, value >>= 8) d[first + i] = static_cast<uint8_t>(value);
@@ -127,28 +128,20 @@ void TRPulseSensModel::ShowTimes() {
     show(DelayView, kRPulseParamDelay, DelayPreset, DelayIndex, DelayCfgIndex);
 }
 
-TRPulseSensModel::TReadResult TRPulseSensModel::ReadTimes(std::string_view timeText, std::string_view delayText) {
-    if (!CurSensSet) return TReadResult::NotRead;
-    TTypedSeconds typed;
-    if (TimeView.EditEnabled) {
-        if (!ReadTypedSeconds(timeText, typed)) return TReadResult::TimeBad;
-        if (CurSensSet->Param & kRPulseParamTime) {
-            const int64_t tenths = RoundedTenths(typed);
-            // A negative time is no pulse: the shortest one, as 0 is.
-            if (tenths > TimerMaxIndex) TimeIndex = TimerMaxIndex;
-            else TimeIndex = static_cast<int32_t>(tenths);
-            if (TimeIndex < 1) TimeIndex = 1;
-        }
-    }
-    if (DelayView.EditEnabled) {
-        if (!ReadTypedSeconds(delayText, typed)) return TReadResult::DelayBad;
-        if (CurSensSet->Param & kRPulseParamDelay) {
-            const int64_t tenths = RoundedTenths(typed);
-            DelayIndex = tenths > kMaxDelay || tenths < 0 ? kMaxDelay : static_cast<int32_t>(tenths);
-        }
-    }
+TTypedOutcome TRPulseSensModel::TakeTime(std::string_view text) {
+    if (!CurSensSet || !TimeView.EditEnabled || (CurSensSet->Param & kRPulseParamTime) == 0) return {};
+    // No pulse of 0 or less: the shortest one.
+    const TTypedOutcome outcome =
+        TakeTypedTime(text, 1, std::max(TimerMaxIndex, 1), RoundedTenths, TenthsText64, TimeIndex);
     ShowTimes();
-    return TReadResult::Read;
+    return outcome;
+}
+
+TTypedOutcome TRPulseSensModel::TakeDelay(std::string_view text) {
+    if (!CurSensSet || !DelayView.EditEnabled || (CurSensSet->Param & kRPulseParamDelay) == 0) return {};
+    const TTypedOutcome outcome = TakeTypedTime(text, 0, kMaxDelay, RoundedTenths, TenthsText64, DelayIndex);
+    ShowTimes();
+    return outcome;
 }
 
 void TRPulseSensModel::TimeSpin(bool up) {

@@ -6,6 +6,7 @@
 
 #include "core/setup/link_editor_flags.h"
 #include "core/setup/link_editor_sens_set.h"
+#include "core/setup/typed_value.h"
 
 class TTOLKElement;
 class TTOLKTxRec;
@@ -53,11 +54,11 @@ public:
     // Refreshes the views of the time and delay controls.
     void ShowTimes();
 
-    // Which edit could not be read.
-    enum class TReadResult { Read, NotRead, TimeBad, DelayBad };
-    // Reads the enabled edits (time first): the pulse time rounded to tenths within
-    // 1..TimerMaxIndex, the delay within 0..kMaxDelay. NotRead without an action.
-    TReadResult ReadTimes(std::string_view timeText, std::string_view delayText);
+    // Takes the typed pulse time (rounded to tenths within 1..TimerMaxIndex) or delay (within
+    // 0..kMaxDelay): a time beyond its field's range is kept at the nearest and said, a text that
+    // is no time leaves it. A field that is disabled (a preset, no action) is not taken.
+    TTypedOutcome TakeTime(std::string_view text);
+    TTypedOutcome TakeDelay(std::string_view text);
     void TimeSpin(bool up);
     void DelaySpin(bool up);
 

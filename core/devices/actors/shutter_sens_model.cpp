@@ -228,22 +228,27 @@ std::string TRollSensModel::ParamText(TParam p) const {
     return FloatToStrFixed(v * 0.5, 5, 1);
 }
 
-bool TRollSensModel::ReadParam(TParam p, std::string_view text) {
+TTypedOutcome TRollSensModel::TakeParam(TParam p, std::string_view text) {
     int32_t& value = Ref(p);
-    if (!IsTime(p)) {
-        int level = value;
-        if (!PercentTextToLevel(text, level)) return false;
-        value = std::clamp(level, 0, kMaxLevel);
-        return true;
+    const auto shown = [this, p, &value](int64_t count) {
+        const int32_t held = value;
+        value = static_cast<int32_t>(count);
+        std::string text = ParamText(p);
+        value = held;
+        return text;
+    };
+    if (IsTime(p)) {
+        const int32_t min = p == TParam::Time ? 1 : 0;
+        return TakeTypedTime(text, min, TimeMax(p), Twentieths, shown, value);
     }
-    TTypedSeconds typed;
-    if (!ReadTypedSeconds(text, typed)) return false;
-    const int64_t count = Twentieths(typed);
-    const int32_t max = TimeMax(p);
-    // A negative time is taken as the longest one.
-    value = count < 0 || count > max ? max : static_cast<int32_t>(count);
-    if (p == TParam::Time && value == 0) value = 1;
-    return true;
+    double percent = 0;
+    if (!TryStrToFloat(text, percent)) return TypedNotRead(text, false);
+    const int level = PercentToLevel(percent);
+    // Rounded as the level is, but not limited: whether the typed percent lies beyond the field.
+    const int64_t typed = DelphiRound(std::clamp(percent * 2, -1.0, 2.0 * kMaxLevel + 1));
+    value = level;
+    if (typed == level) return {};
+    return TypedKept(text, shown(0), shown(kMaxLevel), shown(level));
 }
 
 void TRollSensModel::Spin(TParam p, bool up) {

@@ -6,6 +6,7 @@
 
 #include "core/setup/link_editor_flags.h"
 #include "core/setup/link_editor_sens_set.h"
+#include "core/setup/typed_value.h"
 
 class TTOLKElement;
 class TTOLKTxRec;
@@ -64,8 +65,10 @@ public:
     // The edit's text: times with hundredths and no unit, positions and tilts as percent with one
     // decimal (the user's decimal separator).
     std::string ParamText(TParam p) const;
-    // Reads a typed value; false when the text cannot be read (the value stays).
-    bool ReadParam(TParam p, std::string_view text);
+    // Takes a typed value: times in counts of 0.05 s (the travel time at least one), positions
+    // and tilts as percent in half percents; a value beyond what the field holds is kept at the
+    // nearest and said, a text that cannot be read leaves the value.
+    TTypedOutcome TakeParam(TParam p, std::string_view text);
     void Spin(TParam p, bool up);
     // A track bar stands at 200 minus its value.
     int32_t BarPosition(TParam p) const { return kMaxLevel - Value(p); }

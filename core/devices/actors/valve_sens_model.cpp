@@ -40,6 +40,8 @@ const std::array<TSensSet, TValveSensModel::kItems> kActions = {{
 bool IsStepCode(int32_t code) { return code >= 0x55 && code <= 0x57; }
 bool IsAddCode(int32_t code) { return code >= 0x5B && code <= 0x5D; }
 
+std::string TimeText64(int64_t tenths) { return TValveSensModel::TimeText(static_cast<int32_t>(tenths)); }
+
 }  // namespace
 
 const std::array<TSensSet, TValveSensModel::kItems>& TValveSensModel::Actions() { return kActions; }
@@ -215,37 +217,37 @@ void TValveSensModel::ShowParams() {
     ParamsTag = 0;
 }
 
-TValveSensModel::TTimeEdit TValveSensModel::ReadTimes(std::string_view timerText, std::string_view delayText,
-                                                      std::string_view time2Text) {
-    if (!CurSensSet || ParamsTag > 0) return TTimeEdit::None;
-    TTypedSeconds value;
-    if (TimerEdit.Enabled) {
-        if (!ReadTypedSeconds(timerText, value)) return TTimeEdit::Timer;
-        const int64_t tenths = RoundedTenths(value);
-        if (Has(kValveParamTimer)) {
-            // Zero or less would be no timer at all: the shortest one.
-            TimeIndex = static_cast<int32_t>(std::clamp<int64_t>(tenths, 1, kMaxTimer));
-        } else if (Has(kValveParamMaxTimer)) {
-            MaxTimeIndex = static_cast<int32_t>(std::clamp<int64_t>(tenths, kMinMaxTimer, kMaxTimer));
-        }
-    }
-    if (DelayEdit.Enabled) {
-        if (!ReadTypedSeconds(delayText, value)) return TTimeEdit::Delay;
-        const int64_t tenths = RoundedTenths(value);
-        if (DelayIsDelay()) {
-            DelayIndex = static_cast<int32_t>(std::clamp<int64_t>(tenths, 0, kMax16));
-        } else if (Has(kValveParamAddTime)) {
-            AddTimeIndex = static_cast<int32_t>(std::clamp<int64_t>(tenths, kMinAddTime, kMax16));
-            KeepAddTimeBelowMax(AddTimeIndex, MaxTimeIndex);
-        }
-    }
-    if (Time2Edit.Enabled) {
-        if (!ReadTypedSeconds(time2Text, value)) return TTimeEdit::Time2;
-        if (Has(kValveParamLevel2Time))
-            Time2Index = static_cast<int32_t>(std::clamp<int64_t>(RoundedTenths(value), kMinTime2, kMax16));
+TTypedOutcome TValveSensModel::TakeTimer(std::string_view text) {
+    if (!CurSensSet || ParamsTag > 0 || !TimerEdit.Enabled) return {};
+    TTypedOutcome outcome;
+    if (Has(kValveParamTimer)) {
+        // Zero or less would be no timer at all: the shortest one.
+        outcome = TakeTypedTime(text, 1, kMaxTimer, RoundedTenths, TimeText64, TimeIndex);
+    } else if (Has(kValveParamMaxTimer)) {
+        outcome = TakeTypedTime(text, kMinMaxTimer, kMaxTimer, RoundedTenths, TimeText64, MaxTimeIndex);
+        KeepAddTimeBelowMax(AddTimeIndex, MaxTimeIndex);
     }
     ShowParams();
-    return TTimeEdit::None;
+    return outcome;
+}
+
+TTypedOutcome TValveSensModel::TakeDelay(std::string_view text) {
+    if (!CurSensSet || ParamsTag > 0 || !DelayEdit.Enabled) return {};
+    TTypedOutcome outcome;
+    if (DelayIsDelay()) {
+        outcome = TakeTypedTime(text, 0, kMax16, RoundedTenths, TimeText64, DelayIndex);
+    } else if (Has(kValveParamAddTime)) {
+        outcome = TakeAddTime(text, kMinAddTime, kMax16, MaxTimeIndex, TimeText64, AddTimeIndex);
+    }
+    ShowParams();
+    return outcome;
+}
+
+TTypedOutcome TValveSensModel::TakeTime2(std::string_view text) {
+    if (!CurSensSet || ParamsTag > 0 || !Time2Edit.Enabled || !Has(kValveParamLevel2Time)) return {};
+    const TTypedOutcome outcome = TakeTypedTime(text, kMinTime2, kMax16, RoundedTenths, TimeText64, Time2Index);
+    ShowParams();
+    return outcome;
 }
 
 void TValveSensModel::TimerSpin(bool up) {

@@ -6,6 +6,7 @@
 
 #include "core/setup/link_editor_flags.h"
 #include "core/setup/link_editor_sens_set.h"
+#include "core/setup/typed_value.h"
 
 class TTOLKElement;
 class TTOLKTxRec;
@@ -70,12 +71,13 @@ public:
     // Refreshes what the parameter fields show; nothing while the dialog fills them.
     void ShowParams();
 
-    // Which edit could not be read.
-    enum class TTimeEdit { None, Timer, Delay, Time2 };
-    // Reads the enabled edits; the first that cannot be read fails (its value stays, and its text
-    // is left for the user to mend instead of being put back unsaid). Ends with ShowParams on
-    // success.
-    TTimeEdit ReadTimes(std::string_view timerText, std::string_view delayText, std::string_view time2Text);
+    // Takes a typed time field (timer or maximum time; delay or added time; the reduced level's
+    // time, as the action says), rounded to tenths: a time beyond what the field holds is kept at
+    // the nearest and said, a text that is no time leaves the value (the text stays for the user
+    // to mend). A disabled field, or one taken while the dialog fills them, is not taken.
+    TTypedOutcome TakeTimer(std::string_view text);
+    TTypedOutcome TakeDelay(std::string_view text);
+    TTypedOutcome TakeTime2(std::string_view text);
     void TimerSpin(bool up);
     void DelaySpin(bool up);
     void Time2Spin(bool up);

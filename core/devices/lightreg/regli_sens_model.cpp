@@ -473,9 +473,9 @@ void TLuvo2RegliSensModel::OffsetChange(int value, bool on) {
     ControlUpdate();
 }
 
-bool TLuvo2RegliSensModel::TypedLightLevel(std::string_view text) {
+TTypedOutcome TLuvo2RegliSensModel::TakeLightLevel(std::string_view text) {
     double lux = 0;
-    if (!TryStrToFloat(text, lux)) return false;
+    if (!TryStrToFloat(text, lux)) return TypedNotRead(text, false);
     // The first code whose value reaches the typed one; above every code the highest.
     int32_t code = kLightLevelMaxCode;
     for (int32_t c = 0; c <= kLightLevelMaxCode; ++c)
@@ -485,15 +485,19 @@ bool TLuvo2RegliSensModel::TypedLightLevel(std::string_view text) {
         }
     ShadowLCV = code;
     ControlUpdate();
-    return true;
+    if (lux >= ByteFloatToFloat(0) && lux <= ByteFloatToFloat(kLightLevelMaxCode)) return {};
+    return TypedKept(text, ByteFloatToStr(0), ByteFloatToStr(kLightLevelMaxCode), LightLevelText());
 }
 
-bool TLuvo2RegliSensModel::TypedInitLevel(std::string_view text) {
-    int level = ShadowDOSV;
-    if (!PercentTextToLevel(text, level)) return false;
-    ShadowDOSV = level;
+TTypedOutcome TLuvo2RegliSensModel::TakeInitLevel(std::string_view text) {
+    double percent = 0;
+    if (!TryStrToFloat(text, percent)) return TypedNotRead(text, false);
+    ShadowDOSV = PercentToLevel(percent);
     ControlUpdate();
-    return true;
+    // Rounded as the level is, but not limited: whether the typed percent lies beyond the field.
+    const int64_t typed = DelphiRound(std::clamp(percent * 2, -1.0, kDefaultDOSV + 1.0));
+    if (typed == ShadowDOSV) return {};
+    return TypedKept(text, FloatToStrFixed(0, 15, 1), FloatToStrFixed(kDefaultDOSV / 2.0, 15, 1), InitLevelText());
 }
 
 std::string TLuvo2RegliSensModel::LightLevelText() const { return ByteFloatToStr(ShadowLCV); }

@@ -10,6 +10,7 @@
 #include "core/model/combo_lists.h"
 #include "core/setup/link_editor_flags.h"
 #include "core/setup/link_editor_sens_set.h"
+#include "core/setup/typed_value.h"
 
 class TTOLKElement;
 class TTOLKTxRec;
@@ -91,9 +92,11 @@ public:
     void FilterChange(int32_t data);
     // The debug text of the parameter label: the key and the value in hex.
     std::string WriteCfgDebugText() const;
-    // Typed level texts; false (the level unchanged) when the text is no number.
-    bool TypedLightLevel(std::string_view text);
-    bool TypedInitLevel(std::string_view text);
+    // Takes a typed illuminance (the first code that reaches it) or initial level (percent, in
+    // half percents): a value beyond what the field holds is kept at the nearest and said, a text
+    // that is no number leaves the level.
+    TTypedOutcome TakeLightLevel(std::string_view text);
+    TTypedOutcome TakeInitLevel(std::string_view text);
 
     // The texts of the level edits.
     std::string LightLevelText() const;

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -158,35 +156,39 @@ void TDimmSensForm::Connect() {
     connect(UserRampRadio, &QRadioButton::clicked, this, [this] { Handle([this] { model_.RampRadioClick(true); }); });
     connect(RiseCombo, &QComboBox::activated, this, [this](int i) { Handle([this, i] { model_.RiseChange(i); }); });
     connect(DecayCombo, &QComboBox::activated, this, [this](int i) { Handle([this, i] { model_.DecayChange(i); }); });
-    for (QLineEdit* edit : {TimeEdit, DelayEdit}) {
-        connect(edit, &QLineEdit::textEdited, this, [this] { TypedValueChanged(); });
-        edit->installEventFilter(this);
-    }
-    const auto spin = [this](QToolButton* b, void (TDimmSensModel::*step)(bool), bool up) {
-        connect(b, &QToolButton::clicked, this, [this, step, up] { Handle([this, step, up] { (model_.*step)(up); }); });
+    // The labels name the time fields in what is said of them.
+    TimeLabel->setBuddy(TimeEdit);
+    DelayLabel->setBuddy(DelayEdit);
+    fields_.Bind(*TimeEdit, [this](const std::string& text) { return model_.TakeTimer(text); },
+                 [this] { ShowTimeEdits(); });
+    fields_.Bind(*DelayEdit, [this](const std::string& text) { return model_.TakeDelay(text); },
+                 [this] { ShowTimeEdits(); });
+    const auto spin = [this](QToolButton* b, QLineEdit* edit, void (TDimmSensModel::*step)(bool), bool up) {
+        connect(b, &QToolButton::clicked, this, [this, edit, step, up] { Step(*edit, step, up); });
     };
-    spin(TimeSpinUp, &TDimmSensModel::TimeSpin, true);
-    spin(TimeSpinDown, &TDimmSensModel::TimeSpin, false);
-    spin(DelaySpinUp, &TDimmSensModel::DelaySpin, true);
-    spin(DelaySpinDown, &TDimmSensModel::DelaySpin, false);
+    spin(TimeSpinUp, TimeEdit, &TDimmSensModel::TimeSpin, true);
+    spin(TimeSpinDown, TimeEdit, &TDimmSensModel::TimeSpin, false);
+    spin(DelaySpinUp, DelayEdit, &TDimmSensModel::DelaySpin, true);
+    spin(DelaySpinDown, DelayEdit, &TDimmSensModel::DelaySpin, false);
 }
 
 template <class F>
 void TDimmSensForm::Handle(F&& f) {
     if (filling_) return;
-    if (TypedValueTimer->isActive() && !ReadTypedValues()) {
-        FromModel();  // the clicked control goes back to what the model holds
-        OKButton->setEnabled(false);
-        return;
-    }
+    fields_.TakeAll();
     ToModel();
     f();
     FromModel();
 }
 
-bool TDimmSensForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !filling_ && TypedValueTimer->isActive()) ReadTypedValues();
-    return TLinkEditorForm::eventFilter(watched, event);
+void TDimmSensForm::Step(QLineEdit& edit, void (TDimmSensModel::*step)(bool), bool up) {
+    if (filling_) return;
+    // Every time still being typed is taken first, as a step reads the times.
+    fields_.TakeAll();
+    ToModel();
+    (model_.*step)(up);
+    FromModel();
+    fields_.Reset(edit, Q(&edit == TimeEdit ? model_.TimerEdit.Text : model_.DelayEdit.Text));
 }
 
 void TDimmSensForm::BeforeSensPanel() {
@@ -242,25 +244,8 @@ void TDimmSensForm::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
     FromModel();
 }
 
-bool TDimmSensForm::ReadTypedValues() {
-    TypedValueTimer->stop();
-    if (filling_) return true;
-    ToModel();
-    const auto failed = model_.ReadTimes(TimeEdit->text().toStdString(), DelayEdit->text().toStdString());
-    if (failed == TDimmSensModel::TTimeEdit::None) {
-        FromModel();
-        return true;
-    }
-    // OK stays off until the next change; the text stays for correcting.
-    OKButton->setEnabled(false);
-    if (QLineEdit* edit = failed == TDimmSensModel::TTimeEdit::Timer   ? TimeEdit
-                          : failed == TDimmSensModel::TTimeEdit::Delay ? DelayEdit
-                                                                       : nullptr) {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-    }
-    return false;
-}
+// OK: a time that was not taken as typed is said, naming its field, and the dialog stays on it.
+bool TDimmSensForm::ReadTypedValues() { return filling_ || !fields_.Refuse(); }
 
 bool TDimmSensForm::CanApply() const { return model_.CanApply(); }
 
@@ -284,14 +269,7 @@ void TDimmSensForm::FromModel() {
     for (size_t i = 0; i < ActionItems.size(); ++i) ActionItems[i]->setEnabled(m.ItemEnabled[i]);
     ShowActionChoice(ActionButtons, m.Selected);
 
-    const auto showEdit = [this](const TDimmSensModel::TEditView& v, QLabel* label, QLineEdit* edit,
-                                 QToolButton* up, QToolButton* down) {
-        label->setText(Text(v.CaptionKey));
-        edit->setText(Q(v.Text));
-        for (QWidget* w : std::initializer_list<QWidget*>{label, edit, up, down}) w->setEnabled(v.Enabled);
-    };
-    showEdit(m.TimerEdit, TimeLabel, TimeEdit, TimeSpinUp, TimeSpinDown);
-    showEdit(m.DelayEdit, DelayLabel, DelayEdit, DelaySpinUp, DelaySpinDown);
+    ShowTimeEdits();
 
     Level1TrackBar->setValue(m.LevelPosition);
     for (QWidget* w : std::initializer_list<QWidget*>{LevelCaption, Level1TrackBar, LevelLabel})
@@ -316,6 +294,20 @@ void TDimmSensForm::FromModel() {
         w->setEnabled(m.RampListsEnabled);
     OKButton->setEnabled(m.OKEnabled);
     filling_ = wasFilling;
+}
+
+void TDimmSensForm::ShowTimeEdits() {
+    const auto showEdit = [this](const TDimmSensModel::TEditView& v, QLabel* label, QLineEdit* edit, QToolButton* up,
+                                 QToolButton* down, std::string& shows) {
+        label->setText(Text(v.CaptionKey));
+        // A field that shows another time now, or that cannot be typed into, shows it afresh.
+        if (shows != v.CaptionKey || !v.Enabled) fields_.Reset(*edit, Q(v.Text));
+        else fields_.Show(*edit, Q(v.Text));
+        shows = v.CaptionKey;
+        for (QWidget* w : std::initializer_list<QWidget*>{label, edit, up, down}) w->setEnabled(v.Enabled);
+    };
+    showEdit(model_.TimerEdit, TimeLabel, TimeEdit, TimeSpinUp, TimeSpinDown, timerShows_);
+    showEdit(model_.DelayEdit, DelayLabel, DelayEdit, DelaySpinUp, DelaySpinDown, delayShows_);
 }
 
 void RegisterDimmSensForm(TSettingsDialogRegistry& registry) {

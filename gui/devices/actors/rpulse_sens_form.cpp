@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,10 +73,11 @@ TRPulseSensForm::TRPulseSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLK
     for (QCheckBox* box : CurReleBox) connect(box, &QCheckBox::clicked, this, [this] { ActionGroupClick(); });
     for (QCheckBox* box : {TimePresetBox, DelayPresetBox})
         connect(box, &QCheckBox::clicked, this, [this] { PresetBoxClick(); });
-    for (QLineEdit* edit : {TimeEdit, DelayEdit}) {
-        connect(edit, &QLineEdit::textEdited, this, [this] { TypedValueChanged(); });
-        edit->installEventFilter(this);
-    }
+    // The labels name the time fields in what is said of them.
+    TimeLabel->setBuddy(TimeEdit);
+    DelayLabel->setBuddy(DelayEdit);
+    fields_.Bind(*TimeEdit, [this](const std::string& text) { return model_.TakeTime(text); }, [this] { ShowTimes(); });
+    fields_.Bind(*DelayEdit, [this](const std::string& text) { return model_.TakeDelay(text); }, [this] { ShowTimes(); });
     connect(TimeSpinUp, &QToolButton::clicked, this, [this] { Spin(true, true); });
     connect(TimeSpinDown, &QToolButton::clicked, this, [this] { Spin(true, false); });
     connect(DelaySpinUp, &QToolButton::clicked, this, [this] { Spin(false, true); });
@@ -133,32 +132,21 @@ void TRPulseSensForm::PresetBoxClick() {
 void TRPulseSensForm::Spin(bool time, bool up) {
     if (filling_) return;
     // A value still being typed counts first.
-    if (TypedValueTimer->isActive()) ReadTypedValues();
+    QLineEdit& edit = time ? *TimeEdit : *DelayEdit;
+    fields_.Take(edit);
     if (time) model_.TimeSpin(up);
     else model_.DelaySpin(up);
     ShowTimes();
+    fields_.Reset(edit, QString::fromStdString(time ? model_.TimeView.Text : model_.DelayView.Text));
 }
 
-bool TRPulseSensForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !filling_ && isVisible() && (watched == TimeEdit || watched == DelayEdit))
-        ReadTypedValues();
-    return TLinkEditorForm::eventFilter(watched, event);
-}
-
+// OK: a time that was not taken as typed is said, naming its field, and the dialog stays on it.
 bool TRPulseSensForm::ReadTypedValues() {
-    if (filling_) return false;
-    TypedValueTimer->stop();
-    using R = TRPulseSensModel::TReadResult;
-    const R r = model_.ReadTimes(TimeEdit->text().toStdString(), DelayEdit->text().toStdString());
-    if (r == R::TimeBad || r == R::DelayBad) {
-        QLineEdit* edit = r == R::TimeBad ? TimeEdit : DelayEdit;
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        return false;
-    }
-    if (r != R::Read) return false;
-    ShowTimes();
-    return true;
+    keptSaid_ = false;
+    if (filling_ || !model_.CurSensSet) return false;
+    if (!fields_.Refuse()) return true;
+    keptSaid_ = !fields_.Notes().Unreadable(TimeEdit) && !fields_.Notes().Unreadable(DelayEdit);
+    return false;
 }
 
 bool TRPulseSensForm::CanApply() const { return model_.CanApply(); }
@@ -168,8 +156,11 @@ void TRPulseSensForm::WriteFamilyBytes(uint8_t* data) {
     model_.Write(data);
 }
 
-// OK stays off until the action, an output or the transmitter's panel changes again.
-void TRPulseSensForm::ApplyFailed() { OKButton->setEnabled(false); }
+// OK stays off until the action, an output or the transmitter's panel changes again; after a
+// value kept at the nearest was said, OK takes it.
+void TRPulseSensForm::ApplyFailed() {
+    if (!keptSaid_) OKButton->setEnabled(false);
+}
 
 void TRPulseSensForm::ToModel() {
     FlagsFromBoxes(model_.Flags);
@@ -181,12 +172,14 @@ void TRPulseSensForm::ToModel() {
 void TRPulseSensForm::ShowTimes() {
     const bool wasFilling = filling_;
     filling_ = true;
-    const auto show = [](const TRPulseSensModel::TTimeView& view, bool preset, QCheckBox* presetBox, QLabel* label,
-                         QLineEdit* edit, QToolButton* up, QToolButton* down) {
+    const auto show = [this](const TRPulseSensModel::TTimeView& view, bool preset, QCheckBox* presetBox,
+                             QLabel* label, QLineEdit* edit, QToolButton* up, QToolButton* down) {
         presetBox->setEnabled(view.PresetEnabled);
         presetBox->setChecked(preset);
         for (QWidget* w : std::initializer_list<QWidget*>{label, edit, up, down}) w->setEnabled(view.EditEnabled);
-        edit->setText(QString::fromStdString(view.Text));
+        // A field the user cannot type into (a preset, no action) shows its value afresh.
+        if (view.EditEnabled) fields_.Show(*edit, QString::fromStdString(view.Text));
+        else fields_.Reset(*edit, QString::fromStdString(view.Text));
     };
     show(model_.TimeView, model_.TimePreset, TimePresetBox, TimeLabel, TimeEdit, TimeSpinUp, TimeSpinDown);
     show(model_.DelayView, model_.DelayPreset, DelayPresetBox, DelayLabel, DelayEdit, DelaySpinUp, DelaySpinDown);

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "core/devices/actors/rpulse_sens_model.h"
+#include "gui/common/typed_fields.h"
 #include "gui/setup/link_editor_form.h"
 
 class QButtonGroup;
@@ -21,6 +22,7 @@ public:
     TRPulseSensForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent = nullptr);
 
     TRPulseSensModel& Model() { return model_; }
+    TTypedFields& Fields() { return fields_; }
 
     QGroupBox* ActionGroup = nullptr;
     QButtonGroup* ActionButtons = nullptr;
@@ -48,7 +50,6 @@ protected:
     bool CanApply() const override;
     void WriteFamilyBytes(uint8_t* data) override;
     void ApplyFailed() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ActionGroupClick();
@@ -59,6 +60,9 @@ private:
     void ShowTimes();
 
     TRPulseSensModel model_;
+    // The pulse time and the delay; a pause in typing takes them.
+    TTypedFields fields_{*this, kTypedValueMs};
+    bool keptSaid_ = false;  // OK said a value kept at the nearest its field holds
     bool filling_ = true;  // the handlers do nothing while the controls are filled
 };
 

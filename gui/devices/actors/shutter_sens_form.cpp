@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -138,26 +136,28 @@ QWidget* TRollSensForm::ParamRow(QWidget* parent, P p, bool withBar) {
             ToModel();
             model_.BarChanged(p, position);
             FromModel();
+            // The bar gave the field a new value: what was typed there is over.
+            fields_.Reset(*Controls(p).Edit, QString::fromStdString(model_.ParamText(p)));
         });
     }
-    connect(c.Edit, &QLineEdit::textEdited, this, [this] { TypedValueChanged(); });
-    c.Edit->installEventFilter(this);
+    fields_.Bind(*c.Edit, [this, p](const std::string& text) { return model_.TakeParam(p, text); }, [this] {
+        ToModel();
+        model_.ShowParams();
+        FromModel();
+    });
     connect(c.SpinUp, &QToolButton::clicked, this, [this, p] { Spin(p, true); });
     connect(c.SpinDown, &QToolButton::clicked, this, [this, p] { Spin(p, false); });
     return w;
 }
 
-bool TRollSensForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !filling_ && TypedValueTimer->isActive()) ReadTypedValues();
-    return TLinkEditorForm::eventFilter(watched, event);
-}
-
 void TRollSensForm::Spin(P p, bool up) {
     if (filling_) return;
-    if (TypedValueTimer->isActive() && !ReadTypedValues()) return;
+    QLineEdit& edit = *Controls(p).Edit;
+    fields_.Take(edit);
     ToModel();
     model_.Spin(p, up);
     FromModel();
+    fields_.Reset(edit, QString::fromStdString(model_.ParamText(p)));
 }
 
 void TRollSensForm::BeforeSensPanel() {
@@ -175,6 +175,12 @@ void TRollSensForm::BeforeSensPanel() {
     Controls(P::Delay).Label->setText(Text("Control/TimeSettings/Delay"));
     for (P p : {P::OpenPos, P::ClosePos}) Controls(p).Label->setText(Text("Roll/Config/Pos"));
     for (P p : {P::OpenIncl, P::CloseIncl}) Controls(p).Label->setText(Text("Roll/Config/Incl"));
+    // What is said of a typed value names its field; a position or tilt with its group's name.
+    for (P p : {P::Time, P::ReversTime, P::Delay}) Controls(p).Label->setBuddy(Controls(p).Edit);
+    for (P p : {P::OpenPos, P::OpenIncl, P::ClosePos, P::CloseIncl}) {
+        const QGroupBox* group = p == P::OpenPos || p == P::OpenIncl ? OpenGroup : CloseGroup;
+        Controls(p).Edit->setAccessibleName(group->title() + " - " + Controls(p).Label->text());
+    }
     SensSetupTexts();
 
     model_.Prepare(Prvek);
@@ -203,23 +209,8 @@ void TRollSensForm::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
     FromModel();
 }
 
-bool TRollSensForm::ReadTypedValues() {
-    TypedValueTimer->stop();
-    if (filling_ || !model_.CurSensSet) return true;
-    for (P p : kAllParams) {
-        if (!model_.ParamUsed(p)) continue;
-        QLineEdit* edit = Controls(p).Edit;
-        if (!model_.ReadParam(p, edit->text().toStdString())) {
-            edit->setFocus(Qt::OtherFocusReason);
-            edit->selectAll();
-            return false;
-        }
-    }
-    ToModel();
-    model_.ShowParams();
-    FromModel();
-    return true;
-}
+// OK: a value that was not taken as typed is said, naming its field, and the dialog stays on it.
+bool TRollSensForm::ReadTypedValues() { return filling_ || !model_.CurSensSet || !fields_.Refuse(); }
 
 bool TRollSensForm::CanApply() const { return model_.CanApply(); }
 
@@ -272,7 +263,9 @@ void TRollSensForm::FromModel() {
             w->setVisible(used);
             w->setEnabled(used);
         }
-        c.Edit->setText(QString::fromStdString(model_.ParamText(p)));
+        // A field the action does not use shows its value afresh when it comes back.
+        if (used) fields_.Show(*c.Edit, QString::fromStdString(model_.ParamText(p)));
+        else fields_.Reset(*c.Edit, QString::fromStdString(model_.ParamText(p)));
         if (c.Bar) {
             c.Bar->setVisible(used);
             c.Bar->setEnabled(used);

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "core/devices/actors/shutter_sens_model.h"
+#include "gui/common/typed_fields.h"
 #include "gui/setup/link_editor_form.h"
 
 class QButtonGroup;
@@ -24,6 +25,7 @@ public:
     TRollSensForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent = nullptr);
 
     TRollSensModel& Model() { return model_; }
+    TTypedFields& Fields() { return fields_; }
 
     // One edited value: its label, edit, spin buttons and, for positions and tilts, its bar.
     struct TParamControls {
@@ -54,8 +56,6 @@ protected:
     bool ReadTypedValues() override;
     bool CanApply() const override;
     void WriteFamilyBytes(uint8_t* data) override;
-    // An edit left while its typed value waits to be read is read at once.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* ParamRow(QWidget* parent, TRollSensModel::TParam p, bool withBar);
@@ -66,6 +66,8 @@ private:
 
     TRollSensModel model_;
     std::array<TParamControls, TRollSensModel::kParams> params_{};
+    // The edited values; a pause in typing takes them.
+    TTypedFields fields_{*this, kTypedValueMs};
     bool filling_ = true;  // the handlers do nothing while the controls are filled
 };
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,33 +126,47 @@ TValveSensForm::TValveSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKOb
             [this](bool on) { Handle([this, on] { model_.Level2CheckBoxClick(on); }); });
     connect(Level2notimeCheckBox, &QCheckBox::clicked, this,
             [this](bool on) { Handle([this, on] { model_.Level2notimeCheckBoxClick(on); }); });
-    for (QLineEdit* edit : {TimeEdit, DelayEdit, Timer2Edit}) {
-        connect(edit, &QLineEdit::textEdited, this, [this] { TypedValueChanged(); });
-        edit->installEventFilter(this);
-    }
-    const auto spin = [this](QToolButton* b, void (TValveSensModel::*step)(bool), bool up) {
-        connect(b, &QToolButton::clicked, this, [this, step, up] { Handle([this, step, up] { (model_.*step)(up); }); });
+    // The labels name the time fields in what is said of them.
+    TimeLabel->setBuddy(TimeEdit);
+    DelayLabel->setBuddy(DelayEdit);
+    Timer2Label->setBuddy(Timer2Edit);
+    fields_.Bind(*TimeEdit, [this](const std::string& text) { return model_.TakeTimer(text); },
+                 [this] { ShowTimeEdits(); });
+    fields_.Bind(*DelayEdit, [this](const std::string& text) { return model_.TakeDelay(text); },
+                 [this] { ShowTimeEdits(); });
+    fields_.Bind(*Timer2Edit, [this](const std::string& text) { return model_.TakeTime2(text); },
+                 [this] { ShowTimeEdits(); });
+    const auto spin = [this](QToolButton* b, QLineEdit* edit, void (TValveSensModel::*step)(bool), bool up) {
+        connect(b, &QToolButton::clicked, this, [this, edit, step, up] { Step(*edit, step, up); });
     };
-    spin(TimeSpinUp, &TValveSensModel::TimerSpin, true);
-    spin(TimeSpinDown, &TValveSensModel::TimerSpin, false);
-    spin(DelaySpinUp, &TValveSensModel::DelaySpin, true);
-    spin(DelaySpinDown, &TValveSensModel::DelaySpin, false);
-    spin(Timer2SpinUp, &TValveSensModel::Time2Spin, true);
-    spin(Timer2SpinDown, &TValveSensModel::Time2Spin, false);
+    spin(TimeSpinUp, TimeEdit, &TValveSensModel::TimerSpin, true);
+    spin(TimeSpinDown, TimeEdit, &TValveSensModel::TimerSpin, false);
+    spin(DelaySpinUp, DelayEdit, &TValveSensModel::DelaySpin, true);
+    spin(DelaySpinDown, DelayEdit, &TValveSensModel::DelaySpin, false);
+    spin(Timer2SpinUp, Timer2Edit, &TValveSensModel::Time2Spin, true);
+    spin(Timer2SpinDown, Timer2Edit, &TValveSensModel::Time2Spin, false);
 }
 
 template <class F>
 void TValveSensForm::Handle(F&& f) {
     if (filling_) return;
-    if (TypedValueTimer->isActive() && !ReadTypedValues()) return;
+    fields_.TakeAll();
     ToModel();
     f();
     FromModel();
 }
 
-bool TValveSensForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !filling_ && TypedValueTimer->isActive()) ReadTypedValues();
-    return TLinkEditorForm::eventFilter(watched, event);
+void TValveSensForm::Step(QLineEdit& edit, void (TValveSensModel::*step)(bool), bool up) {
+    if (filling_) return;
+    // Every time still being typed is taken first, as a step reads the times.
+    fields_.TakeAll();
+    ToModel();
+    (model_.*step)(up);
+    FromModel();
+    const TValveSensModel::TEditView& view = &edit == TimeEdit    ? model_.TimerEdit
+                                             : &edit == DelayEdit ? model_.DelayEdit
+                                                                  : model_.Time2Edit;
+    fields_.Reset(edit, Q(view.Text));
 }
 
 void TValveSensForm::BeforeSensPanel() {
@@ -205,24 +217,19 @@ void TValveSensForm::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
     FromModel();
 }
 
+// OK: a time that was not taken as typed is said, naming its field, and the dialog stays on it.
 bool TValveSensForm::ReadTypedValues() {
-    TypedValueTimer->stop();
-    if (filling_) return true;
-    ToModel();
-    const auto failed = model_.ReadTimes(TimeEdit->text().toStdString(), DelayEdit->text().toStdString(),
-                                         Timer2Edit->text().toStdString());
-    if (failed != TValveSensModel::TTimeEdit::None) {
-        // OK stays off until the next change shows the parameters again.
-        OKButton->setEnabled(false);
-        QLineEdit* edit = failed == TValveSensModel::TTimeEdit::Timer   ? TimeEdit
-                          : failed == TValveSensModel::TTimeEdit::Delay ? DelayEdit
-                                                                        : Timer2Edit;
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        return false;
-    }
-    FromModel();
-    return true;
+    keptSaid_ = false;
+    if (filling_ || !fields_.Refuse()) return true;
+    const TTypedFieldNotes& notes = fields_.Notes();
+    keptSaid_ = !notes.Unreadable(TimeEdit) && !notes.Unreadable(DelayEdit) && !notes.Unreadable(Timer2Edit);
+    return false;
+}
+
+// OK stays off until the next change shows the parameters again; after a value kept at the
+// nearest was said, OK takes it.
+void TValveSensForm::ApplyFailed() {
+    if (!keptSaid_) OKButton->setEnabled(false);
 }
 
 bool TValveSensForm::CanApply() const { return model_.CanApply(); }
@@ -255,18 +262,7 @@ void TValveSensForm::FromModel() {
     else Level1TrackBar->SetSelection(0, 0);
     LevelLabel->setText(Q(TValveSensModel::LevelText(m.LevelBarPosition)));
 
-    const auto showEdit = [this](const TValveSensModel::TEditView& v, QLabel* label, QLineEdit* edit,
-                                 QToolButton* up, QToolButton* down, bool spinVisible) {
-        label->setText(Text(v.CaptionKey));
-        edit->setText(Q(v.Text));
-        for (QWidget* w : std::initializer_list<QWidget*>{label, edit, up, down}) w->setEnabled(v.Enabled);
-        for (QWidget* w : std::initializer_list<QWidget*>{label, edit}) w->setVisible(v.Visible);
-        up->setVisible(spinVisible);
-        down->setVisible(spinVisible);
-    };
-    showEdit(m.TimerEdit, TimeLabel, TimeEdit, TimeSpinUp, TimeSpinDown, m.TimerEdit.Visible);
-    showEdit(m.DelayEdit, DelayLabel, DelayEdit, DelaySpinUp, DelaySpinDown, m.DelaySpinVisible);
-    showEdit(m.Time2Edit, Timer2Label, Timer2Edit, Timer2SpinUp, Timer2SpinDown, m.Time2Edit.Visible);
+    ShowTimeEdits();
 
     Level2CheckBox->setVisible(m.Level2UseVisible);
     Level2CheckBox->setChecked(m.Level2Used);
@@ -279,6 +275,25 @@ void TValveSensForm::FromModel() {
     Level2Panel->setVisible(m.Level2PanelVisible);
     OKButton->setEnabled(m.OKEnabled);
     filling_ = wasFilling;
+}
+
+void TValveSensForm::ShowTimeEdits() {
+    const auto showEdit = [this](const TValveSensModel::TEditView& v, QLabel* label, QLineEdit* edit, QToolButton* up,
+                                 QToolButton* down, bool spinVisible, std::string& shows) {
+        label->setText(Text(v.CaptionKey));
+        // A field that shows another time now, or that cannot be typed into, shows it afresh.
+        if (shows != v.CaptionKey || !v.Enabled) fields_.Reset(*edit, Q(v.Text));
+        else fields_.Show(*edit, Q(v.Text));
+        shows = v.CaptionKey;
+        for (QWidget* w : std::initializer_list<QWidget*>{label, edit, up, down}) w->setEnabled(v.Enabled);
+        for (QWidget* w : std::initializer_list<QWidget*>{label, edit}) w->setVisible(v.Visible);
+        up->setVisible(spinVisible);
+        down->setVisible(spinVisible);
+    };
+    const TValveSensModel& m = model_;
+    showEdit(m.TimerEdit, TimeLabel, TimeEdit, TimeSpinUp, TimeSpinDown, m.TimerEdit.Visible, editShows_[0]);
+    showEdit(m.DelayEdit, DelayLabel, DelayEdit, DelaySpinUp, DelaySpinDown, m.DelaySpinVisible, editShows_[1]);
+    showEdit(m.Time2Edit, Timer2Label, Timer2Edit, Timer2SpinUp, Timer2SpinDown, m.Time2Edit.Visible, editShows_[2]);
 }
 
 void RegisterValveSensForm(TSettingsDialogRegistry& registry) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <string>
 
 #include "core/devices/actors/valve_sens_model.h"
+#include "gui/common/typed_fields.h"
 #include "gui/setup/link_editor_form.h"
 
 class QButtonGroup;
@@ -23,6 +25,7 @@ public:
     TValveSensForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent = nullptr);
 
     TValveSensModel& Model() { return model_; }
+    TTypedFields& Fields() { return fields_; }
 
     QGroupBox* ActionGroup = nullptr;
     QButtonGroup* ActionButtons = nullptr;
@@ -59,18 +62,26 @@ protected:
     bool ReadTypedValues() override;
     bool CanApply() const override;
     void WriteFamilyBytes(uint8_t* data) override;
-    // An edit left while its typed value waits to be read is read at once.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void ApplyFailed() override;
 
 private:
-    // Runs a handler of the model: a typed value still waiting is read first (an unreadable one
-    // stops the handler, so its text is not overwritten), the controls follow the model after.
+    // Runs a handler of the model: a typed value still waiting is taken first, the controls
+    // follow the model after.
     template <class F>
     void Handle(F&& f);
+    // A spin button steps the time of its field from what was typed there.
+    void Step(QLineEdit& edit, void (TValveSensModel::*step)(bool), bool up);
     void ToModel();
     void FromModel();
+    // The time fields as the model shows them; a field that now shows another time (the action
+    // changed) starts afresh.
+    void ShowTimeEdits();
 
     TValveSensModel model_;
+    // The timer, the delay and the reduced level's time; a pause in typing takes them.
+    TTypedFields fields_{*this, kTypedValueMs};
+    bool keptSaid_ = false;  // OK said a value kept at the nearest its field holds
+    std::array<std::string, 3> editShows_;  // the caption key of what each time field shows
     bool filling_ = true;  // the handlers do nothing while the controls are filled
 };
 

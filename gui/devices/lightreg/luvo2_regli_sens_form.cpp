@@ -27,10 +27,8 @@
 #include "core/model/level_texts.h"
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
-#include "core/setup/typed_value.h"
 #include "core/setup/uni_sens_grafika.h"
 #include "gui/common/combo_data.h"
-#include "gui/common/validated_edits.h"
 #include "gui/devices/lightreg/regli_combo.h"
 #include "gui/main/action_images.h"
 #include "gui/setup/panel_host.h"
@@ -67,7 +65,6 @@ TLuvo2RegliSensForm::TLuvo2RegliSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRe
                                          QWidget* parent)
     : TLinkEditorForm(APrvek, ATxRec, ASensObj, parent) {
     setObjectName("Luvo2RegliSensForm");
-    TypedValueTimer->setInterval(kLevelEditMs);
     auto* middle = new QGridLayout(MiddlePanel);
     middle->setContentsMargins(0, 0, 0, 0);
 
@@ -348,34 +345,37 @@ QGroupBox* TLuvo2RegliSensForm::BuildLevelGroup() {
     DimmPopup->setObjectName("DimmPopup");
     for (const int level : kDimmItems) {
         QAction* item = DimmPopup->addAction(QString::fromStdString(LevelToPercentText(level)));
-        connect(item, &QAction::triggered, this, [this, level] { Parametr([this, level] { model_.InitLevelChange(level); }); });
+        connect(item, &QAction::triggered, this,
+                [this, level] { Parametr([this, level] { model_.InitLevelChange(level); }, InitLevelEdit); });
     }
     InitLevelEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(InitLevelEdit, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { DimmPopup->popup(InitLevelEdit->mapToGlobal(at)); });
 
-    const auto typed = [this](QLineEdit* edit, bool& pending) {
-        connect(edit, &QLineEdit::textEdited, this, [this, &pending] {
-            pending = true;
-            TypedValueChanged();
-        });
-        edit->installEventFilter(this);
-    };
-    typed(LightLevelEdit, lightTyped_);
-    typed(InitLevelEdit, initTyped_);
-    connect(LightLevelUp, &QToolButton::clicked, this, [this] { Parametr([this] { model_.LightLevelSpin(true); }); });
-    connect(LightLevelDown, &QToolButton::clicked, this, [this] { Parametr([this] { model_.LightLevelSpin(false); }); });
-    connect(InitLevelUp, &QToolButton::clicked, this, [this] { Parametr([this] { model_.InitLevelSpin(true); }); });
-    connect(InitLevelDown, &QToolButton::clicked, this, [this] { Parametr([this] { model_.InitLevelSpin(false); }); });
-    connect(InitLevelCycle, &QToolButton::clicked, this, [this] { Parametr([this] { model_.InitLevelCycle(); }); });
+    fields_.Bind(*LightLevelEdit, [this](const std::string& text) { return model_.TakeLightLevel(text); },
+                 [this] { FromModel(); });
+    fields_.Bind(*InitLevelEdit, [this](const std::string& text) { return model_.TakeInitLevel(text); },
+                 [this] { FromModel(); });
+    connect(LightLevelUp, &QToolButton::clicked, this,
+            [this] { Parametr([this] { model_.LightLevelSpin(true); }, LightLevelEdit); });
+    connect(LightLevelDown, &QToolButton::clicked, this,
+            [this] { Parametr([this] { model_.LightLevelSpin(false); }, LightLevelEdit); });
+    connect(InitLevelUp, &QToolButton::clicked, this,
+            [this] { Parametr([this] { model_.InitLevelSpin(true); }, InitLevelEdit); });
+    connect(InitLevelDown, &QToolButton::clicked, this,
+            [this] { Parametr([this] { model_.InitLevelSpin(false); }, InitLevelEdit); });
+    connect(InitLevelCycle, &QToolButton::clicked, this,
+            [this] { Parametr([this] { model_.InitLevelCycle(); }, InitLevelEdit); });
     connect(InitLevelCombo, &QComboBox::currentIndexChanged, this, [this] {
-        Parametr([this] {
-            const int level = ComboSelectedData(InitLevelCombo);
-            if (level >= 0) model_.InitLevelChange(level);
-        });
+        Parametr(
+            [this] {
+                const int level = ComboSelectedData(InitLevelCombo);
+                if (level >= 0) model_.InitLevelChange(level);
+            },
+            InitLevelEdit);
     });
     connect(InitLevelTrack, &QSlider::valueChanged, this,
-            [this](int value) { Parametr([this, value] { model_.InitLevelChange(value); }); });
+            [this](int value) { Parametr([this, value] { model_.InitLevelChange(value); }, InitLevelEdit); });
     connect(ActionSaveBox, &QCheckBox::clicked, this,
             [this](bool checked) { Parametr([this, checked] { model_.SaveBoxChange(checked); }); });
     connect(LightUseAV32bRadio, &QRadioButton::clicked, this, [this] { Parametr([this] { model_.LevelSourceChange(false); }); });
@@ -401,20 +401,18 @@ void TLuvo2RegliSensForm::ConnectModeGroup(TModeControls& c, bool on) {
 bool TLuvo2RegliSensForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == SpecialConfigParamNameLabel && event->type() == QEvent::MouseButtonDblClick)
         SpecialConfigParamNameLabel->setText(QString::fromStdString(model_.WriteCfgDebugText()));
-    // Leaving a level edit reads what was typed at once.
-    if (event->type() == QEvent::FocusOut && !filling_ && (watched == LightLevelEdit || watched == InitLevelEdit) &&
-        (lightTyped_ || initTyped_))
-        ReadTypedValues();
     return TLinkEditorForm::eventFilter(watched, event);
 }
 
 template <class F>
-void TLuvo2RegliSensForm::Parametr(F change) {
+void TLuvo2RegliSensForm::Parametr(F change, QLineEdit* level) {
     if (filling_) return;
     // A level still being typed counts before the change.
-    if (lightTyped_ || initTyped_) ReadTypedValues();
+    fields_.TakeAll();
     change();
     FromModel();
+    if (level == LightLevelEdit) fields_.Reset(*level, QString::fromStdString(model_.LightLevelText()));
+    else if (level == InitLevelEdit) fields_.Reset(*level, QString::fromStdString(model_.InitLevelText()));
 }
 
 void TLuvo2RegliSensForm::ModeTexts(TModeControls& c) {
@@ -499,26 +497,8 @@ void TLuvo2RegliSensForm::ActionGroupClick() {
     FromModel();
 }
 
-bool TLuvo2RegliSensForm::ReadTypedValues() {
-    TypedValueTimer->stop();
-    // A text that is no number keeps the stored level and stays, red, for the user to mend: it
-    // stays typed, so the view does not put the level over it, and OK says it with its field.
-    unreadable_ = nullptr;
-    const auto take = [this](QLineEdit* edit, bool& pending, bool read) {
-        if (!pending) return;
-        pending = !read;
-        SetEditBackground(edit, read);
-        if (!read && !unreadable_) unreadable_ = edit;
-    };
-    if (lightTyped_) take(LightLevelEdit, lightTyped_, model_.TypedLightLevel(LightLevelEdit->text().toStdString()));
-    if (initTyped_) take(InitLevelEdit, initTyped_, model_.TypedInitLevel(InitLevelEdit->text().toStdString()));
-    FromModel();
-    return unreadable_ == nullptr;
-}
-
-void TLuvo2RegliSensForm::ApplyFailed() {
-    if (unreadable_) RefuseTypedText(*this, unreadable_, TypedNotRead(unreadable_->text().toStdString(), false).Text);
-}
+// OK: a level that was not taken as typed is said, naming its field, and the dialog stays on it.
+bool TLuvo2RegliSensForm::ReadTypedValues() { return !fields_.Refuse(); }
 
 bool TLuvo2RegliSensForm::CanApply() const { return model_.CanApply(); }
 
@@ -567,17 +547,19 @@ void TLuvo2RegliSensForm::FromModel() {
                 level.InitVisible);
     ShowEnabled({InitLevelLabel, InitLevelEdit, InitLevelUp, InitLevelDown, InitLevelCycle, InitLevelCombo, InitLevelTrack},
                 level.InitEnabled);
-    // A text being typed stays until it is read.
-    if (!lightTyped_) LightLevelEdit->setText(QString::fromStdString(m.LightLevelText()));
-    if (!initTyped_) InitLevelEdit->setText(QString::fromStdString(m.InitLevelText()));
-    // A zero initial level stands out.
-    QPalette palette;
-    if (m.ShadowDOSV == 0) {
-        palette = InitLevelEdit->palette();
-        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-            palette.setColor(group, QPalette::Base, Qt::yellow);
+    // A text being typed stays until it is taken.
+    fields_.Show(*LightLevelEdit, QString::fromStdString(m.LightLevelText()));
+    fields_.Show(*InitLevelEdit, QString::fromStdString(m.InitLevelText()));
+    // A zero initial level stands out; a text that is no level stays red.
+    if (!fields_.Notes().Unreadable(InitLevelEdit)) {
+        QPalette palette;
+        if (m.ShadowDOSV == 0) {
+            palette = InitLevelEdit->palette();
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                palette.setColor(group, QPalette::Base, Qt::yellow);
+        }
+        InitLevelEdit->setPalette(palette);
     }
-    InitLevelEdit->setPalette(palette);
     ShowData(InitLevelCombo, m.ShadowDOSV);
     InitLevelTrack->setValue(m.ShadowDOSV);
     ShowBox(ActionSaveBox, level.SaveBox);

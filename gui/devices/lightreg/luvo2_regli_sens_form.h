@@ -2,6 +2,7 @@
 #include <array>
 
 #include "core/devices/lightreg/regli_sens_model.h"
+#include "gui/common/typed_fields.h"
 #include "gui/setup/link_editor_form.h"
 
 class QButtonGroup;
@@ -28,6 +29,7 @@ public:
     TLuvo2RegliSensForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent = nullptr);
 
     TLuvo2RegliSensModel& Model() { return model_; }
+    TTypedFields& Fields() { return fields_; }
 
     // The ON or the OFF group.
     struct TModeControls {
@@ -110,7 +112,6 @@ protected:
     void AfterSensPanel() override;
     void SensChanged(int32_t ASensInputType, int32_t ASensBtns) override;
     bool ReadTypedValues() override;
-    void ApplyFailed() override;
     bool CanApply() const override;
     void WriteFamilyBytes(uint8_t* data) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,16 +127,17 @@ private:
     void ModeTexts(TModeControls& c);
     void ShowModeGroup(TModeControls& c, const TLuvo2RegliSensModel::TModeGroup& g);
     void ActionGroupClick();
-    // Runs a parameter change unless the controls are being filled, then shows the model.
+    // Runs a parameter change unless the controls are being filled (a level still being typed
+    // is taken first), then shows the model; `level`, when given, is the level edit whose value
+    // the change set anew.
     template <class F>
-    void Parametr(F change);
+    void Parametr(F change, QLineEdit* level = nullptr);
     void FromModel();
 
     TLuvo2RegliSensModel model_;
     bool filling_ = true;  // the handlers do nothing while the controls are filled
-    bool lightTyped_ = false;
-    bool initTyped_ = false;
-    QLineEdit* unreadable_ = nullptr;  // the first level edit whose text is no number
+    // The two level edits; a pause in typing takes them.
+    TTypedFields fields_{*this, kLevelEditMs};
     int valuesVersion_ = -1;  // the value list the value combo holds
 };
 

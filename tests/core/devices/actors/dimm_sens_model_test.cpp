@@ -112,7 +112,9 @@ TEST_F(DimmSensModelTest, RecordsReadAndWriteBackThroughOk) {
         ASSERT_TRUE(m.CanApply());
         const std::string timer = c.timer ? c.timer : m.TimerEdit.Text;
         const std::string delay = c.delay ? c.delay : m.DelayEdit.Text;
-        ASSERT_EQ(m.ReadTimes(timer, delay), TDimmSensModel::TTimeEdit::None);
+        // Taken as typed or kept at the nearest the field holds: either way read.
+        ASSERT_TRUE(m.TakeTimer(timer).Read());
+        ASSERT_TRUE(m.TakeDelay(delay).Read());
         EXPECT_EQ(Written(m), c.written);
     }
 }
@@ -124,10 +126,13 @@ TEST_F(DimmSensModelTest, AddedTimeStaysOneStepBelowTheMaximum) {
     EXPECT_EQ(m.MaxTimeIndex, 36000);
     EXPECT_EQ(m.AddTimeIndex, 9000);
 
-    ASSERT_EQ(m.ReadTimes("3600", "4000"), TDimmSensModel::TTimeEdit::None);
+    ASSERT_EQ(m.TakeTimer("3600").Take, TTypedTake::Taken);
+    const TTypedOutcome added = m.TakeDelay("4000");
     EXPECT_EQ(m.MaxTimeIndex, 36000);
     EXPECT_EQ(m.AddTimeIndex, 35400) << "3600 s stepped down once by a minute";
     EXPECT_EQ(m.DelayEdit.Text, TDimmSensModel::TimeText(35400));
+    EXPECT_EQ(added.Take, TTypedTake::Kept) << "the added time typed is not the one kept: it is said";
+    EXPECT_EQ(added.Shown, TDimmSensModel::TimeText(35400));
 
     // Stepping the maximum down to the added time pushes the added time down with it.
     m.TimeSpin(false);
@@ -138,7 +143,9 @@ TEST_F(DimmSensModelTest, AddedTimeStaysOneStepBelowTheMaximum) {
     EXPECT_EQ(m.AddTimeIndex, 35400);
     EXPECT_EQ(m.MaxTimeIndex, 35700);
 
-    ASSERT_EQ(m.ReadTimes("10", "2"), TDimmSensModel::TTimeEdit::None);
+    ASSERT_EQ(m.TakeTimer("10").Take, TTypedTake::Taken);
+    EXPECT_LT(m.AddTimeIndex, m.MaxTimeIndex) << "a maximum typed below the added time pushes it down";
+    ASSERT_EQ(m.TakeDelay("2").Take, TTypedTake::Taken);
     for (int i = 0; i < 3; ++i) m.TimeSpin(false);
     EXPECT_EQ(m.MaxTimeIndex, 100) << "at least 10 s";
     EXPECT_LT(m.AddTimeIndex, m.MaxTimeIndex);
@@ -148,19 +155,24 @@ TEST_F(DimmSensModelTest, AddedTimeStaysOneStepBelowTheMaximum) {
 
 TEST_F(DimmSensModelTest, SpinButtonsStepWithinTheirLimits) {
     TDimmSensModel m = Chosen(kTimer);
-    ASSERT_EQ(m.ReadTimes("0.1", "6553.5"), TDimmSensModel::TTimeEdit::None);
+    ASSERT_EQ(m.TakeTimer("0.1").Take, TTypedTake::Taken);
+    ASSERT_EQ(m.TakeDelay("6553.5").Take, TTypedTake::Taken);
     m.TimeSpin(false);
     EXPECT_EQ(m.TimeIndex, 1) << "a timer never reaches 0";
     m.TimeSpin(true);
     EXPECT_EQ(m.TimeIndex, 2);
     m.DelaySpin(true);
     EXPECT_EQ(m.DelayIndex, 0xFFFF);
-    ASSERT_EQ(m.ReadTimes("1:00", "0"), TDimmSensModel::TTimeEdit::None);
+    ASSERT_EQ(m.TakeTimer("1:00").Take, TTypedTake::Taken);
+    ASSERT_EQ(m.TakeDelay("0").Take, TTypedTake::Taken);
     m.TimeSpin(true);
     EXPECT_EQ(m.TimeIndex, 620) << "two seconds a step above a minute";
     m.DelaySpin(false);
     EXPECT_EQ(m.DelayIndex, 0);
-    ASSERT_EQ(m.ReadTimes("200:00:00", "0"), TDimmSensModel::TTimeEdit::None);
+    const TTypedOutcome beyond = m.TakeTimer("200:00:00");
+    EXPECT_EQ(beyond.Take, TTypedTake::Kept);
+    EXPECT_EQ(beyond.Shown, TDimmSensModel::TimeText(TDimmSensModel::kMaxTimer));
+    EXPECT_EQ(m.TimeIndex, TDimmSensModel::kMaxTimer);
     m.TimeSpin(true);
     EXPECT_EQ(m.TimeIndex, TDimmSensModel::kMaxTimer);
 
@@ -172,19 +184,28 @@ TEST_F(DimmSensModelTest, SpinButtonsStepWithinTheirLimits) {
     EXPECT_EQ(off.DelayIndex, 0);
 }
 
-TEST_F(DimmSensModelTest, AnUnreadableTimeChangesNothing) {
+TEST_F(DimmSensModelTest, AnUnreadableTimeChangesNothingAndATimeBeyondItsFieldIsKeptAndSaid) {
     TDimmSensModel m = Chosen(kTimer);
-    ASSERT_EQ(m.ReadTimes("20", "3"), TDimmSensModel::TTimeEdit::None);
-    EXPECT_EQ(m.ReadTimes("30", "3 x"), TDimmSensModel::TTimeEdit::Delay);
-    EXPECT_EQ(m.TimeIndex, 200) << "the readable timer waits for the delay";
-    EXPECT_EQ(m.ReadTimes("half a minute", "3"), TDimmSensModel::TTimeEdit::Timer);
+    ASSERT_EQ(m.TakeTimer("20").Take, TTypedTake::Taken);
+    ASSERT_EQ(m.TakeDelay("3").Take, TTypedTake::Taken);
+    EXPECT_EQ(m.TakeDelay("3 x").Take, TTypedTake::Unreadable);
+    EXPECT_EQ(m.TakeTimer("half a minute").Take, TTypedTake::Unreadable);
     EXPECT_EQ(m.TimeIndex, 200);
     EXPECT_EQ(m.DelayIndex, 30);
-    // A disabled edit is not read.
+    // A timer of 0 is no timer: the field holds the shortest and says so; a negative delay is 0.
+    const TTypedOutcome zero = m.TakeTimer("0");
+    EXPECT_EQ(zero.Take, TTypedTake::Kept);
+    EXPECT_EQ(zero.Shown, TDimmSensModel::TimeText(1));
+    EXPECT_EQ(m.TimeIndex, 1);
+    EXPECT_EQ(m.TakeDelay("-5").Take, TTypedTake::Kept);
+    EXPECT_EQ(m.DelayIndex, 0);
+    EXPECT_EQ(m.DelayEdit.Text, TDimmSensModel::TimeText(0));
+    // A disabled edit is not taken; nor is one without an action.
     TDimmSensModel on = Chosen(kOn);
-    EXPECT_EQ(on.ReadTimes("rubbish", "1"), TDimmSensModel::TTimeEdit::None);
+    EXPECT_EQ(on.TakeTimer("rubbish").Take, TTypedTake::Taken);
     TDimmSensModel none = Loaded(dimmer->NewSens(dimmer->ObjectOfIndex(0), button));
-    EXPECT_EQ(none.ReadTimes("1", "1"), TDimmSensModel::TTimeEdit::NoAction);
+    EXPECT_EQ(none.TakeTimer("rubbish").Take, TTypedTake::Taken);
+    EXPECT_EQ(none.TimeIndex, 0);
 }
 
 TEST_F(DimmSensModelTest, LevelIsRememberedAcrossActionsAndIsAtLeastOneStep) {

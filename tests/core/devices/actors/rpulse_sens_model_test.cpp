@@ -83,7 +83,7 @@ TEST_F(RPulseSensModelTest, TypedTimesAreRoundedToTenthsAndBounded) {
     const Case cases[] = {
         {"2.5", "0", {0x00, 0x00, 0x19, 0x00, 0x00}},
         {"15", "3:00", {0x00, 0x00, 0x64, 0x07, 0x08}},   // at most the device's 10.0 s
-        {"0", "-1", {0x00, 0x00, 0x01, 0xFF, 0xFE}},      // no zero pulse; a negative delay is the longest
+        {"0", "-1", {0x00, 0x00, 0x01, 0x00, 0x00}},      // no zero pulse; a negative delay is none
         {"-1", "0.05", {0x00, 0x00, 0x01, 0x00, 0x00}},   // a negative pulse is the shortest, not FF FF FF
         {"-0.1", "0.15", {0x00, 0x00, 0x01, 0x00, 0x02}}, // ties to even
         {"0.25", "0.35", {0x00, 0x00, 0x02, 0x00, 0x04}},
@@ -98,7 +98,8 @@ TEST_F(RPulseSensModelTest, TypedTimesAreRoundedToTenthsAndBounded) {
     EXPECT_EQ(model.TimeView.Text, "1.0") << "a link that took the width starts from 1 s";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.time) + " / " + c.delay);
-        ASSERT_EQ(model.ReadTimes(c.time, c.delay), TRPulseSensModel::TReadResult::Read);
+        ASSERT_TRUE(model.TakeTime(c.time).Read());
+        ASSERT_TRUE(model.TakeDelay(c.delay).Read());
         EXPECT_EQ(Written(9, 5), c.bytes9to13);
     }
 }
@@ -106,29 +107,40 @@ TEST_F(RPulseSensModelTest, TypedTimesAreRoundedToTenthsAndBounded) {
 TEST_F(RPulseSensModelTest, UnreadableOrDisabledEditsKeepTheirValues) {
     Open(*pulse);
     model.PresetClick(false, false);
-    ASSERT_EQ(model.ReadTimes("2", "3"), TRPulseSensModel::TReadResult::Read);
-    EXPECT_EQ(model.ReadTimes("x", "4"), TRPulseSensModel::TReadResult::TimeBad);
-    EXPECT_EQ(model.DelayIndex, 30) << "the delay is not read after a bad time";
-    EXPECT_EQ(model.ReadTimes("3", "1:2:3:4"), TRPulseSensModel::TReadResult::DelayBad);
-    EXPECT_EQ(model.TimeIndex, 30);
+    ASSERT_EQ(model.TakeTime("2").Take, TTypedTake::Taken);
+    ASSERT_EQ(model.TakeDelay("3").Take, TTypedTake::Taken);
+    EXPECT_EQ(model.TakeTime("x").Take, TTypedTake::Unreadable);
+    EXPECT_EQ(model.TakeDelay("1:2:3:4").Take, TTypedTake::Unreadable);
+    EXPECT_EQ(model.TimeIndex, 20);
     EXPECT_EQ(model.DelayIndex, 30);
+    // Beyond the range: the nearest the field holds, said with the range.
+    const TTypedOutcome longest = model.TakeTime("15");
+    EXPECT_EQ(longest.Take, TTypedTake::Kept);
+    EXPECT_EQ(longest.Shown, "10.0");
+    EXPECT_EQ(model.TimeView.Text, "10.0");
+    EXPECT_EQ(model.TakeTime("0").Shown, "0.1") << "no pulse of 0";
+    EXPECT_EQ(model.TakeDelay("-1").Shown, "0");
+    ASSERT_EQ(model.TakeTime("3").Take, TTypedTake::Taken);
+    ASSERT_EQ(model.TakeDelay("3").Take, TTypedTake::Taken);
 
     model.PresetClick(true, false);
-    EXPECT_EQ(model.ReadTimes("x", "1"), TRPulseSensModel::TReadResult::Read) << "a preset edit is not read";
+    EXPECT_EQ(model.TakeTime("x").Take, TTypedTake::Taken) << "a preset edit is not read";
+    ASSERT_EQ(model.TakeDelay("1").Take, TTypedTake::Taken);
     EXPECT_EQ(model.TimeIndex, 30);
     EXPECT_EQ(model.DelayIndex, 10);
     EXPECT_EQ(Written(9, 5), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x00, 0x0A}));
 
     model.CurSensSet = nullptr;
-    EXPECT_EQ(model.ReadTimes("1", "1"), TRPulseSensModel::TReadResult::NotRead);
+    EXPECT_EQ(model.TakeDelay("2").Take, TTypedTake::Taken);
+    EXPECT_EQ(model.DelayIndex, 10) << "nothing is taken without an action";
 }
 
 TEST_F(RPulseSensModelTest, LongDelaysKeepTheirTenthWhenShownAndReadAgain) {
     Open(*pulse);
     model.PresetClick(false, false);
-    ASSERT_EQ(model.ReadTimes("1", "1234.5"), TRPulseSensModel::TReadResult::Read);
+    ASSERT_EQ(model.TakeDelay("1234.5").Take, TTypedTake::Taken);
     EXPECT_EQ(model.DelayView.Text, "1234.5");
-    ASSERT_EQ(model.ReadTimes(model.TimeView.Text, model.DelayView.Text), TRPulseSensModel::TReadResult::Read);
+    ASSERT_EQ(model.TakeDelay(model.DelayView.Text).Take, TTypedTake::Taken);
     EXPECT_EQ(model.DelayIndex, 12345);
 }
 

@@ -204,33 +204,40 @@ TEST_F(RollSensModelTest, RecordByPositionLoadsItsPairs) {
     EXPECT_EQ(m.ParamText(P::ClosePos), "8,0");
 }
 
-TEST_F(RollSensModelTest, TypedValues) {
+TEST_F(RollSensModelTest, TypedValuesAreTakenOrKeptAtTheNearestTheFieldHolds) {
     Open();
+    constexpr TTypedTake T = TTypedTake::Taken, K = TTypedTake::Kept, U = TTypedTake::Unreadable;
     struct Case {
         P param;
         const char* text;
-        bool read;
+        TTypedTake take;
         int32_t value;
     };
     const Case cases[] = {
-        {P::Time, "0", true, 1},          {P::Time, "1:30", true, 1800},       {P::Time, "0.025", true, 1},
-        {P::Time, "0.075", true, 2},      {P::Time, "4000", true, 65535},      {P::Time, "-1", true, 65535},
-        {P::ReversTime, "13", true, 255}, {P::ReversTime, "12.75", true, 255}, {P::ReversTime, "0.125", true, 2},
-        {P::Delay, "-2", true, 65535},    {P::Delay, "0", true, 0},            {P::Delay, "2,5", false, 0},
-        {P::Delay, "2.5", true, 50},      {P::Time, "x", false, 3600},         {P::OpenPos, "49.7", true, 99},
-        {P::OpenPos, "120", true, 200},   {P::ClosePos, "-3", true, 0},        {P::OpenIncl, "abc", false, 200},
+        {P::Time, "0", K, 1},           {P::Time, "1:30", T, 1800},       {P::Time, "0.025", K, 1},
+        {P::Time, "0.075", T, 2},       {P::Time, "4000", K, 65535},      {P::Time, "-1", K, 1},
+        {P::ReversTime, "13", K, 255},  {P::ReversTime, "12.75", T, 255}, {P::ReversTime, "0.125", T, 2},
+        {P::Delay, "-2", K, 0},         {P::Delay, "0", T, 0},            {P::Delay, "2,5", U, 0},
+        {P::Delay, "2.5", T, 50},       {P::Time, "x", U, 3600},          {P::OpenPos, "49.7", T, 99},
+        {P::OpenPos, "120", K, 200},    {P::ClosePos, "-3", K, 0},        {P::OpenIncl, "abc", U, 200},
+        {P::ClosePos, "100.2", T, 200}, {P::ClosePos, "-0.2", T, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TRollSensModel copy = m;
-        EXPECT_EQ(copy.ReadParam(c.param, c.text), c.read);
+        const TTypedOutcome outcome = copy.TakeParam(c.param, c.text);
+        EXPECT_EQ(outcome.Take, c.take);
         EXPECT_EQ(copy.Value(c.param), c.value);
+        // A kept value is said as the field shows it.
+        if (c.take == K) {
+            EXPECT_EQ(outcome.Shown, copy.ParamText(c.param));
+        }
     }
     // Every text the dialog shows reads back to its value.
     for (int32_t v : {1, 19, 20, 599, 1199, 1200, 1201, 3601, 65535}) {
         TRollSensModel copy = m;
         copy.TimeIndex = v;
-        ASSERT_TRUE(copy.ReadParam(P::Time, copy.ParamText(P::Time)));
+        ASSERT_EQ(copy.TakeParam(P::Time, copy.ParamText(P::Time)).Take, TTypedTake::Taken);
         EXPECT_EQ(copy.TimeIndex, v);
     }
 }

@@ -34,6 +34,15 @@ protected:
         m.Write(record->Data());
         return std::vector<uint8_t>(record->Data() + 9, record->Data() + 16);
     }
+    // Takes the three time fields as OK does: the first whose text cannot be read, "" when each
+    // was read (taken as typed or kept at the nearest value its field holds).
+    static std::string Unread(TValveSensModel& m, const char* timer, const char* delay, const char* time2) {
+        const bool read[] = {m.TakeTimer(timer).Read(), m.TakeDelay(delay).Read(), m.TakeTime2(time2).Read()};
+        const char* names[] = {"timer", "delay", "time2"};
+        for (size_t i = 0; i < 3; ++i)
+            if (!read[i]) return names[i];
+        return "";
+    }
     TTOLKTxRec* record = nullptr;
 };
 
@@ -74,7 +83,7 @@ TEST_F(ValveSensModelTest, OkWritesLevelsAndTimesOfEachKindOfAction) {
             m.Level2BarChange(40);
             m.Level2notimeCheckBoxClick(c.keep);
         }
-        ASSERT_EQ(m.ReadTimes(c.timer, c.delay, c.time2), TValveSensModel::TTimeEdit::None);
+        ASSERT_EQ(Unread(m, c.timer, c.delay, c.time2), "");
         EXPECT_EQ(Written(m), c.bytes9to15);
         EXPECT_EQ(record->Data()[8], TValveSensModel::Actions()[static_cast<size_t>(c.item)].FNC);
     }
@@ -87,25 +96,28 @@ TEST_F(ValveSensModelTest, TypedTimesRoundHalvesToEvenAndUnreadableOnesFail) {
     };
     for (const Case& c : {Case{"0.05", 0}, Case{"0.15", 2}, Case{"0.25", 2}, Case{"0.2500001", 3}, Case{"1:00", 600}}) {
         TValveSensModel m = Model(kTimer);
-        ASSERT_EQ(m.ReadTimes("1", c.delay, ""), TValveSensModel::TTimeEdit::None);
+        ASSERT_EQ(Unread(m, "1", c.delay, ""), "");
         EXPECT_EQ(m.DelayIndex, c.tenths) << c.delay;
     }
     TValveSensModel m = Model(kTimer);
-    EXPECT_EQ(m.ReadTimes("?", "5", ""), TValveSensModel::TTimeEdit::Timer) << "an unreadable timer is said, not passed over";
+    EXPECT_EQ(Unread(m, "?", "5", ""), "timer") << "an unreadable timer is said, not passed over";
     EXPECT_EQ(m.TimeIndex, TValveSensModel::kDefaultTimer);
-    EXPECT_EQ(m.ReadTimes("90 s", "5 s", ""), TValveSensModel::TTimeEdit::None) << "times are read with their unit";
+    EXPECT_EQ(Unread(m, "90 s", "5 s", ""), "") << "times are read with their unit";
     EXPECT_EQ(m.TimeIndex, 900);
     EXPECT_EQ(m.DelayIndex, 50);
-    EXPECT_EQ(m.ReadTimes("1", "x", ""), TValveSensModel::TTimeEdit::Delay);
+    EXPECT_EQ(Unread(m, "1", "x", ""), "delay");
     m.Level2CheckBoxClick(true);
-    EXPECT_EQ(m.ReadTimes("1", "x", "y"), TValveSensModel::TTimeEdit::Time2) << "the delay is not in use";
-    EXPECT_EQ(m.ReadTimes("1", "x", "1"), TValveSensModel::TTimeEdit::None);
+    EXPECT_EQ(Unread(m, "1", "x", "y"), "time2") << "the delay is not in use";
+    EXPECT_EQ(Unread(m, "1", "x", "1"), "");
     EXPECT_EQ(m.Time2Index, TValveSensModel::kMinTime2) << "at least 1 s";
 }
 
 TEST_F(ValveSensModelTest, MaximumAndAddedTimeStepTogether) {
     TValveSensModel m = Model(kAddTimer);
-    ASSERT_EQ(m.ReadTimes("1:00:00", "2:00:00", ""), TValveSensModel::TTimeEdit::None);
+    ASSERT_EQ(Unread(m, "1:00:00", "2:00:00", ""), "");
+    const TTypedOutcome added = m.TakeDelay("2:00:00");
+    EXPECT_EQ(added.Take, TTypedTake::Kept) << "an added time at or above the maximum is kept below it, and said";
+    EXPECT_EQ(added.Shown, m.DelayEdit.Text);
     EXPECT_EQ(m.AddTimeIndex, 35400);
     m.DelaySpin(true);
     EXPECT_EQ(m.AddTimeIndex, 35700);
@@ -121,16 +133,16 @@ TEST_F(ValveSensModelTest, MaximumAndAddedTimeStepTogether) {
 
     // The ends of the fields.
     TValveSensModel t = Model(kTimer);
-    ASSERT_EQ(t.ReadTimes("0.1", "0", ""), TValveSensModel::TTimeEdit::None);
+    ASSERT_EQ(Unread(t, "0.1", "0", ""), "");
     t.TimerSpin(false);
     EXPECT_EQ(t.TimeIndex, 1) << "never no timer";
     t.DelaySpin(false);
     EXPECT_EQ(t.DelayIndex, 0);
-    ASSERT_EQ(t.ReadTimes("1", "6553.5", ""), TValveSensModel::TTimeEdit::None);
+    ASSERT_EQ(Unread(t, "1", "6553.5", ""), "");
     t.DelaySpin(true);
     EXPECT_EQ(t.DelayIndex, 0xFFFF);
     TValveSensModel a = Model(kAddTimer);
-    ASSERT_EQ(a.ReadTimes("1", "1", ""), TValveSensModel::TTimeEdit::None);
+    ASSERT_EQ(Unread(a, "1", "1", ""), "");
     EXPECT_EQ(a.MaxTimeIndex, 100);
     EXPECT_EQ(a.AddTimeIndex, 20);
 }

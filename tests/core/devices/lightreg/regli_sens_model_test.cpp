@@ -463,21 +463,36 @@ TEST_F(RegliSensModelTest, TypedLevelsWithTheLocalesSeparator) {
     TLuvo2RegliSensModel m = Open(*device, rec);
     EXPECT_EQ(m.InitLevelText(), "80,0");
     EXPECT_EQ(m.LightLevelText(), "800");
-    const std::pair<const char*, int> init[] = {{"50,5", 101}, {"0,25", 0}, {"0,75", 2},
-                                                {"-3", 0},     {"100,4", 200}, {"250", 200}};
-    for (auto [text, level] : init) {
-        EXPECT_TRUE(m.TypedInitLevel(text)) << text;
-        EXPECT_EQ(m.ShadowDOSV, level) << text;
+    constexpr TTypedTake T = TTypedTake::Taken, K = TTypedTake::Kept;
+    struct Case {
+        const char* text;
+        int value;
+        TTypedTake take;
+    };
+    const Case init[] = {{"50,5", 101, T}, {"0,25", 0, T},    {"0,75", 2, T},
+                         {"-3", 0, K},     {"100,4", 200, K}, {"250", 200, K}};
+    for (const Case& c : init) {
+        const TTypedOutcome outcome = m.TakeInitLevel(c.text);
+        EXPECT_EQ(outcome.Take, c.take) << c.text;
+        EXPECT_EQ(m.ShadowDOSV, c.value) << c.text;
+        if (c.take == K) {
+            EXPECT_EQ(outcome.Shown, m.InitLevelText()) << c.text;
+        }
     }
-    const std::pair<const char*, int> light[] = {{"400", 169}, {"384", 168}, {"0", 0}, {"1000000", 248}};
-    for (auto [text, code] : light) {
-        EXPECT_TRUE(m.TypedLightLevel(text)) << text;
-        EXPECT_EQ(m.ShadowLCV, code) << text;
+    const Case light[] = {{"400", 169, T}, {"384", 168, T}, {"0", 0, T}, {"1000000", 248, K}, {"-5", 0, K}};
+    for (const Case& c : light) {
+        const TTypedOutcome outcome = m.TakeLightLevel(c.text);
+        EXPECT_EQ(outcome.Take, c.take) << c.text;
+        EXPECT_EQ(m.ShadowLCV, c.value) << c.text;
+        if (c.take == K) {
+            EXPECT_EQ(outcome.Shown, m.LightLevelText()) << c.text;
+        }
     }
-    m.TypedInitLevel("33");
+    m.TakeLightLevel("1000000");
+    m.TakeInitLevel("33");
     for (const char* bad : {"", "5.5", "abc", "1e999"}) {
-        EXPECT_FALSE(m.TypedInitLevel(bad)) << bad;
-        EXPECT_FALSE(m.TypedLightLevel(bad)) << bad;
+        EXPECT_EQ(m.TakeInitLevel(bad).Take, TTypedTake::Unreadable) << bad;
+        EXPECT_EQ(m.TakeLightLevel(bad).Take, TTypedTake::Unreadable) << bad;
     }
     EXPECT_EQ(m.ShadowDOSV, 66);
     EXPECT_EQ(m.ShadowLCV, 248);

@@ -24,6 +24,7 @@
 #include "gui/main/action_images.h"
 #include "tests/core/devices/actors/dimm_sens_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -69,7 +70,7 @@ TEST_F(DimmSensFormTest, NewButtonLinkGetsATimerOfThirtySecondsThroughOk) {
     EXPECT_EQ(form.RiseCombo->currentText(), "2") << "the channel's rise code 3";
     Type(form.TimeEdit, "30");
     form.Level1TrackBar->setValue(150);  // reads the typed timer first
-    EXPECT_FALSE(form.TypedValueTimer->isActive());
+    EXPECT_FALSE(form.Fields().Waiting());
     EXPECT_EQ(form.LevelLabel->text(), "75.0 %");
     form.VAL2CheckBox->click();
     EXPECT_TRUE(form.Level2TrackBar->isEnabled());
@@ -144,7 +145,9 @@ TEST_F(DimmSensFormTest, NothingIsWrittenUnlessOkSucceeds) {
         Type(form.DelayEdit, "15 min");
         form.OKButton->click();
         EXPECT_TRUE(form.isVisible()) << "an unreadable added time keeps the dialog open";
-        EXPECT_FALSE(form.OKButton->isEnabled());
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "and says so";
+        EXPECT_NE(TestCtx().messages->shown.back().text.find("Added time"), std::string::npos)
+            << TestCtx().messages->shown.back().text;
         EXPECT_EQ(form.DelayEdit->text(), "15 min") << "the text stays for correcting";
         EXPECT_EQ(form.DelayEdit->selectedText(), "15 min");
         EXPECT_EQ(Bytes(*rec), before);

@@ -22,6 +22,7 @@
 #include "gui/main/action_images.h"
 #include "tests/core/devices/actors/rpulse_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -41,6 +42,11 @@ protected:
     static void Show(TRPulseSensForm& form) {
         form.show();
         form.ActionIconsTimer->stop();
+    }
+    // Typed by the user: the field takes it after a pause, on leaving and at OK.
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        emit edit->textEdited(text);
     }
 
     std::unique_ptr<TTOLKElementRPulse> pulse = Pulse();
@@ -79,9 +85,9 @@ TEST_F(RPulseSensFormTest, NewLinkOpensWithTheConfiguredTimesAndOkWritesATypedPu
     form.TimePresetBox->click();
     EXPECT_TRUE(form.TimeEdit->isEnabled() && form.TimeSpinDown->isEnabled());
     EXPECT_EQ(form.TimeEdit->text(), "1.0");
-    form.TimeEdit->setText("2.5");
-    emit form.TimeEdit->textEdited("2.5");
-    EXPECT_TRUE(form.TypedValueTimer->isActive());
+    Type(form.TimeEdit, "2.5");
+    ASSERT_NE(form.Fields().PauseTimer(), nullptr);
+    EXPECT_TRUE(form.Fields().PauseTimer()->isActive());
     form.OnlyHoldBox->click();
     form.EnableBox->setChecked(true);
     form.OKButton->click();
@@ -99,7 +105,7 @@ TEST_F(RPulseSensFormTest, UnreadableTimeKeepsTheDialogOpenWithOkOffUntilTheNext
     Show(form);
     form.activateWindow();
     form.DelayPresetBox->click();
-    form.DelayEdit->setText("1:30");
+    Type(form.DelayEdit, "1:30");
     QFocusEvent leave(QEvent::FocusOut);
     QApplication::sendEvent(form.DelayEdit, &leave);
     EXPECT_EQ(form.Model().DelayIndex, 900) << "read at once on leaving";
@@ -108,19 +114,22 @@ TEST_F(RPulseSensFormTest, UnreadableTimeKeepsTheDialogOpenWithOkOffUntilTheNext
     EXPECT_EQ(form.Model().DelayIndex, 920);
 
     const std::vector<uint8_t> before = Bytes();
-    form.DelayEdit->setText("a:5");
+    Type(form.DelayEdit, "a:5");
     form.OKButton->click();
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.OKButton->isEnabled());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "OK says why, naming the field";
+    EXPECT_NE(TestCtx().messages->shown.back().text.find("Delay"), std::string::npos)
+        << TestCtx().messages->shown.back().text;
     EXPECT_EQ(form.DelayEdit->selectedText(), "a:5");
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(record->State, trsNEWx) << "nothing written";
 
-    form.DelayEdit->setText("2");
+    Type(form.DelayEdit, "2");
     EXPECT_FALSE(form.OKButton->isEnabled()) << "typing is no change of the action or outputs";
     tx->Report(tx->InputKinds, tx->Presses);
     EXPECT_TRUE(form.OKButton->isEnabled()) << "the panel changed";
-    EXPECT_EQ(form.DelayEdit->text(), "92.0") << "the panel's change shows the last value read";
+    EXPECT_EQ(form.DelayEdit->text(), "2") << "the panel's change leaves what is being typed";
     form.CancelButton->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_EQ(Bytes(), before);

@@ -28,6 +28,7 @@
 #include "gui/common/range_slider.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
 #include "tests/support/actor_device.h"
 #include "tests/support/fake_transmitter.h"
 
@@ -64,6 +65,11 @@ protected:
         form.TypedValueTimer->stop();
     }
     static QString EditText(TRollSensForm& form, P p) { return form.Controls(p).Edit->text(); }
+    // Typed by the user: the field takes it after a pause, on leaving and at OK.
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        emit edit->textEdited(text);
+    }
 
     std::unique_ptr<FakeTransmitterElement> tx = MakeFakeTransmitter(0x410000, 2);
     TTOLKObject* button = tx->ObjectOfIndex(1);
@@ -93,7 +99,7 @@ TEST_F(RollSensFormTest, NewLinkOpensWithJalByTimeAndWritesItBack) {
     QApplication::processEvents();
     CheckPicture(form, "roll_sens_form.png");
 
-    form.Controls(P::Time).Edit->setText("1:30");
+    Type(form.Controls(P::Time).Edit, "1:30");
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Bytes(0, 16), (std::vector<uint8_t>{0x41, 0x00, 0x01, 0x80, 0x11, 0x22, 0x33, 0x02, 0x31, 0x05, 0x00,
@@ -124,7 +130,7 @@ TEST_F(RollSensFormTest, ByPositionWithBarsAndTypedTilt) {
     form.Controls(P::OpenPos).SpinUp->click();
     EXPECT_EQ(EditText(form, P::OpenPos), "80.5");
     openBar->setValue(0);
-    form.Controls(P::CloseIncl).Edit->setText("50");
+    Type(form.Controls(P::CloseIncl).Edit, "50");
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Bytes(8, 8), (std::vector<uint8_t>{0x31, 0x07, 0x00, 0x00, 0xC8, 0xC8, 0x00, 0x64}));
@@ -134,9 +140,12 @@ TEST_F(RollSensFormTest, UnreadableTextKeepsTheDialogOpenAndTheRecord) {
     const std::vector<uint8_t> before = Bytes(0, 16);
     TRollSensForm form(*roll, *record, button);
     Show(form);
-    form.Controls(P::Delay).Edit->setText("5 x");
+    Type(form.Controls(P::Delay).Edit, "5 x");
     form.OKButton->click();
     EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "OK says why, naming the field";
+    EXPECT_NE(TestCtx().messages->shown.back().text.find("Delay"), std::string::npos)
+        << TestCtx().messages->shown.back().text;
     EXPECT_EQ(Bytes(0, 16), before);
     EXPECT_EQ(form.Controls(P::Delay).Edit->selectedText(), "5 x");
     form.reject();

@@ -23,6 +23,7 @@
 #include "gui/main/action_images.h"
 #include "tests/core/devices/actors/valve_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -100,11 +101,15 @@ TEST_F(ValveSensFormTest, UnreadableDelayKeepsTheDialogOpenWithOkOff) {
     form.OKButton->click();
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.OKButton->isEnabled());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "OK says why, naming the field";
+    EXPECT_NE(TestCtx().messages->shown.back().text.find("Delay"), std::string::npos)
+        << TestCtx().messages->shown.back().text;
     EXPECT_EQ(form.DelayEdit->text(), "5 x") << "the text stays for correcting";
     EXPECT_EQ(Bytes(*rec), before);
 
     Type(form.DelayEdit, "-5");
-    EXPECT_TRUE(form.TypedValueTimer->isActive());
+    ASSERT_NE(form.Fields().PauseTimer(), nullptr);
+    EXPECT_TRUE(form.Fields().PauseTimer()->isActive());
     form.TimeSpinUp->click();  // reads the pending delay first
     EXPECT_EQ(form.DelayEdit->text(), "0");
     EXPECT_TRUE(form.OKButton->isEnabled());

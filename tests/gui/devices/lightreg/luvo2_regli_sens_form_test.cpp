@@ -85,7 +85,7 @@ TEST_F(Luvo2RegliSensFormTest, PickedFunctionModeAndTimeAreWrittenOnOk) {
     EXPECT_FALSE(form.CurReleBox[1]->isVisible());
     EXPECT_TRUE(form.OnControls.DimmTime->isVisible()) << "second-generation record";
     EXPECT_FALSE(form.PirGroup->isVisible());
-    EXPECT_EQ(form.TypedValueTimer->interval(), 1500);
+    EXPECT_EQ(form.Fields().PauseTimer()->interval(), 1500);
     form.ActionImages->Update(tx->InputKinds);
     QApplication::processEvents();
     CheckPicture(form, "luvo2_regli_sens_form.png");
@@ -124,7 +124,7 @@ TEST_F(Luvo2RegliSensFormTest, CancelLeavesTheRecordAndTypedLevelsAreReadOnLeavi
     form.InitLevelEdit->setFocus();
     form.InitLevelEdit->setText("50,5");
     emit form.InitLevelEdit->textEdited("50,5");
-    EXPECT_TRUE(form.TypedValueTimer->isActive());
+    EXPECT_TRUE(form.Fields().PauseTimer()->isActive());
     QFocusEvent leave(QEvent::FocusOut);
     QApplication::sendEvent(form.InitLevelEdit, &leave);
     EXPECT_EQ(form.Model().ShadowDOSV, 101);
@@ -134,8 +134,8 @@ TEST_F(Luvo2RegliSensFormTest, CancelLeavesTheRecordAndTypedLevelsAreReadOnLeavi
     // A text that is no number keeps the level and stays to be mended; OK says it with its field.
     form.InitLevelEdit->setText("half");
     emit form.InitLevelEdit->textEdited("half");
-    form.TypedValueTimer->stop();
-    ASSERT_TRUE(QMetaObject::invokeMethod(form.TypedValueTimer, "timeout"));
+    form.Fields().PauseTimer()->stop();
+    ASSERT_TRUE(QMetaObject::invokeMethod(form.Fields().PauseTimer(), "timeout"));
     EXPECT_EQ(form.Model().ShadowDOSV, 101) << "no number keeps the level";
     EXPECT_EQ(form.InitLevelEdit->text(), "half");
     TestCtx().messages->shown.clear();

@@ -71,10 +71,12 @@ void TMainWindowCore::KomKernelStatus(TRF868ComKernel& sender, TDRVSTATE newStat
         case dstError: {
             // The close of the kernel's own reopen ends no connection: the runs go on after it.
             const bool reopening = newState == dstClosed && transceiver_->Reopening();
-            if (!reopening) CutSessionUnderWay();
-            // The runs the end of the connection stops, said once for it.
+            // The end of a connection (a close or failure reported while none was open ends
+            // nothing) cuts the session under way; the runs it stops are said once for it.
+            const bool ending = !reopening && !std::exchange(connectionEndSaid_, true);
+            if (ending) CutSessionUnderWay();
             std::vector<TReadAllRun*> stopped;
-            if (!reopening && !std::exchange(connectionEndSaid_, true)) stopped = RunsStopped();
+            if (ending) stopped = RunsStopped();
             // A reopen counts from here: one before this close is no news to a later Connect.
             reopensSeen_ = transceiver_->Reopens();
             ClearRunProgressLine();

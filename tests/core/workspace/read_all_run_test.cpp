@@ -89,13 +89,13 @@ TEST_F(ReadAllRunTest, TransceiverClosedEndsTheRunWithTheDevicesLeft) {
         const char* summary;
     };
     const Case cases[] = {
-        {TDeviceRunKind::ReadAll, "Read all: 1 of 4 devices done", "Read all stopped: devices read 1, failed 1, left 2"},
-        {TDeviceRunKind::WriteChanges, "Write changes: 1 of 4 devices done",
+        {TDeviceRunKind::ReadAll, "Read all: 2 of 4 devices done", "Read all stopped: devices read 1, failed 1, left 2"},
+        {TDeviceRunKind::WriteChanges, "Write changes: 2 of 4 devices done",
          "Write changes stopped: devices written 1, failed 1, left 2"},
-        {TDeviceRunKind::WriteAll, "Write all: 1 of 4 devices done", "Write all stopped: devices written 1, failed 1, left 2"},
-        {TDeviceRunKind::TakeIn, "Reading the devices taken in: 1 of 4 done",
+        {TDeviceRunKind::WriteAll, "Write all: 2 of 4 devices done", "Write all stopped: devices written 1, failed 1, left 2"},
+        {TDeviceRunKind::TakeIn, "Reading the devices taken in: 2 of 4 done",
          "Reading the devices taken in stopped: read 1, failed 1, left 2"},
-        {TDeviceRunKind::Resume, "Work resumed after Connect: 1 of 4 devices done",
+        {TDeviceRunKind::Resume, "Work resumed after Connect: 2 of 4 devices done",
          "Work resumed after Connect stopped: devices done 1, failed 1, left 2"},
     };
     for (const Case& c : cases) {

@@ -111,6 +111,7 @@ struct CutCase {
     const char* progressKey;
     const char* summary;
     bool lost;  // the transceiver goes silent (else Disconnect is pressed)
+    const char* endKey;  // what says the end of the connection: the run's stop, or the loss
 };
 
 class RunCutOnTheAir : public RunStopsOnTheAir, public testing::WithParamInterface<CutCase> {
@@ -126,7 +127,9 @@ protected:
                 commands->ToolWriteAllClick();
                 break;
             case RunCommand::WriteChanges:
-                device.MemConfig.State = msChange;
+                // Enough to write that the session is still at it when the transceiver goes.
+                for (int32_t m : {0, 1, 3, 4, 5, 6, 7})
+                    if (TTOLKMem* mem = device.GetMemP(m); mem && !mem->Mem.empty()) mem->State = msChange;
                 commands->MenuKomUploadClick();
                 break;
         }
@@ -163,6 +166,7 @@ TEST_P(RunCutOnTheAir, TheDeviceUnderWayIsLeftNotFailedAndConnectFinishesIt) {
         ASSERT_FALSE(core->ComOpened);
     }
     const std::string endLine = shell.status[kStatusPanelLog];
+    EXPECT_EQ(endLine, Said(c.endKey)) << "the run under way, its device not done";
     ASSERT_TRUE(RunUntil([&] { return !run.Running(); }, 30000));
     RunUntil([] { return false; }, 2000);
     const std::vector<std::string> said(shell.traffic.begin() + static_cast<long>(before), shell.traffic.end());
@@ -185,13 +189,15 @@ TEST_P(RunCutOnTheAir, TheDeviceUnderWayIsLeftNotFailedAndConnectFinishesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, RunCutOnTheAir,
     testing::Values(CutCase{"WriteAllDisconnected", RunCommand::WriteAll, &TMainWindowCore::WriteAllRun,
-                            "ReadAll/WriteAllProgress", "Write all stopped: devices written 0, failed 0, left 1", false},
+                            "ReadAll/WriteAllProgress", "Write all stopped: devices written 0, failed 0, left 1", false,
+                            "ReadAll/WriteAllStopped"},
                     CutCase{"ReadAllDisconnected", RunCommand::ReadAll, &TMainWindowCore::ReadAllRun, "ReadAll/Progress",
-                            "Read all stopped: devices read 0, failed 0, left 1", false},
+                            "Read all stopped: devices read 0, failed 0, left 1", false, "ReadAll/Stopped"},
                     CutCase{"ReadAllLost", RunCommand::ReadAll, &TMainWindowCore::ReadAllRun, "ReadAll/Progress",
-                            "Read all stopped: devices read 0, failed 0, left 1", true},
+                            "Read all stopped: devices read 0, failed 0, left 1", true, "Messages/ConnectionLostReadAll"},
                     CutCase{"WriteChangesLost", RunCommand::WriteChanges, &TMainWindowCore::WriteRun,
-                            "ReadAll/WriteProgress", "Write changes stopped: devices written 0, failed 0, left 1", true}),
+                            "ReadAll/WriteProgress", "Write changes stopped: devices written 0, failed 0, left 1", true,
+                            "Messages/ConnectionLostWriteChanges"}),
     [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

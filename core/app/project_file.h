@@ -157,8 +157,9 @@ public:
     // The whole document as text (what WriteXmlFile writes), for a save.
     std::string BuildXmlText();
     // What the file keeps of the project's settings and devices, without the save's dates, the
-    // view last shown and the log, which change without the user changing the project: two texts
-    // differ only when a save would keep something else.
+    // view last shown and the log, which change without the user changing the project, and
+    // without what the radio's traffic leaves in the devices (ElementWorkText): two texts differ
+    // only when the project holds other work or data.
     std::string KeptText() const;
     void ProjectSettingsToXml(pugi::xml_node node) const;
     int32_t ProjectSettingsFromXml(pugi::xml_node node);

@@ -97,9 +97,9 @@ TEST_F(SelectAllTyping, DesignFrameShutterOnline) {
         form.ObjReadTimerTimer();
     });
     EXPECT_EQ(tried.NotReplaced, std::vector<std::string>{});
-    // The channel's six values and name, the manual control's three, the button function's two
-    // by time and the device's name; the repeater group.
-    EXPECT_GE(tried.Edits, 12);
+    // The channel's six values and name, the manual control's three and the device's name (the
+    // inactive button function's fields are disabled); the repeater group.
+    EXPECT_GE(tried.Edits, 11);
     EXPECT_GE(tried.Spins, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "core/model/plain_caption.h"
 #include "core/model/program_context.h"
 #include "tests/support/source_paths.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -28,23 +29,15 @@ std::unique_ptr<LanguageDocument> Fixture() {
 class TempProgramFolder {
 public:
     TempProgramFolder() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("vorna_lng_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "lang");
-        Ctx().programFolder = folder_.string();
-    }
-    ~TempProgramFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        std::filesystem::create_directories(folder_.Path() / "lang");
+        Ctx().programFolder = folder_.Path().string();
     }
     void Write(const std::string& name, const std::string& content) const {
-        std::ofstream(folder_ / "lang" / name, std::ios::binary) << content;
+        std::ofstream(folder_.Path() / "lang" / name, std::ios::binary) << content;
     }
 
 private:
-    std::filesystem::path folder_;
+    TempFolder folder_;
 };
 
 std::string Lng(const std::string& title) { return "<Lang><Dlg><Title>" + title + "</Title></Dlg></Lang>"; }

@@ -94,6 +94,10 @@ constexpr int32_t kBehindRepeater = 0x230007;
 
 std::string SimInstallationsDir() { return SourceDir() + "/tests/simulation/installations"; }
 
+// A search runs its rounds on the real clock: some ten seconds alone, past thirty on a machine
+// busy with other programs beside. Its budget stands far above both.
+constexpr int kSearchBudgetMs = 90000;
+
 // Answers the modal dialogs the window opens as a person would: each expected one by its own
 // action, in turn; any other is noted and closed with Escape, so a test sees what it did not
 // expect. Every message box's text is kept.
@@ -328,7 +332,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return panel.FindButton()->isVisible() && panel.FindButton()->isEnabled(); }));
         QTest::mouseClick(panel.FindButton(), Qt::LeftButton);
         ASSERT_TRUE(RunUntil([&] { return !panel.FindButton()->isVisible(); }, 3000)) << "the search starts";
-        ASSERT_TRUE(RunUntil([&] { return panel.FindButton()->isVisible(); }, 30000)) << "the search ends";
+        ASSERT_TRUE(RunUntil([&] { return panel.FindButton()->isVisible(); }, kSearchBudgetMs)) << "the search ends";
     }
 
     // Selects each of `ids` in the search tree and presses "+".
@@ -671,7 +675,7 @@ TEST_F(MainRoad, FindWaitsForTheDevicesBeingRead) {
         << "the search starts once the reads are done";
     EXPECT_TRUE(readsDoneAtStart);
     EXPECT_EQ(panel.Progress()->format().toStdString(), "%p%") << "the bar shows the search again";
-    ASSERT_TRUE(RunUntil([&] { return panel.FindButton()->isVisible(); }, 30000)) << "the search ends";
+    ASSERT_TRUE(RunUntil([&] { return panel.FindButton()->isVisible(); }, kSearchBudgetMs)) << "the search ends";
     EXPECT_TRUE(RunUntil([&] { return FindRow(*search->model(), leftText).isValid(); }))
         << "the search was heard: the device left out is found again";
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();

@@ -125,6 +125,9 @@ TEST_F(RPulseSensFormTest, UnreadableTimeKeepsTheDialogOpenWithOkOffUntilTheNext
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(record->State, trsNEWx) << "nothing written";
 
+    QApplication::setActiveWindow(&form);
+    form.DelayEdit->setFocus();
+    ASSERT_TRUE(form.DelayEdit->hasFocus());
     Type(form.DelayEdit, "2");
     EXPECT_FALSE(form.OKButton->isEnabled()) << "typing is no change of the action or outputs";
     tx->Report(tx->InputKinds, tx->Presses);

@@ -179,7 +179,9 @@ void TLuvoPirPage::UpdatePirPage() {
 
     TrimBox->setChecked(v.Trim);
     for (const auto& [edit, text] : {std::pair{TimeEdit->Edit, Q(v.Time)}, std::pair{LightEdit->Edit, Q(v.Light)}}) {
-        // With TRIM the device sets them: what was typed there goes.
+        // With TRIM the device sets them: what was typed there goes. A number typed and not
+        // taken yet stays until it is.
+        if (v.TimeLightEnabled && fields_.Waiting(*edit)) continue;
         if (v.TimeLightEnabled) fields_.Show(*edit, text);
         else fields_.Reset(*edit, text);
     }

@@ -314,7 +314,9 @@ void TLuvoRegliPage::UpdateRegliPage() {
 
 // A text that could not be read stays for the user to mend, and a field being typed into keeps
 // its text, whatever shows the page anew.
-void TLuvoRegliPage::ShowTyped(TLuvoSpinEdit* edit, const std::string& value) { fields_.Show(*edit->Edit, Q(value)); }
+void TLuvoRegliPage::ShowTyped(TLuvoSpinEdit* edit, const std::string& value) {
+    if (!fields_.Waiting(*edit->Edit)) fields_.Show(*edit->Edit, Q(value));
+}
 
 TLuvoSpinEdit* TLuvoRegliPage::EditOf(TLuvoRegliByte field) const {
     switch (field) {

@@ -140,14 +140,14 @@ void TLuvoStateControl::Refresh() {
     for (QWidget* w : {static_cast<QWidget*>(OutEdit), static_cast<QWidget*>(LuxEdit), static_cast<QWidget*>(LuxBar)})
         w->setVisible(levels);
     LuxBar->setValue(v.LuxCode);
-    fields_.Show(*LuxEdit->Edit, Q(v.LuxText));
-    fields_.Show(*OutEdit->Edit, Q(v.OutText));
+    // A number typed and not taken yet stays until it is.
+    for (const auto& [edit, text] : {std::pair{LuxEdit->Edit, Q(v.LuxText)}, std::pair{OutEdit->Edit, Q(v.OutText)},
+                                     std::pair{NormalEdit->Edit, Q(v.NormalTime)}, std::pair{LowEdit->Edit, Q(v.LowTime)}})
+        if (!fields_.Waiting(*edit)) fields_.Show(*edit, text);
     NormalCombo->setCurrentIndex(online ? v.NormalAction : -1);
     LowCombo->setCurrentIndex(online ? v.LowAction : -1);
     NormalEdit->setVisible(online && v.NormalAction == kNewTime);
     LowEdit->setVisible(online && v.LowAction == kNewTime);
-    fields_.Show(*NormalEdit->Edit, Q(v.NormalTime));
-    fields_.Show(*LowEdit->Edit, Q(v.LowTime));
     --filling_;
 }
 

@@ -148,10 +148,8 @@ QWidget* TTAnalogTabelForm::BuildPointGroup() {
             typedAt_ = Ctx().clock().TickMs();
             EditTimer->start(static_cast<int>(TTAnalogTableEditor::kEditDelayMs));
         });
-        // Editing ends without a focus change on Return, which the edit's own handler takes.
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-            if (!edit->hasFocus()) fields_.Take(*edit);
-        });
+        // Editing ends (the edit left, or Return, whose own handler has taken it already).
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { fields_.Take(*edit); });
     }
     connect(XEdit, &QLineEdit::returnPressed, this, [this] {
         committed_ = true;

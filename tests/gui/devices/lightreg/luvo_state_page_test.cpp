@@ -258,6 +258,11 @@ TEST_F(LuvoStatePageTest, ACommandGoesOnlyWithWhatWasSaid) {
     c.UseLevelBox->click();
     int sent = 0;
     c.Send = [&sent] { ++sent; };
+    // The commands may go (the device has answered its state reads) and Go is clicked.
+    const auto go = [&c] {
+        c.ControlGoButton->setEnabled(true);
+        c.ControlGoButton->click();
+    };
     TestCtx().messages->shown.clear();
     c.OutEdit->Edit->setFocus();
     c.OutEdit->Edit->selectAll();
@@ -267,19 +272,19 @@ TEST_F(LuvoStatePageTest, ACommandGoesOnlyWithWhatWasSaid) {
     QTest::keyClicks(c.LuxEdit->Edit, "99999999");
     EXPECT_EQ(c.OutEdit->Edit->text(), "abc") << "stays, red, without a word";
     EXPECT_TRUE(TestCtx().messages->shown.empty());
-    c.ControlGoButton->click();
+    go();
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
     EXPECT_TRUE(TestCtx().messages->shown[0].text.ends_with(": Neplatná hodnota")) << TestCtx().messages->shown[0].text;
     EXPECT_EQ(sent, 0);
     c.OutEdit->Edit->selectAll();
     QTest::keyClicks(c.OutEdit->Edit, "50");
     TestCtx().messages->shown.clear();
-    c.ControlGoButton->click();
+    go();
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
     const std::string said = TestCtx().messages->shown[0].text;
     EXPECT_TRUE(said.ends_with(": it keeps " + c.LuxEdit->Edit->text().toStdString() + ".")) << said;
     EXPECT_EQ(sent, 0);
-    c.ControlGoButton->click();
+    go();
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(form->model.ControlRegliCmd[6], 248);
     EXPECT_EQ(form->model.ControlRegliCmd[7], 100);

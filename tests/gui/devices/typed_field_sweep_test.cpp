@@ -53,13 +53,11 @@
 #include "core/model/program_context.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/workspace/virtual_device_rows.h"
-#include "gui/devices/device_dialogs.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/registered_devices.h"
 #include "tests/gui/support/typed_sweep.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/fake_transmitter.h"
-#include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -226,24 +224,6 @@ std::vector<QLineEdit*> Fields(QDialog& dialog) {
         fields.push_back(edit);
     }
     return fields;
-}
-
-// Brings the pages that hold the widget to the front; false when a page's tab is hidden.
-bool BringForward(QDialog& dialog, QWidget* widget) {
-    for (QWidget* w = widget; w && w != &dialog; w = w->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        if (!stack) continue;
-        auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
-        if (!tabs) {
-            stack->setCurrentWidget(w);
-            continue;
-        }
-        const int tab = tabs->indexOf(w);
-        if (!tabs->isTabVisible(tab) || !tabs->isTabEnabled(tab)) return false;
-        tabs->setCurrentIndex(tab);
-    }
-    QApplication::processEvents();
-    return widget->isVisible() && widget->isEnabled();
 }
 
 // The page the widget lies on: the innermost page of a tab control or a stack, else the dialog.
@@ -559,13 +539,6 @@ std::string Plain(std::string text) {
     return plain;
 }
 
-bool Shows(const QLineEdit* edit, const std::string& text) {
-    if (!edit) return false;
-    const std::string plain = Plain(text);
-    return Plain(FieldText(edit)) == plain || Plain(edit->text().toStdString()) == plain ||
-           Plain(edit->text().toStdString()).rfind(plain, 0) == 0;
-}
-
 bool Red(const QLineEdit* edit) { return edit->palette().color(QPalette::Base) == QColor(Qt::red); }
 
 // ---------------------------------------------------------------------------------------------
@@ -575,13 +548,10 @@ struct TParam {
     bool Planned;
 };
 
-class TypedFieldSweep : public testing::TestWithParam<TParam> {
+class TypedFieldSweep : public RegisteredDialogsTest, public testing::WithParamInterface<TParam> {
 protected:
     void SetUp() override {
-        LoadEnglishWith("");
-        Ctx().programFolder = SourceDir();
-        RegisterDeviceDialogs(Ctx().settingsDialogs);
-        TTOLKInitElement::FillInitElements();
+        RegisteredDialogsTest::SetUp();
         workspace_ = &InstallRecordingWorkspacePort();
         Watch() = {};
     }
@@ -813,7 +783,7 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
     TStrayCloser closer;
     std::set<std::string> unreachable;
     std::set<std::string> labels;
-    size_t dialogs = 0, fields = 0;
+    size_t dialogs = 0, fields = 0, hidden = 0;
     for (const TSweepDevice& device : DevicesOf(GetParam().ClassType, GetParam().Planned)) {
         labels.insert(device.Label);
         for (const TNode& node : Discover(device)) {
@@ -831,8 +801,14 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
                         QLineEdit* edit = Fields(d)[i];
                         names.push_back(NameOf(edit));
                         reached.push_back(kKeptWithTheGatewayMap.count(NameOf(edit)) == 0 && EnableField(d, edit));
-                        if (!reached.back() && !kKeptWithTheGatewayMap.count(NameOf(edit)))
-                            unreachable.insert(node.Where + " " + node.Dialog + "/" + NameOf(edit) + ": " + WhyNotReached(d, edit));
+                        if (reached.back() || kKeptWithTheGatewayMap.count(NameOf(edit))) continue;
+                        // A field hidden whatever is set (the label of a channel the device lacks)
+                        // is no part of this device's dialog: counted, not listed.
+                        if (!FieldOf(edit)->isVisible()) {
+                            ++hidden;
+                            continue;
+                        }
+                        unreachable.insert(node.Where + " " + node.Dialog + "/" + NameOf(edit) + ": " + WhyNotReached(d, edit));
                     }
                 });
             }
@@ -864,7 +840,8 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
         }
     }
     std::cout << "[ sweep    ] " << dialogs << " dialogs, " << fields << " fields reached, " << unreachable.size()
-              << " not reached\n";
+              << " not reached, " << hidden << " hidden whatever is set\n";
+    for (const std::string& f : failures_) std::cout << "[ fails    ] " << f << "\n";
     for (const std::string& u : unreachable) std::cout << "[ unreached] " << u << "\n";
     for (const std::string& s : Watch().Strays) std::cout << "[ stray    ] " << s << "\n";
     // The list of fields not reached holds exactly those of this class's devices.

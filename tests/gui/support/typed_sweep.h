@@ -101,10 +101,10 @@ inline void RevealByDoubleClick(QLineEdit* edit) {
     }
 }
 
-// Brings the pages that hold the edit to the front, as a user would; whether it can be typed into
-// (a page whose tab is hidden cannot be reached).
-inline bool Reach(QDialog& dialog, QLineEdit* edit) {
-    for (QWidget* w = edit; w && w != &dialog; w = w->parentWidget()) {
+// Brings the pages that hold the widget to the front, as a user would; whether it can be used
+// there (a page whose tab is hidden cannot be reached).
+inline bool BringForward(QDialog& dialog, QWidget* widget) {
+    for (QWidget* w = widget; w && w != &dialog; w = w->parentWidget()) {
         auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
         if (!stack) continue;
         auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
@@ -117,6 +117,13 @@ inline bool Reach(QDialog& dialog, QLineEdit* edit) {
         tabs->setCurrentIndex(tab);
     }
     QApplication::processEvents();
+    return widget->isVisible() && widget->isEnabled();
+}
+
+// Brings the pages that hold the edit to the front and shows it where a double click shows it;
+// whether it can be typed into.
+inline bool Reach(QDialog& dialog, QLineEdit* edit) {
+    BringForward(dialog, edit);
     RevealByDoubleClick(edit);
     return edit->isVisible() && edit->isEnabled();
 }

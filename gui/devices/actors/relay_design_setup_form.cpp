@@ -219,10 +219,11 @@ QWidget* TRelayDesignSetupForm::BuildButtonPage(QWidget* parent) {
     TimeLabel->setBuddy(TimeEdit);
     DelayLabel->setBuddy(DelayEdit);
     DelayEdit->setValidator(new TTypedLengthValidator(TRelayDesignButtons::kDelayChars, DelayEdit));
+    // Each shows only its own value once taken: the other may hold a text still to be taken.
     fields_.Bind(*TimeEdit, [this](const std::string& text) { return model_.Buttons.TakeTimer(text); },
-                 [this] { ShowTimes(); });
+                 [this] { fields_.Show(*TimeEdit, Q(model_.Buttons.TimerText(Ctx().decimalSeparator))); });
     fields_.Bind(*DelayEdit, [this](const std::string& text) { return model_.Buttons.TakeDelay(text); },
-                 [this] { ShowTimes(); });
+                 [this] { fields_.Show(*DelayEdit, Q(model_.Buttons.DelayText(Ctx().decimalSeparator))); });
     for (QLineEdit* edit : {TimeEdit, DelayEdit})
         connect(edit, &QLineEdit::textEdited, this, &TRelayDesignSetupForm::TimeEditChange);
     connect(TimeSpinUp, &QToolButton::clicked, this, [this] { Spin(true, true); });

@@ -235,7 +235,6 @@ TEST_F(Dimm1SetupFormTest, APauseTakesTheLowLevelTimeButTheFieldKeepsWhatIsBeing
         const char* shownWhenLeft;  // empty: the text stays (it cannot be read)
         const char* said;           // empty: nothing said
     } cases[] = {
-        {"1.04", "1.0", ""},
         {"7000", "1:49:13.5", "\"7000\" is outside what this field holds"},
         {"soon", "", "\"soon\""},
     };

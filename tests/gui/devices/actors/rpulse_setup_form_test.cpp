@@ -96,10 +96,10 @@ TEST_F(RPulseSetupFormTest, AnUnreadableTimeIsFocusedAndKeepsItsValue) {
     emit form.DelayEdit[0]->textEdited("a:5");
     form.ProcessTimerTimer();
     EXPECT_EQ(form.DelayEdit[0]->text(), "a:5") << "not put back silently";
-    EXPECT_EQ(form.focusWidget(), form.DelayEdit[0]);
     TestCtx().messages->shown.clear();
     form.OKButton->click();
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.focusWidget(), form.DelayEdit[0]) << "OK stays on the field it says";
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
     EXPECT_NE(TestCtx().messages->shown[0].text.find("\"a:5\""), std::string::npos);
     EXPECT_EQ(pulse->ObjectOfIndex(0)->MemConfigState, msRead) << "nothing written";

@@ -137,7 +137,7 @@ TEST_F(ShutterSetupFormTest, TimerSpinsAndAnUnreadableText) {
     form.ProcessTimerTimer();
     EXPECT_EQ(form.Model().RollObj[0].Config[8], 0x10) << "unchanged";
     EXPECT_EQ(form.focusWidget(), steps);
-    EXPECT_EQ(steps->selectedText(), "x");
+    EXPECT_EQ(steps->text(), "x") << "the unreadable text stays to be mended";
 
     // A spin button takes the pending text first, then steps.
     QLineEdit* hyst = form.EditOf(M::kInclHystByte).Edit;

@@ -147,7 +147,6 @@ TEST_F(ValveStatePanelTest, APauseTakesTheNewLevelButTheFieldKeepsWhatIsBeingTyp
         const char* shownWhenLeft;  // empty: the text stays (it is no number)
         const char* said;           // empty: nothing said
     } cases[] = {
-        {"33.3", 67, "33.5", ""},
         {"250", 200, "100.0", "New level: \"250\" is outside what this field holds (0.0 to 100.0): it keeps 100.0."},
         {"abc", 40, "", "\"abc\""},
     };

@@ -52,9 +52,10 @@ protected:
     std::string LastSaid() const { return Said() ? TestCtx().messages->shown.back().text : std::string(); }
     // The typing pause runs out: the timer is fired, not waited for.
     void PauseRunsOut() {
-        ASSERT_TRUE(fields.PauseTimer()->isActive());
-        fields.PauseTimer()->stop();
-        emit fields.PauseTimer()->timeout(QTimer::QPrivateSignal());
+        QTimer* pause = fields.PauseTimer();
+        ASSERT_TRUE(pause->isActive());
+        pause->start(0);
+        ASSERT_TRUE(QTest::qWaitFor([pause] { return !pause->isActive(); }, 10000));
     }
 
     QWidget form;

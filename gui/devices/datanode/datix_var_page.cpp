@@ -191,10 +191,9 @@ void TDatixVarPage::EditVariable(int row) {
     for (int msg = kMsgFirst; msg <= kMsgLast; ++msg)
         editor.EnumCombo->addItem(Q(TxMsgText(state.CfgRec.get(), state.Caps.MaxTxMsg, msg, lng)), msg);
     const std::vector<uint8_t> before = rec->StoredBytes();
-    const std::string noteBefore = rec->Note;
     if (RunVarEditor(editor) != QDialog::Accepted) return;
     // An OK that changed no byte of the variable leaves the node as it was.
-    if (rec->StoredBytes() != before || rec->Note != noteBefore) form_.State.ChangeCfgMem = true;
+    if (rec->StoredBytes() != before) form_.State.ChangeCfgMem = true;
     ShowVarList();
     VarGrid->setCurrentCell(row, 0);
 }

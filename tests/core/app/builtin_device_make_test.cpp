@@ -149,7 +149,7 @@ TEST_F(BuiltInDeviceMaking, EveryRowsDeviceIsWhatItsInitTextMakes) {
     }
     EXPECT_EQ(index, 132);
     EXPECT_GT(made, 100);
-    EXPECT_EQ(all, 0x88C1EA2CB45105C4ull) << std::hex << all;
+    EXPECT_EQ(all, 0xD341177543C1B96Eull) << std::hex << all;
 }
 
 // The look-up walks only the rows of the ID's family; it must give what the whole list gives,

@@ -12,8 +12,10 @@
 
 #include <string>
 
+#include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "core/setup/typed_value.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -25,6 +27,8 @@ namespace {
 class TypedFieldsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Ctx().programFolder = SourceDir();
+        ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
         form.setWindowTitle("Sensor");
         auto* layout = new QFormLayout(&form);
         layout->addRow("Insensitivity", first);

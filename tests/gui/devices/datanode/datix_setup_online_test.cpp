@@ -36,7 +36,9 @@ protected:
         node->ID = SessionRig::kDevice;
         node->ArrayIdent = 2;
         node->CMDIMode = cmdiNormal;
-        // The node holds what the program read from it.
+        // The node holds what the program read from it, in an earlier session.
+        node->MemBase.ReadDate = node->MemConfig.ReadDate = 46000.5;
+        for (TTOLKObject* o = node->Objects.get(); o; o = o->Next()) o->ConfigTaken = true;
         t.device.EnableMemories();
         t.device.memory.Set(kMemConfig, node->MemConfig.Mem);
         for (const TTOLKObject* o = node->Objects.get(); o; o = o->Next()) {

@@ -55,6 +55,9 @@ protected:
         device->MemConfig.Mem.assign(kConfigBytes, 0);
         device->MemConfig.Length = static_cast<int32_t>(kConfigBytes);
         device->MemConfig.State = msRead;
+        // Read in an earlier session: a change of it is written.
+        device->MemBase.ReadDate = device->MemConfig.ReadDate = 46000.5;
+        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) o->ConfigTaken = true;
         TTOLKCfgRecord::Head list;
         TTOLKCfgRecord* curve = TTOLKCfgRecord::AddRec(list, 1, 100);
         ASSERT_TRUE(curve->SetRecType(1, false, 2, 4));

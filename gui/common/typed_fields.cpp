@@ -39,6 +39,7 @@ void TTypedFields::Bind(QLineEdit& edit, TTake take, std::function<void()> taken
         TField* typed = FieldOf(bound);
         if (typed == nullptr) return;
         typed->Typed = true;
+        typed->Edited = true;
         // A new word of the user: what was said of the old text goes.
         notes_.Forget(bound);
         if (pause_) pause_->start();
@@ -59,12 +60,14 @@ const TTypedFields::TField* TTypedFields::FieldOf(const QLineEdit* edit) const {
     return nullptr;
 }
 
-bool TTypedFields::BeingTyped(const TField& field) { return field.Edit && field.Edit->hasFocus() && field.Typed; }
+// Taken or not, the user's text stays in the field until the field is left or a value is put in
+// anew (Reset): a take's rounding or a kept value shown under the cursor would change what is typed.
+bool TTypedFields::BeingTyped(const TField& field) { return field.Edit && field.Edit->hasFocus() && field.Edited; }
 
 void TTypedFields::Show(QLineEdit& edit, const QString& text) {
     if (notes_.Unreadable(&edit)) return;
     TField* field = FieldOf(&edit);
-    if (field && (BeingTyped(*field) || (field->Edit->hasFocus() && field->Showing))) {
+    if (field && BeingTyped(*field)) {
         field->Showing = true;
         field->Shown = text;
         return;
@@ -77,6 +80,7 @@ void TTypedFields::Reset(QLineEdit& edit, const QString& text) {
     notes_.Forget(&edit);
     if (TField* field = FieldOf(&edit)) {
         field->Typed = false;
+        field->Edited = false;
         field->Showing = false;
     }
     if (edit.text() != text) edit.setText(text);
@@ -86,6 +90,7 @@ void TTypedFields::ResetAll() {
     notes_.ForgetAll();
     for (TField& field : fields_) {
         field.Typed = false;
+        field.Edited = false;
         field.Showing = false;
     }
 }
@@ -93,6 +98,7 @@ void TTypedFields::ResetAll() {
 void TTypedFields::ShowWaiting(TField& field) {
     if (!field.Showing || !field.Edit) return;
     field.Showing = false;
+    field.Edited = false;
     if (!notes_.Unreadable(field.Edit) && field.Edit->text() != field.Shown) field.Edit->setText(field.Shown);
 }
 
@@ -155,7 +161,10 @@ bool TTypedFields::eventFilter(QObject* watched, QEvent* event) {
         if (TField* field = FieldOf(edit)) {
             // Leaving the field takes it; the value it holds now is shown.
             TakeField(*field);
-            if ((field = FieldOf(edit)) != nullptr) ShowWaiting(*field);
+            if ((field = FieldOf(edit)) != nullptr) {
+                ShowWaiting(*field);
+                field->Edited = false;
+            }
             if (pause_ && !Waiting()) pause_->stop();
         }
     }

@@ -75,6 +75,7 @@ private:
         TTake TakeText;
         std::function<void()> Taken;
         bool Typed = false;     // typed into since last taken
+        bool Edited = false;    // holds the user's text: typed into since a value was last put in
         bool Showing = false;   // a value waits to be shown once the field is left
         QString Shown;
     };

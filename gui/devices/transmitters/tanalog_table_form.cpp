@@ -382,8 +382,9 @@ bool TTAnalogTabelForm::Committed(TTAnalogTableEditor::TCommit result) {
     }
     ShowTable(Editor.Selected + 1);
     if (result == TTAnalogTableEditor::TCommit::Stored || other < 0) return true;
-    // Refused: the point keeps its input, and nothing of the typed one is kept to be said.
-    fields_.Reset(*XEdit, XEdit->text());
+    // Refused: the point keeps its input, shown in place of the typed one, and nothing of the
+    // typed one is kept to be said.
+    fields_.Reset(*XEdit, Q(Editor.XValueText(Editor.Selected)));
     MessageRequest request;
     request.caption = windowTitle().toStdString();
     request.icon = MessageIcon::Warning;

@@ -163,7 +163,9 @@ TEST_F(Dimm1SetupFormTest, TypedLowLevelTimeIsAppliedOnTheTimerOrBeforeOk) {
     // The timer's run, shortened.
     box.ProcessTimer->setInterval(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !box.ProcessTimer->isActive(); }, 2000));
-    EXPECT_EQ(box.Delay2Edit->text(), "1.1");
+    EXPECT_EQ(box.Delay2Edit->text(), "1.05") << "the field being typed into keeps its text";
+    form->OKButton->setFocus();
+    EXPECT_EQ(box.Delay2Edit->text(), "1.1") << "left, it shows the time taken";
 
     // Unreadable: nothing is stored, and the text stays as typed for the user to mend.
     Type(box.Delay2Edit, "soon");

@@ -1,6 +1,7 @@
 #include "core/devices/actors/roll_design_setup_model.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/devices/object_state_follow.h"
@@ -165,55 +166,64 @@ bool TRollDesignSetupModel::EditExit() {
     return TakePending();
 }
 
-bool TRollDesignSetupModel::ReadEdits() {
-    processDue_.reset();
-    FailedEdit = kEdits;
-    FailedMessage = false;
-    const auto fail = [this](TEdit e, bool message) {
-        FailedEdit = e;
-        FailedMessage = message;
-        // The number edits carry the fixed message; all are said as what they are at OK.
-        outcomes_[static_cast<size_t>(e)] = TypedNotRead(Texts[static_cast<size_t>(e)], !message);
-        return false;
-    };
+bool TRollDesignSetupModel::ReadEdit(TEdit e) {
+    const auto i = static_cast<size_t>(e);
+    if (ChannelEdit(e) && !Holds[i]) return true;
+    if (ButtonEdit(e) && !Buttons.Visible) return true;
+    const bool level = e == eActPos || e == eActIncl || e == eOpenPos || e == eOpenIncl || e == eClosePos ||
+                       e == eCloseIncl;
+    const bool number = level || e == eStepMax;
     TTypedSeconds typed;
-    for (int32_t i = 0; i < eGoTime; ++i) {
-        const auto e = static_cast<TEdit>(i);
-        if (ChannelEdit(e) && !Holds[static_cast<size_t>(i)]) continue;
-        const std::string& text = Texts[static_cast<size_t>(i)];
-        if (e == eStepMax || e == eActPos || e == eActIncl) {
-            if (!ReadPlainNumber(text, typed)) return fail(e, true);
-        } else if (!ReadTypedSeconds(text, typed)) {
-            return fail(e, false);
-        }
-        int64_t unit = kTickNanos;
-        int32_t max = kValueMax;
-        if (e == ePosScale || e == eStepMax) unit = kNanosPerSecond;
-        if (e == eActPos || e == eActIncl) {
-            unit = kLevelNanos;
-            max = kLevelMax;
-        }
-        *ChannelValue(e) = static_cast<uint8_t>(Fitted(e, TypedUnitsReaching(typed, unit), max));
+    if (number ? !ReadPlainNumber(Texts[i], typed) : !ReadTypedSeconds(Texts[i], typed)) {
+        FailedEdit = e;
+        FailedMessage = number;
+        // A number carries the fixed message; the field's name goes beside it when it is said.
+        outcomes_[i] = number ? TTypedOutcome(TTypedTake::Unreadable, kBadNumberText) : TypedNotRead(Texts[i], true);
+        return false;
     }
-    if (!ReadTypedSeconds(Texts[eGoTime], typed)) return fail(eGoTime, false);
-    RollObj.GoTimer = static_cast<uint16_t>(Fitted(eGoTime, TypedUnitsReaching(typed, kTickNanos), kGoTimeMax));
-    ShowChannelValues();
-    if (!Buttons.Visible) return true;
-    for (int32_t i = eTime; i < kEdits; ++i) {
-        const auto e = static_cast<TEdit>(i);
+    int64_t unit = level ? kLevelNanos : kTickNanos;
+    if (e == ePosScale || e == eStepMax) unit = kNanosPerSecond;
+    const int64_t count = TypedUnitsReaching(typed, unit);
+    if (e == eGoTime) {
+        RollObj.GoTimer = static_cast<uint16_t>(Fitted(e, count, kGoTimeMax));
+    } else if (ButtonEdit(e)) {
         const B::TValue v = ButtonValue(e);
-        const bool time = e == eTime || e == eReversTime;
-        if (time ? !ReadTypedSeconds(Texts[static_cast<size_t>(i)], typed)
-                 : !ReadPlainNumber(Texts[static_cast<size_t>(i)], typed))
-            return fail(e, !time);
-        const int32_t value = Fitted(e, TypedUnitsReaching(typed, time ? kTickNanos : kLevelNanos), B::MaxOf(v));
+        const int32_t value = Fitted(e, count, B::MaxOf(v));
         if (value != Buttons.Value(v)) {
             Buttons.Value(v) = value;
             Buttons.ValueChange();
         }
+    } else {
+        *ChannelValue(e) = static_cast<uint8_t>(Fitted(e, count, level ? kLevelMax : kValueMax));
     }
+    return true;
+}
+
+bool TRollDesignSetupModel::ReadEdits() {
+    processDue_.reset();
+    FailedEdit = kEdits;
+    FailedMessage = false;
+    for (int32_t i = 0; i <= eGoTime; ++i)
+        if (!ReadEdit(static_cast<TEdit>(i))) return false;
+    ShowChannelValues();
+    if (!Buttons.Visible) return true;
+    for (int32_t i = eTime; i < kEdits; ++i)
+        if (!ReadEdit(static_cast<TEdit>(i))) return false;
     ShowButtonValues();
     return true;
+}
+
+TTypedOutcome TRollDesignSetupModel::TakeEdit(TEdit e, std::string_view text) {
+    if (e < 0 || e >= kEdits) return {};
+    const auto i = static_cast<size_t>(e);
+    std::string before = std::move(Texts[i]);
+    Texts[i] = std::string(text);
+    if (ChannelEdit(e)) ChangeObjConfig = true;
+    outcomes_[i] = {};
+    if (!ReadEdit(e)) Texts[i] = std::move(before);
+    else if (ButtonEdit(e)) ShowButtonValues();
+    else ShowChannelValues();
+    return std::exchange(outcomes_[i], {});
 }
 
 bool TRollDesignSetupModel::SpinValue(TEdit e, bool up) {
@@ -346,10 +356,7 @@ void TRollDesignSetupModel::ObjReadTimerTimer() {
 }
 
 TTypedOutcome TRollDesignSetupModel::ApplyControlEdit(int32_t tag, std::string_view text) {
-    const TEdit e = EditOfTag(tag);
-    Texts[e] = std::string(text);
-    ReadEdits();
-    return std::move(TakeOutcomes()[e]);
+    return TakeEdit(EditOfTag(tag), text);
 }
 
 void TRollDesignSetupModel::StepControlValue(int32_t tag, bool up) { SpinValue(EditOfTag(tag), up); }

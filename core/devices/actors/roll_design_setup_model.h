@@ -74,6 +74,10 @@ public:
     // became of each edit's text is added to the outcomes (a value outside its field's range is
     // kept as the nearest the field holds).
     bool ReadEdits();
+    // The edit's typed text taken on its own: read, stored (or the nearest its field holds) and
+    // shown; one that cannot be read leaves the value and its text as they were. A number that
+    // cannot be read is said with the fixed message.
+    TTypedOutcome TakeEdit(TEdit e, std::string_view text);
     // The outcomes of the takes since the last call: the dialog says each once.
     std::array<TTypedOutcome, kEdits> TakeOutcomes();
     // Spin buttons (a pending typed value is taken first; false when it cannot be read).
@@ -135,6 +139,8 @@ private:
     // Takes a count read from an edit's text into its field's range 0..max; a count outside it
     // is kept as the nearest and noted in the outcomes.
     int32_t Fitted(TEdit e, int64_t count, int32_t max);
+    // Reads one edit's text into its value; false (its outcome noted) when it cannot be read.
+    bool ReadEdit(TEdit e);
     void StartObjReadTimer();
     void StartObjStateReadTimer();
     bool TakePending();

@@ -14,8 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/model/language.h"
-#include "gui/common/shown_text.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 #include "gui/setup/link_editor_form.h"
 
 namespace {
@@ -32,8 +31,8 @@ size_t ValueIndex(M::TEdit e) { return static_cast<size_t>(e - M::eTime); }
 
 }  // namespace
 
-TRollDesignButtonPage::TRollDesignButtonPage(TRollDesignSetupModel& model, TTypedFieldNotes& notes, QWidget* parent)
-    : QGroupBox(parent), model_(model), notes_(notes) {
+TRollDesignButtonPage::TRollDesignButtonPage(TRollDesignSetupModel& model, TTypedFields& fields, QWidget* parent)
+    : QGroupBox(parent), model_(model), fields_(fields) {
     setObjectName("ButtonGroup");
     auto* layout = new QVBoxLayout(this);
     TxButtonTabControl = new QTabBar(this);
@@ -136,20 +135,10 @@ void TRollDesignButtonPage::AddValue(QGroupBox* group, int row, TEdit e, const c
     value->addStretch(1);
     grid->addWidget(c.Label, row, 0);
     grid->addLayout(value, row + 1, 0);
-    notes_.Watch(c.Edit);
-    connect(c.Edit, &QLineEdit::textEdited, this, [this, e](const QString& text) {
-        if (!filling_) model_.EditChange(e, text.toStdString());
-    });
-    const auto spin = [this, e](bool up) {
-        if (filling_) return;
-        // A step is a new choice: it replaces a text that could not be read.
-        notes_.Forget(EditOf(e));
-        const bool taken = model_.SpinValue(e, up);
-        ShowButtonValues();
-        if (ValueTaken) ValueTaken(taken);
-    };
-    connect(c.SpinUp, &QToolButton::clicked, this, [spin] { spin(true); });
-    connect(c.SpinDown, &QToolButton::clicked, this, [spin] { spin(false); });
+    fields_.Bind(*c.Edit, [this, e](const std::string& text) { return model_.TakeEdit(e, text); },
+                 [this] { ShowButtonValues(); });
+    connect(c.SpinUp, &QToolButton::clicked, this, [this, e] { ChangeValue(e, [this, e] { model_.SpinValue(e, true); }); });
+    connect(c.SpinDown, &QToolButton::clicked, this, [this, e] { ChangeValue(e, [this, e] { model_.SpinValue(e, false); }); });
     if (!bar) return;
     c.Bar = new QSlider(Qt::Vertical, group);
     c.Bar->setObjectName(QString::fromLatin1(name).replace("Edit", "Bar"));
@@ -158,13 +147,18 @@ void TRollDesignButtonPage::AddValue(QGroupBox* group, int row, TEdit e, const c
     c.Bar->setRange(0, B::kLevelMax);
     c.Bar->setMinimumHeight(kBarHeight / 2);
     grid->addWidget(c.Bar, row, 1, 2, 1);
-    connect(c.Bar, &QSlider::valueChanged, this, [this, e](int position) {
-        if (filling_) return;
-        notes_.Forget(EditOf(e));
-        const bool taken = model_.BarChange(e, position);
-        ShowButtonValues();
-        if (ValueTaken) ValueTaken(taken);
-    });
+    connect(c.Bar, &QSlider::valueChanged, this,
+            [this, e](int position) { ChangeValue(e, [this, e, position] { model_.BarChange(e, position); }); });
+}
+
+void TRollDesignButtonPage::ChangeValue(TEdit e, const std::function<void()>& change) {
+    if (filling_) return;
+    QLineEdit* edit = EditOf(e);
+    fields_.Take(*edit);
+    change();
+    // A step or a move is a new choice: it replaces a text that could not be read.
+    fields_.Reset(*edit, Q(model_.Texts[static_cast<size_t>(e)]));
+    ShowButtonValues();
 }
 
 QLineEdit* TRollDesignButtonPage::EditOf(TEdit e) const { return values_[ValueIndex(e)].Edit; }
@@ -232,13 +226,16 @@ void TRollDesignButtonPage::ShowControlTab() {
     }
 }
 
-void TRollDesignButtonPage::ShowButtonValues() {
+void TRollDesignButtonPage::ShowButtonValues(bool anew) {
     filling_ = true;
     for (int i = M::eTime; i < M::kEdits; ++i) {
         const auto e = static_cast<M::TEdit>(i);
         TValueControls& c = values_[ValueIndex(e)];
-        // A text that cannot be read stays for the user to mend.
-        if (!notes_.Unreadable(c.Edit)) ShowEditText(*c.Edit, Q(model_.Texts[static_cast<size_t>(i)]));
+        const QString text = Q(model_.Texts[static_cast<size_t>(i)]);
+        // A text that cannot be read stays for the user to mend, one being typed until it is left,
+        // and one still waiting to be taken until it is.
+        if (anew) fields_.Reset(*c.Edit, text);
+        else if (!fields_.Waiting(*c.Edit)) fields_.Show(*c.Edit, text);
         if (c.Bar) {
             const QSignalBlocker quiet(c.Bar);
             c.Bar->setValue(B::kLevelMax - model_.Buttons.Value(static_cast<B::TValue>(ValueIndex(e))));
@@ -264,15 +261,14 @@ void TRollDesignButtonPage::BoxClick() {
 
 void TRollDesignButtonPage::TabChange(int tab) {
     if (filling_) return;
-    if (MayLeave && TTypedFieldNotes::RefuseTabChange(*TxButtonTabControl, model_.Buttons.TxI, [this] { return !MayLeave(); }))
-        return;
+    // A value typed on the page belongs to the function being left: one that cannot be read, or
+    // was kept as the nearest its field holds, keeps the function until it is said.
+    if (fields_.RefuseTabChange(*TxButtonTabControl, model_.Buttons.TxI)) return;
     const bool stored = model_.TxButtonTabControlChange(tab);
-    // The value edits show the other function now.
-    if (stored)
-        for (int i = M::eTime; i < M::kEdits; ++i) notes_.Forget(EditOf(static_cast<TEdit>(i)));
     ShowButton();
-    // The channel values were taken with the function: the dialog shows them again.
-    if (ValueTaken) ValueTaken(true);
+    // The value edits show the function now on the front, the other one or, refused, the stored
+    // image of the same one.
+    ShowButtonValues(true);
     if (!stored && Refused) Refused();
 }
 

@@ -15,12 +15,12 @@ class QSlider;
 class QTabBar;
 class QToolButton;
 class LanguageDocument;
-class TTypedFieldNotes;
+class TTypedFields;
 
 // The button page of the design-frame shutter dialog: for each of the frame's two buttons
 // functions, which buttons it reacts to, the action, control by time or by position with its
-// values, and initial stepping. It shows the model's button fields and hands each change to it; a
-// typed text that cannot be read stays in its edit (the dialog's notes hold it).
+// values, and initial stepping. It shows the model's button fields and hands each change to it; its
+// value edits are fields of the dialog's typed-field binding.
 class TRollDesignButtonPage final : public QGroupBox {
     Q_OBJECT
 public:
@@ -28,22 +28,19 @@ public:
     static constexpr int kItems = TRollDesignButtons::kItems;
     static constexpr int kValues = TRollDesignButtons::kValues;
 
-    TRollDesignButtonPage(TRollDesignSetupModel& model, TTypedFieldNotes& notes, QWidget* parent = nullptr);
+    TRollDesignButtonPage(TRollDesignSetupModel& model, TTypedFields& fields, QWidget* parent = nullptr);
 
     void FillTexts(const LanguageDocument* lng);
     // Every control from the shown function, the handlers quiet meanwhile.
     void ShowButton();
-    // The value edits and bars from the model's texts and values.
-    void ShowButtonValues();
+    // The value edits and bars from the model's texts and values; `anew` when the edits show
+    // another function now (what was said of their texts goes).
+    void ShowButtonValues(bool anew = false);
     QLineEdit* EditOf(TEdit e) const;
     QToolButton* SpinOf(TEdit e, bool up) const;
 
-    // Asked before another function is shown: false keeps the shown one (the dialog has said why).
-    std::function<bool()> MayLeave;
-    // Called when a tab change is refused (the dialog reports it).
+    // Called when the shown function cannot be stored on a tab change (the dialog reports it).
     std::function<void()> Refused;
-    // Called after a value was stepped or moved, or could not be (false), and after a tab change.
-    std::function<void(bool)> ValueTaken;
 
     QTabBar* TxButtonTabControl = nullptr;
     QGroupBox* InputGroup = nullptr;
@@ -71,6 +68,8 @@ private:
     // A value in two rows of the group: its label in `row`, its edit and steps in the row below
     // (a bar beside both); the next value starts two rows further.
     void AddValue(QGroupBox* group, int row, TEdit e, const char* name, bool bar);
+    // A step or a bar move of a value: what waits typed there is taken first, then `change`.
+    void ChangeValue(TEdit e, const std::function<void()>& change);
     void ControlsToModel();
     void BoxClick();
     void TabChange(int tab);
@@ -78,7 +77,7 @@ private:
     void ShowControlTab();
 
     TRollDesignSetupModel& model_;
-    TTypedFieldNotes& notes_;
+    TTypedFields& fields_;
     std::array<TValueControls, kValues> values_{};
     bool filling_ = false;
 };

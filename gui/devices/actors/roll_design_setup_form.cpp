@@ -1,7 +1,6 @@
 #include "gui/devices/actors/roll_design_setup_form.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,8 +23,6 @@
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
-#include "gui/common/shown_text.h"
-#include "gui/common/validated_edits.h"
 #include "gui/devices/actors/actor_device_page.h"
 #include "gui/devices/actors/roll_design_button_page.h"
 #include "gui/devices/actors/shutter_control_box.h"
@@ -106,34 +103,16 @@ TRollDesignSetupForm::TRollDesignSetupForm(QWidget* owner, TTOLKElement& element
         const int r = static_cast<int>(i) + 1;
         grid->addWidget(ValueLabel[i], r, 0);
         grid->addLayout(value, r, 1);
-        notes_.Watch(c.Edit);
-        connect(c.Edit, &QLineEdit::textEdited, this, [this, e](const QString& text) {
-            if (!filling_) model_.EditChange(e, text.toStdString());
-        });
-        c.Edit->installEventFilter(this);
-        // A step is a new choice: it replaces a text that could not be read.
-        connect(c.SpinUp, &QToolButton::clicked, this, [this, e] {
-            notes_.Forget(EditOf(e));
-            Taken(model_.SpinValue(e, true));
-        });
-        connect(c.SpinDown, &QToolButton::clicked, this, [this, e] {
-            notes_.Forget(EditOf(e));
-            Taken(model_.SpinValue(e, false));
-        });
+        fields_.Bind(*c.Edit, [this, e](const std::string& text) { return model_.TakeEdit(e, text); },
+                     [this] { ShowChannelValues(); });
+        connect(c.SpinUp, &QToolButton::clicked, this, [this, e] { StepChannelValue(e, true); });
+        connect(c.SpinDown, &QToolButton::clicked, this, [this, e] { StepChannelValue(e, false); });
     }
     grid->setRowStretch(kChannelEdits + 1, 1);
     grid->setColumnStretch(1, 1);
     pages->addWidget(ChannelGroup, 1);
 
-    ControlGroup = new TRollControlBox(model_, notes_, this);
-    // The dialog takes every typed value at once, on its own pause.
-    ControlGroup->EditChanged = [this] {
-        for (const TEdit e : {M::eActPos, M::eActIncl, M::eGoTime})
-            if (EditOf(e)->text().toStdString() != model_.Texts[static_cast<size_t>(e)])
-                model_.EditChange(e, EditOf(e)->text().toStdString());
-    };
-    ControlGroup->TakeEdits = [this] { return Taken(model_.EditExit()); };
-    for (const TEdit e : {M::eActPos, M::eActIncl, M::eGoTime}) EditOf(e)->installEventFilter(this);
+    ControlGroup = new TRollControlBox(model_, fields_, this);
     pages->addWidget(ControlGroup);
     left->addLayout(pages);
 
@@ -142,11 +121,8 @@ TRollDesignSetupForm::TRollDesignSetupForm(QWidget* owner, TTOLKElement& element
     layout->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    ButtonPage = new TRollDesignButtonPage(model_, notes_, this);
-    ButtonPage->MayLeave = [this] { return EditsSaid(); };
+    ButtonPage = new TRollDesignButtonPage(model_, fields_, this);
     ButtonPage->Refused = [this] { ReportInvalidButton(); };
-    ButtonPage->ValueTaken = [this](bool ok) { Taken(ok); };
-    for (int i = M::eTime; i < M::kEdits; ++i) ButtonPage->EditOf(static_cast<TEdit>(i))->installEventFilter(this);
     right->addWidget(ButtonPage, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -157,8 +133,12 @@ TRollDesignSetupForm::TRollDesignSetupForm(QWidget* owner, TTOLKElement& element
     layout->addLayout(right);
     connect(OKButton, &QPushButton::clicked, this, &TRollDesignSetupForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &QDialog::finished, this, [this] { ObjReadTimer->stop(); });
+    connect(this, &QDialog::finished, this, [this] {
+        ProcessTimer->stop();
+        ObjReadTimer->stop();
+    });
 
+    ProcessTimer = fields_.PauseTimer();
     ObjReadTimer = new QTimer(this);
     ObjReadTimer->setInterval(kObjReadMs);
     connect(ObjReadTimer, &QTimer::timeout, this, &TRollDesignSetupForm::ObjReadTimerTimer);
@@ -216,73 +196,39 @@ void TRollDesignSetupForm::FillTexts() {
 }
 
 void TRollDesignSetupForm::ShowChannelValues() {
-    filling_ = true;
     for (size_t i = 0; i < kRows.size(); ++i) {
         const bool holds = model_.Holds[i];
-        // A text that cannot be read stays for the user to mend.
-        if (!notes_.Unreadable(edits_[i].Edit)) ShowEditText(*edits_[i].Edit, Q(model_.Texts[i]));
+        // A text that cannot be read stays for the user to mend, one being typed until it is left,
+        // and one still waiting to be taken until it is.
+        if (!fields_.Waiting(*edits_[i].Edit)) fields_.Show(*edits_[i].Edit, Q(model_.Texts[i]));
         // A byte the configuration does not hold is neither shown nor written.
         for (QWidget* w : {static_cast<QWidget*>(edits_[i].Edit), static_cast<QWidget*>(edits_[i].SpinUp),
                            static_cast<QWidget*>(edits_[i].SpinDown), static_cast<QWidget*>(ValueLabel[i])})
             w->setEnabled(holds);
     }
-    filling_ = false;
     ControlGroup->ShowControl();
 }
 
-void TRollDesignSetupForm::ShowAll() {
+void TRollDesignSetupForm::StepChannelValue(TEdit e, bool up) {
+    QLineEdit* edit = EditOf(e);
+    fields_.Take(*edit);
+    // A step is a new choice: it replaces a text that could not be read.
+    model_.SpinValue(e, up);
+    fields_.Reset(*edit, Q(model_.Texts[static_cast<size_t>(e)]));
     ShowChannelValues();
-    ButtonPage->ShowButtonValues();
-}
-
-bool TRollDesignSetupForm::Taken(bool ok) {
-    if (ok) ShowAll();
-    NoteOutcomes();
-    if (!ok) ReportFailedEdit();
-    return ok;
-}
-
-void TRollDesignSetupForm::NoteOutcomes() {
-    const std::array<TTypedOutcome, M::kEdits> outcomes = model_.TakeOutcomes();
-    for (int i = 0; i < M::kEdits; ++i) notes_.Took(EditOf(static_cast<TEdit>(i)), outcomes[static_cast<size_t>(i)]);
-}
-
-bool TRollDesignSetupForm::EditsSaid() {
-    const bool read = model_.ReadEdits();
-    if (read) ShowAll();
-    NoteOutcomes();
-    return !notes_.Refuse();
-}
-
-void TRollDesignSetupForm::ReportFailedEdit() {
-    if (model_.FailedEdit == M::kEdits) return;
-    QLineEdit* edit = EditOf(model_.FailedEdit);
-    // The fixed text is said with the field's name, as every refused typed value is.
-    if (model_.FailedMessage) return RefuseTypedText(*this, edit, M::kBadNumberText);
-    MarkFailedEdit(edit);
 }
 
 void TRollDesignSetupForm::ReportInvalidButton() { ShowMessage(design_buttons::kInvalidText, windowTitle()); }
 
-bool TRollDesignSetupForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !filling_ && shown_) {
-        // A value still waiting is taken when its edit is left.
-        if (model_.ProcessPending()) Taken(model_.EditExit());
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TRollDesignSetupForm::ObjReadTimerTimer() {
-    if (model_.ProcessDue()) Taken(model_.ReadEdits());
     model_.Tick();
     ControlGroup->ShowState();
-    if (!model_.ProcessPending()) ShowChannelValues();
 }
 
 void TRollDesignSetupForm::OKButtonClick() {
     // Every typed value counts: one that cannot be read, or was kept as the nearest its field
-    // holds, keeps the dialog open on its edit until it is said; nothing is written meanwhile.
-    if (!EditsSaid()) return;
+    // holds, keeps the dialog open on its field until it is said; nothing is written meanwhile.
+    if (fields_.Refuse()) return;
     if (!model_.Write(*Prvek)) {
         ReportInvalidButton();
         ButtonPage->ShowButton();

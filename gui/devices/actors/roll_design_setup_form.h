@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "core/devices/actors/roll_design_setup_model.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTimer;
 class QToolButton;
 class LanguageDocument;
@@ -21,9 +22,9 @@ class TTOLKElement;
 
 // The setup dialog of a design-frame shutter drive: the channel name and timings, the drive moved
 // by hand with its state, the device page and the functions of the frame's two buttons. A manual
-// command is queued at once; the rest reaches the element's images only on OK. A typed value that
-// cannot be read, or was kept as the nearest its field holds, is said before OK or another button
-// function goes on.
+// command is queued at once; the rest reaches the element's images only on OK. Every typed field
+// goes through the dialog's binding: a value that cannot be read, or was kept as the nearest its
+// field holds, is said at OK or when another button function is chosen, naming its field.
 class TRollDesignSetupForm : public QDialog {
     Q_OBJECT
 public:
@@ -36,7 +37,7 @@ public:
     void FormShow();
     void setVisible(bool visible) override;
     void OKButtonClick();
-    // The dialog's timer: takes typed values once their pause has passed and runs the state timers.
+    // The dialog's timer: runs the state timers and shows the state.
     void ObjReadTimerTimer();
 
     TRollDesignSetupModel& Model() { return model_; }
@@ -56,23 +57,15 @@ public:
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QTimer* ObjReadTimer = nullptr;
-
-protected:
-    // Leaving an edit takes a pending typed value at once.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The typing pause after which a typed value is taken.
+    QTimer* ProcessTimer = nullptr;
 
 private:
     void FillTexts();
     void ShowChannelValues();
-    void ShowAll();
-    // Reports the edit that could not be read: the fixed message for a number, and the focus.
-    void ReportFailedEdit();
+    // A spin button of a channel value: what waits typed there is taken first, then the step.
+    void StepChannelValue(TEdit e, bool up);
     void ReportInvalidButton();
-    bool Taken(bool ok);
-    // Notes what became of the typed texts the model took since it was last asked.
-    void NoteOutcomes();
-    // Takes every edit and says the first that was not taken as typed; false when one was said.
-    bool EditsSaid();
     const LanguageDocument* Lng() const;
 
     struct TChannelEdit {
@@ -82,7 +75,7 @@ private:
     };
     std::array<TChannelEdit, kChannelEdits> edits_{};
     TRollDesignSetupModel model_;
-    TTypedFieldNotes notes_{*this};
+    TTypedFields fields_{*this, static_cast<int>(TRollDesignSetupModel::kProcessMs)};
     bool shown_ = false;
     bool filling_ = false;
 };

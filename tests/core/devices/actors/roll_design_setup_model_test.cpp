@@ -124,8 +124,7 @@ TEST_F(RollDesignSetupTest, UnreadableNumberStopsTheReadingAndRefusesOk) {
     EXPECT_FALSE(m.ReadEdits());
     EXPECT_EQ(m.FailedEdit, M::eStepMax);
     EXPECT_TRUE(m.FailedMessage);  // "Nelpatná hodnota"
-    EXPECT_EQ(m.TakeOutcomes()[M::eStepMax].Text,
-              "\"abc\" is not a number. Correct it, or press Cancel to leave the settings as they were.");
+    EXPECT_EQ(m.TakeOutcomes()[M::eStepMax].Text, "Nelpatná hodnota");
     EXPECT_EQ(m.RollObj.PosScale, 120);  // read before the failure
     EXPECT_EQ(m.RollObj.ActPos, 100);    // after it: untaken
     EXPECT_FALSE(m.Write(*roll));
@@ -140,6 +139,64 @@ TEST_F(RollDesignSetupTest, UnreadableNumberStopsTheReadingAndRefusesOk) {
     EXPECT_FALSE(m.FailedMessage);
     EXPECT_EQ(m.TakeOutcomes()[M::eGoTime].Take, TTypedTake::Unreadable);
     EXPECT_EQ(m.TakeOutcomes()[M::eGoTime].Take, TTypedTake::Taken) << "each outcome is said once";
+}
+
+// Each field taken on its own, as the dialog's binding takes it: what the text means, what the
+// field shows then, and what is said. A text that cannot be read leaves the value and the text of
+// the value as they were.
+TEST_F(RollDesignSetupTest, EachFieldIsTakenOnItsOwn) {
+    constexpr TTypedTake kTaken = TTypedTake::Taken;
+    constexpr TTypedTake kKept = TTypedTake::Kept;
+    constexpr TTypedTake kUnreadable = TTypedTake::Unreadable;
+    struct Case {
+        M::TEdit edit;
+        const char* text;
+        TTypedTake take;
+        const char* shows;  // the field's text in the model afterwards
+        const char* said;   // the start of what is said, "" when nothing
+    };
+    const Case cases[] = {
+        {M::ePosScale, "90", kTaken, "1:30", ""},
+        {M::ePosScale, "1:x", kUnreadable, "1:00", "\"1:x\" is not a time."},
+        {M::eStepMax, "abc", kUnreadable, "15", "Nelpatná hodnota"},
+        {M::eStepMax, "300", kKept, "255", "\"300\" is outside what this field holds (0 to 255): it keeps 255."},
+        {M::eStepOffTime, "-1", kKept, "0", "\"-1\" is outside"},
+        {M::eActPos, "20", kTaken, "20.0", ""},
+        {M::eActIncl, "x", kUnreadable, "25.0", "Nelpatná hodnota"},
+        {M::eGoTime, "2", kTaken, "2", ""},
+        {M::eGoTime, "abc", kUnreadable, "7.5", "\"abc\" is not a time."},
+        {M::eOpenPos, "120", kKept, "100.0", "\"120\" is outside"},
+        {M::eOpenIncl, "?", kUnreadable, "100.0", "Nelpatná hodnota"},
+        {M::eTime, "45", kTaken, "45", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " into edit " + std::to_string(c.edit));
+        m.FormShow(*roll, false);
+        const TTypedOutcome outcome = m.TakeEdit(c.edit, c.text);
+        EXPECT_EQ(outcome.Take, c.take);
+        EXPECT_EQ(outcome.Text.rfind(c.said, 0), 0u) << outcome.Text;
+        if (c.take == kKept) {
+            EXPECT_EQ(outcome.Shown, c.shows);
+        }
+        EXPECT_EQ(m.Texts[c.edit], c.shows);
+        EXPECT_EQ(m.TakeOutcomes()[c.edit].Take, kTaken) << "said once, by the take";
+    }
+}
+
+// A field that cannot be read holds no other field back: the values typed elsewhere are taken
+// and written, the field's own value stays as it was.
+TEST_F(RollDesignSetupTest, AnUnreadableFieldStopsNoOtherFieldsTake) {
+    m.FormShow(*roll, false);
+    EXPECT_EQ(m.TakeEdit(M::eStepMax, "abc").Take, TTypedTake::Unreadable);
+    EXPECT_EQ(m.TakeEdit(M::ePosScale, "2:00").Take, TTypedTake::Taken);
+    ASSERT_TRUE(m.TxButtonTabControlChange(1));
+    EXPECT_EQ(m.TakeEdit(M::eTime, "45").Take, TTypedTake::Taken);
+    ASSERT_TRUE(m.Write(*roll));
+    std::vector<uint8_t> channel = kChannel;
+    channel[5] = 120;
+    EXPECT_EQ(Obj().MemConfig, channel);
+    EXPECT_EQ(roll->MemConfig.Mem[16 + 12], 0x03);
+    EXPECT_EQ(roll->MemConfig.Mem[16 + 13], 0x84);
 }
 
 TEST_F(RollDesignSetupTest, ShortConfigurationShowsAndWritesOnlyItsBytes) {

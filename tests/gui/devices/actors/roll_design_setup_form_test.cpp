@@ -1,5 +1,5 @@
 // The design-frame shutter's setup dialog offscreen: typed channel values and a button function
-// written on OK, an unreadable number refused with the fixed messages, a short configuration
+// written on OK, an unreadable value or one outside its field said at OK naming the field, a short configuration
 // memory hiding the button page, manual commands with the state read back on the program's clock,
 // the button page's labels clear of its fields whatever it shows, and the element's settings
 // opening the dialog through the registry.
@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPalette>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -32,6 +34,7 @@
 #include "gui/devices/actors/roll_design_button_page.h"
 #include "gui/devices/actors/shutter_control_box.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/devices/actors/typing_pause.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/actor_device.h"
 #include "tests/support/test_context.h"
@@ -64,6 +67,17 @@ protected:
     static void Type(QLineEdit* edit, const QString& text) {
         edit->setText(text);
         emit edit->textEdited(text);
+    }
+    // Shown and active, as the user meets it: the keys go where the focus is.
+    static void ShowActive(TRollDesignSetupForm& form) {
+        Show(form);
+        QApplication::setActiveWindow(&form);
+    }
+    // Keys pressed in the edit, its text selected first.
+    static void TypeKeys(QLineEdit* edit, const char* keys) {
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, keys);
     }
 };
 
@@ -99,41 +113,125 @@ TEST_F(RollDesignSetupFormTest, TypedValuesAndAButtonFunctionAreWrittenOnOk) {
     EXPECT_EQ(e->MemConfig.State, msChange);
 }
 
-TEST_F(RollDesignSetupFormTest, UnreadableNumberIsRefusedWithAMessageThatNamesIt) {
-    auto e = Device();
-    TRollDesignSetupForm form(nullptr, *e, false);
-    Show(form);
-    // Taken when its pause has passed: the fixed message, the edit marked.
-    Type(form.EditOf(M::eStepMax), "abc");
-    TestCtx().clock->Advance(M::kProcessMs);
-    form.ObjReadTimerTimer();
-    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-    EXPECT_EQ(TestCtx().messages->shown[0].text, "Maximum number of steps: Nelpatná hodnota");
-    EXPECT_EQ(form.EditOf(M::eStepMax)->text(), "abc") << "the text stays to be mended";
-    // OK says what cannot be read, not that a button function is wrong, and stays on it.
-    form.OKButton->click();
-    EXPECT_NE(form.result(), QDialog::Accepted);
-    ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
-    EXPECT_EQ(TestCtx().messages->shown[1].text,
-              "Maximum number of steps: \"abc\" is not a number. Correct it, or press Cancel to leave the settings as they were.");
-    EXPECT_EQ(form.focusWidget(), form.EditOf(M::eStepMax));
-    EXPECT_EQ(e->Objects->MemConfigState, msRead);
-    Type(form.EditOf(M::eStepMax), "7");
-    form.OKButton->click();
-    EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(e->Objects->MemConfig[8], 7);
+// Letters typed into a channel value, then a click into the channel name and a key: the key lands
+// in the name, the letters stay red and unsaid until OK, which names the field with what the
+// field's take says (the fixed text for a number) and stays on it; nothing is written meanwhile.
+TEST_F(RollDesignSetupFormTest, KeysLandInTheFieldClickedAfterAnUnreadableText) {
+    struct Case {
+        M::TEdit edit;
+        std::string said;
+    };
+    const std::string notTime = "\"abc\" is not a time.";
+    const Case cases[] = {
+        {M::ePosScale, "Travel time [s]: " + notTime},
+        {M::eInclScale, "Tilt time [s]: " + notTime},
+        {M::eInclHyst, "Tilt dead time [s]: " + notTime},
+        {M::eStepOnTime, "Step time [s]: " + notTime},
+        {M::eStepOffTime, "Step gap [s]: " + notTime},
+        {M::eStepMax, "Maximum number of steps: Nelpatná hodnota"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        TestCtx().messages->shown.clear();
+        auto e = Device();
+        TRollDesignSetupForm form(nullptr, *e, false);
+        ShowActive(form);
+        QLineEdit* bad = form.EditOf(c.edit);
+        const QString before = bad->text();
+        TypeKeys(bad, "abc");
+        QTest::mouseClick(form.LabelEdit1, Qt::LeftButton);
+        form.LabelEdit1->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        EXPECT_EQ(form.LabelEdit1->text(), "7") << "the key landed in the field clicked into";
+        EXPECT_EQ(bad->text(), "abc");
+        EXPECT_EQ(bad->palette().color(QPalette::Base), QColor(Qt::red));
+        form.ObjReadTimerTimer();
+        EXPECT_EQ(bad->text(), "abc");
+        EXPECT_TRUE(TestCtx().messages->shown.empty()) << "nothing said before OK";
+        form.OKButton->click();
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+        EXPECT_EQ(TestCtx().messages->shown[0].text.rfind(c.said, 0), 0u) << TestCtx().messages->shown[0].text;
+        EXPECT_EQ(form.focusWidget(), bad) << "the dialog stays on the field said";
+        EXPECT_EQ(e->Objects->MemConfig, Device()->Objects->MemConfig) << "nothing written while OK is refused";
+        EXPECT_EQ(e->Nazev(0, false, false, false), Device()->Nazev(0, false, false, false));
+        // Mended, the value goes in with the name.
+        TypeKeys(bad, "7");
+        form.OKButton->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(e->Nazev(0, false, false, false), "7");
+        EXPECT_NE(bad->text(), before);
+    }
 }
 
-TEST_F(RollDesignSetupFormTest, TypedValueIsTakenAfterThePauseOnTheProgramsClock) {
+// A value outside its field, typed with pauses: each pause takes the nearest, the text being
+// typed stays as typed; leaving the field shows what it holds, OK says it once and the reopened
+// dialog shows the same.
+TEST_F(RollDesignSetupFormTest, AValueOutsideItsFieldIsKeptAndSaidOnceAtOk) {
+    auto e = Device();
+    TRollDesignSetupForm form(nullptr, *e, false);
+    ShowActive(form);
+    QLineEdit* steps = form.EditOf(M::eStepMax);
+    TypeKeys(steps, "9");
+    for (const char* key : {"9", "9"}) {
+        PauseRunsOut(*form.ProcessTimer);
+        QTest::keyClicks(steps, key);
+    }
+    PauseRunsOut(*form.ProcessTimer);
+    EXPECT_EQ(steps->text(), "999") << "the text being typed is not replaced";
+    form.ObjReadTimerTimer();
+    EXPECT_EQ(steps->text(), "999");
+    form.EditOf(M::eInclHyst)->setFocus();
+    EXPECT_EQ(steps->text(), "255") << "left, the field shows what it holds";
+    form.OKButton->click();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text,
+              "Maximum number of steps: \"999\" is outside what this field holds (0 to 255): it keeps 255.");
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "said once";
+    EXPECT_EQ(e->Objects->MemConfig[8], 255);
+    TRollDesignSetupForm again(nullptr, *e, false);
+    Show(again);
+    EXPECT_EQ(again.EditOf(M::eStepMax)->text(), "255");
+}
+
+// A value of the button page that cannot be read keeps its function on the front: the tab change
+// names the field; mended, the other function is shown and the typed value stays with the first.
+TEST_F(RollDesignSetupFormTest, AnUnreadableButtonValueKeepsItsFunctionUntilMended) {
+    auto e = Device();
+    TRollDesignSetupForm form(nullptr, *e, false);
+    ShowActive(form);
+    TRollDesignButtonPage& page = *form.ButtonPage;
+    page.ActiveBox->click();
+    page.OnBox->click();
+    page.ActionItems[3]->click();  // Open
+    page.ControlTab->setCurrentIndex(1);
+    QLineEdit* open = form.EditOf(M::eOpenPos);
+    TypeKeys(open, "4x");
+    page.TxButtonTabControl->setCurrentIndex(1);
+    EXPECT_EQ(page.TxButtonTabControl->currentIndex(), 0);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Position: Nelpatná hodnota");
+    EXPECT_EQ(form.focusWidget(), open);
+    TypeKeys(open, "40");
+    page.TxButtonTabControl->setCurrentIndex(1);
+    EXPECT_EQ(page.TxButtonTabControl->currentIndex(), 1);
+    EXPECT_EQ(open->text().toStdString(), form.Model().Texts[M::eOpenPos]);
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(e->MemConfig.Mem[12], 80) << "the first function kept the typed open position";
+}
+
+TEST_F(RollDesignSetupFormTest, TypedValueIsTakenAfterThePause) {
     auto e = Device();
     TRollDesignSetupForm form(nullptr, *e, false);
     Show(form);
     Type(form.EditOf(M::eInclHyst), "0.12");
-    TestCtx().clock->Advance(1900);
     form.ObjReadTimerTimer();
     EXPECT_EQ(form.EditOf(M::eInclHyst)->text(), "0.12");
-    TestCtx().clock->Advance(200);
-    form.ObjReadTimerTimer();
+    PauseRunsOut(*form.ProcessTimer);
     EXPECT_EQ(form.EditOf(M::eInclHyst)->text(), "0.15");
     form.SpinOf(M::eInclHyst, true)->click();
     EXPECT_EQ(form.EditOf(M::eInclHyst)->text(), "0.2");

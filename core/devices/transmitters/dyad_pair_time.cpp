@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/model/language.h"
 #include "core/model/number_format.h"
+#include "core/model/text_helpers.h"
 
 std::string PairTimeText(double seconds) {
     std::string text;
@@ -54,6 +56,19 @@ uint8_t PairTimeIndex(double seconds) {
         }
     }
     return static_cast<uint8_t>(index == 0 ? 1 : index);
+}
+
+TTypedOutcome TakePairTime(std::string_view typed, uint8_t& index) {
+    double seconds = 0;
+    if (!ParsePairTime(typed, seconds)) {
+        // The pair's field reads only numbers between colons: the program's general hint would offer units.
+        return {TTypedTake::Unreadable, StrReplace(LngText(nullptr, "Dyad/Control/TimeNotRead"), "%s", typed, true)};
+    }
+    index = PairTimeIndex(seconds);
+    const double reach = seconds - 1;
+    if (reach > 0 && reach <= kPairTimeIndexMax * kPairTimeStep) return {};
+    const auto text = [](uint8_t i) { return PairTimeText(PairTimeSeconds(i)); };
+    return TypedKept(typed, text(1), text(kPairTimeIndexMax), text(index));
 }
 
 uint8_t PairTimeIndexUp(uint8_t index) { return index < kPairTimeIndexMax ? static_cast<uint8_t>(index + 1) : index; }

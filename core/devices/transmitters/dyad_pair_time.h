@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/setup/typed_value.h"
+
 // The loss-of-signal time-out of a pair: an index of 5.12 s steps (1 to 255) shown and typed
 // as [[h:]mm:]ss.ss with the program's decimal separator.
 
@@ -17,6 +19,10 @@ std::string PairTimeText(double seconds);
 bool ParsePairTime(std::string_view text, double& seconds);
 // The shortest time-out that reaches the seconds, less one second of tolerance; 1 to 255.
 uint8_t PairTimeIndex(double seconds);
+// Takes a time typed into the pair's time-out field into `index` (PairTimeIndex). A time that no
+// step reaches (beyond 255 steps) or that needs none (one second or less) is kept at the nearest
+// step and said; a text that is no time leaves `index` as it is.
+TTypedOutcome TakePairTime(std::string_view typed, uint8_t& index);
 // The spin button's steps: up to 255 at most, down to 1 at least.
 uint8_t PairTimeIndexUp(uint8_t index);
 uint8_t PairTimeIndexDown(uint8_t index);

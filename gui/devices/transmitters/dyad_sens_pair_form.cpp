@@ -25,15 +25,12 @@
 #include "core/model/message_port.h"
 #include "core/model/number_format.h"
 #include "core/model/program_context.h"
-#include "core/setup/typed_value.h"
 #include "gui/common/bitmap_file.h"
 #include "gui/common/glyph_buttons.h"
 #include "gui/common/shape_widget.h"
-#include "gui/common/validated_edits.h"
 
 namespace {
 
-constexpr int kParseDelayMs = 3000;
 constexpr int kMarkSide = 16;
 // Where a channel sits on a device picture: two columns, two rows.
 constexpr int kMarkLeft = 32;
@@ -89,7 +86,6 @@ TDyadSensPairForm::TDyadSensPairForm(QWidget* owner, TTOLKElement& element, TTOL
     TimeLabel = new QLabel(NoSignalGroup);
     TimeEdit = new QLineEdit(NoSignalGroup);
     TimeEdit->setObjectName("TimeEdit");
-    TimeEdit->installEventFilter(this);
     TimeLabel->setBuddy(TimeEdit);
     auto* spin = new QVBoxLayout;
     spin->setSpacing(0);
@@ -154,15 +150,13 @@ TDyadSensPairForm::TDyadSensPairForm(QWidget* owner, TTOLKElement& element, TTOL
     CancelButton = okCancel.Cancel;
     layout->addLayout(buttons);
 
-    Timer1 = new QTimer(this);
+    Timer1 = fields_.PauseTimer();
     Timer1->setObjectName("Timer1");
-    Timer1->setInterval(kParseDelayMs);
-    Timer1->setSingleShot(true);
+    fields_.Bind(*TimeEdit, [this](const std::string& typed) { return TakePairTime(typed, TimeIndex); },
+                 [this] { ShowTimeText(); });
 
     connect(OKButton, &QPushButton::clicked, this, &TDyadSensPairForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(TimeEdit, &QLineEdit::textChanged, this, &TDyadSensPairForm::EditChange);
-    connect(Timer1, &QTimer::timeout, this, &TDyadSensPairForm::Timer1Timer);
     connect(TimeSpinUp, &QToolButton::clicked, this, &TDyadSensPairForm::TimeSpinButtonUpClick);
     connect(TimeSpinDown, &QToolButton::clicked, this, &TDyadSensPairForm::TimeSpinButtonDownClick);
     for (QComboBox* combo : {TraceID0Combo, TraceID1Combo})
@@ -240,7 +234,7 @@ void TDyadSensPairForm::FormShow() {
     SecurityBox->setChecked(setting.Flags & 0x20);
     ACKBox->setChecked(setting.Flags & 0x10);
     TimeIndex = setting.TimeIndex;
-    ShowTimeText();
+    fields_.Reset(*TimeEdit, TimeText());
     ActionCombo->setCurrentIndex(PairActionItem(setting.Config, setting.LossValue, onAvailable));
     PCFG_STXChangeBox->setChecked(setting.Config & kPairCfgSTXChange);
     PCFG_STXRepeatBox->setChecked(setting.Config & kPairCfgSTXRepeat);
@@ -273,31 +267,13 @@ void TDyadSensPairForm::FillRepeaterCombo(QComboBox* combo, std::vector<TRepeate
     combo->setCurrentIndex(selected);
 }
 
-void TDyadSensPairForm::ShowTimeText() {
-    fillingTime_ = true;
-    TimeEdit->setText(Q(PairTimeText(PairTimeSeconds(TimeIndex))));
-    fillingTime_ = false;
-}
+QString TDyadSensPairForm::TimeText() const { return Q(PairTimeText(PairTimeSeconds(TimeIndex))); }
 
-bool TDyadSensPairForm::ParseTimeEdit() {
-    Timer1->stop();
-    double seconds = 0;
-    if (!ParsePairTime(TimeEdit->text().toStdString(), seconds)) {
-        TimeEdit->selectAll();
-        TimeEdit->setFocus();
-        return false;
-    }
-    TimeIndex = PairTimeIndex(seconds);
-    ShowTimeText();
-    return true;
-}
+void TDyadSensPairForm::ShowTimeText() { fields_.Show(*TimeEdit, TimeText()); }
 
 void TDyadSensPairForm::OKButtonClick() {
-    if (!ParseTimeEdit()) {
-        // The dialog stays on the field, and says why.
-        RefuseTypedText(*this, TimeEdit, TypedNotRead(TimeEdit->text().toStdString(), true).Text);
-        return;
-    }
+    // A time not taken as typed is said naming the field, and the dialog stays on it.
+    if (fields_.Refuse()) return;
     TDyadPairSetting setting;
     setting.Flags = static_cast<uint8_t>(Bit(EnableBox->isChecked(), 0x80) | Bit(LockBox->isChecked(), 0x40) |
                                          Bit(SecurityBox->isChecked(), 0x20) | Bit(ACKBox->isChecked(), 0x10));
@@ -315,27 +291,17 @@ void TDyadSensPairForm::OKButtonClick() {
                                                             windowTitle().toStdString(), MB_OK | MB_ICONWARNING));
 }
 
-void TDyadSensPairForm::EditChange() {
-    if (!fillingTime_) Timer1->start();
-}
-
-void TDyadSensPairForm::TimeEditExit() {
-    if (Timer1->isActive()) ParseTimeEdit();
-}
-
-void TDyadSensPairForm::Timer1Timer() { ParseTimeEdit(); }
-
+// A time still being typed counts first; the step's value then stands in the field.
 void TDyadSensPairForm::TimeSpinButtonUpClick() {
-    // A time still being typed counts first.
-    if (Timer1->isActive() && !ParseTimeEdit()) return;
+    fields_.Take(*TimeEdit);
     TimeIndex = PairTimeIndexUp(TimeIndex);
-    ShowTimeText();
+    fields_.Reset(*TimeEdit, TimeText());
 }
 
 void TDyadSensPairForm::TimeSpinButtonDownClick() {
-    if (Timer1->isActive() && !ParseTimeEdit()) return;
+    fields_.Take(*TimeEdit);
     TimeIndex = PairTimeIndexDown(TimeIndex);
-    ShowTimeText();
+    fields_.Reset(*TimeEdit, TimeText());
 }
 
 void TDyadSensPairForm::TraceID0ComboChange() {
@@ -350,7 +316,6 @@ bool TDyadSensPairForm::eventFilter(QObject* watched, QEvent* event) {
         SourceGroupDblClick();
         return true;
     }
-    if (watched == TimeEdit && event->type() == QEvent::FocusOut) TimeEditExit();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 
 #include <cstdint>
 #include <vector>
 
 #include "core/devices/transmitters/dyad_pair.h"
+#include "gui/common/typed_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +26,7 @@ class TTOLKTxRec;
 // pair's flags, what the output does when the link is lost and after how long, and a route
 // through at most two repeaters. OK writes both records alike (creating a missing one) and
 // closes; a time that does not read, or a pair whose other device is not in the project,
-// keeps the dialog open and writes nothing. Texts come from the language document of the
+// keeps the dialog open and writes nothing; a time beyond the field is kept at the nearest and said. Texts come from the language document of the
 // record's device.
 class TDyadSensPairForm : public QDialog {
     Q_OBJECT
@@ -35,9 +37,9 @@ public:
     void FormShow();
     void setVisible(bool visible) override;
 
-    // Parses the time edit into TimeIndex and rewrites it; on failure the text is selected,
-    // the edit takes the focus and false is returned.
-    bool ParseTimeEdit();
+    TTypedFields& Fields() { return fields_; }
+
+    static constexpr int kTimePauseMs = 3000;
 
     TTOLKElement* Prvek;
     TTOLKTxRec* TxRec;
@@ -79,6 +81,7 @@ public:
     QComboBox* TraceID1Combo = nullptr;
     QLabel* DescriptionLabel = nullptr;
     QLineEdit* DescriptionEdit = nullptr;
+    // The pause in typing after which the time is taken (the binding's).
     QTimer* Timer1 = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
@@ -98,19 +101,18 @@ private:
                             ShapeWidget*& mark);
     void ShowSide(const TSideControls& side, const TDyadPairSideText& text);
     void FillRepeaterCombo(QComboBox* combo, std::vector<TRepeaterItem> items, int32_t id);
+    QString TimeText() const;
     void ShowTimeText();
     void OKButtonClick();
-    void EditChange();
-    void TimeEditExit();
-    void Timer1Timer();
     void TimeSpinButtonUpClick();
     void TimeSpinButtonDownClick();
     void TraceID0ComboChange();
     void SourceGroupDblClick();
     const LanguageDocument* Lng() const;
 
+    // The time-out field; a pause in typing or leaving it takes the time into TimeIndex.
+    TTypedFields fields_{*this, kTimePauseMs};
     bool shown_ = false;
-    bool fillingTime_ = false;
 };
 
 // Opens the pair link editor for the record modally, owned by the active window: mrOk after

@@ -10,6 +10,7 @@
 #include "core/devices/transmitters/dyad_pair_time.h"
 #include "core/model/list_membership.h"
 #include "tests/core/devices/transmitters/dyad_fixture.h"
+#include "tests/support/english_language.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -51,6 +52,42 @@ TEST_P(DyadPairTime, UnreadableTimesFail) {
         double seconds = 42;
         EXPECT_FALSE(ParsePairTime(typed, seconds)) << typed;
         EXPECT_EQ(seconds, 42) << typed;
+    }
+}
+
+TEST_P(DyadPairTime, ATypedTimeIsTakenKeptAtTheNearestStepOrLeftUnread) {
+    struct Case {
+        const char* typed;
+        TTypedTake take;
+        uint8_t index;     // afterwards; 9 stands for untouched
+        const char* kept;  // the value said and shown when kept
+    };
+    const Case cases[] = {
+        {"abc", TTypedTake::Unreadable, 9, ""},       {"5 s", TTypedTake::Unreadable, 9, ""},
+        {"-5", TTypedTake::Kept, 1, "5.12"},          {"1", TTypedTake::Kept, 1, "5.12"},
+        {"99999999", TTypedTake::Kept, 255, "21:45.60"}, {"1306.6", TTypedTake::Taken, 255, ""},
+        {"1306.7", TTypedTake::Kept, 255, "21:45.60"},   {"1.5", TTypedTake::Taken, 1, ""},
+        {"5:07.20", TTypedTake::Taken, 60, ""},
+    };
+    std::string error;
+    Ctx().lngDocument = EnglishLanguageFile(error);
+    ASSERT_NE(Ctx().lngDocument, nullptr) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        uint8_t index = 9;
+        const TTypedOutcome outcome = TakePairTime(Local(c.typed), index);
+        EXPECT_EQ(outcome.Take, c.take);
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(outcome.Shown, Local(c.kept));
+        if (c.take == TTypedTake::Taken) {
+            EXPECT_TRUE(outcome.Text.empty());
+        } else {
+            EXPECT_NE(outcome.Text.find("\"" + Local(c.typed) + "\""), std::string::npos) << outcome.Text;
+        }
+        if (c.take == TTypedTake::Kept) {
+            EXPECT_NE(outcome.Text.find("(" + Local("5.12") + " to " + Local("21:45.60") + ")"), std::string::npos)
+                << outcome.Text;
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "tests/core/devices/transmitters/dyad_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/typed_sweep.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -251,33 +253,35 @@ TEST_F(DyadSensPairFormTest, TypedTimesAreReadAfterAPauseOrWhenLeavingTheEdit) {
     TTOLKTxRec* dest = b->NewSens(B(2), A(0));
     TDyadSensPairForm form(nullptr, *a, *source, *A(0));
     form.show();
+    QApplication::setActiveWindow(&form);
     EXPECT_FALSE(form.Timer1->isActive()) << "filling the edit is no typing";
-    form.TimeEdit->setText("10");
+    typed_sweep::TypeInto(form.TimeEdit, "10");
     ASSERT_TRUE(form.Timer1->isActive());
     EXPECT_EQ(form.Timer1->interval(), 3000);
     form.Timer1->setInterval(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Timer1->isActive(); }));
     EXPECT_EQ(form.TimeIndex, 2);
+    EXPECT_EQ(form.TimeEdit->text(), "10") << "the text being typed stays until the field is left";
+    form.ActionCombo->setFocus();
     EXPECT_EQ(form.TimeEdit->text(), "10.24");
 
-    form.TimeEdit->setText("20");
-    QFocusEvent leave(QEvent::FocusOut);
-    QApplication::sendEvent(form.TimeEdit, &leave);
+    typed_sweep::TypeInto(form.TimeEdit, "20");
+    form.ActionCombo->setFocus();
     EXPECT_FALSE(form.Timer1->isActive());
     EXPECT_EQ(form.TimeEdit->text(), "20.48") << "read when the edit is left";
-    form.TimeEdit->setText("10");
+    typed_sweep::TypeInto(form.TimeEdit, "10");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Timer1->isActive(); }));
 
     form.TimeSpinUp->click();
     EXPECT_EQ(form.TimeEdit->text(), "15.36");
-    form.TimeEdit->setText("1:00");
+    typed_sweep::TypeInto(form.TimeEdit, "1:00");
     form.TimeSpinDown->click();
     EXPECT_EQ(form.TimeIndex, 11) << "the typed time counts before the step";
 
-    form.TimeEdit->setText("2000");
+    typed_sweep::TypeInto(form.TimeEdit, "20");
     form.OKButton->click();
-    EXPECT_EQ(source->Data()[8], 255);
-    EXPECT_EQ(dest->Data()[8], 255);
+    EXPECT_EQ(source->Data()[8], 4);
+    EXPECT_EQ(dest->Data()[8], 4);
 }
 
 TEST_F(DyadSensPairFormTest, AnUnreadableTimeKeepsTheDialogOpen) {
@@ -286,7 +290,8 @@ TEST_F(DyadSensPairFormTest, AnUnreadableTimeKeepsTheDialogOpen) {
     const std::vector<uint8_t> before = Bytes(source);
     TDyadSensPairForm form(nullptr, *a, *source, *A(0));
     form.show();
-    form.TimeEdit->setText("5 min");
+    QApplication::setActiveWindow(&form);
+    typed_sweep::TypeInto(form.TimeEdit, "5 min");
     TestCtx().messages->shown.clear();
     form.OKButton->click();
     EXPECT_TRUE(form.isVisible());
@@ -296,9 +301,84 @@ TEST_F(DyadSensPairFormTest, AnUnreadableTimeKeepsTheDialogOpen) {
     const std::string field = FieldCaption(*form.TimeEdit).toStdString();
     ASSERT_FALSE(field.empty());
     EXPECT_EQ(said.rfind(field + ": \"5 min\" is not a time", 0), 0u) << said;
+    EXPECT_EQ(said.find("10 s"), std::string::npos) << "no unit is offered that the field cannot read: " << said;
     EXPECT_EQ(Bytes(source), before);
     EXPECT_EQ(source->State, trsREAD);
     EXPECT_EQ(dest->State, trsNEWx);
+}
+
+// Each typed time at OK: taken, kept at the nearest step the pair holds and said once naming the
+// field (the field showing it), or refused with both records as they were.
+TEST_F(DyadSensPairFormTest, OkTakesKeepsOrRefusesTheTypedTime) {
+    struct Case {
+        const char* typed;
+        bool accepted;      // at the first OK
+        const char* shown;  // in the field after the first OK
+        int index;          // byte 8 of both records once written
+    };
+    const Case cases[] = {
+        {"abc", false, "abc", 60},
+        {"-5", false, "5.12", 1},
+        {"99999999", false, "21:45.60", 255},
+        {"1", false, "5.12", 1},
+        {"1:00", true, "1:01.44", 12},
+    };
+    TTOLKTxRec* source = SourceRecord();
+    TTOLKTxRec* dest = b->NewSens(B(2), A(0));
+    const std::vector<uint8_t> before = Bytes(source);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::copy(before.begin(), before.end(), source->Data());
+        source->State = dest->State = trsREAD;
+        {
+            TDyadSensPairForm form(nullptr, *a, *source, *A(0));
+            form.show();
+            QApplication::setActiveWindow(&form);
+            typed_sweep::TypeInto(form.TimeEdit, c.typed);
+            TestCtx().messages->shown.clear();
+            form.OKButton->click();
+            EXPECT_EQ(form.result() == QDialog::Accepted, c.accepted);
+            EXPECT_EQ(form.TimeEdit->text().toStdString(), c.shown);
+            if (!c.accepted) {
+                ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+                const std::string& said = TestCtx().messages->shown[0].text;
+                EXPECT_EQ(said.rfind(FieldCaption(*form.TimeEdit).toStdString() + ": \"" + c.typed + "\"", 0), 0u) << said;
+                EXPECT_EQ(Bytes(source), before) << "nothing written before the user read what was said";
+                EXPECT_EQ(form.focusWidget(), form.TimeEdit);
+                // Said once: the second OK writes what the field shows, or again refuses what it cannot read.
+                form.OKButton->click();
+                EXPECT_EQ(TestCtx().messages->shown.size(), c.index == 60 ? 2u : 1u);
+            } else {
+                EXPECT_TRUE(TestCtx().messages->shown.empty());
+            }
+        }
+        if (c.index == 60) {
+            EXPECT_EQ(Bytes(source), before);
+            EXPECT_EQ(dest->State, trsREAD);
+        } else {
+            EXPECT_EQ(source->Data()[8], c.index);
+            EXPECT_EQ(dest->Data()[8], c.index);
+            EXPECT_EQ(source->State, trsEDIT) << "written";
+        }
+    }
+}
+
+TEST_F(DyadSensPairFormTest, OkWithoutAnEditKeepsTheTime) {
+    TTOLKTxRec* source = SourceRecord();
+    source->Data()[8] = 7;  // 35.84 s, no step of the spin buttons away from a typed text
+    TTOLKTxRec* dest = b->NewSens(B(2), A(0));
+    dest->Data()[8] = 7;
+    TDyadSensPairForm form(nullptr, *a, *source, *A(0));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.TimeEdit->setFocus();
+    form.ActionCombo->setFocus();
+    TestCtx().messages->shown.clear();
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+    EXPECT_EQ(source->Data()[8], 7);
+    EXPECT_EQ(dest->Data()[8], 7);
 }
 
 }  // namespace

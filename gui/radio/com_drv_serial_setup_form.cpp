@@ -29,8 +29,8 @@
 #include "core/model/message_port.h"
 #include "core/platform/serial_port.h"
 #include "core/radio/com_setup_entries.h"
+#include "core/setup/typed_tcp_port.h"
 #include "core/setup/uni_sens_grafika.h"
-#include "gui/common/spin_box_typing.h"
 #include "gui/radio/com_drv_status_form.h"
 
 namespace {
@@ -126,6 +126,7 @@ void TComDrvSerialSetupForm::BuildControls() {
     connect(AutoCFGICheckBox, &QCheckBox::toggled, this, [this] { AutoCFGICheckBoxClick(); });
     connect(TCPAddrEdit, &QLineEdit::textChanged, this, [this] { TCPAddrEditChange(); });
     connect(TCPPortEdit, &QLineEdit::textEdited, this, [this] { portPrefilled_ = false; });
+    fields_.Bind(*TCPPortEdit, [this](const std::string& typed) { return TakeTcpPort(typed, tcpPort_); });
     connect(RescanButton, &QPushButton::clicked, this, [this] { RescanButtonClick(); });
     connect(RemoteScanButton, &QPushButton::clicked, this, [this] { RemoteScanButtonClick(); });
     connect(OKButton, &QPushButton::clicked, this, &TComDrvSerialSetupForm::OKButtonClick);
@@ -168,7 +169,7 @@ void TComDrvSerialSetupForm::HistorieListBoxDblClick() {
         return;
     }
     TCPAddrEdit->setText(Q(entry.address));
-    TCPPortEdit->setText(Q(entry.port));
+    ShowPort(entry.port);
     portPrefilled_ = false;
     TCPNoteEdit->setText(Q(entry.note));
     IpDeviceRadioButton->setChecked(true);
@@ -199,8 +200,13 @@ void TComDrvSerialSetupForm::AutoCFGICheckBoxClick() {
 
 void TComDrvSerialSetupForm::TCPAddrEditChange() {
     if (!TCPPortEdit->text().isEmpty()) return;
-    TCPPortEdit->setText("9500");
+    ShowPort("9500");
     portPrefilled_ = true;
+}
+
+void TComDrvSerialSetupForm::ShowPort(const std::string& port) {
+    tcpPort_ = port;
+    fields_.Reset(*TCPPortEdit, Q(port));
 }
 
 void TComDrvSerialSetupForm::TCPPortEditEnter() {
@@ -288,30 +294,30 @@ bool TComDrvSerialSetupForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TComDrvSerialSetupForm::OKButtonClick() {
-    if (RefuseKeptSpinValue(*this)) return;
-    if (IpDeviceRadioButton->isChecked()) {
-        bool number = false;
-        const int port = TCPPortEdit->text().trimmed().toInt(&number);
-        if (!number || port < 1 || port > 65535) {
-            MessageRequest request;
-            request.text = LngText(nullptr, "CommSetup/PortNotValid") + " \"" + TCPPortEdit->text().toStdString() + "\"";
-            request.icon = MessageIcon::Warning;
-            Ctx().messagePort().ShowMessage(request);
-            TCPPortEdit->setFocus();
-            TCPPortEdit->selectAll();
-            return;
-        }
+    // The port counts only for a network interface; the network identifier always.
+    if (fields_.Refuse([this](const QLineEdit* edit) { return edit != TCPPortEdit || IpDeviceRadioButton->isChecked(); }))
+        return;
+    if (IpDeviceRadioButton->isChecked() && !IsTcpPort(tcpPort_)) {
+        // No port typed, or one of the history that cannot be connected to.
+        MessageRequest request;
+        request.text = LngText(nullptr, "CommSetup/PortNotValid") + " \"" + tcpPort_ + "\"";
+        request.icon = MessageIcon::Warning;
+        Ctx().messagePort().ShowMessage(request);
+        TCPPortEdit->setFocus();
+        TCPPortEdit->selectAll();
+        return;
     }
     accept();
 }
 
-void TComDrvSerialSetupForm::TakeChoice(TComSetupChoice& choice) const {
+void TComDrvSerialSetupForm::TakeChoice(TComSetupChoice& choice) {
+    fields_.TakeAll();
     choice.cfgi = CFGIEdit->value();
     choice.autoCfgi = AutoCFGICheckBox->isChecked();
     choice.local = !IpDeviceRadioButton->isChecked();
     choice.portEntry = PortCombo->currentText().toStdString();
     choice.address = TCPAddrEdit->text().trimmed().toStdString();
-    choice.port = TCPPortEdit->text().trimmed().toStdString();
+    choice.port = tcpPort_;
     choice.note = TCPNoteEdit->text().toStdString();
 }
 

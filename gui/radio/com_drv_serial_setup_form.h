@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/radio/com_kernel_ports.h"
+#include "gui/common/typed_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -60,8 +61,10 @@ public:
     QLabel* DebugLabel = nullptr;
     QTimer* RescanTimer = nullptr;
 
-    // The choice as the window shows it (the caller takes it after OK).
-    void TakeChoice(TComSetupChoice& choice) const;
+    // The choice as the window shows it, a port still being typed taken first (the caller takes
+    // it after OK).
+    void TakeChoice(TComSetupChoice& choice);
+    TTypedFields& Fields() { return fields_; }
     void RescanTimerTimer();
     void HistorieListBoxDblClick();
     void AdvanceBitBtnClick();
@@ -80,14 +83,20 @@ private:
     void BuildControls();
     void FormShow();
     void TypDeviceClick();
-    // OK: a network interface needs a port from 1 to 65535 (a typo is named, the window stays).
+    // OK: a network interface needs a port from 1 to 65535 (a typo is named, the window stays;
+    // a number beyond the range is kept at the nearest and said once).
     void OKButtonClick();
+    // The port field shows a port the program put in (the history's, the standard one).
+    void ShowPort(const std::string& port);
     void AutoCFGICheckBoxClick();
     void TCPAddrEditChange();
     // The standard port the window filled in is selected when the field is entered, so that a
     // typed port replaces it instead of being appended to it.
     void TCPPortEditEnter();
     bool portPrefilled_ = false;
+    // The network port as taken from the port field (its digits).
+    std::string tcpPort_;
+    TTypedFields fields_{*this};
 };
 
 // The setup window behind the communication kernel's Setup.

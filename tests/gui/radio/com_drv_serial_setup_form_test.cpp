@@ -27,6 +27,7 @@
 #include "gui/main/main_form.h"
 #include "tests/gui/support/event_loop.h"
 #include "tests/gui/support/real_time_transceiver.h"
+#include "tests/gui/support/typed_sweep.h"
 #include "tests/sim/transceiver_link.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
@@ -79,27 +80,109 @@ TEST(ComDrvSerialSetupForm, TcpHistoryEntryExpandsTheWindowAndIsHandedBack) {
     EXPECT_EQ(form.TCPPortEdit->text(), "9500");
 }
 
-// A port typed after the prefilled 9500, or one that is no number, is named and the window stays.
+// A port typed after the prefilled 9500, one that is no number, or one beyond 1..65535 is named and
+// the window stays: a text that is no port until it is typed anew, a number beyond the range kept
+// at the nearest port, shown and said once.
 TEST(ComDrvSerialSetupForm, ATypoInTheNetworkPortIsNamedAndKeepsTheWindowOpen) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    struct Case {
+        const char* typo;
+        const char* shown;       // in the field after the first OK
+        const char* words;       // in what is said
+        const char* takenPort;   // handed back after a second OK; empty: refused again
+    };
+    const Case cases[] = {
+        {"95009512", "65535", "(1 to 65535): it keeps 65535", "65535"},
+        {"99999999999999999999999", "65535", "it keeps 65535", "65535"},
+        {"-5", "1", "(1 to 65535): it keeps 1", "1"},
+        {"0", "1", "it keeps 1", "1"},
+        {"abc", "abc", "The network port must be a number from 1 to 65535: \"abc\"", ""},
+        {"9a00", "9a00", "must be a number", ""},
+        {"", "", "must be a number", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typo);
+        TComSetupChoice given;
+        given.history = {"TCP 10.0.0.9:9600"};
+        TComDrvSerialSetupForm form(nullptr, given);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(form.IpDeviceRadioButton->isChecked());
+        TestCtx().messages->shown.clear();
+        form.setResult(-1);
+        typed_sweep::TypeInto(form.TCPPortEdit, c.typo);
+        if (!*c.typo) QTest::keyClick(form.TCPPortEdit, Qt::Key_Backspace);
+        form.OKButton->click();
+        EXPECT_EQ(form.result(), -1) << "not accepted";
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+        const std::string& said = TestCtx().messages->shown[0].text;
+        EXPECT_EQ(said.rfind("Port: ", 0), 0u) << "names the field: " << said;
+        EXPECT_NE(said.find(c.words), std::string::npos) << said;
+        EXPECT_EQ(form.TCPPortEdit->text().toStdString(), c.shown);
+        EXPECT_EQ(QApplication::focusWidget(), form.TCPPortEdit);
+        form.OKButton->click();
+        TComSetupChoice taken;
+        if (*c.takenPort) {
+            EXPECT_EQ(form.result(), QDialog::Accepted) << "said once";
+            EXPECT_EQ(TestCtx().messages->shown.size(), 1u);
+            form.TakeChoice(taken);
+            EXPECT_EQ(taken.port, c.takenPort);
+        } else {
+            EXPECT_EQ(form.result(), -1) << "still no port";
+            EXPECT_EQ(TestCtx().messages->shown.size(), 2u);
+        }
+    }
     TComSetupChoice given;
     given.history = {"TCP 10.0.0.9:9600"};
     TComDrvSerialSetupForm form(nullptr, given);
-    ASSERT_TRUE(form.IpDeviceRadioButton->isChecked());
-    for (const char* typo : {"95009512", "0", "9a00", ""}) {
-        TestCtx().messages->shown.clear();
-        form.setResult(-1);
-        form.TCPPortEdit->setText(typo);
-        form.OKButton->click();
-        EXPECT_EQ(form.result(), -1) << typo << ": not accepted";
-        ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << typo;
-        EXPECT_NE(TestCtx().messages->shown[0].text.find(typo), std::string::npos);
-        EXPECT_NE(TestCtx().messages->shown[0].text.find(LngText(nullptr, "CommSetup/PortNotValid")), std::string::npos);
-    }
+    form.show();
+    QApplication::setActiveWindow(&form);
     TestCtx().messages->shown.clear();
-    form.TCPPortEdit->setText("9512");
+    typed_sweep::TypeInto(form.TCPPortEdit, "9512");
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_TRUE(TestCtx().messages->shown.empty());
+    TComSetupChoice taken;
+    form.TakeChoice(taken);
+    EXPECT_EQ(taken.port, "9512");
+}
+
+// OK hands back the history's setting as it stands; a history port that cannot be connected to is
+// named, and a port the local choice does not use stops nothing.
+TEST(ComDrvSerialSetupForm, OkWithoutAnEditHandsBackTheHistorysPort) {
+    struct Case {
+        const char* entry;
+        bool accepted;
+        const char* port;
+    };
+    const Case cases[] = {
+        {"TCP 10.0.0.9:9600 ,hall", true, "9600"},
+        {"TCP 10.0.0.9:70000", false, "70000"},
+        {"TCP 10.0.0.9", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        TComSetupChoice given;
+        given.history = {c.entry};
+        TComDrvSerialSetupForm form(nullptr, given);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        TestCtx().messages->shown.clear();
+        form.setResult(-1);
+        form.OKButton->click();
+        EXPECT_EQ(form.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(TestCtx().messages->shown.size(), c.accepted ? 0u : 1u);
+        EXPECT_EQ(form.TCPPortEdit->text().toStdString(), c.port) << "the field shows what the history holds";
+        TComSetupChoice taken;
+        form.TakeChoice(taken);
+        EXPECT_EQ(taken.port, c.port);
+        if (!c.accepted) {
+            // The local choice leaves the network port aside.
+            form.LocalDeviceRadioButton->setChecked(true);
+            form.OKButton->click();
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+        }
+    }
 }
 
 // The standard port filled in after an address is replaced by the port the installer types, however
@@ -192,7 +275,7 @@ TEST(ComDrvSerialSetupForm, MainWindowSetupConnectsToTheChosenNetworkInterface) 
         dialog->AdvanceBitBtnClick();
         dialog->IpDeviceRadioButton->setChecked(true);
         dialog->TCPAddrEdit->setText("127.0.0.1");
-        dialog->TCPPortEdit->setText(QString::fromStdString(port));
+        typed_sweep::TypeInto(dialog->TCPPortEdit, port);
         dialog->TCPNoteEdit->setText("desk");
         dialog->OKButton->click();
     });

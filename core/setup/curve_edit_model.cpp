@@ -1,6 +1,7 @@
 #include "core/setup/curve_edit_model.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "core/model/device_floats.h"
@@ -171,6 +172,14 @@ bool WriteCrvOrTell(const TCurveEditModel& curve, Head* nCfgRec) {
     LngMsgBox(curve.EditLow ? curve.Crv2Name : curve.Crv1Name, "Regli/Config/CurveEditor/NotWritten",
               "Regli/Config/CurveEditor/Title", MB_OK | MB_ICONWARNING);
     return false;
+}
+
+bool SameCurve(const TCurveEditModel& a, const TCurveEditModel& b) {
+    if (a.ValuesCount != b.ValuesCount || a.CrvH0 != b.CrvH0) return false;
+    const auto n = static_cast<std::ptrdiff_t>(std::clamp(a.ValuesCount, 0, TCurveEditModel::kMaxPoints));
+    return std::equal(a.XValues.begin(), a.XValues.begin() + n, b.XValues.begin()) &&
+           std::equal(a.Y1Values.begin(), a.Y1Values.begin() + n, b.Y1Values.begin()) &&
+           std::equal(a.Y2Values.begin(), a.Y2Values.begin() + n, b.Y2Values.begin());
 }
 
 // ---- texts ----

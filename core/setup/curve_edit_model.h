@@ -174,5 +174,7 @@ private:
 // written (the host marks its configuration changed); otherwise the user is told that the
 // edits were not kept.
 bool WriteCrvOrTell(const TCurveEditModel& curve, TTOLKCfgRecord::Head* nCfgRec);
+// Whether two curves hold the same points: an OK over a curve left as it was writes nothing.
+bool SameCurve(const TCurveEditModel& a, const TCurveEditModel& b);
 // Tells the user that the change of the curve was refused: the memory has no room for it.
 void TellNoRoomForCurve(const TCurveEditModel& curve);

@@ -137,6 +137,8 @@ void TRelaySensModel::UpdateActions() {
         DelayLabelKey = add ? "Control/TimeSettings/AddTime" : "Control/TimeSettings/Delay";
         TimerEnabled = (p & kRelayParamTimer) != 0;
         DelayEnabled = (p & kRelayParamDelay) != 0;
+        // The field shows the timer OK stores, not a zero OK would turn into the default one.
+        if (TimerEnabled && TimeIndex < ShortestTimer()) TimeIndex = kDefaultTimer;
     }
     OKEnabled = CanApply();
 }
@@ -150,8 +152,16 @@ bool TRelaySensModel::CanApply() const {
 std::string TRelaySensModel::TimerText() const { return TimeText(TimeIndex); }
 std::string TRelaySensModel::DelayText() const { return TimeText(DelayIndex); }
 
+// Where OK turns a zero timer into the default one, 0 is no time the field holds: the shortest
+// timer is, so that what is said and shown is what OK stores.
+int32_t TRelaySensModel::ShortestTimer() const {
+    if (Selected < 0 || Selected >= ItemCount) return 0;
+    const TRelayTimesOnOK onOK = kActions[static_cast<size_t>(Selected)].OnOK;
+    return onOK == DefaultTimer || onOK == ZeroDelayDefaultTimer ? 1 : 0;
+}
+
 TTypedOutcome TRelaySensModel::TakeTimer(std::string_view text) {
-    return TakeTypedTime(text, 0, kMaxTimer, &TTypedSeconds::Tenths, TimeText, TimeIndex);
+    return TakeTypedTime(text, ShortestTimer(), kMaxTimer, &TTypedSeconds::Tenths, TimeText, TimeIndex);
 }
 
 TTypedOutcome TRelaySensModel::TakeDelay(std::string_view text) {
@@ -160,7 +170,7 @@ TTypedOutcome TRelaySensModel::TakeDelay(std::string_view text) {
 
 void TRelaySensModel::TimerSpin(bool up) {
     if (up && TimeIndex < kMaxTimer) ++TimeIndex;
-    else if (!up && TimeIndex > 0) --TimeIndex;
+    else if (!up && TimeIndex > ShortestTimer()) --TimeIndex;
 }
 
 void TRelaySensModel::DelaySpin(bool up) {

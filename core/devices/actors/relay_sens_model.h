@@ -69,6 +69,7 @@ public:
     // Takes a typed timer or delay: its tenths, truncated towards zero; a time beyond the field's
     // range is kept at the nearest it holds and said, a text that is no time leaves it.
     TTypedOutcome TakeTimer(std::string_view text);
+    int32_t ShortestTimer() const;
     TTypedOutcome TakeDelay(std::string_view text);
     void TimerSpin(bool up);
     void DelaySpin(bool up);

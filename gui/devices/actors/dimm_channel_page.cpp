@@ -18,6 +18,7 @@
 
 #include "core/devices/actors/dimm_channel_page.h"
 #include "core/devices/actors/dimm_setup_model.h"
+#include "core/model/cfg_record.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/name_slot.h"
@@ -410,8 +411,14 @@ void TDimmChannelPageBox::CurveEditBtnClick() {
         return;
     editor.SetLabels({}, {});
     editor.SetOutputLimits(model_.CurveMinLevel(channel), model_.CurveMaxLevel(channel));
+    const TCurveEditModel& edited = editor.Curve();
+    const bool existed = model_.CurveRecords() &&
+                         TTOLKCfgRecord::GetRecOfIndex(*model_.CurveRecords(), edited.CrvRecType, edited.RecIndex()) != nullptr;
+    const TCurveEditModel loaded = edited;
     if (editor.exec() != QDialog::Accepted) return;
-    if (WriteCrvOrTell(editor.Curve(), model_.CurveRecords())) model_.CurveWritten();
+    // OK over a stored curve left as it was changes nothing: the memory is not marked for writing.
+    if (existed && SameCurve(loaded, edited)) return;
+    if (WriteCrvOrTell(edited, model_.CurveRecords())) model_.CurveWritten();
 }
 
 void TDimmChannelPageBox::Dimm2DT8InfoButtonClick() {

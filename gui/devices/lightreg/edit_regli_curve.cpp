@@ -2,24 +2,9 @@
 
 #include <QDialog>
 
-#include <algorithm>
-#include <cstddef>
-
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/model/element.h"
 #include "gui/setup/luvo_curve_edit_form.h"
-
-namespace {
-
-bool SameCurve(const TCurveEditModel& a, const TCurveEditModel& b) {
-    if (a.ValuesCount != b.ValuesCount || a.CrvH0 != b.CrvH0) return false;
-    const auto n = static_cast<std::ptrdiff_t>(std::clamp(a.ValuesCount, 0, TCurveEditModel::kMaxPoints));
-    return std::equal(a.XValues.begin(), a.XValues.begin() + n, b.XValues.begin()) &&
-           std::equal(a.Y1Values.begin(), a.Y1Values.begin() + n, b.Y1Values.begin()) &&
-           std::equal(a.Y2Values.begin(), a.Y2Values.begin() + n, b.Y2Values.begin());
-}
-
-}  // namespace
 
 int32_t EditRegliCurve(QWidget* AOwner, TTOLKElement* Prvek, TTOLKCfgRecord::Head& CfgRec, int32_t Param,
                        const std::function<int(TLuvoCurveEditForm&)>& runModal) {

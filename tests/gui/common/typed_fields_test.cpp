@@ -89,6 +89,29 @@ TEST_F(TypedFieldsTest, APauseTakesTheValueButTheFieldKeepsWhatIsBeingTyped) {
     EXPECT_EQ(Said(), 1u);
 }
 
+// A value taken as typed may be shown otherwise ("050" as 50, a time rounded): not under the
+// cursor, where the next key would be appended to a text nobody typed.
+TEST_F(TypedFieldsTest, AValueTakenAsTypedIsShownInItsOwnFormOnlyOnceTheFieldIsLeft) {
+    first->selectAll();
+    QTest::keyClicks(first, "050");
+    PauseRunsOut();
+    EXPECT_EQ(stored[0], 50);
+    EXPECT_EQ(first->text(), "050");
+    fields.Show(*first, "51");  // the dialog shows something meanwhile
+    EXPECT_EQ(first->text(), "050");
+    second->setFocus();
+    EXPECT_EQ(first->text(), "51") << "left, the field shows the last value the dialog showed";
+    EXPECT_FALSE(fields.Refuse());
+    EXPECT_EQ(Said(), 0u);
+    // Put in anew (a step), the value shows at once, also in the focused field.
+    first->setFocus();
+    QTest::keyClicks(first, "2");
+    fields.Reset(*first, "60");
+    EXPECT_EQ(first->text(), "60");
+    fields.Show(*first, "61");
+    EXPECT_EQ(first->text(), "61") << "no typed text waits in the field any more";
+}
+
 TEST_F(TypedFieldsTest, KeysGoWhereTheUserPutsThemAfterAnUnreadableText) {
     first->selectAll();
     QTest::keyClicks(first, "abc");

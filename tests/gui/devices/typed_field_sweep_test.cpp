@@ -77,6 +77,8 @@ const std::set<std::string> kUnreachable = {
 const char* const kSweepTexts[] = {"abc", "-5", "99999999", "99999999999"};
 // The number typed with a pause after each key.
 constexpr const char* kPausedNumber = "99999999";
+// Questions an OK without an edit declines, at most.
+constexpr size_t kDeclined = 16;
 // How deep editors opened by editors are followed (the setup dialog is level 0).
 constexpr size_t kMaxDepth = 2;
 // Rows of one grid, list or tree double-clicked in search of editors.
@@ -539,6 +541,20 @@ std::string Plain(std::string text) {
     return plain;
 }
 
+// The first line of the saved device that differs, before and after, to say what changed.
+std::string WhatChanged(const std::string& before, const std::string& after) {
+    std::istringstream a(before), b(after);
+    std::string lineA, lineB;
+    while (true) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreA && !moreB) return {};
+        if (!moreA) lineA.clear();
+        if (!moreB) lineB.clear();
+        if (lineA != lineB) return ": " + Plain(lineA).substr(0, 160) + " -> " + Plain(lineB).substr(0, 160);
+    }
+}
+
 bool Red(const QLineEdit* edit) { return edit->palette().color(QPalette::Base) == QColor(Qt::red); }
 
 // ---------------------------------------------------------------------------------------------
@@ -587,6 +603,9 @@ protected:
         });
         const std::string before = SavedAsInProject(*e);
         const size_t notices = Notices();
+        // No edit: every question the dialog asks (whether to mend something it found) is
+        // answered No.
+        TestCtx().messages->answers.assign(kDeclined, mrNo);
         bool closed = false;
         opening.Run([&](QDialog& d) {
             RunOutTimers(d);
@@ -597,8 +616,10 @@ protected:
             ok->click();
             closed = !guard || !guard->isVisible();
         });
+        TestCtx().messages->answers.clear();
         if (!closed) return;
-        if (SavedAsInProject(*e) != before) Fail(node, "", "", "OK without an edit changed the device");
+        if (const std::string after = SavedAsInProject(*e); after != before)
+            Fail(node, "", "", "OK without an edit changed the device" + WhatChanged(before, after));
         else if (Notices() != notices) Fail(node, "", "", "OK without an edit marked the project changed");
     }
 
@@ -690,7 +711,8 @@ protected:
             if (said.Count == 0) Fail(node, field, text, "OK stays without a word");
             else if (caption.empty()) Fail(node, field, text, "the field has no caption to be named by");
             if (!focused) Fail(node, field, text, "OK stays, but not on the field");
-            if (SavedAsInProject(*e) != start) Fail(node, field, text, "a refused OK changed the device");
+            if (const std::string now = SavedAsInProject(*e); now != start)
+                Fail(node, field, text, "a refused OK changed the device" + WhatChanged(start, now));
             return;
         }
         if (stayedOpen) {
@@ -711,7 +733,8 @@ protected:
                                             reopened + "\"");
         }
         if (Plain(reopened) == Plain(before)) {
-            if (SavedAsInProject(*e) != baseline) Fail(node, field, text, "the value is as it was, but a stored byte changed");
+            if (const std::string now = SavedAsInProject(*e); now != baseline)
+                Fail(node, field, text, "the value is as it was, but a stored byte changed" + WhatChanged(baseline, now));
             else if (Notices() - notices > baselineNotices)
                 Fail(node, field, text, "the value is as it was, but the project is marked changed");
         }

@@ -148,6 +148,8 @@ TEST_F(RelaySensModelTest, TypedTimesAreTruncatedTenthsWithinTheirRangesAndSayWh
     const std::string maxTimer = SecondsToTimeText(0xFFFFFE * 0.1, 1, false);
     const std::string maxDelay = SecondsToTimeText(0xFFFE * 0.1, 1, false);
     const std::string zero = SecondsToTimeText(0, 1, false);
+    // OK turns a zero timer of this action into the default one: the shortest timer is a tenth.
+    const std::string tenth = SecondsToTimeText(0.1, 1, false);
     struct Case {
         const char* timer;
         const char* delay;
@@ -157,11 +159,11 @@ TEST_F(RelaySensModelTest, TypedTimesAreTruncatedTenthsWithinTheirRangesAndSayWh
         std::string delayShown;
     };
     const Case cases[] = {
-        {"0", "1:30", 0, 900, "", ""},
+        {"0", "1:30", 1, 900, tenth, ""},
         {"0.15", "0.3", 1, 3, "", ""},
         {"99999999", "99999", 0xFFFFFE, 0xFFFE, maxTimer, maxDelay},
-        {"-5", "-0.1", 0, 0, zero, zero},
-        {"-0.05", "-1:00", 0, 0, "", zero},
+        {"-5", "-0.1", 1, 0, tenth, zero},
+        {"-0.05", "-1:00", 1, 0, tenth, zero},
         {"1:0:0", "6553.4", 36000, 65534, "", ""},
     };
     for (const Case& c : cases) {
@@ -175,8 +177,16 @@ TEST_F(RelaySensModelTest, TypedTimesAreTruncatedTenthsWithinTheirRangesAndSayWh
         EXPECT_EQ(delay.Take, c.delayShown.empty() ? TTypedTake::Taken : TTypedTake::Kept);
         EXPECT_EQ(delay.Shown, c.delayShown);
     }
+    {
+        // An action whose zero timer OK keeps as it is holds a zero timer.
+        auto big = Relay(0xBC0000, 2);
+        TRelaySensModel fixed = Open(*big, Record(*big, {0x03, 0x2E, 0, 0, 0x0A, 0x55, 0x55, 0, 0}), 0xFF, 0x0F);
+        ASSERT_EQ(fixed.Selected, 13);
+        EXPECT_EQ(fixed.TakeTimer("0").Take, TTypedTake::Taken);
+        EXPECT_EQ(fixed.TimeIndex, 0);
+    }
     const TTypedOutcome kept = m.TakeTimer("99999999");
-    EXPECT_EQ(kept.Text, "\"99999999\" is outside what this field holds (" + zero + " to " + maxTimer + "): it keeps " +
+    EXPECT_EQ(kept.Text, "\"99999999\" is outside what this field holds (" + tenth + " to " + maxTimer + "): it keeps " +
                              maxTimer + ".");
     m.TimeIndex = 7;
     m.DelayIndex = 8;
@@ -188,6 +198,9 @@ TEST_F(RelaySensModelTest, TypedTimesAreTruncatedTenthsWithinTheirRangesAndSayWh
     m.TimeIndex = TRelaySensModel::kMaxTimer;
     m.TimerSpin(true);
     EXPECT_EQ(m.TimeIndex, TRelaySensModel::kMaxTimer);
+    m.TimeIndex = 1;
+    m.TimerSpin(false);
+    EXPECT_EQ(m.TimeIndex, 1) << "no step to a zero timer OK would make the default one";
     m.DelayIndex = 0;
     m.DelaySpin(false);
     EXPECT_EQ(m.DelayIndex, 0);

@@ -9,7 +9,9 @@
 
 #include "core/devices/datanode/datix_ansi_text.h"
 #include "core/model/hex_texts.h"
+#include "core/model/language.h"
 #include "core/model/number_format.h"
+#include "core/model/text_helpers.h"
 
 namespace {
 
@@ -43,6 +45,13 @@ bool ParseInteger(std::string_view s, int64_t& v) {
 
 int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// A number clamped to lo..hi; `kept` notes when it lay beyond.
+int64_t Fit(int64_t v, int64_t lo, int64_t hi, bool& kept) {
+    const int64_t fitted = Clamp(v, lo, hi);
+    kept = kept || fitted != v;
+    return fitted;
+}
+
 int16_t Low16(uint32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)); }
 
 }  // namespace
@@ -64,7 +73,10 @@ bool DatixConstIs32(TDatixConstKind kind) {
 
 int32_t DatixFixedScale(int32_t fwVer) { return fwVer >= kDatixFixedHundredthsFw ? 100 : 128; }
 
-bool DatixConstFromText(TDatixConstKind kind, int32_t fwVer, std::string_view text, uint32_t& value) {
+namespace {
+
+// DatixConstFromText, noting in `kept` a number beyond the kind's range held as the nearest.
+bool ReadConst(TDatixConstKind kind, int32_t fwVer, std::string_view text, uint32_t& value, bool& kept) {
     if (kind == TDatixConstKind::None) return false;
     const std::string_view s = Trim(text);
     uint64_t bits = 0;
@@ -87,7 +99,7 @@ bool DatixConstFromText(TDatixConstKind kind, int32_t fwVer, std::string_view te
         case TDatixConstKind::Int32: {
             int64_t v = 0;
             if (!ParseInteger(s, v)) return false;
-            v = kind == TDatixConstKind::Int16 ? Clamp(v, INT16_MIN, INT16_MAX) : Clamp(v, INT32_MIN, INT32_MAX);
+            v = kind == TDatixConstKind::Int16 ? Fit(v, INT16_MIN, INT16_MAX, kept) : Fit(v, INT32_MIN, INT32_MAX, kept);
             value = kind == TDatixConstKind::Int16 ? static_cast<uint16_t>(static_cast<int16_t>(v))
                                                    : static_cast<uint32_t>(static_cast<int32_t>(v));
             return true;
@@ -96,6 +108,8 @@ bool DatixConstFromText(TDatixConstKind kind, int32_t fwVer, std::string_view te
             double x = 0;
             if (!TryStrToFloat(s, x) || !std::isfinite(x)) return false;
             const double scaled = x * DatixFixedScale(fwVer);
+            // Beyond the range by more than the rounding reaches: kept at the nearest end.
+            kept = scaled < INT16_MIN - 0.5 || scaled > INT16_MAX + 0.5;
             const int64_t v = scaled <= INT16_MIN ? INT16_MIN : scaled >= INT16_MAX ? INT16_MAX
                                                                                       : Clamp(DelphiRound(scaled), INT16_MIN, INT16_MAX);
             value = static_cast<uint16_t>(static_cast<int16_t>(v));
@@ -104,6 +118,7 @@ bool DatixConstFromText(TDatixConstKind kind, int32_t fwVer, std::string_view te
         case TDatixConstKind::Float32: {
             double x = 0;
             if (!TryStrToFloat(s, x) || !std::isfinite(x)) return false;
+            kept = x > FLT_MAX || x < -FLT_MAX;
             if (x > FLT_MAX) x = FLT_MAX;
             if (x < -FLT_MAX) x = -FLT_MAX;
             value = std::bit_cast<uint32_t>(static_cast<float>(x));
@@ -121,6 +136,40 @@ bool DatixConstFromText(TDatixConstKind kind, int32_t fwVer, std::string_view te
         case TDatixConstKind::None: break;
     }
     return false;
+}
+
+}  // namespace
+
+bool DatixConstFromText(TDatixConstKind kind, int32_t fwVer, std::string_view text, uint32_t& value) {
+    bool kept = false;
+    return ReadConst(kind, fwVer, text, value, kept);
+}
+
+TTypedOutcome DatixTakeConstText(TDatixConstKind kind, int32_t fwVer, std::string_view text, uint32_t& value) {
+    bool kept = false;
+    if (!ReadConst(kind, fwVer, text, value, kept))
+        return {TTypedTake::Unreadable, StrReplace(LngText(nullptr, "DATIX/SensForm/ConstNotRead"), "%s", text, true)};
+    if (!kept) return {};
+    uint32_t min = 0;
+    uint32_t max = 0;
+    switch (kind) {
+        case TDatixConstKind::Int16:
+        case TDatixConstKind::Fixed16:
+            min = 0x8000;
+            max = 0x7FFF;
+            break;
+        case TDatixConstKind::Int32:
+            min = 0x80000000u;
+            max = 0x7FFFFFFFu;
+            break;
+        case TDatixConstKind::Float32:
+            min = std::bit_cast<uint32_t>(-FLT_MAX);
+            max = std::bit_cast<uint32_t>(FLT_MAX);
+            break;
+        default: break;
+    }
+    return TypedKept(text, DatixConstToText(kind, fwVer, min), DatixConstToText(kind, fwVer, max),
+                     DatixConstToText(kind, fwVer, value));
 }
 
 std::string DatixConstToText(TDatixConstKind kind, int32_t fwVer, uint32_t value) {

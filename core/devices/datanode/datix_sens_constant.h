@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/setup/typed_value.h"
+
 // The constant of a data-channel link, by function code: $84 a signed 16-bit integer, $85 a
 // signed 16-bit fixed-point number, $88 a 32-bit integer, $89 an IEEE single, $8A four data
 // bytes. The value is held as the bits the record stores (16-bit kinds in the low half).
@@ -22,6 +24,10 @@ int32_t DatixFixedScale(int32_t fwVer);
 // a text that is no number of the kind (also an empty one), hex beyond the kind's width, or
 // more than four characters.
 bool DatixConstFromText(TDatixConstKind kind, int32_t fwVer, std::string_view text, uint32_t& value);
+// Takes a typed constant as DatixConstFromText reads it; a number beyond the kind's range is kept
+// at the nearest value it holds and said, a text that is no constant of the kind leaves `value` as
+// it is and is said ("DATIX/SensForm/ConstNotRead").
+TTypedOutcome DatixTakeConstText(TDatixConstKind kind, int32_t fwVer, std::string_view text, uint32_t& value);
 // The constant as the edit shows it: integers in decimal, the fixed-point kind with two
 // decimals, the single in general format with 8 digits, data bytes as their characters up to
 // the first zero byte.

@@ -336,12 +336,13 @@ void TDatixSensModel::RotateChange(bool checked) {
     Refresh();
 }
 
-bool TDatixSensModel::ReadConstant(std::string_view text) {
+TTypedOutcome TDatixSensModel::TakeConstant(std::string_view text) {
     const TDatixConstKind kind = ConstKind();
-    if (kind == TDatixConstKind::None) return true;
-    if (!DatixConstFromText(kind, FWVer, text, ShadowFixVal32)) return false;
-    Refresh();
-    return true;
+    // An action without a constant hides the field: nothing typed there counts.
+    if (kind == TDatixConstKind::None) return {};
+    const TTypedOutcome outcome = DatixTakeConstText(kind, FWVer, text, ShadowFixVal32);
+    if (outcome.Read()) Refresh();
+    return outcome;
 }
 
 void TDatixSensModel::Write(uint8_t* data) const {

@@ -64,8 +64,8 @@ public:
     void DelayReset() { DelayChange(kAsConfigured); }
     void CountReset() { CountChange(kAsConfigured); }
     void RepeatTimeReset() { RepeatTimeChange(kAsConfigured); }
-    // The typed constant; false when it could not be read (the last value stands and shows).
-    bool ReadConstant(std::string_view text);
+    // Takes the typed constant (DatixTakeConstText); one that cannot be read leaves the last value.
+    TTypedOutcome TakeConstant(std::string_view text);
 
     bool CanApply() const;
     // Writes bytes 3 and 7-15 into a 16-byte record whose transmitter bytes are written.

@@ -106,10 +106,6 @@ void SetBase(QLineEdit* edit, const QColor* color) {
 TDatixSensForm::TDatixSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObject* ASensObj, QWidget* parent)
     : TLinkEditorForm(APrvek, ATxRec, ASensObj, parent) {
     setObjectName("DatixSensForm");
-    TypedValueTimer->setInterval(kConstantMs);
-    // A pause in typing reads the constant without taking the caret away; only OK points at a bad text.
-    disconnect(TypedValueTimer, &QTimer::timeout, this, nullptr);
-    connect(TypedValueTimer, &QTimer::timeout, this, [this] { ReadConstant(false); });
     auto* middle = new QGridLayout(MiddlePanel);
     middle->setContentsMargins(0, 0, 0, 0);
 
@@ -137,8 +133,12 @@ TDatixSensForm::TDatixSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKOb
         connect(combo, &QComboBox::activated, this, [this, combo] { ParametrClick(combo); });
     connect(RotateBox, &QCheckBox::clicked, this, [this] { ParametrClick(RotateBox); });
     for (QComboBox* combo : {MsgDelayCombo, MsgCountCombo, MsgRepeatTimeCombo}) combo->installEventFilter(this);
+    // The label names the constant in what is said of it.
+    ValueFixValueEditLabel->setBuddy(ValueFixValueEdit);
+    fields_.Bind(*ValueFixValueEdit, [this](const std::string& typed) { return model_.TakeConstant(typed); },
+                 [this] { FromModel(); });
+    // After the binding's own handler, which forgets what was said of the old text.
     connect(ValueFixValueEdit, &QLineEdit::textEdited, this, [this] { ParametrEditChange(); });
-    ValueFixValueEdit->installEventFilter(this);
 }
 
 void TDatixSensForm::BuildValueGroup() {
@@ -263,17 +263,15 @@ void TDatixSensForm::ParametrDblClick(QObject* sender) {
     FromModel();
 }
 
+// Typed and not yet taken: the hex label waits for the value, the edit shows that it waits.
 void TDatixSensForm::ParametrEditChange() {
     if (filling_) return;
-    constPending_ = true;
     ValueHexLabel->clear();
     SetBase(ValueFixValueEdit, &kPendingColor);
-    TypedValueChanged();
 }
 
 bool TDatixSensForm::eventFilter(QObject* watched, QEvent* event) {
     if (!filling_ && isVisible()) {
-        if (event->type() == QEvent::FocusOut && watched == ValueFixValueEdit && constPending_) ReadConstant(false);
         if (event->type() == QEvent::MouseButtonDblClick &&
             (watched == MsgDelayCombo || watched == MsgCountCombo || watched == MsgRepeatTimeCombo))
             ParametrDblClick(watched);
@@ -281,24 +279,10 @@ bool TDatixSensForm::eventFilter(QObject* watched, QEvent* event) {
     return TLinkEditorForm::eventFilter(watched, event);
 }
 
-bool TDatixSensForm::ReadTypedValues() { return ReadConstant(true); }
-
-bool TDatixSensForm::ReadConstant(bool pointAtError) {
-    TypedValueTimer->stop();
-    if (filling_ || !constPending_) return true;
-    if (!model_.ReadConstant(ValueFixValueEdit->text().toStdString())) {
-        // The text stays for correcting; the value in force is the last one read.
-        const QColor bad = BgrToQColor(kDatixColorRangeBad);
-        SetBase(ValueFixValueEdit, &bad);
-        if (pointAtError) {
-            ValueFixValueEdit->setFocus(Qt::OtherFocusReason);
-            ValueFixValueEdit->selectAll();
-        }
-        return false;
-    }
-    constPending_ = false;
-    FromModel();
-    return true;
+// OK: a constant not taken as typed is said naming its field, and the dialog stays on it.
+bool TDatixSensForm::ReadTypedValues() {
+    refused_ = fields_.Refuse();
+    return !refused_;
 }
 
 bool TDatixSensForm::CanApply() const { return model_.CanApply(); }
@@ -308,15 +292,20 @@ void TDatixSensForm::WriteFamilyBytes(uint8_t* data) {
     model_.Write(data);
 }
 
-// A constant that could not be read leaves OK for the corrected text; after the transmitter
-// refused its bytes OK stays off until the action, the output or the transmitter's panel changes.
-void TDatixSensForm::ApplyFailed() { OKButton->setEnabled(constPending_ && model_.OKEnabled); }
+// A constant OK said leaves OK for the corrected text; after the transmitter refused its bytes OK
+// stays off until the action, the output or the transmitter's panel changes.
+void TDatixSensForm::ApplyFailed() { OKButton->setEnabled(refused_ && model_.OKEnabled); }
 
 void TDatixSensForm::ToModel() { FlagsFromBoxes(model_.Flags); }
 
 void TDatixSensForm::ShowConstant() {
-    if (!constPending_) {
-        ValueFixValueEdit->setText(Q(model_.ConstText));
+    // Another kind of constant, or none to type: what was typed for the old one goes.
+    const TDatixConstKind kind = model_.ConstKind();
+    if (kind != shownKind_ || !model_.ConstEnabled) fields_.Reset(*ValueFixValueEdit, Q(model_.ConstText));
+    else fields_.Show(*ValueFixValueEdit, Q(model_.ConstText));
+    shownKind_ = kind;
+    // Typed and waiting, or unreadable: the hex and the colour stay as the typing left them.
+    if (!fields_.Waiting(*ValueFixValueEdit) && !fields_.Notes().Unreadable(ValueFixValueEdit)) {
         ValueHexLabel->setText(Q(model_.ConstHexText));
         const QColor red = BgrToQColor(kDatixColorRangeBad);
         SetBase(ValueFixValueEdit, model_.ConstRed ? &red : nullptr);

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "core/devices/datanode/datix_sens_model.h"
+#include "gui/common/typed_fields.h"
 #include "gui/setup/link_editor_form.h"
 
 class QButtonGroup;
@@ -22,6 +23,7 @@ public:
     TDatixSensForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent = nullptr);
 
     TDatixSensModel& Model() { return model_; }
+    TTypedFields& Fields() { return fields_; }
 
     static constexpr int kConstantMs = 1500;
 
@@ -70,15 +72,16 @@ private:
     void ParametrClick(QObject* sender);
     void ParametrDblClick(QObject* sender);
     void ParametrEditChange();
-    // Reads a pending constant; a bad text is marked, and with pointAtError focused and selected.
-    bool ReadConstant(bool pointAtError);
     void ToModel();
     void FromModel();
     void ShowConstant();
 
     TDatixSensModel model_;
+    // The constant; a pause in typing or leaving the edit takes it.
+    TTypedFields fields_{*this, kConstantMs};
     bool filling_ = true;     // the handlers do nothing while the controls are filled
-    bool constPending_ = false;  // the constant edit holds text not yet read
+    bool refused_ = false;    // OK stopped at a typed constant, not at the transmitter
+    TDatixConstKind shownKind_ = TDatixConstKind::None;  // of the constant the edit shows
 };
 
 // Registers the data channel's link editor under the node's kind.

@@ -66,6 +66,52 @@ TEST(DatixSensConstant, TypedTextsGiveTheStoredBitsWithinTheKindsRange) {
     }
 }
 
+// A typed constant: taken, kept at the nearest value of its kind and said with the kind's range,
+// or not read (the value untouched).
+TEST(DatixSensConstant, TypedConstantsAreTakenKeptOrLeftUnread) {
+    LoadEnglishWith("");
+    Ctx().decimalSeparator = '.';
+    using K = TDatixConstKind;
+    struct Case {
+        K kind;
+        int32_t fw;
+        const char* text;
+        TTypedTake take;
+        uint32_t bits;       // afterwards; 0xA5A5A5A5 untouched
+        const char* range;   // of a kept value: "(min to max): it keeps value"
+    };
+    const Case cases[] = {
+        {K::Int16, 280, "-5", TTypedTake::Taken, 0xFFFB, ""},
+        {K::Int16, 280, "-40000", TTypedTake::Kept, 0x8000, "(-32768 to 32767): it keeps -32768"},
+        {K::Int16, 280, "99999999", TTypedTake::Kept, 0x7FFF, "(-32768 to 32767): it keeps 32767"},
+        {K::Int16, 280, "abc", TTypedTake::Unreadable, 0xA5A5A5A5, ""},
+        {K::Int16, 280, "#12345", TTypedTake::Unreadable, 0xA5A5A5A5, ""},
+        {K::Fixed16, 274, "255.99", TTypedTake::Taken, 0x7FFF, ""},
+        {K::Fixed16, 274, "300", TTypedTake::Kept, 0x7FFF, "(-256.00 to 255.99): it keeps 255.99"},
+        {K::Fixed16, 275, "-1e300", TTypedTake::Kept, 0x8000, "(-327.68 to 327.67): it keeps -327.68"},
+        {K::Int32, 280, "-99999999999", TTypedTake::Kept, 0x80000000, "(-2147483648 to 2147483647)"},
+        {K::Int32, 280, "2147483647", TTypedTake::Taken, 0x7FFFFFFF, ""},
+        {K::Float32, 280, "-1e39", TTypedTake::Kept, 0xFF7FFFFF, "it keeps -3.4028235E38"},
+        {K::Float32, 280, "1.5", TTypedTake::Taken, 0x3FC00000, ""},
+        {K::Bytes4, 280, "ABCD", TTypedTake::Taken, 0x41424344, ""},
+        {K::Bytes4, 280, "ABCDE", TTypedTake::Unreadable, 0xA5A5A5A5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        uint32_t value = 0xA5A5A5A5;
+        const TTypedOutcome outcome = DatixTakeConstText(c.kind, c.fw, c.text, value);
+        EXPECT_EQ(outcome.Take, c.take);
+        EXPECT_EQ(value, c.bits);
+        if (c.take == TTypedTake::Kept) {
+            EXPECT_NE(outcome.Text.find(c.range), std::string::npos) << outcome.Text;
+            EXPECT_EQ(outcome.Shown, DatixConstToText(c.kind, c.fw, c.bits));
+        }
+        if (c.take == TTypedTake::Unreadable) {
+            EXPECT_EQ(outcome.Text.rfind("\"" + std::string(c.text) + "\" is no value", 0), 0u) << outcome.Text;
+        }
+    }
+}
+
 TEST(DatixSensConstant, StoredBitsShowByKindWithTheirHex) {
     Ctx().decimalSeparator = ',';
     using K = TDatixConstKind;

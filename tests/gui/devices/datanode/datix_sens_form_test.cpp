@@ -26,6 +26,7 @@
 #include "gui/main/action_images.h"
 #include "tests/core/devices/datanode/datix_sens_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -171,54 +172,115 @@ TEST_F(DatixSensFormTest, TypedConstantsAreStoredByKindAndFirmware) {
         uint8_t fnc;
         const char* text;
         std::vector<uint8_t> bytes11to14;
+        const char* kept;  // the value a number beyond the kind's range keeps, said once at OK
     };
     const Case cases[] = {
-        {0x0118, 0x84, "-40000", {0xFF, 0xFF, 0x80, 0x00}},
-        {0x0118, 0x84, "#1234", {0xFF, 0xFF, 0x12, 0x34}},
-        {0x0112, 0x85, "1.5", {0xFF, 0xFF, 0x00, 192}},  // firmware 274
-        {0x0113, 0x85, "1.5", {0xFF, 0xFF, 0x00, 150}},  // firmware 275
-        {0x0118, 0x8A, "AB", {0x41, 0x42, 0x00, 0x00}},
-        {0x0118, 0x8A, "#41424344", {0x41, 0x42, 0x43, 0x44}},
+        {0x0118, 0x84, "-40000", {0xFF, 0xFF, 0x80, 0x00}, "-32768"},
+        {0x0118, 0x84, "99999999", {0xFF, 0xFF, 0x7F, 0xFF}, "32767"},
+        {0x0118, 0x84, "-5", {0xFF, 0xFF, 0xFF, 0xFB}, nullptr},
+        {0x0118, 0x84, "#1234", {0xFF, 0xFF, 0x12, 0x34}, nullptr},
+        {0x0112, 0x85, "1.5", {0xFF, 0xFF, 0x00, 192}, nullptr},  // firmware 274
+        {0x0113, 0x85, "1.5", {0xFF, 0xFF, 0x00, 150}, nullptr},  // firmware 275
+        {0x0112, 0x85, "300", {0xFF, 0xFF, 0x7F, 0xFF}, "255.99"},
+        {0x0118, 0x88, "99999999999", {0x7F, 0xFF, 0xFF, 0xFF}, "2147483647"},
+        {0x0118, 0x8A, "AB", {0x41, 0x42, 0x00, 0x00}, nullptr},
+        {0x0118, 0x8A, "#41424344", {0x41, 0x42, 0x43, 0x44}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         auto node = Node({c.fw, 4, true});
         TTOLKTxRec* rec = Link(*node, {c.fnc, 0, 0, 0xFF, 0xFF, 0, 0, 2});
+        const std::vector<uint8_t> before = Bytes(*rec);
         TDatixSensForm form(*node, *rec, button);
         Show(form);
         Type(form, c.text);
         EXPECT_FALSE(form.ValueHexLabel->text().isEmpty());
+        TestCtx().messages->shown.clear();
         form.OKButton->click();
+        if (c.kept) {
+            EXPECT_NE(form.result(), QDialog::Accepted);
+            EXPECT_EQ(Bytes(*rec), before) << "nothing written before the user read what was said";
+            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+            const std::string& said = TestCtx().messages->shown[0].text;
+            EXPECT_EQ(said.rfind("New value: \"" + std::string(c.text) + "\"", 0), 0u) << said;
+            EXPECT_NE(said.find(std::string("it keeps ") + c.kept), std::string::npos) << said;
+            EXPECT_EQ(form.ValueFixValueEdit->text().toStdString(), c.kept);
+            EXPECT_TRUE(form.OKButton->isEnabled());
+            form.OKButton->click();
+        }
         EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(TestCtx().messages->shown.size(), c.kept ? 1u : 0u) << "said once";
         EXPECT_EQ(std::vector<uint8_t>(rec->Data() + 11, rec->Data() + 15), c.bytes11to14);
     }
 }
 
 TEST_F(DatixSensFormTest, UnreadableConstantKeepsTheDialogOpenAndTheLastValue) {
-    auto node = Node();
-    TTOLKTxRec* rec = Link(*node, {0x84, 0, 0, 0xFF, 0xFF, 0x00, 0x07, 2});
-    const std::vector<uint8_t> before = Bytes(*rec);
-    TDatixSensForm form(*node, *rec, button);
-    Show(form);
-    EXPECT_EQ(form.ValueFixValueEdit->text(), "7");
-    EXPECT_EQ(form.ValueHexLabel->text(), "#0007");
-    form.ValueFixValueEdit->setText("12a");
-    emit form.ValueFixValueEdit->textEdited("12a");
-    EXPECT_TRUE(form.TypedValueTimer->isActive());
-    EXPECT_EQ(form.TypedValueTimer->interval(), 1500);
-    EXPECT_TRUE(form.ValueHexLabel->text().isEmpty());
-    ASSERT_TRUE(QMetaObject::invokeMethod(form.TypedValueTimer, "timeout"));
-    EXPECT_EQ(form.Model().ShadowFixVal32, 7u);
-    EXPECT_EQ(form.ValueFixValueEdit->text(), "12a") << "kept for correcting";
-    EXPECT_EQ(form.ValueFixValueEdit->palette().color(QPalette::Base), QColor(255, 192, 192));
-    form.OKButton->click();
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(Bytes(*rec), before);
-    form.ValueFixValueEdit->setText("12");
-    emit form.ValueFixValueEdit->textEdited("12");
-    form.OKButton->click();
-    EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(rec->Data()[14], 12);
+    for (const char* typed : {"12a", "abc", "#12345", "", "1.5"}) {
+        SCOPED_TRACE(typed);
+        auto node = Node();
+        TTOLKTxRec* rec = Link(*node, {0x84, 0, 0, 0xFF, 0xFF, 0x00, 0x07, 2});
+        const std::vector<uint8_t> before = Bytes(*rec);
+        TDatixSensForm form(*node, *rec, button);
+        Show(form);
+        EXPECT_EQ(form.ValueFixValueEdit->text(), "7");
+        EXPECT_EQ(form.ValueHexLabel->text(), "#0007");
+        form.ValueFixValueEdit->setText(typed);
+        emit form.ValueFixValueEdit->textEdited(typed);
+        QTimer* pause = form.Fields().PauseTimer();
+        ASSERT_NE(pause, nullptr);
+        EXPECT_TRUE(pause->isActive());
+        EXPECT_EQ(pause->interval(), 1500);
+        EXPECT_TRUE(form.ValueHexLabel->text().isEmpty());
+        ASSERT_TRUE(QMetaObject::invokeMethod(pause, "timeout"));
+        EXPECT_EQ(form.Model().ShadowFixVal32, 7u);
+        EXPECT_EQ(form.ValueFixValueEdit->text(), typed) << "kept for correcting";
+        EXPECT_EQ(form.ValueFixValueEdit->palette().color(QPalette::Base), QColor(Qt::red));
+        TestCtx().messages->shown.clear();
+        form.OKButton->click();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(Bytes(*rec), before);
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "never kept open without a word";
+        EXPECT_EQ(TestCtx().messages->shown[0].text.rfind("New value: \"" + std::string(typed) + "\" is no value", 0), 0u)
+            << TestCtx().messages->shown[0].text;
+        EXPECT_TRUE(form.OKButton->isEnabled()) << "OK waits for the corrected text";
+        form.ValueFixValueEdit->setText("12");
+        emit form.ValueFixValueEdit->textEdited("12");
+        form.OKButton->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(rec->Data()[14], 12);
+    }
+}
+
+// OK without a word typed writes the constant the record held, whatever the kind shows it as.
+TEST_F(DatixSensFormTest, OkWithoutAnEditKeepsTheConstant) {
+    struct Case {
+        uint8_t fnc;
+        std::vector<uint8_t> bytes11to14;
+    };
+    const Case cases[] = {
+        {0x84, {0xFF, 0xFF, 0x80, 0x00}},
+        {0x85, {0xFF, 0xFF, 0x00, 0x01}},  // 0.01 of a unit shows as 0.01 and reads back alike
+        {0x88, {0x80, 0x00, 0x00, 0x01}},
+        {0x89, {0x7F, 0xC0, 0x00, 0x00}},  // no number: shown and kept as its hex
+        {0x8A, {0x41, 0x00, 0x43, 0x44}},  // a zero byte inside: shown up to it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fnc));
+        auto node = Node({0x0118, 4, true});
+        std::vector<uint8_t> link = {c.fnc, 0, 0};
+        link.insert(link.end(), c.bytes11to14.begin(), c.bytes11to14.end());
+        link.push_back(2);
+        TTOLKTxRec* rec = Link(*node, link);
+        TDatixSensForm form(*node, *rec, button);
+        Show(form);
+        form.ValueFixValueEdit->setFocus();
+        form.OKButton->setFocus();
+        TestCtx().messages->shown.clear();
+        form.OKButton->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_TRUE(TestCtx().messages->shown.empty());
+        EXPECT_EQ(std::vector<uint8_t>(rec->Data() + 11, rec->Data() + 15), c.bytes11to14);
+    }
 }
 
 TEST_F(DatixSensFormTest, FlagsTheTransmitterCannotCarryAreShownDisabledAndCleared) {

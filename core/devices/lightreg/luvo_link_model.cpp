@@ -5,7 +5,6 @@
 
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
-#include "core/model/language.h"
 #include "core/model/link_record.h"
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
@@ -46,9 +45,16 @@ void ShowTxRecDebug(const uint8_t* data) {
     Ctx().messagePort().ShowMessage(MessageRequestFromFlags(text, "", MB_OK));
 }
 
-void ShowNotANumber(std::string_view text) {
-    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(
-        LngGetTextRepl(nullptr, "LuvoSens/NotANumber", "%i", text), "", MB_OK | MB_ICONWARNING));
+TTypedOutcome TakeLuvoTimeCode(std::string_view text, int32_t from, int32_t& byte) {
+    double seconds = 0;
+    if (!TextToSeconds(text, seconds)) return TypedNotRead(text, true);
+    const int32_t first = std::clamp(from, 0, kTimeCodeMax);
+    const int32_t code = LuvoTimeCodeOf(seconds, first);
+    byte = (byte & 0x80) | code;
+    // Between two codes the longer one is taken as typed; beyond both ends the nearest is kept.
+    if (seconds < TimeTableTenths(first) / 10.0 || seconds > TimeTableTenths(kTimeCodeMax) / 10.0)
+        return TypedKept(text, LuvoTimeCodeText(first), LuvoTimeCodeText(kTimeCodeMax), LuvoTimeCodeText(code));
+    return {};
 }
 
 int TLuvoLinkModel::RowOfFunction(std::span<const TSensSet> rows, int32_t fnc) {

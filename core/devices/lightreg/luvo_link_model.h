@@ -7,6 +7,7 @@
 
 #include "core/setup/link_editor_flags.h"
 #include "core/setup/link_editor_sens_set.h"
+#include "core/setup/typed_value.h"
 
 class TTOLKElement;
 class TTOLKTxRec;
@@ -27,8 +28,10 @@ int32_t LuvoTimeCodeOf(double seconds, int32_t from);
 
 // With the links debug setting on, the user is shown the 16 bytes OK wrote.
 void ShowTxRecDebug(const uint8_t* data);
-// Tells the user that a typed text is no number and the link keeps its value.
-void ShowNotANumber(std::string_view text);
+// Takes a typed time into bits 0-6 of a time byte, bit 7 kept: the first code from `from` on
+// whose time reaches the seconds. A time shorter than that code's or longer than the longest
+// keeps the nearest code and says so; a text that is no time leaves the byte.
+TTypedOutcome TakeLuvoTimeCode(std::string_view text, int32_t from, int32_t& byte);
 
 // What both link editors of a first-generation sensor share: the record's shadow, the
 // transmitter's report, the firmware versions, the one output object, the link flags, the

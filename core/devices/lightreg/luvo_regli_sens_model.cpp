@@ -8,7 +8,6 @@
 #include "core/model/level_texts.h"
 #include "core/model/mode_flags.h"
 #include "core/model/number_format.h"
-#include "core/model/time_codes.h"
 
 namespace {
 
@@ -46,6 +45,9 @@ int32_t LightCodeOf(double lux) {
         if (!(ByteFloatToFloat(code) < lux)) return code;
     return kLightCodeMax;
 }
+
+// The start level as its edit shows it, in percent with one decimal.
+std::string LevelText(int32_t halfPercent) { return FloatToStrFixed(halfPercent / 2.0, 15, 1); }
 
 size_t TimeByte(M::TEdit edit) { return edit == M::TEdit::NormalTime ? 15 : 14; }
 
@@ -189,7 +191,7 @@ void TLuvoRegliSensModel::Levels(int32_t P) {
     LightEnabled = (onTicked && onMode != 5) || (offTicked && offMode != 5);
     InitEnabled = onTicked || offTicked;
     LightText = LightEnabled ? ByteFloatToStr(s[10]) : std::string();
-    InitText = InitEnabled ? FloatToStrFixed(s[11] / 2.0, 15, 1) : std::string();
+    InitText = InitEnabled ? LevelText(s[11]) : std::string();
     LightVisible = (P & (kLightValue | kDirect)) == 0;
     InitVisible = (P & kLightValue) == 0;
     SourceVisible = (P & kLightValue) != 0;
@@ -313,35 +315,37 @@ void TLuvoRegliSensModel::Spin(TEdit edit, bool up) {
     ControlUpdate();
 }
 
-bool TLuvoRegliSensModel::Typed(TEdit edit, std::string_view text) {
+TTypedOutcome TLuvoRegliSensModel::Take(TEdit edit, std::string_view text) {
     auto& s = ShadowTxRec;
+    TTypedOutcome outcome;
     switch (edit) {
         case TEdit::NormalTime:
-        case TEdit::LowTime: {
-            if (!(edit == TEdit::NormalTime ? NormalTimeEnabled : LowTimeEnabled)) return true;
-            double seconds = 0;
-            if (!TextToSeconds(text, seconds)) return false;
-            int32_t& b = s[TimeByte(edit)];
-            b = (b & 0x80) | LuvoTimeCodeOf(seconds, 0);
+        case TEdit::LowTime:
+            if (!(edit == TEdit::NormalTime ? NormalTimeEnabled : LowTimeEnabled)) return {};
+            outcome = TakeLuvoTimeCode(text, 0, s[TimeByte(edit)]);
             break;
-        }
         case TEdit::Light: {
-            if (!LightEnabled) return true;
+            // The text the edit shows keeps its code: the shown illuminance is rounded.
+            if (!LightEnabled || text == LightText) return {};
             double lux = 0;
-            if (!TryStrToFloat(text, lux)) return false;
+            if (!TryStrToFloat(text, lux)) return TypedNotRead(text, false);
             s[10] = LightCodeOf(lux);
+            if (lux < ByteFloatToFloat(0) || lux > ByteFloatToFloat(kLightCodeMax))
+                outcome = TypedKept(text, ByteFloatToStr(0), ByteFloatToStr(kLightCodeMax), ByteFloatToStr(s[10]));
             break;
         }
         case TEdit::InitLevel: {
-            if (!InitEnabled) return true;
-            int level = s[11];
-            if (!PercentTextToLevel(text, level)) return false;
-            s[11] = level;
+            if (!InitEnabled) return {};
+            double percent = 0;
+            if (!TryStrToFloat(text, percent)) return TypedNotRead(text, false);
+            s[11] = PercentToLevel(percent);
+            if (percent < 0 || percent > kLevelMax / 2.0)
+                outcome = TypedKept(text, LevelText(0), LevelText(kLevelMax), LevelText(s[11]));
             break;
         }
     }
     ControlUpdate();
-    return true;
+    return outcome;
 }
 
 bool TLuvoRegliSensModel::CanApply() const {

@@ -63,8 +63,9 @@ public:
     // The four typed values.
     enum class TEdit { NormalTime, LowTime, Light, InitLevel };
     void Spin(TEdit edit, bool up);
-    // A typed text; false (the byte unchanged) when it is no number. A disabled edit reads nothing.
-    bool Typed(TEdit edit, std::string_view text);
+    // A typed text: taken, kept at the nearest value the byte holds and said, or no number or
+    // time (the byte unchanged). A disabled edit takes nothing.
+    TTypedOutcome Take(TEdit edit, std::string_view text);
 
     bool CanApply() const;
     // Writes bytes 3 and 7-15 of the record's 16 data bytes; false (nothing written) when the

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/devices/lightreg/element_luvo.h"
-#include "core/model/time_codes.h"
 
 namespace {
 
@@ -106,14 +105,11 @@ void TLuvoSensModel::TimeSpin(bool up) {
     ControlUpdate();
 }
 
-bool TLuvoSensModel::TypedTime(std::string_view text) {
-    if (!TimeEnabled) return true;
-    double seconds = 0;
-    if (!TextToSeconds(text, seconds)) return false;
-    int32_t& b = ShadowTxRec[11];
-    b = (b & 0x80) | LuvoTimeCodeOf(seconds, kTimeMin);
+TTypedOutcome TLuvoSensModel::TakeTime(std::string_view text) {
+    if (!TimeEnabled) return {};
+    const TTypedOutcome outcome = TakeLuvoTimeCode(text, kTimeMin, ShadowTxRec[11]);
     ControlUpdate();
-    return true;
+    return outcome;
 }
 
 bool TLuvoSensModel::CanApply() const {

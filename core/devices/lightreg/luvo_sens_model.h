@@ -41,8 +41,9 @@ public:
     void PirLightChange(bool checked);
     void LongOffChange(bool checked);
     void TimeSpin(bool up);
-    // A typed time; false (the time unchanged) when the text is no time.
-    bool TypedTime(std::string_view text);
+    // A typed time, while the time applies: taken, kept at the nearest code (5..127) and said,
+    // or no time (the byte unchanged).
+    TTypedOutcome TakeTime(std::string_view text);
 
     bool CanApply() const;
     // Writes bytes 3 and 7-15 of the record's 16 data bytes; false (nothing written) when the

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,19 +11,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <initializer_list>
 
 #include "core/devices/lightreg/element_luvo.h"
-#include "core/devices/lightreg/luvo_link_model.h"
 #include "core/model/hex_texts.h"
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/combo_data.h"
-#include "gui/common/validated_edits.h"
 #include "gui/main/action_images.h"
 #include "gui/setup/panel_host.h"
 
@@ -153,13 +149,12 @@ void TLuvoRegliSensForm::BuildTyped(TTypedControls& c, QGridLayout* grid, int ro
     value->addStretch(1);
     grid->addWidget(c.Label, row, 0);
     grid->addLayout(value, row, 1);
-    connect(c.Edit, &QLineEdit::textEdited, this, [this, &c] {
-        c.typed = true;
-        TypedValueChanged();
-    });
-    c.Edit->installEventFilter(this);
-    connect(c.Up, &QToolButton::clicked, this, [this, edit] { Parametr([this, edit] { model_.Spin(edit, true); }); });
-    connect(c.Down, &QToolButton::clicked, this, [this, edit] { Parametr([this, edit] { model_.Spin(edit, false); }); });
+    // The label names the value in what is said of it.
+    c.Label->setBuddy(c.Edit);
+    fields_.Bind(*c.Edit, [this, edit](const std::string& text) { return model_.Take(edit, text); },
+                 [this] { ShowTypedValues(); });
+    connect(c.Up, &QToolButton::clicked, this, [this, &c, edit] { Step(c, edit, true); });
+    connect(c.Down, &QToolButton::clicked, this, [this, &c, edit] { Step(c, edit, false); });
 }
 
 QGroupBox* TLuvoRegliSensForm::BuildLevelGroup() {
@@ -219,28 +214,23 @@ QGroupBox* TLuvoRegliSensForm::BuildPirGroup() {
 template <class F>
 void TLuvoRegliSensForm::Parametr(F change) {
     if (filling_) return;
-    // A value still being typed counts before the change; one that is no number stops it.
-    for (const TTypedControls* c : Typed())
-        if (c->typed) {
-            if (!ReadTypedValues()) {
-                FromModel();
-                return;
-            }
-            break;
-        }
+    // A value still being typed counts before the change.
+    fields_.TakeAll();
     change();
     FromModel();
 }
 
-bool TLuvoRegliSensForm::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving an edit reads what was typed at once.
-    if (event->type() == QEvent::FocusOut && !filling_)
-        for (const TTypedControls* c : Typed())
-            if (watched == c->Edit && c->typed) {
-                ReadTypedValues();
-                break;
-            }
-    return TLinkEditorForm::eventFilter(watched, event);
+void TLuvoRegliSensForm::Step(TTypedControls& c, TEdit edit, bool up) {
+    if (filling_) return;
+    fields_.TakeAll();
+    model_.Spin(edit, up);
+    FromModel();
+    const TLuvoRegliSensModel& m = model_;
+    const std::string& text = edit == TEdit::NormalTime ? m.NormalTimeText
+                              : edit == TEdit::LowTime  ? m.LowTimeText
+                              : edit == TEdit::Light    ? m.LightText
+                                                        : m.InitText;
+    fields_.Reset(*c.Edit, QString::fromStdString(text));
 }
 
 void TLuvoRegliSensForm::ModeTexts(TModeControls& c) {
@@ -319,28 +309,8 @@ void TLuvoRegliSensForm::SensChanged(int32_t ASensInputType, int32_t ASensBtns) 
     FromModel();
 }
 
-bool TLuvoRegliSensForm::ReadTypedValues() {
-    TypedValueTimer->stop();
-    TTypedControls* failed = nullptr;
-    std::string failedText;
-    const std::array<TTypedControls*, 4> typed = Typed();
-    for (size_t i = 0; i < typed.size(); ++i) {
-        TTypedControls& c = *typed[i];
-        if (!c.typed) continue;
-        c.typed = false;
-        const std::string text = c.Edit->text().toStdString();
-        // Each value counts on its own: one that is no number keeps its byte and is reported.
-        if (!model_.Typed(static_cast<TEdit>(i), text) && !failed) {
-            failed = &c;
-            failedText = text;
-        }
-    }
-    FromModel();
-    if (!failed) return true;
-    ShowNotANumber(failedText);
-    MarkFailedEdit(failed->Edit);
-    return false;
-}
+// OK: a value that was not taken as typed is said, naming its field, and the dialog stays on it.
+bool TLuvoRegliSensForm::ReadTypedValues() { return filling_ || !fields_.Refuse(); }
 
 bool TLuvoRegliSensForm::CanApply() const { return model_.CanApply(); }
 
@@ -368,8 +338,17 @@ void TLuvoRegliSensForm::ShowTyped(TTypedControls& c, bool visible, bool enabled
         w->setVisible(visible);
         w->setEnabled(enabled);
     }
-    // A text being typed stays until it is read.
-    if (!c.typed) c.Edit->setText(QString::fromStdString(text));
+    // A value that cannot be typed now is shown afresh, and what was said of the field's text goes.
+    if (visible && enabled) fields_.Show(*c.Edit, QString::fromStdString(text));
+    else fields_.Reset(*c.Edit, QString::fromStdString(text));
+}
+
+void TLuvoRegliSensForm::ShowTypedValues() {
+    const TLuvoRegliSensModel& m = model_;
+    ShowTyped(Light, m.LightVisible, m.LightEnabled, m.LightText);
+    ShowTyped(InitLevel, m.InitVisible, m.InitEnabled, m.InitText);
+    ShowTyped(NormalTime, true, m.NormalTimeEnabled, m.NormalTimeText);
+    ShowTyped(LowTime, true, m.LowTimeEnabled, m.LowTimeText);
 }
 
 void TLuvoRegliSensForm::FromModel() {
@@ -387,15 +366,12 @@ void TLuvoRegliSensForm::FromModel() {
     SpecialGroup->setVisible(m.SpecialVisible);
     for (size_t i = 0; i < SpecialBoxes.size(); ++i) ShowBox(SpecialBoxes[i], m.SpecialBoxes[i]);
 
-    ShowTyped(Light, m.LightVisible, m.LightEnabled, m.LightText);
-    ShowTyped(InitLevel, m.InitVisible, m.InitEnabled, m.InitText);
+    ShowTypedValues();
     ShowBox(ActionSaveBox, m.SaveBox);
     LightUseAV32bRadio->setVisible(m.SourceVisible);
     LightUseLCVRadio->setVisible(m.SourceVisible);
     LightUseLCVRadio->setChecked(m.LightUseLCV);
     LightUseAV32bRadio->setChecked(!m.LightUseLCV);
-    ShowTyped(NormalTime, true, m.NormalTimeEnabled, m.NormalTimeText);
-    ShowTyped(LowTime, true, m.LowTimeEnabled, m.LowTimeText);
 
     PirGroup->setVisible(m.PirActionVisible || m.OffsetVisible);
     for (QWidget* w : {static_cast<QWidget*>(PirLabel), static_cast<QWidget*>(PirCombo)}) w->setVisible(m.PirActionVisible);

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "core/devices/lightreg/luvo_regli_sens_model.h"
+#include "gui/common/typed_fields.h"
 #include "gui/setup/link_editor_form.h"
 
 class QButtonGroup;
@@ -26,8 +27,9 @@ public:
     TLuvoRegliSensForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent = nullptr);
 
     TLuvoRegliSensModel& Model() { return model_; }
+    TTypedFields& Fields() { return fields_; }
 
-    // Typed values are read after this pause.
+    // Typed values are taken after this pause.
     static constexpr int kTypedEditMs = 1500;
 
     // The ON or the OFF group.
@@ -47,7 +49,6 @@ public:
         QLineEdit* Edit = nullptr;
         QToolButton* Up = nullptr;
         QToolButton* Down = nullptr;
-        bool typed = false;  // typed since it was last read
     };
 
     QGroupBox* ActionGroup = nullptr;
@@ -80,7 +81,6 @@ protected:
     bool ReadTypedValues() override;
     bool CanApply() const override;
     void WriteFamilyBytes(uint8_t* data) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using TEdit = TLuvoRegliSensModel::TEdit;
@@ -90,19 +90,22 @@ private:
     QGroupBox* BuildLevelGroup();
     QGroupBox* BuildTimeGroup();
     QGroupBox* BuildPirGroup();
-    // Builds one typed value into the grid's row and connects it.
+    // Builds one typed value into the grid's row and binds it.
     void BuildTyped(TTypedControls& c, QGridLayout* grid, int row, const char* name, TEdit edit);
+    // A spin button: what waits typed first, then the step, then the field shows the value anew.
+    void Step(TTypedControls& c, TEdit edit, bool up);
+    void ShowTypedValues();
     void ModeTexts(TModeControls& c);
     void ShowModeGroup(TModeControls& c, const TLuvoRegliSensModel::TModeGroup& g);
-    static void ShowTyped(TTypedControls& c, bool visible, bool enabled, const std::string& text);
+    void ShowTyped(TTypedControls& c, bool visible, bool enabled, const std::string& text);
     // Runs a parameter change unless the controls are being filled, then shows the model.
     template <class F>
     void Parametr(F change);
     void FromModel();
-    std::array<TTypedControls*, 4> Typed() { return {&NormalTime, &LowTime, &Light, &InitLevel}; }
 
     TLuvoRegliSensModel model_;
     bool filling_ = true;  // the handlers do nothing while the controls are filled
+    TTypedFields fields_{*this, kTypedEditMs};
 };
 
 // Registers the regulator link editor under its kind, for the regulator object's link edits.

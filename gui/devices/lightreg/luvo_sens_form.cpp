@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,7 +18,6 @@
 #include "core/model/message_port.h"
 #include "core/model/settings_dialog_registry.h"
 #include "gui/common/combo_data.h"
-#include "gui/common/validated_edits.h"
 #include "gui/main/action_images.h"
 #include "gui/setup/panel_host.h"
 
@@ -72,13 +69,11 @@ TLuvoSensForm::TLuvoSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObje
             [this](bool checked) { Parametr([this, checked] { model_.PirLightChange(checked); }); });
     connect(LongOffBox, &QCheckBox::clicked, this,
             [this](bool checked) { Parametr([this, checked] { model_.LongOffChange(checked); }); });
-    connect(TimeEdit, &QLineEdit::textEdited, this, [this] {
-        timeTyped_ = true;
-        TypedValueChanged();
-    });
-    TimeEdit->installEventFilter(this);
-    connect(TimeUp, &QToolButton::clicked, this, [this] { Parametr([this] { model_.TimeSpin(true); }); });
-    connect(TimeDown, &QToolButton::clicked, this, [this] { Parametr([this] { model_.TimeSpin(false); }); });
+    // The label names the time in what is said of it.
+    TimeLabel->setBuddy(TimeEdit);
+    fields_.Bind(*TimeEdit, [this](const std::string& text) { return model_.TakeTime(text); }, [this] { ShowTime(); });
+    connect(TimeUp, &QToolButton::clicked, this, [this] { TimeStep(true); });
+    connect(TimeDown, &QToolButton::clicked, this, [this] { TimeStep(false); });
 }
 
 QGroupBox* TLuvoSensForm::BuildTimeGroup() {
@@ -108,19 +103,19 @@ QGroupBox* TLuvoSensForm::BuildTimeGroup() {
 template <class F>
 void TLuvoSensForm::Parametr(F change) {
     if (filling_) return;
-    // A time still being typed counts before the change; one that is no time stops it.
-    if (timeTyped_ && !ReadTypedValues()) {
-        FromModel();
-        return;
-    }
+    // A time still being typed counts before the change.
+    fields_.TakeAll();
     change();
     FromModel();
 }
 
-bool TLuvoSensForm::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving the time edit reads what was typed at once.
-    if (watched == TimeEdit && event->type() == QEvent::FocusOut && !filling_ && timeTyped_) ReadTypedValues();
-    return TLinkEditorForm::eventFilter(watched, event);
+void TLuvoSensForm::TimeStep(bool up) {
+    if (filling_) return;
+    // The step goes from the time typed so far; the field then shows the stepped time anew.
+    fields_.TakeAll();
+    model_.TimeSpin(up);
+    FromModel();
+    fields_.Reset(*TimeEdit, QString::fromStdString(model_.TimeText));
 }
 
 void TLuvoSensForm::BeforeSensPanel() {
@@ -162,21 +157,8 @@ void TLuvoSensForm::SensChanged(int32_t ASensInputType, int32_t ASensBtns) {
     FromModel();
 }
 
-bool TLuvoSensForm::ReadTypedValues() {
-    TypedValueTimer->stop();
-    if (!timeTyped_) return true;
-    timeTyped_ = false;
-    const QString text = TimeEdit->text();
-    if (model_.TypedTime(text.toStdString())) {
-        FromModel();
-        return true;
-    }
-    // The record keeps its time; the edit shows it again, marked for correcting.
-    ShowNotANumber(text.toStdString());
-    FromModel();
-    MarkFailedEdit(TimeEdit);
-    return false;
-}
+// OK: a time that was not taken as typed is said, naming its field, and the dialog stays on it.
+bool TLuvoSensForm::ReadTypedValues() { return filling_ || !fields_.Refuse(); }
 
 bool TLuvoSensForm::CanApply() const { return model_.CanApply(); }
 
@@ -193,12 +175,7 @@ void TLuvoSensForm::FromModel() {
     for (size_t i = 0; i < ActionItems.size(); ++i) ActionItems[i]->setEnabled(m.ItemEnabled[i]);
     ShowActionChoice(ActionButtons, m.Selected);
 
-    TimeLabel->setText(Text(m.TimeCaptionKey));
-    for (QWidget* w : {static_cast<QWidget*>(TimeLabel), static_cast<QWidget*>(TimeEdit),
-                       static_cast<QWidget*>(TimeUp), static_cast<QWidget*>(TimeDown)})
-        w->setEnabled(m.TimeEnabled);
-    // A time being typed stays until it is read.
-    if (!timeTyped_) TimeEdit->setText(QString::fromStdString(m.TimeText));
+    ShowTime();
     ShowBox(PirLigBox, m.PirLightBox);
     ShowBox(LongOffBox, m.LongOffBox);
     PirGroup->setVisible(m.PirActionVisible);
@@ -208,6 +185,17 @@ void TLuvoSensForm::FromModel() {
 
     OKButton->setEnabled(m.OKEnabled);
     filling_ = wasFilling;
+}
+
+void TLuvoSensForm::ShowTime() {
+    const TLuvoSensModel& m = model_;
+    TimeLabel->setText(Text(m.TimeCaptionKey));
+    for (QWidget* w : {static_cast<QWidget*>(TimeLabel), static_cast<QWidget*>(TimeEdit),
+                       static_cast<QWidget*>(TimeUp), static_cast<QWidget*>(TimeDown)})
+        w->setEnabled(m.TimeEnabled);
+    // A function without a time empties the field, and what was said of its text goes with it.
+    if (m.TimeEnabled) fields_.Show(*TimeEdit, QString::fromStdString(m.TimeText));
+    else fields_.Reset(*TimeEdit, QString());
 }
 
 void RegisterLuvoSensForm(TSettingsDialogRegistry& registry) {

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "core/devices/lightreg/luvo_sens_model.h"
+#include "gui/common/typed_fields.h"
 #include "gui/setup/link_editor_form.h"
 
 class QButtonGroup;
@@ -24,8 +25,9 @@ public:
     TLuvoSensForm(TTOLKElement& Prvek, TTOLKTxRec& TxRec, TTOLKObject* SensObj, QWidget* parent = nullptr);
 
     TLuvoSensModel& Model() { return model_; }
+    TTypedFields& Fields() { return fields_; }
 
-    // A typed time is read after this pause.
+    // A typed time is taken after this pause.
     static constexpr int kTimeEditMs = 1500;
 
     QGroupBox* ActionGroup = nullptr;
@@ -52,18 +54,19 @@ protected:
     bool ReadTypedValues() override;
     bool CanApply() const override;
     void WriteFamilyBytes(uint8_t* data) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QGroupBox* BuildTimeGroup();
     // Runs a parameter change unless the controls are being filled, then shows the model.
     template <class F>
     void Parametr(F change);
+    void TimeStep(bool up);
     void FromModel();
+    void ShowTime();
 
     TLuvoSensModel model_;
     bool filling_ = true;  // the handlers do nothing while the controls are filled
-    bool timeTyped_ = false;
+    TTypedFields fields_{*this, kTimeEditMs};
 };
 
 // Registers the PIR link editor under its kind, for the PIR object's link edits.

@@ -15,6 +15,7 @@
 #include "core/model/app_mode_flags.h"
 #include "core/model/link_record.h"
 #include "core/model/program_context.h"
+#include "core/setup/typed_value.h"
 #include "tests/core/devices/lightreg/luvo_link_fixture.h"
 
 namespace VORNA_UNITY_ID {
@@ -256,23 +257,36 @@ TEST_F(LuvoRegliSensModelTest, CaptionsOfTheToggleFollowTheOnMode) {
     EXPECT_EQ(Written(m, rec)[3], 0x20);
 }
 
-// Typed values, each only while its edit applies; a text that is no number keeps the byte.
+// Typed values, each only while its edit applies: taken, kept at the nearest value the byte holds
+// and said with the field's range, or no number (the byte kept).
 TEST_F(LuvoRegliSensModelTest, TypedLevelsAndTimes) {
+    using T = TTypedTake;
     struct Case {
         M::TEdit edit;
         const char* text;
         char separator;
-        bool read;
+        TTypedTake take;
         size_t byte;
         int32_t value;
+        const char* said;  // a part of what is said, or nothing
     };
     const Case cases[] = {
-        {M::TEdit::Light, "400", '.', true, 10, 169},         {M::TEdit::Light, "20000", '.', true, 10, 248},
-        {M::TEdit::Light, "0", '.', true, 10, 0},             {M::TEdit::Light, "4OO", '.', false, 10, 0xB9},
-        {M::TEdit::InitLevel, "80,5", ',', true, 11, 161},    {M::TEdit::InitLevel, "150", '.', true, 11, 200},
-        {M::TEdit::InitLevel, "-3", '.', true, 11, 0},        {M::TEdit::InitLevel, "", '.', false, 11, 0xA0},
-        {M::TEdit::NormalTime, "1200", '.', true, 15, 85},    {M::TEdit::NormalTime, "x", '.', false, 15, 0x41},
-        {M::TEdit::LowTime, "0:30", '.', true, 14, 0x80 | 15}, {M::TEdit::LowTime, "2:", '.', true, 14, 0x80 | 2},
+        {M::TEdit::Light, "400", '.', T::Taken, 10, 169, ""},
+        {M::TEdit::Light, "800", '.', T::Taken, 10, 0xB9, ""},
+        {M::TEdit::Light, "20000", '.', T::Kept, 10, 248, "(0 to 12288): it keeps 12288."},
+        {M::TEdit::Light, "-5", '.', T::Kept, 10, 0, "it keeps 0."},
+        {M::TEdit::Light, "0", '.', T::Taken, 10, 0, ""},
+        {M::TEdit::Light, "4OO", '.', T::Unreadable, 10, 0xB9, "\"4OO\" is not a number"},
+        {M::TEdit::InitLevel, "80,5", ',', T::Taken, 11, 161, ""},
+        {M::TEdit::InitLevel, "150", '.', T::Kept, 11, 200, "(0.0 to 100.0): it keeps 100.0."},
+        {M::TEdit::InitLevel, "-3", '.', T::Kept, 11, 0, "it keeps 0.0."},
+        {M::TEdit::InitLevel, "", '.', T::Unreadable, 11, 0xA0, "is not a number"},
+        {M::TEdit::NormalTime, "1200", '.', T::Taken, 15, 85, ""},
+        {M::TEdit::NormalTime, "-5", '.', T::Kept, 15, 0, "(0.5 to 1:45:00): it keeps 0.5."},
+        {M::TEdit::NormalTime, "x", '.', T::Unreadable, 15, 0x41, "\"x\" is not a time"},
+        {M::TEdit::LowTime, "0:30", '.', T::Taken, 14, 0x80 | 15, ""},
+        {M::TEdit::LowTime, "2:", '.', T::Taken, 14, 0x80 | 2, ""},
+        {M::TEdit::LowTime, "99999999", '.', T::Kept, 14, 0x80 | 127, "it keeps 1:45:00."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -281,12 +295,17 @@ TEST_F(LuvoRegliSensModelTest, TypedLevelsAndTimes) {
         M m = Open(rec);
         EXPECT_FALSE(m.LightEnabled);
         EXPECT_EQ(m.LightText, "");
-        EXPECT_TRUE(m.Typed(c.edit, c.text)) << "a disabled edit reads nothing";
+        const TTypedOutcome disabled = m.Take(c.edit, c.text);
+        EXPECT_EQ(disabled.Take, T::Taken) << "a disabled edit takes nothing";
+        EXPECT_EQ(disabled.Text, "");
         EXPECT_EQ(m.ShadowTxRec[c.byte], rec.Data()[c.byte]);
         m.NewLevelChange(true, true);
         m.NormalTimeChange(false, M::kNewTime);
         m.LowTimeChange(true, M::kNewTime);
-        EXPECT_EQ(m.Typed(c.edit, c.text), c.read);
+        const TTypedOutcome outcome = m.Take(c.edit, c.text);
+        EXPECT_EQ(outcome.Take, c.take);
+        EXPECT_NE(outcome.Text.find(c.said), std::string::npos) << outcome.Text;
+        EXPECT_EQ(outcome.Text.empty(), c.take == T::Taken);
         EXPECT_EQ(m.ShadowTxRec[c.byte], c.value);
     }
     Ctx().decimalSeparator = '.';

@@ -14,6 +14,7 @@
 #include "core/model/app_mode_flags.h"
 #include "core/model/link_record.h"
 #include "core/model/program_context.h"
+#include "core/setup/typed_value.h"
 #include "tests/core/devices/lightreg/luvo_link_fixture.h"
 #include "tests/support/test_context.h"
 
@@ -162,22 +163,40 @@ TEST_F(LuvoSensModelTest, SwitchListsWriteTheLowNibbleOfByte9) {
     EXPECT_EQ(Written(m, rec)[3], 0xE4);
 }
 
+// A typed time takes the first code whose time reaches it; one beyond the codes 5..127 keeps the
+// nearest and says so with the field's range; a text that is no time leaves the byte.
 TEST_F(LuvoSensModelTest, TypedAndSteppedTimes) {
+    using T = TTypedTake;
     struct Case {
         const char* text;
-        bool read;
+        TTypedTake take;
         int32_t byte11;
+        const char* said;  // a part of what is said, or nothing
     };
     const Case cases[] = {
-        {"100", true, 0x80 | 29},    {"1:00:00", true, 0x80 | 118}, {"0.2", true, 0x80 | 5},
-        {"99999", true, 0x80 | 127}, {"abc", false, 0x80 | 40},     {"", false, 0x80 | 40},
+        {"100", T::Taken, 0x80 | 29, ""},
+        {"1:00:00", T::Taken, 0x80 | 118, ""},
+        {"901", T::Taken, 0x80 | 76, ""},
+        {"1:45:00", T::Taken, 0x80 | 127, ""},
+        {"0.2", T::Kept, 0x80 | 5, "(5.0 to 1:45:00): it keeps 5.0."},
+        {"-5", T::Kept, 0x80 | 5, "\"-5\" is outside"},
+        {"99999", T::Kept, 0x80 | 127, "it keeps 1:45:00."},
+        {"99999999999", T::Kept, 0x80 | 127, "it keeps 1:45:00."},
+        {"abc", T::Unreadable, 0x80 | 40, "\"abc\" is not a time"},
+        {"", T::Unreadable, 0x80 | 40, "is not a time"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TTOLKTxRec& rec = Link({0x01, 0x62, 0xE0, 0x00, 0x80 | 40});
         TLuvoSensModel m = Open(rec);
-        EXPECT_EQ(m.TypedTime(c.text), c.read);
+        const TTypedOutcome outcome = m.TakeTime(c.text);
+        EXPECT_EQ(outcome.Take, c.take);
+        EXPECT_NE(outcome.Text.find(c.said), std::string::npos) << outcome.Text;
+        EXPECT_EQ(outcome.Text.empty(), c.take == T::Taken);
         EXPECT_EQ(m.ShadowTxRec[11], c.byte11) << "bit 7 is kept";
+        if (c.take == T::Kept) {
+            EXPECT_EQ(outcome.Shown, m.TimeText) << "the field shows the kept time";
+        }
     }
 
     TTOLKTxRec& rec = Link({0x01, 0x62, 0xE0, 0x00, 6});
@@ -188,7 +207,7 @@ TEST_F(LuvoSensModelTest, TypedAndSteppedTimes) {
     for (int i = 0; i < 3; ++i) m.TimeSpin(true);
     EXPECT_EQ(m.ShadowTxRec[11], 127);
     m.ActionGroupClick(kExcite);
-    EXPECT_TRUE(m.TypedTime("abc")) << "no time applies: nothing is read";
+    EXPECT_EQ(m.TakeTime("abc").Take, TTypedTake::Taken) << "no time applies: nothing is taken";
     EXPECT_EQ(m.ShadowTxRec[11], 0);
 }
 

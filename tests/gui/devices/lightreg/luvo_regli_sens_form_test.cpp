@@ -1,6 +1,7 @@
 // The first-generation regulator link editor offscreen, with the fake transmitter reporting
 // buttons: levels and a time typed and written on OK, the functions an older radio firmware
-// cannot offer, a typed illuminance that is no number, and the special requests' group.
+// cannot offer, typed values beyond their fields' ranges or that are no number, and the special
+// requests' group.
 #include "gui/devices/lightreg/luvo_regli_sens_form.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "gui/main/action_images.h"
 #include "tests/core/devices/lightreg/luvo_device.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/devices/lightreg/typed_link_checks.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/fake_transmitter.h"
 #include "tests/support/test_context.h"
@@ -84,7 +86,7 @@ TEST_F(LuvoRegliSensFormTest, LevelsAndTimeTypedAndWrittenOnOk) {
     EXPECT_EQ(form.Light.Edit->text(), "800");
     EXPECT_EQ(form.InitLevel.Edit->text(), "80.0");
     Type(form.Light.Edit, "400");
-    EXPECT_EQ(form.TypedValueTimer->interval(), 1500);
+    EXPECT_EQ(form.Fields().PauseTimer()->interval(), 1500);
     form.InitLevel.Up->click();
     EXPECT_EQ(form.Light.Edit->text(), "400") << "a pending value is read before a step";
     EXPECT_EQ(form.InitLevel.Edit->text(), "80.5");
@@ -128,14 +130,69 @@ TEST_F(LuvoRegliSensFormTest, IlluminanceThatIsNoNumberIsToldAndWrittenNowhere) 
     Type(form.Light.Edit, "bright");
     QFocusEvent leave(QEvent::FocusOut);
     QApplication::sendEvent(form.Light.Edit, &leave);
-    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-    EXPECT_NE(TestCtx().messages->shown[0].text.find("\"bright\""), std::string::npos);
-    EXPECT_EQ(form.Light.Edit->text(), "800") << "the edit shows the illuminance the link keeps";
+    EXPECT_TRUE(TestCtx().messages->shown.empty()) << "leaving the field says nothing yet";
+    EXPECT_EQ(form.Light.Edit->text(), "bright") << "the text stays to be mended";
     EXPECT_EQ(form.Model().ShadowTxRec[10], 0xB9);
+    form.InitLevel.Up->click();
+    EXPECT_EQ(form.Light.Edit->text(), "bright") << "a step of another value leaves it";
+
+    form.OKButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_NE(TestCtx().messages->shown[0].text.find("Light level [lx]: \"bright\" is not a number"), std::string::npos)
+        << TestCtx().messages->shown[0].text;
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Bytes(rec->Data(), rec->Data() + 16), before);
 
     form.CancelButton->click();
     EXPECT_EQ(Bytes(rec->Data(), rec->Data() + 16), before) << "Cancel writes nothing";
     EXPECT_EQ(rec->State, trsREAD);
+}
+
+// Each of the four values typed key by key with pauses stays as typed while its field has the
+// focus; OK writes one taken as typed, says once a value kept at the nearest the byte holds (the
+// field showing it) and writes it at the next OK, and refuses a text that is no number or time,
+// each time naming the field.
+TEST_F(LuvoRegliSensFormTest, TypedValuesStayAsTypedAndOkSaysWhatItKept) {
+    using C = TLuvoRegliSensForm::TTypedControls;
+    struct Case {
+        C TLuvoRegliSensForm::*field;
+        const char* text;
+        size_t byte;
+        int value;          // what OK writes at last; -1 nothing
+        const char* said;   // a part of what OK says; empty: nothing
+        const char* shown;  // what the field shows after the first OK
+    };
+    const Case cases[] = {
+        {&TLuvoRegliSensForm::Light, "400", 10, 169, "", ""},
+        {&TLuvoRegliSensForm::Light, "-5", 10, 0, "Light level [lx]: \"-5\" is outside what this field holds (0 to 12288): it keeps 0.", "0"},
+        {&TLuvoRegliSensForm::Light, "abc", 10, -1, "Light level [lx]: \"abc\" is not a number", "abc"},
+        {&TLuvoRegliSensForm::InitLevel, "9", 11, 18, "", ""},
+        {&TLuvoRegliSensForm::InitLevel, "99999999", 11, 200, "Initial level [%]: \"99999999\" is outside", "100.0"},
+        {&TLuvoRegliSensForm::NormalTime, "1200", 15, 85, "", ""},
+        {&TLuvoRegliSensForm::NormalTime, "99999999999", 15, 127, "New normal time: \"99999999999\" is outside", "1:45:00"},
+        {&TLuvoRegliSensForm::LowTime, "-5", 14, 0, "New low time: \"-5\" is outside what this field holds (0.5 to 1:45:00): it keeps 0.5.", "0.5"},
+        {&TLuvoRegliSensForm::LowTime, "abc", 14, -1, "New low time: \"abc\" is not a time", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestCtx().messages->shown.clear();
+        TTOLKTxRec* rec = Link();
+        TLuvoRegliSensForm form(*device, *rec, button);
+        Show(form);
+        // The link's levels and both new times apply.
+        form.OnControls.NewLevel->click();
+        form.OffControls.HighTime->setCurrentIndex(TLuvoRegliSensModel::kNewTime);
+        form.OnControls.LowTime->setCurrentIndex(TLuvoRegliSensModel::kNewTime);
+        QLineEdit* edit = (form.*c.field).Edit;
+        ASSERT_TRUE(edit->isEnabled());
+        ASSERT_TRUE(TypeWithPauses(form.Fields(), *edit, c.text)) << edit->text().toStdString();
+        EXPECT_TRUE(TestCtx().messages->shown.empty()) << "nothing is said before OK";
+
+        OkTakesOrSays(form, *edit, *rec, c.said, c.shown, c.value >= 0);
+        if (form.result() == QDialog::Accepted) {
+            EXPECT_EQ(rec->Data()[c.byte], c.value);
+        }
+    }
 }
 
 TEST_F(LuvoRegliSensFormTest, SpecialRequestsTakeTheOffGroupsPlace) {

@@ -1,6 +1,7 @@
 // The first-generation PIR link editor offscreen, with the fake transmitter reporting buttons:
-// what OK writes after an action, an option and a typed time, that a typed time that is no number
-// is told and written nowhere, and that the sensor's PIR and regulator links open their editors.
+// what OK writes after an action, an option and a typed time, what becomes of a time typed beyond
+// the field's range or that is no time, and that the sensor's PIR and regulator links open their
+// editors.
 #include "gui/devices/lightreg/luvo_sens_form.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/devices/lightreg/luvo_device.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/devices/lightreg/typed_link_checks.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/support/fake_transmitter.h"
 #include "tests/support/test_context.h"
@@ -106,8 +108,8 @@ TEST_F(LuvoSensFormTest, TimerWithLongOffIsWrittenOnOk) {
     EXPECT_FALSE(form.PirLigBox->isEnabled());
     form.LongOffBox->click();
     Type(form.TimeEdit, "100");
-    EXPECT_TRUE(form.TypedValueTimer->isActive());
-    EXPECT_EQ(form.TypedValueTimer->interval(), 1500);
+    EXPECT_TRUE(form.Fields().PauseTimer()->isActive());
+    EXPECT_EQ(form.Fields().PauseTimer()->interval(), 1500);
     form.ActionImages->Update(tx->InputKinds);
     QApplication::processEvents();
     CheckPicture(form, "luvo_sens_form.png");
@@ -132,15 +134,52 @@ TEST_F(LuvoSensFormTest, TimeThatIsNoNumberIsToldAndWrittenNowhere) {
     Type(form.TimeEdit, "soon");
     form.OKButton->click();
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-    EXPECT_NE(TestCtx().messages->shown[0].text.find("\"soon\" is not a number"), std::string::npos);
+    EXPECT_NE(TestCtx().messages->shown[0].text.find("Added PIR time: \"soon\" is not a time"), std::string::npos)
+        << TestCtx().messages->shown[0].text;
     EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
-    EXPECT_EQ(form.TimeEdit->text(), "15:00") << "the edit shows the time the link keeps";
+    EXPECT_EQ(form.TimeEdit->text(), "soon") << "the text stays to be mended";
+    EXPECT_EQ(form.Model().ShadowTxRec[11], 75) << "the link keeps its time";
     EXPECT_EQ(Bytes(rec->Data(), rec->Data() + 16), before);
 
     form.CancelButton->click();
     EXPECT_EQ(Bytes(rec->Data(), rec->Data() + 16), before) << "Cancel writes nothing";
     EXPECT_EQ(rec->State, trsREAD);
     EXPECT_EQ(tx->freed, 1);
+}
+
+// A time typed key by key with pauses stays as typed while the field has the focus; OK writes one
+// taken as typed, says once a time kept at the nearest code (the field showing it) and writes it
+// at the next OK, and refuses a text that is no time, each time naming the field.
+TEST_F(LuvoSensFormTest, TypedTimeStaysAsTypedAndOkSaysWhatItKept) {
+    struct Case {
+        const char* text;
+        int byte11;         // what OK writes at last; -1 nothing
+        const char* said;   // a part of what OK says; empty: nothing
+        const char* shown;  // what the field shows after the first OK
+    };
+    const Case cases[] = {
+        {"100", 29, "", "100"},
+        {"9", 9, "", "9"},
+        {"-5", 5, "PIR time: \"-5\" is outside what this field holds (5.0 to 1:45:00): it keeps 5.0.", "5.0"},
+        {"99999999", 127, "it keeps 1:45:00.", "1:45:00"},
+        {"abc", -1, "PIR time: \"abc\" is not a time", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestCtx().messages->shown.clear();
+        TTOLKTxRec* rec = Link(0);
+        rec->State = trsREAD;
+        TLuvoSensForm form(*device, *rec, button);
+        Show(form);
+        form.ActionItems[2]->click();
+        ASSERT_TRUE(TypeWithPauses(form.Fields(), *form.TimeEdit, c.text)) << form.TimeEdit->text().toStdString();
+        EXPECT_TRUE(TestCtx().messages->shown.empty()) << "nothing is said before OK";
+
+        OkTakesOrSays(form, *form.TimeEdit, *rec, c.said, c.shown, c.byte11 >= 0);
+        if (form.result() == QDialog::Accepted) {
+            EXPECT_EQ(rec->Data()[11], c.byte11);
+        }
+    }
 }
 
 TEST_F(LuvoSensFormTest, SensorLinksOpenTheirEditors) {

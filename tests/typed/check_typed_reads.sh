@@ -22,6 +22,10 @@ patterns=(
   '\bstd::sto(i|l|ll|ul|ull|f|d|ld)\(|[^_A-Za-z]strto(l|ul|ll|ull|d|f|ld)\('
   # A core function that parses or takes a value, given a field's text.
   '\b[A-Za-z_]*(Apply|Take|Parse|Read|Typed|TextTo|ToValue|ToNumber|ToSeconds|ToLevel|ToTime|Convert)[A-Za-z_]*\([^;]*\b(text|displayText)\(\)'
+  # The same, given a typed text kept in a variable first.
+  '\b[A-Za-z_]*(Apply|Take|Parse|Typed|TextTo|ToValue|ToNumber|ToSeconds|ToLevel|ToTime|Convert|Store|InRange|StrTo)[A-Za-z_]*\([^;]*\b(text|typed)(\.trimmed\(\))?\.toStdString\(\)'
+  # The program's number parsers, called in a window.
+  '\b(FloatInRange|TryStrTo[A-Za-z]*|HexStrToInt[A-Za-z]*)\('
   # The old read helpers, which parse in the dialog.
   '\b(EditTextToSeconds|EditFloatInRange|EditPercentToLevel)\('
 )

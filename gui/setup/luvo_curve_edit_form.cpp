@@ -326,24 +326,25 @@ bool TLuvoCurveEditForm::Typed(const QLineEdit* edit) const {
     return !text.isEmpty() && text != (edit == XEdit ? shownX_ : shownY_).trimmed();
 }
 
+// Whether the edit's text is a value of its field (an empty one waits for nothing).
+bool TLuvoCurveEditForm::Readable(const QLineEdit* edit) const {
+    const std::string text = Trimmed(edit).toStdString();
+    if (text.empty()) return true;
+    if (edit == XEdit && hexX_) {
+        const int32_t raw = HexStrToIntDef(text, -1, -1);
+        return raw >= curve_.XValueMin && raw <= curve_.XValueMax;
+    }
+    double value = 0;
+    const double min = edit == XEdit ? curve_.XEditMin() : 0;
+    const double max = edit == XEdit ? curve_.XEditMax() : 100;
+    return FloatInRange(text, value, min, max);
+}
+
 // Only marks the edit: the text waits there for Add or Change.
 void TLuvoCurveEditForm::EditTyped(QLineEdit* edit) {
     if (filling_) return;
     waitingTold_ = false;
-    const std::string text = Trimmed(edit).toStdString();
-    bool ok = true;
-    if (!text.empty()) {
-        if (edit == XEdit && hexX_) {
-            const int32_t raw = HexStrToIntDef(text, -1, -1);
-            ok = raw >= curve_.XValueMin && raw <= curve_.XValueMax;
-        } else {
-            double value = 0;
-            const double min = edit == XEdit ? curve_.XEditMin() : 0;
-            const double max = edit == XEdit ? curve_.XEditMax() : 100;
-            ok = FloatInRange(text, value, min, max);
-        }
-    }
-    SetEditBackground(edit, ok);
+    SetEditBackground(edit, Readable(edit));
 }
 
 bool TLuvoCurveEditForm::ReadTyped(bool add, TCurveTypedPoint& typed,
@@ -480,8 +481,13 @@ void TLuvoCurveEditForm::OkClicked() {
     // What waits in an edit is no part of the curve: said once, so that OK does not pass over it
     // unseen; a second OK closes without it.
     if (!waitingTold_) {
-        for (QLineEdit* edit : {XEdit, YEdit}) {
-            if (!Typed(edit)) continue;
+        // A text that is no value is said first: it is the one the user must mend.
+        std::vector<QLineEdit*> waiting;
+        for (QLineEdit* edit : {XEdit, YEdit})
+            if (Typed(edit) && !Readable(edit)) waiting.push_back(edit);
+        for (QLineEdit* edit : {XEdit, YEdit})
+            if (Typed(edit) && Readable(edit)) waiting.push_back(edit);
+        for (QLineEdit* edit : waiting) {
             waitingTold_ = true;
             const std::string text = StrReplace(LngText(Lng(), "Regli/Config/CurveEditor/TypedWaiting"), "%s",
                                                 Trimmed(edit).toStdString(), true);

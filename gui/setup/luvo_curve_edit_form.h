@@ -83,6 +83,7 @@ private:
     void EditTyped(QLineEdit* edit);
     // Whether the edit holds a text of the user's that is not what the view put there.
     bool Typed(const QLineEdit* edit) const;
+    bool Readable(const QLineEdit* edit) const;
     bool AnyTyped() const { return Typed(XEdit) || Typed(YEdit); }
     // Reads the typed texts: a field left as shown counts with its point's value only for a new
     // point. False, with the field named in a message, when a text is no number; a number

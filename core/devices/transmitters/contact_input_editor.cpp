@@ -149,18 +149,22 @@ void TContactInputEditor::Apply(TTOLKElementSetupOctin& engine, bool toAll) {
     if (ContactCfg.isSHAREDST() && EditObjIndex % 2 == 0) ++EditObjIndex;
     const auto index = static_cast<size_t>(EditObjIndex);
     auto& blocks = engine.ShadowObjConfig;
+    // Only an input whose bytes the OK changed is marked: an OK over the settings as they were
+    // writes nothing and leaves the project as saved.
+    const auto before = blocks;
     C second = ContactCfg;
-    engine.ChangeObjConfig[index] = true;
     if (ContactCfg.SaveToShadowObjConfig(blocks[index], false) && index > 0) {
         // The pair's source (or, for a dissolved pair, the same single input) goes before it.
         second = ContactCfg;
         second.SaveToShadowObjConfig(blocks[index - 1], true);
-        engine.ChangeObjConfig[index - 1] = true;
     }
-    if (!toAll) return;
-    for (size_t k = index; k < blocks.size() && blocks[k][0] != 0; ++k) {
-        if (blocks[k][1] != TTOLKElementSetupOctin::kContactInputType) continue;
-        C copy = k % 2 == 1 ? ContactCfg : second;
-        copy.SaveToShadowObjConfig(blocks[k], false);
+    if (toAll) {
+        for (size_t k = index; k < blocks.size() && blocks[k][0] != 0; ++k) {
+            if (blocks[k][1] != TTOLKElementSetupOctin::kContactInputType) continue;
+            C copy = k % 2 == 1 ? ContactCfg : second;
+            copy.SaveToShadowObjConfig(blocks[k], false);
+        }
     }
+    for (size_t k = 0; k < blocks.size(); ++k)
+        if (blocks[k] != before[k]) engine.ChangeObjConfig[k] = true;
 }

@@ -130,6 +130,19 @@ TEST_F(ContactInputEditorTest, TheRepeatTrackSpansMoreInDeveloperMode) {
     }
 }
 
+// OK (also OK to all) over an input's settings as they were marks no input: nothing is written
+// and the project stays as saved.
+TEST_F(ContactInputEditorTest, OkWithoutAChangeMarksNoInput) {
+    for (const bool toAll : {false, true}) {
+        SCOPED_TRACE(toAll ? "OK to all" : "OK");
+        Opened(1).Apply(engine, toAll);
+        engine.ChangeObjConfig = {};
+        TContactInputEditor e = Opened(1);
+        e.Apply(engine, toAll);
+        for (size_t k = 0; k < engine.ChangeObjConfig.size(); ++k) EXPECT_FALSE(engine.ChangeObjConfig[k]) << k;
+    }
+}
+
 TEST_F(ContactInputEditorTest, APairIsStoredAtItsOddInputWithTheSourceBeforeIt) {
     TContactInputEditor first = Opened(0);
     first.Choose(cbM2);

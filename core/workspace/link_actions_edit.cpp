@@ -1,11 +1,14 @@
 // The link actions' edit step: the dialog that fits the record, and what a confirmed or a
 // cancelled dialog leaves behind.
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
+#include <vector>
 
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
+#include "core/model/link_record.h"
 #include "core/model/link_action_rules.h"
 #include "core/model/list_membership.h"
 #include "core/model/message_port.h"
@@ -26,6 +29,11 @@ const char* const kDialogFailed = "Failed to display the dialog!";
 
 bool IsLFBID(int32_t id) { return (ConvertVirtualIDtoFull(id) & 0xFF0000) == kLFBFamily; }
 
+std::vector<uint8_t> RecordBytes(const TTOLKTxRec& rec) {
+    const uint8_t* d = rec.Data();
+    return d ? std::vector<uint8_t>(d, d + rec.Length()) : std::vector<uint8_t>();
+}
+
 }  // namespace
 
 bool TLinkActions::EditStep(TCall& call) {
@@ -36,6 +44,12 @@ bool TLinkActions::EditStep(TCall& call) {
     const int32_t txID = rec->GetID();
     const int32_t msgType = rec->GetMsgType();
     int32_t result = kNotConfirmed;
+    // What the record holds before its dialog: a dialog closed over it as it was (OK without an
+    // edit, Cancel) changes nothing and marks no project changed.
+    const std::vector<uint8_t> bytesBefore = RecordBytes(*rec);
+    const int32_t stateBefore = rec->State;
+    const bool createdBefore = call.created;
+    const bool replacedBefore = call.replaced && call.replaced->record == rec;
 
     if (call.flags & lafRecOBJPair) {
         // The partner of an object link is the transmitter device's object named by byte 4.
@@ -61,12 +75,19 @@ bool TLinkActions::EditStep(TCall& call) {
         result = ShowRecordDialog(call, *owner, *rec, txObj);
     }
 
+    bool changed = false;
     if (result == mrOk) {
         if (rec->State == trsNEWx) rec->State = trsEDIT;
+        changed = createdBefore || replacedBefore || rec->State != stateBefore || RecordBytes(*rec) != bytesBefore;
     } else {
         UndoRecord(call);
+        // A record this call made is gone again, one it replaced holds its bytes again, and one it
+        // found is as it was unless undoing failed.
+        const TTOLKTxRec* left = call.current;
+        changed = !createdBefore && !replacedBefore && left &&
+                  (left->State != stateBefore || RecordBytes(*left) != bytesBefore);
     }
-    DeviceChanged(owner);
+    if (changed) DeviceChanged(owner);
     call.failed = false;
     return true;
 }

@@ -8,6 +8,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "gui/common/spin_box_typing.h"
 #include "gui/common/validated_edits.h"
 
@@ -116,9 +120,21 @@ bool TTypedFieldNotes::Refuse(const std::function<bool(const QLineEdit*)>& among
     // Copied: the message runs the event loop, where a timer may take a value and add a note.
     const QPointer<QLineEdit> edit = said->Edit;
     const std::string text = said->Outcome.Text;
-    if (said->Outcome.Take == TTypedTake::Unreadable) SetEditBackground(edit, false);
+    if (said->Outcome.Take == TTypedTake::Unreadable) {
+        SetEditBackground(edit, false);
+        ShowPagesOf(edit);
+        RefuseTypedText(dialog_, edit, text);
+        return true;
+    }
+    // No field waits to be mended: every value kept is said in one message, once.
+    std::vector<std::pair<QLineEdit*, std::string>> kept = {{edit, text}};
+    for (TNote& note : notes_) {
+        if (&note == said || note.Told || (among && !among(note.Edit))) continue;
+        note.Told = true;
+        kept.emplace_back(note.Edit, note.Outcome.Text);
+    }
     ShowPagesOf(edit);
-    RefuseTypedText(dialog_, edit, text);
+    RefuseTypedTexts(dialog_, kept);
     return true;
 }
 

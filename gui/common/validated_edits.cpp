@@ -50,6 +50,16 @@ void RefuseTypedText(const QWidget& dialog, QLineEdit* edit, const std::string& 
     if (edit != nullptr) MarkFailedEdit(edit);
 }
 
+void RefuseTypedTexts(const QWidget& dialog, const std::vector<std::pair<QLineEdit*, std::string>>& said) {
+    if (said.empty()) return;
+    MessageRequest request;
+    request.caption = dialog.windowTitle().toStdString();
+    request.icon = MessageIcon::Warning;
+    for (const auto& [edit, text] : said) request.text += (request.text.empty() ? "" : "\n") + NamedForField(edit, text);
+    Ctx().messagePort().ShowMessage(request);
+    if (said.front().first != nullptr) MarkFailedEdit(said.front().first);
+}
+
 void SetEditBackground(QLineEdit* edit, bool valid) {
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, valid ? QApplication::palette(edit).color(QPalette::Base) : QColor(Qt::red));

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 class QWidget;
@@ -14,6 +16,9 @@ void MarkFailedEdit(QLineEdit* edit);
 // typed, naming the field by its label (FieldCaption), and marks the edit: the one way a setup
 // dialog keeps itself open on a typed value.
 void RefuseTypedText(const QWidget& dialog, QLineEdit* edit, const std::string& text);
+// The same for several fields in one message, a line each, marking the first: values kept at
+// OK are said together rather than one OK each.
+void RefuseTypedTexts(const QWidget& dialog, const std::vector<std::pair<QLineEdit*, std::string>>& said);
 // Red behind a value that cannot be taken, the window colour otherwise.
 void SetEditBackground(QLineEdit* edit, bool valid);
 

@@ -287,11 +287,18 @@ TEST_F(LinkActionsTest, EditAndReplaceOfAnExistingRecord) {
     ASSERT_EQ(receiver->edited, (std::vector<TTOLKObject*>{Obj(tx1), Obj(tx2)}));
     EXPECT_EQ(receiver->seenBytes[2], kTx2 & 0xFF) << "the dialog of Replace sees the new transmitter";
     EXPECT_EQ(Snapshot(*receiver), before);
+    EXPECT_TRUE(notices->sent.empty()) << "a cancelled edit or replace changes nothing";
 
+    // OK over the record as it was changes nothing either.
     receiver->editResult = mrOk;
+    Act(lafEdit, Obj(tx1), At(*receiver, 0), Obj(receiver));
+    EXPECT_EQ(Snapshot(*receiver), before);
+    EXPECT_TRUE(notices->sent.empty()) << "an OK without an edit marks no project changed";
+
     Act(lafReplace, Obj(tx2), At(*receiver, 0), Obj(receiver));
     EXPECT_EQ(At(*receiver, 0)->GetID(), kTx2);
     EXPECT_EQ(At(*receiver, 0)->State, trsEDIT);
+    EXPECT_EQ(notices->sent, std::vector<int32_t>{kReceiver});
     EXPECT_TRUE(TestCtx().messages->shown.empty());
 }
 

@@ -112,6 +112,33 @@ TEST_F(TypedFieldsTest, AValueTakenAsTypedIsShownInItsOwnFormOnlyOnceTheFieldIsL
     EXPECT_EQ(first->text(), "61") << "no typed text waits in the field any more";
 }
 
+// Values kept in two fields are said in one message at OK, not one OK each; a text that does not
+// read is said on its own first, since the user must mend it.
+TEST_F(TypedFieldsTest, ValuesKeptInSeveralFieldsAreSaidTogetherOnce) {
+    first->selectAll();
+    QTest::keyClicks(first, "999");
+    second->setFocus();
+    second->selectAll();
+    QTest::keyClicks(second, "-5");
+    EXPECT_TRUE(fields.Refuse());
+    ASSERT_EQ(Said(), 1u);
+    EXPECT_NE(LastSaid().find("Insensitivity: \"999\""), std::string::npos) << LastSaid();
+    EXPECT_NE(LastSaid().find("Correction: \"-5\""), std::string::npos) << LastSaid();
+    EXPECT_EQ(form.focusWidget(), first) << "the dialog stays on the first field said";
+    EXPECT_FALSE(fields.Refuse()) << "each said once";
+    EXPECT_EQ(Said(), 1u);
+
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, "abc");
+    second->setFocus();
+    second->selectAll();
+    QTest::keyClicks(second, "999");
+    EXPECT_TRUE(fields.Refuse());
+    EXPECT_NE(LastSaid().find("Insensitivity"), std::string::npos) << LastSaid();
+    EXPECT_EQ(LastSaid().find("Correction"), std::string::npos) << "the unreadable text alone: " << LastSaid();
+}
+
 TEST_F(TypedFieldsTest, KeysGoWhereTheUserPutsThemAfterAnUnreadableText) {
     first->selectAll();
     QTest::keyClicks(first, "abc");

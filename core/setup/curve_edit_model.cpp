@@ -1,6 +1,8 @@
 #include "core/setup/curve_edit_model.h"
 
 #include <algorithm>
+#include <climits>
+#include <string_view>
 #include <cstddef>
 #include <utility>
 
@@ -388,6 +390,67 @@ bool TCurveEditModel::AddTyped(const TCurveTypedPoint& typed) {
     if (SetTyped(typed)) return true;
     *this = before;
     return false;
+}
+
+namespace {
+
+// A number typed for a field that holds min..max: unreadable, or held as typed or as the nearest end.
+TTypedOutcome TakeCurveNumber(const std::string& text, double min, double max, std::string (*shown)(double),
+                              double& value) {
+    double typed = 0;
+    if (!TryStrToFloat(text, typed)) return TypedNotRead(text, false);
+    value = std::clamp(typed, min, max);
+    if (value != typed) return TypedKept(text, shown(min), shown(max), shown(value));
+    return {};
+}
+
+std::string HexWordText(int32_t value) { return IntToHexStrAnsi(static_cast<uint32_t>(value), 4); }
+
+// The text without the blanks around it, as the edit shows it to the user.
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return std::string(text);
+}
+
+}  // namespace
+
+TTypedOutcome TCurveEditModel::TakeTypedX(const std::string& text, bool hex) {
+    ForgetTypedX();
+    const std::string typed = Trimmed(text);
+    if (typed.empty() || typed == (hex ? XHexText(SelIndex) : XEditText(SelIndex))) return {};
+    if (hex) {
+        constexpr int32_t kNoHex = INT32_MIN;
+        const int32_t raw = HexStrToIntDef(typed, kNoHex, -1);
+        if (raw == kNoHex) return TypedNotRead(typed, false);
+        // Eight digits from 80000000 on read as negative: beyond the range as well.
+        const int32_t held = raw < 0 ? XValueMax : std::clamp<int32_t>(raw, XValueMin, XValueMax);
+        typed_.RawX = static_cast<uint16_t>(held);
+        if (held == raw) return {};
+        return TypedKept(typed, HexWordText(XValueMin), HexWordText(XValueMax), HexWordText(held));
+    }
+    double value = 0;
+    const TTypedOutcome outcome = TakeCurveNumber(typed, XEditMin(), XEditMax(), CurveNumberText, value);
+    if (outcome.Read()) typed_.X = value;
+    return outcome;
+}
+
+TTypedOutcome TCurveEditModel::TakeTypedY(const std::string& text) {
+    typed_.Y.reset();
+    const std::string typed = Trimmed(text);
+    if (typed.empty() || typed == YEditText(SelIndex)) return {};
+    double value = 0;
+    const TTypedOutcome outcome = TakeCurveNumber(typed, 0, 100, CurveNumberText, value);
+    if (outcome.Read()) typed_.Y = value;
+    return outcome;
+}
+
+TCurveTypedPoint TCurveEditModel::TypedPoint(bool add) const {
+    TCurveTypedPoint point = typed_;
+    if (point.Empty() || !add || !ValidSelection()) return point;
+    if (!TypedXWaits()) point.RawX = XValues[static_cast<size_t>(SelIndex)];
+    if (!TypedYWaits()) point.RawY = OutputOf(SelIndex);
+    return point;
 }
 
 void TCurveEditModel::SwapPoints(int32_t a, int32_t b) {

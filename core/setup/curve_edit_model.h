@@ -6,6 +6,7 @@
 
 #include "core/model/cfg_record.h"
 #include "core/setup/curve_values.h"
+#include "core/setup/typed_value.h"
 
 class LanguageDocument;
 class TTOLKElement;
@@ -109,6 +110,22 @@ public:
     // A point added as AddValue adds it, with the typed values in place of its own; false, with
     // nothing changed, when the curve takes no more points or has no room for them.
     bool AddTyped(const TCurveTypedPoint& typed);
+    // ---- a point typed for Add or Change: no part of the curve before one takes it ----
+    // Takes the text of the X edit (hex: the raw X in hexadecimal digits) as the X that Add or
+    // Change gives. An empty text, or the one the selected point shows, waits for nothing; a
+    // number beyond the range X takes is held as the nearest end and said; an unreadable text
+    // leaves no X waiting.
+    TTypedOutcome TakeTypedX(const std::string& text, bool hex);
+    // The same of the output edit, a percentage 0..100.
+    TTypedOutcome TakeTypedY(const std::string& text);
+    bool TypedXWaits() const { return typed_.X || typed_.RawX; }
+    bool TypedYWaits() const { return typed_.Y.has_value(); }
+    // What waits for Add (add) or Change; for a new point beside the selected one a value not
+    // typed is the selected point's own. Empty when nothing waits.
+    TCurveTypedPoint TypedPoint(bool add) const;
+    void ForgetTypedX() { typed_.X.reset(), typed_.RawX.reset(); }
+    void ForgetTyped() { typed_ = {}; }
+
     // Selection sort by the raw X; the selected point follows its values.
     void SortValues();
     // False when the curve has ValuesCountMax points or its record no room for another.
@@ -168,6 +185,8 @@ private:
     // writing a flag byte it lacks lengthens its header.
     int32_t recHeaderLen_ = 1;
     uint8_t recFlags_ = 0;
+    // Typed and taken, waiting for Add or Change (display units, or raw for a hexadecimal X).
+    TCurveTypedPoint typed_;
 };
 
 // WriteCrv for a host that has just closed the editor with OK: true when the curve was

@@ -16,14 +16,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/mode_flags.h"
 #include "core/model/number_format.h"
 #include "core/model/text_helpers.h"
-#include "core/setup/typed_value.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/grid_columns.h"
 #include "gui/common/validated_edits.h"
@@ -163,8 +163,15 @@ QWidget* TLuvoCurveEditForm::BuildPointPanel() {
     // Messages about a typed value name the field by its label.
     XLabel->setBuddy(XEdit);
     YLabel->setBuddy(YEdit);
-    connect(XEdit, &QLineEdit::textEdited, this, [this] { EditTyped(XEdit); });
-    connect(YEdit, &QLineEdit::textEdited, this, [this] { EditTyped(YEdit); });
+    // A typed point waits in the model, apart from the curve, until Add or Change takes it.
+    const auto remember = [](std::string& kept, TTypedOutcome outcome) {
+        kept = outcome.Take == TTypedTake::Kept ? outcome.Text : std::string();
+        return outcome;
+    };
+    fields_.Bind(*XEdit, [this, remember](const std::string& t) { return remember(keptX_, curve_.TakeTypedX(t, hexX_)); });
+    fields_.Bind(*YEdit, [this, remember](const std::string& t) { return remember(keptY_, curve_.TakeTypedY(t)); });
+    connect(XEdit, &QLineEdit::textEdited, this, &TLuvoCurveEditForm::EditTyped);
+    connect(YEdit, &QLineEdit::textEdited, this, &TLuvoCurveEditForm::EditTyped);
     connect(XEdit, &QLineEdit::returnPressed, this, &TLuvoCurveEditForm::XReturnPressed);
     connect(YEdit, &QLineEdit::returnPressed, this, &TLuvoCurveEditForm::YReturnPressed);
     box->addLayout(edits);
@@ -304,16 +311,8 @@ void TLuvoCurveEditForm::FillEditPanel() {
     ClearAllBtn->setEnabled(curve_.ValuesCount > 0);
     XLabel->setText(hexX_ ? QStringLiteral("X= 0x") : Q(curve_.InEditLabel));
     // What the user typed stays until a command takes it or the user empties the edit.
-    if (!Typed(XEdit)) {
-        shownX_ = Q(hexX_ ? curve_.XHexText(sel) : curve_.XEditText(sel));
-        XEdit->setText(shownX_);
-        SetEditBackground(XEdit, true);
-    }
-    if (!Typed(YEdit)) {
-        shownY_ = Q(curve_.YEditText(sel));
-        YEdit->setText(shownY_);
-        SetEditBackground(YEdit, true);
-    }
+    if (!Waits(XEdit)) fields_.Reset(*XEdit, Q(hexX_ ? curve_.XHexText(sel) : curve_.XEditText(sel)));
+    if (!Waits(YEdit)) fields_.Reset(*YEdit, Q(curve_.YEditText(sel)));
     // Without a selected point the edits take the values of a new one.
     XEdit->setEnabled(selected || addable);
     YEdit->setEnabled(selected || addable);
@@ -321,74 +320,25 @@ void TLuvoCurveEditForm::FillEditPanel() {
 
 // ---- editing ----
 
-bool TLuvoCurveEditForm::Typed(const QLineEdit* edit) const {
-    const QString text = Trimmed(edit);
-    return !text.isEmpty() && text != (edit == XEdit ? shownX_ : shownY_).trimmed();
+bool TLuvoCurveEditForm::Unreadable(const QLineEdit* edit) { return fields_.Notes().Unreadable(edit); }
+
+// A text of the user's in the edit: typed and not yet taken, taken into the model, or unreadable.
+bool TLuvoCurveEditForm::Waits(QLineEdit* edit) {
+    const bool taken = edit == XEdit ? curve_.TypedXWaits() : curve_.TypedYWaits();
+    return taken || fields_.Waiting(*edit) || Unreadable(edit);
 }
 
-// Whether the edit's text is a value of its field (an empty one waits for nothing).
-bool TLuvoCurveEditForm::Readable(const QLineEdit* edit) const {
-    const std::string text = Trimmed(edit).toStdString();
-    if (text.empty()) return true;
-    if (edit == XEdit && hexX_) {
-        const int32_t raw = HexStrToIntDef(text, -1, -1);
-        return raw >= curve_.XValueMin && raw <= curve_.XValueMax;
-    }
-    double value = 0;
-    const double min = edit == XEdit ? curve_.XEditMin() : 0;
-    const double max = edit == XEdit ? curve_.XEditMax() : 100;
-    return FloatInRange(text, value, min, max);
-}
+bool TLuvoCurveEditForm::AnyTyped() const { return curve_.TypedXWaits() || curve_.TypedYWaits(); }
 
-// Only marks the edit: the text waits there for Add or Change.
-void TLuvoCurveEditForm::EditTyped(QLineEdit* edit) {
-    if (filling_) return;
-    waitingTold_ = false;
-    SetEditBackground(edit, Readable(edit));
-}
-
-bool TLuvoCurveEditForm::ReadTyped(bool add, TCurveTypedPoint& typed,
-                                   std::vector<std::pair<QLineEdit*, std::string>>& kept) {
-    const int sel = curve_.SelIndex;
-    const bool selected = sel >= 0 && sel < curve_.ValuesCount;
-    const auto refuse = [this](QLineEdit* edit, const std::string& text) {
-        RefuseTypedText(*this, edit, TypedNotRead(text, false).Text);
-        return false;
-    };
-    // A number beyond the field's range: the nearest end, said once it is taken.
-    const auto fit = [&](QLineEdit* edit, const std::string& text, double value, double min, double max,
-                         const std::function<std::string(double)>& shown) {
-        const double held = std::clamp(value, min, max);
-        if (held != value) kept.emplace_back(edit, TypedKept(text, shown(min), shown(max), shown(held)).Text);
-        return held;
-    };
-    if (Typed(XEdit)) {
-        const std::string text = Trimmed(XEdit).toStdString();
-        if (hexX_) {
-            const int32_t raw = HexStrToIntDef(text, -1, -1);
-            if (raw < 0) return refuse(XEdit, text);
-            const auto hex = [](double v) { return IntToHexStrAnsi(static_cast<uint32_t>(v), 4); };
-            typed.RawX = static_cast<uint16_t>(fit(XEdit, text, raw, curve_.XValueMin, curve_.XValueMax, hex));
-        } else {
-            double value = 0;
-            if (!TryStrToFloat(text, value)) return refuse(XEdit, text);
-            typed.X = fit(XEdit, text, value, curve_.XEditMin(), curve_.XEditMax(), CurveNumberText);
-        }
-    } else if (add && selected) {
-        typed.RawX = curve_.XValues[static_cast<size_t>(sel)];
-    }
-    if (Typed(YEdit)) {
-        const std::string text = Trimmed(YEdit).toStdString();
-        double value = 0;
-        if (!TryStrToFloat(text, value)) return refuse(YEdit, text);
-        typed.Y = fit(YEdit, text, value, 0, 100, CurveNumberText);
-    } else if (add && selected) {
-        typed.RawY = curve_.OutputOf(sel);
-    }
-    return true;
+// A new word of the user's: OK says anew what waits.
+void TLuvoCurveEditForm::EditTyped() {
+    if (!filling_) waitingTold_ = false;
 }
 
 void TLuvoCurveEditForm::TakeTyped(bool add) {
+    fields_.TakeAll();
+    // A text that is no number is said with its field; nothing is taken.
+    if (fields_.Refuse([this](const QLineEdit* e) { return (e == XEdit || e == YEdit) && Unreadable(e); })) return;
     const bool typedAny = AnyTyped();
     if (!add && (!typedAny || curve_.SelIndex < 0 || curve_.SelIndex >= curve_.ValuesCount)) return;
     if (add) {
@@ -399,14 +349,15 @@ void TLuvoCurveEditForm::TakeTyped(bool add) {
             return;
         }
     }
-    TCurveTypedPoint typed;
-    std::vector<std::pair<QLineEdit*, std::string>> kept;
     // Nothing typed: Add makes the point it always made.
-    if (typedAny && !ReadTyped(add, typed, kept)) return;
-    if (!(add ? curve_.AddTyped(typed) : curve_.SetTyped(typed))) {
+    if (!(add ? curve_.AddTyped(curve_.TypedPoint(true)) : curve_.SetTyped(curve_.TypedPoint(false)))) {
         TellNoRoomForCurve(curve_);
         return;
     }
+    // A value kept as the nearest the field holds went into the point: said once, after.
+    std::vector<std::pair<QLineEdit*, std::string>> kept;
+    if (!keptX_.empty()) kept.emplace_back(XEdit, keptX_);
+    if (!keptY_.empty()) kept.emplace_back(YEdit, keptY_);
     ForgetTyped();
     RefreshView();
     XEdit->setFocus();
@@ -416,11 +367,12 @@ void TLuvoCurveEditForm::TakeTyped(bool add) {
 
 // The edits show the points' values again at the next refresh.
 void TLuvoCurveEditForm::ForgetTyped() {
-    shownX_.clear();
-    shownY_.clear();
+    curve_.ForgetTyped();
+    keptX_.clear();
+    keptY_.clear();
     filling_ = true;
-    XEdit->clear();
-    YEdit->clear();
+    fields_.Reset(*XEdit, QString());
+    fields_.Reset(*YEdit, QString());
     filling_ = false;
     waitingTold_ = false;
 }
@@ -470,9 +422,10 @@ void TLuvoCurveEditForm::AdvanceClicked() {
     AdvanceBtn->hide();
     hexX_ = true;
     // The X edit changes its form: a number typed in the other one is no hexadecimal value.
-    shownX_.clear();
+    curve_.ForgetTypedX();
+    keptX_.clear();
     filling_ = true;
-    XEdit->clear();
+    fields_.Reset(*XEdit, QString());
     filling_ = false;
     RefreshView();
 }
@@ -480,13 +433,14 @@ void TLuvoCurveEditForm::AdvanceClicked() {
 void TLuvoCurveEditForm::OkClicked() {
     // What waits in an edit is no part of the curve: said once, so that OK does not pass over it
     // unseen; a second OK closes without it.
+    fields_.TakeAll();
     if (!waitingTold_) {
         // A text that is no value is said first: it is the one the user must mend.
         std::vector<QLineEdit*> waiting;
         for (QLineEdit* edit : {XEdit, YEdit})
-            if (Typed(edit) && !Readable(edit)) waiting.push_back(edit);
+            if (Unreadable(edit)) waiting.push_back(edit);
         for (QLineEdit* edit : {XEdit, YEdit})
-            if (Typed(edit) && Readable(edit)) waiting.push_back(edit);
+            if (!Unreadable(edit) && Waits(edit)) waiting.push_back(edit);
         for (QLineEdit* edit : waiting) {
             waitingTold_ = true;
             const std::string text = StrReplace(LngText(Lng(), "Regli/Config/CurveEditor/TypedWaiting"), "%s",
@@ -504,7 +458,8 @@ void TLuvoCurveEditForm::XReturnPressed() {
 }
 
 void TLuvoCurveEditForm::YReturnPressed() {
-    if (AnyTyped()) {
+    fields_.TakeAll();
+    if (AnyTyped() || Unreadable(XEdit) || Unreadable(YEdit)) {
         const bool selected = curve_.SelIndex >= 0 && curve_.SelIndex < curve_.ValuesCount;
         TakeTyped(!selected);
         return;

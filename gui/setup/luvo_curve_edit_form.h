@@ -1,11 +1,9 @@
 #pragma once
 #include <QDialog>
-#include <QString>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "core/setup/curve_edit_model.h"
+#include "gui/common/typed_fields.h"
 
 class QComboBox;
 class QFrame;
@@ -80,15 +78,11 @@ private:
     bool ShowsLow() const { return (curve_.EditMode & cemShowBoth) != 0; }
     const LanguageDocument* Lng() const { return curve_.LngSoubor; }
 
-    void EditTyped(QLineEdit* edit);
-    // Whether the edit holds a text of the user's that is not what the view put there.
-    bool Typed(const QLineEdit* edit) const;
-    bool Readable(const QLineEdit* edit) const;
-    bool AnyTyped() const { return Typed(XEdit) || Typed(YEdit); }
-    // Reads the typed texts: a field left as shown counts with its point's value only for a new
-    // point. False, with the field named in a message, when a text is no number; a number
-    // beyond the field's range is taken as the nearest it holds, and `kept` says so.
-    bool ReadTyped(bool add, TCurveTypedPoint& typed, std::vector<std::pair<QLineEdit*, std::string>>& kept);
+    void EditTyped();
+    // Whether a typed value, or a text that is none, waits in the edits for Add or Change.
+    bool AnyTyped() const;
+    bool Unreadable(const QLineEdit* edit);
+    bool Waits(QLineEdit* edit);
     // Add (a new point) or Change (the selected point) with what is typed.
     void TakeTyped(bool add);
     void ForgetTyped();
@@ -109,9 +103,11 @@ private:
     bool filling_ = false;  // the view is setting controls: their signals are no edits
     bool hexX_ = false;
     bool prepared_ = false;
-    // What the view last put into the two edits: a different text is the user's.
-    QString shownX_;
-    QString shownY_;
+    // The typed point's two texts: taken into the model when left, used by Add or Change.
+    TTypedFields fields_{*this};
+    // What a take kept as the nearest value, said once Add or Change has used it.
+    std::string keptX_;
+    std::string keptY_;
     // OK was told that typed values wait for Add or Change: a second OK leaves them.
     bool waitingTold_ = false;
     QGroupBox* pointGroup_ = nullptr;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/model/device_floats.h"
@@ -27,6 +29,7 @@ constexpr TCurveEditMode kGatewayMode = 0x120;  // lux in, percent out
 
 constexpr const char* kLanguage = R"(<?xml version="1.0" encoding="utf-8"?>
 <Language code="EN">
+  <Base><Config><NumberNotRead>"%s" is no number</NumberNotRead><ValueKept>"%1" keeps %4</ValueKept></Config></Base>
   <Regli><Config><Curve1N>Curve 1 normal</Curve1N><Curve1L>Curve 1 low</Curve1L>
     <CurveEditor><Title>Curves</Title><GraphX>Light</GraphX><GraphXP>Percent</GraphXP>
       <NotWritten>Curve %i not kept</NotWritten></CurveEditor></Config></Regli>
@@ -373,6 +376,95 @@ TEST_F(CurveEditModel, TypedPointsAddedAndSet) {
     // Nothing typed: the point Add always made.
     ASSERT_TRUE(curve.AddTyped({}));
     EXPECT_EQ(curve.ValuesCount, 5);
+}
+
+// A text typed for the point Add or Change makes is taken into the typed point, apart from the
+// curve: as typed, as the nearest end of the field's range, or not at all.
+TEST_F(CurveEditModel, TypedTextsWaitForAddOrChangeAsTypedKeptOrUnread) {
+    struct Case {
+        TCurveEditMode mode;
+        bool y;    // the output edit, else the input edit
+        bool hex;  // the input edit in hexadecimal digits
+        const char* text;
+        TTypedTake take;
+        double value;    // waiting, in display units (raw for hex); -1: nothing waits
+        const char* shown;  // what a kept value shows
+    };
+    const Case cases[] = {
+        {kRegulatorMode, false, false, "100", TTypedTake::Taken, 100, ""},
+        {kRegulatorMode, false, false, " 1e3 ", TTypedTake::Taken, 1000, ""},
+        {kRegulatorMode, false, false, "0.1", TTypedTake::Kept, 0.25, "0.25"},
+        {kRegulatorMode, false, false, "99999999", TTypedTake::Kept, 16380, "16380"},
+        {kRegulatorDivMode, false, false, "20000", TTypedTake::Taken, 20000, ""},
+        {kRegulatorDivMode, false, false, "99999999999", TTypedTake::Kept, 32760, "32760"},
+        {kGatewayMode, false, false, "-5", TTypedTake::Kept, 0, "0"},
+        {kGatewayMode, false, false, "abc", TTypedTake::Unreadable, -1, ""},
+        {kRegulatorMode, false, false, "3072", TTypedTake::Taken, -1, ""},  // as the point shows it
+        {kRegulatorMode, false, false, "  ", TTypedTake::Taken, -1, ""},
+        {kRegulatorMode, false, true, "9000", TTypedTake::Taken, 0x9000, ""},
+        {kRegulatorMode, false, true, "12", TTypedTake::Kept, 0x8000, "8000"},
+        {kRegulatorMode, false, true, "99999999", TTypedTake::Kept, 0xFFFF, "FFFF"},
+        {kRegulatorMode, false, true, "EC00", TTypedTake::Taken, -1, ""},  // as the point shows it
+        {kRegulatorMode, false, true, "xyz", TTypedTake::Unreadable, -1, ""},
+        {kRegulatorMode, true, false, "40.25", TTypedTake::Taken, 40.25, ""},
+        {kRegulatorMode, true, false, "250", TTypedTake::Kept, 100, "100"},
+        {kRegulatorMode, true, false, "-3", TTypedTake::Kept, 0, "0"},
+        {kRegulatorMode, true, false, "half", TTypedTake::Unreadable, -1, ""},
+        {kRegulatorMode, true, false, "64", TTypedTake::Taken, -1, ""},  // as the point shows it
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.text) + (c.y ? " (output)" : c.hex ? " (hex)" : " (input)");
+        curve = TCurveEditModel();
+        curve.EditMode = curve.ValuesType = c.mode;
+        curve.UpdateXRange();
+        SetPoints({0xEC00, 0xF000}, {128, 32}, {64, 16});
+        curve.SelIndex = 0;
+        const Words xs = Xs();
+        const Words y1s = Y1s();
+        // Something typed before: a new text replaces it, whatever becomes of the new one.
+        ASSERT_EQ(curve.TakeTypedX("200", false).Take, TTypedTake::Taken);
+        ASSERT_EQ(curve.TakeTypedY("10").Take, TTypedTake::Taken);
+        const TTypedOutcome outcome = c.y ? curve.TakeTypedY(c.text) : curve.TakeTypedX(c.text, c.hex);
+        EXPECT_EQ(outcome.Take, c.take) << what;
+        EXPECT_EQ(outcome.Shown, c.shown) << what;
+        EXPECT_EQ(outcome.Text.empty(), c.take == TTypedTake::Taken) << what;
+        const TCurveTypedPoint typed = curve.TypedPoint(false);
+        const std::optional<double> waiting =
+            c.y ? typed.Y : c.hex && typed.RawX ? std::optional<double>(*typed.RawX) : typed.X;
+        EXPECT_EQ(c.y ? curve.TypedYWaits() : curve.TypedXWaits(), c.value >= 0) << what;
+        if (c.value >= 0) {
+            ASSERT_TRUE(waiting.has_value()) << what;
+            EXPECT_DOUBLE_EQ(*waiting, c.value) << what;
+        }
+        EXPECT_EQ(Xs(), xs) << what << ": the curve waits for Add or Change";
+        EXPECT_EQ(Y1s(), y1s) << what;
+    }
+}
+
+// Add takes the typed point, a value not typed from the selected point; Change only what was typed.
+TEST_F(CurveEditModel, TheTypedPointGoesInByAddOrChangeOnly) {
+    curve.EditMode = curve.ValuesType = kGatewayMode;
+    SetPoints({10, 20, 30}, {100, 40, 0}, {0, 0, 0});
+    curve.SelIndex = 1;
+    ASSERT_TRUE(curve.TypedPoint(true).Empty()) << "nothing typed: Add makes its own point";
+    ASSERT_EQ(curve.TakeTypedY("35").Take, TTypedTake::Taken);
+    const TCurveTypedPoint added = curve.TypedPoint(true);
+    ASSERT_TRUE(added.RawX.has_value());
+    EXPECT_EQ(*added.RawX, 20) << "the selected point's input";
+    ASSERT_TRUE(curve.AddTyped(added));
+    EXPECT_EQ(Xs(), (Words{10, 20, 20, 30}));
+    EXPECT_EQ(Y1s(), (Words{100, 40, 70, 0}));
+
+    curve.ForgetTyped();
+    curve.SelIndex = 0;
+    ASSERT_EQ(curve.TakeTypedX("25", false).Take, TTypedTake::Taken);
+    const TCurveTypedPoint changed = curve.TypedPoint(false);
+    EXPECT_FALSE(changed.RawY || changed.Y) << "Change leaves the output not typed";
+    ASSERT_TRUE(curve.SetTyped(changed));
+    EXPECT_EQ(Xs(), (Words{20, 20, 25, 30}));
+    EXPECT_EQ(Y1s(), (Words{40, 70, 100, 0}));
+    curve.ForgetTyped();
+    EXPECT_FALSE(curve.TypedXWaits() || curve.TypedYWaits());
 }
 
 TEST_F(CurveEditModel, ATypedPointThatWouldDoubleTheRangeWithoutRoomChangesNothing) {

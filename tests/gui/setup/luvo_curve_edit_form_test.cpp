@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -292,6 +293,55 @@ TEST_F(CurveEditForm, ATypedPointThatCannotBeTakenAsTypedIsSaidWithItsField) {
             ASSERT_EQ(said.size(), 1u) << c.x << " " << c.y;
             EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
         }
+    }
+}
+
+// A typed point waits in its edits, apart from the curve: a text being typed stays as typed, one
+// that is no number stays red and unsaid until OK, one beyond its field shows the nearest value once
+// the edit is left. OK says once what waits, the unreadable first; a second OK closes with the curve
+// as it was.
+TEST_F(CurveEditForm, WhatWaitsTypedIsSaidOnceAtOkAndLeavesTheCurveAsItWas) {
+    struct Case {
+        const char* x;
+        const char* y;  // typed after a click into the output edit
+        const char* xShown;  // the input edit once left
+        bool xRed;
+        const char* said;  // the start of OK's message
+    };
+    const Case cases[] = {
+        {"abc", "7", "abc", true, "Input: \"abc\" is typed but is no part of the curve yet"},
+        {"100", "half", "100", false, "Output [%]: \"half\" is typed but"},
+        {"99999999", "", "16380", false, "Input: \"16380\" is typed but"},
+        {"3072", "50", "3072", false, "Output [%]: \"50\" is typed but"},
+    };
+    AddCurveRecord(0x00, {0x00, 0xEC, 0x80, 0x40, 0x00, 0xF0, 0x20, 0x10});
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.x) + " / " + c.y;
+        TLuvoCurveEditForm form;
+        ASSERT_EQ(form.SetAndLoadCrv(&device, &list, 0, kRegulatorMode), 2);
+        Show(form);
+        const TCurveEditModel before = form.Curve();
+        Said();
+        Type(form.XEdit, c.x);
+        QApplication::processEvents();
+        EXPECT_EQ(form.XEdit->text(), c.x) << what << ": a text being typed stays as typed";
+        form.YEdit->setFocus();
+        if (*c.y) Type(form.YEdit, c.y);
+        EXPECT_EQ(form.YEdit->text(), *c.y ? c.y : "64") << what << ": the keys land in the edit clicked";
+        EXPECT_EQ(form.XEdit->text(), c.xShown) << what;
+        EXPECT_EQ(form.XEdit->palette().color(QPalette::Base) == QColor(Qt::red), c.xRed) << what;
+        EXPECT_TRUE(Said().empty()) << what << ": nothing is said before OK";
+        EXPECT_TRUE(SameCurve(form.Curve(), before)) << what << ": typing alone changes no point";
+
+        form.OKBtn->click();
+        const std::vector<std::string> said = Said();
+        ASSERT_EQ(said.size(), 1u) << what;
+        EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+        EXPECT_TRUE(form.isVisible()) << what;
+        form.OKBtn->click();
+        EXPECT_TRUE(Said().empty()) << what;
+        EXPECT_EQ(form.result(), QDialog::Accepted) << what;
+        EXPECT_TRUE(SameCurve(form.Curve(), before)) << what;
     }
 }
 

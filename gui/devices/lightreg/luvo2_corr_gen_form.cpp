@@ -1,13 +1,11 @@
 #include "gui/devices/lightreg/luvo2_corr_gen_form.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -15,30 +13,19 @@
 
 #include "core/devices/lightreg/luvo2_corr_table.h"
 #include "core/model/language.h"
-#include "core/model/number_format.h"
 #include "gui/common/ok_cancel_buttons.h"
+#include "gui/common/validated_edits.h"
 
 namespace {
 
 QString Lng(const char* key) { return QString::fromStdString(LngText(nullptr, key)); }
 
-double ValueOf(const QLineEdit* edit) {
-    double v = 0;
-    return TryStrToFloat(edit->text().toStdString(), v) ? v : TLuvo2CorrGenForm::kNoValue;
-}
-
-void SetBase(QLineEdit* edit, bool valid) {
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, valid ? QApplication::palette(edit).color(QPalette::Base) : QColor(Qt::red));
-    edit->setPalette(palette);
-}
-
-// A number of the edits counts when it is not the "no number" mark.
-bool Valid(double v) { return v > -32000; }
+// The typing pause after which a light typed in measurement mode shows its correction.
+constexpr int kTypingPauseMs = 500;
 
 }  // namespace
 
-TLuvo2CorrGenForm::TLuvo2CorrGenForm(QWidget* owner) : QDialog(owner) {
+TLuvo2CorrGenForm::TLuvo2CorrGenForm(QWidget* owner) : QDialog(owner), fields_(*this, kTypingPauseMs) {
     setWindowTitle(Lng("Light/Config/LightCorr/Generater"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QVBoxLayout(this);
@@ -106,22 +93,32 @@ TLuvo2CorrGenForm::TLuvo2CorrGenForm(QWidget* owner) : QDialog(owner) {
 
     connect(GenTypeButtons, &QButtonGroup::idClicked, this, [this](int id) { GenTypeClick(id); });
     connect(CalcButton, &QToolButton::clicked, this, [this] { CalcButtonClick(); });
-    connect(ValueEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        NewValue = text.toStdString();
-        Validate(false);
-    });
-    connect(RefEdit, &QLineEdit::textChanged, this, [this] { Validate(true); });
-    connect(MeasEdit, &QLineEdit::textChanged, this, [this] { Validate(true); });
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    // Messages about a typed value name the field by its label.
+    RefLabel->setBuddy(RefEdit);
+    MeasLabel->setBuddy(MeasEdit);
+    ValueLabel->setBuddy(ValueEdit);
+    // What follows from a take is shown at once, also from a text that is no number (which leaves
+    // its value missing).
+    const auto shown = [this](TTypedOutcome outcome) {
+        ShowValues(!outcome.Read());
+        return outcome;
+    };
+    fields_.Bind(*ValueEdit, [this, shown](const std::string& t) { return shown(values_.TakeValue(t)); });
+    fields_.Bind(*RefEdit, [this, shown](const std::string& t) { return shown(values_.TakeReference(t)); });
+    fields_.Bind(*MeasEdit, [this, shown](const std::string& t) { return shown(values_.TakeMeasured(t)); });
+    // A text being typed may be one OK has to say: OK is offered for it.
+    for (QLineEdit* edit : {ValueEdit, RefEdit, MeasEdit})
+        connect(edit, &QLineEdit::textEdited, this, [this] { ShowValues(); });
+    connect(OKButton, &QPushButton::clicked, this, &TLuvo2CorrGenForm::OkClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TLuvo2CorrGenForm::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
-        MeasEdit->setText(QString::fromStdString(ActMeasure));
-        ValueEdit->setText(QString::fromStdString(InitValue100.empty() ? "0" : InitValue100));
-        NewValue = ValueEdit->text().toStdString();
+        values_.Open(InitValue100, ActMeasure);
+        fields_.Reset(*MeasEdit, QString::fromStdString(ActMeasure));
+        fields_.Reset(*ValueEdit, QString::fromStdString(values_.NewValue));
         GenTypeItems[cgtExponential55 - 1]->setChecked(true);
         GenTypeClick(cgtExponential55);
         // The value's label has grown since the dialog was sized.
@@ -134,40 +131,48 @@ void TLuvo2CorrGenForm::GenTypeClick(int type) {
     GenType = type;
     ValueLabel->setText(Lng("Light/Config/LightCorr/GenValue"));
     ValuePanel->setVisible(type != cgtDefault);
-    Validate(false);
+    ShowValues();
 }
 
 void TLuvo2CorrGenForm::CalcButtonClick() {
-    if (measureMode_) return;
-    measureMode_ = true;
+    if (values_.Measuring()) return;
+    values_.StartMeasuring();
     CalcButton->hide();
     for (QWidget* w : {static_cast<QWidget*>(RefLabel), static_cast<QWidget*>(RefEdit),
                        static_cast<QWidget*>(MeasLabel), static_cast<QWidget*>(MeasEdit),
                        static_cast<QWidget*>(WarningMark)})
         w->show();
     ValueEdit->setReadOnly(true);
-    ValueEdit->clear();
+    fields_.Reset(*ValueEdit, QString());
     RefEdit->setFocus(Qt::OtherFocusReason);
     RefEdit->selectAll();
-    Validate(true);
+    ShowValues();
 }
 
-void TLuvo2CorrGenForm::Validate(bool compute) {
-    rMeasValue = ValueOf(MeasEdit);
-    rRefValue = ValueOf(RefEdit);
-    rDeltaValue = ValueOf(ValueEdit);
-    if (compute && measureMode_) {
-        SetBase(RefEdit, Valid(rRefValue));
-        SetBase(MeasEdit, Valid(rMeasValue));
-        if (Valid(rRefValue) && Valid(rMeasValue)) {
-            const double delta = rRefValue - rMeasValue;
-            ValueEdit->setText(QString::fromStdString(FloatToAutoStrFine(delta)));
-            rDeltaValue = delta;
-        } else {
-            ValueEdit->clear();
-            rDeltaValue = kNoValue;
-        }
+void TLuvo2CorrGenForm::ShowValues(bool unreadableTaken) {
+    rMeasValue = values_.Measured;
+    rRefValue = values_.Reference;
+    rDeltaValue = values_.Delta;
+    NewValue = values_.NewValue;
+    const bool measuring = values_.Measuring();
+    if (measuring) {
+        // A light missing is red; one typed and not yet taken keeps what it shows.
+        for (QLineEdit* edit : {RefEdit, MeasEdit})
+            if (!fields_.Waiting(*edit))
+                SetEditBackground(edit, TLuvo2CorrGenValues::Valid(edit == RefEdit ? rRefValue : rMeasValue));
+        fields_.Show(*ValueEdit, QString::fromStdString(NewValue));
     }
-    // The default table needs no value: its value is not even shown.
-    OKButton->setEnabled(Valid(rDeltaValue) || GenType == cgtDefault);
+    // The default table needs no value: its value is not even shown. A text waiting in a field is
+    // said by OK, naming the field.
+    const bool waiting = unreadableTaken || fields_.Waiting() || fields_.Notes().Unreadable(ValueEdit) ||
+                         fields_.Notes().Unreadable(RefEdit) || fields_.Notes().Unreadable(MeasEdit);
+    OKButton->setEnabled(TLuvo2CorrGenValues::Valid(rDeltaValue) || GenType == cgtDefault || waiting);
+}
+
+void TLuvo2CorrGenForm::OkClick() {
+    // The default table takes no value: what its hidden field holds is nothing to say.
+    if (GenType != cgtDefault && fields_.Refuse()) return;
+    ShowValues();
+    if (!OKButton->isEnabled()) return;
+    accept();
 }

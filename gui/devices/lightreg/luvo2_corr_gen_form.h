@@ -2,6 +2,9 @@
 #include <QDialog>
 #include <string>
 
+#include "core/devices/lightreg/luvo2_corr_gen_values.h"
+#include "gui/common/typed_fields.h"
+
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -26,13 +29,13 @@ public:
     // The result.
     int GenType = 0;
     std::string NewValue;
-    // Values read from the edits; kNoValue for a text that is no number.
-    static constexpr double kNoValue = -65000;
+    // Values taken from the edits; kNoValue for a text that is no number.
+    static constexpr double kNoValue = TLuvo2CorrGenValues::kNoValue;
     double rMeasValue = kNoValue;
     double rRefValue = kNoValue;
     double rDeltaValue = kNoValue;
 
-    bool MeasureMode() const { return measureMode_; }
+    bool MeasureMode() const { return values_.Measuring(); }
 
     QGroupBox* GenTypeGroup = nullptr;
     QButtonGroup* GenTypeButtons = nullptr;
@@ -57,7 +60,12 @@ protected:
 
 private:
     void GenTypeClick(int type);
-    void Validate(bool compute);
-    bool measureMode_ = false;
+    // Shows what follows from the values taken: the worked-out correction, the red of a light
+    // missing in measurement mode, and whether OK may be pressed (also to say a text just taken
+    // that is no number).
+    void ShowValues(bool unreadableTaken = false);
+    void OkClick();
+    TLuvo2CorrGenValues values_;
+    TTypedFields fields_;
     bool shown_ = false;
 };

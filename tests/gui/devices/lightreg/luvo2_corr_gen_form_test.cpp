@@ -1,6 +1,6 @@
 // The correction-table generator dialog offscreen: what it shows at opening, the value area per
-// generator, the measurement mode (value = reference - measured, a non-number marked red with OK
-// disabled) and what it returns.
+// generator, the measurement mode (value = reference - measured, a missing light marked red with
+// OK disabled), what it returns, and how each typed value is taken or said at OK.
 #include "gui/devices/lightreg/luvo2_corr_gen_form.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +16,15 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <string>
+#include <vector>
+
 #include "core/devices/lightreg/luvo2_corr_table.h"
+#include "gui/common/typed_fields.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/devices/actors/typing_pause.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -28,6 +34,24 @@ class Luvo2CorrGenFormTest : public ::testing::Test {
 protected:
     void SetUp() override { LoadEnglishWith(""); }
     static bool Red(const QLineEdit* edit) { return edit->palette().color(QPalette::Base) == QColor(Qt::red); }
+
+    // Types the text over what the field holds, key by key, and waits out the typing pause.
+    static void TypeAndPause(TLuvo2CorrGenForm& form, QLineEdit* edit, const char* text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        auto* fields = form.findChild<TTypedFields*>();
+        ASSERT_NE(fields, nullptr);
+        ASSERT_NE(fields->PauseTimer(), nullptr);
+        PauseRunsOut(*fields->PauseTimer());
+    }
+
+    // The texts of the messages shown since the last look.
+    static std::vector<std::string> Said() {
+        std::vector<std::string> texts;
+        for (const MessageRequest& m : TestCtx().messages->shown) texts.push_back(m.text);
+        TestCtx().messages->shown.clear();
+        return texts;
+    }
 };
 
 TEST_F(Luvo2CorrGenFormTest, OpensOnTheExponential55WithTheOfferedValue) {
@@ -60,13 +84,18 @@ TEST_F(Luvo2CorrGenFormTest, OpensOnTheExponential55WithTheOfferedValue) {
     // A typed value is returned as typed; the default table needs none.
     form.GenTypeItems[0]->click();
     form.ValueEdit->clear();
-    QTest::keyClicks(form.ValueEdit, "-50 lx");
+    TypeAndPause(form, form.ValueEdit, "-50 lx");
     EXPECT_EQ(form.NewValue, "-50 lx");
-    EXPECT_FALSE(form.OKButton->isEnabled()) << "no number";
+    EXPECT_EQ(form.rDeltaValue, TLuvo2CorrGenForm::kNoValue) << "no number";
+    EXPECT_TRUE(Red(form.ValueEdit));
+    Said();
+    form.OKButton->click();
+    EXPECT_TRUE(form.isVisible()) << "OK says the text that is no number";
+    EXPECT_EQ(Said().size(), 1u);
     form.GenTypeItems[3]->click();
     EXPECT_TRUE(form.OKButton->isEnabled());
     form.GenTypeItems[0]->click();
-    form.ValueEdit->setText("-50");
+    TypeAndPause(form, form.ValueEdit, "-50");
     EXPECT_TRUE(form.OKButton->isEnabled());
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
@@ -94,7 +123,7 @@ TEST_F(Luvo2CorrGenFormTest, MeasurementModeComputesReferenceLessMeasured) {
     EXPECT_FALSE(Red(form.MeasEdit));
     CheckPicture(form, "luvo2_corr_gen_form_measure.png");
 
-    QTest::keyClicks(form.RefEdit, "400");
+    TypeAndPause(form, form.RefEdit, "400");
     EXPECT_FALSE(Red(form.RefEdit));
     EXPECT_DOUBLE_EQ(form.rDeltaValue, 249.75);
     EXPECT_EQ(form.ValueEdit->text(), "249.80") << "four significant digits";
@@ -102,18 +131,80 @@ TEST_F(Luvo2CorrGenFormTest, MeasurementModeComputesReferenceLessMeasured) {
     EXPECT_TRUE(form.OKButton->isEnabled());
 
     // A measured text that is no number: red, no value, OK disabled.
-    form.MeasEdit->setText("15x");
+    TypeAndPause(form, form.MeasEdit, "15x");
     EXPECT_TRUE(Red(form.MeasEdit));
     EXPECT_EQ(form.rMeasValue, TLuvo2CorrGenForm::kNoValue);
     EXPECT_EQ(form.rDeltaValue, TLuvo2CorrGenForm::kNoValue);
     EXPECT_TRUE(form.ValueEdit->text().isEmpty());
-    EXPECT_FALSE(form.OKButton->isEnabled());
-    form.MeasEdit->setText("500");
+    TypeAndPause(form, form.MeasEdit, "500");
     EXPECT_FALSE(Red(form.MeasEdit));
     EXPECT_EQ(form.NewValue, "-100.000");
     EXPECT_TRUE(form.OKButton->isEnabled());
     form.CancelButton->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+// Each typed field at OK: a number is taken as typed; one beyond what the table holds is kept as the
+// nearest, shown and said once naming the field; a text that is no number keeps the dialog on its
+// field, said each time. In measurement mode the correction follows the lights taken.
+TEST_F(Luvo2CorrGenFormTest, OkTakesEachTypedValueOrSaysItNamingTheField) {
+    struct Case {
+        bool measure;
+        const char* field;  // "value", "ref" or "meas"
+        const char* text;
+        const char* said;   // the start of the first OK's message, "" for none
+        const char* shown;  // what the field shows after the first OK
+        bool okAgain;       // a second OK closes
+        const char* newValue;
+    };
+    const Case cases[] = {
+        {false, "value", "250.5", "", "250.5", true, "250.5"},
+        {false, "value", "abc", "Correction at 100 % [lx]: \"abc\" is not a number", "abc", false, ""},
+        {false, "value", "99999999", "Correction at 100 % [lx]: \"99999999\" is outside what this field holds (-16380 to 16380): it keeps 16380.", "16380", true, "16380"},
+        {false, "value", "-99999999999", "Correction at 100 % [lx]: \"-99999999999\" is outside", "-16380", true, "-16380"},
+        {true, "ref", "400", "", "400", true, "250.00"},
+        {true, "ref", "abc", "Reference light [lx]: \"abc\" is not a number", "abc", false, ""},
+        {true, "ref", "99999", "Reference light [lx]: \"99999\" is outside what this field holds (0 to 16380): it keeps 16380.", "16380", true, "16230"},
+        {true, "meas", "-5", "Measured light [lx]: \"-5\" is outside what this field holds (0 to 16380): it keeps 0.", "0", true, "400.00"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.field) + " " + c.text;
+        TLuvo2CorrGenForm form;
+        form.InitValue100 = "10";
+        form.ActMeasure = "150";
+        form.show();
+        QApplication::setActiveWindow(&form);
+        if (c.measure) {
+            form.CalcButton->click();
+            if (std::string(c.field) == "meas") TypeAndPause(form, form.RefEdit, "400");
+        }
+        QLineEdit* edit = std::string(c.field) == "value" ? form.ValueEdit
+                          : std::string(c.field) == "ref" ? form.RefEdit
+                                                           : form.MeasEdit;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, c.text);
+        EXPECT_EQ(edit->text(), c.text) << what << ": the text typed stays as typed";
+        Said();
+        ASSERT_TRUE(form.OKButton->isEnabled()) << what << ": OK may say what waits";
+        form.OKButton->click();
+        const std::vector<std::string> said = Said();
+        if (*c.said == 0) {
+            EXPECT_TRUE(said.empty()) << what;
+            EXPECT_EQ(form.result(), QDialog::Accepted) << what;
+        } else {
+            ASSERT_EQ(said.size(), 1u) << what;
+            EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+            EXPECT_TRUE(form.isVisible()) << what;
+            EXPECT_EQ(edit->text(), c.shown) << what;
+            form.OKButton->click();
+            EXPECT_EQ(Said().size(), c.okAgain ? 0u : 1u) << what << ": a kept value is said once";
+            EXPECT_EQ(form.isVisible(), !c.okAgain) << what;
+        }
+        if (c.okAgain) {
+            EXPECT_EQ(form.NewValue, c.newValue) << what;
+        }
+    }
 }
 
 }  // namespace

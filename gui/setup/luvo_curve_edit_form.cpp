@@ -409,6 +409,11 @@ void TLuvoCurveEditForm::InputKindChanged() {
     const int kind = ComboSelectedData(InputKindCombo);
     if (kind != kInputPercent && kind != kInputLight) return;
     curve_.SetInputPercent(kind == kInputPercent);
+    // A typed input is a number of the other kind now: it is taken anew within the new range.
+    if (curve_.TypedXWaits()) {
+        emit XEdit->textEdited(XEdit->text());
+        fields_.Take(*XEdit);
+    }
     RefreshView();
 }
 

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QValueAxis>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -531,6 +532,20 @@ TEST_F(CurveEditForm, SwitchingTheInputKindConvertsThePoints) {
     form.InputKindCombo->setCurrentIndex(0);
     EXPECT_EQ(form.Curve().XValues[1], 100);
     ASSERT_NE(qobject_cast<QValueAxis*>(form.Chart->XAxis()), nullptr);
+
+    // A light typed for a point is a percentage after the switch: beyond 100 it is kept and said.
+    form.InputKindCombo->setCurrentIndex(1);
+    Type(form.XEdit, "3000");
+    form.YEdit->setFocus();
+    form.InputKindCombo->setCurrentIndex(0);
+    EXPECT_EQ(form.XEdit->text(), "100");
+    Said();
+    form.AddBtn->click();
+    const std::vector<std::string> said = Said();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "Input: \"3000\" is outside what this field holds (0 to 100): it keeps 100.");
+    ASSERT_EQ(form.Curve().ValuesCount, 4);
+    EXPECT_EQ(std::count(form.Curve().XValues.begin(), form.Curve().XValues.begin() + 4, 200), 2);
 }
 
 TEST_F(CurveEditForm, EmptyCurveAndTheDebugHexDisplay) {

@@ -1,6 +1,7 @@
 #include "core/devices/datanode/datix_test_control.h"
 
 #include "core/devices/datanode/datix_obj_cfg.h"
+#include "core/devices/datanode/datix_test_typed.h"
 #include "core/model/cmdi_state.h"
 #include "core/model/element.h"
 #include "core/model/object.h"
@@ -80,6 +81,14 @@ bool TDatixTestControl::Send(int32_t msgValue, uint8_t delay, uint8_t count, uin
     if (!PutData(std::move(cmd))) return false;
     DataObject()->MemSlaveState.clear();
     return true;
+}
+
+TTypedOutcome TDatixTestControl::TakeFrame(int32_t msgValue, const std::string& text) {
+    return DatixTakeFrameText(text, (msgValue & 1) != 0, Frame);
+}
+
+TTypedOutcome TDatixTestControl::TakeNewValue(int32_t varType, const std::string& text) {
+    return DatixTakeNewValueText(text, varType, NewValue);
 }
 
 bool TDatixTestControl::ResetCounters() { return PutData(DatixCmdResetCounters()); }

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/devices/datanode/datix_test_cmds.h"
+#include "core/setup/typed_value.h"
 
 class TTOLKElement;
 class TTOLKObject;
@@ -40,6 +42,11 @@ public:
     // message list; a frame clears the reply image. Frames of 2000 and up only from firmware 0x0112.
     bool Send(int32_t msgValue, uint8_t delay, uint8_t count, uint8_t repeat, std::span<const uint8_t> frame,
               bool isFw0112);
+    // What the page's typed fields hold for Send and Write, taken as DatixTakeFrameText and
+    // DatixTakeNewValueText take them: the frame of a message item value of 1000 and up (odd
+    // values typed in hex, even ones as a text), the new value of a variable of the type.
+    TTypedOutcome TakeFrame(int32_t msgValue, const std::string& text);
+    TTypedOutcome TakeNewValue(int32_t varType, const std::string& text);
     bool ResetCounters();
     bool StopSending();
     bool Flush();
@@ -67,6 +74,8 @@ public:
     Tick Step(int32_t selectedVar, const std::vector<int32_t>& rowTypes);
 
     bool Online = false;
+    std::vector<uint8_t> Frame;
+    std::vector<uint8_t> NewValue;
     int32_t ReadAllTag = 0;
     int32_t BtReadEnCounter = 0;
     bool ReadValueState = false;

@@ -41,7 +41,6 @@ constexpr int kStatRows = 5;
 constexpr int kDebugFirstRow = 10;  // debug rows 11 to 18 of the dialog's debug grid
 constexpr int kDebugRows = 8;
 constexpr int kTimeColumnFrom = 11;  // "dd.mm.yyyy " before the time of day
-constexpr int kFrameHexMaxChars = 56;
 
 // The relay shapes: red on, lime off, gray unknown.
 void ShowShape(QLabel* shape, const char* colour, const QString& text) {
@@ -93,7 +92,8 @@ private:
 
 }  // namespace
 
-TDatixTestPage::TDatixTestPage(TDatixSetupForm& form) : QWidget(form.PageControl), Control(*form.Prvek), form_(form) {
+TDatixTestPage::TDatixTestPage(TDatixSetupForm& form)
+    : QWidget(form.PageControl), Control(*form.Prvek), form_(form), fields_(*this, TDatixSetupForm::kStateTimerMs) {
     Control.Online = form.Online;
     BuildControls();
 }
@@ -151,6 +151,7 @@ void TDatixTestPage::BuildControls() {
     ReadValueEdit->setReadOnly(true);
     NewValueLabel = new QLabel(ValueGroup);
     NewValueEdit = new QLineEdit(ValueGroup);
+    NewValueLabel->setBuddy(NewValueEdit);
     WriteBtn = button(ValueGroup);
     HexLabel = new QLabel(ValueGroup);
     HexLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -273,9 +274,19 @@ void TDatixTestPage::BuildControls() {
     connect(ReadAllStopBtn, &QPushButton::clicked, this, [this] { Control.StopReadAll(); });
     connect(ReadSelectedBtn, &QPushButton::clicked, this, [this] { ReadSelectedClick(); });
     connect(ValueIndexCombo, &QComboBox::currentIndexChanged, this, [this] { CmdValueIndexComboChange(); });
-    connect(NewValueEdit, &QLineEdit::textChanged, this, [this] { CmdNewValueEditChange(); });
     connect(MsgIndexCombo, &QComboBox::currentIndexChanged, this, [this] { CmdMsgIDComboChange(); });
-    connect(FrameEdit, &QLineEdit::textChanged, this, [this] { ShowMessageControls(); });
+    // The hex labels show what each take holds, also the nothing of a text that does not read.
+    fields_.Bind(*NewValueEdit, [this](const std::string& text) {
+        const TTypedOutcome outcome = Control.TakeNewValue(SelectedVarType(), text);
+        CmdNewValueEditChange();
+        return outcome;
+    });
+    fields_.Bind(*FrameEdit, [this](const std::string& text) {
+        frameMsg_ = ComboSelectedData(MsgIndexCombo);
+        const TTypedOutcome outcome = Control.TakeFrame(frameMsg_, text);
+        ShowMessageControls();
+        return outcome;
+    });
     connect(ValueAllList, &QTableWidget::cellDoubleClicked, this, [this](int row) { CmdValueAllListClick(row); });
 }
 
@@ -436,9 +447,9 @@ void TDatixTestPage::ShowMessageControls() {
         w->setVisible(byTemplate);
     for (QWidget* w : std::initializer_list<QWidget*>{FrameEdit, FrameHexLabel, ReplyLabel}) w->setVisible(frame);
     if (!frame) return;
-    // Odd values hold hex digits, even ones escaped text.
-    const std::string hex = DataTextToHex(FrameEdit->text().toStdString(), (m & 1) != 0, " ");
-    FrameHexLabel->setText(Q(hex.substr(0, kFrameHexMaxChars)));
+    // The frame edit is named by its item ("Frame typed in hexadecimal") in what is said of it.
+    FrameEdit->setAccessibleName(MsgIndexCombo->currentText());
+    FrameHexLabel->setText(Q(BytesToHexAnsiAll(Control.Frame, " ")));
 }
 
 void TDatixTestPage::ShowRelays() {
@@ -518,20 +529,31 @@ void TDatixTestPage::CmdValueIndexComboChange() {
     const int32_t t = SelectedVarType();
     TypeLabel->setProperty("typeTag", v > 0 ? t : 0);
     ReadValueEdit->clear();
-    NewValueEdit->clear();
+    // Another variable: what was typed for the one before goes with its note.
+    fields_.Reset(*NewValueEdit, QString());
+    Control.NewValue.clear();
     for (QWidget* w : std::initializer_list<QWidget*>{NewValueLabel, NewValueEdit, WriteBtn, HexLabel}) w->setVisible(v > 0);
     CmdNewValueEditChange();
     if (!updating_) UpdateTestPage();
 }
 
 void TDatixTestPage::CmdNewValueEditChange() {
-    const TDatixNewValue value = DatixNewValue(SelectedVarType(), NewValueEdit->text().toStdString());
-    const QString hex = Q(BytesToHexAnsiAll(value.Bytes, " "));
+    const QString hex = Q(BytesToHexAnsiAll(Control.NewValue, " "));
     HexLabel->setText(Q(DatixShortHex(hex.toStdString(), kDatixHexLabelChars)));
     HexLabel->setToolTip(hex);
 }
 
-void TDatixTestPage::CmdMsgIDComboChange() { UpdateTestPage(); }
+void TDatixTestPage::CmdMsgIDComboChange() {
+    // Hex digits (odd item values) and a text (even ones) read the same frame text differently:
+    // it is taken anew for the item now chosen.
+    const int32_t m = ComboSelectedData(MsgIndexCombo);
+    if (m >= kDatixMsgFrameOld && frameMsg_ >= kDatixMsgFrameOld && (m & 1) != (frameMsg_ & 1) &&
+        !FrameEdit->text().isEmpty()) {
+        emit FrameEdit->textEdited(FrameEdit->text());
+        fields_.Take(*FrameEdit);
+    }
+    UpdateTestPage();
+}
 
 void TDatixTestPage::CmdValueAllListClick(int row) {
     if (row < 0) return;
@@ -545,30 +567,27 @@ void TDatixTestPage::ReadClick() {
 }
 
 void TDatixTestPage::WriteClick() {
+    if (fields_.Refuse([this](const QLineEdit* e) { return e == NewValueEdit; })) return;
     const int32_t v = SelectedVar();
     const int32_t type = SelectedVarType();
     if (!Control.Online || v < 1 || type == 0) return;
-    const TDatixNewValue value = DatixNewValue(type, NewValueEdit->text().toStdString());
-    if (!value.Fits || value.Bytes.empty()) {
+    if (Control.NewValue.empty()) {
         // Nothing the variable could hold is sent.
         const std::string text = StrReplace(LngText(form_.Prvek->lngSoubor, "DATIX/ObjData/State/BadNewValue"), "%s",
                                             DatixVarTypeName(form_.Prvek, type), false);
         Ctx().messagePort().ShowMessage(MessageRequestFromFlags(text, "", MB_OK | MB_ICONWARNING));
         return;
     }
-    if (!Control.WriteVariable(v, type, value.Bytes)) return;
+    if (!Control.WriteVariable(v, type, Control.NewValue)) return;
     ReadValueEdit->clear();
     SetRowValue(v, QStringLiteral("?"));
 }
 
 void TDatixTestPage::SendClick() {
     const int32_t m = ComboSelectedData(MsgIndexCombo);
-    std::vector<uint8_t> frame(kDatixCmdMaxData, 0);
-    const std::string hex = FrameHexLabel->text().toStdString();
-    const size_t count = std::min((hex.size() + 1) / 3, kDatixCmdMaxData);
-    frame.resize(static_cast<size_t>(std::max(HexTextToBytes(hex, frame, false, static_cast<int>(count)), 0)));
+    if (m >= kDatixMsgFrameOld && fields_.Refuse([this](const QLineEdit* e) { return e == FrameEdit; })) return;
     const auto setting = [](QComboBox* combo) { return static_cast<uint8_t>(ComboSelectedData(combo)); };
-    if (!Control.Send(m, setting(DelayCombo), setting(CountCombo), setting(RepeatCombo), frame,
+    if (!Control.Send(m, setting(DelayCombo), setting(CountCombo), setting(RepeatCombo), Control.Frame,
                       form_.Prvek->FWVer >= kFw0112))
         return;
     if (m >= kDatixMsgFrameOld) {

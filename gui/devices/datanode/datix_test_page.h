@@ -6,6 +6,7 @@
 
 #include "core/devices/datanode/datix_test_control.h"
 #include "core/devices/datanode/datix_test_lists.h"
+#include "gui/common/typed_fields.h"
 
 class QComboBox;
 class QGroupBox;
@@ -20,6 +21,7 @@ class TDatixSetupForm;
 // template or a frame typed by hand, and reads and resets its transmit statistics. The
 // commands go through TDatixTestControl; the page shows what the objects' images hold on the
 // dialog's 200 ms state timer. Its command buttons are enabled only while the device is ready.
+// The frame and the new value are typed fields: Send and Write take what was typed in theirs.
 class TDatixTestPage final : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +33,7 @@ public:
     void StateGrafikaTimerTimer();
     // The page opened as the start page: the relays are read.
     void ReadRelays();
+    TTypedFields& Fields() { return fields_; }
 
     TDatixTestControl Control;
 
@@ -103,6 +106,7 @@ private:
     void EnableCommands(bool enabled);
 
     void CmdValueIndexComboChange();
+    // The hex label shows the new value as taken.
     void CmdNewValueEditChange();
     void CmdMsgIDComboChange();
     void CmdValueAllListClick(int row);
@@ -117,6 +121,10 @@ private:
     void SetRowValue(int32_t varIndex, const QString& text);
 
     TDatixSetupForm& form_;
+    // A pause of one state tick takes what was typed; the page's own fields are used by its own
+    // commands only, so the dialog's OK and page changes do not wait for them.
+    TTypedFields fields_;
+    int32_t frameMsg_ = 0;  // the message item the frame was last taken for
     std::vector<TDatixTestVar> vars_;
     std::vector<QPushButton*> commandButtons_;
     bool filled_ = false;

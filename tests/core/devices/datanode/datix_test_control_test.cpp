@@ -91,6 +91,24 @@ TEST_F(DatixTestControlTest, CommandsGoToTheirObjects) {
     EXPECT_FALSE(c.StopSending()) << "the flush is not sent yet";
 }
 
+TEST_F(DatixTestControlTest, ATypedFrameIsReadAsItsItemSaysAndSent) {
+    c.Online = true;
+    // Odd item values hold hex digits, even ones a text: the same typed text, other bytes.
+    ASSERT_EQ(c.TakeFrame(2001, "01 02").Take, TTypedTake::Taken);
+    EXPECT_EQ(Hex(c.Frame), "01 02");
+    ASSERT_TRUE(c.Send(2001, 255, 255, 255, c.Frame, true));
+    EXPECT_EQ(Hex(Obj(0).CMD), "08 A2 40 64 00 05 00 01 02");
+    Done();
+    ASSERT_EQ(c.TakeFrame(2000, "01 02").Take, TTypedTake::Taken);
+    EXPECT_EQ(Hex(c.Frame), "30 31 20 30 32");
+    EXPECT_EQ(c.TakeFrame(1001, "01 0G").Take, TTypedTake::Unreadable);
+    EXPECT_TRUE(c.Frame.empty()) << "a frame that does not read sends nothing";
+
+    ASSERT_EQ(c.TakeNewValue(30, "-2").Take, TTypedTake::Taken);
+    ASSERT_TRUE(c.WriteVariable(3, 30, c.NewValue));
+    EXPECT_EQ(Hex(Obj(0).CMD), "0A 1E 00 FF FF FF 03 FF FF FF FE");
+}
+
 TEST_F(DatixTestControlTest, AWriteIsReadAgainOnceItIsDone) {
     c.Online = true;
     const std::vector<uint8_t> value = {0xFF, 0xFF, 0xFF, 0xFE};

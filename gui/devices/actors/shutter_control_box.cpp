@@ -17,7 +17,6 @@
 #include "core/model/language.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/range_slider.h"
-#include "gui/common/shown_text.h"
 #include "gui/common/typed_field_notes.h"
 #include "gui/common/typed_fields.h"
 #include "gui/setup/link_editor_form.h"
@@ -40,21 +39,12 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 TRollControlBox::TRollControlBox(TRollControlState& model, TTypedFields& fields, QWidget* parent)
-    : QGroupBox(parent), model_(model), fields_(&fields), notes_(fields.Notes()) {
+    : QGroupBox(parent), model_(model), fields_(fields) {
     Build();
     ActProcessTimer = fields.PauseTimer();
     for (const int32_t tag : kControlTags)
         fields.Bind(*EditOf(tag), [this, tag](const std::string& text) { return model_.ApplyControlEdit(tag, text); },
                     [this] { ShowControl(); });
-}
-
-TRollControlBox::TRollControlBox(TRollControlState& model, TTypedFieldNotes& notes, QWidget* parent)
-    : QGroupBox(parent), model_(model), notes_(notes) {
-    Build();
-    for (const int32_t tag : kControlTags) {
-        notes_.Watch(EditOf(tag));
-        connect(EditOf(tag), &QLineEdit::textEdited, this, [this, tag] { ActEditChange(tag); });
-    }
 }
 
 void TRollControlBox::Build() {
@@ -191,11 +181,7 @@ void TRollControlBox::ShowControl() {
     if (!model_.HasChannel()) return;
     filling_ = true;
     // A text that cannot be read stays for the user to mend, one being typed until it is left.
-    for (const int32_t tag : kControlTags) {
-        const QString text = Q(model_.ControlText(tag));
-        if (fields_) fields_->Show(*EditOf(tag), text);
-        else if (!notes_.Unreadable(EditOf(tag))) ShowEditText(*EditOf(tag), text);
-    }
+    for (const int32_t tag : kControlTags) fields_.Show(*EditOf(tag), Q(model_.ControlText(tag)));
     {
         const QSignalBlocker pos(ActPosBar);
         const QSignalBlocker incl(ActInclBar);
@@ -215,17 +201,11 @@ void TRollControlBox::ShowState() {
     if (model_.TargetsMoved) ShowControl();
 }
 
-void TRollControlBox::ActEditChange(int32_t tag) {
-    if (filling_ || !model_.HasChannel() || tag <= 0) return;
-    if (EditChanged) EditChanged();
-}
-
 bool TRollControlBox::ActEditExit() {
-    if (!fields_) return TakeEdits ? TakeEdits() : true;
     bool read = true;
     for (const int32_t tag : kControlTags) {
-        fields_->Take(*EditOf(tag));
-        read = read && !notes_.Unreadable(EditOf(tag));
+        fields_.Take(*EditOf(tag));
+        read = read && !fields_.Notes().Unreadable(EditOf(tag));
     }
     return read;
 }
@@ -240,27 +220,19 @@ bool TRollControlBox::eventFilter(QObject* watched, QEvent* event) {
 
 void TRollControlBox::ChooseDefaultRun() {
     QLineEdit* edit = EditOf(M::kGoTimeTag);
-    if (!fields_) {
-        edit->setText(kDefaultRun);
-        notes_.Forget(edit);
-        ActEditChange(M::kGoTimeTag);
-        return;
-    }
     // A choice, as a step is: it replaces whatever was typed there.
     model_.ApplyControlEdit(M::kGoTimeTag, kDefaultRun);
-    fields_->Reset(*edit, Q(model_.ControlText(M::kGoTimeTag)));
+    fields_.Reset(*edit, Q(model_.ControlText(M::kGoTimeTag)));
     ShowControl();
 }
 
 void TRollControlBox::StepControlValue(int32_t tag, bool up) {
     if (filling_) return;
     QLineEdit* edit = EditOf(tag);
-    if (fields_) fields_->Take(*edit);
-    else ActEditExit();
+    fields_.Take(*edit);
     // A step is a new choice: it replaces a text that could not be read.
     model_.StepControlValue(tag, up);
-    if (fields_) fields_->Reset(*edit, Q(model_.ControlText(tag)));
-    else notes_.Forget(edit);
+    fields_.Reset(*edit, Q(model_.ControlText(tag)));
     ShowControl();
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
@@ -272,12 +244,7 @@ void TRollControlBox::ActButtonsClick(TRollButton button) {
     const auto control = [this](const QLineEdit* edit) {
         return edit == EditOf(M::kGoTimeTag) || edit == EditOf(M::kActPosTag) || edit == EditOf(M::kActInclTag);
     };
-    if (fields_) {
-        if (fields_->Refuse(control)) return;
-    } else {
-        ActEditExit();
-        if (notes_.Refuse(control)) return;
-    }
+    if (fields_.Refuse(control)) return;
     model_.ActButtonsClick(button);
     ShowControl();
 }

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "core/devices/actors/roll_control_state.h"
 
@@ -14,7 +13,6 @@ class QTimer;
 class QToolButton;
 class LanguageDocument;
 class TRangeSlider;
-class TTypedFieldNotes;
 class TTypedFields;
 
 // The control and state group of the shutter setup dialog: moves the shown channel by hand
@@ -30,9 +28,6 @@ public:
     // The edits are bound to `fields`, the dialog's binding, which takes them after its typing
     // pause, when they are left, and at OK.
     TRollControlBox(TRollControlState& model, TTypedFields& fields, QWidget* parent = nullptr);
-    // A dialog that takes every typed value itself: a change in an edit calls EditChanged, and
-    // TakeEdits takes what waits; the outcomes are in `notes`, the dialog's.
-    TRollControlBox(TRollControlState& model, TTypedFieldNotes& notes, QWidget* parent = nullptr);
 
     void FillTexts(const LanguageDocument* lng);
     // The three edits and the thumbs from the shown channel's values.
@@ -62,11 +57,8 @@ public:
     QLabel* Up1Label = nullptr;
     QLabel* Down1Label = nullptr;
     QLabel* DebugLabel = nullptr;
-    // The binding's typing pause (none for a dialog that takes the values itself).
+    // The binding's typing pause.
     QTimer* ActProcessTimer = nullptr;
-    // Set by a dialog that takes every typed value itself (the second constructor).
-    std::function<void()> EditChanged;
-    std::function<bool()> TakeEdits;
 
 protected:
     // A double click on the run time chooses the default run of three minutes.
@@ -82,14 +74,12 @@ private:
     TRangeSlider* Bar(int32_t tag, const char* name);
     QPushButton* Button(TRollButton button, const char* name);
     void Build();
-    void ActEditChange(int32_t tag);
     void StepControlValue(int32_t tag, bool up);
     void ChooseDefaultRun();
     const TControlEdit& ControlOf(int32_t tag) const;
 
     TRollControlState& model_;
-    TTypedFields* fields_ = nullptr;  // the dialog's binding, null when the dialog takes the values
-    TTypedFieldNotes& notes_;
+    TTypedFields& fields_;  // the dialog's binding
     std::array<TControlEdit, 3> edits_{};
     std::array<QPushButton*, 7> buttons_{};
     bool filling_ = false;

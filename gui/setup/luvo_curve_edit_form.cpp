@@ -450,7 +450,9 @@ void TLuvoCurveEditForm::OkClicked() {
             waitingTold_ = true;
             const std::string text = StrReplace(LngText(Lng(), "Regli/Config/CurveEditor/TypedWaiting"), "%s",
                                                 Trimmed(edit).toStdString(), true);
-            RefuseTypedText(*this, edit, text);
+            // A value kept as the nearest: what was typed and what the edit holds instead.
+            const std::string& kept = edit == XEdit ? keptX_ : keptY_;
+            RefuseTypedText(*this, edit, kept.empty() ? text : kept + " " + text);
             return;
         }
     }

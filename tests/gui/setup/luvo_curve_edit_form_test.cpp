@@ -312,7 +312,7 @@ TEST_F(CurveEditForm, WhatWaitsTypedIsSaidOnceAtOkAndLeavesTheCurveAsItWas) {
     const Case cases[] = {
         {"abc", "7", "abc", true, "Input: \"abc\" is typed but is no part of the curve yet"},
         {"100", "half", "100", false, "Output [%]: \"half\" is typed but"},
-        {"99999999", "", "16380", false, "Input: \"16380\" is typed but"},
+        {"99999999", "", "16380", false, "Input: \"99999999\" is outside what this field holds (0.25 to 16380): it keeps 16380. \"16380\" is typed but"},
         {"3072", "50", "3072", false, "Output [%]: \"50\" is typed but"},
     };
     AddCurveRecord(0x00, {0x00, 0xEC, 0x80, 0x40, 0x00, 0xF0, 0x20, 0x10});

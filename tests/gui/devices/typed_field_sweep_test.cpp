@@ -3,7 +3,9 @@
 // Project -> Add a virtual device plans it; its setup dialog and each editor that dialog opens (a
 // double-click on a row, a button that opens an editor) and each link editor of its channels. A
 // field that takes keys only when a box, a choice or a list item of its page allows it gets them
-// set. Into each field letters, a number below and one far above any range are typed key by key,
+// set (boxes that let more of a page be used stay ticked). A dialog another device of the class
+// opens alike is swept once. Into each field letters, a number below and one far above any range
+// (and one beyond 32 bits where eight digits were taken) are typed key by key,
 // the dialog's timers run out, OK: the dialog stays on the field naming it, or the value is taken
 // as typed, or a value kept is said once naming the field and the reopened dialog shows it; and
 // stored bytes change only when the field's value did. Besides: a text that cannot be read, then
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +41,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -67,14 +71,35 @@ namespace {
 using namespace typed_sweep;
 
 // ---------------------------------------------------------------------------------------------
-// Fields the sweep cannot reach, each "device dialog/field: reason"; the test fails on a field
-// missing here and on one listed here that it reaches.
-const std::set<std::string> kUnreachable = {
+// Fields the sweep cannot reach, by dialog and field, each with the reason; the test fails on a
+// field it cannot reach that is missing here, and on one listed here that it reaches.
+const std::map<std::string, std::string> kUnreachable = {
+    {"TDimmSetupForm/LevelEdit", "a level sent to the device by its button: enabled only online"},
+    {"TDimmSetup2Form/LevelEdit", "a level sent to the device by its button: enabled only online"},
+    {"TRollSetupForm/GoTimeEdit", "a run sent to the device by its button: enabled only online"},
+    {"TRollSetupForm/ActPosEdit", "a position sent to the device by its button: enabled only online"},
+    {"TRollSetupForm/ActInclEdit", "a tilt sent to the device by its button: enabled only online"},
+    {"TRollDesignSetupForm/GoTimeEdit", "a run sent to the device by its button: enabled only online"},
+    {"TRollDesignSetupForm/ActPosEdit", "a position sent to the device by its button: enabled only online"},
+    {"TRollDesignSetupForm/ActInclEdit", "a tilt sent to the device by its button: enabled only online"},
+};
+// Dialogs whose OK stores what they show even without an edit, by design.
+const std::map<std::string, std::string> kOkStoresWhatItShows = {
+    {"TLuvoCurveEditForm", "a curve the device holds no record of yet is added at OK as shown"},
+};
+// Fields whose value OK does not store: a command's value, sent by its own button. What is typed
+// there is checked to change nothing stored; the reopened dialog shows the device's state.
+const std::map<std::string, std::string> kCommandFields = {
+    {"TValveSetupForm/LevelEdit", "the new level, sent by Send"},
+    {"TLuvoCurveEditForm/the edit of \"Input\"", "a point's input, made part of the curve by Add or Change"},
+    {"TLuvoCurveEditForm/the edit of \"Output [%]\"", "a point's output, made part of the curve by Add or Change"},
 };
 
 // The texts typed into every field, one at a time: letters, a number below and one far above most
 // ranges, and one beyond any 32-bit number.
 const char* const kSweepTexts[] = {"abc", "-5", "99999999", "99999999999"};
+// Tried only in a field that took the eight digits as typed: other fields keep both the same way.
+constexpr const char* kBeyond32Bits = "99999999999";
 // The number typed with a pause after each key.
 constexpr const char* kPausedNumber = "99999999";
 // Questions an OK without an edit declines, at most.
@@ -235,18 +260,22 @@ QWidget* PageOf(QDialog& dialog, QWidget* widget) {
     return &dialog;
 }
 
-// Makes the field take keys as a user would: its page to the front, shown by a double click where
-// one shows it, and else the boxes, choices and list items of its page set one by one until it is
-// enabled (each put back when it did not help). Whether it takes keys now.
-bool EnableField(QDialog& dialog, QLineEdit* edit) {
-    QWidget* field = const_cast<QWidget*>(FieldOf(edit));
-    const auto ready = [&] {
-        if (!BringForward(dialog, field) && field->isHidden()) RevealByDoubleClick(edit);
-        return field->isVisible() && field->isEnabled() && edit->isEnabled();
-    };
-    if (ready()) return true;
-    QWidget* page = PageOf(dialog, field);
-    if (!page->isVisible()) return false;
+// The controls of the page a user can use now: a box or a choice that enables another counts.
+int UsableControls(QWidget* page) {
+    int usable = 0;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)) &&
+            w->isVisible() && w->isEnabled())
+            ++usable;
+    for (QTabBar* bar : page->findChildren<QTabBar*>())
+        for (int i = 0; i < bar->count(); ++i) usable += bar->isVisible() && bar->isTabEnabled(i) ? 1 : 0;
+    return usable;
+}
+
+// Each of the page's choices tried one at a time: a box, a checkable group, a radio button, an
+// item of a list, a tab of a bar that chooses what the page shows. `ready` after each; a choice
+// that did not make the field ready is put back. Whether one did.
+bool TryChoices(QWidget* page, const std::function<bool()>& ready) {
     for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
         if (!box->isVisible() || !box->isEnabled()) continue;
         box->click();
@@ -280,7 +309,70 @@ bool EnableField(QDialog& dialog, QLineEdit* edit) {
             emit combo->activated(before);
         }
     }
-    return ready();
+    for (QTabBar* bar : page->findChildren<QTabBar*>()) {
+        if (qobject_cast<QTabWidget*>(bar->parentWidget()) || !bar->isVisible() || !bar->isEnabled()) continue;
+        const int before = bar->currentIndex();
+        for (int i = 0; i < bar->count(); ++i) {
+            if (i == before || !bar->isTabEnabled(i) || !bar->isTabVisible(i)) continue;
+            bar->setCurrentIndex(i);
+            if (ready()) return true;
+        }
+        if (bar->isVisible() && bar->isEnabled()) bar->setCurrentIndex(before);
+    }
+    return false;
+}
+
+// Makes the field take keys as a user would: its page to the front, shown by a double click where
+// one shows it, else the page's choices tried one by one until it is enabled; failing that, the
+// boxes that let more of the page be used are ticked (a function's ON box before its action) and
+// the choices tried again. Deterministic, so that each opening of the dialog sets the same.
+// Whether it takes keys now.
+bool EnableField(QDialog& dialog, QLineEdit* edit) {
+    QWidget* field = const_cast<QWidget*>(FieldOf(edit));
+    const auto ready = [&] {
+        if (!BringForward(dialog, field) && field->isHidden()) RevealByDoubleClick(edit);
+        return field->isVisible() && field->isEnabled() && edit->isEnabled();
+    };
+    if (ready()) return true;
+    QWidget* page = PageOf(dialog, field);
+    if (!page->isVisible()) return false;
+    if (TryChoices(page, ready)) return true;
+    // Boxes and choices kept where they let more of the page be used, a few rounds (an action
+    // chosen offers its boxes, a box ticked its choices).
+    constexpr int kRounds = 3;
+    bool widened = false;
+    for (int round = 0; round < kRounds; ++round) {
+        bool more = false;
+        for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
+            if (!box->isVisible() || !box->isEnabled() || box->isChecked()) continue;
+            const int before = UsableControls(page);
+            box->click();
+            if (ready()) return true;
+            if (UsableControls(page) > before) more = true;
+            else if (box->isVisible() && box->isEnabled()) box->click();
+        }
+        for (QRadioButton* radio : page->findChildren<QRadioButton*>()) {
+            if (!radio->isVisible() || !radio->isEnabled() || radio->isChecked()) continue;
+            QAbstractButton* back = radio->group() ? radio->group()->checkedButton() : nullptr;
+            const int before = UsableControls(page);
+            radio->click();
+            if (ready()) return true;
+            if (UsableControls(page) > before) more = true;
+            else if (back && back->isVisible() && back->isEnabled()) back->click();
+        }
+        if (!more) break;
+        widened = true;
+    }
+    return widened && TryChoices(page, ready);
+}
+
+// What hides a field: the outermost widget on its way to the dialog that is hidden itself.
+std::string HiddenBy(QDialog& dialog, QLineEdit* edit) {
+    std::string by = "nothing";
+    for (QWidget* w = const_cast<QWidget*>(FieldOf(edit)); w && w != &dialog; w = w->parentWidget())
+        if (w->isHidden())
+            by = std::string(w->metaObject()->className()) + (w->objectName().isEmpty() ? "" : " " + w->objectName().toStdString());
+    return "hidden by " + by;
 }
 
 // Why a field cannot be reached.
@@ -356,6 +448,10 @@ public:
     bool Run(const std::function<void(QDialog&)>& work) {
         reached_ = false;
         parentsClosed_ = true;
+        // Each opening draws the same numbers (a configuration memory's write stamp), so that
+        // openings that store the same store the same bytes.
+        Ctx().SeedRandom(1);
+
         if (!path_.empty() && path_[0].How == THow::LinkEditor) {
             TTOLKTxRec* rec = LinkRecord(path_[0].Widget);
             if (!rec) return false;
@@ -562,7 +658,10 @@ bool Red(const QLineEdit* edit) { return edit->palette().color(QPalette::Base) =
 struct TParam {
     int32_t ClassType;
     bool Planned;
+    int Part;  // the devices of the class are swept in kParts parts, each a test of its own
 };
+// Parts a class's devices are swept in, so that no test runs for long.
+constexpr int kParts = 3;
 
 class TypedFieldSweep : public RegisteredDialogsTest, public testing::WithParamInterface<TParam> {
 protected:
@@ -603,10 +702,10 @@ protected:
         });
         const std::string before = SavedAsInProject(*e);
         const size_t notices = Notices();
-        // No edit: every question the dialog asks (whether to mend something it found) is
-        // answered No.
-        TestCtx().messages->answers.assign(kDeclined, mrNo);
         bool closed = false;
+        // No edit: every question the dialog asks on its own (whether to mend something it
+        // found) is answered No.
+        TestCtx().messages->answers.assign(kDeclined, mrNo);
         opening.Run([&](QDialog& d) {
             RunOutTimers(d);
             QPointer<QDialog> guard(&d);
@@ -618,6 +717,10 @@ protected:
         });
         TestCtx().messages->answers.clear();
         if (!closed) return;
+        if (const auto stores = kOkStoresWhatItShows.find(node.Dialog); stores != kOkStoresWhatItShows.end()) {
+            std::cout << "[ stores   ] " << node.Where << " [" << node.Dialog << "]: " << stores->second << "\n";
+            return;
+        }
         if (const std::string after = SavedAsInProject(*e); after != before)
             Fail(node, "", "", "OK without an edit changed the device" + WhatChanged(before, after));
         else if (Notices() != notices) Fail(node, "", "", "OK without an edit marked the project changed");
@@ -625,11 +728,12 @@ protected:
 
     // One text typed into one field, the timers run out, OK (and OK again over a value kept).
     void TypeAndOK(const TSweepDevice& device, const TNode& node, size_t index, const std::string& text,
-                   const std::string& baseline, size_t baselineNotices, bool paused, bool& unreadable) {
+                   const std::string& baseline, const std::string& cancelled, size_t baselineNotices, bool paused,
+                   bool& unreadable) {
+        takenAsTyped_ = false;
         std::unique_ptr<TTOLKElement> e = device.Make();
         TOpening opening(*e, node.Path);
         if (!node.Path.empty() && node.Path[0].How == THow::LinkEditor) opening.LinkRecord(node.Path[0].Widget);
-        const std::string start = SavedAsInProject(*e);
         const size_t notices = Notices();
         std::string name, caption, before, arrived, shown;
         bool typed = false, stayedOpen = false, focused = false, textStayed = false, secondOK = false;
@@ -703,6 +807,14 @@ protected:
             return;
         }
         if (!typed) return;  // the field refuses the keys themselves (a validator)
+        if (kCommandFields.count(node.Dialog + "/" + name)) {
+            // OK stores nothing of a command's value, whatever it says of it; refused, the dialog
+            // was left as a Cancel leaves it.
+            const std::string& expected = stayedOpen && !secondOK ? cancelled : baseline;
+            if (const std::string now = SavedAsInProject(*e); now != expected)
+                Fail(node, field, text, "a command's value changed a stored byte" + WhatChanged(expected, now));
+            return;
+        }
         const TSaid said = SaidSince(typedAt, caption);
         if (!said.Named) Fail(node, field, text, "a message does not name the field");
         if (!keptShownOtherwise.empty()) Fail(node, field, text, keptShownOtherwise);
@@ -711,8 +823,9 @@ protected:
             if (said.Count == 0) Fail(node, field, text, "OK stays without a word");
             else if (caption.empty()) Fail(node, field, text, "the field has no caption to be named by");
             if (!focused) Fail(node, field, text, "OK stays, but not on the field");
-            if (const std::string now = SavedAsInProject(*e); now != start)
-                Fail(node, field, text, "a refused OK changed the device" + WhatChanged(start, now));
+            // As if the dialog had been cancelled: those on the way to it store what they store.
+            if (const std::string now = SavedAsInProject(*e); now != cancelled)
+                Fail(node, field, text, "a refused OK changed the device" + WhatChanged(cancelled, now));
             return;
         }
         if (stayedOpen) {
@@ -720,6 +833,7 @@ protected:
             return;
         }
         const std::string reopened = Reopened(*e, opening, index);
+        takenAsTyped_ = Plain(reopened) == Plain(text);
         if (Plain(reopened) != Plain(text)) {
             if (said.Count == 0)
                 Fail(node, field, text, "OK closes with no word; reopened it shows \"" + reopened + "\"");
@@ -800,17 +914,19 @@ protected:
 
     std::vector<std::string> failures_;
     RecordingWorkspacePort* workspace_ = nullptr;
+    bool takenAsTyped_ = false;  // the last case's text reopened as typed
 };
 
-// Not yet in the suite: it still names fields it cannot reach and faults left to mend, and takes
-// longer than a shard may; run it by hand with --gtest_also_run_disabled_tests.
-TEST_P(TypedFieldSweep, DISABLED_EveryTypedFieldOfEveryEditor) {
+TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
     TStrayCloser closer;
-    std::set<std::string> unreachable;
-    std::set<std::string> labels;
-    size_t dialogs = 0, fields = 0, hidden = 0;
-    for (const TSweepDevice& device : DevicesOf(GetParam().ClassType, GetParam().Planned)) {
-        labels.insert(device.Label);
+    std::map<std::string, std::string> unreachable;  // dialog/field: where, why
+    std::set<std::string> reachedKeys;
+    std::vector<std::string> hiddenFields;
+    size_t dialogs = 0, fields = 0, alike = 0;
+    std::set<std::string> swept;
+    const std::vector<TSweepDevice> devices = DevicesOf(GetParam().ClassType, GetParam().Planned);
+    for (size_t d = static_cast<size_t>(GetParam().Part); d < devices.size(); d += kParts) {
+        const TSweepDevice& device = devices[d];
         for (const TNode& node : Discover(device)) {
             ++dialogs;
             OkWithoutAChange(device, node);
@@ -826,16 +942,26 @@ TEST_P(TypedFieldSweep, DISABLED_EveryTypedFieldOfEveryEditor) {
                         QLineEdit* edit = Fields(d)[i];
                         names.push_back(NameOf(edit));
                         reached.push_back(kKeptWithTheGatewayMap.count(NameOf(edit)) == 0 && EnableField(d, edit));
+                        const std::string key = node.Dialog + "/" + NameOf(edit);
+                        if (reached.back()) reachedKeys.insert(key);
                         if (reached.back() || kKeptWithTheGatewayMap.count(NameOf(edit))) continue;
                         // A field hidden whatever is set (the label of a channel the device lacks)
-                        // is no part of this device's dialog: counted, not listed.
+                        // is no part of this device's dialog: named, not listed.
                         if (!FieldOf(edit)->isVisible()) {
-                            ++hidden;
+                            hiddenFields.push_back(node.Where + " " + key + " (" + HiddenBy(d, edit) + ")");
                             continue;
                         }
-                        unreachable.insert(node.Where + " " + node.Dialog + "/" + NameOf(edit) + ": " + WhyNotReached(d, edit));
+                        unreachable.emplace(key, node.Where + ": " + WhyNotReached(d, edit));
                     }
                 });
+            }
+            // Another device of the class opened the same dialog on the same way with the same
+            // fields: its fields were swept there.
+            std::string signature = node.Dialog + WayOf(node.Path);
+            for (size_t i = 0; i < names.size(); ++i) signature += "|" + names[i] + (reached[i] ? "+" : "-");
+            if (!swept.insert(signature).second) {
+                ++alike;
+                continue;
             }
             for (size_t index = 0; index < names.size(); ++index) {
                 if (!reached[index]) continue;
@@ -852,38 +978,49 @@ TEST_P(TypedFieldSweep, DISABLED_EveryTypedFieldOfEveryEditor) {
                 });
                 const std::string baseline = SavedAsInProject(*e);
                 const size_t baselineNotices = Notices() - notices;
+                // What a Cancel of the dialog leaves (the dialogs on the way to it close by OK).
+                std::unique_ptr<TTOLKElement> c = device.Make();
+                TOpening cancelling(*c, node.Path);
+                if (!node.Path.empty() && node.Path[0].How == THow::LinkEditor) cancelling.LinkRecord(node.Path[0].Widget);
+                cancelling.Run([](QDialog& d) { d.reject(); });
+                const std::string cancelled = SavedAsInProject(*c);
                 bool unreadable = false;
+                bool wide = false;  // the field holds an eight-digit number: one beyond 32 bits is tried too
                 for (const char* text : kSweepTexts) {
+                    if (text == std::string(kBeyond32Bits) && !wide) continue;
                     bool refused = false;
-                    TypeAndOK(device, node, index, text, baseline, baselineNotices, false, refused);
+                    TypeAndOK(device, node, index, text, baseline, cancelled, baselineNotices, false, refused);
                     if (std::string(text) == "abc") unreadable = refused;
+                    if (std::string(text) == kPausedNumber) wide = takenAsTyped_;
                 }
                 bool pausedRefused = false;
-                TypeAndOK(device, node, index, kPausedNumber, baseline, baselineNotices, true, pausedRefused);
+                TypeAndOK(device, node, index, kPausedNumber, baseline, cancelled, baselineNotices, true, pausedRefused);
                 if (unreadable) ClickAway(device, node, index);
             }
         }
     }
-    std::cout << "[ sweep    ] " << dialogs << " dialogs, " << fields << " fields reached, " << unreachable.size()
-              << " not reached, " << hidden << " hidden whatever is set\n";
+    std::cout << "[ sweep    ] " << dialogs << " dialogs (" << alike << " as another device's), " << fields
+              << " fields reached, " << unreachable.size() << " not reached, " << hiddenFields.size()
+              << " hidden whatever is set\n";
     for (const std::string& f : failures_) std::cout << "[ fails    ] " << f << "\n";
-    for (const std::string& u : unreachable) std::cout << "[ unreached] " << u << "\n";
-    for (const std::string& s : Watch().Strays) std::cout << "[ stray    ] " << s << "\n";
-    // The list of fields not reached holds exactly those of this class's devices.
-    std::set<std::string> listed;
-    for (const std::string& u : kUnreachable)
-        for (const std::string& label : labels)
-            if (u.rfind(label + " ", 0) == 0) listed.insert(u);
-    for (const std::string& u : unreachable)
-        EXPECT_TRUE(listed.count(u)) << "not reached and not listed: " << u;
-    for (const std::string& u : listed)
-        EXPECT_TRUE(unreachable.count(u)) << "listed as not reached, but reached: " << u;
+    for (const auto& [key, where] : unreachable) {
+        const auto listed = kUnreachable.find(key);
+        std::cout << "[ unreached] " << key << " (" << where << "): "
+                  << (listed != kUnreachable.end() ? listed->second : "NOT LISTED") << "\n";
+        EXPECT_NE(listed, kUnreachable.end()) << "not reached and not listed: " << key << " (" << where << ")";
+    }
+    for (const std::string& h : hiddenFields) std::cout << "[ hidden   ] " << h << "\n";
+    for (const std::string& stray : Watch().Strays) std::cout << "[ stray    ] " << stray << "\n";
+    // A field listed as not reached that this part reached is listed wrongly.
+    for (const auto& [key, why] : kUnreachable)
+        EXPECT_FALSE(reachedKeys.count(key) && !unreachable.count(key)) << "listed as not reached, but reached: " << key;
 }
 
 std::vector<TParam> SweepParams() {
     std::vector<TParam> params;
     for (int32_t classType = 0; classType < kElementClassTypeCount; ++classType)
-        for (const bool planned : {false, true}) params.push_back({classType, planned});
+        for (const bool planned : {false, true})
+            for (int part = 0; part < kParts; ++part) params.push_back({classType, planned, part});
     return params;
 }
 
@@ -893,7 +1030,7 @@ INSTANTIATE_TEST_SUITE_P(EveryClass, TypedFieldSweep, testing::ValuesIn(SweepPar
                                                 (info.param.Planned ? "_planned" : "_read");
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return std::to_string(info.param.ClassType) + "_" + name;
+                             return std::to_string(info.param.ClassType) + "_" + name + "_" + std::to_string(info.param.Part);
                          });
 
 }  // namespace

@@ -45,6 +45,9 @@ protected:
     static std::unique_ptr<TDimmSetupForm> Open(TTOLKElement& e, int32_t start = 0, bool online = false) {
         auto form = std::make_unique<TDimmSetupForm>(nullptr, e, online, start);
         form->show();
+        // The dialog has the keyboard, as on screen: a field typed into has the focus.
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 10000));
         return form;
     }
     // Chooses the item at the index as a user would.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <string_view>
 #include <cstddef>
+#include <string_view>
 #include <utility>
 
 #include "core/model/device_floats.h"

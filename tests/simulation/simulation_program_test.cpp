@@ -68,9 +68,12 @@ std::set<int32_t> Found(const RealTimeProgram& program) {
     return ids;
 }
 
-// Starts the simulation and reads the setup string it prints for `kind` ("TCP " or "COM ").
+// Starts the simulation and reads the setup string it prints for `kind` ("TCP " or "COM "). The
+// simulator loads its installation first, which takes seconds on a busy machine: the budget is far
+// above that, and a simulator that is up prints its line at once.
 std::string StartedSetup(SimulatorProcess& sim, const std::string& kind) {
-    for (std::string line; !(line = sim.Line()).empty();) {
+    constexpr int kStartBudgetMs = 60000;
+    for (std::string line; !(line = sim.Line(kStartBudgetMs)).empty();) {
         const size_t at = line.find(": " + kind);
         if (at != std::string::npos) return line.substr(at + 2);
     }

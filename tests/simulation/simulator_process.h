@@ -61,7 +61,7 @@ public:
     // The next line of standard output; empty when none came within `timeoutMs`.
     std::string Line(int timeoutMs = 5000) { return NextLine(out_, outBuffer_, timeoutMs); }
     // The next line that starts with `prefix`, skipping others.
-    std::string LineStarting(const std::string& prefix, int timeoutMs = 5000) {
+    std::string LineStarting(const std::string& prefix, int timeoutMs = 30000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -82,6 +82,9 @@ const std::map<std::string, std::string> kUnreachable = {
     {"TRollDesignSetupForm/GoTimeEdit", "a run sent to the device by its button: enabled only online"},
     {"TRollDesignSetupForm/ActPosEdit", "a position sent to the device by its button: enabled only online"},
     {"TRollDesignSetupForm/ActInclEdit", "a tilt sent to the device by its button: enabled only online"},
+    {"TLuvo2RegliSensForm/LightLevelEdit",
+     "enabled by a new level kept over a change of mode: the box ticked in the mode that offers it, then "
+     "another mode chosen; the sweep makes no such sequence of choices"},
 };
 // Dialogs whose OK stores what they show even without an edit, by design.
 const std::map<std::string, std::string> kOkStoresWhatItShows = {
@@ -343,21 +346,27 @@ bool EnableField(QDialog& dialog, QLineEdit* edit) {
     bool widened = false;
     for (int round = 0; round < kRounds; ++round) {
         bool more = false;
+        // Kept when more can be used and the field is still there (a choice may hide its group).
+        const auto widens = [&](int before, bool shown) {
+            return UsableControls(page) > before && (field->isVisible() || !shown);
+        };
         for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
             if (!box->isVisible() || !box->isEnabled() || box->isChecked()) continue;
             const int before = UsableControls(page);
+            const bool shown = field->isVisible();
             box->click();
             if (ready()) return true;
-            if (UsableControls(page) > before) more = true;
+            if (widens(before, shown)) more = true;
             else if (box->isVisible() && box->isEnabled()) box->click();
         }
         for (QRadioButton* radio : page->findChildren<QRadioButton*>()) {
             if (!radio->isVisible() || !radio->isEnabled() || radio->isChecked()) continue;
             QAbstractButton* back = radio->group() ? radio->group()->checkedButton() : nullptr;
             const int before = UsableControls(page);
+            const bool shown = field->isVisible();
             radio->click();
             if (ready()) return true;
-            if (UsableControls(page) > before) more = true;
+            if (widens(before, shown)) more = true;
             else if (back && back->isVisible() && back->isEnabled()) back->click();
         }
         if (!more) break;

@@ -89,15 +89,20 @@ inline bool WholeNumberFor(const QLineEdit* edit, const std::string& text) {
 }
 
 // Shows an edit a double click shows: the labels beside it are double-clicked one by one until it
-// shows (a second click could hide it again).
+// shows (a second click could hide it again), then those further in its group (a value label in
+// a row of its own).
 inline void RevealByDoubleClick(QLineEdit* edit) {
     QWidget* owner = edit->parentWidget();
     if (!owner || !edit->isHidden() || !owner->isVisible()) return;
-    for (QLabel* label : owner->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (!label->isVisible()) continue;
-        QTest::mouseDClick(label, Qt::LeftButton, {}, label->rect().center());
-        QApplication::processEvents();
-        if (!edit->isHidden()) return;
+    std::vector<QLabel*> tried;
+    for (const Qt::FindChildOptions depth : {Qt::FindDirectChildrenOnly, Qt::FindChildrenRecursively}) {
+        for (QLabel* label : owner->findChildren<QLabel*>(QString(), depth)) {
+            if (!label->isVisible() || std::find(tried.begin(), tried.end(), label) != tried.end()) continue;
+            tried.push_back(label);
+            QTest::mouseDClick(label, Qt::LeftButton, {}, label->rect().center());
+            QApplication::processEvents();
+            if (!edit->isHidden()) return;
+        }
     }
 }
 

@@ -184,6 +184,8 @@ void TRelaySensForm::FromModel() {
     for (QWidget* w : std::initializer_list<QWidget*>{DelayLabel, DelayEdit, DelaySpinUp, DelaySpinDown})
         w->setEnabled(model_.DelayEnabled);
     OKButton->setEnabled(model_.OKEnabled);
+    // An action may bring its own times (a TIMER chosen shows the timer OK stores).
+    ShowTimes();
     filling_ = wasFilling;
 }
 

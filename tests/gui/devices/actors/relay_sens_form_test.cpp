@@ -74,6 +74,7 @@ TEST_F(RelaySensFormTest, NewLinkOpensEmptyAndOkWritesTimerOnTheChosenOutput) {
     form.ActionItems[6]->click();
     EXPECT_TRUE(form.OKButton->isEnabled());
     EXPECT_TRUE(form.TimeEdit->isEnabled() && form.DelayEdit->isEnabled());
+    EXPECT_EQ(form.TimeEdit->text(), "10:00") << "TIMER shows the timer OK stores, not a zero";
     form.CurReleBox[0]->click();
     EXPECT_FALSE(form.OKButton->isEnabled()) << "no output";
     form.CurReleBox[1]->click();

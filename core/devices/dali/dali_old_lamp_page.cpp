@@ -1,16 +1,16 @@
 #include "core/devices/dali/dali_old_lamp_page.h"
 
-#include <charconv>
-
 #include "core/devices/dali/dali_lamp.h"
-#include "core/devices/dali/dali_old_engine.h"
 #include "core/devices/dali/dali_old_lamp.h"
 #include "core/devices/dali/dali_reply_texts.h"
+#include "core/setup/typed_count.h"
 
 namespace {
 constexpr int32_t kQueryDeviceType = 153;
 constexpr int32_t kDeviceTypeLed = 6;
 constexpr int32_t kFirstPreset = 256;
+// The highest value a frame carries; 255 is the mask.
+constexpr int64_t kMaxValue = 254;
 // Broadcast address byte: the frame gives only the command's name.
 constexpr uint32_t kNameFrame = 0xFF00;
 constexpr int32_t kLampRows[] = {144, 153, 160, 154, 162, 161, 163, 164};
@@ -91,14 +91,13 @@ int32_t DaliOldQueryOfSetCode(int32_t setCode) {
 
 std::string DaliOldCommandName(int32_t code) { return CommandName(kDeviceTypeLed, code); }
 
-bool DaliOldStoreTyped(TDaliOldEngine& engine, int32_t record, int32_t setCode, const std::string& typed) {
-    const int32_t query = DaliOldQueryOfSetCode(setCode);
-    size_t from = typed.find_first_not_of(' ');
-    size_t to = typed.find_last_not_of(' ');
-    if (query < 0 || from == std::string::npos) return false;
-    int32_t value = -1;
-    const char* end = typed.data() + to + 1;
-    const auto [ptr, ec] = std::from_chars(typed.data() + from, end, value);
-    if (ec != std::errc() || ptr != end) return false;
-    return engine.StoreLampValue(record, setCode, query, value);
+TTypedOutcome DaliOldTakeTypedValue(const std::string& typed, std::optional<int32_t>& value) {
+    if (typed.find_first_not_of(' ') == std::string::npos) {
+        value.reset();
+        return {};
+    }
+    int64_t taken = 0;
+    const TTypedOutcome outcome = TakeTypedCount(typed, 0, kMaxValue, taken);
+    if (outcome.Read()) value = static_cast<int32_t>(taken);
+    return outcome;
 }

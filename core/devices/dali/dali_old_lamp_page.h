@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-class TDaliOldEngine;
+#include "core/setup/typed_value.h"
+
 struct TDaliOldLamp;
 
 // What the lamp page of the older DALI dialog shows of one record (a lamp, 64 + group, or 80 for
@@ -43,6 +45,7 @@ int32_t DaliOldQueryOfSetCode(int32_t setCode);
 // The name of a command as the input box's title shows it (device type 6).
 std::string DaliOldCommandName(int32_t code);
 
-// A Store typed by the user: a number 0..254 is written through the engine; an empty or
-// non-numeric text or a value out of range writes nothing. Whether it was written.
-bool DaliOldStoreTyped(TDaliOldEngine& engine, int32_t record, int32_t setCode, const std::string& typed);
+// Takes a value typed for Store: a whole number 0..254 (255 is the DALI mask, no value), one
+// beyond kept at the nearest end and said; a text that is no number leaves `value` as it was; a
+// blank answer asks for nothing (`value` empty).
+TTypedOutcome DaliOldTakeTypedValue(const std::string& typed, std::optional<int32_t>& value);

@@ -9,6 +9,7 @@
 #include "core/model/hex_texts.h"
 #include "core/model/object.h"
 #include "core/model/sub_channel.h"
+#include "core/setup/typed_count.h"
 
 namespace {
 
@@ -97,11 +98,14 @@ std::optional<size_t> GatixKeyboardKeys::FindCode(int32_t code) const {
 
 int32_t GatixKeyboardKeys::MaxCode(bool modbusMode) { return modbusMode ? kMaxCodeModbus : kMaxCode; }
 
-std::optional<GatixKeyboardKeys::AddResult> GatixKeyboardKeys::Add(const std::string& codeText, bool modbusMode,
-                                                                   const std::string& defName) {
-    const std::optional<int64_t> number = Number(codeText);
-    if (!number || *number < 0) return std::nullopt;
-    const int32_t code = static_cast<int32_t>(std::min<int64_t>(*number, MaxCode(modbusMode)));
+TTypedOutcome GatixKeyboardKeys::TakeCode(const std::string& typed, bool modbusMode, int32_t& code) {
+    int64_t taken = code;
+    const TTypedOutcome outcome = TakeTypedCount(typed, 0, MaxCode(modbusMode), taken);
+    code = static_cast<int32_t>(taken);
+    return outcome;
+}
+
+GatixKeyboardKeys::AddResult GatixKeyboardKeys::Add(int32_t code, const std::string& defName) {
     if (const std::optional<size_t> found = FindCode(code)) return AddResult{*found, false};
     // After the last row that holds a key.
     size_t at = 0;

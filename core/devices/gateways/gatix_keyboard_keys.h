@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/setup/typed_value.h"
+
 struct TZ9GatixCfgRegMap;
 class TTOLKElement;
 class TTOLKObject;
@@ -57,10 +59,13 @@ public:
         size_t row = 0;
         bool added = false;  // false: a row had the code and was chosen
     };
-    // The add box's text: a number of 0 or more (a larger one becomes MaxCode); none for
-    // another text. A new row gets the description defName + " " + code (nothing appended
-    // to an empty defName).
-    std::optional<AddResult> Add(const std::string& codeText, bool modbusMode, const std::string& defName);
+    // Takes the code typed into the add box: a whole number of 0..MaxCode, one beyond kept at
+    // the nearest end and said; a text that is no number leaves `code` as it was.
+    static TTypedOutcome TakeCode(const std::string& typed, bool modbusMode, int32_t& code);
+    // Adds a key of the code (0..MaxCode) after the last row that holds one, or chooses the row
+    // that has it. A new row gets the description defName + " " + code (nothing appended to an
+    // empty defName).
+    AddResult Add(int32_t code, const std::string& defName);
     // Removes the row; the row to select then (the same index, or the new last row; none when
     // no row is left).
     std::optional<size_t> Delete(size_t r);

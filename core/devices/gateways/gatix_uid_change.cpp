@@ -9,6 +9,7 @@
 #include "core/model/language.h"
 #include "core/model/text_helpers.h"
 #include "core/platform/modbus_transaction.h"
+#include "core/setup/typed_count.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr int32_t kUnitIdAddr = 96;
 constexpr uint32_t kRunCodePauseMs = 1000;
 constexpr int32_t kRunStateUnlocked = 3;
 constexpr int32_t kRunStateRunning = 0;
+// The IDs the protocol can address (ModbusUnitIdOrDefault).
+constexpr int64_t kUnitIdMin = 1;
+constexpr int64_t kUnitIdMax = 247;
 constexpr const char* kCauseGrids = "the grids could not be put into the register image";
 
 // The steps of one unit-ID change.
@@ -76,12 +80,19 @@ private:
 
 }  // namespace
 
-GatixNewUnitId ParseNewUnitId(std::string_view answer, std::string_view currentText) {
-    if (answer == currentText) return {GatixNewUnitIdKind::Unchanged, 0};
-    const int32_t unitId = StrToIntDefHash(answer, 0);
-    // ModbusUnitIdOrDefault keeps only the IDs the protocol can address.
-    if (unitId < 1 || ModbusUnitIdOrDefault(unitId) != unitId) return {GatixNewUnitIdKind::Invalid, 0};
-    return {GatixNewUnitIdKind::Valid, unitId};
+TTypedOutcome TakeNewUnitId(std::string_view answer, std::string_view currentText, GatixNewUnitId& taken) {
+    if (answer == currentText) {
+        taken = {GatixNewUnitIdKind::Unchanged, 0};
+        return {};
+    }
+    int64_t unitId = 0;
+    TTypedOutcome outcome = TakeTypedCount(answer, kUnitIdMin, kUnitIdMax, unitId, true);
+    if (!outcome.Read()) {
+        outcome.Text = StrReplace(LngText(nullptr, "Gatix/Config/ModbusSheet/InvalidUID"), "%s", answer, true);
+        return outcome;
+    }
+    taken = {GatixNewUnitIdKind::Valid, static_cast<int32_t>(unitId)};
+    return outcome;
 }
 
 bool StartGatixUIDChange(GatixModbusSession& session, int32_t newUnitId) {

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "core/devices/dali/dali_lamp.h"
@@ -25,10 +27,9 @@
 #include "core/devices/dali/dali_old_lamp_views.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
-#include "core/model/message_port.h"
-#include "core/model/program_context.h"
 #include "gui/common/control_tags.h"
 #include "gui/common/grid_columns.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/devices/dali/dali_cfg_form_old.h"
 
 namespace {
@@ -294,18 +295,14 @@ void TDaliCfgFormOld::LampEditUniButtonClick(TValueButton kind, int32_t tag) {
     case TValueButton::Query: engine_->QueryLampValue(record, code); break;
     case TValueButton::Preset: engine_->StoreLampValue(record, code, DaliOldQueryOfSetCode(code), tag & 0xFF); break;
     case TValueButton::Store: {
-        if (DaliOldQueryOfSetCode(code) < 0) return;
-        bool ok = false;
-        const QString typed = AskText(Q(DaliOldCommandName(code)), Q(LngText(Lng(), "DALIConfig/InputNewValue")), QString(), ok);
-        if (!ok || typed.trimmed().isEmpty()) return;
-        if (!DaliOldStoreTyped(*engine_, record, code, typed.toStdString())) {
-            MessageRequest request;
-            request.text = LngText(Lng(), "DALIConfig/InputValueRange");
-            request.caption = DaliOldCommandName(code);
-            request.icon = MessageIcon::Warning;
-            Ctx().messagePort().ShowMessage(request);
+        const int32_t query = DaliOldQueryOfSetCode(code);
+        if (query < 0) return;
+        std::optional<int32_t> value;
+        if (!AskTypedValue(this, Q(DaliOldCommandName(code)), Q(LngText(Lng(), "DALIConfig/InputNewValue")), QString(),
+                           [&value](const std::string& typed) { return DaliOldTakeTypedValue(typed, value); }))
             return;
-        }
+        // A blank answer writes nothing.
+        if (!value || !engine_->StoreLampValue(record, code, query, *value)) return;
         break;
     }
     }

@@ -1,6 +1,7 @@
 #include "gui/devices/gateways/pcb_keyboard_page.h"
 
 #include <algorithm>
+#include <string>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,7 +9,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +24,7 @@
 #include "core/model/language.h"
 #include "core/model/text_helpers.h"
 #include "gui/common/named_widgets.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/devices/gateways/pcb_setup_form.h"
 
 namespace {
@@ -233,19 +234,15 @@ void TPCBKeyboardPage::SubChAddButtonClick() {
     const QString title = Lng("Gatix/Config/KBSheet/AddTitle");
     const QString prompt =
         Lng("Gatix/Config/KBSheet/AddDesc") + " (0-" + QString::number(GatixKeyboardKeys::MaxCode(modbus)) + ")";
-    QString text;
-    const bool ok = InputQuery ? InputQuery(title, prompt, text) : [&] {
-        bool accepted = false;
-        text = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, QString(), &accepted);
-        return accepted;
-    }();
-    if (!ok) return;
-    const auto added = keys_.Add(text.trimmed().toStdString(), modbus,
-                                 LngTextDef(nullptr, "Gatix/Config/KBSheet/DefName", ""));
-    if (!added) return;
-    if (added->added) ShowRows();
-    SubChGrid->setCurrentCell(static_cast<int>(added->row), 0);
-    SubChGridSelectCell(static_cast<int>(added->row));
+    int32_t code = 0;
+    if (!AskTypedValue(this, title, prompt, QString(), [&code, modbus](const std::string& typed) {
+            return GatixKeyboardKeys::TakeCode(typed, modbus, code);
+        }))
+        return;
+    const GatixKeyboardKeys::AddResult added = keys_.Add(code, LngTextDef(nullptr, "Gatix/Config/KBSheet/DefName", ""));
+    if (added.added) ShowRows();
+    SubChGrid->setCurrentCell(static_cast<int>(added.row), 0);
+    SubChGridSelectCell(static_cast<int>(added.row));
 }
 
 void TPCBKeyboardPage::SubChDelButtonClick() {

@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <functional>
 
 #include <QString>
 
@@ -37,9 +36,6 @@ public:
     void SubChDelButtonClick();
     // The grid into object 1's sub-channels.
     void SubChApplyButtonClick();
-
-    // Asks for a text (title, prompt, text in and out); true when confirmed. Tests answer here.
-    std::function<bool(const QString&, const QString&, QString&)> InputQuery;
 
     QTableWidget* SubChGrid = nullptr;
     QGroupBox* SubChGroup = nullptr;

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -20,6 +19,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/devices/gateways/element_pcb.h"
@@ -33,6 +33,7 @@
 #include "core/model/program_context.h"
 #include "core/model/text_helpers.h"
 #include "core/radio/com_setup_entries.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/devices/gateways/gatix_state_icons.h"
 #include "gui/devices/gateways/pcb_debug_panel.h"
 #include "gui/devices/gateways/pcb_setup_form.h"
@@ -174,19 +175,16 @@ void TPCBSetupForm::ModbusDebugWriteBtnClick(QObject* sender) {
 void TPCBSetupForm::ModbusUIDSetButtonClick() {
     if (Session.Busy()) return;
     TakeEdits();
-    const QString current = ModbusUnitIDEdit->text();
-    bool answered = false;
-    const QString answer = QInputDialog::getText(this, ModbusRadioButton->text(),
-                                                 Q(LngText(nullptr, "Gatix/Config/ModbusSheet/NewUID")),
-                                                 QLineEdit::Normal, current, &answered);
-    if (!answered) return;
-    const GatixNewUnitId parsed = ParseNewUnitId(answer.toStdString(), current.toStdString());
-    if (parsed.kind == GatixNewUnitIdKind::Unchanged) return;
-    if (parsed.kind == GatixNewUnitIdKind::Invalid) {
-        ShowMessage(LngText(nullptr, "Gatix/Config/ModbusSheet/InvalidUID"));
+    const std::string current = ModbusUnitIDEdit->text().toStdString();
+    GatixNewUnitId taken;
+    if (!AskTypedValue(this, ModbusRadioButton->text(), Q(LngText(nullptr, "Gatix/Config/ModbusSheet/NewUID")),
+                       Q(current), [&taken, &current](const std::string& answer) {
+                           return TakeNewUnitId(answer, current, taken);
+                       }))
         return;
-    }
-    Start(Running::UIDSet, [this, unitId = parsed.unitId] { return StartGatixUIDChange(Session, unitId); });
+    // The edit's own text asks for nothing.
+    if (taken.kind != GatixNewUnitIdKind::Valid) return;
+    Start(Running::UIDSet, [this, unitId = taken.unitId] { return StartGatixUIDChange(Session, unitId); });
 }
 
 void TPCBSetupForm::ModbusIPSetupButtonClick() {

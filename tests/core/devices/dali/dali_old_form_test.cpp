@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/devices/dali/dali_lamp.h"
 #include "core/devices/dali/dali_old_form_actions.h"
 #include "core/devices/dali/dali_old_lamp_page.h"
+#include "core/setup/typed_value.h"
 #include "tests/core/devices/dali/dali_old_rig.h"
 
 namespace VORNA_UNITY_ID {
@@ -213,20 +215,33 @@ TEST(DaliOldLampPage, ValueButtonsAndTypedValues) {
     EXPECT_EQ(status.storeTag, 0);
     EXPECT_EQ(status.presetTags, (std::array<int32_t, 4>{}));
 
+    // A typed value: a level 0..254 is written; one beyond is kept at the nearer end; a blank
+    // answer writes nothing; a text that is no number leaves the value as it was.
     struct Typed {
         const char* text;
-        bool written;
+        TTypedTake take;
+        int32_t value;  // afterwards; -1: none (7 before, or none for a blank answer)
     };
-    for (const Typed t : {Typed{"", false}, Typed{"abc", false}, Typed{"12x", false}, Typed{"255", false},
-                          Typed{"-1", false}, Typed{" 200 ", true}}) {
+    for (const Typed t : {Typed{" 200 ", TTypedTake::Taken, 200}, Typed{"0", TTypedTake::Taken, 0},
+                          Typed{"254", TTypedTake::Taken, 254}, Typed{"255", TTypedTake::Kept, 254},
+                          Typed{"999", TTypedTake::Kept, 254}, Typed{"-1", TTypedTake::Kept, 0},
+                          Typed{"  ", TTypedTake::Taken, -1}, Typed{"abc", TTypedTake::Unreadable, 7},
+                          Typed{"12x", TTypedTake::Unreadable, 7}}) {
         SCOPED_TRACE(t.text);
+        std::optional<int32_t> value = 7;
+        const TTypedOutcome outcome = DaliOldTakeTypedValue(t.text, value);
+        EXPECT_EQ(outcome.Take, t.take);
+        EXPECT_EQ(value.value_or(-1), t.value);
+        if (t.take == TTypedTake::Kept) {
+            EXPECT_EQ(outcome.Shown, std::to_string(t.value));
+        }
+        if (!value || t.take == TTypedTake::Unreadable) continue;
         lamp.Values[42] = 0;
         e.AState = Engine::kIdle;
-        EXPECT_EQ(DaliOldStoreTyped(e, 4, 42, t.text), t.written);
-        EXPECT_EQ(lamp.Values[42], t.written ? 200 | kDaliValWriteRq : 0);
-        EXPECT_EQ(e.AState != Engine::kIdle, t.written);
+        ASSERT_TRUE(e.StoreLampValue(4, 42, DaliOldQueryOfSetCode(42), *value));
+        EXPECT_EQ(lamp.Values[42], *value | kDaliValWriteRq);
     }
-    EXPECT_FALSE(DaliOldStoreTyped(e, 4, 0x90, "5")) << "only levels and the curve are written";
+    EXPECT_LT(DaliOldQueryOfSetCode(0x90), 0) << "only levels and the curve are written";
     EXPECT_EQ(DaliOldCommandName(227), "SELECT DIMMING CURVE");
 }
 

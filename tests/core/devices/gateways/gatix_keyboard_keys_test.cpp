@@ -9,9 +9,12 @@
 
 #include "core/devices/gateways/element_pcb.h"
 #include "core/model/object.h"
+#include "core/model/program_context.h"
 #include "core/model/sub_channel.h"
+#include "core/setup/typed_value.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/core/devices/gateways/gatix_test_maps.h"
+#include "tests/support/english_language.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -52,23 +55,45 @@ TEST(GatixKeyboardKeys, AMapGivesItsEmulatorsRowsBesideTheStoredKeys) {
 }
 
 TEST(GatixKeyboardKeys, AddTakesANumberUpToTheModesMaximumOrChoosesTheRowWithTheCode) {
+    std::string error;
+    Ctx().lngDocument = EnglishLanguageFile(error);
+    ASSERT_NE(Ctx().lngDocument, nullptr) << error;
+    const struct {
+        const char* typed;
+        bool modbus;
+        TTypedTake take;
+        int32_t code;  // afterwards; 7 before
+    } typed[] = {
+        {"12", true, TTypedTake::Taken, 12},        {" 19 ", true, TTypedTake::Taken, 19},
+        {"300", true, TTypedTake::Kept, 19},        {"300", false, TTypedTake::Taken, 300},
+        {"70000", false, TTypedTake::Kept, 65535},  {"-1", false, TTypedTake::Kept, 0},
+        {"", false, TTypedTake::Unreadable, 7},     {"x", false, TTypedTake::Unreadable, 7},
+        {"12a", true, TTypedTake::Unreadable, 7},
+    };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(std::string(t.typed) + (t.modbus ? " (Modbus)" : ""));
+        int32_t code = 7;
+        const TTypedOutcome outcome = GatixKeyboardKeys::TakeCode(t.typed, t.modbus, code);
+        EXPECT_EQ(outcome.Take, t.take);
+        EXPECT_EQ(code, t.code);
+        if (t.take == TTypedTake::Kept) {
+            EXPECT_EQ(outcome.Shown, std::to_string(t.code));
+        }
+    }
+
     GatixKeyboardKeys keys;
     keys.UpdateKeyboardRows(ThreeEmulators());
-    const auto added = keys.Add("300", true, "Key");
-    ASSERT_TRUE(added);
-    EXPECT_TRUE(added->added);
-    EXPECT_EQ(added->row, 3u);
+    const GatixKeyboardKeys::AddResult added = keys.Add(19, "Key");
+    EXPECT_TRUE(added.added);
+    EXPECT_EQ(added.row, 3u);
     EXPECT_EQ(keys.Cells(3), (Cells{"19", "#0013", "4", "Key 19", "8019"}));
-    const auto again = keys.Add("1", true, "Key");
-    ASSERT_TRUE(again);
-    EXPECT_FALSE(again->added);
-    EXPECT_EQ(again->row, 1u);
+    const GatixKeyboardKeys::AddResult again = keys.Add(1, "Key");
+    EXPECT_FALSE(again.added);
+    EXPECT_EQ(again.row, 1u);
     EXPECT_EQ(keys.Rows.size(), 4u);
-    for (const char* bad : {"", "-1", "x", "12a"}) EXPECT_FALSE(keys.Add(bad, false, "Key")) << bad;
-    const auto free = keys.Add("70000", false, "");
-    ASSERT_TRUE(free);
-    EXPECT_EQ(keys.Rows[free->row].Code, 65535);
-    EXPECT_EQ(keys.Rows[free->row].Desc, "") << "no name, no code appended";
+    const GatixKeyboardKeys::AddResult free = keys.Add(65535, "");
+    EXPECT_EQ(keys.Rows[free.row].Code, 65535);
+    EXPECT_EQ(keys.Rows[free.row].Desc, "") << "no name, no code appended";
 }
 
 TEST(GatixKeyboardKeys, DeleteMovesTheRowsUpAndKeepsASelection) {

@@ -10,7 +10,10 @@
 
 #include "core/devices/gateways/gatix_lock_codes.h"
 #include "core/model/language.h"
+#include "core/model/program_context.h"
+#include "core/setup/typed_value.h"
 #include "tests/core/devices/gateways/gatix_transfer_fixture.h"
+#include "tests/support/english_language.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -33,33 +36,51 @@ protected:
 };
 
 TEST(GatixNewUnitId, OnlyTheIdsTheProtocolCanAddressAreTaken) {
+    std::string error;
+    Ctx().lngDocument = EnglishLanguageFile(error);
+    ASSERT_NE(Ctx().lngDocument, nullptr) << error;
     const struct {
         const char* answer;
         const char* current;
+        TTypedTake take;
         GatixNewUnitIdKind kind;
         int32_t unitId;
     } cases[] = {
-        {"1", "1", GatixNewUnitIdKind::Unchanged, 0},
-        {"", "", GatixNewUnitIdKind::Unchanged, 0},
-        {"17", "1", GatixNewUnitIdKind::Valid, 17},
-        {"247", "1", GatixNewUnitIdKind::Valid, 247},
-        {"$F7", "1", GatixNewUnitIdKind::Valid, 247},
-        {"01", "1", GatixNewUnitIdKind::Valid, 1},
-        {"0", "1", GatixNewUnitIdKind::Invalid, 0},
-        {"abc", "1", GatixNewUnitIdKind::Invalid, 0},
-        {"", "1", GatixNewUnitIdKind::Invalid, 0},
-        {"-3", "1", GatixNewUnitIdKind::Invalid, 0},
+        {"1", "1", TTypedTake::Taken, GatixNewUnitIdKind::Unchanged, 0},
+        {"", "", TTypedTake::Taken, GatixNewUnitIdKind::Unchanged, 0},
+        {"17", "1", TTypedTake::Taken, GatixNewUnitIdKind::Valid, 17},
+        {"247", "1", TTypedTake::Taken, GatixNewUnitIdKind::Valid, 247},
+        {"$F7", "1", TTypedTake::Taken, GatixNewUnitIdKind::Valid, 247},
+        {"01", "1", TTypedTake::Taken, GatixNewUnitIdKind::Valid, 1},
+        {" 23 ", "1", TTypedTake::Taken, GatixNewUnitIdKind::Valid, 23},
+        // A number the gateway cannot take keeps the nearest ID it can, said before it is written.
+        {"0", "1", TTypedTake::Kept, GatixNewUnitIdKind::Valid, 1},
+        {"-3", "1", TTypedTake::Kept, GatixNewUnitIdKind::Valid, 1},
         // Above 247 the gateway could not be reached again to change it back.
-        {"248", "1", GatixNewUnitIdKind::Invalid, 0},
-        {"255", "1", GatixNewUnitIdKind::Invalid, 0},
-        {"300", "1", GatixNewUnitIdKind::Invalid, 0},
-        {"65537", "1", GatixNewUnitIdKind::Invalid, 0},
+        {"248", "1", TTypedTake::Kept, GatixNewUnitIdKind::Valid, 247},
+        {"255", "1", TTypedTake::Kept, GatixNewUnitIdKind::Valid, 247},
+        {"300", "1", TTypedTake::Kept, GatixNewUnitIdKind::Valid, 247},
+        {"65537", "1", TTypedTake::Kept, GatixNewUnitIdKind::Valid, 247},
+        // No number: nothing taken, the box stays on it.
+        {"abc", "1", TTypedTake::Unreadable, GatixNewUnitIdKind::Invalid, 0},
+        {"", "1", TTypedTake::Unreadable, GatixNewUnitIdKind::Invalid, 0},
+        {"1.5", "1", TTypedTake::Unreadable, GatixNewUnitIdKind::Invalid, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.answer) + " against " + c.current);
-        const GatixNewUnitId parsed = ParseNewUnitId(c.answer, c.current);
-        EXPECT_EQ(parsed.kind, c.kind);
-        EXPECT_EQ(parsed.unitId, c.unitId);
+        GatixNewUnitId taken;
+        const TTypedOutcome outcome = TakeNewUnitId(c.answer, c.current, taken);
+        EXPECT_EQ(outcome.Take, c.take);
+        EXPECT_EQ(taken.kind, c.kind);
+        EXPECT_EQ(taken.unitId, c.unitId);
+        if (c.take == TTypedTake::Kept) {
+            EXPECT_EQ(outcome.Shown, std::to_string(c.unitId));
+        }
+        if (c.take == TTypedTake::Unreadable) {
+            EXPECT_EQ(outcome.Text, "\"" + std::string(c.answer) +
+                                        "\" is not a unit ID: type a number from 1 to 247, or press Cancel to leave "
+                                        "the gateway as it is.");
+        }
     }
 }
 

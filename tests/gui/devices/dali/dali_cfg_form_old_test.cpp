@@ -33,6 +33,7 @@
 #include "core/model/program_context.h"
 #include "tests/core/devices/dali/dali_old_rig.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/typed_prompt_answers.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -351,15 +352,48 @@ TEST_F(DaliCfgFormOldTest, LampPageNodesGridAndValueCommands) {
     EXPECT_EQ(rig.gateway.bus.gear[0].saved.maxLevel, 254) << "written, read back and saved";
     EXPECT_EQ(f.LampEditStateGrid->item(5, 1)->text().toStdString(), "254");
 
-    // A typed value that is no level writes nothing and says so.
-    WhenTheDialogOpens<QInputDialog>([](QInputDialog& box) {
-        box.findChild<QLineEdit*>()->setText("300");
-        box.accept();
+    // A typed value: a text that is no number keeps the box on it, named, and nothing is sent; a
+    // level is written; one beyond 0..254 shows 254, said once, and OK writes it.
+    TestCtx().messages->shown.clear();
+    WhenTheTypedPromptOpens([](TTypedPromptAnswer& box) {
+        EXPECT_EQ(box.Title().toStdString(), "SET MAX LEVEL (DTR0)");
+        box.Type("abc");
+        EXPECT_FALSE(box.Ok()) << "the box stays";
+        EXPECT_EQ(box.Text(), "abc");
+        box.Cancel();
     });
     QTest::mouseClick(f.LampEditStoreButton, Qt::LeftButton);
     ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-    EXPECT_EQ(TestCtx().messages->shown[0].text, En("DALIConfig/InputValueRange"));
+    std::string caption = En("DALIConfig/InputNewValue");
+    caption.pop_back();  // the prompt's colon
+    EXPECT_EQ(TestCtx().messages->shown[0].text.rfind(caption + ": \"abc\" is not a number", 0), 0u)
+        << TestCtx().messages->shown[0].text;
     EXPECT_EQ(f.Engine().AState, TDaliOldEngine::kIdle);
+    const struct {
+        const char* typed;
+        int said;
+        int written;
+    } stores[] = {{"230", 0, 230}, {"999", 1, 254}};
+    for (const auto& c : stores) {
+        SCOPED_TRACE(c.typed);
+        TestCtx().messages->shown.clear();
+        WhenTheTypedPromptOpens([&c](TTypedPromptAnswer& box) {
+            box.Type(c.typed);
+            if (c.said > 0) {
+                EXPECT_FALSE(box.Ok());
+                EXPECT_EQ(box.Text(), QString::number(c.written));
+            }
+            EXPECT_TRUE(box.Ok());
+        });
+        QTest::mouseClick(f.LampEditStoreButton, Qt::LeftButton);
+        ASSERT_EQ(TestCtx().messages->shown.size(), static_cast<size_t>(c.said));
+        if (c.said > 0) {
+            EXPECT_NE(TestCtx().messages->shown[0].text.find("it keeps 254."), std::string::npos);
+        }
+        ASSERT_TRUE(s.RunToIdle());
+        EXPECT_EQ(rig.gateway.bus.gear[0].saved.maxLevel, c.written);
+        EXPECT_EQ(f.LampEditStateGrid->item(5, 1)->text().toStdString(), std::to_string(c.written));
+    }
 
     // MIN from the tools: RECALL MIN LEVEL to the lamp.
     const size_t from = rig.BusFrames().size();

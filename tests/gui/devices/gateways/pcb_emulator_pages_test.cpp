@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -44,6 +45,7 @@
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/typed_prompt_answers.h"
 #include "tests/sim/gatix_modbus_sim.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/source_paths.h"
@@ -189,19 +191,47 @@ TEST_F(PCBEmulatorPagesTest, KeyListFollowsTheMapAddsDeletesAndWritesAKeysStateW
     EXPECT_TRUE(form->Memo1->toPlainText().contains("Ekbd Write 3002 - #0019 (25)"));
     EXPECT_TRUE(page.EkbdChMDWriteButton->isEnabled());
 
-    // Adding: a code above the mode's maximum is cut to it; an existing code is chosen.
-    QString answer = "300";
-    page.InputQuery = [&answer](const QString&, const QString& prompt, QString& text) {
-        EXPECT_TRUE(prompt.endsWith(" (0-19)")) << prompt.toStdString();
-        text = answer;
-        return true;
+    // Adding: a text that is no code keeps the box on it and adds nothing; a code above the
+    // mode's maximum shows that maximum, said once, and OK adds it; an existing code is chosen.
+    const auto add = [&](const std::function<void(TTypedPromptAnswer&)>& work) {
+        WhenTheTypedPromptOpens([work](TTypedPromptAnswer& box) {
+            EXPECT_TRUE(box.Prompt().endsWith(" (0-19)")) << box.Prompt().toStdString();
+            work(box);
+        });
+        page.SubChAddButtonClick();
     };
-    page.SubChAddButtonClick();
+    TestCtx().messages->shown.clear();
+    for (const char* refused : {"abc", "-", "12a"}) {
+        SCOPED_TRACE(refused);
+        add([refused](TTypedPromptAnswer& box) {
+            box.Type(refused);
+            EXPECT_FALSE(box.Ok()) << "the box stays";
+            EXPECT_EQ(box.Text(), refused) << "the text stays for the user to mend";
+            box.Cancel();
+        });
+        EXPECT_EQ(grid->rowCount(), 5) << "nothing added";
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+        EXPECT_NE(TestCtx().messages->shown[0].text.find("\"" + std::string(refused) + "\" is not a number"), std::string::npos)
+            << TestCtx().messages->shown[0].text;
+        TestCtx().messages->shown.clear();
+    }
+    add([](TTypedPromptAnswer& box) {
+        box.Type("300");
+        EXPECT_FALSE(box.Ok());
+        EXPECT_EQ(box.Text(), "19");
+        EXPECT_TRUE(box.Ok()) << "said once, then taken";
+    });
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_NE(TestCtx().messages->shown[0].text.find("\"300\" is outside what this field holds (0 to 19): it keeps 19."),
+              std::string::npos)
+        << TestCtx().messages->shown[0].text;
     EXPECT_EQ(Column(grid, 0).last(), "19");
     EXPECT_EQ(grid->currentRow(), 5);
     EXPECT_EQ(Cell(grid, 5, 3).toStdString(), LngText(nullptr, "Gatix/Config/KBSheet/DefName") + " 19");
-    answer = "1";
-    page.SubChAddButtonClick();
+    add([](TTypedPromptAnswer& box) {
+        box.Type("1");
+        EXPECT_TRUE(box.Ok());
+    });
     EXPECT_EQ(grid->rowCount(), 6);
     EXPECT_EQ(grid->currentRow(), 2);
     grid->setCurrentCell(5, 0);

@@ -13,7 +13,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QTextBrowser>
 #include <QLabel>
@@ -67,6 +66,7 @@
 #include "tests/gui/support/dialog_checks.h"
 #include "tests/gui/support/event_loop.h"
 #include "tests/gui/support/live_qobjects.h"
+#include "tests/gui/support/typed_prompt_answers.h"
 #include "tests/sim/gatix_modbus_sim.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/source_paths.h"
@@ -637,22 +637,27 @@ TEST_F(PCBSetupFormTest, OkSaysWhyALabelCannotBeStoredAndKeepsTheDialogOpen) {
 }
 
 
-// A page that records the steps the dialog calls it at.
-// Answers the unit-ID box that the button opens with `answer` (none: cancels it) and lets the
-// change end; what the box offered comes back.
+// Works the unit-ID box that the button opens with `work` and lets the change end; what the box
+// offered comes back.
 struct UnitIdBox {
     QString title, label, offered;
 };
-UnitIdBox AnswerUnitIdBox(TPCBSetupForm& form, const std::optional<QString>& answer) {
+UnitIdBox AnswerUnitIdBox(TPCBSetupForm& form, const std::function<void(TTypedPromptAnswer&)>& work) {
     UnitIdBox shown;
-    WhenTheDialogOpens<QInputDialog>([&shown, answer](QInputDialog& box) {
-        shown = {box.windowTitle(), box.labelText(), box.textValue()};
-        if (!answer) return box.reject();
-        box.setTextValue(*answer);
-        box.accept();
+    WhenTheTypedPromptOpens([&shown, work](TTypedPromptAnswer& box) {
+        shown = {box.Title(), box.Prompt(), box.Text()};
+        work(box);
     });
     ClickAndSettle(form, form.ModbusUIDSetButton);
     return shown;
+}
+// Types `answer` and presses OK, which closes the box (none: cancels it).
+UnitIdBox AnswerUnitIdBox(TPCBSetupForm& form, const std::optional<QString>& answer) {
+    return AnswerUnitIdBox(form, [answer](TTypedPromptAnswer& box) {
+        if (!answer) return box.Cancel();
+        box.Type(*answer);
+        EXPECT_TRUE(box.Ok()) << "the box took " << answer->toStdString();
+    });
 }
 
 TEST_F(PCBSetupFormTest, TheUnitIdChangeRefusesWhatCannotBeReachedAndKeepsTheNewIdThroughOk) {
@@ -663,13 +668,35 @@ TEST_F(PCBSetupFormTest, TheUnitIdChangeRefusesWhatCannotBeReachedAndKeepsTheNew
         TestCtx().messages->shown.clear();
         sim->ClearRequests();
 
-        for (const char* refused : {"0", "abc", "", "248", "300"}) {
-            SCOPED_TRACE(refused);
-            const UnitIdBox box = AnswerUnitIdBox(form, QString::fromUtf8(refused));
+        // No number: the box stays on it, named; a number the gateway cannot take: the box shows
+        // the nearest ID it can and says it once. Cancel then writes nothing.
+        std::string caption = Text("Gatix/Config/ModbusSheet/NewUID");
+        caption.pop_back();  // the prompt's colon
+        const struct {
+            const char* typed;
+            const char* shown;
+            std::string said;
+        } refused[] = {
+            {"abc", "abc", "\"abc\" is not a unit ID"},
+            {"", "", "\"\" is not a unit ID"},
+            {"0", "1", "\"0\" is outside what this field holds (1 to 247): it keeps 1."},
+            {"248", "247", "it keeps 247."},
+            {"300", "247", "it keeps 247."},
+        };
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.typed);
+            const UnitIdBox box = AnswerUnitIdBox(form, [&c](TTypedPromptAnswer& prompt) {
+                prompt.Type(c.typed);
+                EXPECT_FALSE(prompt.Ok()) << "the box stays";
+                EXPECT_EQ(prompt.Text(), c.shown);
+                prompt.Cancel();
+            });
             EXPECT_EQ(box.title, form.ModbusRadioButton->text());
             EXPECT_EQ(box.label.toStdString(), Text("Gatix/Config/ModbusSheet/NewUID"));
             EXPECT_EQ(box.offered, "1");
-            EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/InvalidUID")});
+            ASSERT_EQ(Messages().size(), 1u) << "said once";
+            EXPECT_EQ(Messages()[0].rfind(caption + ": ", 0), 0u) << Messages()[0];
+            EXPECT_NE(Messages()[0].find(c.said), std::string::npos) << Messages()[0];
             EXPECT_TRUE(sim->Requests().empty());
             EXPECT_EQ(form.ModbusUnitIDEdit->text(), "1");
             TestCtx().messages->shown.clear();
@@ -691,12 +718,25 @@ TEST_F(PCBSetupFormTest, TheUnitIdChangeRefusesWhatCannotBeReachedAndKeepsTheNew
         EXPECT_EQ(Messages(), std::vector<std::string>{Text("Gatix/Config/ModbusSheet/ReadDone")});
         ASSERT_FALSE(sim->Requests().empty());
         EXPECT_EQ(sim->Requests().back().unit, 17);
+
+        // A kept ID is written once OK is pressed over it.
+        TestCtx().messages->shown.clear();
+        AnswerUnitIdBox(form, [](TTypedPromptAnswer& prompt) {
+            prompt.Type("300");
+            EXPECT_FALSE(prompt.Ok());
+            EXPECT_EQ(prompt.Text(), "247");
+            EXPECT_TRUE(prompt.Ok()) << "said once, then taken";
+        });
+        ASSERT_EQ(Messages().size(), 2u);
+        EXPECT_EQ(Messages()[1], Text("Gatix/Config/ModbusSheet/WriteUIDDone"));
+        EXPECT_EQ(sim->Reg(96), 247);
+        EXPECT_EQ(form.ModbusUnitIDEdit->text(), "247");
         form.OKButton->click();
     });
     EXPECT_EQ(result, mrOk);
 
     Open([&](TPCBSetupForm& form) {
-        EXPECT_EQ(form.ModbusUnitIDEdit->text(), "17");
+        EXPECT_EQ(form.ModbusUnitIDEdit->text(), "247");
         TestCtx().messages->shown.clear();
         Click(form, form.ModbusCheckReadButton);
         EXPECT_TRUE(form.ModbusReadButton->isVisible()) << "the gateway answers under the kept ID";
@@ -736,11 +776,23 @@ TEST_F(PCBSetupFormTest, TheCurrentIdOrACancelledBoxWritesAndSaysNothing) {
         TestCtx().messages->shown.clear();
         sim->ClearRequests();
         const QString log = form.Memo1->toPlainText();
-        for (const std::optional<QString>& answer : {std::optional<QString>(QStringLiteral("1")), std::optional<QString>()}) {
+        const std::function<void(TTypedPromptAnswer&)> answers[] = {
+            [](TTypedPromptAnswer& box) {
+                box.Type("1");
+                EXPECT_TRUE(box.Ok());
+            },
+            [](TTypedPromptAnswer& box) { EXPECT_TRUE(box.Ok()) << "OK over the offered ID"; },
+            [](TTypedPromptAnswer& box) {
+                box.Type("17");
+                box.Cancel();
+            },
+        };
+        for (const auto& answer : answers) {
             AnswerUnitIdBox(form, answer);
             EXPECT_TRUE(Messages().empty());
             EXPECT_TRUE(sim->Requests().empty());
             EXPECT_EQ(form.Memo1->toPlainText(), log);
+            EXPECT_EQ(form.ModbusUnitIDEdit->text(), "1");
         }
     });
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/setup/typed_value.h"
 #include "core/workspace/clipboard_port.h"
 
 class TMainWindowCore;
@@ -88,8 +89,15 @@ public:
     std::function<int32_t(TTOLKElement*, const std::string&, const std::string&)> ChangePass;
     // The window's refresh request after a dialog changed the device.
     std::function<void()> RefreshRequest;
-    // The one-line input box (caption, prompt, value); none: the route and real-ID boxes do nothing.
-    std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)> InputQuery;
+    // Takes the text typed into the input box: parses it and says how (TTypedOutcome).
+    using TTakeTyped = std::function<TTypedOutcome(const std::string& text)>;
+    // The one-line input box of a typed value (caption, prompt, offered text, the take of its
+    // answer): a text the take cannot read keeps the box on it with its message. True when OK
+    // closed the box after the take read the typed text. None: the route and real-ID boxes do
+    // nothing.
+    std::function<bool(const std::string& caption, const std::string& prompt, const std::string& text,
+                       const TTakeTyped& take)>
+        InputTypedQuery;
     std::unique_ptr<IClipboardPort> Clipboard = std::make_unique<IClipboardPort>();
 
 private:

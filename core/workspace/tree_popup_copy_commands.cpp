@@ -108,17 +108,15 @@ void TTreePopupCommands::AssignRealIDBySourceClick(int32_t id) {
 
 void TTreePopupCommands::AssignRealIDClick() {
     TTOLKElement* e = core_.PopupElement;
-    if (!IsVirtual(e) || !InputQuery) return;
-    std::string text = Hex6(e->RealID());
-    if (!InputQuery(e->GetFormCaption(nullptr, "PopupMenu/PMVDAssignRealID", true, true, true, " - "),
-                    LngText(nullptr, "PopupMenu/PMVDAssignRealIDQuery"), text))
-        return;
+    if (!IsVirtual(e) || !InputTypedQuery) return;
     int32_t id = 0;
-    if (!ParseRealID(text, id)) {
-        Ctx().messagePort().ShowMessage(
-            MessageRequestFromFlags(LngText(nullptr, "PopupMenu/RealIDNotValid"), "", MB_OK | MB_ICONWARNING));
+    if (!InputTypedQuery(e->GetFormCaption(nullptr, "PopupMenu/PMVDAssignRealID", true, true, true, " - "),
+                         LngText(nullptr, "PopupMenu/PMVDAssignRealIDQuery"), Hex6(e->RealID()),
+                         [&id](const std::string& typed) {
+                             if (ParseRealID(typed, id)) return TTypedOutcome();
+                             return TTypedOutcome(TTypedTake::Unreadable, LngText(nullptr, "PopupMenu/RealIDNotValid"));
+                         }))
         return;
-    }
     if (id == e->RealID() || !RealIDFree(e, id)) return;
     e->RealIDSet(id);
     e->ZmenaZobrazeni = true;

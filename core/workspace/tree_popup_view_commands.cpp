@@ -5,9 +5,7 @@
 #include "core/model/eio_class.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
-#include "core/model/message_port.h"
 #include "core/model/object.h"
-#include "core/model/program_context.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_popup_commands.h"
 #include "core/workspace/tree_route_text.h"
@@ -37,20 +35,21 @@ void SelectClicked(TMainWindowCore& core, TDeviceTree* tree) {
 
 void TTreePopupCommands::RouteEditClick() {
     TTOLKElement* e = core_.PopupElement;
-    if (!e || !InputQuery) return;
+    if (!e || !InputTypedQuery) return;
     char id[16];
     std::snprintf(id, sizeof id, "%06X", static_cast<unsigned>(e->ID) & 0xFFFFFFu);
-    std::string text = e->GetRouteString(0);
-    if (!InputQuery(LngText(nullptr, "PopupMenu/RouteChangeTitle") + " [" + id + "]",
-                    LngText(nullptr, "PopupMenu/RouteChangeQuery"), text))
+    TTOLKROUTEIDS route;
+    if (!InputTypedQuery(LngText(nullptr, "PopupMenu/RouteChangeTitle") + " [" + id + "]",
+                         LngText(nullptr, "PopupMenu/RouteChangeQuery"), e->GetRouteString(0),
+                         [e, &route](const std::string& typed) {
+                             // A typo keeps the route as it was.
+                             route = e->RID;
+                             if (SetRouteFromTypedText(route, typed)) return TTypedOutcome();
+                             return TTypedOutcome(TTypedTake::Unreadable, LngText(nullptr, "PopupMenu/RouteNotValid"));
+                         }))
         return;
-    if (!SetRouteFromTypedText(e->RID, text)) {
-        Ctx().messagePort().ShowMessage(
-            MessageRequestFromFlags(LngText(nullptr, "PopupMenu/RouteNotValid"), "", MB_OK | MB_ICONWARNING));
-        return;
-    }
     // A route never runs through the device itself: the hops typed after it lead nowhere.
-    e->RID = e->RID.RouteTo(e->ID);
+    e->RID = route.RouteTo(e->ID);
     ProjectChanged(e);
 }
 

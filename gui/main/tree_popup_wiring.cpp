@@ -1,6 +1,7 @@
 #include "gui/main/tree_popup_wiring.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -16,6 +17,7 @@
 #include "core/workspace/tree_popup_commands.h"
 #include "core/workspace/tree_popup_context.h"
 #include "core/workspace/tree_setup.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/main/tree_popup_menu.h"
 
 namespace {
@@ -39,9 +41,11 @@ void WireTreePopupCommands(TTreePopupMenu& menu, TMainWindowCore& core, TMainCom
     AddTreePopupViewSteps(core);
     auto device = std::make_shared<TTreePopupCommands>(core);
     device->Clipboard = std::make_unique<TQtClipboardPort>();
-    // The window fills its input box slot on its own time: looked up at each use.
-    device->InputQuery = [&commands](const std::string& caption, const std::string& prompt, std::string& value) {
-        return commands.Windows.inputQuery && commands.Windows.inputQuery(caption, prompt, value);
+    // The box belongs to the window the popup was opened over.
+    device->InputTypedQuery = [](const std::string& caption, const std::string& prompt, const std::string& text,
+                                 const TTreePopupCommands::TTakeTyped& take) {
+        return AskTypedValue(QApplication::activeWindow(), QString::fromStdString(caption),
+                             QString::fromStdString(prompt), QString::fromStdString(text), take);
     };
     // Commands that take nothing from the item.
     using Click = void (TTreePopupCommands::*)();

@@ -20,6 +20,7 @@
 #include "core/model/list_membership.h"
 #include "core/model/program_context.h"
 #include "core/radio/com_drv_thread.h"
+#include "core/setup/typed_value.h"
 #include "core/radio/tolk_kernel.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_copy_source.h"
@@ -46,6 +47,26 @@ public:
     int32_t answer = 0;
     bool stores = true;
     int stored = 0;
+};
+
+// The input box as the user answers it: `typed` typed and OK pressed (Cancel when `accept` is
+// false). A text the take does not take as typed is said as the box says it (`said`); one it
+// cannot read keeps the box open, and the user cancels it then.
+struct TypedBox {
+    std::string typed;
+    bool accept = true;
+    std::string offered;
+    std::vector<TTypedOutcome> said;
+    void Install(TTreePopupCommands& commands) {
+        commands.InputTypedQuery = [this](const std::string&, const std::string&, const std::string& text,
+                                          const TTreePopupCommands::TTakeTyped& take) {
+            offered = text;
+            if (!accept) return false;
+            const TTypedOutcome outcome = take(typed);
+            if (outcome.Take != TTypedTake::Taken) said.push_back(outcome);
+            return outcome.Read();
+        };
+    }
 };
 
 class TreePopupCommandsTest : public testing::Test {
@@ -252,20 +273,19 @@ TEST_F(TreePopupCommandsTest, DevicesThatAreNotAvailableAreNotMarked) {
 }
 
 TEST_F(TreePopupCommandsTest, RouteEditKeepsTheRouteOnATypoAndMarksTheProjectChanged) {
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
     device->RID.SetRouteByString("2A0011 2A0022");
-    std::string typed;
-    std::string offered;
-    commands->InputQuery = [&](const std::string&, const std::string&, std::string& value) {
-        offered = value;
-        value = typed;
-        return true;
-    };
+    TypedBox box;
+    box.Install(*commands);
+    std::string& typed = box.typed;
 
     typed = "2A0011 2A00G2";
     commands->RouteEditClick();
-    EXPECT_EQ(offered, device->GetRouteString(0));
+    EXPECT_EQ(box.offered, device->GetRouteString(0));
     EXPECT_EQ(device->RID.GetRouteID(1, 0), 0x2A0022) << "a typo keeps the route";
-    EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "and says the text is not valid";
+    ASSERT_EQ(box.said.size(), 1u) << "and the box says the text is not valid";
+    EXPECT_EQ(box.said[0].Take, TTypedTake::Unreadable);
+    EXPECT_EQ(box.said[0].Text, LngText(nullptr, "PopupMenu/RouteNotValid"));
     EXPECT_TRUE(workspace.sent.empty());
 
     typed = "2A0033";
@@ -336,12 +356,10 @@ TEST_F(TreePopupCommandsTest, RepeaterOnKeepsTheNumberAndSetsGroupWord42) {
 // Every command that changes the project says so, once, with the device's ID; a command
 // that changes nothing (cancelled, refused, already so) says nothing.
 TEST_F(TreePopupCommandsTest, ChangingCommandsMarkTheProjectChanged) {
-    std::string typed;
-    bool accept = true;
-    commands->InputQuery = [&](const std::string&, const std::string&, std::string& value) {
-        value = typed;
-        return accept;
-    };
+    TypedBox box;
+    box.Install(*commands);
+    std::string& typed = box.typed;
+    bool& accept = box.accept;
     TTOLKElement* virt = AddDevice(0xC00021, laVirtual);
     auto* answering = static_cast<AnsweringDevice*>(services.project->Add(MakeProjectDevice<AnsweringDevice>(0x2A0030, 2)));
     const auto answers = [answering](int32_t result, bool stores = true) {
@@ -399,7 +417,9 @@ TEST_F(TreePopupCommandsTest, ChangingCommandsMarkTheProjectChanged) {
         c.click(*commands);
         EXPECT_EQ(workspace.sent, c.changed ? std::vector<int32_t>{clicked->ID} : std::vector<int32_t>{}) << c.name;
     }
-    EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "the real-ID typo is reported";
+    ASSERT_EQ(box.said.size(), 1u) << "the real-ID typo is said in its box";
+    EXPECT_EQ(box.said[0].Take, TTypedTake::Unreadable);
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
     EXPECT_EQ(virt->RealID(), 0);
     EXPECT_EQ(device->ATSOConfig(0, -1), 0xB8FFF8) << "ATSO on with its default value";
 }
@@ -411,11 +431,9 @@ TEST_F(TreePopupCommandsTest, ARealIDHeldByAnotherVirtualDeviceIsRefused) {
     TTOLKElement* holder = AddDevice(0xC00021, laVirtual);
     holder->RealIDSet(device->ID);
     TTOLKElement* second = AddDevice(0xC00022, laVirtual);
-    std::string typed;
-    commands->InputQuery = [&](const std::string&, const std::string&, std::string& value) {
-        value = typed;
-        return true;
-    };
+    TypedBox box;
+    box.Install(*commands);
+    std::string& typed = box.typed;
     struct Case {
         std::string name;
         std::string typed;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@
 #include "core/model/language.h"
 #include "tests/core/devices/dali/dali_ac_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/typed_prompt_answers.h"
 #include "tests/gui/support/tree_clicks.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/test_context.h"
@@ -107,6 +109,47 @@ TEST(TreePopupMenu, RightClickOnADeviceShowsItsItems) {
     ASSERT_NE(id, nullptr);
     EXPECT_EQ(id->text(), "BC0001 (dec. 12320769)");
     menu->hide();
+    form->close();
+}
+
+// The route typed for a device: a typo keeps the box on it, naming it, with the text to mend;
+// Cancel keeps the route; a route typed right is taken.
+TEST(TreePopupMenu, ARouteTypedWithATypoStaysInItsBox) {
+    auto form = ShownMainForm();
+    ASSERT_TRUE(form->IsBuilt());
+    TTOLKElement* device = project_builder::AddDevice(*TTOLKProjectFile::GetMainProject(), 0xBC0001, 1);
+    ASSERT_NE(device, nullptr);
+    device->RID.SetRouteByString("2A0011 2A0022");
+    auto* menu = form->findChild<QMenu*>("TreePopupMenu");
+    ASSERT_NE(menu, nullptr);
+    const auto editRoute = [&](const std::function<void(TTypedPromptAnswer&)>& work) {
+        RightClickInProjectTree(*form, device);
+        QAction* edit = menu->findChild<QAction*>("TreePopupRouteEdit");
+        ASSERT_TRUE(edit && edit->isEnabled());
+        menu->hide();
+        WhenTheTypedPromptOpens(work);
+        edit->trigger();
+    };
+    TestCtx().messages->shown.clear();
+    editRoute([](TTypedPromptAnswer& box) {
+        EXPECT_EQ(box.Text(), "2A0011 2A0022");
+        box.Type("2A0011 2A00G2");
+        EXPECT_FALSE(box.Ok()) << "the box stays";
+        EXPECT_EQ(box.Text(), "2A0011 2A00G2") << "the text stays to be mended";
+        box.Cancel();
+    });
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    std::string caption = LngText(nullptr, "PopupMenu/RouteChangeQuery");
+    caption.pop_back();  // the prompt's colon
+    EXPECT_EQ(TestCtx().messages->shown[0].text, caption + ": " + LngText(nullptr, "PopupMenu/RouteNotValid"));
+    EXPECT_EQ(device->GetRouteString(0), "2A0011 2A0022") << "Cancel keeps the route";
+
+    editRoute([](TTypedPromptAnswer& box) {
+        box.Type("2A0033");
+        EXPECT_TRUE(box.Ok());
+    });
+    EXPECT_EQ(device->GetRouteString(0), "2A0033");
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "nothing more said";
     form->close();
 }
 

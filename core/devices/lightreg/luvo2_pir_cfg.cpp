@@ -4,12 +4,14 @@
 
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"
+#include "core/devices/lightreg/luvo_pir_cfg.h"
 #include "core/devices/lightreg/regli_texts.h"
 #include "core/model/device_floats.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/number_format.h"
 #include "core/model/time_codes.h"
+#include "core/setup/typed_count.h"
 
 namespace {
 
@@ -299,11 +301,49 @@ TPirTypedResult PirTypedWrite(TPirShadow& pir, const TPirTyped& typed, TTypedOut
     return TPirTypedResult::Ok;
 }
 
-TPirTypedResult PirTypedWrite(TLuvo2SetupModel& m, const TPirTyped& typed, TTypedOutcome* sensKept) {
-    const TPirShadow before = m.NastaveniPIR;
-    const TPirTypedResult result = PirTypedWrite(m.NastaveniPIR, typed, sensKept);
-    if (m.NastaveniPIR != before) m.ChangeObjPIR = true;
-    return result;
+namespace {
+
+// Stores a byte the way every take does: the PIR is marked changed only when it changed.
+void StorePir(TLuvo2SetupModel& m, int32_t n, uint8_t value) {
+    uint8_t& b = PirAt(m, n);
+    if (b == value) return;
+    b = value;
+    m.ChangeObjPIR = true;
+}
+
+bool TrimmersSetTimeAndLight(TLuvo2SetupModel& m) { return (PirAt(m, kOptionByte) & kTrimBit) != 0; }
+
+}  // namespace
+
+TTypedOutcome PirTakeLight(TLuvo2SetupModel& m, const std::string& text) {
+    constexpr int32_t kLightCodeMax = 255;
+    if (TrimmersSetTimeAndLight(m)) return {};
+    double lux = 0;
+    if (!TryStrToFloat(text, lux)) return LuvoValueNotRead();
+    StorePir(m, kLightByte, static_cast<uint8_t>(PirLightCodeOf(lux)));
+    if (lux < ByteFloatToFloat(0) || lux > ByteFloatToFloat(kLightCodeMax))
+        return TypedKept(text, ByteFloatToStr(0), ByteFloatToStr(kLightCodeMax), ByteFloatToStr(PirAt(m, kLightByte)));
+    return {};
+}
+
+TTypedOutcome PirTakeTime(TLuvo2SetupModel& m, const std::string& text) {
+    if (TrimmersSetTimeAndLight(m)) return {};
+    double seconds = 0;
+    if (!TextToSeconds(text, seconds)) return LuvoValueNotRead();
+    const uint8_t time = PirAt(m, kTimeByte);
+    const int32_t index = PirTimeIndexOf(seconds);
+    StorePir(m, kTimeByte, static_cast<uint8_t>((time & 0x80) | index));
+    if (seconds < 0 || seconds > TimeTableTenths(kTimeIndexMax) / 10.0)
+        return TypedKept(text, TimeText(0), TimeText(kTimeIndexMax), TimeText(index));
+    return {};
+}
+
+TTypedOutcome PirTakeSens(TLuvo2SetupModel& m, const std::string& text) {
+    int64_t sens = PirAt(m, kSensByte);
+    TTypedOutcome outcome = TakeTypedCount(text, kPirSensMin, kPirSensMax, sens);
+    if (!outcome.Read()) return LuvoValueNotRead();
+    StorePir(m, kSensByte, static_cast<uint8_t>(sens));
+    return outcome;
 }
 
 std::vector<ComboListItem> PirTimeItems(bool debugMode) {

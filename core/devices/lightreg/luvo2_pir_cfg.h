@@ -98,13 +98,18 @@ struct TPirTyped {
     int32_t SensMax = kPirSensMax;
 };
 enum class TPirTypedResult { Ok, BadLight, BadTime, BadSens };
-// Applies the typed light, time and insensitivity. On a field that is no value nothing is written
-// and the field is named, so the page can show "Neplatná hodnota" and focus it. An insensitivity
-// beyond its field is noted in `sensKept` when given. The PIR is marked changed only when a byte
-// changed.
-TPirTypedResult PirTypedWrite(TLuvo2SetupModel& m, const TPirTyped& typed, TTypedOutcome* sensKept = nullptr);
-// The same on a PIR shadow alone; the caller marks it changed.
+// Applies the typed light, time and insensitivity to a PIR shadow; the caller marks it changed. On
+// a field that is no value nothing is written and the field is named. An insensitivity beyond its
+// field is noted in `sensKept` when given.
 TPirTypedResult PirTypedWrite(TPirShadow& pir, const TPirTyped& typed, TTypedOutcome* sensKept = nullptr);
+// The typed fields of the PIR page one by one, as the page takes each: the value, or the nearest
+// its field holds, goes into its byte; the PIR is marked changed only when a byte changed. A text
+// that is no value leaves its byte and says "Neplatná hodnota". Time and light are not read while
+// the trimmers on the device set them.
+TTypedOutcome PirTakeLight(TLuvo2SetupModel& m, const std::string& text);
+TTypedOutcome PirTakeTime(TLuvo2SetupModel& m, const std::string& text);
+// The insensitivity, a whole number the device takes as 8..128.
+TTypedOutcome PirTakeSens(TLuvo2SetupModel& m, const std::string& text);
 // The first light code 0..254 whose value is not below lux (255 when none).
 int32_t PirLightCodeOf(double lux);
 // The first time index whose table entry is not below the seconds (127 when none).

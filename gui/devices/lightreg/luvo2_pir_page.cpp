@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,14 +21,11 @@
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
 #include "core/model/language.h"
-#include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
-#include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
 #include "gui/common/range_slider.h"
-#include "gui/common/typed_field_notes.h"
-#include "gui/common/validated_edits.h"
+#include "gui/common/typed_fields.h"
 #include "gui/devices/lightreg/luvo2_regli_page.h"
 #include "gui/devices/lightreg/luvo2_setup_form.h"
 
@@ -37,8 +33,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString L(const std::string& key) { return Q(LngText(nullptr, key)); }
-
-constexpr char kInvalidValue[] = "Neplatná hodnota";
 
 void PutItems(QComboBox* combo, const std::vector<ComboListItem>& items) {
     combo->clear();
@@ -69,9 +63,21 @@ constexpr std::array<const char*, kPirReactFields> kFieldKeys = {"Control/RegliM
 
 }  // namespace
 
-TLuvo2PirPage::TLuvo2PirPage(TLuvo2SetupModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+TLuvo2PirPage::TLuvo2PirPage(TLuvo2SetupModel& model, TTypedFields& fields, QWidget* parent)
+    : QWidget(parent), model_(model), fields_(fields) {
     BuildControls();
     SetTexts();
+    BindFields();
+}
+
+void TLuvo2PirPage::BindFields() {
+    // The typing pause, leaving a field, a page change and OK take what was typed.
+    fields_.SetPause(kChangeDelayMs);
+    PirChangeTimer = fields_.PauseTimer();
+    const auto show = [this] { UpdatePirPage(); };
+    fields_.Bind(*TimeEdit, [this](const std::string& text) { return PirTakeTime(model_, text); }, show);
+    fields_.Bind(*LightEdit, [this](const std::string& text) { return PirTakeLight(model_, text); }, show);
+    fields_.Bind(*SensEdit, [this](const std::string& text) { return PirTakeSens(model_, text); }, show);
 }
 
 QGroupBox* TLuvo2PirPage::ReactionGroup(std::array<QComboBox*, 4>& combos, std::array<QLabel*, 4>& labels,
@@ -200,18 +206,6 @@ void TLuvo2PirPage::BuildControls() {
     service->addWidget(ServiceLabel);
     page->addStretch(1);
 
-    PirChangeTimer = new QTimer(this);
-    PirChangeTimer->setSingleShot(true);
-    PirChangeTimer->setInterval(kChangeDelayMs);
-    connect(PirChangeTimer, &QTimer::timeout, this, &TLuvo2PirPage::PirChangeTimerTimer);
-    for (QLineEdit* edit : {TimeEdit, LightEdit, SensEdit}) {
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
-            if (notes_) notes_->Forget(edit);
-            PirEditChange();
-        });
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { PirEditExit(edit); });
-    }
-
     auto wireCombo = [this](QComboBox* combo, TPirCtl ctl) {
         connect(combo, &QComboBox::activated, this, [this, combo, ctl](int index) {
             PirBoxClick(ctl, index < 0 ? -1 : ComboItemData(combo, index), combo);
@@ -246,6 +240,9 @@ void TLuvo2PirPage::SetTexts() {
     LightLabel->setText(L("Config/PIRLight"));
     TimeLabel->setText(L("Config/PIRTimer"));
     SensEditLabel->setText(L("RxPir/Config/PIRInsensitivity"));
+    // The hidden time and light fields are named as the lists that stand for them.
+    TimeEdit->setAccessibleName(L("Config/PIRTimer"));
+    LightEdit->setAccessibleName(L("Config/PIRLight"));
     SensLabel->setText(L("RxPir/Config/PIRSensitivity"));
     ModeLabel->setText(L("Config/PIRMode"));
     ModeCombo->clear();
@@ -301,18 +298,13 @@ bool TLuvo2PirPage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-TLuvo2PirPage::~TLuvo2PirPage() = default;
-
-TTypedFieldNotes& TLuvo2PirPage::Notes() {
-    // Made at first need: the page is placed in its dialog after it is built.
-    if (!notes_) notes_ = std::make_unique<TTypedFieldNotes>(*window());
-    return *notes_;
-}
-
 void TLuvo2PirPage::PirSensValueLabelDblClick() {
     const bool show = SensEdit->isHidden();
-    // A hidden edit holds nothing OK would say.
-    if (!show && notes_) notes_->Forget(SensEdit);
+    if (!show) {
+        // What was typed is taken before the field goes; a hidden field holds nothing OK would say.
+        fields_.Take(*SensEdit);
+        fields_.Reset(*SensEdit, SensEdit->text());
+    }
     SensEdit->setVisible(show);
     SensEditLabel->setVisible(show);
     SetPirSensRange();
@@ -354,8 +346,7 @@ void TLuvo2PirPage::UpdatePirPage() {
     SensTrack->setValue(v.Track);
     SensEdit->setEnabled(v.SensEnabled);
     for (QPushButton* button : PresetButtons) button->setEnabled(v.SensEnabled);
-    // A value that could not be read stays for the user to mend.
-    if (!SensEdit->hasFocus() && invalid_ != SensEdit) SensEdit->setText(QString::number(v.Sens));
+    ShowSens(v);
     SensValueLabel->setText(QString::number(v.Track));
     SensValueLabel->setStyleSheet(v.TrackOutOfBand ? "color: red" : QString());
 
@@ -382,8 +373,15 @@ void TLuvo2PirPage::UpdatePirPage() {
     TModeBox->setToolTip(Q(v.TModeHint));
     FillTabs(v);
     FillReactions(v);
-    PirChangeTimer->stop();
     filling_ = false;
+}
+
+void TLuvo2PirPage::ShowSens(const TPirPageView& v) {
+    const QString text = QString::number(v.Sens);
+    // With the sensitivity set on the device the field shows the device's value, whatever it held.
+    if (!v.SensEnabled) return fields_.Reset(*SensEdit, text);
+    // A number typed and not taken yet stays until it is.
+    if (!fields_.Waiting(*SensEdit)) fields_.Show(*SensEdit, text);
 }
 
 void TLuvo2PirPage::FillTabs(const TPirPageView& v) {
@@ -416,70 +414,13 @@ void TLuvo2PirPage::PirBoxClick(TPirCtl ctl, int32_t value, QWidget* control) {
     if (filling_) return;
     if (control && !control->isEnabled()) return;
     const auto shadowsBefore = model_.NastaveniRegLi;
-    if (PirBoxWrite(model_, ctl, value, tab_) && notes_ && (ctl == TPirCtl::SensTrack || ctl == TPirCtl::Preset))
-        notes_->Forget(SensEdit);  // the edit shows another insensitivity now
+    if (PirBoxWrite(model_, ctl, value, tab_) && (ctl == TPirCtl::SensTrack || ctl == TPirCtl::Preset))
+        fields_.Reset(*SensEdit, SensEdit->text());  // the edit shows another insensitivity now
     UpdatePirPage();
     if (RegulatorsChanged && shadowsBefore != model_.NastaveniRegLi) RegulatorsChanged();
 }
 
-void TLuvo2PirPage::PirEditChange() {
-    if (filling_) return;
-    PirChangeTimer->start();
-}
-
-void TLuvo2PirPage::PirEditExit(const QWidget* edit) {
-    if (filling_ || !PirChangeTimer->isActive()) return;
-    // Editing that ends with the field still focused is Return, which presses OK; OK reads the
-    // typed values itself.
-    if (edit && edit->hasFocus()) return;
-    // Its page going to the back takes the focus from it: the dialog's page change takes the
-    // value then, and says once what cannot be read.
-    if (edit && !edit->isVisible()) return;
-    PirChangeTimerTimer();
-}
-
-bool TLuvo2PirPage::TakeTyped() {
-    if (PirChangeTimer->isActive() || invalid_) PirChangeTimerTimer();
-    if (invalid_ != nullptr) return false;
-    // A value kept as the nearest its field holds is said once, the dialog staying on it; so is
-    // one a spin box of the dialog kept.
-    return !Notes().Refuse();
-}
-
-void TLuvo2PirPage::ShowInvalid(QLineEdit* field) {
-    // The field is named beside the message; a hidden one takes no focus.
-    if (field->isVisible()) return RefuseTypedText(*window(), field, kInvalidValue);
-    Ctx().messagePort().ShowMessage(MessageRequestFromFlags(kInvalidValue, model_.Caption, MB_OK | MB_ICONWARNING));
-}
-
-void TLuvo2PirPage::FocusInvalid() {
-    if (!invalid_ || !invalid_->isVisible()) return;
-    invalid_->setFocus();
-    invalid_->selectAll();
-}
-
-void TLuvo2PirPage::PirChangeTimerTimer() {
-    PirChangeTimer->stop();
-    TPirTyped typed;
-    // The hidden fields are read only while shown: an empty hidden field must not block the rest.
-    typed.TimeLightRead = !TrimBox->isChecked() && !TimeEdit->isHidden() && !LightEdit->isHidden();
-    typed.Light = LightEdit->text().toStdString();
-    typed.Time = TimeEdit->text().toStdString();
-    typed.Sens = SensEdit->text().toStdString();
-    invalid_ = nullptr;
-    TTypedOutcome sensKept;
-    switch (PirTypedWrite(model_, typed, &sensKept)) {
-    case TPirTypedResult::Ok:
-        UpdatePirPage();
-        // A value beyond its field keeps the nearest: the hint says so, and OK once more.
-        Notes().Took(SensEdit, sensKept);
-        break;
-    case TPirTypedResult::BadLight: invalid_ = LightEdit; break;
-    case TPirTypedResult::BadTime: invalid_ = TimeEdit; break;
-    case TPirTypedResult::BadSens: invalid_ = SensEdit; break;
-    }
-    if (invalid_) ShowInvalid(invalid_);
-}
+void TLuvo2PirPage::PirChangeTimerTimer() { fields_.TakeAll(); }
 
 TLuvo2PirPage* AttachLuvo2PirPage(TLuvo2SetupForm& form) {
     QWidget* sheet = form.PirPage;
@@ -489,7 +430,7 @@ TLuvo2PirPage* AttachLuvo2PirPage(TLuvo2SetupForm& form) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     TLuvo2SetupModel& m = form.model;
-    auto* page = new TLuvo2PirPage(m, scroll);
+    auto* page = new TLuvo2PirPage(m, form.Fields, scroll);
     scroll->setWidget(page);
     holder->addWidget(scroll);
     page->RegTabCaption = [&form](int r) {

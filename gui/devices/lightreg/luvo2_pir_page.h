@@ -3,7 +3,6 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 
 #include "core/devices/lightreg/luvo2_pir_cfg.h"
 
@@ -18,19 +17,19 @@ class QTimer;
 class TLuvo2SetupForm;
 class TLuvo2SetupModel;
 class TRangeSlider;
-class TTypedFieldNotes;
+class TTypedFields;
 
 // The PIR page of the second-generation regulator setup dialog: sensors, time, light threshold,
 // sensitivity, trimmer options, mode and transmission of the PIR object, and what the regulators
 // do when presence starts and ends. Every edit goes through the PIR codec into the model's
-// shadows; nothing reaches the device here.
+// shadows; nothing reaches the device here. The typed fields are the dialog's: its OK and page
+// change take and refuse them with those of the other pages.
 class TLuvo2PirPage final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kChangeDelayMs = 1500;
 
-    TLuvo2PirPage(TLuvo2SetupModel& model, QWidget* parent = nullptr);
-    ~TLuvo2PirPage() override;
+    TLuvo2PirPage(TLuvo2SetupModel& model, TTypedFields& fields, QWidget* parent = nullptr);
 
     // Fills the page from the shadows; ignored while already filling.
     void UpdatePirPage();
@@ -45,18 +44,8 @@ public:
 
     // The edit of one control (PirBoxClick).
     void PirBoxClick(TPirCtl ctl, int32_t value, QWidget* control);
-    // The typed values (PirChangeTimerTimer), also run when a field is left while the timer runs.
+    // Takes what was typed into the time, light and insensitivity fields (the typing pause).
     void PirChangeTimerTimer();
-    void PirEditChange();
-    // `edit` the field whose editing ended.
-    void PirEditExit(const QWidget* edit = nullptr);
-    // OK's step: a typed value that waits, or one that could not be read and still stands in its
-    // field, is read now; false (with the message, the field keeping the text) when it cannot be,
-    // or when a value was kept as the nearest its field holds and not said yet (said now).
-    bool TakeTyped();
-    // Focuses the field whose value could not be read, its text selected, when it is shown.
-    void FocusInvalid();
-    bool HasInvalid() const { return invalid_ != nullptr; }
     // Shows or hides the sensitivity edit, then sets the track's range.
     void PirSensValueLabelDblClick();
     int SelectedTab() const { return tab_; }
@@ -101,7 +90,7 @@ public:
     std::array<QLabel*, 4> ActLabels{};
     std::array<QLabel*, 4> DeactLabels{};
 
-    QTimer* PirChangeTimer = nullptr;
+    QTimer* PirChangeTimer = nullptr;  // the typing pause of the dialog's fields
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,15 +102,14 @@ private:
     void SetPirSensRange();
     void FillReactions(const TPirPageView& v);
     void FillTabs(const TPirPageView& v);
-    void ShowInvalid(QLineEdit* field);
-    TTypedFieldNotes& Notes();
+    void BindFields();
+    void ShowSens(const TPirPageView& v);
     QGroupBox* ReactionGroup(std::array<QComboBox*, 4>& combos, std::array<QLabel*, 4>& labels, bool activation);
 
     TLuvo2SetupModel& model_;
+    TTypedFields& fields_;
     bool filling_ = false;
     int tab_ = 0;
-    QLineEdit* invalid_ = nullptr;  // the field whose typed value could not be read
-    std::unique_ptr<TTypedFieldNotes> notes_;  // the insensitivity kept as the nearest the edit holds
 };
 
 // Puts a PIR page on the dialog's PIR page and hangs it on the dialog's refresh hook.

@@ -380,12 +380,12 @@ void TLuvo2SetupForm::PageControlChange(int index) {
     QWidget* left = shownPage_;
     shownPage_ = PageControl->currentWidget();
     if (filling_ || rearranging_ || turning_) return;
-    // Another page over a presence value that cannot be read is refused as OK refuses it: the
-    // message is read beside its field.
+    // Another page over a presence value that cannot be read, or one kept and not said yet, is
+    // refused as OK refuses it: the message is read beside its field.
     if (left == PirPage && shownPage_ != PirPage) {
         turning_ = true;
         PageControl->setCurrentWidget(PirPage);
-        const bool taken = PirTypedTaken();
+        const bool taken = !Fields.Refuse([this](const QLineEdit* edit) { return PirPage->isAncestorOf(edit); });
         if (taken) PageControl->setCurrentIndex(index);
         shownPage_ = PageControl->currentWidget();
         turning_ = false;
@@ -466,19 +466,10 @@ void TLuvo2SetupForm::ReadStates() {
 
 void TLuvo2SetupForm::StateTimerTick() { Run(Hooks.StateTimerTick); }
 
-bool TLuvo2SetupForm::PirTypedTaken() {
-    if (PirControls->TakeTyped()) return true;
-    if (PirControls->HasInvalid()) {
-        PageControl->setCurrentWidget(PirPage);
-        PirControls->FocusInvalid();
-    }
-    return false;
-}
-
 bool TLuvo2SetupForm::Apply() {
-    // A typed PIR value that cannot be read keeps the dialog open on it: nothing is written. A
-    // value kept as the nearest its field holds was said with its own page shown.
-    if (!PirTypedTaken()) return false;
+    // A typed value that cannot be read keeps the dialog open on it: nothing is written. A value
+    // kept as the nearest its field holds is said once, with its own page shown.
+    if (Fields.Refuse()) return false;
     OKButton->setFocus();
     if (!model.Write()) {
         model.ShowWarning("", "Luvo2Setup/CfgMemFull");

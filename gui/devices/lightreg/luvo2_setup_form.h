@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/devices/lightreg/luvo2_setup_model.h"
+#include "gui/common/typed_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -77,6 +78,8 @@ public:
 
     TLuvo2SetupModel model;
     TPageHooks Hooks;
+    // The typed fields of every page: OK takes and says them together.
+    TTypedFields Fields{*this};
 
     // Asks for a template description; a test answers in place of the input box.
     std::function<std::optional<QString>(const QString& title, const QString& prompt, const QString& value)> AskText;
@@ -139,9 +142,6 @@ private:
     void CfgBoxClick();
     void RetrActiveBoxClick(TRetrChoice::Sender sender);
     void PageControlChange(int index);
-    // Takes what waits typed on the presence page; false (said, the page in front on its field)
-    // when a text cannot be read or a kept value was not said yet.
-    bool PirTypedTaken();
     void TemplateComboChange(int index);
     void OKButtonClick();
     void ReadStates();

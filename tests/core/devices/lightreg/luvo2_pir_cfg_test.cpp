@@ -11,6 +11,8 @@
 
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"
+#include "core/devices/lightreg/regli_texts.h"
+#include "core/model/device_floats.h"
 #include "core/model/element.h"
 #include "core/model/time_codes.h"
 #include "tests/core/setup/sens_test_device.h"
@@ -169,7 +171,7 @@ TEST_F(Luvo2PirCfgTest, SensitivityStaysWithinEightTo128HoweverItIsSet) {
     }
     const std::pair<std::string, int> typed[] = {{"300", 128}, {"3", 8}, {"60", 60}};
     for (const auto& [text, written] : typed) {
-        EXPECT_EQ(PirTypedWrite(m, {false, "", "", text}), TPirTypedResult::Ok);
+        EXPECT_TRUE(PirTakeSens(m, text).Read()) << text;
         EXPECT_EQ(Pir(5), written) << text;
     }
     EXPECT_EQ(PirTrackOfSens(8), 137);
@@ -362,26 +364,66 @@ TEST_F(Luvo2PirCfgTest, PowerUpModeAndTransmissionVisibility) {
     EXPECT_TRUE(PirPageView(m, {}).SensOnDeviceVisible);
 }
 
-TEST_F(Luvo2PirCfgTest, TypedTimeAndLightAreReadOnlyWhileShownAndABadFieldWritesNothing) {
-    Pir(3) = 0x80 | 40;
-    Pir(4) = 50;
-    Pir(5) = 60;
-    EXPECT_EQ(PirTypedWrite(m, {true, "abc", "1:00", "70"}), TPirTypedResult::BadLight);
-    EXPECT_EQ(Pir(4), 50);
-    EXPECT_EQ(Pir(5), 60);
-    EXPECT_EQ(PirTypedWrite(m, {true, "10", "x:y", "70"}), TPirTypedResult::BadTime);
-    EXPECT_EQ(Pir(5), 60);
-    EXPECT_EQ(PirTypedWrite(m, {true, "10", "1:00", "seventy"}), TPirTypedResult::BadSens);
-    EXPECT_EQ(Pir(4), 50);
+// Each typed field is taken on its own: as typed, kept at the nearest value its byte holds and
+// said with the field's range, or not read at all, its byte and the change flag as they were.
+TEST_F(Luvo2PirCfgTest, EachTypedFieldIsTakenKeptAtTheNearestOrNotRead) {
+    using TTake = TTypedOutcome (*)(TLuvo2SetupModel&, const std::string&);
+    struct Case {
+        const char* name;
+        TTake take;
+        int byte;
+        std::string text;
+        TTypedTake outcome;
+        int stored;         // the byte afterwards
+        std::string shown;  // a kept value as the field shows it
+    };
+    const std::string maxLight = ByteFloatToStr(255);
+    const std::string maxTime = RegliTimeText(127, 0, false);
+    const Case cases[] = {
+        {"light", PirTakeLight, 4, "abc", TTypedTake::Unreadable, 50, ""},
+        {"light", PirTakeLight, 4, "10", TTypedTake::Taken, PirLightCodeOf(10), ""},
+        {"light", PirTakeLight, 4, "1e9", TTypedTake::Kept, 255, maxLight},
+        {"light", PirTakeLight, 4, "-5", TTypedTake::Kept, 0, ByteFloatToStr(0)},
+        {"time", PirTakeTime, 3, "x:y", TTypedTake::Unreadable, 0x80 | 40, ""},
+        {"time", PirTakeTime, 3, "1:00", TTypedTake::Taken, 0x80 | PirTimeIndexOf(60), ""},
+        {"time", PirTakeTime, 3, "9999:00:00", TTypedTake::Kept, 0x80 | 127, maxTime},
+        {"insensitivity", PirTakeSens, 5, "seventy", TTypedTake::Unreadable, 60, ""},
+        {"insensitivity", PirTakeSens, 5, "45.5", TTypedTake::Unreadable, 60, ""},
+        {"insensitivity", PirTakeSens, 5, " 70 ", TTypedTake::Taken, 70, ""},
+        {"insensitivity", PirTakeSens, 5, "300", TTypedTake::Kept, 128, "128"},
+        {"insensitivity", PirTakeSens, 5, "-5", TTypedTake::Kept, 8, "8"},
+        {"insensitivity", PirTakeSens, 5, "99999999999999999999", TTypedTake::Kept, 128, "128"},
+    };
+    for (const Case& c : cases) {
+        Pir(3) = 0x80 | 40;
+        Pir(4) = 50;
+        Pir(5) = 60;
+        m.ChangeObjPIR = false;
+        const TTypedOutcome outcome = c.take(m, c.text);
+        const std::string what = std::string(c.name) + " \"" + c.text + "\"";
+        EXPECT_EQ(outcome.Take, c.outcome) << what;
+        EXPECT_EQ(Pir(c.byte), c.stored) << what;
+        EXPECT_EQ(m.ChangeObjPIR, c.outcome != TTypedTake::Unreadable) << what;
+        EXPECT_EQ(outcome.Shown, c.shown) << what;
+        if (c.outcome == TTypedTake::Unreadable) {
+            EXPECT_EQ(outcome.Text, "Neplatná hodnota") << what;
+        }
+        if (c.outcome == TTypedTake::Kept) {
+            EXPECT_NE(outcome.Text.find("it keeps " + c.shown + "."), std::string::npos) << what << ": " << outcome.Text;
+        }
+    }
+    EXPECT_EQ(PirTakeSens(m, "300").Text, "\"300\" is outside what this field holds (8 to 128): it keeps 128.");
 
-    ASSERT_EQ(PirTypedWrite(m, {true, "10", "1:00", "70"}), TPirTypedResult::Ok);
-    EXPECT_EQ(Pir(4), PirLightCodeOf(10));
-    EXPECT_EQ(Pir(3) & 0x80, 0x80);
-    EXPECT_EQ(TimeTableTenths(Pir(3) & 0x7F), 600);
-    EXPECT_EQ(Pir(5), 70);
-    // Hidden fields, even empty ones, never block the sensitivity.
-    ASSERT_EQ(PirTypedWrite(m, {false, "", "", "90"}), TPirTypedResult::Ok);
-    EXPECT_EQ(Pir(5), 90);
+    // The value the byte holds already changes nothing; with the trimmers setting time and light
+    // their fields are not read.
+    m.ChangeObjPIR = false;
+    EXPECT_EQ(PirTakeSens(m, "128").Take, TTypedTake::Taken);
+    EXPECT_FALSE(m.ChangeObjPIR);
+    Pir(2) = 0x10;
+    for (const TTake take : {PirTakeLight, PirTakeTime}) EXPECT_EQ(take(m, "abc").Take, TTypedTake::Taken);
+    EXPECT_EQ(PirTakeLight(m, "10").Take, TTypedTake::Taken);
+    EXPECT_EQ(Pir(4), 50);
+    EXPECT_FALSE(m.ChangeObjPIR);
 
     EXPECT_EQ(PirLightCodeOf(1e9), 255);
     EXPECT_EQ(PirTimeIndexOf(1e9), 127);

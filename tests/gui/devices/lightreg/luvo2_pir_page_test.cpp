@@ -6,14 +6,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+
+#include <string>
+#include <vector>
 
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/model/language.h"
@@ -58,6 +65,18 @@ protected:
             o->MemConfig[21] = 2;
         }
         return device;
+    }
+
+    static std::vector<std::string> Said() {
+        std::vector<std::string> said;
+        for (const MessageRequest& m : TestCtx().messages->shown) said.push_back(m.text);
+        return said;
+    }
+
+    static void DoubleClick(QWidget* w) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
     }
 
     static void Choose(QComboBox* combo, int data) {
@@ -179,16 +198,18 @@ TEST_F(Luvo2PirPageTest, TypedSensitivityIsAppliedByTheTimerOrOnLeavingAndLimite
 
     page.SensEdit->setText("x");
     emit page.SensEdit->textEdited("x");
-    emit page.SensEdit->editingFinished();  // leaving the field while the timer runs
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(page.SensEdit, &left);  // leaving the field while the timer runs
     EXPECT_FALSE(page.PirChangeTimer->isActive());
-    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-    EXPECT_EQ(TestCtx().messages->shown[0].text, "Insensitivity: Neplatná hodnota") << "the field is named";
+    EXPECT_TRUE(TestCtx().messages->shown.empty()) << "the field turns red; the focus stays where the user put it";
     EXPECT_EQ(m.NastaveniPIR[6], 128);
 
-    // OK over the value that cannot be read says so again and stays open, writing nothing.
+    // OK over the value that cannot be read says so, naming the field, and stays open on it,
+    // writing nothing.
     const std::vector<uint8_t> stored = device->ObjectOfIndex(0)->MemConfig;
     form.OKButton->click();
-    ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text, "Insensitivity: Neplatná hodnota") << "the field is named";
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(page.SensEdit->text(), "x");
     EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig, stored);
@@ -197,6 +218,112 @@ TEST_F(Luvo2PirPageTest, TypedSensitivityIsAppliedByTheTimerOrOnLeavingAndLimite
     form.OKButton->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig[5], 40);
+}
+
+// The insensitivity edit a double click on the sensitivity value shows, as a user takes it: keys
+// typed into it, the typing pause, OK. The pause stores a number and leaves the text being typed
+// as it stands; OK says once, naming the field, what was not taken as typed, with the field showing
+// the value the device then stores; a text that is no number keeps the dialog on it and stores
+// nothing.
+TEST_F(Luvo2PirPageTest, TheInsensitivityTypedKeyByKeyIsShownSaidAndStoredAlike) {
+    const auto kept = [](const std::string& typed, const std::string& value) {
+        return "Insensitivity: \"" + typed + "\" is outside what this field holds (8 to 128): it keeps " + value + ".";
+    };
+    struct Case {
+        std::string keys;
+        std::string more;  // typed after the pause
+        std::vector<std::string> said;  // at the first OK
+        std::string shown;
+        uint8_t stored;
+    };
+    const Case cases[] = {
+        {"999", "", {kept("999", "128")}, "128", 128},
+        {"-5", "", {kept("-5", "8")}, "8", 8},
+        {"abc", "", {"Insensitivity: Neplatná hodnota"}, "abc", 45},
+        {"999", "99", {kept("99999", "128")}, "128", 128},
+        {"70", "", {}, "70", 70},
+    };
+    for (const Case& c : cases) {
+        const std::string typed = c.keys + c.more;
+        TestCtx().messages->shown.clear();
+        auto device = Device();
+        TLuvo2SetupForm form(nullptr, *device, false, 0);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 20000));
+        TLuvo2PirPage& page = *form.PirControls;
+        QLineEdit* edit = page.SensEdit;
+        ASSERT_TRUE(edit->isHidden());
+        DoubleClick(page.SensValueLabel);
+        ASSERT_TRUE(edit->isVisible());
+        EXPECT_EQ(edit->text(), "45");
+
+        // The pause is the dialog's; it is shortened so that the test waits less for it.
+        page.PirChangeTimer->setInterval(10);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromStdString(c.keys));
+        ASSERT_TRUE(page.PirChangeTimer->isActive()) << typed;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page.PirChangeTimer->isActive(); }, 20000)) << typed;
+        EXPECT_EQ(edit->text().toStdString(), c.keys) << typed << ": the text being typed stays";
+        EXPECT_TRUE(Said().empty()) << typed << ": the pause says nothing, the keys stay where the user types";
+        EXPECT_EQ(QApplication::focusWidget(), edit) << typed;
+        QTest::keyClicks(edit, QString::fromStdString(c.more));
+        EXPECT_EQ(edit->text().toStdString(), typed);
+
+        form.OKButton->click();
+        EXPECT_EQ(Said(), c.said) << typed;
+        EXPECT_EQ(form.isVisible(), !c.said.empty()) << typed << ": a word said keeps the dialog on the field";
+        if (form.isVisible()) {
+            EXPECT_EQ(QApplication::focusWidget(), edit) << typed;
+            EXPECT_EQ(edit->text().toStdString(), c.shown) << typed << ": the field shows what the message says";
+            form.OKButton->click();
+        }
+        const bool refused = c.shown != std::to_string(c.stored);
+        EXPECT_EQ(form.isVisible(), refused) << typed << ": a second OK takes a kept value";
+        EXPECT_EQ(Said().size(), c.said.size() * (refused ? 2 : 1)) << typed << ": a kept value is said once";
+        EXPECT_EQ(edit->text().toStdString(), c.shown) << typed;
+        if (refused) form.reject();
+        EXPECT_EQ(device->ObjectOfIndex(0)->MemConfig[5], c.stored) << typed;
+        EXPECT_EQ(device->ObjectOfIndex(0)->MemConfigState == 16, c.stored != 45) << typed;
+    }
+}
+
+// Another page over a typed insensitivity is refused as OK refuses it, the PIR page staying in
+// front on the field: a text that is no number every time, a value kept at the nearest once.
+TEST_F(Luvo2PirPageTest, AnotherPageOverATypedInsensitivityIsRefusedAsOkRefusesIt) {
+    struct Case {
+        const char* keys;
+        std::string said;
+        const char* shown;
+        bool leavesAtSecond;
+    };
+    const Case cases[] = {
+        {"abc", "Insensitivity: Neplatná hodnota", "abc", false},
+        {"999", "Insensitivity: \"999\" is outside what this field holds (8 to 128): it keeps 128.", "128", true},
+    };
+    for (const Case& c : cases) {
+        TestCtx().messages->shown.clear();
+        auto device = Device();
+        TLuvo2SetupForm form(nullptr, *device, false, 0);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 20000));
+        TLuvo2PirPage& page = *form.PirControls;
+        DoubleClick(page.SensValueLabel);
+        page.SensEdit->setFocus(Qt::MouseFocusReason);
+        page.SensEdit->selectAll();
+        QTest::keyClicks(page.SensEdit, c.keys);
+
+        form.PageControl->setCurrentWidget(form.SettingsPage);
+        EXPECT_EQ(Said(), std::vector<std::string>{c.said}) << c.keys;
+        EXPECT_EQ(form.PageControl->currentWidget(), form.PirPage) << c.keys;
+        EXPECT_EQ(QApplication::focusWidget(), page.SensEdit) << c.keys;
+        EXPECT_EQ(page.SensEdit->text(), c.shown) << c.keys;
+        form.PageControl->setCurrentWidget(form.SettingsPage);
+        EXPECT_EQ(form.PageControl->currentWidget() == form.SettingsPage, c.leavesAtSecond) << c.keys;
+        EXPECT_EQ(Said().size(), c.leavesAtSecond ? 1U : 2U) << c.keys;
+    }
 }
 
 TEST_F(Luvo2PirPageTest, TrimmerWithoutStateShowsAQuestionAndADisabledPirIsNoPage) {

@@ -79,6 +79,26 @@ protected:
         QApplication::sendEvent(w, &event);
     }
 
+    // Shows the dialog in front, then the insensitivity edit as a user does: a double click on the
+    // sensitivity value.
+    static QLineEdit* ShowSensEdit(TLuvo2SetupForm& form) {
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form, 20000));
+        QLineEdit* edit = form.PirControls->SensEdit;
+        EXPECT_TRUE(edit->isHidden());
+        DoubleClick(form.PirControls->SensValueLabel);
+        EXPECT_TRUE(edit->isVisible());
+        return edit;
+    }
+
+    // Types into the edit key by key, its text selected first.
+    static void TypeInto(QLineEdit* edit, const std::string& keys) {
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromStdString(keys));
+    }
+
     static void Choose(QComboBox* combo, int data) {
         const int index = ComboSelectData(combo, data);
         ASSERT_GE(index, 0) << data;
@@ -248,27 +268,19 @@ TEST_F(Luvo2PirPageTest, TheInsensitivityTypedKeyByKeyIsShownSaidAndStoredAlike)
         TestCtx().messages->shown.clear();
         auto device = Device();
         TLuvo2SetupForm form(nullptr, *device, false, 0);
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 20000));
         TLuvo2PirPage& page = *form.PirControls;
-        QLineEdit* edit = page.SensEdit;
-        ASSERT_TRUE(edit->isHidden());
-        DoubleClick(page.SensValueLabel);
-        ASSERT_TRUE(edit->isVisible());
+        QLineEdit* edit = ShowSensEdit(form);
         EXPECT_EQ(edit->text(), "45");
 
         // The pause is the dialog's; it is shortened so that the test waits less for it.
         page.PirChangeTimer->setInterval(10);
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromStdString(c.keys));
+        TypeInto(edit, c.keys);
         ASSERT_TRUE(page.PirChangeTimer->isActive()) << typed;
         EXPECT_TRUE(QTest::qWaitFor([&] { return !page.PirChangeTimer->isActive(); }, 20000)) << typed;
         EXPECT_EQ(edit->text().toStdString(), c.keys) << typed << ": the text being typed stays";
         EXPECT_TRUE(Said().empty()) << typed << ": the pause says nothing, the keys stay where the user types";
         EXPECT_EQ(QApplication::focusWidget(), edit) << typed;
-        QTest::keyClicks(edit, QString::fromStdString(c.more));
+        QTest::keyClicks(edit, QString::fromStdString(c.more));  // on after the pause, the text not selected
         EXPECT_EQ(edit->text().toStdString(), typed);
 
         form.OKButton->click();
@@ -306,20 +318,14 @@ TEST_F(Luvo2PirPageTest, AnotherPageOverATypedInsensitivityIsRefusedAsOkRefusesI
         TestCtx().messages->shown.clear();
         auto device = Device();
         TLuvo2SetupForm form(nullptr, *device, false, 0);
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 20000));
-        TLuvo2PirPage& page = *form.PirControls;
-        DoubleClick(page.SensValueLabel);
-        page.SensEdit->setFocus(Qt::MouseFocusReason);
-        page.SensEdit->selectAll();
-        QTest::keyClicks(page.SensEdit, c.keys);
+        QLineEdit* edit = ShowSensEdit(form);
+        TypeInto(edit, c.keys);
 
         form.PageControl->setCurrentWidget(form.SettingsPage);
         EXPECT_EQ(Said(), std::vector<std::string>{c.said}) << c.keys;
         EXPECT_EQ(form.PageControl->currentWidget(), form.PirPage) << c.keys;
-        EXPECT_EQ(QApplication::focusWidget(), page.SensEdit) << c.keys;
-        EXPECT_EQ(page.SensEdit->text(), c.shown) << c.keys;
+        EXPECT_EQ(QApplication::focusWidget(), edit) << c.keys;
+        EXPECT_EQ(edit->text(), c.shown) << c.keys;
         form.PageControl->setCurrentWidget(form.SettingsPage);
         EXPECT_EQ(form.PageControl->currentWidget() == form.SettingsPage, c.leavesAtSecond) << c.keys;
         EXPECT_EQ(Said().size(), c.leavesAtSecond ? 1U : 2U) << c.keys;

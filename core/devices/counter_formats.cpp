@@ -1,11 +1,13 @@
 #include "core/devices/counter_formats.h"
 
 #include <bit>
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "core/model/language.h"
 #include "core/model/number_format.h"
+#include "core/model/text_helpers.h"
 #include "core/model/value_texts.h"
 
 namespace {
@@ -74,24 +76,32 @@ std::string CounterRatioText(float ratio) {
     return "1 : " + (std::isnan(ratio) ? std::string("NAN") : ShortNumber(ratio));
 }
 
-std::optional<float> ParseCounterRatio(const std::string& text) {
+TTypedOutcome TakeCounterRatio(const std::string& text, float& ratio) {
     std::string plain;
     for (const char c : text)
         if (c != ' ') plain.push_back(c);
-    if (plain.empty()) return std::nullopt;
-    const auto side = [](const std::string& part) {
-        double v = 1;
-        if (!TryStrToFloat(part, v)) v = 1;
-        return v;
+    const auto noRatio = [&text] {
+        return TTypedOutcome{TTypedTake::Unreadable, StrReplace(LngText(nullptr, "Counter/Config/RatioNotRead"), "%s", text, true)};
     };
+    if (plain.empty()) return noRatio();
+    // An empty side stands for 1 ("4:" is four pulses to the unit).
+    const auto side = [](const std::string& part, double& v) { return part.empty() ? (v = 1, true) : TryStrToFloat(part, v); };
     const size_t colon = plain.find(':');
-    const double a = side(colon == std::string::npos ? plain : plain.substr(0, colon));
-    const double b = colon == std::string::npos ? 1.0 : side(plain.substr(colon + 1));
+    double a = 1;
+    double b = 1;
+    if (!side(colon == std::string::npos ? plain : plain.substr(0, colon), a)) return noRatio();
+    if (colon != std::string::npos && !side(plain.substr(colon + 1), b)) return noRatio();
     // A side of zero makes no ratio; a negative one would turn the direction round.
-    if (!(a > 0) || !(b > 0)) return std::nullopt;
+    if (!(a > 0) || !(b > 0)) return noRatio();
     const double r = a > b ? -(a / b) : b / a;
-    if (!std::isfinite(r) || std::fabs(r) > std::numeric_limits<float>::max()) return std::nullopt;
-    return static_cast<float>(r);
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::fabs(r) <= kMax) {
+        ratio = static_cast<float>(r);
+        return {};
+    }
+    ratio = static_cast<float>(r < 0 ? -kMax : kMax);
+    return TypedKept(text, CounterRatioText(static_cast<float>(-kMax)), CounterRatioText(static_cast<float>(kMax)),
+                     CounterRatioText(ratio));
 }
 
 std::optional<TCounterState> DecodeCounterState(const std::vector<uint8_t>& s) {
@@ -134,41 +144,31 @@ double CounterQuantityOfCount(uint32_t count, float ratio, bool converting) {
     return ratio < 0 ? count / -static_cast<double>(ratio) : count * static_cast<double>(ratio);
 }
 
-std::optional<uint32_t> CounterCountOfQuantity(double quantity, float ratio) {
+std::string CounterEntryText(uint32_t count, float ratio, bool converting) {
+    if (!converting) return std::to_string(count);
+    // The device keeps the quantity as a single: the fewest digits that read back as it.
+    return SingleToEditText(static_cast<float>(CounterQuantityOfCount(count, ratio, true)), 7);
+}
+
+TTypedOutcome TakeCounterEntry(const std::string& text, float ratio, bool converting, uint32_t& count) {
+    double typed = 0;
     // Under a ratio of 0 every quantity would become the count 0 and reset the meter.
-    if (ratio == 0 || !std::isfinite(ratio) || !std::isfinite(quantity) || quantity < 0) return std::nullopt;
-    const double count = ratio > 0 ? quantity / ratio : quantity * -static_cast<double>(ratio);
-    if (!std::isfinite(count) || count > kMaxCount + 0.5) return std::nullopt;
-    const int64_t rounded = DelphiRound(count);
-    if (rounded < 0 || rounded > static_cast<int64_t>(kMaxCount)) return std::nullopt;
-    return static_cast<uint32_t>(rounded);
-}
-
-std::optional<uint32_t> CounterCountOfCountEntry(const std::string& entry) {
-    size_t from = 0;
-    size_t to = entry.size();
-    while (from < to && entry[from] == ' ') ++from;
-    while (to > from && entry[to - 1] == ' ') --to;
-    if (from < to && entry[from] == '+') ++from;
-    uint64_t value = 0;
-    const auto res = std::from_chars(entry.data() + from, entry.data() + to, value);
-    if (from == to || res.ec != std::errc() || res.ptr != entry.data() + to || value > 0xFFFFFFFFull)
-        return std::nullopt;
-    return static_cast<uint32_t>(value);
-}
-
-std::optional<uint32_t> CounterCountOfEntry(const std::string& entry, float ratio, bool converting) {
-    if (!converting) {
-        if (const std::optional<uint32_t> whole = CounterCountOfCountEntry(entry)) return whole;
-        double v = -1;
-        if (!TryStrToFloat(entry, v) || v < 0 || v > kMaxCount + 0.5) return std::nullopt;
-        const int64_t rounded = DelphiRound(v);
-        if (rounded > static_cast<int64_t>(kMaxCount)) return std::nullopt;
-        return static_cast<uint32_t>(rounded);
+    if (!TryStrToFloat(text, typed) || (converting && (ratio == 0 || !std::isfinite(ratio))))
+        return TypedNotRead(text, false);
+    const double exact = !converting ? typed : ratio > 0 ? typed / ratio : typed * -static_cast<double>(ratio);
+    const auto shown = [&](uint32_t c) { return CounterEntryText(c, ratio, converting); };
+    if (exact < 0 || exact > kMaxCount) {
+        count = exact > 0 ? static_cast<uint32_t>(kMaxCount) : 0;
+        return TypedKept(text, shown(0), shown(static_cast<uint32_t>(kMaxCount)), shown(count));
     }
-    double v = -1;
-    if (!TryStrToFloat(entry, v)) return std::nullopt;
-    return CounterCountOfQuantity(v, ratio);
+    count = static_cast<uint32_t>(std::clamp<int64_t>(DelphiRound(exact), 0, static_cast<int64_t>(kMaxCount)));
+    // A count is whole; a quantity is what the device computes from the count, as a single.
+    const bool asTyped = converting ? static_cast<float>(CounterQuantityOfCount(count, ratio, true)) == static_cast<float>(typed)
+                                    : static_cast<double>(count) == typed;
+    if (asTyped) return {};
+    const std::string kept = shown(count);
+    std::string said = StrReplace(LngText(nullptr, "Counter/Config/CountRounded"), "%2", kept, true);
+    return {TTypedTake::Kept, StrReplace(said, "%1", text, true), kept};
 }
 
 std::string CounterConditionFlags(int32_t index, uint8_t flags) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/setup/typed_value.h"
+
 // The bytes of the two-input pulse counter's objects: configuration, state, the set-counter
 // command, and the conversion between pulse counts and quantities.
 
@@ -42,10 +44,11 @@ uint32_t FloatBits(float value);
 float BitsToFloat(uint32_t bits);
 // "N : 1" for -N (N pulses make one unit), "1 : M" for M (0 or more, and not-a-number).
 std::string CounterRatioText(float ratio);
-// A typed ratio: "a : b" or a lone "a" (b = 1); blanks are ignored and a side that is no
-// number counts as 1. -(a / b) when a exceeds b, else b / a. None (refused) for a side of 0
-// or less, or a result beyond the single range.
-std::optional<float> ParseCounterRatio(const std::string& text);
+// A typed ratio: "a : b" or a lone "a" (b = 1); blanks are ignored and an empty side counts as 1.
+// -(a / b) when a exceeds b, else b / a. Unreadable: no text, a side that is no number, or a side
+// of 0 or less (no ratio, or one turned round). A ratio beyond the single's range keeps the
+// nearest one a configuration holds.
+TTypedOutcome TakeCounterRatio(const std::string& text, float& ratio);
 
 // Level of the input (state byte 0 bits 2-3).
 enum class TCounterLevel { None, Passive, Active };
@@ -74,14 +77,13 @@ std::vector<uint8_t> CounterSetCommandBuffer(uint32_t count);
 // The quantity a count stands for: count x ratio, count / -ratio for a negative ratio; the
 // count itself without conversion.
 double CounterQuantityOfCount(uint32_t count, float ratio, bool converting);
-// The count for a typed quantity; none when nothing may be sent: a ratio of 0 or one that is
-// not finite, a negative entry, or a count outside 0..$FFFFFFFF.
-std::optional<uint32_t> CounterCountOfQuantity(double quantity, float ratio);
-// A typed count or quantity. Converting: a number (locale format) through the ratio. Not
-// converting: an integer, else a number of 0 or more rounded. None when nothing is to be sent.
-std::optional<uint32_t> CounterCountOfEntry(const std::string& entry, float ratio, bool converting);
-// A typed count: an integer within 0..$FFFFFFFF.
-std::optional<uint32_t> CounterCountOfCountEntry(const std::string& entry);
+// A count or quantity typed for the set command, read as a number of the locale. Converting:
+// a quantity through the ratio; else the count itself. Unreadable: no number (nor a ratio that
+// leads back to a count). Below 0 or above $FFFFFFFF pulses keeps the nearest end; a value between
+// two counts keeps the nearest count. Kept values are shown as `CounterEntryText` gives them.
+TTypedOutcome TakeCounterEntry(const std::string& text, float ratio, bool converting, uint32_t& count);
+// A count as the set command's prompt shows a value it kept: the count, or its quantity.
+std::string CounterEntryText(uint32_t count, float ratio, bool converting);
 
 // The condition flags of message byte 6 for object `index` ("IN1=short,IN2=ON," ...).
 std::string CounterConditionFlags(int32_t index, uint8_t flags);

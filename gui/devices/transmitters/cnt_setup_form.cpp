@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QInputDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,7 @@
 #include "gui/common/label_slot_edit.h"
 #include "gui/common/ok_cancel_buttons.h"
 #include "gui/common/shape_widget.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/setup/search_mode_combo.h"
 
 namespace {
@@ -95,7 +97,7 @@ int32_t ComboData(const QComboBox* combo) {
 }  // namespace
 
 TTCntSetupForm::TTCntSetupForm(QWidget* owner, TTOLKElement& element, bool online)
-    : QDialog(owner), Prvek(&element), Online(online) {
+    : QDialog(owner), Prvek(&element), Online(online), fields_(*this, kEditPauseMs) {
     setObjectName(QStringLiteral("TCntSetupForm"));
     setModal(true);
     auto* main = new QVBoxLayout(this);
@@ -107,7 +109,18 @@ TTCntSetupForm::TTCntSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     ObjPageControl->addTab(BuildConfigPage(), QString());
     ObjPageControl->addTab(BuildStatePage(), QString());
     main->addWidget(ObjPageControl, 1);
-    connect(ObjPageControl, &QTabWidget::currentChanged, this, [this] { UpdateObjStates(false); });
+    connect(ObjPageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != shownTab_) {
+            // A ratio the page cannot leave keeps it in front, its message beside it. The page
+            // itself goes back, not only its tab.
+            const QSignalBlocker block(ObjPageControl);
+            ObjPageControl->setCurrentIndex(shownTab_);
+            if (fields_.Refuse()) return;
+            ObjPageControl->setCurrentIndex(index);
+        }
+        shownTab_ = index;
+        UpdateObjStates(false);
+    });
 
     auto* buttons = new QHBoxLayout;
     ReadAllStateButton = new QPushButton(this);
@@ -125,16 +138,7 @@ TTCntSetupForm::TTCntSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     ObjReadTimer = new QTimer(this);
     ObjReadTimer->setInterval(kObjReadMs);
     connect(ObjReadTimer, &QTimer::timeout, this, &TTCntSetupForm::ObjReadTimerTimer);
-    EditTimer = new QTimer(this);
-    EditTimer->setSingleShot(true);
-    InputQuery = [this](const std::string& caption, const std::string& prompt, std::string& value) {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(this, Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
-        if (ok) value = answer.toStdString();
-        return ok;
-    };
-    EditTimer->setInterval(kEditPauseMs);
-    connect(EditTimer, &QTimer::timeout, this, &TTCntSetupForm::EditTimerTimer);
+    EditTimer = fields_.PauseTimer();
 }
 
 TTCntSetupForm::~TTCntSetupForm() {
@@ -143,7 +147,6 @@ TTCntSetupForm::~TTCntSetupForm() {
     // Nothing may reach the handlers while the controls go.
     for (const TObjCfgControls& c : ObjCfg) {
         c.RatioCombo->removeEventFilter(this);
-        c.RatioCombo->lineEdit()->removeEventFilter(this);
         c.NameEdit->disconnect(this);
     }
     LabelEdit0->disconnect(this);
@@ -257,12 +260,26 @@ TTCntSetupForm::TObjCfgControls TTCntSetupForm::BuildObjCfg(int32_t obj, QWidget
     c.RatioCombo = combo(ccRatio, "RatioCombo", c.Group);
     c.RatioCombo->setEditable(true);
     c.RatioCombo->setInsertPolicy(QComboBox::NoInsert);
-    connect(c.RatioCombo->lineEdit(), &QLineEdit::textEdited, this,
-            [this, obj] { ObjCfgBoxClick(100 * obj + ccRatio); });
-    connect(c.RatioCombo->lineEdit(), &QLineEdit::returnPressed, this, &TTCntSetupForm::ObjCfgOnExit);
-    notes_.Watch(c.RatioCombo->lineEdit());
+    // A typed ratio is taken after a pause in typing, on leaving the list, on Enter and at OK.
+    QLineEdit* ratio = c.RatioCombo->lineEdit();
+    fields_.Bind(
+        *ratio,
+        [this, obj](const std::string& text) {
+            float value = 0;
+            const TTypedOutcome outcome = TakeCounterRatio(text, value);
+            if (outcome.Read()) {
+                TCounterRow& row = NastaveniObjCNT[static_cast<size_t>(obj)];
+                std::vector<uint8_t> bytes = row.Bytes();
+                SetCounterRatio(bytes, value);
+                row = TCounterRow::Of(bytes);
+                ChangeObjConfig = true;
+            }
+            return outcome;
+        },
+        [this] { UpdateObjConfigControls(); });
+    connect(ratio, &QLineEdit::returnPressed, this, [this, ratio] { fields_.Take(*ratio); });
+    // The list keeps the focus for its edit, which never hears of leaving: the list tells it.
     c.RatioCombo->installEventFilter(this);
-    c.RatioCombo->lineEdit()->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{c.ModeCombo, c.GateCombo, c.OutputCombo, c.RatioCombo})
         grid->addWidget(w);
 
@@ -412,7 +429,10 @@ void TTCntSetupForm::setVisible(bool visible) {
 bool TTCntSetupForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         for (const TObjCfgControls& c : ObjCfg)
-            if (watched == c.RatioCombo || watched == c.RatioCombo->lineEdit()) ObjCfgOnExit();
+            if (watched == c.RatioCombo) {
+                QFocusEvent left(QEvent::FocusOut, static_cast<QFocusEvent*>(event)->reason());
+                QCoreApplication::sendEvent(c.RatioCombo->lineEdit(), &left);
+            }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -582,17 +602,7 @@ void TTCntSetupForm::UpdateObjConfigControls() {
         }
         ApplyView(c.GateCombo, view.Gate);
         ApplyView(c.OutputCombo, view.Output);
-        // A typed ratio that cannot be read stays for the user to mend.
-        const QString typedRatio = c.RatioCombo->currentText();
-        const bool keepTyped = notes_.Unreadable(c.RatioCombo->lineEdit());
-        if (view.Ratio.Data == 0) {
-            c.RatioCombo->setItemText(0, Q(CounterRatioText(view.RatioValue)));
-            c.RatioCombo->setItemData(0, static_cast<int32_t>(FloatBits(view.RatioValue)));
-        }
-        ApplyView(c.RatioCombo, view.Ratio);
-        // Selecting item 0 again does not refresh the typed text.
-        if (view.Ratio.Data == 0) c.RatioCombo->setEditText(c.RatioCombo->itemText(0));
-        if (keepTyped) c.RatioCombo->setEditText(typedRatio);
+        ShowRatio(c, view);
         ApplyView(c.PrefixCombo, view.Prefix);
         ApplyView(c.UnitCombo, view.Unit);
         ApplyView(c.TxCombo, view.Transmission);
@@ -604,6 +614,30 @@ void TTCntSetupForm::UpdateObjConfigControls() {
         c.Group->setEnabled(NastaveniObjCNT[static_cast<size_t>(i)].Length > kCntCfgMode);
     }
     NowUpdate = false;
+}
+
+void TTCntSetupForm::ShowRatio(const TObjCfgControls& c, const TCounterObjView& view) {
+    QLineEdit* edit = c.RatioCombo->lineEdit();
+    // The list puts its item's text into its edit whenever that item changes or is selected; the
+    // typed field decides what the edit shows, so the text being typed stays where the user is.
+    const QString before = edit->text();
+    const int cursor = edit->cursorPosition();
+    if (view.Ratio.Data == 0) {
+        c.RatioCombo->setItemText(0, Q(CounterRatioText(view.RatioValue)));
+        c.RatioCombo->setItemData(0, static_cast<int32_t>(FloatBits(view.RatioValue)));
+    }
+    ApplyView(c.RatioCombo, view.Ratio);
+    const QString shown = view.Ratio.Data == 0 ? c.RatioCombo->itemText(0) : QString();
+    if (!view.Ratio.Visible || !view.Ratio.Enabled) {
+        // A list the user cannot reach keeps no typed text.
+        fields_.Reset(*edit, shown);
+        return;
+    }
+    if (edit->text() != before) {
+        edit->setText(before);
+        edit->setCursorPosition(cursor);
+    }
+    fields_.Show(*edit, shown);
 }
 
 void TTCntSetupForm::LabelEditChange(int32_t obj) {
@@ -622,13 +656,10 @@ void TTCntSetupForm::ObjCfgBoxClick(int32_t groupTag) {
         QComboBox* combo = c.RatioCombo;
         const int32_t v = ComboData(combo);
         if (v == 0) return;
-        if (combo->currentIndex() < 0 || combo->currentText() != combo->itemText(combo->currentIndex())) {
-            editTag_ = groupTag;
-            EditTimer->start();
-            return;
-        }
-        // A ratio of the list replaces a typed one that could not be read.
-        notes_.Forget(combo->lineEdit());
+        // A typed ratio waits for the typed field's pause.
+        if (combo->currentIndex() < 0 || combo->currentText() != combo->itemText(combo->currentIndex())) return;
+        // A ratio of the list replaces a typed one, also one that could not be read.
+        fields_.Reset(*combo->lineEdit(), combo->currentText());
         std::vector<uint8_t> bytes = row.Bytes();
         SetCounterRatio(bytes, BitsToFloat(static_cast<uint32_t>(v)));
         row = TCounterRow::Of(bytes);
@@ -644,29 +675,8 @@ void TTCntSetupForm::ObjCfgBoxClick(int32_t groupTag) {
 }
 
 void TTCntSetupForm::ObjCfgOnExit() {
-    if (!EditTimer->isActive()) return;
-    EditTimer->stop();
-    EditTimerTimer();
-}
-
-void TTCntSetupForm::EditTimerTimer() {
-    EditTimer->stop();
-    const int32_t obj = editTag_ / 100;
-    if (editTag_ % 100 != ccRatio || obj < 0 || obj > 1) return;
-    QComboBox* combo = ObjCfg[static_cast<size_t>(obj)].RatioCombo;
-    const std::string text = combo->currentText().toStdString();
-    // A ratio that cannot be read (a side of 0) keeps the old one: the text stays, red, until it is
-    // mended or another ratio is chosen, and OK says it.
-    if (const std::optional<float> ratio = ParseCounterRatio(text)) {
-        TCounterRow& row = NastaveniObjCNT[static_cast<size_t>(obj)];
-        std::vector<uint8_t> bytes = row.Bytes();
-        SetCounterRatio(bytes, *ratio);
-        row = TCounterRow::Of(bytes);
-        ChangeObjConfig = true;
-    } else {
-        notes_.Took(combo->lineEdit(), TypedNotRead(text, false));
-    }
-    UpdateObjConfigControls();
+    for (const TObjCfgControls& c : ObjCfg) fields_.Take(*c.RatioCombo->lineEdit());
+    if (!fields_.Waiting()) EditTimer->stop();
 }
 
 void TTCntSetupForm::TemplateComboChange() {
@@ -679,6 +689,8 @@ void TTCntSetupForm::TemplateComboChange() {
         const TCounterTemplate* t = CounterTemplateOfId(data & 0xFF);
         if (!t) return;
         ApplyCounterTemplate(NastaveniObjCNT, *t);
+        // The template's ratios replace what was typed.
+        for (const TObjCfgControls& c : ObjCfg) fields_.Reset(*c.RatioCombo->lineEdit(), c.RatioCombo->lineEdit()->text());
         settingNames_ = true;
         for (int32_t i = 0; i < 2; ++i) {
             const char* name = i == 0 ? t->Name0 : t->Name1;
@@ -780,34 +792,38 @@ void TTCntSetupForm::Obj0StateCNTBtnClick(int32_t groupTag) {
     TTOLKObject* o = Prvek->ObjectOfIndex(obj);
     if (!o || o->MemState.size() < kCounterStateMin || (button != kSetCount && button != kSetQuantity)) return;
     const std::optional<TCounterState> state = DecodeCounterState(o->MemState);
-    const std::string caption = LngText(Lng(), "Counter/Config/ChangeCountValue");
-    std::optional<uint32_t> count;
+    uint32_t count = 0;
     if (button == kSetCount) {
-        std::string value = std::to_string(state->Count);
-        if (!InputQuery(caption, LngText(Lng(), "Counter/Config/ChangeCountValueInput"), value))
+        if (!AskCount(LngText(Lng(), "Counter/Config/ChangeCountValueInput"), std::to_string(state->Count), 1.0F, false, count))
             return;
-        count = CounterCountOfCountEntry(value);
     } else {
         const bool converting = CounterSendsQuantity(CounterMode(o->MemConfig));
         const float ratio = converting ? CounterRatio(o->MemConfig) : 1.0F;
         // Under a ratio of 0 no quantity leads back to a count: the counter would be reset.
         if (converting && (ratio == 0 || !std::isfinite(ratio))) return;
-        std::string value = converting ? FloatToAutoStrFine(CounterQuantityOfCount(state->Count, ratio, true))
-                                       : std::to_string(state->Count);
-        if (!InputQuery(caption, LngText(Lng(), "Counter/Config/ChangeCountAnalogInput"), value))
-            return;
-        count = CounterCountOfEntry(value, ratio, converting);
+        const std::string offered = converting ? FloatToAutoStrFine(CounterQuantityOfCount(state->Count, ratio, true))
+                                               : std::to_string(state->Count);
+        if (!AskCount(LngText(Lng(), "Counter/Config/ChangeCountAnalogInput"), offered, ratio, converting, count)) return;
     }
-    if (!count) return;
-    o->MemCMD = CounterSetCommandBuffer(*count);
+    o->MemCMD = CounterSetCommandBuffer(count);
     o->MemStateState = kObjCmdPending;
     ObjReadTimer->start();
 }
 
+bool TTCntSetupForm::AskCount(const std::string& prompt, const std::string& offered, float ratio, bool converting,
+                              uint32_t& count) {
+    uint32_t asked = 0;
+    const bool taken = AskTypedValue(this, Q(LngText(Lng(), "Counter/Config/ChangeCountValue")), Q(prompt), Q(offered),
+                                     [&asked, ratio, converting](const std::string& text) {
+                                         return TakeCounterEntry(text, ratio, converting, asked);
+                                     });
+    if (taken) count = asked;
+    return taken;
+}
+
 void TTCntSetupForm::OKButtonClick() {
     // A ratio still being typed counts; one that cannot be read keeps the dialog on it.
-    ObjCfgOnExit();
-    if (notes_.Refuse()) return;
+    if (fields_.Refuse()) return;
     if (ChangeLabels) {
         Prvek->NastavNazev(-1, LabelEdit0->text().toStdString());
         Prvek->NastavNazev(0, ObjCfg[0].NameEdit->text().toStdString());

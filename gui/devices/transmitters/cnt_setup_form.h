@@ -3,12 +3,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/devices/counter_setup_rows.h"
 #include "core/setup/retr_choice.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -45,9 +44,8 @@ public:
     void UpdateObjStates(bool withCaptions);
     // A combo or box of an object's settings group, by its group tag (object x 100 + control).
     void ObjCfgBoxClick(int32_t groupTag);
-    // Leaving a ratio combo runs a pending ratio parse at once.
+    // Leaving a ratio combo takes a ratio typed there at once.
     void ObjCfgOnExit();
-    void EditTimerTimer();
     void TemplateComboChange();
     void RetrActiveBoxClick(QObject* sender);
     void ControlReadStateButtonClick();
@@ -85,10 +83,6 @@ public:
 
     // The combo of an object's settings group by control tag (20..26); null for others.
     QComboBox* ObjCombo(int32_t obj, int32_t control) const;
-
-    // Asks for a line of text (caption, prompt, the value shown first and then the answer);
-    // true when confirmed. An input box by default; tests answer it themselves.
-    std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)> InputQuery;
 
     TTOLKElement* Prvek;
     bool Online;
@@ -129,6 +123,7 @@ public:
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QTimer* ObjReadTimer = nullptr;
+    // The pause in typing after which a typed ratio is taken (the typed fields' timer).
     QTimer* EditTimer = nullptr;
 
 private:
@@ -142,14 +137,16 @@ private:
     void FillRepeater();
     void ShowRetr(const TRetrChoice::View& view);
     void LabelEditChange(int32_t obj);
+    void ShowRatio(const TObjCfgControls& c, const TCounterObjView& view);
+    // The new count of the set command asked in a prompt; true when one was typed and taken.
+    bool AskCount(const std::string& prompt, const std::string& offered, float ratio, bool converting, uint32_t& count);
     // Whether the object's set-quantity command can compute a count from a quantity.
     bool QuantityConvertible(int32_t obj) const;
     const LanguageDocument* Lng() const;
 
     TRetrChoice retrChoice_;
-    // A typed ratio that cannot be read stays in its list, red, and OK says it.
-    TTypedFieldNotes notes_{*this};
-    int32_t editTag_ = 0;
+    TTypedFields fields_;
+    int shownTab_ = 0;
     bool settingNames_ = false;
     bool shown_ = false;
 };

@@ -17,6 +17,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/value_texts.h"
+#include "tests/core/setup/sens_test_device.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -57,17 +58,40 @@ TEST(CounterFormats, RatioBytesAndTexts) {
     EXPECT_EQ(CounterRatioText(-2.5F), "2,5 : 1");
 }
 
+// A typed ratio is taken, refused as no ratio (the old one stays), or beyond the single's range
+// kept as the nearest ratio a configuration holds, shown as the list shows it.
 TEST(CounterFormats, TypedRatios) {
+    LoadEnglishWith("");
+    constexpr TTypedTake kTaken = TTypedTake::Taken;
+    constexpr TTypedTake kNoRatio = TTypedTake::Unreadable;
+    constexpr float kMax = std::numeric_limits<float>::max();
     const struct {
         const char* text;
-        std::optional<float> ratio;
+        TTypedTake take;
+        float ratio;
     } cases[] = {
-        {"2:1", -2.0F},          {"1:2", 2.0F},          {"5", -5.0F},          {" 1 : 1 ", 1.0F},
-        {"1000 : 1", -1000.0F},  {"1:0.25", -4.0F},      {"0.25:1", 4.0F},      {"abc", 1.0F},
-        {"0:1", std::nullopt},   {"1:0", std::nullopt},  {"0", std::nullopt},   {"", std::nullopt},
-        {"-2:1", std::nullopt},  {"1e39", std::nullopt},
+        {"2:1", kTaken, -2.0F},         {"1:2", kTaken, 2.0F},        {"5", kTaken, -5.0F},
+        {" 1 : 1 ", kTaken, 1.0F},      {"1000 : 1", kTaken, -1000.0F}, {"1:0.25", kTaken, -4.0F},
+        {"0.25:1", kTaken, 4.0F},       {"4:", kTaken, -4.0F},        {":4", kTaken, 4.0F},
+        {"abc", kNoRatio, 7.0F},        {"2:x", kNoRatio, 7.0F},      {"1:2:3", kNoRatio, 7.0F},
+        {"0:1", kNoRatio, 7.0F},        {"1:0", kNoRatio, 7.0F},      {"0", kNoRatio, 7.0F},
+        {"", kNoRatio, 7.0F},           {"  ", kNoRatio, 7.0F},       {"-2:1", kNoRatio, 7.0F},
+        {"1e39", TTypedTake::Kept, -kMax}, {"1:1e39", TTypedTake::Kept, kMax},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseCounterRatio(c.text), c.ratio) << c.text;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        float ratio = 7.0F;
+        const TTypedOutcome outcome = TakeCounterRatio(c.text, ratio);
+        EXPECT_EQ(outcome.Take, c.take) << outcome.Text;
+        EXPECT_EQ(ratio, c.ratio);
+        if (c.take == kNoRatio) {
+            EXPECT_NE(outcome.Text.find(std::string("\"") + c.text + "\""), std::string::npos) << outcome.Text;
+        }
+        if (c.take == TTypedTake::Kept) {
+            EXPECT_EQ(outcome.Shown, CounterRatioText(c.ratio));
+            EXPECT_NE(outcome.Text.find(outcome.Shown), std::string::npos) << outcome.Text;
+        }
+    }
 }
 
 TEST(CounterFormats, StatesAndTheirTexts) {
@@ -88,31 +112,51 @@ TEST(CounterFormats, StatesAndTheirTexts) {
     EXPECT_EQ(DecodeCounterState(Bytes({0x0C, 0, 0, 0, 0, 0, 0, 0, 0, 0}))->Level, TCounterLevel::None);
 }
 
-TEST(CounterFormats, TypedValuesBecomeCountsOrNothing) {
+// A count or quantity typed for the set command: taken, no number (nothing to send), or kept as
+// the nearest count the counter holds, shown as the prompt shows it.
+TEST(CounterFormats, TypedValuesBecomeCountsOrAreKept) {
+    LoadEnglishWith("");
+    constexpr TTypedTake kTaken = TTypedTake::Taken;
+    constexpr TTypedTake kNotRead = TTypedTake::Unreadable;
+    constexpr TTypedTake kKept = TTypedTake::Kept;
     const struct {
         const char* entry;
         float ratio;
         bool converting;
-        std::optional<uint32_t> count;
+        TTypedTake take;
+        uint32_t count;  // 77 stands for none: the count given in stays
+        const char* shown;
     } cases[] = {
-        {"10", -4.0F, true, 40u},           // 4 pulses per unit
-        {"3", 2.0F, true, 2u},              // 1.5 pulses, halves to even
-        {"2.5", -1000.0F, true, 2500u},
-        {"10", 0.0F, true, std::nullopt},   // ratio 0 would reset the meter
-        {"10", std::numeric_limits<float>::quiet_NaN(), true, std::nullopt},
-        {"-1", -4.0F, true, std::nullopt},
-        {"x", -4.0F, true, std::nullopt},
-        {"5000000000", 1.0F, true, std::nullopt},
-        {"12", 1.0F, false, 12u},
-        {"12.6", 1.0F, false, 13u},
-        {"4294967295", 1.0F, false, 4294967295u},
-        {"4294967296", 1.0F, false, std::nullopt},
-        {"-1", 1.0F, false, std::nullopt},
+        {"10", -4.0F, true, kTaken, 40u, ""},  // 4 pulses per unit
+        {"2.5", -1000.0F, true, kTaken, 2500u, ""},
+        {"0.3", 0.1F, true, kTaken, 3u, ""},  // as the device computes it, a single
+        {"3", 2.0F, true, kKept, 2u, "4"},    // 1.5 pulses, halves to even
+        {"2.5004", -1000.0F, true, kKept, 2500u, "2.5"},
+        {"10", 0.0F, true, kNotRead, 77u, ""},  // ratio 0 would reset the meter
+        {"10", std::numeric_limits<float>::quiet_NaN(), true, kNotRead, 77u, ""},
+        {"-1", -4.0F, true, kKept, 0u, "0"},
+        {"x", -4.0F, true, kNotRead, 77u, ""},
+        {"5000000000", 1.0F, true, kKept, 4294967295u, "4.2949673E9"},
+        {"12", 1.0F, false, kTaken, 12u, ""},
+        {" +12 ", 1.0F, false, kTaken, 12u, ""},
+        {"12.6", 1.0F, false, kKept, 13u, "13"},
+        {"4294967295", 1.0F, false, kTaken, 4294967295u, ""},
+        {"4294967296", 1.0F, false, kKept, 4294967295u, "4294967295"},
+        {"-1", 1.0F, false, kKept, 0u, "0"},
+        {"", 1.0F, false, kNotRead, 77u, ""},
+        {"1,5", 1.0F, false, kNotRead, 77u, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(CounterCountOfEntry(c.entry, c.ratio, c.converting), c.count) << c.entry;
-    EXPECT_EQ(CounterCountOfCountEntry("1000"), 1000u);
-    EXPECT_EQ(CounterCountOfCountEntry("1.5"), std::nullopt);
-    EXPECT_EQ(CounterCountOfCountEntry(""), std::nullopt);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        uint32_t count = 77;
+        const TTypedOutcome outcome = TakeCounterEntry(c.entry, c.ratio, c.converting, count);
+        EXPECT_EQ(outcome.Take, c.take) << outcome.Text;
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(outcome.Shown, c.shown);
+        if (c.take != kTaken) {
+            EXPECT_NE(outcome.Text.find(c.entry), std::string::npos) << outcome.Text;
+        }
+    }
     EXPECT_DOUBLE_EQ(CounterQuantityOfCount(2500, -1000.0F, true), 2.5);
     EXPECT_DOUBLE_EQ(CounterQuantityOfCount(3, 2.0F, true), 6.0);
     EXPECT_DOUBLE_EQ(CounterQuantityOfCount(3, 2.0F, false), 3.0);

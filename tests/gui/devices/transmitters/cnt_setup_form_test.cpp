@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -12,9 +13,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
+#include <cfloat>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "gui/devices/transmitters/transmitter_dialogs.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/event_loop.h"
 #include "tests/gui/support/label_edit_checks.h"
 #include "tests/gui/devices/transmitters/cnt_text_answers.h"
 #include "tests/support/fake_ports.h"
@@ -85,6 +90,13 @@ protected:
         ASSERT_GE(index, 0) << data;
         combo->setCurrentIndex(index);
         form.ObjCfgBoxClick(100 * obj + control);
+    }
+    // Types a ratio into the list key by key, as the user does.
+    static void TypeRatio(TTCntSetupForm& form, int32_t obj, const char* text) {
+        QLineEdit* edit = form.ObjCfg[static_cast<size_t>(obj)].RatioCombo->lineEdit();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
     }
     static std::vector<bool> Enabled(TTCntSetupForm& form, int32_t obj) {
         std::vector<bool> enabled;
@@ -238,7 +250,8 @@ TEST_F(CntSetupFormTest, TypedRatiosAreStoredAfterThePauseOrOnLeaving) {
         const char* text;
         float stored;
         bool read;
-    } cases[] = {{"2:1", -2.0F, true}, {"1:2", 2.0F, true}, {"5", -5.0F, true}, {"0:3", -5.0F, false},
+    } cases[] = {{"2:1", -2.0F, true},   {"1:2", 2.0F, true},    {"1e39:1", -FLT_MAX, true},
+                 {"5", -5.0F, true},     {"abc", -5.0F, false},  {"0:3", -5.0F, false},
                  {"3 : 0", -5.0F, false}};
     TTCntSetupForm form(nullptr, *e, false);
     input.AnswerFor(form);
@@ -249,8 +262,7 @@ TEST_F(CntSetupFormTest, TypedRatiosAreStoredAfterThePauseOrOnLeaving) {
     const std::vector<uint8_t> stored = Obj(0)->MemConfig;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        ratio->setEditText(c.text);
-        form.ObjCfgBoxClick(ccRatio);
+        TypeRatio(form, 0, c.text);
         EXPECT_TRUE(form.EditTimer->isActive()) << "typing waits for a pause";
         EXPECT_EQ(form.EditTimer->interval(), 3000);
         form.ObjCfgOnExit();
@@ -273,10 +285,53 @@ TEST_F(CntSetupFormTest, TypedRatiosAreStoredAfterThePauseOrOnLeaving) {
     form.ObjCfgBoxClick(ccRatio);
     EXPECT_FALSE(form.EditTimer->isActive());
     EXPECT_EQ(CounterRatio(form.NastaveniObjCNT[0].Bytes()), -1000.0F);
-    ratio->setEditText("1:4");
-    form.ObjCfgBoxClick(ccRatio);
+    TypeRatio(form, 0, "1:4");
     form.OKButton->click();
     EXPECT_EQ(CounterRatio(Obj(0)->MemConfig), 4.0F) << "OK takes a ratio still being typed";
+}
+
+// A pause in typing stores the ratio typed, but the focused list keeps the text as typed and the
+// keys land where the user puts them; leaving the list shows the ratio stored, which OK writes.
+// A page change over a ratio that is no ratio keeps the settings page in front, saying why.
+TEST_F(CntSetupFormTest, ARatioTakenWhileTypingKeepsItsTextUntilTheListIsLeft) {
+    Obj(0)->MemConfig[2] = 0xD5;  // count IN1, send the quantity
+    TTCntSetupForm form(nullptr, *e, false);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QComboBox* ratio = form.ObjCfg[0].RatioCombo;
+    ratio->setFocus();
+    ASSERT_TRUE(ratio->lineEdit()->hasFocus());
+    form.EditTimer->setInterval(1);
+    const auto stored = [&] { return CounterRatio(form.NastaveniObjCNT[0].Bytes()); };
+
+    TypeRatio(form, 0, "1:0.3");
+    ASSERT_TRUE(RunUntil([&] { return stored() == static_cast<float>(-1 / 0.3); })) << stored();
+    EXPECT_EQ(ratio->currentText(), "1:0.3") << "the text being typed stays";
+    QTest::keyClick(ratio->lineEdit(), Qt::Key_5);
+    EXPECT_EQ(ratio->currentText(), "1:0.35") << "the next key lands at the end";
+    ASSERT_TRUE(RunUntil([&] { return stored() == static_cast<float>(-1 / 0.35); })) << stored();
+    EXPECT_EQ(ratio->currentText(), "1:0.35");
+
+    form.ObjCfg[0].NameEdit->setFocus();
+    EXPECT_EQ(ratio->currentText().toStdString(), CounterRatioText(stored())) << "left: the stored ratio";
+
+    // A ratio that is no ratio, left by a click on the state page's tab.
+    ratio->setFocus();
+    TypeRatio(form, 0, "0:2");
+    const size_t said = TestCtx().messages->shown.size();
+    form.ObjPageControl->setCurrentIndex(1);
+    EXPECT_EQ(form.ObjPageControl->currentWidget(), form.ObjConfigTabSheet) << "the settings page stays in front";
+    EXPECT_EQ(form.ObjPageControl->currentIndex(), 0);
+    ASSERT_EQ(TestCtx().messages->shown.size(), said + 1);
+    EXPECT_NE(TestCtx().messages->shown.back().text.find("Channel 1: ratio"), std::string::npos)
+        << TestCtx().messages->shown.back().text;
+    EXPECT_EQ(ratio->currentText(), "0:2");
+
+    ratio->setFocus();
+    TypeRatio(form, 0, "1:3");
+    form.OKButton->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(CounterRatio(Obj(0)->MemConfig), 3.0F);
 }
 
 TEST_F(CntSetupFormTest, ContactModeToCountingTheOtherInput) {
@@ -369,16 +424,17 @@ TEST_F(CntSetupFormTest, SetButtonsQueueTheCommandOrNothing) {
     Obj(1)->MemConfig[6] = 0xC4;  // 1000 : 1
     const struct {
         int32_t tag;
-        const char* answer;
+        std::vector<std::string> answers;
         ByteList cmd;
         const char* shown;
     } cases[] = {
-        {133, "1000", CounterSetCommandBuffer(1000), "1000"},
-        {133, "12x", {}, "1000"},
-        {133, "4294967296", {}, "1000"},
-        {237, "2.5", CounterSetCommandBuffer(2500), "1.00000"},
-        {237, "-3", {}, "1.00000"},
-        {137, "7.6", CounterSetCommandBuffer(8), "1000"},  // without conversion: the count
+        {133, {"1000"}, CounterSetCommandBuffer(1000), "1000"},
+        {133, {"12x"}, {}, "1000"},
+        {133, {"4294967296"}, {}, "1000"},
+        {237, {"2.5"}, CounterSetCommandBuffer(2500), "1.00000"},
+        {237, {"-3"}, {}, "1.00000"},
+        // Without conversion the count; a fraction is said once, then OK takes the nearest.
+        {137, {"7.6", CntTextAnswers::kOkAgain}, CounterSetCommandBuffer(8), "1000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -389,7 +445,7 @@ TEST_F(CntSetupFormTest, SetButtonsQueueTheCommandOrNothing) {
         TTCntSetupForm form(nullptr, *e, true);
         input.AnswerFor(form);
         form.show();
-        input.answers = {c.answer};
+        input.answers = c.answers;
         input.questions.clear();
         form.Obj0StateCNTBtnClick(c.tag);
         ASSERT_EQ(input.questions.size(), 1u);
@@ -400,6 +456,60 @@ TEST_F(CntSetupFormTest, SetButtonsQueueTheCommandOrNothing) {
         EXPECT_EQ(o->MemStateState, c.cmd.empty() ? 8 : 64);
         form.reject();
         EXPECT_EQ(o->MemCMD, c.cmd) << "Cancel leaves a queued command queued";
+    }
+}
+
+// A new count or quantity typed into the set prompt: one that is no number keeps the prompt on it
+// with a word naming it, one beyond what the counter holds or between two counts is shown as the
+// count kept and said once, and the next OK sends exactly what the prompt showed.
+TEST_F(CntSetupFormTest, TypedCountsAreTakenOrKeptWithAWord) {
+    Obj(1)->MemConfig[2] = 0xD5;  // object 1 sends the quantity, 1000 pulses to the unit
+    Obj(1)->MemConfig[5] = 0x7A;
+    Obj(1)->MemConfig[6] = 0xC4;
+    const std::string ok = CntTextAnswers::kOkAgain;
+    const struct {
+        int32_t tag;
+        std::vector<std::string> answers;
+        const char* shown;  // what the prompt shows after the first OK
+        const char* said;   // in the one message said; none when empty
+        std::optional<uint32_t> count;
+    } cases[] = {
+        {133, {"abc"}, "abc", "New pulse count: \"abc\" is not a number", std::nullopt},
+        {133, {"4294967296", ok}, "4294967295", "New pulse count: \"4294967296\" is outside", 4294967295U},
+        {133, {"-5", ok}, "0", "\"-5\" is outside", 0U},
+        {133, {"1.5", ok}, "2", "\"1.5\" lies between two pulse counts: it keeps 2.", 2U},
+        {233, {" 17 "}, " 17 ", "", 17U},
+        {237, {"x1"}, "x1", "New quantity: \"x1\" is not a number", std::nullopt},
+        {237, {"-3", ok}, "0", "\"-3\" is outside", 0U},
+        {237, {"2.5004", ok}, "2.5", "\"2.5004\" lies between two pulse counts: it keeps 2.5.", 2500U},
+        {237, {"5000000", ok}, "4294967.5", "it keeps 4294967.5", 4294967295U},
+        {237, {"0.001"}, "0.001", "", 1U},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers.front());
+        TTOLKObject* o = Obj(c.tag / 100 - 1);
+        o->MemCMD.clear();
+        o->MemStateState = 8;
+        TTCntSetupForm form(nullptr, *e, true);
+        input.AnswerFor(form);
+        form.show();
+        input.answers = c.answers;
+        input.questions.clear();
+        const size_t before = TestCtx().messages->shown.size();
+        form.Obj0StateCNTBtnClick(c.tag);
+        ASSERT_EQ(input.questions.size(), 1u);
+        ASSERT_FALSE(input.questions[0].shown.empty());
+        EXPECT_EQ(input.questions[0].shown[0], c.shown);
+        const std::vector<MessageRequest>& said = TestCtx().messages->shown;
+        if (*c.said == 0) {
+            EXPECT_EQ(said.size(), before);
+        } else {
+            ASSERT_EQ(said.size(), before + 1) << "said once";
+            EXPECT_NE(said.back().text.find(c.said), std::string::npos) << said.back().text;
+        }
+        EXPECT_EQ(o->MemCMD, c.count ? CounterSetCommandBuffer(*c.count) : ByteList{});
+        EXPECT_EQ(o->MemStateState, c.count ? 64 : 8);
+        form.reject();
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "core/model/element.h"
+#include "core/model/language.h"
+#include "core/model/mode_flags.h"
 #include "core/model/text_helpers.h"
 #include "core/radio/search_params.h"
 
@@ -35,6 +37,16 @@ int32_t ParseAddSearchID(std::string_view text, bool debugFcn) {
     if (!IdIsRFSysCompatible(id)) return 0;
     if (!AllowedFamily(id) && !debugFcn) return 0;
     return id;
+}
+
+TTypedOutcome TakeAddSearchID(std::string_view typed, std::string& idText) {
+    const size_t first = typed.find_first_not_of(' ');
+    const std::string_view id = first == std::string_view::npos ? std::string_view()
+                                                                : typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    if (ParseAddSearchID(id, DbgFcnOn()) == 0)
+        return {TTypedTake::Unreadable, LngText(nullptr, "Listening/AddTxNotValid")};
+    idText = std::string(id);
+    return {};
 }
 
 TRouteQuery ParseRouteQuery(std::string_view text) {

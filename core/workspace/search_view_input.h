@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/model/route_ids.h"
+#include "core/setup/typed_value.h"
 
 struct TSearchParams;
 
@@ -11,6 +12,10 @@ struct TSearchParams;
 // six hexadecimal characters, above 0, known to the device-type registry, and of an allowed
 // family unless the debug functions are on.
 int32_t ParseAddSearchID(std::string_view text, bool debugFcn);
+// Takes a device ID typed into an add box as ParseAddSearchID reads it (blanks around it
+// dropped), with the debug functions as they stand, into `idText`; a text it ignores is said in
+// the words of "Listening/AddTxNotValid" and leaves `idText` as it was.
+TTypedOutcome TakeAddSearchID(std::string_view typed, std::string& idText);
 
 // The answer to the route query: repeater IDs, optionally ":" and one device ID to search
 // through them (0: none, also when it is not hexadecimal).

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -20,6 +19,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <string>
 
 #include "core/model/element.h"
 #include "core/model/language.h"
@@ -38,6 +39,8 @@
 #include "core/workspace/ident_add_tx.h"
 #include "core/workspace/ident_rssi_grid.h"
 #include "core/workspace/main_window_core.h"
+#include "core/workspace/search_view_input.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/main/device_tree_view.h"
 #include "gui/main/ident_grid_delegate.h"
 #include "gui/main/ident_icons.h"
@@ -509,15 +512,11 @@ void TIdentForm::ClearCurrent() {
 }
 
 void TIdentForm::AddTxByID() {
-    QString text = "??????";
-    const bool ok = InputQuery ? InputQuery(L("SearchTab/AddElement"), L("SearchTab/InputID"), text) : [&] {
-        bool accepted = false;
-        text = QInputDialog::getText(this, L("SearchTab/AddElement"), L("SearchTab/InputID"), QLineEdit::Normal, text,
-                                     &accepted);
-        return accepted;
-    }();
-    if (!ok) return;
-    TTOLKObject* obj = IdentAddTxByID(*core_.RFKernel, text.trimmed().toStdString());
+    std::string id;
+    if (!AskTypedValue(this, L("SearchTab/AddElement"), L("SearchTab/InputID"), "??????",
+                       [&id](const std::string& typed) { return TakeAddSearchID(typed, id); }))
+        return;
+    TTOLKObject* obj = IdentAddTxByID(*core_.RFKernel, id);
     if (!obj) {
         Ctx().messagePort().ShowMessage(MessageRequestFromFlags(LngText(nullptr, "Listening/AddTxNotValid"),
                                                                 LngText(nullptr, "Listening/Title"),

@@ -48,8 +48,6 @@ public:
     // A tree entry dropped on the window, or a transmitter typed by its ID: the object
     // joins the table (set by the main window's side).
     std::function<void(TTOLKObject*)> OnAddObject;
-    // The add-by-ID input box (caption, prompt, value in and out); false when cancelled.
-    std::function<bool(const QString& caption, const QString& prompt, QString& value)> InputQuery;
 
     QLabel* IdentHeaderLabel = nullptr;
     QProgressBar* IdentHeaderProgress = nullptr;

@@ -11,11 +11,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <string>
+
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/search_view.h"
 #include "core/workspace/dev_similar.h"
+#include "core/workspace/search_view_input.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/main/device_tree_view.h"
 
 namespace {
@@ -177,10 +181,10 @@ bool TSearchPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSearchPanel::AskAddID() {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, Lng("SearchTab/AddElement"), Lng("SearchTab/InputID"),
-                                               QLineEdit::Normal, "??????", &ok);
-    if (ok) view_->SearchAddID(text.toStdString());
+    std::string id;
+    if (AskTypedValue(this, Lng("SearchTab/AddElement"), Lng("SearchTab/InputID"), "??????",
+                      [&id](const std::string& typed) { return TakeAddSearchID(typed, id); }))
+        view_->SearchAddID(id);
 }
 
 void TSearchPanel::AskRoute() {

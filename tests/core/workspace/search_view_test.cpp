@@ -2,11 +2,13 @@
 // grouping, progress and the clean button.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 #include "core/model/app_mode_flags.h"
 #include "core/radio/search_params.h"
 #include "core/radio/sniffer_kernel.h"
+#include "core/setup/typed_value.h"
 #include "core/workspace/search_view.h"
 #include "core/workspace/search_view_input.h"
 #include "core/workspace/view_modes.h"
@@ -203,8 +205,17 @@ TEST_F(SearchViewTest, TypedIDEntersTheSearchLists) {
     core->StartTimers();  // the device-type registry
     services.compatibleFamilies = {0x3A};
     EXPECT_FALSE(view->SearchAddID("3A0001")) << "family outside the ranges without debug functions";
+    std::string id = "kept";
+    EXPECT_EQ(TakeAddSearchID("3A0001", id).Take, TTypedTake::Unreadable);
     Ctx().appModeFlags.DbgFcnEn = 1;
     EXPECT_FALSE(view->SearchAddID("3A001"));
+    // The add box's answer: blanks around the ID dropped, a text of no ID left in the box.
+    for (const char* refused : {"3A001", "3A00G1", "??????", ""}) {
+        EXPECT_EQ(TakeAddSearchID(refused, id).Take, TTypedTake::Unreadable) << refused;
+        EXPECT_EQ(id, "kept") << refused;
+    }
+    EXPECT_EQ(TakeAddSearchID(" 3A0001 ", id).Take, TTypedTake::Taken);
+    EXPECT_EQ(id, "3A0001");
     EXPECT_TRUE(view->SearchAddID("3A0001"));
     const TTOLKElement* e = Project().Elements->SearchElementID(0x3A0001, laAny, false);
     ASSERT_NE(e, nullptr);

@@ -42,6 +42,7 @@
 #include "gui/main/main_actions.h"
 #include "gui/main/main_form.h"
 #include "tests/gui/support/event_loop.h"
+#include "tests/gui/support/typed_prompt_answers.h"
 #include "tests/gui/support/test_pictures.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
@@ -323,17 +324,22 @@ TEST(IdentForm, AddByIDRefusesUnknownTextsAndCutCellsHint) {
     QAction* addTx = Option(*form, "IdentPopupAddTx");
     ASSERT_NE(addTx, nullptr);
     EXPECT_TRUE(addTx->isVisible());
+    // An ID of no transmitter keeps the box on it, naming it, with the text to mend.
     QString preset;
-    form->InputQuery = [&](const QString&, const QString&, QString& value) {
-        preset = value;
-        value = "12345G";
-        return true;
-    };
+    WhenTheTypedPromptOpens([&preset](TTypedPromptAnswer& box) {
+        preset = box.Text();
+        box.Type("12345G");
+        EXPECT_FALSE(box.Ok()) << "the box stays";
+        EXPECT_EQ(box.Text(), "12345G");
+        box.Cancel();
+    });
     const size_t shownBefore = TestCtx().messages->shown.size();
     addTx->trigger();
     EXPECT_EQ(preset, "??????");
     ASSERT_EQ(TestCtx().messages->shown.size(), shownBefore + 1);
-    EXPECT_EQ(TestCtx().messages->shown.back().text, LngText(nullptr, "Listening/AddTxNotValid"));
+    std::string caption = LngText(nullptr, "SearchTab/InputID");
+    caption.pop_back();  // the prompt's colon
+    EXPECT_EQ(TestCtx().messages->shown.back().text, caption + ": " + LngText(nullptr, "Listening/AddTxNotValid"));
     EXPECT_TRUE(port.Table().Empty());
     Ctx().appModeFlags.DbgFcnEn = 0;
 

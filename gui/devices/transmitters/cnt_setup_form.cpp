@@ -267,10 +267,11 @@ TTCntSetupForm::TObjCfgControls TTCntSetupForm::BuildObjCfg(int32_t obj, QWidget
         [this, obj](const std::string& text) {
             float value = 0;
             const TTypedOutcome outcome = TakeCounterRatio(text, value);
-            if (outcome.Read()) {
-                TCounterRow& row = NastaveniObjCNT[static_cast<size_t>(obj)];
-                std::vector<uint8_t> bytes = row.Bytes();
-                SetCounterRatio(bytes, value);
+            TCounterRow& row = NastaveniObjCNT[static_cast<size_t>(obj)];
+            std::vector<uint8_t> bytes = row.Bytes();
+            SetCounterRatio(bytes, value);
+            // The ratio the configuration holds, typed again, changes nothing to write.
+            if (outcome.Read() && bytes != row.Bytes()) {
                 row = TCounterRow::Of(bytes);
                 ChangeObjConfig = true;
             }

@@ -334,6 +334,17 @@ TEST_F(CntSetupFormTest, ARatioTakenWhileTypingKeepsItsTextUntilTheListIsLeft) {
     EXPECT_EQ(CounterRatio(Obj(0)->MemConfig), 3.0F);
 }
 
+// The ratio the device holds typed again is no change: OK marks nothing to write.
+TEST_F(CntSetupFormTest, TheHeldRatioTypedAgainLeavesNothingToWrite) {
+    Obj(0)->MemConfig[2] = 0xD5;
+    TTCntSetupForm form(nullptr, *e, false);
+    form.show();
+    TypeRatio(form, 0, "1 : 1");
+    form.OKButton->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Obj(0)->MemConfigState, 8);
+}
+
 TEST_F(CntSetupFormTest, ContactModeToCountingTheOtherInput) {
     TTCntSetupForm form(nullptr, *e, false);
     input.AnswerFor(form);

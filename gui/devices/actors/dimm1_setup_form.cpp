@@ -74,7 +74,7 @@ TDimmSetupForm::TDimmSetupForm(QWidget* owner, TTOLKElement& element, bool onlin
     StatePlace->setObjectName("StatePlace");
     auto* state = new QVBoxLayout(StatePlace);
     state->setContentsMargins(0, 0, 0, 0);
-    StatePanel = new TDimmStatePanel(model_, fields_.Notes(), StatePlace);
+    StatePanel = new TDimmStatePanel(model_, fields_, StatePlace);
     state->addWidget(StatePanel);
     StatePanel->OnTick = [this] { ShowDaliAdresaButton(); };
     connect(ChannelGroup->DaliAdresaButton, &QPushButton::clicked, this, &TDimmSetupForm::DaliAdresaButtonClick);
@@ -161,17 +161,11 @@ void TDimmSetupForm::KanalTabControlChange(int index) {
     if (filling_) return;
     // The time typed on the page left belongs to its channel; one that cannot be read, or was kept
     // as the nearest its field holds, keeps its page until it is said.
-    if (TTypedFieldNotes::RefuseTabChange(*KanalTabControl, model_.TabIndex, [this] { return RefuseTypedTime(); }))
-        return;
+    if (fields_.RefuseTabChange(*KanalTabControl, model_.TabIndex)) return;
     // The edit shows another channel now.
     fields_.ResetAll();
     model_.SelectTab(index);
     ShowPages();
-}
-
-bool TDimmSetupForm::RefuseTypedTime() {
-    StatePanel->TakeTypedLevel();
-    return fields_.Refuse();
 }
 
 void TDimmSetupForm::ShowPages() {
@@ -228,7 +222,7 @@ void TDimmSetupForm::ShowDaliAdresaButton() {
 void TDimmSetupForm::OKButtonClick() {
     // OK never closes over a typed time that cannot be read, or was kept as the nearest its field
     // holds: it would be lost unsaid.
-    if (RefuseTypedTime()) return;
+    if (fields_.Refuse()) return;
     model_.Write(*Prvek);
     accept();
 }

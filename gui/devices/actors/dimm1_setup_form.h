@@ -64,14 +64,11 @@ private:
     void ShowPages();
     // The addressing button of the shown DALI channel: free or not, and the progress.
     void ShowDaliAdresaButton();
-    // A typed low-level time is applied; when it cannot be read, or was kept as the nearest its
-    // field holds, says so over its edit: true.
-    bool RefuseTypedTime();
     const LanguageDocument* Lng() const;
 
     TDimm1SetupModel model_;
-    // The channel's low-level time is bound here; the state panel's levels note their outcomes in
-    // the binding's notes, so that OK and a tab change say them all.
+    // The channel's low-level time and the state groups' New level edits are bound here, so that
+    // OK and a tab change say them all.
     TTypedFields fields_{*this, TDimm1ChannelBox::kProcessMs};
     bool shown_ = false;
     bool filling_ = false;

@@ -88,7 +88,7 @@ TDimmSetup2Form::TDimmSetup2Form(QWidget* owner, TTOLKElement& element, bool onl
     StatePlace->hide();
     auto* state = new QVBoxLayout(StatePlace);
     state->setContentsMargins(0, 0, 0, 0);
-    StatePanel = new TDimmStatePanel(model_, notes_, StatePlace);
+    StatePanel = new TDimmStatePanel(model_, fields_, StatePlace);
     state->addWidget(StatePanel);
     pages->addWidget(StatePlace);
     DaliPlace = new QWidget(this);
@@ -210,11 +210,7 @@ void TDimmSetup2Form::KanalTabControlChange(int index) {
     if (filling_) return;
     // A level typed by hand on the page left that is no number, or was kept as the nearest the
     // bar holds, keeps its page until it is said.
-    if (TTypedFieldNotes::RefuseTabChange(*KanalTabControl, model_.TabIndex, [this] {
-            StatePanel->TakeTypedLevel();
-            return notes_.Refuse();
-        }))
-        return;
+    if (fields_.RefuseTabChange(*KanalTabControl, model_.TabIndex)) return;
     model_.SelectTab(index);
     ShowPages();
 }
@@ -330,8 +326,7 @@ void TDimmSetup2Form::ShowDebug() {
 void TDimmSetup2Form::OKButtonClick() {
     // A level typed by hand that is no number, or was kept as the nearest the bar holds, is said
     // before the dialog closes over it.
-    StatePanel->TakeTypedLevel();
-    if (notes_.Refuse()) return;
+    if (fields_.Refuse()) return;
     if (!model_.Write(*Prvek))
         LngMsgBox("", "Dimm/Config/CurvesNotStored", "Config/Setting", MB_OK | MB_ICONWARNING);
     Prvek->ZmenaZobrazeni = true;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/devices/actors/dimm_setup_model.h"
-#include "gui/common/typed_field_notes.h"
+#include "gui/common/typed_fields.h"
 
 class QComboBox;
 class QGroupBox;
@@ -97,7 +97,8 @@ private:
     const LanguageDocument* Lng() const;
 
     TDimmSetup2Model model_;
-    TTypedFieldNotes notes_{*this};
+    // The state groups' New level edits are bound here.
+    TTypedFields fields_{*this};
     bool shown_ = false;
     bool filling_ = false;
     int debugCount_ = 0;

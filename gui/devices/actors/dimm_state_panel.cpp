@@ -16,8 +16,8 @@
 #include "core/model/level_texts.h"
 #include "core/model/mode_flags.h"
 #include "gui/common/level_fill_label.h"
-#include "gui/common/typed_field_notes.h"
 #include "gui/common/range_slider.h"
+#include "gui/common/typed_fields.h"
 #include "gui/devices/actors/dimm_diag_group.h"
 #include "gui/devices/actors/dimm_state_group.h"
 
@@ -35,8 +35,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-TDimmStatePanel::TDimmStatePanel(IDimmStateModel& model, TTypedFieldNotes& notes, QWidget* parent)
-    : QWidget(parent), Control(model), model_(model), notes_(notes) {
+TDimmStatePanel::TDimmStatePanel(IDimmStateModel& model, TTypedFields& fields, QWidget* parent)
+    : QWidget(parent), Control(model), model_(model), fields_(fields) {
     setObjectName(QStringLiteral("DimmStatePanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,7 +46,8 @@ TDimmStatePanel::TDimmStatePanel(IDimmStateModel& model, TTypedFieldNotes& notes
         layout->addWidget(g);
         g->hide();
         connect(g->LevelBar, &QSlider::valueChanged, this, [this, n] { ActLevelBarChange(n); });
-        notes_.Watch(g->LevelEdit);
+        fields_.Bind(*g->LevelEdit, [this, n](const std::string& text) { return TakeLevel(n, text); },
+                     [this, n] { ShowLevelText(n, false); });
         connect(g->LevelEdit, &QLineEdit::textEdited, this, [this, n] { NewLevelEditChange(n); });
         connect(g->SpinUp, &QToolButton::clicked, this, [this, n] { NewLevelSpinButtonClick(n, true); });
         connect(g->SpinDown, &QToolButton::clicked, this, [this, n] { NewLevelSpinButtonClick(n, false); });
@@ -57,9 +58,6 @@ TDimmStatePanel::TDimmStatePanel(IDimmStateModel& model, TTypedFieldNotes& notes
         };
         g->OnGroupDblClick = [this] { StateBoxClick(); };
         g->OnEnter = [this, n](bool inEdit) { ActLevelBarKeyPress(n, inEdit); };
-        g->OnEditLeft = [this, n] {
-            if (EditNewLevelTimer->isActive() && editChannel_ == n) EditNewLevelTimerTimer();
-        };
     }
     ReadAllStateButton = new QPushButton(this);
     ReadAllStateButton->setObjectName(QStringLiteral("ReadAllStateButton"));
@@ -85,7 +83,7 @@ TDimmStatePanel::TDimmStatePanel(IDimmStateModel& model, TTypedFieldNotes& notes
 void TDimmStatePanel::Load(bool readAll) {
     SetStateTexts();
     Control.Load(readAll);
-    for (int n = 0; n < TDimmStateControl::kChannels; ++n) SetBar(n, 0);
+    for (int n = 0; n < TDimmStateControl::kChannels; ++n) SetBar(n, 0, true);
     ShowChannelState(-1);
     StateGrafikaTimer->start();
 }
@@ -167,7 +165,8 @@ void TDimmStatePanel::ShowGroup(int channel, bool allChannels) {
     // The gauge shows the level read; none before a state was read or while the text is withheld.
     g.ValueLabel->SetLevel(view.HasState && !view.ValueText.empty() ? view.Level : -1, kMaxLevel);
     g.LevelBar->SetSelection(0, view.HasState ? view.Selection : 0);
-    if (const std::optional<int32_t> level = Control.FollowLevel(channel, view)) SetBar(channel, *level);
+    // A level read waits while the edit is being typed into.
+    if (const std::optional<int32_t> level = Control.FollowLevel(channel, view)) SetBar(channel, *level, false);
     if (view.HasState) {
         g.StatusLabel->setVisible(view.StatusVisible);
         g.StatusCaption->setVisible(view.StatusVisible && view.StatusCaptionVisible);
@@ -189,69 +188,78 @@ void TDimmStatePanel::ShowGroup(int channel, bool allChannels) {
 
 // ---- track bar, edit and spin ----
 
-void TDimmStatePanel::SetBar(int channel, int level) {
+void TDimmStatePanel::SetBar(int channel, int level, bool anew) {
     TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
-    settingBar_ = true;
+    barMove_ = TBarMove::Program;
     g.LevelBar->setValue(level);
-    ActLevelBarChange(channel);
-    settingBar_ = false;
+    barMove_ = TBarMove::User;
+    // Also a bar that stood there already shows its level in the edit.
+    ShowLevelText(channel, anew);
 }
 
-void TDimmStatePanel::ActLevelBarChange(int channel) {
+void TDimmStatePanel::ShowLevelText(int channel, bool anew) {
     TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
     const int position = g.LevelBar->value();
     const bool colour = model_.IsColour(channel);
-    // The bar's level is a new choice: it replaces what was typed.
-    notes_.Forget(g.LevelEdit);
-    g.LevelEdit->setText(Q(DimmLevelEditText(position, colour)));
+    const QString text = Q(DimmLevelEditText(position, colour));
+    if (anew)
+        fields_.Reset(*g.LevelEdit, text);
+    else
+        fields_.Show(*g.LevelEdit, text);
     g.UnitLabel->setToolTip(colour ? Q(LevelToPercentText(position)) : QString());
-    if (settingBar_) return;
-    if (editChannel_ == channel) EditNewLevelTimer->stop();
+}
+
+void TDimmStatePanel::ActLevelBarChange(int channel) {
+    // The program's move shows its level itself (SetBar).
+    if (barMove_ == TBarMove::Program) return;
+    // The user's own move of the bar is a new choice: it replaces what was typed. A level taken
+    // from the edit waits while the edit is being typed into.
+    ShowLevelText(channel, barMove_ == TBarMove::User);
+    if (!LevelWaiting()) EditNewLevelTimer->stop();
     Control.UserMovedBar(channel);
 }
 
+bool TDimmStatePanel::LevelWaiting() const {
+    for (const TDimmStateGroupBox* g : Groups)
+        if (fields_.Waiting(*g->LevelEdit)) return true;
+    return false;
+}
+
 void TDimmStatePanel::NewLevelEditChange(int channel) {
-    if (editChannel_ >= 0 && editChannel_ != channel && EditNewLevelTimer->isActive()) ConvertEdit(editChannel_);
-    editChannel_ = channel;
     EditNewLevelTimer->start();
     Control.UserMovedBar(channel);
 }
 
 void TDimmStatePanel::EditNewLevelTimerTimer() {
     EditNewLevelTimer->stop();
-    if (editChannel_ >= 0) ConvertEdit(editChannel_);
+    for (TDimmStateGroupBox* g : Groups) fields_.Take(*g->LevelEdit);
 }
 
-void TDimmStatePanel::TakeTypedLevel() {
-    if (EditNewLevelTimer->isActive()) EditNewLevelTimerTimer();
-}
-
-void TDimmStatePanel::ConvertEdit(int channel) {
-    if (editChannel_ == channel) EditNewLevelTimer->stop();
+TTypedOutcome TDimmStatePanel::TakeLevel(int channel, const std::string& text) {
     TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
     int level = g.LevelBar->value();
-    const std::string text = g.LevelEdit->text().toStdString();
-    TTypedOutcome outcome = DimmTypedLevel(text, model_.IsColour(channel), level);
+    const TTypedOutcome outcome = DimmTypedLevel(text, model_.IsColour(channel), level);
     // "reg" asks for the regulator level when Enter is pressed: it is no level of the bar.
-    if (!outcome.Read() && !model_.FirstGeneration() && DimmEditIsReg(text)) outcome = {};
-    // A text that is no number stays, marked, for the user to mend; the bar keeps its level.
-    if (!outcome.Read()) return notes_.Took(g.LevelEdit, outcome);
+    if (!outcome.Read() && !model_.FirstGeneration() && DimmEditIsReg(text)) return {};
+    // A text that is no number stays for the user to mend; the bar keeps its level.
+    if (!outcome.Read()) return outcome;
+    barMove_ = TBarMove::Typed;
     g.LevelBar->setValue(level);
-    // Also a number that gave the same position shows the bar's value.
-    ActLevelBarChange(channel);
-    notes_.Took(g.LevelEdit, outcome);
+    barMove_ = TBarMove::User;
+    return outcome;
 }
 
 void TDimmStatePanel::SendButtonClick(int channel) {
-    if (EditNewLevelTimer->isActive() && editChannel_ == channel) EditNewLevelTimerTimer();
     const QLineEdit* edit = Groups[static_cast<size_t>(channel)]->LevelEdit;
-    if (notes_.Refuse([edit](const QLineEdit* e) { return e == edit; })) return;
+    if (fields_.Refuse([edit](const QLineEdit* e) { return e == edit; })) return;
     GoUpButtonClick(channel, Groups[static_cast<size_t>(channel)]->LevelBar->value());
 }
 
 void TDimmStatePanel::NewLevelSpinButtonClick(int channel, bool up) {
     if (!Control.ControlsEnabled(channel)) return;
     TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
+    // The step starts from a level still typed; the bar's move then replaces the text.
+    fields_.Take(*g.LevelEdit);
     g.LevelBar->setValue(DimmSpinStep(g.LevelBar->value(), up, model_.IsColour(channel)));
 }
 
@@ -259,12 +267,12 @@ void TDimmStatePanel::ActLevelBarKeyPress(int channel, bool inEdit) {
     TDimmStateGroupBox& g = *Groups[static_cast<size_t>(channel)];
     if (inEdit) {
         if (!model_.FirstGeneration() && DimmEditIsReg(g.LevelEdit->text().toStdString())) {
-            // The regulator level alone: the bar's level must not follow it.
-            EditNewLevelTimer->stop();
+            // The regulator level alone: the bar's level must not follow it ("reg" taken later
+            // leaves the bar as it stands).
             GoUpButtonClick(channel, TDimmStateControl::kRegLevel);
             return;
         }
-        ConvertEdit(channel);
+        fields_.Take(*g.LevelEdit);
     }
     if (g.SendButton->isVisible() && g.SendButton->isEnabled()) g.SendButton->click();
 }
@@ -273,8 +281,8 @@ void TDimmStatePanel::ActLevelBarKeyPress(int channel, bool inEdit) {
 
 void TDimmStatePanel::GoUpButtonClick(int channel, int level) {
     if (!Control.GoUp(channel, level)) return;
-    // REG and ACT have no bar position.
-    if (level <= kMaxLevel) SetBar(channel, level);
+    // REG and ACT have no bar position. The edit shows the level sent, whatever it held.
+    if (level <= kMaxLevel) SetBar(channel, level, true);
     ShowChannelState(channel);
 }
 

@@ -3,15 +3,17 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "core/devices/dimm_state_control.h"
+#include "core/setup/typed_value.h"
 
 class QPushButton;
 class QTimer;
 class TDimmDiagGroupBox;
 class IDimmStateModel;
 class TDimmStateGroupBox;
-class TTypedFieldNotes;
+class TTypedFields;
 
 // The state groups of a dimmer setup dialog (either generation): a channel tab shows its
 // channel's group, the all-channels tab the groups of every configured and enabled channel with
@@ -19,11 +21,13 @@ class TTypedFieldNotes;
 // from here go to the device at once, independent of OK; a 200 ms timer redraws the groups and
 // polls the channels after a command until their levels stand. The first generation has no level
 // shortcuts (label double-clicks, "reg"), and "Advance" keeps its diagnostics on the all-channels
-// tab, where they show the controller's timer.
+// tab, where they show the controller's timer. The New level edits are typed fields of the
+// dialog's binding: a typed level moves the bar after the edit's pause, on leaving the edit, on
+// Enter, before Send, a tab change or OK.
 class TDimmStatePanel final : public QWidget {
     Q_OBJECT
 public:
-    TDimmStatePanel(IDimmStateModel& model, TTypedFieldNotes& notes, QWidget* parent = nullptr);
+    TDimmStatePanel(IDimmStateModel& model, TTypedFields& fields, QWidget* parent = nullptr);
 
     // After the model was loaded: texts, the first drawing and (with `readAll`) every state read.
     void Load(bool readAll);
@@ -38,10 +42,8 @@ public:
     void GoUpButtonClick(int channel, int level);
     void ActLevelBarChange(int channel);
     void NewLevelEditChange(int channel);
+    // The edit's pause is over: every level still typed moves its bar.
     void EditNewLevelTimerTimer();
-    // Takes a level still waiting in a New level edit, as its timer would: before a tab change or
-    // OK asks the dialog's notes.
-    void TakeTypedLevel();
     void NewLevelSpinButtonClick(int channel, bool up);
     void ActLevelBarKeyPress(int channel, bool inEdit);
     void ReadStateButtonClick(int channel);
@@ -64,12 +66,21 @@ public:
     QTimer* EditNewLevelTimer = nullptr;
 
 private:
+    // Who moves a bar: the user (a new choice that replaces what was typed), a level taken from
+    // the edit, or the program (a level sent or read), which leaves the user's move mark alone.
+    enum class TBarMove { User, Typed, Program };
+
     // The Send button: a level still typed is taken first, and one not taken as typed is said.
     void SendButtonClick(int channel);
     void SetStateTexts();
-    void ConvertEdit(int channel);
-    // Moves the bar by program: the edit follows, the user's move mark does not.
-    void SetBar(int channel, int level);
+    // Takes the text typed into a channel's edit: the bar moves to the level it gives.
+    TTypedOutcome TakeLevel(int channel, const std::string& text);
+    // The edit shows the bar's level (a field being typed into once it is left).
+    void ShowLevelText(int channel, bool anew);
+    bool LevelWaiting() const;
+    // Moves the bar by program: the edit follows (`anew`: whatever it held), the user's move mark
+    // does not.
+    void SetBar(int channel, int level, bool anew);
     void ShowGroup(int channel, bool allChannels);
     bool DiagVisible() const;
     // A read of the channels also reads a power stage's diagnostic words again, as each read
@@ -80,9 +91,8 @@ private:
     void FillDiag();
 
     IDimmStateModel& model_;
-    TTypedFieldNotes& notes_;  // the dialog's: a typed level not taken as typed waits there
-    int editChannel_ = -1;
-    bool settingBar_ = false;
+    TTypedFields& fields_;  // the dialog's: OK and a tab change say a level not taken as typed
+    TBarMove barMove_ = TBarMove::User;
     bool debug_ = false;
     bool diagAdvanced_ = false;
 };

@@ -1,7 +1,8 @@
 // The state groups of the second-generation dimmer setup dialog offscreen, driven through their
 // controls: label double-clicks, typed levels with Enter and the edit timer, the bar following a
 // settled level on the 200 ms tick, read-all on the all-channels tab, the controls offline and
-// the power-stage diagnostics of a kind-5 dimmer.
+// the power-stage diagnostics of a kind-5 dimmer, a level not taken as typed said before Send, a
+// tab change or OK go on, and a level being typed kept while a state read arrives.
 #include "gui/devices/actors/dimm_state_panel.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/devices/actors/dimm_level_edit.h"
 #include "core/model/app_mode_flags.h"
 #include "core/model/level_texts.h"
 #include "core/model/memory_image.h"
@@ -44,6 +50,22 @@ protected:
         // Ticks are driven by hand.
         form->StatePanel->StateGrafikaTimer->stop();
         return form;
+    }
+    // The dialog has the keyboard, as on screen: a field typed into has the focus.
+    static std::unique_ptr<TDimmSetup2Form> OpenAtKeyboard(TTOLKElementDimm1& e, int32_t start = 0) {
+        auto form = Open(e, true, start);
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 10000));
+        return form;
+    }
+    // The channel's object answered the read or command with `level` and a second passed.
+    static void Answer(TDimmStatePanel& panel, TTOLKObject& o, uint8_t level) {
+        o.MemState = {0x00, level, 0, 0, 0, 0, level};
+        o.MemStateTime = 46000.5;
+        o.CMD.clear();
+        o.MemStateState = 8;
+        TestCtx().clock->Advance(1001);
+        panel.StateGrafikaTimerTimer();
     }
     static TDimmStateGroupBox& Group(TDimmSetup2Form& form, int channel) {
         return *form.StatePanel->Groups[static_cast<size_t>(channel)];
@@ -219,6 +241,106 @@ TEST_F(DimmStatePanelTest, PowerStageDiagnosticsOfAKind5Dimmer) {
     e->MemConfig.State = msChange;
     Group(*form, 0).ReadButton->click();
     EXPECT_EQ(e->MemConfig.State, msChange) << "edits waiting to be written are not read over";
+}
+
+// A level typed beyond the bar is kept at its end and said once, naming the field, before Send, a
+// tab change or OK goes on; the next press goes on with what the field shows. A text that is no
+// number is said at every press and goes nowhere.
+TEST_F(DimmStatePanelTest, ALevelNotTakenAsTypedIsSaidBeforeSendATabChangeOrOkGoOn) {
+    enum class Road { Send, Tab, Ok };
+    struct Case {
+        const char* typed;
+        Road road;
+        int kept;  // the bar's end the level keeps; -1: no number
+    };
+    for (const Case c : {Case{"-5", Road::Send, 0}, Case{"150", Road::Send, 200}, Case{"-5", Road::Tab, 0},
+                         Case{"150", Road::Ok, 200}, Case{"abc", Road::Send, -1}, Case{"abc", Road::Tab, -1},
+                         Case{"abc", Road::Ok, -1}}) {
+        SCOPED_TRACE(std::string(c.typed) + " road " + std::to_string(static_cast<int>(c.road)));
+        auto e = Gateway();
+        auto form = OpenAtKeyboard(*e);
+        TDimmStateGroupBox& g = Group(*form, 0);
+        TTOLKObject& o = *e->ObjectOfIndex(0);
+        Type(g.LevelEdit, c.typed);
+        ASSERT_TRUE(g.LevelEdit->hasFocus());
+        auto press = [&] {
+            switch (c.road) {
+            case Road::Send: g.SendButton->click(); break;
+            case Road::Tab: SelectTab(*form, 1); break;
+            case Road::Ok: form->OKButton->click(); break;
+            }
+        };
+        auto wentOn = [&] {
+            switch (c.road) {
+            case Road::Send: return !o.CMD.empty();
+            case Road::Tab: return form->Model().ShownObject() == 1;
+            case Road::Ok: return form->result() == QDialog::Accepted;
+            }
+            return false;
+        };
+        const QString shown = c.kept < 0 ? QString(c.typed) : QString::fromStdString(DimmLevelEditText(c.kept, false));
+        const size_t said = TestCtx().messages->shown.size();
+        press();
+        EXPECT_FALSE(wentOn());
+        ASSERT_EQ(TestCtx().messages->shown.size(), said + 1);
+        const std::string message = TestCtx().messages->shown.back().text;
+        EXPECT_EQ(message.rfind("New level: \"" + std::string(c.typed) + "\"", 0), 0u) << message;
+        EXPECT_EQ(g.LevelEdit->text(), shown);
+        EXPECT_EQ(form->Model().ShownObject(), 0) << "the page stays with its field";
+
+        press();
+        if (c.kept < 0) {
+            EXPECT_FALSE(wentOn()) << "no number goes nowhere";
+            EXPECT_EQ(TestCtx().messages->shown.size(), said + 2);
+            EXPECT_EQ(g.LevelEdit->text(), shown);
+            continue;
+        }
+        EXPECT_TRUE(wentOn());
+        EXPECT_EQ(TestCtx().messages->shown.size(), said + 1) << "said once";
+        EXPECT_EQ(g.LevelBar->value(), c.kept);
+        EXPECT_EQ(g.LevelEdit->text(), shown) << "the field shows what the bar holds";
+        if (c.road == Road::Send) {
+            EXPECT_EQ(o.CMD, (Bytes{3, 0x03, static_cast<uint8_t>(c.kept), 0x33}));
+        }
+    }
+}
+
+// A state read that settles while a level is being typed moves the bar but leaves the text as
+// typed, also one that is no number; a number typed is taken after the pause and sent.
+TEST_F(DimmStatePanelTest, ALevelBeingTypedKeepsItsTextWhileAStateReadArrives) {
+    struct Case {
+        const char* typed;
+        int taken;  // the bar's level once the pause is over; -1: no number, the read one stays
+    };
+    for (const Case c : {Case{"40", 80}, Case{"4o", -1}}) {
+        SCOPED_TRACE(c.typed);
+        auto e = Gateway();
+        auto form = OpenAtKeyboard(*e);
+        TDimmStatePanel& panel = *form->StatePanel;
+        TDimmStateGroupBox& g = Group(*form, 0);
+        TTOLKObject& o = *e->ObjectOfIndex(0);
+        Answer(panel, o, 20);
+        ASSERT_EQ(g.LevelBar->value(), 20);
+        Type(g.LevelEdit, c.typed);
+        // A double click on the group reads the channel, the keyboard staying in the edit.
+        panel.StateBoxClick();
+        for (const uint8_t level : {60, 60, 60}) Answer(panel, o, level);
+        panel.StateGrafikaTimerTimer();
+        EXPECT_EQ(g.LevelBar->value(), 60) << "the bar follows the settled level";
+        EXPECT_EQ(g.LevelEdit->text(), c.typed);
+
+        panel.EditNewLevelTimerTimer();
+        EXPECT_EQ(g.LevelEdit->text(), c.typed) << "the field being typed into keeps its text";
+        EXPECT_EQ(g.LevelBar->value(), c.taken < 0 ? 60 : c.taken);
+        g.SendButton->click();
+        if (c.taken < 0) {
+            EXPECT_TRUE(o.CMD.empty()) << "no number is not sent as the bar's level";
+            EXPECT_EQ(g.LevelEdit->text(), c.typed);
+        } else {
+            EXPECT_EQ(o.CMD, (Bytes{3, 0x03, static_cast<uint8_t>(c.taken), 0x33}));
+            EXPECT_EQ(g.LevelEdit->text(), "40.0");
+        }
+    }
 }
 
 TEST_F(DimmStatePanelTest, AColourChannelTakesKelvinAndSpinsTowardsCooler) {

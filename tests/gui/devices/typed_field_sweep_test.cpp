@@ -10,11 +10,13 @@
 // as typed, or a value kept is said once naming the field and the reopened dialog shows it; and
 // stored bytes change only when the field's value did. Besides: a text that cannot be read, then
 // a click into another field and a key there; a number typed with pauses; OK with no edit. A
-// field the sweep cannot reach is named with its reason in a list this test holds to.
+// field the sweep cannot reach is named with its reason in a list this test holds to; one hidden
+// for a device but shown for another device of its class belongs to what the first lacks.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -72,8 +75,21 @@ using namespace typed_sweep;
 
 // ---------------------------------------------------------------------------------------------
 // Fields the sweep cannot reach, by dialog and field, each with the reason; the test fails on a
-// field it cannot reach that is missing here, and on one listed here that it reaches.
-const std::map<std::string, std::string> kUnreachable = {
+// field it cannot reach that is missing here, and on one listed here that it reaches. A field
+// hidden for one device but shown for another of its class (a channel the first lacks) is no
+// field of the first and needs no line here.
+constexpr const char* kSbcgateAdvanced =
+    "the advanced panel of the chosen data point: shown by Advance, which only the developer functions show";
+constexpr const char* kPcbMap =
+    "a page or group of an object kind of the gateway's register map: shown in the Modbus mode once the map of the "
+    "gateway's application is loaded from an installed variants file; the sweep's program folder holds none";
+constexpr const char* kLuvoControl =
+    "the regulator control of the state page, a command sent to the device by its button: shown only online";
+constexpr const char* kAnalogChannel =
+    "the channel group: shown for a channel whose value object is set up; the one analog input of the registry "
+    "offers none, and no planned one is offered";
+std::map<std::string, std::string> WithNumberedFields(std::map<std::string, std::string> listed);
+const std::map<std::string, std::string> kUnreachable = WithNumberedFields({
     {"TDimmSetupForm/LevelEdit", "a level sent to the device by its button: enabled only online"},
     {"TDimmSetup2Form/LevelEdit", "a level sent to the device by its button: enabled only online"},
     {"TRollSetupForm/GoTimeEdit", "a run sent to the device by its button: enabled only online"},
@@ -85,7 +101,83 @@ const std::map<std::string, std::string> kUnreachable = {
     {"TLuvo2RegliSensForm/LightLevelEdit",
      "enabled by a new level kept over a change of mode: the box ticked in the mode that offers it, then "
      "another mode chosen; the sweep makes no such sequence of choices"},
-};
+    // Hidden whatever is set, for every device of the class.
+    {"TLuvo2SetupForm/edit 0 of TLuvo2PirPage", "the presence time's text field: a hidden control no code shows; its list sets the time"},
+    {"TLuvo2SetupForm/edit 1 of TLuvo2PirPage", "the presence light's text field: a hidden control no code shows; its list sets the light"},
+    {"TLuvo2SetupForm/edit 4 of TLuvo2LightPage", "the light sensor's calibration: shown by its button, which only the developer functions show"},
+    {"TDatixSetupForm/the edit of \"New value\"", "the test page: shown online, or offline by Advance, which only the developer functions show"},
+    {"TDatixSetupForm/edit 2 of TDatixTestPage", "the test page: shown online, or offline by Advance, which only the developer functions show"},
+    {"TDatixSetupForm/the edit of \"Header [HEX]\"", "the configuration record page: shown by Advance, which only the developer functions show"},
+    {"TDatixSetupForm/the edit of \"Data [HEX]\"", "the configuration record page: shown by Advance, which only the developer functions show"},
+    {"TDaliCfgForm/dbgCmdHEXEdit", "a developer page shown only with the debug functions"},
+    {"TDaliCfgForm/RcmDaliSendSpinEdit", "a developer page shown only with the debug functions"},
+    {"TDaliCfgForm/RcmDaliSearchAddrSpinEdit", "a developer page shown only with the debug functions"},
+    {"TDaliCfgForm/RcmDaliDTRSpinEdit", "a developer page shown only with the debug functions"},
+    {"TDaliCfgForm/RcmDaliARCSpinEdit", "a developer page shown only with the debug functions"},
+    {"TPCBSetupForm/edit 0 of ModbusDebugAddrCombo",
+     "the communication log page: shown with the developer functions (or a double click on the connection group); "
+     "its register goes to the gateway only by its own Read and Write"},
+    {"TPCBSetupForm/edit 0 of ModbusDebugWrDataCombo",
+     "the communication log page: shown with the developer functions (or a double click on the connection group); "
+     "its data goes to the gateway only by its own Write"},
+    {"TSbcgateSetupForm/chSelPIDIndexEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDMaxEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDMinEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDOHIActEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDOHIIconEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDOHINameEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDOHIPIDRDEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDOHIPIDWREdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDPostFixEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDPrefixEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDResolutionEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDScaleEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDStepEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/edit 0 of chSelPIDChangeMaskCombo", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/edit 0 of chSelPIDOwnerCombo", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/edit 0 of chSelPIDQzXmlTypeCombo", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/edit 0 of chSelPIDOHIItemTypeCombo", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDOHITextEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDOHIGroupEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDQzXmlEIDEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDQzXmlNameEdit", kSbcgateAdvanced},
+    {"TSbcgateSetupForm/chSelPIDQzXmlRangeEdit", kSbcgateAdvanced},
+    {"TPCBSetupForm/SubChPopisEdit", "the group of a chosen key: the sweep's gateway has no key and adds none"},
+    {"TLuvoSetupForm/IdentSpin", "the identification time, sent to the device by its button: enabled only online"},
+    {"TLuvoSetupForm/the edit of \"New levels (%)\"", kLuvoControl},
+    {"TLuvoSetupForm/the edit of \"New levels (lx)\"", kLuvoControl},
+    {"TLuvoSetupForm/the edit of \"Normal time\"", kLuvoControl},
+    {"TLuvoSetupForm/the edit of \"Low time\"", kLuvoControl},
+    {"TRelayDesignSetupForm/LabelEdit2", "the second channel's label: no device of the class has a second channel"},
+    {"TPCBSetupForm/EPercChPopisEdit", "the group of a chosen emulator channel: the sweep's gateway has none and adds none"},
+    {"TPCBSetupForm/EPercChMDReg1Edit", kPcbMap},
+    {"TPCBSetupForm/EPercChMDReg2Edit", kPcbMap},
+    {"TPCBSetupForm/EkbdChMDReg1Edit", kPcbMap},
+    {"TPCBSetupForm/MBExportDelimiterEdit", kPcbMap},
+    {"TPCBSetupForm/TDataChPopisEdit", kPcbMap},
+    {"TPCBSetupForm/RelayRelayStateEdit", kPcbMap},
+    {"TPCBSetupForm/RollRollStateEdit", kPcbMap},
+    {"TTAnalogSetupForm/NameEdit", kAnalogChannel},
+    {"TTAnalogSetupForm/AEdit", kAnalogChannel},
+    {"TTAnalogSetupForm/BEdit", kAnalogChannel},
+    {"TTAnalogSetupForm/CorrectionEdit", kAnalogChannel},
+    {"TTAnalogSetupForm/HystEdit", kAnalogChannel},
+    {"TTAnalogSetupForm/CmpLowEdit", kAnalogChannel},
+    {"TTAnalogSetupForm/CmpHighEdit", kAnalogChannel},
+    {"TTAnalogSetupForm/edit 2 of CmpGroup", kAnalogChannel},
+    {"TTAnalogSetupForm/PercLowEdit", kAnalogChannel},
+    {"TTAnalogSetupForm/PercTopEdit", kAnalogChannel},
+});
+// The gateway's fields of numbered channels and values, all on pages of its register map.
+std::map<std::string, std::string> WithNumberedFields(std::map<std::string, std::string> listed) {
+    for (int i = 1; i <= 4; ++i) listed.emplace("TPCBSetupForm/DimmDimm" + std::to_string(i) + "StateEdit", kPcbMap);
+    for (int i = 2; i <= 4; ++i) listed.emplace("TPCBSetupForm/RollRollStateEdit" + std::to_string(i), kPcbMap);
+    for (int i = 0; i <= 10; ++i) {
+        listed.emplace("TPCBSetupForm/WexaValue" + std::to_string(i), kPcbMap);
+        listed.emplace("TPCBSetupForm/WexaHex" + std::to_string(i), kPcbMap);
+    }
+    return listed;
+}
 // Dialogs whose OK stores what they show even without an edit, by design.
 const std::map<std::string, std::string> kOkStoresWhatItShows = {
     {"TLuvoCurveEditForm", "a curve the device holds no record of yet is added at OK as shown"},
@@ -275,10 +367,22 @@ int UsableControls(QWidget* page) {
     return usable;
 }
 
-// Each of the page's choices tried one at a time: a box, a checkable group, a radio button, an
-// item of a list, a tab of a bar that chooses what the page shows. `ready` after each; a choice
-// that did not make the field ready is put back. Whether one did.
-bool TryChoices(QWidget* page, const std::function<bool()>& ready) {
+// Each of the page's choices tried one at a time: a page of a tab control that does not hold the
+// field (a field of the frame that shows for some pages), a box, a checkable group, a radio
+// button, an item of a list, a tab of a bar that chooses what the page shows, a row of a list, a
+// grid or a tree, a track bar at its ends. `ready` after each; a choice that did not make the
+// field ready is put back. Whether one did.
+bool TryChoices(QWidget* page, const QWidget* field, const std::function<bool()>& ready) {
+    for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
+        if (tabs->isAncestorOf(field) || !tabs->isVisible() || !tabs->isEnabled()) continue;
+        const int before = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == before || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i)) continue;
+            tabs->setCurrentIndex(i);
+            if (ready()) return true;
+        }
+        if (tabs->isVisible() && tabs->isTabVisible(before)) tabs->setCurrentIndex(before);
+    }
     for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
         if (!box->isVisible() || !box->isEnabled()) continue;
         box->click();
@@ -322,7 +426,44 @@ bool TryChoices(QWidget* page, const std::function<bool()>& ready) {
         }
         if (bar->isVisible() && bar->isEnabled()) bar->setCurrentIndex(before);
     }
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+        // A list's popup is a window of its own.
+        if (view->window() != page->window() || !view->isVisible() || !view->isEnabled() || !view->model()) continue;
+        const QPersistentModelIndex before = view->currentIndex();
+        const int rows = std::min(view->model()->rowCount(view->rootIndex()), kRowsTried);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+            if (index == before) continue;
+            view->scrollTo(index);
+            const QRect rect = view->visualRect(index);
+            if (rect.isEmpty()) continue;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+            if (ready()) return true;
+        }
+        if (view->isVisible() && view->isEnabled()) view->setCurrentIndex(before);
+    }
+    for (QAbstractSlider* slider : page->findChildren<QAbstractSlider*>()) {
+        if (qobject_cast<QScrollBar*>(slider) || !slider->isVisible() || !slider->isEnabled()) continue;
+        const int before = slider->value();
+        for (const int end : {slider->maximum(), slider->minimum()}) {
+            if (end == before) continue;
+            slider->setValue(end);
+            if (ready()) return true;
+        }
+        if (slider->isVisible() && slider->isEnabled()) slider->setValue(before);
+    }
     return false;
+}
+
+// The page whose choices may show the field: its own page, or the outer page that holds what
+// hides it (a panel a row of a list shows, a page whose tab a choice shows).
+QWidget* ChoicePage(QDialog& dialog, QWidget* field) {
+    QWidget* hiding = nullptr;
+    for (QWidget* w = field; w && w != &dialog; w = w->parentWidget())
+        if (w->isHidden()) hiding = w;
+    QWidget* page = PageOf(dialog, field);
+    if (!hiding || hiding == field || (page != hiding && page->isAncestorOf(hiding))) return page;
+    return PageOf(dialog, hiding->parentWidget());
 }
 
 // Makes the field take keys as a user would: its page to the front, shown by a double click where
@@ -337,9 +478,11 @@ bool EnableField(QDialog& dialog, QLineEdit* edit) {
         return field->isVisible() && field->isEnabled() && edit->isEnabled();
     };
     if (ready()) return true;
-    QWidget* page = PageOf(dialog, field);
+    QWidget* page = ChoicePage(dialog, field);
     if (!page->isVisible()) return false;
-    if (TryChoices(page, ready)) return true;
+    if (TryChoices(page, field, ready)) return true;
+    // Another page's boxes are not kept: they would change what that page's own fields take.
+    if (page != PageOf(dialog, field)) return false;
     // Boxes and choices kept where they let more of the page be used, a few rounds (an action
     // chosen offers its boxes, a box ticked its choices).
     constexpr int kRounds = 3;
@@ -372,7 +515,7 @@ bool EnableField(QDialog& dialog, QLineEdit* edit) {
         if (!more) break;
         widened = true;
     }
-    return widened && TryChoices(page, ready);
+    return widened && TryChoices(page, field, ready);
 }
 
 // What hides a field: the outermost widget on its way to the dialog that is hidden itself.
@@ -611,6 +754,60 @@ std::vector<TNode> Discover(const TSweepDevice& device) {
         });
     }
     return nodes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields hidden whatever is set, and whether another device of the class shows them.
+
+struct THiddenField {
+    TNode Node;
+    std::string Key;    // dialog/field
+    std::string Place;  // the field among those of its dialog on its way
+    std::string HiddenBy;
+};
+
+// The place of the last of `names` (the dialog's fields so far): the dialog on its way, the
+// field's name and its order among fields of that name (the same group on each channel's tab).
+std::string PlaceOf(const TNode& node, const std::vector<std::string>& names) {
+    const auto order = std::count(names.begin(), names.end(), names.back());
+    return node.Dialog + WayOf(node.Path) + "|" + names.back() + "#" + std::to_string(order);
+}
+
+// Opens the dialogs of hidden fields that no listed reason covers for the devices of the class
+// not examined yet, read and planned, and notes a device such a field shows for.
+void FindShownForOthers(int32_t classType, const std::set<std::string>& examined, const std::vector<THiddenField>& hidden,
+                        std::map<std::string, std::string>& shownFor) {
+    std::set<std::string> pending;
+    std::map<std::string, const TNode*> ways;
+    for (const THiddenField& h : hidden) {
+        if (kUnreachable.count(h.Key) || shownFor.count(h.Place)) continue;
+        pending.insert(h.Place);
+        ways.emplace(h.Node.Dialog + WayOf(h.Node.Path), &h.Node);
+    }
+    for (const bool planned : {false, true}) {
+        for (const TSweepDevice& device : DevicesOf(classType, planned)) {
+            if (pending.empty()) return;
+            if (examined.count(device.Label)) continue;
+            for (const auto& [way, node] : ways) {
+                std::unique_ptr<TTOLKElement> e = device.Make();
+                if (!e) continue;
+                TOpening opening(*e, node->Path);
+                opening.Run([&, node = node](QDialog& d) {
+                    if (node->Dialog != d.metaObject()->className()) return;
+                    std::vector<std::string> names;
+                    for (QLineEdit* edit : Fields(d)) {
+                        names.push_back(NameOf(edit));
+                        const std::string place = PlaceOf(*node, names);
+                        if (!pending.count(place)) continue;
+                        EnableField(d, edit);
+                        if (!FieldOf(edit)->isVisible()) continue;
+                        shownFor.emplace(place, device.Label);
+                        pending.erase(place);
+                    }
+                });
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -930,12 +1127,15 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
     TStrayCloser closer;
     std::map<std::string, std::string> unreachable;  // dialog/field: where, why
     std::set<std::string> reachedKeys;
-    std::vector<std::string> hiddenFields;
+    std::vector<THiddenField> hidden;
+    std::map<std::string, std::string> shownFor;  // a field's place: a device it shows for
     size_t dialogs = 0, fields = 0, alike = 0;
     std::set<std::string> swept;
     const std::vector<TSweepDevice> devices = DevicesOf(GetParam().ClassType, GetParam().Planned);
+    std::set<std::string> examined;
     for (size_t d = static_cast<size_t>(GetParam().Part); d < devices.size(); d += kParts) {
         const TSweepDevice& device = devices[d];
+        examined.insert(device.Label);
         for (const TNode& node : Discover(device)) {
             ++dialogs;
             OkWithoutAChange(device, node);
@@ -946,18 +1146,31 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
                 std::unique_ptr<TTOLKElement> e = device.Make();
                 TOpening opening(*e, node.Path);
                 opening.Run([&](QDialog& d) {
-                    const size_t count = Fields(d).size();
-                    for (size_t i = 0; i < count; ++i) {
-                        QLineEdit* edit = Fields(d)[i];
-                        names.push_back(NameOf(edit));
-                        reached.push_back(kKeptWithTheGatewayMap.count(NameOf(edit)) == 0 && EnableField(d, edit));
-                        const std::string key = node.Dialog + "/" + NameOf(edit);
-                        if (reached.back()) reachedKeys.insert(key);
-                        if (reached.back() || kKeptWithTheGatewayMap.count(NameOf(edit))) continue;
-                        // A field hidden whatever is set (the label of a channel the device lacks)
-                        // is no part of this device's dialog: named, not listed.
+                    const std::vector<QLineEdit*> all = Fields(d);
+                    for (QLineEdit* edit : all) names.push_back(NameOf(edit));
+                    reached.assign(all.size(), false);
+                    // Fields their page shows first: the choices tried for a hidden one do not
+                    // change what those take.
+                    std::vector<bool> hiddenFirst;
+                    for (QLineEdit* edit : all) {
+                        BringForward(d, const_cast<QWidget*>(FieldOf(edit)));
+                        hiddenFirst.push_back(!FieldOf(edit)->isVisible());
+                    }
+                    std::vector<size_t> order;
+                    for (const bool later : {false, true})
+                        for (size_t i = 0; i < all.size(); ++i)
+                            if (hiddenFirst[i] == later) order.push_back(i);
+                    for (const size_t i : order) {
+                        QLineEdit* edit = all[i];
+                        reached[i] = kKeptWithTheGatewayMap.count(names[i]) == 0 && EnableField(d, edit);
+                        const std::string key = node.Dialog + "/" + names[i];
+                        const std::string place =
+                            PlaceOf(node, std::vector<std::string>(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i) + 1));
+                        if (FieldOf(edit)->isVisible()) shownFor.emplace(place, device.Label);
+                        if (reached[i]) reachedKeys.insert(key);
+                        if (reached[i] || kKeptWithTheGatewayMap.count(names[i])) continue;
                         if (!FieldOf(edit)->isVisible()) {
-                            hiddenFields.push_back(node.Where + " " + key + " (" + HiddenBy(d, edit) + ")");
+                            hidden.push_back({node, key, place, HiddenBy(d, edit)});
                             continue;
                         }
                         unreachable.emplace(key, node.Where + ": " + WhyNotReached(d, edit));
@@ -975,6 +1188,7 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
             for (size_t index = 0; index < names.size(); ++index) {
                 if (!reached[index]) continue;
                 ++fields;
+                std::cout << "[ swept    ] " << node.Where << " " << node.Dialog << "/" << names[index] << "\n";
                 // What OK stores once the field's page is set as the sweep sets it, no key typed.
                 std::unique_ptr<TTOLKElement> e = device.Make();
                 TOpening opening(*e, node.Path);
@@ -1008,9 +1222,28 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
             }
         }
     }
+    // A field hidden whatever is set: no field of this device when it shows for another device
+    // of the class on the same way (a channel this one lacks); else listed with its reason.
+    FindShownForOthers(GetParam().ClassType, examined, hidden, shownFor);
+    std::set<std::string> hiddenListed;
+    size_t lacked = 0;
+    std::vector<std::string> hiddenLines;
+    for (const THiddenField& h : hidden) {
+        const std::string line = h.Node.Where + " " + h.Key + " (" + h.HiddenBy + ")";
+        if (const auto shown = shownFor.find(h.Place); shown != shownFor.end()) {
+            ++lacked;
+            hiddenLines.push_back("[ lacks    ] " + line + ": the device lacks it; it shows for " + shown->second);
+        } else if (const auto listed = kUnreachable.find(h.Key); listed != kUnreachable.end()) {
+            hiddenListed.insert(h.Key);
+            hiddenLines.push_back("[ hidden   ] " + line + ": " + listed->second);
+        } else {
+            hiddenLines.push_back("[ hidden   ] " + line + ": NOT LISTED");
+            ADD_FAILURE() << "hidden for every device of the class and not listed: " << line;
+        }
+    }
     std::cout << "[ sweep    ] " << dialogs << " dialogs (" << alike << " as another device's), " << fields
-              << " fields reached, " << unreachable.size() << " not reached, " << hiddenFields.size()
-              << " hidden whatever is set\n";
+              << " fields reached, " << unreachable.size() << " not reached, " << hidden.size() - lacked
+              << " hidden whatever is set, " << lacked << " of channels or parts their device lacks\n";
     for (const std::string& f : failures_) std::cout << "[ fails    ] " << f << "\n";
     for (const auto& [key, where] : unreachable) {
         const auto listed = kUnreachable.find(key);
@@ -1018,11 +1251,12 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
                   << (listed != kUnreachable.end() ? listed->second : "NOT LISTED") << "\n";
         EXPECT_NE(listed, kUnreachable.end()) << "not reached and not listed: " << key << " (" << where << ")";
     }
-    for (const std::string& h : hiddenFields) std::cout << "[ hidden   ] " << h << "\n";
+    for (const std::string& h : hiddenLines) std::cout << h << "\n";
     for (const std::string& stray : Watch().Strays) std::cout << "[ stray    ] " << stray << "\n";
     // A field listed as not reached that this part reached is listed wrongly.
     for (const auto& [key, why] : kUnreachable)
-        EXPECT_FALSE(reachedKeys.count(key) && !unreachable.count(key)) << "listed as not reached, but reached: " << key;
+        EXPECT_FALSE(reachedKeys.count(key) && !unreachable.count(key) && !hiddenListed.count(key))
+            << "listed as not reached, but reached: " << key;
 }
 
 std::vector<TParam> SweepParams() {

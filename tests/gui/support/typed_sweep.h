@@ -195,16 +195,20 @@ inline std::string CaptionOf(const QLineEdit* edit) {
     return {};
 }
 
-// The edit's name, or its label's caption, or the nearest named control that holds it and the
-// edit's place there.
+// The edit's name, or its label's caption, or the nearest control that holds it and is named (a
+// name of the program's, or the class of a program's widget) and the edit's place there.
 inline std::string NameOf(const QLineEdit* edit) {
     const QWidget* field = FieldOf(edit);
     if (!field->objectName().isEmpty()) return field->objectName().toStdString();
     if (const std::string caption = CaptionOf(edit); !caption.empty()) return "the edit of \"" + caption + "\"";
     for (const QWidget* w = field->parentWidget(); w; w = w->parentWidget()) {
-        if (w->objectName().isEmpty()) continue;
+        // Qt's own parts (a scroll area's viewport, a tab control's stack) name no place.
+        const QString name = w->objectName().startsWith("qt_") ? QString() : w->objectName();
+        const QString className = QString::fromLatin1(w->metaObject()->className());
+        const QString place = !name.isEmpty() ? name : className.startsWith('Q') ? QString() : className;
+        if (place.isEmpty()) continue;
         const QList<QLineEdit*> edits = w->findChildren<QLineEdit*>();
-        return "edit " + std::to_string(edits.indexOf(const_cast<QLineEdit*>(edit))) + " of " + w->objectName().toStdString();
+        return "edit " + std::to_string(edits.indexOf(const_cast<QLineEdit*>(edit))) + " of " + place.toStdString();
     }
     return "(unnamed)";
 }

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <cfloat>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -332,6 +333,37 @@ TEST_F(CntSetupFormTest, ARatioTakenWhileTypingKeepsItsTextUntilTheListIsLeft) {
     form.OKButton->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(CounterRatio(Obj(0)->MemConfig), 3.0F);
+}
+
+// A ratio that is no ratio goes once its list can no longer be reached (a template locks it, the
+// count is sent instead of the quantity): OK writes what the dialog shows instead of keeping the
+// dialog on a field the user cannot mend.
+TEST_F(CntSetupFormTest, AnUnreadableRatioGoesWithItsList) {
+    const struct {
+        const char* how;
+        std::function<void(TTCntSetupForm&)> leave;
+        float written;
+    } cases[] = {
+        {"locked by a template", [](TTCntSetupForm& form) { ChooseTemplate(form, 0xFF31); }, -1000.0F},
+        {"hidden", [](TTCntSetupForm& form) { Choose(form, 0, ccOutput, 0); }, 1.0F},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Obj(0)->MemConfig = kCfg0;
+        Obj(0)->MemConfig[2] = 0xD5;  // count IN1, send the quantity
+        e->MemBase.Mem[38] = e->MemBase.Mem[39] = 0;  // no template locks it
+        TTCntSetupForm form(nullptr, *e, false);
+        form.show();
+        TypeRatio(form, 0, "abc");
+        form.ObjCfgOnExit();
+        ASSERT_EQ(form.ObjCfg[0].RatioCombo->currentText(), "abc");
+        c.leave(form);
+        const size_t said = TestCtx().messages->shown.size();
+        form.OKButton->click();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(TestCtx().messages->shown.size(), said);
+        EXPECT_EQ(CounterRatio(Obj(0)->MemConfig), c.written);
+    }
 }
 
 // The ratio the device holds typed again is no change: OK marks nothing to write.

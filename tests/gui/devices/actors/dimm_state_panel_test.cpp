@@ -142,14 +142,7 @@ TEST_F(DimmStatePanelTest, TheBarFollowsASettledLevelButNotAfterTheUserMovedIt) 
     TDimmStatePanel& panel = *form->StatePanel;
     TDimmStateGroupBox& g = Group(*form, 0);
     TTOLKObject& o = *e->ObjectOfIndex(0);
-    auto answer = [&](uint8_t level) {
-        o.MemState = {0x00, level, 0, 0, 0, 0, level};
-        o.MemStateTime = 46000.5;
-        o.CMD.clear();
-        o.MemStateState = 8;
-        TestCtx().clock->Advance(1001);
-        panel.StateGrafikaTimerTimer();
-    };
+    auto answer = [&](uint8_t level) { Answer(panel, o, level); };
     // The first state sets the bar.
     answer(40);
     EXPECT_EQ(g.LevelBar->value(), 40);

@@ -3,7 +3,7 @@
 #include "core/devices/dali/dali_frame_texts.h"
 #include "core/devices/dali/dali_reply_texts.h"
 #include "core/devices/dali/dali_search.h"
-#include "core/model/text_helpers.h"
+#include "core/setup/typed_count.h"
 
 namespace {
 
@@ -90,23 +90,25 @@ void StartLampValues(TDALISEARCH& engine, int32_t r) {
 TDaliValueResult AskValue(const TDaliValueInput& input, int32_t rowCode, int32_t& value) {
     std::string title;
     DaliCmdToText(title, kDeviceType6, 0x100u | static_cast<uint32_t>(rowCode), false, false, true);
-    const std::optional<std::string> answer = input ? input(title) : std::nullopt;
-    if (!answer) return TDaliValueResult::Cancelled;
-    std::string text = *answer;
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.back())) text.pop_back();
-    size_t first = 0;
-    while (first < text.size() && blank(text[first])) ++first;
-    text.erase(0, first);
-    if (text.empty()) return TDaliValueResult::Cancelled;
-    // Two defaults tell a text that is no number from one that reads as the default.
-    value = StrToIntDefHash(text, -1);
-    if (value != StrToIntDefHash(text, 0)) return TDaliValueResult::NotANumber;
-    if (value < 0 || value > kMaxStoredValue) return TDaliValueResult::OutOfRange;
+    std::optional<int32_t> typed;
+    const auto take = [&typed](const std::string& text) { return DaliLampTakeTypedValue(text, typed); };
+    if (!input || !input(title, take) || !typed) return TDaliValueResult::Cancelled;
+    value = *typed;
     return TDaliValueResult::Started;
 }
 
 }  // namespace
+
+TTypedOutcome DaliLampTakeTypedValue(const std::string& typed, std::optional<int32_t>& value) {
+    if (typed.find_first_not_of(" \t") == std::string::npos) {
+        value.reset();
+        return {};
+    }
+    int64_t taken = 0;
+    const TTypedOutcome outcome = TakeTypedCount(typed, 0, kMaxStoredValue, taken, true);
+    if (outcome.Read()) value = static_cast<int32_t>(taken);
+    return outcome;
+}
 
 bool DaliLampPageAddr(int32_t addr) { return addr == kDaliPageBroadcast || IsGroupAddr(addr) || IsLampAddr(addr); }
 

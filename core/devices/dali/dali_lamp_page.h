@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/setup/typed_value.h"
+
 class TDALISEARCH;
 
 // What the lamp page of the DALI configuration dialog shows and does: the tree of the bus
@@ -90,13 +92,18 @@ enum class TDaliValueResult {
     Nothing,     // no selection, or nothing to do for this row
     Started,     // the values are marked and the engine's lamp-value phase runs
     Cancelled,   // the input box was cancelled or left empty
-    NotANumber,  // the answer is no number: nothing written
-    OutOfRange,  // the answer is not a value 0..254: nothing written
     EmptyGroup,  // no lamp reads as member of the group: nothing stored
 };
 
-// Asks the new value; the title names the frame. Empty when cancelled.
-using TDaliValueInput = std::function<std::optional<std::string>(const std::string& title)>;
+// Takes a value typed for Store: a whole number 0..254, also hexadecimal after "$", "#" or "0x"
+// (255 is the DALI mask, no value); one beyond is kept at the nearest end and said; a text that is
+// no number leaves `value` as it was; a blank answer asks for nothing (`value` empty).
+TTypedOutcome DaliLampTakeTypedValue(const std::string& typed, std::optional<int32_t>& value);
+
+// Asks the new value; the title names the frame, `take` reads the text typed (it may run more
+// than once, the last run counting). True when OK took a text.
+using TDaliValueTake = std::function<TTypedOutcome(const std::string& typed)>;
+using TDaliValueInput = std::function<bool(const std::string& title, const TDaliValueTake& take)>;
 
 // A value command of the page: `shown` are the buttons as the page shows them for the row of
 // `rowCode`, `preset` the preset button (0..3) pressed. Marks the values to write and read in the

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QInputDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -28,6 +27,7 @@
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "gui/common/control_tags.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/devices/dali/dali_channel_color.h"
 
 namespace {
@@ -110,12 +110,6 @@ TDaliLampPage::TDaliLampPage(QWidget* parent) : QWidget(parent) {
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({kTreeWidth, kTreeWidth * 2});
     BuildToolMenu();
-    InputValue = [this](const QString& title, const QString& prompt) -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, QString(), &ok);
-        if (!ok) return std::nullopt;
-        return text;
-    };
 }
 
 void TDaliLampPage::BuildTree() {
@@ -444,11 +438,8 @@ void TDaliLampPage::ShowButtons(const TDaliLampButtons& buttons) {
 void TDaliLampPage::LampValueCommand(TDaliValueSender sender, int32_t preset) {
     if (!CanSend()) return;
     const int32_t code = CurrentRowCode();
-    const TDaliValueInput input = [this](const std::string& title) -> std::optional<std::string> {
-        if (!InputValue) return std::nullopt;
-        const std::optional<QString> answer = InputValue(Q(title), Q(LngText(lng_, "DALIConfig/InputNewValue")));
-        if (!answer) return std::nullopt;
-        return answer->toStdString();
+    const TDaliValueInput input = [this](const std::string& title, const TDaliValueTake& take) {
+        return AskTypedValue(this, Q(title), Q(LngText(lng_, "DALIConfig/InputNewValue")), QString(), take);
     };
     const TDaliValueResult result = DaliLampValueCommand(*engine_, selected_, sender, buttons_, preset, code, input);
     if (result == TDaliValueResult::Started) AfterCommand(true);
@@ -458,8 +449,6 @@ void TDaliLampPage::LampValueCommand(TDaliValueSender sender, int32_t preset) {
 void TDaliLampPage::SayWhyNothing(TDaliValueResult result) {
     const char* key = nullptr;
     switch (result) {
-    case TDaliValueResult::NotANumber: key = "DALIConfig/ValueNotANumber"; break;
-    case TDaliValueResult::OutOfRange: key = "DALIConfig/ValueOutOfRange"; break;
     case TDaliValueResult::EmptyGroup: key = "DALIConfig/GroupWithoutLamps"; break;
     default: return;
     }

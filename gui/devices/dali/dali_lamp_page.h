@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 #include "core/devices/dali/dali_lamp_page.h"
 
@@ -57,8 +56,6 @@ public:
     std::function<void()> OnRefreshLists;
     std::function<void(int32_t lampIndex, const QPoint& at)> OnLampMenu;
     std::function<void(int32_t group, const QPoint& at)> OnGroupMenu;
-    // Asks the new value (title, prompt); empty when cancelled. A QInputDialog unless replaced.
-    std::function<std::optional<QString>(const QString& title, const QString& prompt)> InputValue;
 
     QTreeWidget* LampEditTree = nullptr;
     QGroupBox* LampEditStateGroup = nullptr;

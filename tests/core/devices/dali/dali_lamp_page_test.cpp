@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/devices/dali/dali_search.h"
+#include "core/setup/typed_value.h"
 #include "tests/core/devices/dali/dali_groups_fixture.h"
 
 namespace VORNA_UNITY_ID {
@@ -19,8 +20,10 @@ namespace {
 constexpr int32_t kValid = kDaliValValid;
 constexpr int32_t kStateValues = 0x20000;
 
+// The prompt answered with `text` and OK (none: Cancel); a text the take cannot read keeps the
+// prompt on it, and the user then cancels.
 TDaliValueInput Answer(std::optional<std::string> text) {
-    return [text](const std::string&) { return text; };
+    return [text](const std::string&, const TDaliValueTake& take) { return text && take(*text).Read(); };
 }
 
 std::vector<int32_t> Codes(const TDaliLampGrid& grid) {
@@ -154,39 +157,51 @@ struct PageRig : DaliEngineRig {
 };
 
 TEST(DaliLampPage, StoreTakesOnlyAValueTheGearCanHold) {
+    // What the prompt's take makes of a text, and what Store then writes: a level 0..254 as typed,
+    // one beyond kept at the nearer end (255 is the mask), a blank answer or Cancel nothing, and a
+    // text that is no number keeps the prompt on it until Cancel.
     struct Case {
         std::optional<std::string> answer;
-        TDaliValueResult result;
+        TTypedTake take;
         int32_t written;  // -1: nothing
     };
     const Case cases[] = {
-        {std::nullopt, TDaliValueResult::Cancelled, -1}, {"", TDaliValueResult::Cancelled, -1},
-        {"  ", TDaliValueResult::Cancelled, -1},         {"abc", TDaliValueResult::NotANumber, -1},
-        {"20x", TDaliValueResult::NotANumber, -1},       {"255", TDaliValueResult::OutOfRange, -1},
-        {"-1", TDaliValueResult::OutOfRange, -1},        {"300", TDaliValueResult::OutOfRange, -1},
-        {" 200 ", TDaliValueResult::Started, 200},       {"$C8", TDaliValueResult::Started, 200},
-        {"0", TDaliValueResult::Started, 0},             {"254", TDaliValueResult::Started, 254},
+        {std::nullopt, TTypedTake::Taken, -1},   {"  ", TTypedTake::Taken, -1},
+        {"abc", TTypedTake::Unreadable, -1},     {"20x", TTypedTake::Unreadable, -1},
+        {"$", TTypedTake::Unreadable, -1},       {"255", TTypedTake::Kept, 254},
+        {"-1", TTypedTake::Kept, 0},             {"300", TTypedTake::Kept, 254},
+        {" 200 ", TTypedTake::Taken, 200},       {"$C8", TTypedTake::Taken, 200},
+        {"0", TTypedTake::Taken, 0},             {"254", TTypedTake::Taken, 254},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.answer.value_or("(cancel)"));
         PageRig rig;
         TDALISEARCH& e = rig.E();
         const int32_t before = e.AState;
         std::string title;
-        const TDaliValueInput input = [&](const std::string& t) {
+        std::optional<TTypedOutcome> outcome;
+        const TDaliValueInput input = [&](const std::string& t, const TDaliValueTake& take) {
             title = t;
-            return k.answer;
+            if (k.answer) outcome = take(*k.answer);
+            return outcome && outcome->Read();
         };
         const TDaliLampButtons shown = DaliLampRowButtons(e, 0x0B, 161);
-        EXPECT_EQ(DaliLampValueCommand(e, 0x0B, TDaliValueSender::Store, shown, -1, 161, input), k.result)
-            << k.answer.value_or("(cancel)");
+        EXPECT_EQ(DaliLampValueCommand(e, 0x0B, TDaliValueSender::Store, shown, -1, 161, input),
+                  k.written < 0 ? TDaliValueResult::Cancelled : TDaliValueResult::Started);
         EXPECT_EQ(title, "MAX LEVEL");
+        if (outcome) {
+            EXPECT_EQ(outcome->Take, k.take);
+        }
+        if (outcome && k.take == TTypedTake::Kept) {
+            EXPECT_EQ(outcome->Shown, std::to_string(k.written));
+        }
         const auto& v = e.Lamp(5)->Values;
         if (k.written < 0) {
-            EXPECT_EQ(v[42], 0) << k.answer.value_or("(cancel)");
+            EXPECT_EQ(v[42], 0);
             EXPECT_EQ(v[161], 0);
             EXPECT_EQ(e.AState, before) << "nothing starts";
         } else {
-            EXPECT_EQ(v[42], k.written | kDaliValWriteRq) << *k.answer;
+            EXPECT_EQ(v[42], k.written | kDaliValWriteRq);
             EXPECT_EQ(v[161], kDaliValReadRq) << "the lamp is asked back";
             EXPECT_EQ(e.AState, 5 << 8 | kStateValues);
         }

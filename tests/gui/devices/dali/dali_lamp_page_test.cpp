@@ -23,6 +23,7 @@
 #include "gui/devices/dali/dali_groups_page.h"
 #include "tests/core/devices/dali/dali_groups_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/typed_prompt_answers.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -106,9 +107,6 @@ struct LampForm {
         ASSERT_GE(r, 0) << code;
         Page().LampEditStateGrid->setCurrentCell(r, 1);
     }
-    void Answer(std::optional<QString> text) {
-        Page().InputValue = [text](const QString&, const QString&) { return text; };
-    }
 };
 
 struct BusGear : DaliGroupsRig {
@@ -150,10 +148,11 @@ TEST_F(DaliLampPageTest, PickALampReadItAllAndStoreItsMaximumLevel) {
         EXPECT_FALSE(b->text().isEmpty());
     }
     QString asked;
-    page.InputValue = [&asked](const QString& title, const QString& prompt) -> std::optional<QString> {
-        asked = title + "|" + prompt;
-        return QStringLiteral("200");
-    };
+    WhenTheTypedPromptOpens([&asked](TTypedPromptAnswer& box) {
+        asked = box.Title() + "|" + box.Prompt();
+        box.Type("200");
+        EXPECT_TRUE(box.Ok());
+    });
     page.LampEditUniButton1Store->click();
     EXPECT_EQ(asked.toStdString(), "MAX LEVEL|" + En("DALIConfig/InputNewValue"));
     ASSERT_TRUE(f.TickToIdle());
@@ -163,40 +162,68 @@ TEST_F(DaliLampPageTest, PickALampReadItAllAndStoreItsMaximumLevel) {
     CheckPicture(f.form, "dali_lamp_page.png");
 }
 
-TEST_F(DaliLampPageTest, BadInputAndAGroupWithoutLampsSayWhyNothingWasWritten) {
+TEST_F(DaliLampPageTest, ATypedValueIsTakenKeptOrRefusedAndAGroupWithoutLampsSaysWhy) {
     BusGear rig;
     LampForm f(rig);
     f.KnownLamp();
     TDaliLampPage& page = f.Page();
+    std::string caption = En("DALIConfig/InputNewValue");
+    caption.pop_back();  // the prompt's colon
+    // A text that is no number keeps the box on it, named, until Cancel; one beyond 0..254 shows
+    // the nearest value, said once, and the second OK stores it; Cancel says and writes nothing.
     struct Case {
         int32_t node;
-        const char* answer;
-        const char* key;
+        const char* answer;  // nullptr: Cancel
+        const char* said;    // the start of the one message; nullptr: none
+        const char* shown;   // the box's text after the first OK when it stays; nullptr: it closes
+        int32_t written;     // -1: nothing started
     };
+    const std::string notANumber = caption + ": \"abc\" is not a number";
+    const std::string kept = caption + ": \"255\" is outside";
+    const std::string noLamps = En("DALIConfig/GroupWithoutLamps");
     const Case cases[] = {
-        {0x07, "abc", "DALIConfig/ValueNotANumber"},
-        {0x07, "255", "DALIConfig/ValueOutOfRange"},
-        {0x8B, "100", "DALIConfig/GroupWithoutLamps"},
+        {0x07, "abc", notANumber.c_str(), "abc", -1},
+        {0x07, nullptr, nullptr, nullptr, -1},
+        {0x07, "255", kept.c_str(), "254", 254},
+        {0x07, "40", nullptr, nullptr, 40},
+        {0x8B, "100", noLamps.c_str(), nullptr, -1},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.answer ? k.answer : "(cancel)");
         page.LampEditTree->setCurrentItem(f.Node(k.node == 0x07 ? 0x83 : 0xFF, k.node));
         f.SelectRow(161);
-        f.Answer(QString::fromLatin1(k.answer));
-        const size_t before = TestCtx().messages->shown.size();
+        f.Engine().Lamp(3)->Values[42] = 0;
+        ASSERT_EQ(f.Engine().AState, 1);
+        TestCtx().messages->shown.clear();
+        WhenTheTypedPromptOpens([&k](TTypedPromptAnswer& box) {
+            if (!k.answer) return box.Cancel();
+            box.Type(k.answer);
+            if (!k.shown) {
+                EXPECT_TRUE(box.Ok());
+                return;
+            }
+            EXPECT_FALSE(box.Ok()) << "the box stays";
+            EXPECT_EQ(box.Text().toStdString(), k.shown);
+            if (k.written < 0) return box.Cancel();
+            EXPECT_TRUE(box.Ok());
+        });
         page.LampEditUniButton1Store->click();
-        ASSERT_EQ(TestCtx().messages->shown.size(), before + 1) << k.answer;
-        EXPECT_EQ(TestCtx().messages->shown.back().text, En(k.key));
-        EXPECT_EQ(f.Engine().AState, 1) << "nothing was started";
+        if (k.said) {
+            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+            EXPECT_EQ(TestCtx().messages->shown[0].text.rfind(k.said, 0), 0u) << TestCtx().messages->shown[0].text;
+        } else {
+            EXPECT_TRUE(TestCtx().messages->shown.empty());
+        }
+        if (k.written < 0) {
+            EXPECT_EQ(f.Engine().AState, 1) << "nothing was started";
+            EXPECT_EQ(f.Engine().Lamp(3)->Values[42], 0);
+        } else {
+            EXPECT_EQ(f.Engine().Lamp(3)->Values[42], k.written | kDaliValWriteRq);
+            ASSERT_TRUE(f.TickToIdle());
+            EXPECT_EQ(rig.gateway.bus.gear[0].live.maxLevel, k.written);
+            EXPECT_EQ(f.Value(161), std::to_string(k.written));
+        }
     }
-    EXPECT_EQ(f.Engine().Lamp(3)->Values[42], 0);
-    // Cancel says nothing and writes nothing.
-    page.LampEditTree->setCurrentItem(f.Node(0x83, 0x07));
-    f.SelectRow(161);
-    f.Answer(std::nullopt);
-    const size_t before = TestCtx().messages->shown.size();
-    page.LampEditUniButton1Store->click();
-    EXPECT_EQ(TestCtx().messages->shown.size(), before);
-    EXPECT_EQ(f.Engine().AState, 1);
 }
 
 TEST_F(DaliLampPageTest, ToolMenuFollowsTheSelectionAndTheDriver) {

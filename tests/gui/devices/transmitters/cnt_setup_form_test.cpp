@@ -336,16 +336,16 @@ TEST_F(CntSetupFormTest, ARatioTakenWhileTypingKeepsItsTextUntilTheListIsLeft) {
 }
 
 // A ratio that is no ratio goes once its list can no longer be reached (a template locks it, the
-// count is sent instead of the quantity): OK writes what the dialog shows instead of keeping the
-// dialog on a field the user cannot mend.
+// count is sent instead of the quantity): the list shows what the row holds and OK writes it.
 TEST_F(CntSetupFormTest, AnUnreadableRatioGoesWithItsList) {
     const struct {
         const char* how;
         std::function<void(TTCntSetupForm&)> leave;
+        const char* shown;
         float written;
     } cases[] = {
-        {"locked by a template", [](TTCntSetupForm& form) { ChooseTemplate(form, 0xFF31); }, -1000.0F},
-        {"hidden", [](TTCntSetupForm& form) { Choose(form, 0, ccOutput, 0); }, 1.0F},
+        {"locked by a template", [](TTCntSetupForm& form) { ChooseTemplate(form, 0xFF31); }, "1000 : 1", -1000.0F},
+        {"hidden", [](TTCntSetupForm& form) { Choose(form, 0, ccOutput, 0); }, "", 1.0F},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -358,6 +358,7 @@ TEST_F(CntSetupFormTest, AnUnreadableRatioGoesWithItsList) {
         form.ObjCfgOnExit();
         ASSERT_EQ(form.ObjCfg[0].RatioCombo->currentText(), "abc");
         c.leave(form);
+        EXPECT_EQ(form.ObjCfg[0].RatioCombo->currentText(), c.shown);
         const size_t said = TestCtx().messages->shown.size();
         form.OKButton->click();
         EXPECT_FALSE(form.isVisible());

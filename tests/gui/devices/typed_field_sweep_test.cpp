@@ -102,8 +102,10 @@ const std::map<std::string, std::string> kUnreachable = WithNumberedFields({
      "enabled by a new level kept over a change of mode: the box ticked in the mode that offers it, then "
      "another mode chosen; the sweep makes no such sequence of choices"},
     // Hidden whatever is set, for every device of the class.
-    {"TLuvo2SetupForm/edit 0 of TLuvo2PirPage", "the presence time's text field: a hidden control no code shows; its list sets the time"},
-    {"TLuvo2SetupForm/edit 1 of TLuvo2PirPage", "the presence light's text field: a hidden control no code shows; its list sets the light"},
+    {"TLuvo2SetupForm/the edit of \"PIR time\"", "the presence time's text field: a hidden control no code shows; its list sets the time"},
+    {"TLuvo2SetupForm/the edit of \"Light threshold\"",
+     "the presence light's text field: a hidden control no code shows; its list sets the light"},
+    {"TLuvo2SetupForm/the edit of \"Identification\"", "the identification time, sent to the device by its button: enabled only online"},
     {"TLuvo2SetupForm/edit 4 of TLuvo2LightPage", "the light sensor's calibration: shown by its button, which only the developer functions show"},
     {"TDatixSetupForm/the edit of \"New value\"", "the test page: shown online, or offline by Advance, which only the developer functions show"},
     {"TDatixSetupForm/edit 2 of TDatixTestPage", "the test page: shown online, or offline by Advance, which only the developer functions show"},
@@ -784,27 +786,31 @@ void FindShownForOthers(int32_t classType, const std::set<std::string>& examined
         pending.insert(h.Place);
         ways.emplace(h.Node.Dialog + WayOf(h.Node.Path), &h.Node);
     }
-    for (const bool planned : {false, true}) {
-        for (const TSweepDevice& device : DevicesOf(classType, planned)) {
-            if (pending.empty()) return;
-            if (examined.count(device.Label)) continue;
-            for (const auto& [way, node] : ways) {
-                std::unique_ptr<TTOLKElement> e = device.Make();
-                if (!e) continue;
-                TOpening opening(*e, node->Path);
-                opening.Run([&, node = node](QDialog& d) {
-                    if (node->Dialog != d.metaObject()->className()) return;
-                    std::vector<std::string> names;
-                    for (QLineEdit* edit : Fields(d)) {
-                        names.push_back(NameOf(edit));
-                        const std::string place = PlaceOf(*node, names);
-                        if (!pending.count(place)) continue;
-                        EnableField(d, edit);
-                        if (!FieldOf(edit)->isVisible()) continue;
-                        shownFor.emplace(place, device.Label);
-                        pending.erase(place);
-                    }
-                });
+    // First as the dialogs open, its page to the front; then with the page's choices tried.
+    for (const bool choices : {false, true}) {
+        for (const bool planned : {false, true}) {
+            for (const TSweepDevice& device : DevicesOf(classType, planned)) {
+                if (pending.empty()) return;
+                if (examined.count(device.Label)) continue;
+                for (const auto& [way, node] : ways) {
+                    std::unique_ptr<TTOLKElement> e = device.Make();
+                    if (!e) continue;
+                    TOpening opening(*e, node->Path);
+                    opening.Run([&, node = node](QDialog& d) {
+                        if (node->Dialog != d.metaObject()->className()) return;
+                        std::vector<std::string> names;
+                        for (QLineEdit* edit : Fields(d)) {
+                            names.push_back(NameOf(edit));
+                            const std::string place = PlaceOf(*node, names);
+                            if (!pending.count(place)) continue;
+                            if (choices) EnableField(d, edit);
+                            else BringForward(d, const_cast<QWidget*>(FieldOf(edit)));
+                            if (!FieldOf(edit)->isVisible()) continue;
+                            shownFor.emplace(place, device.Label);
+                            pending.erase(place);
+                        }
+                    });
+                }
             }
         }
     }

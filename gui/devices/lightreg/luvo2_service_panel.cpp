@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -13,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cstdint>
 #include <string>
 
 #include "core/devices/lightreg/luvo2_light_cfg.h"
@@ -21,6 +21,8 @@
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/object.h"
+#include "core/setup/typed_count.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/devices/lightreg/luvo2_dali_ac_page.h"
 #include "gui/devices/lightreg/luvo2_light_page.h"
 #include "gui/devices/lightreg/luvo2_pir_page.h"
@@ -65,12 +67,6 @@ constexpr int kPirErrMax = 7;
 TLuvo2ServicePanel::TLuvo2ServicePanel(TLuvo2SetupForm& form, QWidget* parent)
     : QWidget(parent), form_(form), model_(form.model) {
     ShowMemory = [this](std::vector<uint8_t>& bytes) { MemoryEditorDialog(this, bytes, 0, false); };
-    AskNumber = [this](const QString& caption, const QString& prompt, int value) -> std::optional<int> {
-        bool ok = false;
-        const int n = QInputDialog::getInt(this, caption, prompt, value, 0, kPirErrMax, 1, &ok);
-        if (!ok) return std::nullopt;
-        return n;
-    };
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     ReadButton = new QPushButton(Q(LngText(model_.Prvek ? model_.Prvek->lngSoubor : nullptr, "Base/State/ReadBtn")), this);
@@ -263,10 +259,11 @@ void TLuvo2ServicePanel::DebugPirOffTimeComboChange() {
 void TLuvo2ServicePanel::DebugPirErrButtonClick() {
     TTOLKObject* pir = model_.Prvek ? model_.Prvek->ObjectOfIndex(0) : nullptr;
     if (!Luvo2PirErrOffered(pir)) return;
-    const std::optional<int> value =
-        AskNumber(QString::fromUtf8(kPirErrCaption), QString::fromUtf8(kPirErrPrompt), Luvo2PirErrDefault(*pir));
-    if (!value) return;
-    Luvo2SimulatePirErr(*pir, *value);
+    int64_t value = Luvo2PirErrDefault(*pir);
+    if (!AskTypedValue(this, QString::fromUtf8(kPirErrCaption), QString::fromUtf8(kPirErrPrompt), QString::number(value),
+                       [&value](const std::string& typed) { return TakeTypedCount(typed, 0, kPirErrMax, value); }))
+        return;
+    Luvo2SimulatePirErr(*pir, static_cast<int32_t>(value));
     if (form_.Hooks.UpdateStatePage) form_.Hooks.UpdateStatePage();
 }
 

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -39,8 +38,6 @@ public:
 
     // Opens the memory editor on a copy of the configuration memory; a test replaces it.
     std::function<void(std::vector<uint8_t>&)> ShowMemory;
-    // Asks for the simulated error bits (caption, prompt, default); nullopt when cancelled.
-    std::function<std::optional<int>(const QString&, const QString&, int)> AskNumber;
 
     QPushButton* ReadButton = nullptr;
     QTabWidget* Tabs = nullptr;

@@ -30,6 +30,7 @@
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/typed_prompt_answers.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -160,27 +161,58 @@ TEST_F(Luvo2ServicePanelTest, SimulatedPirErrorShowsOnTheStatePageWithoutSending
     form.show();
     form.SetAdvanced(true);
     TLuvo2ServicePanel& panel = *form.ServiceViews;
-    std::vector<int> asked;
-    std::optional<int> answer = 5;
-    panel.AskNumber = [&](const QString& caption, const QString& prompt, int value) {
-        EXPECT_EQ(caption.toStdString(), "Podvrh stavu bitu EPIR2,EPIR1,EPIR0 ve stavu PIR");
-        EXPECT_EQ(prompt, "Zadej hodnotu 0-7:");
-        asked.push_back(value);
-        return answer;
-    };
     TLuvo2StatePage& state = *form.StateControls;
+    TTOLKObject& pir = *device->ObjectOfIndex(0);
     EXPECT_TRUE(state.PirErrLabels[0]->isHidden());
     ASSERT_TRUE(panel.DebugPirErrButton->isEnabled());
-    panel.DebugPirErrButton->click();
-    TTOLKObject& pir = *device->ObjectOfIndex(0);
-    EXPECT_EQ(pir.MemState, (Bytes{0x00, 0x51, 10, 20, 30, 0}));
-    EXPECT_EQ(pir.MemStateState, msRead) << "nothing sent or requested";
-    EXPECT_FALSE(state.PirErrLabels[0]->isHidden());
-    EXPECT_EQ(panel.PirGrid->item(4, 1)->text(), "1,0,1");
-    answer = std::nullopt;  // cancelled: nothing changes
-    panel.DebugPirErrButton->click();
-    EXPECT_EQ(asked, (std::vector<int>{0, 5}));
-    EXPECT_EQ(pir.MemState[1], 0x51);
+    // The bits typed: a text that is no number keeps the box on it, named, until Cancel; one
+    // beyond 0..7 shows 7, said once, and the second OK takes it; Cancel changes nothing. The
+    // box offers the bits the state holds.
+    struct Case {
+        const char* typed;  // nullptr: Cancel
+        const char* said;   // the start of the one message; nullptr: none
+        const char* shown;  // the box's text after the first OK when it stays; nullptr: it closes
+        const char* offered;
+        uint8_t state;  // the state's second byte afterwards
+        const char* grid;
+    };
+    const Case cases[] = {
+        {"5", nullptr, nullptr, "0", 0x51, "1,0,1"},
+        {"abc", "Zadej hodnotu 0-7: \"abc\" is not a number", "abc", "5", 0x51, "1,0,1"},
+        {"9", "Zadej hodnotu 0-7: \"9\" is outside", "7", "5", 0x71, "1,1,1"},
+        {nullptr, nullptr, nullptr, "7", 0x71, "1,1,1"},
+        {"0", nullptr, nullptr, "7", 0x01, "0,0,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "(cancel)");
+        TestCtx().messages->shown.clear();
+        WhenTheTypedPromptOpens([&c](TTypedPromptAnswer& box) {
+            EXPECT_EQ(box.Title().toStdString(), "Podvrh stavu bitu EPIR2,EPIR1,EPIR0 ve stavu PIR");
+            EXPECT_EQ(box.Prompt(), "Zadej hodnotu 0-7:");
+            EXPECT_EQ(box.Text().toStdString(), c.offered);
+            if (!c.typed) return box.Cancel();
+            box.Type(c.typed);
+            if (!c.shown) {
+                EXPECT_TRUE(box.Ok());
+                return;
+            }
+            EXPECT_FALSE(box.Ok()) << "the box stays";
+            EXPECT_EQ(box.Text().toStdString(), c.shown);
+            if (std::string(c.typed) == "abc") return box.Cancel();
+            EXPECT_TRUE(box.Ok());
+        });
+        panel.DebugPirErrButton->click();
+        if (c.said) {
+            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+            EXPECT_EQ(TestCtx().messages->shown[0].text.rfind(c.said, 0), 0u) << TestCtx().messages->shown[0].text;
+        } else {
+            EXPECT_TRUE(TestCtx().messages->shown.empty());
+        }
+        EXPECT_EQ(pir.MemState, (Bytes{0x00, c.state, 10, 20, 30, 0}));
+        EXPECT_EQ(pir.MemStateState, msRead) << "nothing sent or requested";
+        EXPECT_EQ(state.PirErrLabels[0]->isHidden(), c.state == 0x01);
+        EXPECT_EQ(panel.PirGrid->item(4, 1)->text().toStdString(), c.grid);
+    }
     // The next state read replaces it.
     pir.MemState = {0x00, 0x01, 10, 20, 30, 0};
     form.StateTimerTick();

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "core/setup/typed_value.h"
 
 struct TTOLKROUTEIDS;
 
@@ -11,6 +14,8 @@ struct TTOLKROUTEIDS;
 // The text offered for editing: mode 0 " 010000"; mode 1 a blank, mode 2 "+", others "="
 // and the route's IDs separated by blanks.
 std::string DefaultRouteEditText(int32_t mode, const TTOLKROUTEIDS& route);
-// Reads an edited text into route and answers its mode. An empty text, or one that is not
-// wholly made of hexadecimal IDs and separators, switches the default route off (0).
-int32_t DefaultRouteFromText(const std::string& text, TTOLKROUTEIDS& route);
+// Takes an edited text into `mode` and `route` the way a device's own route is typed (up to four
+// IDs of six hexadecimal digits between separators), its first character selecting the mode. An
+// empty text, or one without an ID, switches the default route off (0). A text that is no route
+// leaves both as they were and is said in the words of "PopupMenu/RouteNotValid".
+TTypedOutcome TakeDefaultRoute(std::string_view typed, int32_t& mode, TTOLKROUTEIDS& route);

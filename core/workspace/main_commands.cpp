@@ -10,6 +10,7 @@
 #include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
+#include "core/model/route_ids.h"
 #include "core/model/settings_choice.h"
 #include "core/model/workspace_port.h"
 #include "core/radio/tolk_kernel.h"
@@ -121,22 +122,27 @@ void TMainCommands::MenuDevFenraskoModeClick() {
 }
 
 void TMainCommands::MenuDevUnicodePangramClick() {
-    if (!Windows.inputQuery) return;
-    std::string text = LngText(nullptr, "PangramTest");
-    Windows.inputQuery("TestUnicode:", "Text z více kódových stránek:", text);
+    if (!Windows.inputTypedQuery) return;
+    // Shows the text in the edit only: whatever is typed is taken whole and kept nowhere.
+    Windows.inputTypedQuery("TestUnicode:", "Text z více kódových stránek:", LngText(nullptr, "PangramTest"),
+                            [](const std::string&) { return TTypedOutcome(); });
 }
 
 void TMainCommands::DebugFirstRouteLabelDblClick() {
-    if (!Windows.inputQuery) return;
+    if (!Windows.inputTypedQuery) return;
     TTOLKKernel& session = *core_.RFKernel;
-    std::string text = DefaultRouteEditText(session.DefaultRouteMode, session.DefaultRoute);
+    const std::string text = DefaultRouteEditText(session.DefaultRouteMode, session.DefaultRoute);
     // The route prompt is shared with a device's own route; what the first character selects
     // belongs to the default route alone.
     const std::string prompt =
         LngText(nullptr, "PopupMenu/DefaultRouteModes") + "\n" + LngText(nullptr, "PopupMenu/RouteChangeQuery");
-    if (!Windows.inputQuery(LngText(nullptr, "PopupMenu/RouteChangeTitle") + " [??????]", prompt, text))
+    int32_t mode = session.DefaultRouteMode;
+    TTOLKROUTEIDS route = session.DefaultRoute;
+    if (!Windows.inputTypedQuery(LngText(nullptr, "PopupMenu/RouteChangeTitle") + " [??????]", prompt, text,
+                                 [&mode, &route](const std::string& typed) { return TakeDefaultRoute(typed, mode, route); }))
         return;
-    session.DefaultRouteMode = DefaultRouteFromText(text, session.DefaultRoute);
+    session.DefaultRouteMode = mode;
+    session.DefaultRoute = route;
 }
 
 void TMainCommands::AddToActionState(TMainActionState& state) const {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/setup/typed_value.h"
+
 struct TAppSetup;
 struct TMainActionState;
 class IMainWindowShell;
@@ -31,8 +33,13 @@ struct TMainCommandWindows {
     std::function<void(TTOLKElement& device)> rowComposer;
     // The modal text window (debug message window).
     std::function<void(const std::string& text, const std::string& caption)> debugMessage;
-    // A one-line question with an edit; false when cancelled.
-    std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)> inputQuery;
+    // A one-line question of a typed value (caption, prompt, offered text, the take of its
+    // answer): a text the take cannot read keeps the question on it with its message. True when
+    // OK closed it after the take read the typed text.
+    using TTakeTyped = std::function<TTypedOutcome(const std::string& text)>;
+    std::function<bool(const std::string& caption, const std::string& prompt, const std::string& text,
+                       const TTakeTyped& take)>
+        inputTypedQuery;
     // Hands a file to the desktop to open.
     std::function<void(const std::string& path)> openDocument;
 };

@@ -183,8 +183,9 @@ bool TSearchView::SearchAddID(const std::string& text) {
 
 std::string TSearchView::RouteQueryText() const { return core_.SearchRoute.GetRouteString(0); }
 
-void TSearchView::SearchRouteQueryAnswer(const std::string& text) {
-    const TRouteQuery q = ParseRouteQuery(text);
+void TSearchView::SearchRouteQueryAnswer(const std::string& text) { SearchRouteQueryAnswer(ParseRouteQuery(text)); }
+
+void TSearchView::SearchRouteQueryAnswer(const TRouteQuery& q) {
     core_.SearchRoute = q.Route;
     if (q.DeviceID > 0) core_.SnifferKernel->SearchStartSpecificID(core_.SearchRoute, q.DeviceID);
 }

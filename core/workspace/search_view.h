@@ -6,6 +6,7 @@
 class TMainWindowCore;
 class TTOLKElement;
 class TEIOClass;
+struct TRouteQuery;
 
 // What the search view's controls show, as its refresh step leaves them.
 struct TSearchViewControls {
@@ -69,6 +70,7 @@ public:
     // The route query: its starting text and its answer (an ID after ":" is searched at once).
     std::string RouteQueryText() const;
     void SearchRouteQueryAnswer(const std::string& text);
+    void SearchRouteQueryAnswer(const TRouteQuery& query);
     // A tree node's data dropped on the route edit; Shift appends the device after the
     // repeaters. False (nothing changed) for anything but a device or object, or outside the view.
     bool SearchRouteDrop(TEIOClass* data, bool shift, bool drop);

@@ -7,8 +7,11 @@
 #include "core/model/mode_flags.h"
 #include "core/model/text_helpers.h"
 #include "core/radio/search_params.h"
+#include "core/workspace/tree_route_text.h"
 
 namespace {
+
+constexpr size_t kIdDigits = 6;
 
 // Value of up to eight hexadecimal characters; nullopt-like -1 for anything else.
 int64_t HexValue(std::string_view s) {
@@ -59,6 +62,24 @@ TRouteQuery ParseRouteQuery(std::string_view text) {
     }
     q.Route.SetRouteByString(text);
     return q;
+}
+
+TTypedOutcome TakeRouteQuery(std::string_view typed, TRouteQuery& query) {
+    TRouteQuery taken;
+    const size_t colon = typed.find(':');
+    if (colon != std::string_view::npos) {
+        std::string_view id = typed.substr(colon + 1);
+        while (!id.empty() && id.front() == ' ') id.remove_prefix(1);
+        while (!id.empty() && id.back() == ' ') id.remove_suffix(1);
+        const int64_t v = HexValue(id);
+        if (!id.empty() && (v < 0 || id.size() > kIdDigits))
+            return {TTypedTake::Unreadable, LngText(nullptr, "PopupMenu/RouteNotValid")};
+        taken.DeviceID = v > 0 ? static_cast<int32_t>(v) : 0;
+    }
+    if (!SetRouteFromTypedText(taken.Route, typed.substr(0, colon)))
+        return {TTypedTake::Unreadable, LngText(nullptr, "PopupMenu/RouteNotValid")};
+    query = taken;
+    return {};
 }
 
 uint32_t SearchGroupingMask(bool byDeviceGroup, bool byFamily) {

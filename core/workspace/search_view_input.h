@@ -24,6 +24,11 @@ struct TRouteQuery {
     int32_t DeviceID = 0;
 };
 TRouteQuery ParseRouteQuery(std::string_view text);
+// Takes a typed route query into `query`: the route goes the road of a device's own route (up to
+// four IDs of six hexadecimal digits between separators), the ID after ":" is up to six
+// hexadecimal digits (blank or 0: none). A text that is no such query leaves `query` as it was
+// and is said in the words of "PopupMenu/RouteNotValid".
+TTypedOutcome TakeRouteQuery(std::string_view typed, TRouteQuery& query);
 
 // Hex mask of the search tree's levels: devices only, grouped by device group and/or family.
 uint32_t SearchGroupingMask(bool byDeviceGroup, bool byFamily);

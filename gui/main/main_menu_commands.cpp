@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -36,6 +35,7 @@
 #include "core/workspace/window_size_tag.h"
 #include "gui/app/app_setup_form.h"
 #include "gui/app/project_setup_form.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/main/debug_show_message.h"
 #include "gui/main/device_creater_form.h"
 #include "gui/main/device_tree_view.h"
@@ -133,13 +133,10 @@ void TMainMenuCommands::FillWindows() {
     w.debugMessage = [owner](const std::string& text, const std::string& caption) {
         DebugShowMessage(owner, text, caption);
     };
-    w.inputQuery = [owner](const std::string& caption, const std::string& prompt, std::string& value) {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(owner, QString::fromStdString(caption),
-                                                     QString::fromStdString(prompt), QLineEdit::Normal,
-                                                     QString::fromStdString(value), &ok);
-        if (ok) value = answer.toStdString();
-        return ok;
+    w.inputTypedQuery = [owner](const std::string& caption, const std::string& prompt, const std::string& text,
+                                const TMainCommandWindows::TTakeTyped& take) {
+        return AskTypedValue(owner, QString::fromStdString(caption), QString::fromStdString(prompt),
+                             QString::fromStdString(text), take);
     };
     w.openDocument = [](const std::string& path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -188,9 +187,9 @@ void TSearchPanel::AskAddID() {
 }
 
 void TSearchPanel::AskRoute() {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, Lng("PopupMenu/RouteChangeTitle") + " [??????]",
-                                               Lng("PopupMenu/RouteChangeQuery"), QLineEdit::Normal,
-                                               QString::fromStdString(view_->RouteQueryText()), &ok);
-    if (ok) view_->SearchRouteQueryAnswer(text.toStdString());
+    TRouteQuery query;
+    if (AskTypedValue(this, Lng("PopupMenu/RouteChangeTitle") + " [??????]", Lng("PopupMenu/RouteChangeQuery"),
+                      QString::fromStdString(view_->RouteQueryText()),
+                      [&query](const std::string& typed) { return TakeRouteQuery(typed, query); }))
+        view_->SearchRouteQueryAnswer(query);
 }

@@ -346,43 +346,57 @@ TEST_F(MainCommandsTest, DefaultRouteIsEditedBothWays) {
     std::string offered;
     std::string answer;
     bool ok = true;
-    commands->Windows.inputQuery = [&](const std::string& caption, const std::string& prompt, std::string& value) {
+    TTypedOutcome outcome;
+    // The question as the typed prompt works it: OK over a text its take cannot read keeps it
+    // open, and the user then cancels.
+    commands->Windows.inputTypedQuery = [&](const std::string& caption, const std::string& prompt,
+                                            const std::string& text, const TMainCommandWindows::TTakeTyped& take) {
         // The title reads as the route to any device; the prompt says what the first character selects.
         EXPECT_EQ(caption, "Route to device [??????]");
         EXPECT_EQ(prompt, LngText(nullptr, "PopupMenu/DefaultRouteModes") + "\n" +
                               LngText(nullptr, "PopupMenu/RouteChangeQuery"));
-        offered = value;
-        value = answer;
-        return ok;
+        offered = text;
+        if (!ok) return false;
+        outcome = take(answer);
+        return outcome.Read();
     };
     TTOLKKernel& session = *core->RFKernel;
+    // Each answer with the mode set to 1 before it: a text that is no route keeps mode and route.
     struct Case {
         const char* answer;
+        bool read;
         int32_t mode;
         int32_t firstId;
         const char* offeredNext;
     };
     const Case cases[] = {
-        {"+2A0011 2B0022", 2, 0x2A0011, "+2A0011 2B0022"},
-        {"=2A0011", 3, 0x2A0011, "=2A0011"},
-        {"2A0011", 1, 0x2A0011, " 2A0011"},
-        {"", 0, 0, " 010000"},
-        {"2A00ZZ", 0, 0, " 010000"},
-        {"+2A0011 x", 0, 0, " 010000"},
-        {"+", 0, 0, " 010000"},
+        {"+2A0011 2B0022", true, 2, 0x2A0011, "+2A0011 2B0022"},
+        {"=2A0011", true, 3, 0x2A0011, "=2A0011"},
+        {"2A0011", true, 1, 0x2A0011, " 2A0011"},
+        {"2A00ZZ", false, 1, 0x2A0011, " 2A0011"},
+        {"+2A0011 x", false, 1, 0x2A0011, " 2A0011"},
+        {"2A11", false, 1, 0x2A0011, " 2A0011"},
+        {"2A0011 2A0012 2A0013 2A0014 2A0015", false, 1, 0x2A0011, " 2A0011"},
+        {"", true, 0, 0, " 010000"},
+        {"+", true, 0, 0, " 010000"},
     };
     commands->DebugFirstRouteLabelDblClick();
     EXPECT_EQ(offered, " 010000") << "mode 0";
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
         answer = c.answer;
         session.DefaultRouteMode = 1;
         commands->DebugFirstRouteLabelDblClick();
-        EXPECT_EQ(session.DefaultRouteMode, c.mode) << c.answer;
+        EXPECT_EQ(outcome.Read(), c.read);
+        if (!c.read) {
+            EXPECT_EQ(outcome.Text, LngText(nullptr, "PopupMenu/RouteNotValid"));
+        }
+        EXPECT_EQ(session.DefaultRouteMode, c.mode);
         if (c.mode > 0) {
-            EXPECT_EQ(session.DefaultRoute.RouteID[0], c.firstId) << c.answer;
+            EXPECT_EQ(session.DefaultRoute.RouteID[0], c.firstId);
         }
         commands->DebugFirstRouteLabelDblClick();
-        EXPECT_EQ(offered, c.offeredNext) << c.answer;
+        EXPECT_EQ(offered, c.offeredNext);
     }
     session.DefaultRouteMode = 3;
     ok = false;

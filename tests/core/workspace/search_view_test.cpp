@@ -59,6 +59,39 @@ TEST(SearchViewInput, RouteQueries) {
     }
 }
 
+// A typed route query goes the road of a device's own route: a typo anywhere keeps the query
+// as it was, never a route cut short or an ID dropped without a word.
+TEST(SearchViewInput, TypedRouteQueriesAreTakenWholeOrRefused) {
+    struct Case {
+        const char* text;
+        bool read;
+        std::string route;  // afterwards; "2F0001" before
+        int32_t id;         // afterwards; 0x123456 before
+    };
+    const Case cases[] = {
+        {"2200A0:2711F0", true, "2200A0", 0x2711F0},
+        {"2200A0 2200B0", true, "2200A0 2200B0", 0},
+        {":2711F0", true, "", 0x2711F0},
+        {"2200A0: ", true, "2200A0", 0},
+        {"", true, "", 0},
+        {"2200A0:ZZ11F0", false, "2F0001", 0x123456},
+        {"2200A0:2711F01", false, "2F0001", 0x123456},
+        {"11 22 33", false, "2F0001", 0x123456},
+        {"1A0001 1A0002 1A0003 1A0004 1A0005", false, "2F0001", 0x123456},
+        {"2200AX:2711F0", false, "2F0001", 0x123456},
+        {"::::", false, "2F0001", 0x123456},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TRouteQuery q;
+        q.Route.SetRouteByString("2F0001");
+        q.DeviceID = 0x123456;
+        EXPECT_EQ(TakeRouteQuery(c.text, q).Read(), c.read);
+        EXPECT_EQ(q.Route.GetRouteString(0), c.route);
+        EXPECT_EQ(q.DeviceID, c.id);
+    }
+}
+
 // The search area reads as one line: the same " > " between the interface, every repeater
 // and the question mark.
 TEST(SearchViewInput, RouteEditTextHasEvenSeparators) {

@@ -1,11 +1,13 @@
 #include "core/devices/gateways/gatix_mb_export_config.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <utility>
 
 #include "core/devices/gateways/gatix_stored_config.h"
 #include "core/model/hex_texts.h"
+#include "core/model/language.h"
 #include "core/model/sub_channel.h"
 #include "core/model/text_helpers.h"
 
@@ -41,6 +43,22 @@ int32_t MBExportConfigFromText(TMBExportConfig& Config, const std::string& Text)
         Config.ColType[i] = ec == std::errc() && end == pair + 2 ? static_cast<int32_t>(value) : 0;
     }
     return 0;
+}
+
+TTypedOutcome TakeMBExportConfigText(TMBExportConfig& Config, const std::string& Typed) {
+    if (Typed.find_first_not_of(' ') == std::string::npos) return {};
+    // Two defaults tell a text that is no number from one that reads as the default.
+    const auto number = [&Typed](const char* name) {
+        const std::string text = GetAttrValueByName(Typed, name);
+        return text.empty() || StrToIntDefHash(text, -1) == StrToIntDefHash(text, 0);
+    };
+    const std::string columns = GetAttrValueByName(Typed, "CT");
+    const bool pairs = columns.size() % 2 == 0 && columns.size() <= 2 * Config.ColType.size() &&
+                       std::all_of(columns.begin(), columns.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (!number("SC") || !number("OT") || !pairs)
+        return {TTypedTake::Unreadable, LngText(nullptr, "Gatix/Config/ExpSheet/PresetNotRead")};
+    MBExportConfigFromText(Config, Typed);
+    return {};
 }
 
 std::string MBExportConfigToText(const TMBExportConfig& Config) {

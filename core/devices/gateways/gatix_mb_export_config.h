@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/setup/typed_value.h"
+
 class TTOLKSubChannelCache;
 
 // The settings of the IP gateway's register-map export: which parts of the table, which
@@ -38,6 +40,11 @@ struct TMBExportConfig {
 // CT as pairs of hex digits (a pair that does not convert gives 0, an odd last digit is
 // ignored, pairs beyond the twentieth too). Returns 0.
 int32_t MBExportConfigFromText(TMBExportConfig& Config, const std::string& Text);
+// A settings text typed by the user, read as MBExportConfigFromText reads it when every part it
+// gives reads whole (SC and OT numbers, CT pairs of hexadecimal digits that fit the columns); a
+// blank text changes nothing. A part that does not read leaves `Config` as it was and is said in
+// the words of "Gatix/Config/ExpSheet/PresetNotRead".
+TTypedOutcome TakeMBExportConfigText(TMBExportConfig& Config, const std::string& Typed);
 // FF="..." DL="..." SC="#.." OT="#.." CT="...".
 std::string MBExportConfigToText(const TMBExportConfig& Config);
 

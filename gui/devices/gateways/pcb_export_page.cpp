@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +24,7 @@
 #include "core/model/language.h"
 #include "gui/common/grid_columns.h"
 #include "gui/common/named_widgets.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/devices/gateways/pcb_channel_page.h"
 #include "gui/devices/gateways/pcb_keyboard_page.h"
 #include "gui/devices/gateways/pcb_object_grid_page.h"
@@ -360,14 +360,11 @@ void TPCBExportPage::MBExportPresetComboChange() {
 void TPCBExportPage::MBExportPopupEditClick() {
     const QString title = Lng("Gatix/Config/ExpSheet/PresetEdit");
     const QString prompt = Lng("Gatix/Config/ExpSheet/PresetInput");
-    QString text = Q(MBExportConfigToText(MBExportConfig));
-    const bool ok = InputQuery ? InputQuery(title, prompt, text) : [&] {
-        bool accepted = false;
-        text = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, text, &accepted);
-        return accepted;
-    }();
-    if (!ok) return;
-    if (!text.isEmpty()) MBExportConfigFromText(MBExportConfig, text.toStdString());
+    TMBExportConfig config = MBExportConfig;
+    if (!AskTypedValue(this, title, prompt, Q(MBExportConfigToText(MBExportConfig)),
+                       [&config](const std::string& typed) { return TakeMBExportConfigText(config, typed); }))
+        return;
+    MBExportConfig = config;
     ShowMBExportConfig();
     ClearMBExportOutput();
 }

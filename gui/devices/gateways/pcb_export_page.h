@@ -53,8 +53,6 @@ public:
     void MBExportGenButtonClick();
     void MBExportSaveButtonClick();
 
-    // Asks for a text (title, prompt, text in and out); true when confirmed. Tests answer here.
-    std::function<bool(const QString&, const QString&, QString&)> InputQuery;
 
     QWidget* MBExportPanel = nullptr;
     QGroupBox* MBExportGroup = nullptr;

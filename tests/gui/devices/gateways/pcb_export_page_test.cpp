@@ -28,6 +28,7 @@
 #include "gui/devices/gateways/pcb_setup_form.h"
 #include "tests/core/devices/gateways/gateway_device_fixture.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/typed_prompt_answers.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_folder.h"
@@ -150,11 +151,11 @@ TEST_F(PCBExportPageTest, AStoredPresetTextSelectsThePresetAndTheTextEditKeepsTh
     EXPECT_EQ(page.MBExportPresetCombo->currentIndex(), 2);
 
     QString offered;
-    page.InputQuery = [&offered](const QString&, const QString&, QString& text) {
-        offered = text;
-        text = R"(FF="CSV" DL="\t" SC="#02" OT="#00" CT="0105")";
-        return true;
-    };
+    WhenTheTypedPromptOpens([&offered](TTypedPromptAnswer& box) {
+        offered = box.Text();
+        box.Type(R"(FF="CSV" DL="\t" SC="#02" OT="#00" CT="0105")");
+        EXPECT_TRUE(box.Ok());
+    });
     page.MBExportPopupEdit->trigger();
     EXPECT_EQ(offered.toStdString(), MBExportPresets()[1].Text);
     EXPECT_EQ(page.MBExportPresetCombo->currentIndex(), 2) << "the text edit leaves the entry as it was";
@@ -163,12 +164,34 @@ TEST_F(PCBExportPageTest, AStoredPresetTextSelectsThePresetAndTheTextEditKeepsTh
     EXPECT_EQ(page.MBExportSekceList->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(page.MBExportSekceList->item(1)->checkState(), Qt::Unchecked);
 
-    page.InputQuery = [](const QString&, const QString&, QString& text) {
-        text.clear();
-        return true;
-    };
-    page.MBExportPopupEdit->trigger();
-    EXPECT_EQ(Columns(page).size(), 2) << "an empty answer changes nothing";
+    // A blank answer changes nothing; a damaged text keeps the box on it, naming it, with the
+    // text to mend, and Cancel then keeps the settings whole (a damaged column pair once dropped
+    // every column after it without a word).
+    const char* damaged[] = {R"(FF="CSV" DL=";" SC="#02" OT="#00" CT="01ZZ05")", R"(FF="CSV" SC="#0x" CT="01")",
+                             R"(FF="CSV" SC="#02" OT="abc" CT="01")", R"(FF="CSV" CT="010")"};
+    for (const char* text : {" ", damaged[0], damaged[1], damaged[2], damaged[3]}) {
+        SCOPED_TRACE(text);
+        TestCtx().messages->shown.clear();
+        WhenTheTypedPromptOpens([text](TTypedPromptAnswer& box) {
+            box.Type(text);
+            if (std::string(text) == " ") {
+                EXPECT_TRUE(box.Ok());
+                return;
+            }
+            EXPECT_FALSE(box.Ok()) << "the box stays";
+            EXPECT_EQ(box.Text(), text);
+            box.Cancel();
+        });
+        page.MBExportPopupEdit->trigger();
+        EXPECT_EQ(Columns(page).size(), 2);
+        EXPECT_EQ(page.MBExportDelimiterEdit->text(), "\\t");
+        if (std::string(text) != " ") {
+            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+            EXPECT_NE(TestCtx().messages->shown[0].text.find(LngText(nullptr, "Gatix/Config/ExpSheet/PresetNotRead")),
+                      std::string::npos)
+                << TestCtx().messages->shown[0].text;
+        }
+    }
 }
 
 TEST_F(PCBExportPageTest, TheColumnListTakesColumnsUpToNineteen) {

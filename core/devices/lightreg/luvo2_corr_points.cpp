@@ -9,9 +9,10 @@
 
 namespace {
 
-constexpr double kEditMin = 0.001;
-constexpr double kEditMax = 32000;
-constexpr double kNoNumber = -10;
+// What a point's device float holds: below its smallest value kept whole it reads as word 0, from
+// 16384 on as its largest value.
+constexpr double kHeldMin = 0.25;
+constexpr uint16_t kHeldMaxWord = 0xFFFF;
 
 int32_t RecType() { return static_cast<int32_t>(kLuvo2CorrRecType & 0xFF); }
 int32_t RecIndex() { return static_cast<int32_t>((kLuvo2CorrRecType >> 8) & 0xFF); }
@@ -85,16 +86,26 @@ std::string CorrEditPrompt(int32_t column, const std::string& level) {
     return "Zadejte novou hodnotu osvětlení ref.plochy při svitu " + level + ":";
 }
 
-bool CorrPointEdit(TLuvo2SetupModel& m, int32_t point, int32_t column, const std::string& oldText,
-                   const std::string& newText) {
+TTypedOutcome CorrPointTake(const std::string& oldText, const std::string& typed, std::optional<double>& value) {
+    if (typed == oldText) {
+        value.reset();
+        return {};
+    }
+    double v = 0;
+    if (!TryStrToFloat(typed, v)) return TypedNotRead(typed, false);
+    const double low = WordFloatToFloat(FloatToWordFloat(kHeldMin));
+    const double high = WordFloatToFloat(kHeldMaxWord);
+    value = v;
+    if (v >= low && v <= high) return {};
+    value = v < low ? low : high;
+    return TypedKept(typed, FloatToAutoStrFine(low), FloatToAutoStrFine(high), FloatToAutoStrFine(*value));
+}
+
+bool CorrPointStore(TLuvo2SetupModel& m, int32_t point, int32_t column, double value) {
     if (column != kCorrColA && column != kCorrColB) return false;
-    if (!m.IsNewLayout(false) || newText == oldText) return false;
+    if (!m.IsNewLayout(false)) return false;
     TTOLKCfgRecord* rec = Luvo2CorrRecord(m.CfgRec);
-    if (!rec) return false;
-    double v = kNoNumber;
-    if (!TryStrToFloat(newText, v)) v = kNoNumber;
-    if (!(v > kEditMin && v < kEditMax)) return false;
-    if (!SetCorrPointWord(*rec, point, column == kCorrColB, FloatToWordFloat(v))) return false;
+    if (!rec || !SetCorrPointWord(*rec, point, column == kCorrColB, FloatToWordFloat(value))) return false;
     m.ChangeCfgRec = true;
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "core/devices/lightreg/luvo2_corr_table.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"
+#include "core/setup/typed_value.h"
 
 // The points of the own-luminaire correction record as the light page shows and edits them:
 // point i (0..10) at output i x 10 %, word A (light at the device's sensor) at data bytes 4i,
@@ -50,11 +51,14 @@ inline constexpr int32_t kCorrColDelta = 4;
 inline constexpr char kCorrEditCaption[] = "Editace bodu korekční tabulky.";
 std::string CorrEditPrompt(int32_t column, const std::string& level);
 
-// The point-edit rule: the text typed for word A (column 2) or B (column 3) of a point. A changed
-// text whose number lies between 0.001 and 32000 (both excluded) is stored as a device float and
-// marks the record list changed; true when something was written.
-bool CorrPointEdit(TLuvo2SetupModel& m, int32_t point, int32_t column, const std::string& oldText,
-                   const std::string& newText);
+// The point-edit rule, for word A (column 2) or B (column 3) of a point. The text typed: a
+// changed text whose number the point's device float holds (0.25 to 16380) goes into `value`; a
+// number beyond is kept at the nearer end and said; a text that is no number leaves `value` as it
+// was and is said; an unchanged text leaves `value` empty.
+TTypedOutcome CorrPointTake(const std::string& oldText, const std::string& typed, std::optional<double>& value);
+// Stores a taken value as a device float and marks the record list changed; false (nothing
+// written) for another column, the old layout or a point without data.
+bool CorrPointStore(TLuvo2SetupModel& m, int32_t point, int32_t column, double value);
 
 // Enter on the last edited cell: from column 2 to 3 of the row, from 3 to 2 of the next row, not
 // beyond the grid's last row (then the cell stays).

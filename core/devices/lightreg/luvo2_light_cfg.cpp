@@ -278,10 +278,12 @@ void LightCorrCompute(TLuvo2SetupModel& m) {
     LightCorrCalc(m.LightCorr, m.HasFeature(lf2CORRSUN), m.HasFeature(lf2Bit17) ? 1 : 0);
 }
 
-bool SetLightReference(TLuvo2SetupModel& m, const std::string& text) {
-    double v = 0;
-    if (!TryStrToFloat(text, v)) return false;
-    m.LightCorr.LightSingle[11] = static_cast<float>(v);
+TTypedOutcome TakeLightReference(const std::string& typed, double& reference) {
+    if (!TryStrToFloat(typed, reference)) return TypedNotRead(typed, false);
+    return {};
+}
+
+void SetLightReference(TLuvo2SetupModel& m, double reference) {
+    m.LightCorr.LightSingle[11] = static_cast<float>(reference);
     LightCorrCompute(m);
-    return true;
 }

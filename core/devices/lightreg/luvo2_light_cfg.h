@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/devices/lightreg/luvo2_setup_model.h"
+#include "core/setup/typed_value.h"
 
 class LanguageDocument;
 
@@ -152,5 +153,8 @@ TLightBoxes LightBoxClick(TLuvo2SetupModel& m, TLightControl control, int32_t va
 
 // Works the light-correction values out (LSm is LS1 on devices with capability bit 17).
 void LightCorrCompute(TLuvo2SetupModel& m);
-// The reference value typed into the LCORR3 tool; a text that is no number keeps the old one.
-bool SetLightReference(TLuvo2SetupModel& m, const std::string& text);
+// Takes the reference value typed into the LCORR3 tool into `reference`; a text that is no
+// number leaves it as it was and is said.
+TTypedOutcome TakeLightReference(const std::string& typed, double& reference);
+// Sets the LCORR3 tool's reference and works the correction out anew.
+void SetLightReference(TLuvo2SetupModel& m, double reference);

@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +33,7 @@
 #include "core/model/mode_flags.h"
 #include "core/model/number_format.h"
 #include "core/setup/cfg_rec_ui.h"
+#include "gui/common/typed_prompt.h"
 #include "gui/devices/lightreg/light_calib_controls.h"
 #include "gui/devices/lightreg/luvo2_corr_gen_form.h"
 #include "gui/devices/lightreg/luvo2_setup_form.h"
@@ -62,12 +62,6 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text, int w
 
 TLuvo2LightPage::TLuvo2LightPage(TLuvo2SetupForm& form, QWidget* parent)
     : QWidget(parent), form_(form), model_(form.model) {
-    AskText = [this](const QString& title, const QString& prompt, const QString& value) -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, value, &ok);
-        if (!ok) return std::nullopt;
-        return text;
-    };
     RunGenerator = [](TLuvo2CorrGenForm& gen) { return gen.exec() == QDialog::Accepted; };
     Editor = std::make_unique<TQtCfgRecEditorPort>(this);
     Build();
@@ -424,9 +418,10 @@ void TLuvo2LightPage::LightSensCalcRefTrackChange() {
 }
 
 void TLuvo2LightPage::LightSensCalcRefBtnClick() {
-    const std::optional<QString> answer =
-        AskText(RefButton->toolTip(), QString(), Q(LightCorrText(model_.LightCorr, 11, false)));
-    if (answer) SetLightReference(model_, answer->toStdString());
+    double reference = 0;
+    if (AskTypedValue(this, RefButton->toolTip(), QString(), Q(LightCorrText(model_.LightCorr, 11, false)),
+                      [&reference](const std::string& typed) { return TakeLightReference(typed, reference); }))
+        SetLightReference(model_, reference);
     ShowReference();
     if (ResultButton->isVisible()) ResultButton->setFocus();
 }
@@ -507,9 +502,11 @@ void TLuvo2LightPage::EditCell(int32_t column, int32_t row) {
     if (!rec || !CorrPointOf(*rec, point)) return;
     QTableWidgetItem* item = Grid->item(row - 1, column);
     const QString old = item ? item->text() : QString();
-    const std::optional<QString> answer = AskText(QString::fromUtf8(kCorrEditCaption),
-                                                  Q(CorrEditPrompt(column, CorrLevelText(point))), old);
-    if (answer) CorrPointEdit(model_, point, column, old.toStdString(), answer->toStdString());
+    std::optional<double> value;
+    if (AskTypedValue(this, QString::fromUtf8(kCorrEditCaption), Q(CorrEditPrompt(column, CorrLevelText(point))), old,
+                      [&value, old = old.toStdString()](const std::string& typed) { return CorrPointTake(old, typed, value); }) &&
+        value)
+        CorrPointStore(model_, point, column, *value);
     UpdateCorrTable();
     model_.LightSensTabLastEdit = {column, row};
 }

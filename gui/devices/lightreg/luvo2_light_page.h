@@ -49,8 +49,6 @@ public:
     // The "Calib" button: the calibration tool on or off.
     void LightSernsCalibShowBtnClick();
 
-    // Asks for a text (caption, prompt, default); a test answers in place of the input box.
-    std::function<std::optional<QString>(const QString&, const QString&, const QString&)> AskText;
     // Runs the generator dialog; true for OK. A test answers in place of exec().
     std::function<bool(TLuvo2CorrGenForm&)> RunGenerator;
     // The record editor asked for room when a new record does not fit.

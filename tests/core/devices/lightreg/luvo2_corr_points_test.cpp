@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/devices/lightreg/luvo2_light_cfg.h"
 #include "core/model/device_floats.h"
 #include "core/model/number_format.h"
@@ -44,7 +46,7 @@ TEST_F(Luvo2CorrPointsTest, RowsStartAtZeroOrTenPercentAndEditingARowChangesItsP
         EXPECT_EQ(rows.back().Level, "100 %");
         // Grid row 1 is the first row shown.
         const int32_t point = rows[0].Point;
-        EXPECT_TRUE(CorrPointEdit(m, point, kCorrColB, "x", "100"));
+        EXPECT_TRUE(CorrPointStore(m, point, kCorrColB, 100));
         EXPECT_TRUE(m.ChangeCfgRec);
         EXPECT_EQ(rec->GetData(4 * point + 2, -1) | (rec->GetData(4 * point + 3, -1) << 8), FloatToWordFloat(100));
         EXPECT_EQ(rec->GetData(4 * point, -1), 0xEE) << "word A stays";
@@ -52,38 +54,53 @@ TEST_F(Luvo2CorrPointsTest, RowsStartAtZeroOrTenPercentAndEditingARowChangesItsP
     }
 }
 
-TEST_F(Luvo2CorrPointsTest, EditRuleTakesOnlyChangedNumbersInsideTheRange) {
+TEST_F(Luvo2CorrPointsTest, EditRuleTakesWhatThePointHoldsAndKeepsTheRestAtTheNearerEnd) {
+    // A point's device float holds 0.25 to 16380: below it once stored 3.8e-6, from 16384 on
+    // 16380, while the grid had shown the number typed. A changed number it holds is stored as
+    // typed; one beyond is kept at the nearer end, said, and shown as a text that reads back as
+    // itself; a text that is no number is refused; the old text asks nothing.
     struct Case {
         const char* text;
         char separator;
-        bool stored;
-        double value;
+        TTypedTake take;
+        double value;  // -1: none
     };
     const Case cases[] = {
-        {"0", '.', false, 0},          {"0.001", '.', false, 0}, {"40000", '.', false, 0},
-        {"32000", '.', false, 0},      {"abc", '.', false, 0},   {"-5", '.', false, 0},
-        {"12,5", ',', true, 12.5},     {"12.5", '.', true, 12.5}, {"31999", '.', true, 31999},
-        {"0.002", '.', true, 0.002},
+        {"0", '.', TTypedTake::Kept, 0.25},         {"0.002", '.', TTypedTake::Kept, 0.25},
+        {"-5", '.', TTypedTake::Kept, 0.25},        {"20000", '.', TTypedTake::Kept, 16380},
+        {"32000", '.', TTypedTake::Kept, 16380},    {"abc", '.', TTypedTake::Unreadable, -1},
+        {"1", '.', TTypedTake::Taken, -1},          {"12,5", ',', TTypedTake::Taken, 12.5},
+        {"12.5", '.', TTypedTake::Taken, 12.5},     {"16380", '.', TTypedTake::Taken, 16380},
+        {"0.25", '.', TTypedTake::Taken, 0.25},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         Ctx().decimalSeparator = c.separator;
         TLuvo2SetupModel m;
         TTOLKCfgRecord* rec = Setup(m, 0);
-        EXPECT_EQ(CorrPointEdit(m, 3, kCorrColA, "1", c.text), c.stored) << c.text;
-        EXPECT_EQ(m.ChangeCfgRec, c.stored) << c.text;
+        std::optional<double> value;
+        const TTypedOutcome outcome = CorrPointTake("1", c.text, value);
+        EXPECT_EQ(outcome.Take, c.take);
+        EXPECT_EQ(value.has_value(), c.value >= 0);
+        if (!value) continue;
+        EXPECT_DOUBLE_EQ(*value, c.value);
+        ASSERT_TRUE(CorrPointStore(m, 3, kCorrColA, *value));
+        EXPECT_TRUE(m.ChangeCfgRec);
         const std::optional<TLuvo2CorrPoint> p = CorrPointOf(*rec, 3);
         ASSERT_TRUE(p);
-        EXPECT_EQ(p->A, c.stored ? FloatToWordFloat(c.value) : 0xEEEE) << c.text;
-        EXPECT_EQ(p->B, 0xEEEE) << c.text;
+        EXPECT_DOUBLE_EQ(WordFloatToFloat(p->A), c.value) << "stored as shown";
+        EXPECT_EQ(p->B, 0xEEEE) << "word B stays";
+        if (c.take != TTypedTake::Kept) continue;
+        std::optional<double> again;
+        EXPECT_EQ(CorrPointTake("1", outcome.Shown, again).Take, TTypedTake::Taken) << outcome.Shown;
     }
     Ctx().decimalSeparator = '.';
     TLuvo2SetupModel m;
     Setup(m, 0);
-    EXPECT_FALSE(CorrPointEdit(m, 3, kCorrColA, "12", "12")) << "an unchanged text";
-    EXPECT_FALSE(CorrPointEdit(m, 3, kCorrColDelta, "1", "12")) << "the delta column";
+    EXPECT_FALSE(CorrPointStore(m, 3, kCorrColDelta, 12)) << "the delta column";
     TLuvo2SetupModel none;
     none.Regli2Used = true;
-    EXPECT_FALSE(CorrPointEdit(none, 3, kCorrColA, "1", "12")) << "no record";
+    EXPECT_FALSE(CorrPointStore(none, 3, kCorrColA, 12)) << "no record";
 }
 
 TEST_F(Luvo2CorrPointsTest, AShortRecordShowsAndWritesOnlyItsData) {
@@ -95,12 +112,12 @@ TEST_F(Luvo2CorrPointsTest, AShortRecordShowsAndWritesOnlyItsData) {
     EXPECT_FALSE(rows[7].InData);
     EXPECT_EQ(rows[7].AText, "");
     const std::vector<uint8_t> before = rec->StoredBytes();
-    EXPECT_FALSE(CorrPointEdit(m, 7, kCorrColB, "", "50"));
-    EXPECT_FALSE(CorrPointEdit(m, 10, kCorrColA, "", "50"));
+    EXPECT_FALSE(CorrPointStore(m, 7, kCorrColB, 50));
+    EXPECT_FALSE(CorrPointStore(m, 10, kCorrColA, 50));
     EXPECT_FALSE(m.ChangeCfgRec);
     EXPECT_EQ(rec->StoredBytes(), before);
     EXPECT_EQ(rec->GetDataLen(), 28);
-    EXPECT_TRUE(CorrPointEdit(m, 6, kCorrColB, "", "50"));
+    EXPECT_TRUE(CorrPointStore(m, 6, kCorrColB, 50));
 }
 
 TEST_F(Luvo2CorrPointsTest, DeltaColumnWithAndWithoutTheMultiplier) {

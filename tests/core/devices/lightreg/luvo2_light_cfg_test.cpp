@@ -251,9 +251,12 @@ TEST_F(Luvo2LightCfgTest, ReferenceTrackAndProposedLcorr3) {
     m.LightCorr.LightSingle[0] = 250;  // LS0
     m.LightCorr.LightSingle[1] = 999;  // LS1, used only with capability bit 17
     m.LightCorr.LightSingle[3] = 250;
-    EXPECT_TRUE(SetLightReference(m, "400"));
+    double reference = 0;
+    EXPECT_EQ(TakeLightReference("400", reference).Take, TTypedTake::Taken);
+    SetLightReference(m, reference);
     EXPECT_FLOAT_EQ(m.LightCorr.LightSingle[12], 205.0f / 128);
-    EXPECT_FALSE(SetLightReference(m, "much"));
+    EXPECT_EQ(TakeLightReference("much", reference).Take, TTypedTake::Unreadable);
+    EXPECT_EQ(reference, 400) << "a text that is no number keeps the reference";
     EXPECT_FLOAT_EQ(m.LightCorr.LightSingle[11], 400.0f);
     LightBoxClick(m, TLightControl::Lcorr3Result, 0, {});
     EXPECT_EQ(LightFactorWord(m.NastaveniLight, kLightByteLcorr3), SingleUpperHalf(205.0f / 128));

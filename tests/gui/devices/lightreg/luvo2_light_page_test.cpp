@@ -33,6 +33,7 @@
 #include "tests/core/devices/lightreg/luvo2_device.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/gui/support/typed_prompt_answers.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -114,22 +115,24 @@ TEST_F(Luvo2LightPageTest, GeneratorMakesTheRecordKeyboardEditsPointsAndOkWrites
 
     // F2 on A of the first row (point 1), Enter moves to B, Enter edits it, Enter moves on.
     std::vector<QString> prompts;
-    std::vector<QString> answers = {"12,5", "50"};
-    Ctx().decimalSeparator = ',';
-    page->AskText = [&](const QString& title, const QString& prompt, const QString&) -> std::optional<QString> {
-        EXPECT_EQ(title.toStdString(), kCorrEditCaption);
-        prompts.push_back(prompt);
-        QString a = answers.front();
-        answers.erase(answers.begin());
-        return a;
+    const auto answer = [&prompts](const QString& text) {
+        WhenTheTypedPromptOpens([&prompts, text](TTypedPromptAnswer& box) {
+            EXPECT_EQ(box.Title().toStdString(), kCorrEditCaption);
+            prompts.push_back(box.Prompt());
+            box.Type(text);
+            EXPECT_TRUE(box.Ok());
+        });
     };
+    Ctx().decimalSeparator = ',';
     page->Grid->setCurrentCell(0, kCorrColA);
+    answer("12,5");
     Key(page->Grid, Qt::Key_F2);
     EXPECT_EQ(Word(*rec, 4), FloatToWordFloat(12.5));
     Key(page->Grid, Qt::Key_Return);
     EXPECT_EQ(page->Grid->currentColumn(), kCorrColB);
     EXPECT_EQ(page->Grid->currentRow(), 0);
     EXPECT_EQ(page->HexPanel->text().toStdString(), CorrWordHex(Word(*rec, 6)));
+    answer("50");
     Key(page->Grid, Qt::Key_Return);
     EXPECT_EQ(Word(*rec, 6), FloatToWordFloat(50));
     Key(page->Grid, Qt::Key_Return);
@@ -138,7 +141,6 @@ TEST_F(Luvo2LightPageTest, GeneratorMakesTheRecordKeyboardEditsPointsAndOkWrites
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_EQ(prompts[0].toStdString(), "Zadejte novou hodnotu osvětlení přístroje při svitu 10 %:");
     EXPECT_EQ(prompts[1].toStdString(), "Zadejte novou hodnotu osvětlení ref.plochy při svitu 10 %:");
-    EXPECT_TRUE(answers.empty());
     form.resize(form.sizeHint());
     CheckPicture(form, "luvo2_light_page.png");
 
@@ -184,7 +186,21 @@ TEST_F(Luvo2LightPageTest, FactorControlsWriteTheLightConfigurationOnOk) {
     form.model.LightCorr.LightSingle[0] = 250;
     form.model.LightCorr.LightSingle[3] = 250;
     EXPECT_FALSE(page->ResultButton->isVisibleTo(page->ToolGroup)) << "no reference yet";
-    page->AskText = [](const QString&, const QString&, const QString&) { return std::optional<QString>("400"); };
+    // A reference that is no number keeps the box on it until Cancel, which keeps none.
+    TestCtx().messages->shown.clear();
+    WhenTheTypedPromptOpens([](TTypedPromptAnswer& box) {
+        box.Type("much");
+        EXPECT_FALSE(box.Ok()) << "the box stays";
+        EXPECT_EQ(box.Text(), "much");
+        box.Cancel();
+    });
+    page->RefButton->click();
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_FALSE(page->ResultButton->isVisibleTo(page->ToolGroup)) << "still no reference";
+    WhenTheTypedPromptOpens([](TTypedPromptAnswer& box) {
+        box.Type("400");
+        EXPECT_TRUE(box.Ok());
+    });
     page->RefButton->click();
     EXPECT_EQ(page->RefPanel->text().toStdString(), FloatToAutoStrFine(400) + " lx");
     EXPECT_TRUE(page->ResultButton->isVisibleTo(page->ToolGroup));

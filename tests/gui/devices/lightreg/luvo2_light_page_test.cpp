@@ -154,6 +154,69 @@ TEST_F(Luvo2LightPageTest, GeneratorMakesTheRecordKeyboardEditsPointsAndOkWrites
     EXPECT_EQ(device->MemConfig.State, msChange);
 }
 
+// A correction point typed in its box: a text that is no number keeps the box on it, named, until
+// Cancel; one beyond what the point's device float holds shows the nearer end, said once, and
+// the second OK stores it; Cancel and the old text store nothing.
+TEST_F(Luvo2LightPageTest, ACorrectionPointTypedIsTakenKeptOrRefused) {
+    auto device = Device();
+    TLuvo2SetupForm form(nullptr, *device, false, 1);
+    form.show();
+    TLuvo2LightPage* page = form.LightSheet;
+    page->RunGenerator = [](TLuvo2CorrGenForm& gen) {
+        gen.GenType = cgtExponential55;
+        gen.NewValue = "400";
+        return true;
+    };
+    page->GenButton->click();
+    TTOLKCfgRecord* rec = Luvo2CorrRecord(form.model.CfgRec);
+    ASSERT_NE(rec, nullptr);
+    struct Case {
+        const char* typed;  // nullptr: Cancel
+        const char* said;   // the start of the one message; nullptr: none
+        const char* shown;  // the box's text after the first OK when it stays; nullptr: it closes
+        double stored;      // word A of point 1 afterwards; -1: as before
+    };
+    const std::string prompt = "Zadejte novou hodnotu osvětlení přístroje při svitu 10 %";
+    const std::string notANumber = prompt + ": \"abc\" is not a number";
+    const std::string beyond = prompt + ": \"20000\" is outside";
+    const Case cases[] = {
+        {"abc", notANumber.c_str(), "abc", -1},
+        {nullptr, nullptr, nullptr, -1},
+        {"20000", beyond.c_str(), "16380", 16380},
+        {"25", nullptr, nullptr, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "(cancel)");
+        const uint16_t before = Word(*rec, 4);
+        TestCtx().messages->shown.clear();
+        WhenTheTypedPromptOpens([&c](TTypedPromptAnswer& box) {
+            if (!c.typed) return box.Cancel();
+            box.Type(c.typed);
+            if (!c.shown) {
+                EXPECT_TRUE(box.Ok());
+                return;
+            }
+            EXPECT_FALSE(box.Ok()) << "the box stays";
+            EXPECT_EQ(box.Text().toStdString(), c.shown);
+            if (c.stored < 0) return box.Cancel();
+            EXPECT_TRUE(box.Ok());
+        });
+        page->EditCell(kCorrColA, 1);
+        if (c.said) {
+            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+            EXPECT_EQ(TestCtx().messages->shown[0].text.rfind(c.said, 0), 0u) << TestCtx().messages->shown[0].text;
+        } else {
+            EXPECT_TRUE(TestCtx().messages->shown.empty());
+        }
+        if (c.stored < 0) {
+            EXPECT_EQ(Word(*rec, 4), before);
+        } else {
+            EXPECT_DOUBLE_EQ(WordFloatToFloat(Word(*rec, 4)), c.stored);
+            EXPECT_EQ(page->Grid->item(0, kCorrColA)->text().toStdString(), FloatToAutoStrFine(c.stored));
+        }
+    }
+}
+
 TEST_F(Luvo2LightPageTest, FactorControlsWriteTheLightConfigurationOnOk) {
     auto device = Device();
     device->ObjectOfIndex(1)->MemConfig[2] = 0x00;  // no correction mode: the LCORR3 tool instead of the table

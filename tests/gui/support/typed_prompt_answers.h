@@ -7,8 +7,10 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
 
 #include "tests/gui/support/dialog_checks.h"
+#include "tests/support/test_context.h"
 
 // A typed prompt (AskTypedValue) worked as the user works it: keys into its field, OK, Cancel.
 class TTypedPromptAnswer {
@@ -53,4 +55,32 @@ inline void WhenTheTypedPromptOpens(std::function<void(TTypedPromptAnswer&)> wor
         TTypedPromptAnswer answer(prompt);
         work(answer);
     });
+}
+
+// One row of a table of typed answers: `typed` (nullptr: Cancel at once); with `stays`, the
+// first OK keeps the box on that text, and then OK again (`thenOk`) or Cancel.
+inline void AnswerTheTypedPrompt(const char* typed, const char* stays = nullptr, bool thenOk = false) {
+    WhenTheTypedPromptOpens([typed, stays, thenOk](TTypedPromptAnswer& box) {
+        if (!typed) return box.Cancel();
+        box.Type(QString::fromUtf8(typed));
+        if (!stays) {
+            EXPECT_TRUE(box.Ok());
+            return;
+        }
+        EXPECT_FALSE(box.Ok()) << "the box stays";
+        EXPECT_EQ(box.Text().toStdString(), stays);
+        if (thenOk) EXPECT_TRUE(box.Ok());
+        else box.Cancel();
+    });
+}
+
+// The messages said since they were last cleared: one, starting with `said`, or none.
+inline void ExpectSaidOnce(const char* said) {
+    const auto& shown = TestCtx().messages->shown;
+    if (!said) {
+        EXPECT_TRUE(shown.empty());
+        return;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.rfind(said, 0), 0u) << shown[0].text;
 }

@@ -195,25 +195,9 @@ TEST_F(DaliLampPageTest, ATypedValueIsTakenKeptOrRefusedAndAGroupWithoutLampsSay
         f.Engine().Lamp(3)->Values[42] = 0;
         ASSERT_EQ(f.Engine().AState, 1);
         TestCtx().messages->shown.clear();
-        WhenTheTypedPromptOpens([&k](TTypedPromptAnswer& box) {
-            if (!k.answer) return box.Cancel();
-            box.Type(k.answer);
-            if (!k.shown) {
-                EXPECT_TRUE(box.Ok());
-                return;
-            }
-            EXPECT_FALSE(box.Ok()) << "the box stays";
-            EXPECT_EQ(box.Text().toStdString(), k.shown);
-            if (k.written < 0) return box.Cancel();
-            EXPECT_TRUE(box.Ok());
-        });
+        AnswerTheTypedPrompt(k.answer, k.shown, k.written >= 0);
         page.LampEditUniButton1Store->click();
-        if (k.said) {
-            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-            EXPECT_EQ(TestCtx().messages->shown[0].text.rfind(k.said, 0), 0u) << TestCtx().messages->shown[0].text;
-        } else {
-            EXPECT_TRUE(TestCtx().messages->shown.empty());
-        }
+        ExpectSaidOnce(k.said);
         if (k.written < 0) {
             EXPECT_EQ(f.Engine().AState, 1) << "nothing was started";
             EXPECT_EQ(f.Engine().Lamp(3)->Values[42], 0);

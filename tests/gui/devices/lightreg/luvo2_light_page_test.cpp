@@ -189,25 +189,9 @@ TEST_F(Luvo2LightPageTest, ACorrectionPointTypedIsTakenKeptOrRefused) {
         SCOPED_TRACE(c.typed ? c.typed : "(cancel)");
         const uint16_t before = Word(*rec, 4);
         TestCtx().messages->shown.clear();
-        WhenTheTypedPromptOpens([&c](TTypedPromptAnswer& box) {
-            if (!c.typed) return box.Cancel();
-            box.Type(c.typed);
-            if (!c.shown) {
-                EXPECT_TRUE(box.Ok());
-                return;
-            }
-            EXPECT_FALSE(box.Ok()) << "the box stays";
-            EXPECT_EQ(box.Text().toStdString(), c.shown);
-            if (c.stored < 0) return box.Cancel();
-            EXPECT_TRUE(box.Ok());
-        });
+        AnswerTheTypedPrompt(c.typed, c.shown, c.stored >= 0);
         page->EditCell(kCorrColA, 1);
-        if (c.said) {
-            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-            EXPECT_EQ(TestCtx().messages->shown[0].text.rfind(c.said, 0), 0u) << TestCtx().messages->shown[0].text;
-        } else {
-            EXPECT_TRUE(TestCtx().messages->shown.empty());
-        }
+        ExpectSaidOnce(c.said);
         if (c.stored < 0) {
             EXPECT_EQ(Word(*rec, 4), before);
         } else {

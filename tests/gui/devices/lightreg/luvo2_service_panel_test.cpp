@@ -190,24 +190,12 @@ TEST_F(Luvo2ServicePanelTest, SimulatedPirErrorShowsOnTheStatePageWithoutSending
             EXPECT_EQ(box.Title().toStdString(), "Podvrh stavu bitu EPIR2,EPIR1,EPIR0 ve stavu PIR");
             EXPECT_EQ(box.Prompt(), "Zadej hodnotu 0-7:");
             EXPECT_EQ(box.Text().toStdString(), c.offered);
-            if (!c.typed) return box.Cancel();
-            box.Type(c.typed);
-            if (!c.shown) {
-                EXPECT_TRUE(box.Ok());
-                return;
-            }
-            EXPECT_FALSE(box.Ok()) << "the box stays";
-            EXPECT_EQ(box.Text().toStdString(), c.shown);
-            if (std::string(c.typed) == "abc") return box.Cancel();
-            EXPECT_TRUE(box.Ok());
+            box.Cancel();
         });
         panel.DebugPirErrButton->click();
-        if (c.said) {
-            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
-            EXPECT_EQ(TestCtx().messages->shown[0].text.rfind(c.said, 0), 0u) << TestCtx().messages->shown[0].text;
-        } else {
-            EXPECT_TRUE(TestCtx().messages->shown.empty());
-        }
+        AnswerTheTypedPrompt(c.typed, c.shown, c.typed && std::string(c.typed) != "abc");
+        panel.DebugPirErrButton->click();
+        ExpectSaidOnce(c.said);
         EXPECT_EQ(pir.MemState, (Bytes{0x00, c.state, 10, 20, 30, 0}));
         EXPECT_EQ(pir.MemStateState, msRead) << "nothing sent or requested";
         EXPECT_EQ(state.PirErrLabels[0]->isHidden(), c.state == 0x01);

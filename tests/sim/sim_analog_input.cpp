@@ -224,12 +224,23 @@ void SimAnalogInput::FollowInput(SimDeviceObjects::Object& value, const SimDevic
     };
 }
 
+// The unit code of volts.
+constexpr uint8_t kSimAnalogVolts = 14;
+
 std::vector<uint8_t> SimAnalogConfigMemory() {
     TTAnalogCfgMem mem;
     const TTAnalogPreset* volts = TAnalogPresetOf(0x21);
     for (size_t k = 0; volts && k < kTAnalogChannelCount; ++k)
         WriteMaskBytes(std::span<uint8_t>(mem.Bytes).subspan(kParamsOffset + kParamsBlock * k, 24), volts->Params);
     return {mem.Bytes.begin(), mem.Bytes.end()};
+}
+
+SimAnalogChannelConfigs SimAnalogChannelConfig() {
+    SimAnalogChannelConfigs configs;
+    configs.value = {kTAnalogValueObjType, 0x94, 0x21, 0x30, 0, 0, 0, 0, 0, kSimAnalogVolts, 0, 0, 0, 0, 0, 0, 0};
+    // 0 % at 0 V, 100 % at 10 V (IEEE singles, low byte first).
+    configs.percent = {kTAnalogPercentObjType, 0x94, 0x30, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x41, 0, 0, 0, 0, 0};
+    return configs;
 }
 
 std::vector<std::unique_ptr<SimAnalogInput>> AttachAnalogInputs(std::vector<SimDeviceObjects::Object>& objects,
@@ -241,15 +252,12 @@ std::vector<std::unique_ptr<SimAnalogInput>> AttachAnalogInputs(std::vector<SimD
     constexpr uint16_t kULo = 0xFFFF;
     constexpr uint16_t kUIn = 24824;
     constexpr uint16_t kRef = 2005;
-    constexpr uint8_t kVolts = 14;
     constexpr size_t kChannels = kTAnalogChannelCount;
-    const std::vector<uint8_t> valueConfig{kTAnalogValueObjType, 0x94, 0x21, 0x30, 0, 0, 0, 0, 0,
-                                           kVolts,               0,    0,    0,    0, 0, 0, 0};
-    // 0 % at 0 V, 100 % at 10 V (IEEE singles, low byte first).
-    const std::vector<uint8_t> percentConfig{kTAnalogPercentObjType, 0x94, 0x30, 0, 0, 0, 0, 0, 0,
-                                             0,                      0x20, 0x41, 0, 0, 0, 0, 0};
+    const SimAnalogChannelConfigs configs = SimAnalogChannelConfig();
+    const std::vector<uint8_t>& valueConfig = configs.value;
+    const std::vector<uint8_t>& percentConfig = configs.percent;
     // Valid, comparator off, 5.0 V, the input on, 50 %.
-    const std::vector<uint8_t> valueState{0x14, 0x40, 0xA0, 0x00, 0x00, kVolts, 0x01, 100, 0, 0};
+    const std::vector<uint8_t> valueState{0x14, 0x40, 0xA0, 0x00, 0x00, kSimAnalogVolts, 0x01, 100, 0, 0};
     std::vector<std::unique_ptr<SimAnalogInput>> inputs;
     for (size_t k = 0; k < objects.size() && k < 2 * kChannels; ++k) {
         SimDeviceObjects::Object& object = objects[k];

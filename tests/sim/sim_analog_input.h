@@ -85,6 +85,15 @@ private:
 // both channels with the parameter numbers of a 0-10 V input (the setup's preset).
 std::vector<uint8_t> SimAnalogConfigMemory();
 
+// What an analog input transmitter's channel k reports as it leaves the factory: its value
+// object's configuration (a 0-10 V input sending its value in volts every 30 s) and its percent
+// object's (0 % at 0 V, 100 % at 10 V).
+struct SimAnalogChannelConfigs {
+    std::vector<uint8_t> value;
+    std::vector<uint8_t> percent;
+};
+SimAnalogChannelConfigs SimAnalogChannelConfig();
+
 // The channels of an analog input transmitter in an installation (channel k: value object k,
 // percent object k + 2). The registry row gives its objects no such configurations; each
 // channel becomes a 0-10 V input sending its value in volts every 30 s and its percentage of

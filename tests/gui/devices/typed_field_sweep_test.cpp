@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "core/app/init_element.h"
+#include "core/devices/transmitters/tanalog_codes.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
 #include "core/model/link_record.h"
@@ -63,6 +64,7 @@
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/registered_devices.h"
 #include "tests/gui/support/typed_sweep.h"
+#include "tests/sim/sim_analog_input.h"
 #include "tests/support/fake_ports.h"
 #include "tests/support/fake_transmitter.h"
 #include "tests/support/test_context.h"
@@ -85,9 +87,6 @@ constexpr const char* kPcbMap =
     "gateway's application is loaded from an installed variants file; the sweep's program folder holds none";
 constexpr const char* kLuvoControl =
     "the regulator control of the state page, a command sent to the device by its button: shown only online";
-constexpr const char* kAnalogChannel =
-    "the channel group: shown for a channel whose value object is set up; the one analog input of the registry "
-    "offers none, and no planned one is offered";
 std::map<std::string, std::string> WithNumberedFields(std::map<std::string, std::string> listed);
 const std::map<std::string, std::string> kUnreachable = WithNumberedFields({
     {"TDimmSetupForm/LevelEdit", "a level sent to the device by its button: enabled only online"},
@@ -102,6 +101,7 @@ const std::map<std::string, std::string> kUnreachable = WithNumberedFields({
      "enabled by a new level kept over a change of mode: the box ticked in the mode that offers it, then "
      "another mode chosen; the sweep makes no such sequence of choices"},
     // Hidden whatever is set, for every device of the class.
+    {"TTAnalogSetupForm/edit 2 of CmpGroup", "the comparator's time field: a hidden control no code shows"},
     {"TLuvo2SetupForm/the edit of \"PIR time\"", "the presence time's text field: a hidden control no code shows; its list sets the time"},
     {"TLuvo2SetupForm/the edit of \"Light threshold\"",
      "the presence light's text field: a hidden control no code shows; its list sets the light"},
@@ -159,16 +159,6 @@ const std::map<std::string, std::string> kUnreachable = WithNumberedFields({
     {"TPCBSetupForm/TDataChPopisEdit", kPcbMap},
     {"TPCBSetupForm/RelayRelayStateEdit", kPcbMap},
     {"TPCBSetupForm/RollRollStateEdit", kPcbMap},
-    {"TTAnalogSetupForm/NameEdit", kAnalogChannel},
-    {"TTAnalogSetupForm/AEdit", kAnalogChannel},
-    {"TTAnalogSetupForm/BEdit", kAnalogChannel},
-    {"TTAnalogSetupForm/CorrectionEdit", kAnalogChannel},
-    {"TTAnalogSetupForm/HystEdit", kAnalogChannel},
-    {"TTAnalogSetupForm/CmpLowEdit", kAnalogChannel},
-    {"TTAnalogSetupForm/CmpHighEdit", kAnalogChannel},
-    {"TTAnalogSetupForm/edit 2 of CmpGroup", kAnalogChannel},
-    {"TTAnalogSetupForm/PercLowEdit", kAnalogChannel},
-    {"TTAnalogSetupForm/PercTopEdit", kAnalogChannel},
 });
 // The gateway's fields of numbered channels and values, all on pages of its register map.
 std::map<std::string, std::string> WithNumberedFields(std::map<std::string, std::string> listed) {
@@ -565,6 +555,26 @@ std::unique_ptr<TTOLKElement> WithLabels(std::unique_ptr<TTOLKElement> e) {
     return e;
 }
 
+// A device as it reports itself when read: where the registry row leaves its objects without the
+// configuration every such device has (an analog input's channels), it gets the one the simulated
+// installation's device reports, so that the fields of a channel are there to sweep.
+std::unique_ptr<TTOLKElement> AsRead(std::unique_ptr<TTOLKElement> e) {
+    if (!e || e->ElementClassType != ectTAnalog) return e;
+    const SimAnalogChannelConfigs configs = SimAnalogChannelConfig();
+    int32_t k = 0;
+    for (TTOLKObject* o = e->Objects.get(); o && k < 2 * kTAnalogChannelCount; o = o->Next(), ++k) {
+        const std::vector<uint8_t>& config = k < kTAnalogChannelCount ? configs.value : configs.percent;
+        if (o->MemConfig.empty() || (o->MemConfig[0] & 0x7F) != config[0]) o->MemConfig = config;
+    }
+    TTOLKMem* cfg = e->GetMemP(1);
+    if (cfg && std::all_of(cfg->Mem.begin(), cfg->Mem.end(), [](uint8_t b) { return b == 0; })) {
+        std::vector<uint8_t> image = SimAnalogConfigMemory();
+        if (cfg->Mem.size() > image.size()) image.resize(cfg->Mem.size(), 0);
+        cfg->Mem = std::move(image);
+    }
+    return e;
+}
+
 std::vector<TSweepDevice> DevicesOf(int32_t classType, bool planned) {
     std::vector<TSweepDevice> devices;
     if (!planned) {
@@ -572,7 +582,7 @@ std::vector<TSweepDevice> DevicesOf(int32_t classType, bool planned) {
             const std::unique_ptr<TTOLKElement> probe = RegisteredDeviceOf(id, firmware);
             if (!probe || probe->ElementClassType != classType) continue;
             devices.push_back({"read " + Hex6(id), [id = id, firmware = firmware] {
-                                   return WithLabels(RegisteredDeviceOf(id, firmware));
+                                   return WithLabels(AsRead(RegisteredDeviceOf(id, firmware)));
                                }});
         }
         return devices;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/model/element.h"
 #include "core/model/hex_texts.h"
@@ -279,8 +280,13 @@ void LightCorrCompute(TLuvo2SetupModel& m) {
 }
 
 TTypedOutcome TakeLightReference(const std::string& typed, double& reference) {
-    if (!TryStrToFloat(typed, reference)) return TypedNotRead(typed, false);
-    return {};
+    double value = 0;
+    if (!TryStrToFloat(typed, value) || !std::isfinite(value)) return TypedNotRead(typed, false);
+    // The reference is kept as a single float: beyond its range it is the largest one.
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    reference = std::clamp(value, -kLargest, kLargest);
+    if (reference == value) return {};
+    return TypedKept(typed, FloatToAutoStr(-kLargest), FloatToAutoStr(kLargest), FloatToAutoStr(reference));
 }
 
 void SetLightReference(TLuvo2SetupModel& m, double reference) {

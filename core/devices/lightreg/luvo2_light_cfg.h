@@ -154,7 +154,8 @@ TLightBoxes LightBoxClick(TLuvo2SetupModel& m, TLightControl control, int32_t va
 // Works the light-correction values out (LSm is LS1 on devices with capability bit 17).
 void LightCorrCompute(TLuvo2SetupModel& m);
 // Takes the reference value typed into the LCORR3 tool into `reference`; a text that is no
-// number leaves it as it was and is said.
+// number leaves it as it was and is said; one beyond what a single float holds is kept at the
+// largest and said.
 TTypedOutcome TakeLightReference(const std::string& typed, double& reference);
 // Sets the LCORR3 tool's reference and works the correction out anew.
 void SetLightReference(TLuvo2SetupModel& m, double reference);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "tests/core/setup/sens_test_device.h"
@@ -257,6 +259,11 @@ TEST_F(Luvo2LightCfgTest, ReferenceTrackAndProposedLcorr3) {
     EXPECT_FLOAT_EQ(m.LightCorr.LightSingle[12], 205.0f / 128);
     EXPECT_EQ(TakeLightReference("much", reference).Take, TTypedTake::Unreadable);
     EXPECT_EQ(reference, 400) << "a text that is no number keeps the reference";
+    EXPECT_EQ(TakeLightReference("inf", reference).Take, TTypedTake::Unreadable);
+    EXPECT_EQ(reference, 400);
+    EXPECT_EQ(TakeLightReference("1e50", reference).Take, TTypedTake::Kept) << "beyond a single float";
+    EXPECT_EQ(reference, static_cast<double>(std::numeric_limits<float>::max()));
+    reference = 400;
     EXPECT_FLOAT_EQ(m.LightCorr.LightSingle[11], 400.0f);
     LightBoxClick(m, TLightControl::Lcorr3Result, 0, {});
     EXPECT_EQ(LightFactorWord(m.NastaveniLight, kLightByteLcorr3), SingleUpperHalf(205.0f / 128));

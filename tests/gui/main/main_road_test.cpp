@@ -155,12 +155,11 @@ ModalAnswers::Action Press(const std::string& key, QMessageBox::StandardButton b
     };
 }
 
-// Types `text` into an input box and presses OK.
+// Types `text` into an input box (the toolkit's or the typed prompt) and presses OK.
 ModalAnswers::Action Type(const QString& text) {
     return [text](QWidget& w) {
-        auto* input = qobject_cast<QInputDialog*>(&w);
-        if (!input) return false;
-        QLineEdit* edit = input->findChild<QLineEdit*>();
+        if (!qobject_cast<QInputDialog*>(&w) && w.objectName() != "TypedPrompt") return false;
+        QLineEdit* edit = w.findChild<QLineEdit*>();
         if (!edit) return false;
         edit->selectAll();
         QTest::keyClicks(edit, text);

@@ -1495,14 +1495,16 @@ TEST_F(PCBSetupFormTest, OpeningAndClosingLeavesNoQtObjectBehind) {
     openWithPages();
     TLiveQObjects live;
     openWithPages();
-    // A leak stays; what only dies a moment later goes while the loop runs on for it.
+    // A leak stays; what only dies a moment later goes while the loop runs on for it. The count
+    // may fall below zero: on a busy machine something an earlier opening left to die late can
+    // die now. No more objects than before is what counts.
     QElapsedTimer waited;
     waited.start();
-    while (live.Count() != 0 && waited.elapsed() < 3000) {
+    while (live.Count() > 0 && waited.elapsed() < 3000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(live.Count(), 0);
+    EXPECT_LE(live.Count(), 0);
 }
 
 TEST_F(PCBSetupFormTest, TheDialogOpensWithItsTitleBarOnTheScreen) {

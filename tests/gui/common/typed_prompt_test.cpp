@@ -10,12 +10,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/model/language.h"
 #include "core/model/program_context.h"
+#include "core/setup/typed_count.h"
 #include "core/setup/typed_value.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/test_context.h"
@@ -26,13 +28,10 @@ namespace {
 
 // A count of 1..247 asked in a prompt, as a gateway's new unit ID.
 TTypedOutcome TakeUnit(const std::string& text, int& unit) {
-    bool ok = false;
-    const long long typed = QString::fromStdString(text).toLongLong(&ok);
-    if (!ok) return TypedNotRead(text, false);
-    const TFittedCount fitted = FitTypedCount(typed, 1, 247);
-    unit = static_cast<int>(fitted.Count);
-    if (!fitted.Kept) return {};
-    return TypedKept(text, "1", "247", std::to_string(unit));
+    int64_t count = unit;
+    const TTypedOutcome outcome = TakeTypedCount(text, 1, 247, count, false);
+    unit = static_cast<int>(count);
+    return outcome;
 }
 
 // What the user does in the prompt, step by step: each step runs once the prompt is up and the

@@ -21,6 +21,7 @@
 #include "core/platform/date_time.h"
 #include "core/model/sens_panel.h"
 
+class TSettingMap;
 class TTOLKPopupObjCmd;
 class TTOLKReplaceIDSetup;
 class TPanelHost;
@@ -77,6 +78,13 @@ public:
     virtual int32_t UvolniSnimacPanel();                                                    // 31
     virtual int32_t ZapisSnimacData(TTOLKObject* ASensObj, TTOLKTxRec* ATxRec);             // 32
     virtual int32_t CmdForObject(int32_t aObjIndex, const std::string& sCmd, int32_t aType); // 33
+
+    // ---- where the class keeps its settings ----
+    // A change made before a memory's (or a channel's configuration's) first read is laid over the
+    // device's own bytes setting by setting; only the class knows where its settings lie. An empty
+    // map: the class cannot say, and such a change waits for the user's word instead.
+    virtual TSettingMap MemSettings(int32_t MemID) const;
+    virtual TSettingMap ConfigSettings(const TTOLKObject& Kanal) const;
 
     // ---- life and membership ----
     void Lockup() { ++Lock; }

@@ -57,6 +57,10 @@ std::string FaultsText(const TTOLKElement& device, FaultOf faultOf) {
 
 }  // namespace
 
+std::string MemoryNameText(int32_t id) {
+    return id >= 0 && id < kMemories ? LngText(nullptr, kMemoryNameKeys[static_cast<size_t>(id)]) : std::string{};
+}
+
 bool HasMemReadFault(const TTOLKElement& device) { return HasFault(device, &TTOLKMem::ReadFault); }
 
 bool HasMemWriteFault(const TTOLKElement& device) { return HasFault(device, &TTOLKMem::WriteFault); }

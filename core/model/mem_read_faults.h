@@ -1,10 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 class TTOLKElement;
 
 // The memories of a device whose last read or write failed (TTOLKMem::ReadFault and
 // WriteFault), as the session kernel left them.
+
+// The name of memory `id` (0..9) for the user: "base memory", "links".
+std::string MemoryNameText(int32_t id);
 
 // Whether any memory of the device holds a failed read.
 bool HasMemReadFault(const TTOLKElement& device);

@@ -1,20 +1,23 @@
 #include "core/model/unread_change.h"
 
+#include <algorithm>
+
 #include "core/model/element.h"
+#include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/mem_read_faults.h"
 #include "core/model/memory_image.h"
+#include "core/model/name_slot.h"
 #include "core/model/object.h"
+#include "core/model/setting_map.h"
 
 namespace {
-
-constexpr uint8_t kLowGroup = 0x0F;
-constexpr uint8_t kHighGroup = 0xF0;
 
 // Changed by an editor, marked to write, or being written.
 bool ChangePending(int32_t state) { return (state & msChangePending) != 0; }
 
 // Memories whose bytes are settings a setup changes: the link memory is matched record by record
-// and the diagnostic log holds commands, neither is laid over bit by bit.
+// and the diagnostic log holds commands, neither is laid over setting by setting.
 bool SettingsMemory(int32_t memId) { return memId != kMemTx && memId != kMemDiagLog; }
 
 // Nothing of the device was ever read from it, as far as its memories tell (a device the
@@ -30,31 +33,17 @@ bool NothingEverRead(const TTOLKElement& device) {
     return known;
 }
 
-uint8_t LayGroup(uint8_t device, uint8_t base, uint8_t made, uint8_t group) {
-    const uint8_t changed = (base ^ made) & group;
-    const uint8_t own = (base ^ device) & group;
-    const uint8_t taken = (changed & own) != 0 ? group : changed;
-    return static_cast<uint8_t>((device & group & ~taken) | (made & taken));
-}
-
 }  // namespace
 
-std::optional<std::vector<uint8_t>> LayChangeOver(const std::vector<uint8_t>& device, const std::vector<uint8_t>& base,
-                                                  const std::vector<uint8_t>& made) {
-    if (device.size() != base.size() || made.size() != base.size()) return std::nullopt;
-    std::vector<uint8_t> laid(device.size());
-    for (size_t i = 0; i < laid.size(); ++i)
-        laid[i] = static_cast<uint8_t>(LayGroup(device[i], base[i], made[i], kLowGroup) |
-                                       LayGroup(device[i], base[i], made[i], kHighGroup));
-    return laid;
-}
-
-TUnreadMeeting MeetUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes) {
+TUnreadMeeting MeetUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes, const TSettingMap& settings) {
     if (change.made.empty()) {
         change.Forget();
         return TUnreadMeeting::None;
     }
-    std::optional<std::vector<uint8_t>> laid = LayChangeOver(bytes, change.base, change.made);
+    std::optional<std::vector<uint8_t>> laid =
+        change.made == change.base && bytes.size() == change.base.size()
+            ? std::optional<std::vector<uint8_t>>(bytes)
+            : LaySettingsOver(bytes, change.base, change.made, settings);
     if (!laid) {
         RestoreUnreadChange(change, bytes, true);
         return TUnreadMeeting::GivenUp;
@@ -105,6 +94,18 @@ bool HoldsUnreadChanges(const TTOLKElement& device) {
     return false;
 }
 
+std::string HeldChangesText(const TTOLKElement& device) {
+    std::string text;
+    const auto add = [&text](const std::string& name) { text += (text.empty() ? "" : ", ") + name; };
+    for (int32_t id = kMemBase; id < kMemDiagLog; ++id)
+        if (const TTOLKMem* mem = device.GetMemP(id); mem && SettingsMemory(id) && MemChangeHeldBack(*mem))
+            add(MemoryNameText(id));
+    for (const TTOLKObject* obj = device.Objects.get(); obj; obj = obj->Next())
+        if (ConfigChangeHeldBack(*obj))
+            add(LngGetTextRepl(nullptr, "ReadAll/HeldChannel", "%n", std::to_string(obj->Index + 1)));
+    return text;
+}
+
 void HoldBackUnmetConfigs(TTOLKElement& device) {
     for (TTOLKObject* obj = device.Objects.get(); obj; obj = obj->Next()) {
         TUnreadChange& change = obj->ConfigUnread;
@@ -129,4 +130,51 @@ void KeepUnreadBases(TTOLKElement& device) {
         obj->ConfigUnread = TUnreadChange{};
         obj->ConfigUnread.base = obj->MemConfig;
     }
+}
+
+namespace {
+
+// The object memory's image: a size per channel, then per channel its length byte and its
+// configuration. The sizes and lengths are no setting: the map holds only while the device's are
+// the ones the change was made on, as each channel's bytes then lie where the change's do.
+const TTOLKObject* ObjectOf(const TTOLKElement& device, size_t index) {
+    for (const TTOLKObject* o = device.Objects.get(); o; o = o->Next())
+        if (o->Index == static_cast<int32_t>(index)) return o;
+    return nullptr;
+}
+
+TSettingMap ObjectMemorySettings(const TTOLKElement& device, const std::vector<uint8_t>& base,
+                                 const std::vector<uint8_t>& image) {
+    TSettingMap map;
+    const size_t n = device.ObjNum;
+    if (n > base.size() || base.size() != image.size() || !std::equal(base.begin(), base.begin() + n, image.begin()))
+        return map;
+    size_t pos = n;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t size = base[i];
+        if (size == 0) continue;
+        if (pos + size > base.size() || base[pos] != image[pos]) return TSettingMap{};
+        if (const TTOLKObject* obj = ObjectOf(device, i)) map.Append(device.ConfigSettings(*obj), pos + 1);
+        pos += size;
+    }
+    return map;
+}
+
+TSettingMap NameMemorySettings(const std::vector<uint8_t>& image) {
+    TSettingMap map;
+    for (size_t slot = 0; slot + kNameSlotSize <= image.size(); slot += kNameSlotSize) map.Bytes(slot, kNameSlotSize);
+    return map;
+}
+
+}  // namespace
+
+TSettingMap SettingsOfMemory(const TTOLKElement& device, int32_t memId, const TUnreadChange& change,
+                             const std::vector<uint8_t>& bytes) {
+    if (memId == kMemOBJName) return NameMemorySettings(change.base);
+    if (memId == kMemOBJ) return ObjectMemorySettings(device, change.base, bytes);
+    return device.MemSettings(memId);
+}
+
+TSettingMap SettingsOfConfig(const TTOLKObject& obj) {
+    return obj.Parent ? obj.Parent->ConfigSettings(obj) : TSettingMap{};
 }

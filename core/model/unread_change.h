@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
+class TSettingMap;
 class TTOLKElement;
 class TTOLKObject;
 struct TTOLKMem;
@@ -11,7 +13,7 @@ struct TTOLKMem;
 // channel's configuration). The bytes it was made on are the program's, not the device's: written
 // whole they would put the program's defaults over the device's own settings. So a write leaves
 // such a change alone, and the read that comes later meets it: it takes the device's bytes and
-// lays over them only what the change changed.
+// lays over them, setting by setting, only the settings the change changed.
 struct TUnreadChange {
     // The bytes as they were before the change, kept when a setup opened on settings never read;
     // empty when none were kept (the change came another way, or the project was opened since).
@@ -34,15 +36,6 @@ struct TUnreadChange {
     }
 };
 
-// The device's bytes with the change laid over them. Each group of four bits is taken from the
-// device where the change left it as it found it. Where the change changed bits of a group, those
-// bits are the change's, the others the device's (flags the user and the device set apart); where
-// the device's own value changed some of the very bits the change changed, the two set one value
-// and the change's group stands whole (a rise time beside the device's own decay). Nothing when the
-// three differ in length.
-std::optional<std::vector<uint8_t>> LayChangeOver(const std::vector<uint8_t>& device, const std::vector<uint8_t>& base,
-                                                  const std::vector<uint8_t>& made);
-
 // What became of a change held aside when the device's bytes it was to meet came.
 enum class TUnreadMeeting {
     None,     // none was held aside: the bytes are the device's
@@ -52,9 +45,20 @@ enum class TUnreadMeeting {
 };
 
 // The device's bytes just read (`bytes`) meet the change held aside for them: they become the
-// device's with the change laid over them, and the change is forgotten; or, where that cannot be
-// done, the change's own again.
-TUnreadMeeting MeetUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes);
+// device's with the change laid over them setting by setting (`settings`: where the device's class
+// keeps them), and the change is forgotten; or, where that cannot be done (the lengths differ, or
+// the change changed what no setting of the class holds), the change's own again, held back.
+TUnreadMeeting MeetUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes, const TSettingMap& settings);
+
+// Where the device keeps its settings in memory `memId`: its class says, but for what every class
+// keeps alike (the name memory's 32-byte label slots; the object memory's channel configurations,
+// each where its class says, at its place in the image while the image's sizes are the ones the
+// change was made on; `bytes`: the device's, just read).
+TSettingMap SettingsOfMemory(const TTOLKElement& device, int32_t memId, const TUnreadChange& change,
+                             const std::vector<uint8_t>& bytes);
+// Where the channel's class keeps its settings in the channel's configuration.
+TSettingMap SettingsOfConfig(const TTOLKObject& obj);
+
 // The read that was to meet the change failed: the bytes are the change's again, held back
 // (`laidNever`: the device's bytes can never take it, as they differ in length). False when none
 // was held aside.
@@ -77,6 +81,8 @@ bool MemChangeHeldBack(const TTOLKMem& mem);
 bool ConfigChangeHeldBack(const TTOLKObject& obj);
 // A found device with such a change (a planned device's settings are the user's plan).
 bool HoldsUnreadChanges(const TTOLKElement& device);
+// Which settings such changes were made to, for the user: "configuration memory, channel 2".
+std::string HeldChangesText(const TTOLKElement& device);
 
 // The device's first settings are about to be taken from it: a channel's change made on a
 // configuration never read that no read can meet (no bytes were kept of what it was made on)

@@ -5,6 +5,7 @@
 #include "core/model/memory_image.h"
 #include "core/model/program_context.h"
 #include "core/model/radio_constants.h"
+#include "core/model/setting_map.h"
 #include "core/model/unread_change.h"
 #include "core/radio/diag_log_manager.h"
 #include "core/radio/tolk_kernel.h"
@@ -445,7 +446,8 @@ void TTOLKKernel::MemReadEnd(TTOLKElement& dev, TTOLKMem& mem) {
     LastMemActive = -1;
     HoldBackUnmetConfigs(dev);
     // A change made before the memory's first read is laid over the device's bytes.
-    const TUnreadMeeting meeting = MeetUnreadChange(mem.Unread, mem.Mem);
+    const TUnreadMeeting meeting =
+        MeetUnreadChange(mem.Unread, mem.Mem, SettingsOfMemory(dev, mem.MemType, mem.Unread, mem.Mem));
     mem.State = StateAfterMeeting(dev, meeting);
     if (meeting == TUnreadMeeting::GivenUp) {
         RaiseChange(2, &dev);
@@ -582,7 +584,7 @@ void TakeObjectConfigs(TTOLKElement& dev, const TTOLKMem& mem) {
             obj->MemConfig.assign(mem.Mem.begin() + pos + 1, mem.Mem.begin() + pos + 1 + k);
             obj->ConfigTaken = true;
             // A change made before the configuration's first read is laid over the device's.
-            const TUnreadMeeting meeting = MeetUnreadChange(obj->ConfigUnread, obj->MemConfig);
+            const TUnreadMeeting meeting = MeetUnreadChange(obj->ConfigUnread, obj->MemConfig, SettingsOfConfig(*obj));
             if (!obj->MemConfig.empty()) obj->ObjType = obj->MemConfig[0];
             obj->MemConfigState = TTOLKKernel::StateAfterMeeting(dev, meeting);
         }

@@ -4,6 +4,7 @@
 #include "core/model/element.h"
 #include "core/model/firmware_flags.h"
 #include "core/model/program_context.h"
+#include "core/model/setting_map.h"
 #include "core/model/unread_change.h"
 #include "core/radio/driver_diag_records.h"
 #include "core/radio/tolk_kernel.h"
@@ -167,7 +168,7 @@ int32_t TTOLKKernel::DecodeObjReply(TTOLKObject& obj, uint8_t AError, const std:
         obj.MemConfig = data;
         obj.ConfigTaken = true;
         // A change made before the configuration's first read is laid over the device's.
-        const TUnreadMeeting meeting = MeetUnreadChange(obj.ConfigUnread, obj.MemConfig);
+        const TUnreadMeeting meeting = MeetUnreadChange(obj.ConfigUnread, obj.MemConfig, SettingsOfConfig(obj));
         if (!obj.MemConfig.empty()) obj.ObjType = obj.MemConfig[0];
         obj.MemConfigState = dev ? StateAfterMeeting(*dev, meeting) : 8;
         RaiseChange(3, dev);

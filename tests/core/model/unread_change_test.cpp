@@ -9,37 +9,51 @@
 #include "core/model/list_membership.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
+#include "core/model/setting_map.h"
 
 namespace VORNA_UNITY_ID {
 
 using Bytes = std::vector<uint8_t>;
 
 // What the device holds, what the change was made on, what it made of it, and what the read
-// then holds: only what the change changed differs from the device's.
-TEST(UnreadChange, OnlyWhatTheChangeChangedIsLaidOverTheDevicesBytes) {
+// then holds: each setting the change changed is the change's whole value, every other the
+// device's; no setting holds a number made of bits of both.
+TEST(UnreadChange, EachSettingTheChangeChangedIsLaidWholeOverTheDevicesBytes) {
+    // A channel's rise and decay codes in the halves of byte 1, flags in byte 0, a 16-bit time in
+    // bytes 2-3 (least significant first).
+    TSettingMap map;
+    map.Flags(0, 0xE0).Bits(1, 0xF0).Bits(1, 0x0F).Bytes(2, 2);
     struct Case {
         const char* what;
         Bytes device, base, made, laid;
     };
     const Case cases[] = {
-        {"nothing changed: the device's", {0x05, 0xA0, 0xC0, 0x34}, {0x05, 0x80, 0x00, 0x00}, {0x05, 0x80, 0x00, 0x00},
-         {0x05, 0xA0, 0xC0, 0x34}},
-        // Rise 10 s over the device's own rise 2 s and decay 5 s: the rise is the change's, the
-        // decay, the flags and the rest stay the device's.
-        {"a value both set, beside one of the device's", {0x05, 0xA0, 0xC0, 0x34, 0x64}, {0x05, 0x80, 0x00, 0x00, 0x00},
-         {0x05, 0x80, 0x00, 0x50, 0x00}, {0x05, 0xA0, 0xC0, 0x54, 0x64}},
-        {"flags set apart in one group", {0x40}, {0x00}, {0x80}, {0xC0}},
-        {"a flag the change cleared", {0xE0}, {0x20}, {0x00}, {0xC0}},
-        {"a value where the device kept what the change was made on", {0x12}, {0x12}, {0x3C}, {0x3C}},
-        {"the change set what the device holds", {0x34}, {0x00}, {0x34}, {0x34}},
+        {"nothing changed: the device's", {0xA0, 0x34, 0x10, 0x27}, {0x80, 0x00, 0x00, 0x00}, {0x80, 0x00, 0x00, 0x00},
+         {0xA0, 0x34, 0x10, 0x27}},
+        {"a rise code beside the device's own decay", {0xA0, 0x34, 0x10, 0x27}, {0x80, 0x00, 0x00, 0x00},
+         {0x80, 0x50, 0x00, 0x00}, {0xA0, 0x54, 0x10, 0x27}},
+        // Bit by bit, decay code 2 over the device's 4 made 6, a time neither chose.
+        {"a decay code whose bits the device's own code does not share", {0xA0, 0x54, 0x10, 0x27},
+         {0x80, 0x00, 0x00, 0x00}, {0x80, 0x02, 0x00, 0x00}, {0xA0, 0x52, 0x10, 0x27}},
+        {"a 16-bit time is taken whole", {0xA0, 0x54, 0x34, 0x12}, {0x80, 0x00, 0x00, 0x00}, {0x80, 0x00, 0x01, 0x00},
+         {0xA0, 0x54, 0x01, 0x00}},
+        {"flags set apart in one byte", {0xC0, 0x00, 0x00, 0x00}, {0x80, 0x00, 0x00, 0x00}, {0xA0, 0x00, 0x00, 0x00},
+         {0xE0, 0x00, 0x00, 0x00}},
+        {"a flag the change cleared", {0xE0, 0x00, 0x00, 0x00}, {0x20, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00},
+         {0xC0, 0x00, 0x00, 0x00}},
+        {"the change set what the device holds", {0xA0, 0x34, 0x00, 0x00}, {0x80, 0x00, 0x00, 0x00},
+         {0xA0, 0x34, 0x00, 0x00}, {0xA0, 0x34, 0x00, 0x00}},
     };
     for (const Case& c : cases) {
-        const auto laid = LayChangeOver(c.device, c.base, c.made);
+        const auto laid = LaySettingsOver(c.device, c.base, c.made, map);
         ASSERT_TRUE(laid.has_value()) << c.what;
         EXPECT_EQ(*laid, c.laid) << c.what;
     }
-    EXPECT_FALSE(LayChangeOver({1, 2, 3}, {1, 2}, {1, 2}).has_value()) << "the device holds another length";
-    EXPECT_FALSE(LayChangeOver({1, 2}, {1, 2}, {1}).has_value());
+    EXPECT_FALSE(LaySettingsOver({1, 2, 3}, {1, 2}, {1, 2}, map).has_value()) << "the device holds another length";
+    EXPECT_FALSE(LaySettingsOver({1, 2}, {1, 2}, {1}, map).has_value());
+    EXPECT_FALSE(LaySettingsOver({0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 7}, map).has_value())
+        << "the change changed a byte no setting holds";
+    EXPECT_FALSE(LaySettingsOver({0x00}, {0x00}, {0x01}, TSettingMap{}).has_value()) << "a class that names no setting";
 }
 
 // A found device whose memories and channel were never read: the bytes before a setup's change
@@ -96,11 +110,13 @@ TEST(UnreadChange, ChangesOfSettingsNeverReadAreHeldBackAndTheirBytesKept) {
 // The read that meets a change: laid over, the change is forgotten; it cannot be laid over bytes
 // of another length, nor survive a failed read: it is the change's again, held back.
 TEST(UnreadChange, AReadMeetsTheChangeOrGivesItBack) {
+    TSettingMap map;
+    map.Bits(0, 0xF0).Bits(0, 0x0F).EachByte(1, 1);
     TUnreadChange change;
     change.base = {0x00, 0x00};
     change.made = {0x50, 0x00};
     Bytes bytes{0x34, 0x64};
-    EXPECT_EQ(MeetUnreadChange(change, bytes), TUnreadMeeting::Differs);
+    EXPECT_EQ(MeetUnreadChange(change, bytes, map), TUnreadMeeting::Differs);
     EXPECT_EQ(bytes, (Bytes{0x54, 0x64}));
     EXPECT_TRUE(change.base.empty());
     EXPECT_FALSE(change.unmet);
@@ -108,18 +124,18 @@ TEST(UnreadChange, AReadMeetsTheChangeOrGivesItBack) {
     change.base = {0x00, 0x00};
     change.made = {0x34, 0x00};
     bytes = {0x34, 0x00};
-    EXPECT_EQ(MeetUnreadChange(change, bytes), TUnreadMeeting::Same);
+    EXPECT_EQ(MeetUnreadChange(change, bytes, map), TUnreadMeeting::Same);
 
     change.base = {0x00, 0x00};
     change.made = {0x50, 0x00};
     bytes = {0x34, 0x64, 0x00};
-    EXPECT_EQ(MeetUnreadChange(change, bytes), TUnreadMeeting::GivenUp);
+    EXPECT_EQ(MeetUnreadChange(change, bytes, map), TUnreadMeeting::GivenUp);
     EXPECT_EQ(bytes, (Bytes{0x50, 0x00}));
     EXPECT_TRUE(change.unmet);
     EXPECT_TRUE(change.base.empty());
 
     bytes = {0x34, 0x64};
-    EXPECT_EQ(MeetUnreadChange(change, bytes), TUnreadMeeting::None) << "nothing held aside: the device's bytes";
+    EXPECT_EQ(MeetUnreadChange(change, bytes, map), TUnreadMeeting::None) << "nothing held aside: the device's bytes";
     EXPECT_EQ(bytes, (Bytes{0x34, 0x64}));
 
     change.base = {0x00};

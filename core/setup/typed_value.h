@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,7 +12,8 @@
 enum class TTypedTake {
     Taken,       // read and held as typed
     Unreadable,  // no number or time at all: the field keeps its value and the typed text stays
-    Kept,        // outside the field's range: the field holds the nearest value it can
+    Kept,        // outside the field's range, or between the steps its device holds: the field
+                 // holds the nearest value it can
 };
 
 // The outcome of taking one typed field, with its words for the user: the message of an
@@ -44,3 +46,17 @@ TTypedOutcome TypedNotRead(std::string_view typed, bool time);
 // as the field shows it.
 TTypedOutcome TypedKept(std::string_view typed, std::string_view minText, std::string_view maxText,
                         std::string_view keptText);
+
+// A field whose device holds its values in steps (a light as a device float, a time as a code of
+// the time table, a percentage in halves) reads a number from a text with this: the text typed and
+// the text the field shows once it took it. False when the text holds no number.
+using TTypedStepRead = std::function<bool(std::string_view text, double& value)>;
+// The readers of such fields: a number in the user's locale, a duration ("90", "1:30", "10 s").
+bool TypedStepNumber(std::string_view text, double& value);
+bool TypedStepSeconds(std::string_view text, double& seconds);
+
+// The step rule. A text taken as typed (`taken`) that its field now shows as another number
+// (`shown`) was kept at the step its device holds: said as kept, naming that step. A number typed
+// on a step, a text either side cannot read, or an outcome not taken as typed stays as it is.
+TTypedOutcome TypedOnStep(const TTypedOutcome& taken, std::string_view typed, std::string_view shown,
+                          const TTypedStepRead& read);

@@ -22,16 +22,18 @@ void TTypedFields::SetPause(int pauseMs) {
     pause_->setInterval(pauseMs);
 }
 
-void TTypedFields::Bind(QLineEdit& edit, TTake take, std::function<void()> taken) {
+void TTypedFields::Bind(QLineEdit& edit, TTake take, std::function<void()> taken, TTypedStepRead steps) {
     if (TField* known = FieldOf(&edit)) {
         known->TakeText = std::move(take);
         known->Taken = std::move(taken);
+        known->Steps = std::move(steps);
         return;
     }
     TField field;
     field.Edit = &edit;
     field.TakeText = std::move(take);
     field.Taken = std::move(taken);
+    field.Steps = std::move(steps);
     fields_.push_back(std::move(field));
     edit.installEventFilter(this);
     QLineEdit* bound = &edit;
@@ -107,7 +109,8 @@ void TTypedFields::TakeField(TField& field) {
     field.Typed = false;
     taking_ = true;
     QPointer<QLineEdit> edit = field.Edit;
-    const TTypedOutcome outcome = field.TakeText(edit->text().toStdString());
+    const std::string typed = edit->text().toStdString();
+    const TTypedOutcome outcome = field.TakeText(typed);
     taking_ = false;
     if (!edit) return;
     notes_.Took(edit, outcome);
@@ -119,9 +122,19 @@ void TTypedFields::TakeField(TField& field) {
         again->Shown = QString::fromStdString(outcome.Shown);
     }
     if (again->Taken) again->Taken();
-    // A field being typed into shows the kept value once it is left.
     again = FieldOf(edit);
+    if (again && outcome.Take == TTypedTake::Taken) NoteStep(*again, typed);
+    // A field being typed into shows the kept value once it is left.
     if (again && !edit->hasFocus()) ShowWaiting(*again);
+}
+
+// What the dialog showed after the take stands for the step the device keeps: the value waiting
+// to be shown once the field is left, or else the field's text.
+void TTypedFields::NoteStep(TField& field, const std::string& typed) {
+    if (!field.Steps || !field.Edit) return;
+    const QString shown = field.Showing ? field.Shown : field.Edit->text();
+    const TTypedOutcome stepped = TypedOnStep({}, typed, shown.toStdString(), field.Steps);
+    if (stepped.Take == TTypedTake::Kept) notes_.Took(field.Edit, stepped);
 }
 
 void TTypedFields::Take(QLineEdit& edit) {

@@ -37,8 +37,10 @@ public:
     void SetPause(int pauseMs);
 
     // Declares a typed field. `taken`, when given, runs after each take that read the text, so
-    // that the dialog shows what follows from the value (it shows values through Show).
-    void Bind(QLineEdit& edit, TTake take, std::function<void()> taken = {});
+    // that the dialog shows what follows from the value (it shows values through Show). `steps`,
+    // when given, declares that the device holds the value in steps: a number taken as typed that
+    // the field then shows as another is said as kept at that step (TypedOnStep).
+    void Bind(QLineEdit& edit, TTake take, std::function<void()> taken = {}, TTypedStepRead steps = {});
     bool Bound(const QLineEdit& edit) const;
 
     // Shows a value in a bound field (or any edit). A text that could not be read stays for the
@@ -74,6 +76,7 @@ private:
         QPointer<QLineEdit> Edit;
         TTake TakeText;
         std::function<void()> Taken;
+        TTypedStepRead Steps;
         bool Typed = false;     // typed into since last taken
         bool Edited = false;    // holds the user's text: typed into since a value was last put in
         bool Showing = false;   // a value waits to be shown once the field is left
@@ -83,6 +86,8 @@ private:
     const TField* FieldOf(const QLineEdit* edit) const;
     void TakeField(TField& field);
     void ShowWaiting(TField& field);
+    // A text taken as typed into a field of steps: what the field shows now says whether it was kept.
+    void NoteStep(TField& field, const std::string& typed);
     static bool BeingTyped(const TField& field);
 
     QWidget& dialog_;

@@ -61,8 +61,11 @@ TLuvoRegliPage::TLuvoRegliPage(TLuvoSetupModel& model, TLuvoPirPage& pirPage, TT
 
 TLuvoSpinEdit* TLuvoRegliPage::TypedEdit(TLuvoRegliByte field, const QString& unit, const char* widest, QWidget* parent) {
     auto* edit = new TLuvoSpinEdit(unit, QString::fromLatin1(widest), parent);
+    // The device holds each of them in steps: lights as device floats, times as codes of the time
+    // table, the start level in halves of a percent.
+    const bool time = field == lrbPreload || field == lrbOffTime || field == lrbNormalTime || field == lrbLowTime;
     fields_.Bind(*edit->Edit, [this, field](const std::string& text) { return LuvoRegliTake(model_, field, text); },
-                 [this] { UpdateRegliPage(); });
+                 [this] { UpdateRegliPage(); }, time ? TypedStepSeconds : TypedStepNumber);
     return edit;
 }
 

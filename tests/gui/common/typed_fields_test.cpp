@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/model/language.h"
@@ -172,6 +174,55 @@ TEST_F(TypedFieldsTest, OkShowsTheKeptValueTheMessageSaysAndTheModelStores) {
     // Shown anew, the value goes into the field that is no longer typed into.
     fields.Show(*second, "33");
     EXPECT_EQ(second->text(), "33");
+}
+
+// A field whose device holds a light in steps of 64 lx up to 12288 (the first step not below the
+// number typed), declared with its steps: each text typed and the field left, then OK twice.
+TEST_F(TypedFieldsTest, AFieldOfStepsKeepsTheStepShownAndSaysItOnce) {
+    struct Case {
+        const char* typed;
+        int stored;
+        const char* shown;
+        const char* said;  // "" for no word
+        bool refusedAgain;
+    };
+    const Case cases[] = {
+        {"1728", 1728, "1728", "", false},
+        {"1728.0", 1728, "1728", "", false},
+        {"1700", 1728, "1728", "Insensitivity: \"1700\" is not a value this field holds: it keeps 1728.", false},
+        {"20000", 12288, "12288", "Insensitivity: \"20000\" is outside what this field holds (0 to 12288): it keeps 12288.",
+         false},
+        {"abc", 640, "abc", "Insensitivity: \"abc\" is not a number.", true},
+    };
+    int light = 640;
+    const auto take = [&light](const std::string& text) -> TTypedOutcome {
+        bool ok = false;
+        const double typed = QString::fromStdString(text).toDouble(&ok);
+        if (!ok) return TypedNotRead(text, false);
+        const double fitted = std::clamp(typed, 0.0, 12288.0);
+        light = static_cast<int>(std::ceil(fitted / 64) * 64);
+        if (fitted == typed) return {};
+        return TypedKept(text, "0", "12288", std::to_string(light));
+    };
+    fields.Bind(*first, take, [&] { fields.Show(*first, QString::number(light)); }, TypedStepNumber);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestCtx().messages->shown.clear();
+        light = 640;
+        fields.Reset(*first, "640");
+        first->setFocus();
+        first->selectAll();
+        QTest::keyClicks(first, c.typed);
+        second->setFocus();  // leaving the field takes it
+        EXPECT_EQ(light, c.stored);
+        EXPECT_EQ(first->text(), c.shown) << "the field shows what the device keeps";
+        EXPECT_EQ(fields.Refuse(), *c.said != 0);
+        if (*c.said) {
+            EXPECT_EQ(LastSaid().rfind(c.said, 0), 0u) << LastSaid();
+        }
+        EXPECT_EQ(fields.Refuse(), c.refusedAgain) << "a kept value is said once";
+        EXPECT_EQ(Said(), *c.said ? (c.refusedAgain ? 2u : 1u) : 0u);
+    }
 }
 
 }  // namespace

@@ -106,9 +106,15 @@ TLuvo2CorrGenForm::TLuvo2CorrGenForm(QWidget* owner) : QDialog(owner), fields_(*
     fields_.Bind(*ValueEdit, [this, shown](const std::string& t) { return shown(values_.TakeValue(t)); });
     fields_.Bind(*RefEdit, [this, shown](const std::string& t) { return shown(values_.TakeReference(t)); });
     fields_.Bind(*MeasEdit, [this, shown](const std::string& t) { return shown(values_.TakeMeasured(t)); });
-    // A text being typed may be one OK has to say: OK is offered for it.
-    for (QLineEdit* edit : {ValueEdit, RefEdit, MeasEdit})
-        connect(edit, &QLineEdit::textEdited, this, [this] { ShowValues(); });
+    // A value being typed may be one OK has to say: OK is offered for it.
+    connect(ValueEdit, &QLineEdit::textEdited, this, [this] { ShowValues(); });
+    // The lights of measurement mode are taken at every change, so that the correction, the red
+    // of a light missing and OK follow what the fields hold.
+    for (QLineEdit* edit : {RefEdit, MeasEdit})
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+            fields_.Take(*edit);
+            ShowValues();
+        });
     connect(OKButton, &QPushButton::clicked, this, &TLuvo2CorrGenForm::OkClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -162,10 +168,14 @@ void TLuvo2CorrGenForm::ShowValues(bool unreadableTaken) {
                 SetEditBackground(edit, TLuvo2CorrGenValues::Valid(edit == RefEdit ? rRefValue : rMeasValue));
         fields_.Show(*ValueEdit, QString::fromStdString(NewValue));
     }
-    // The default table needs no value: its value is not even shown. A text waiting in a field is
-    // said by OK, naming the field.
-    const bool waiting = unreadableTaken || fields_.Waiting() || fields_.Notes().Unreadable(ValueEdit) ||
-                         fields_.Notes().Unreadable(RefEdit) || fields_.Notes().Unreadable(MeasEdit);
+    // The default table needs no value: its value is not even shown. Measuring, OK is offered
+    // exactly when the correction can be worked out; the red light says why it cannot.
+    if (measuring) {
+        OKButton->setEnabled(TLuvo2CorrGenValues::Valid(rDeltaValue) || GenType == cgtDefault);
+        return;
+    }
+    // A text waiting in the value field is said by OK, naming the field.
+    const bool waiting = unreadableTaken || fields_.Waiting(*ValueEdit) || fields_.Notes().Unreadable(ValueEdit);
     OKButton->setEnabled(TLuvo2CorrGenValues::Valid(rDeltaValue) || GenType == cgtDefault || waiting);
 }
 

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/devices/lightreg/luvo2_corr_table.h"
@@ -146,7 +147,8 @@ TEST_F(Luvo2CorrGenFormTest, MeasurementModeComputesReferenceLessMeasured) {
 
 // Each typed field at OK: a number is taken as typed; one beyond what the table holds is kept as the
 // nearest, shown and said once naming the field; a text that is no number keeps the dialog on its
-// field, said each time. In measurement mode the correction follows the lights taken.
+// field, said each time. In measurement mode the correction follows the lights taken (a light that
+// is no number leaves OK disabled: see below).
 TEST_F(Luvo2CorrGenFormTest, OkTakesEachTypedValueOrSaysItNamingTheField) {
     struct Case {
         bool measure;
@@ -163,7 +165,6 @@ TEST_F(Luvo2CorrGenFormTest, OkTakesEachTypedValueOrSaysItNamingTheField) {
         {false, "value", "99999999", "Correction at 100 % [lx]: \"99999999\" is outside what this field holds (-16380 to 16380): it keeps 16380.", "16380", true, "16380"},
         {false, "value", "-99999999999", "Correction at 100 % [lx]: \"-99999999999\" is outside", "-16380", true, "-16380"},
         {true, "ref", "400", "", "400", true, "250.00"},
-        {true, "ref", "abc", "Reference light [lx]: \"abc\" is not a number", "abc", false, ""},
         {true, "ref", "99999", "Reference light [lx]: \"99999\" is outside what this field holds (0 to 16380): it keeps 16380.", "16380", true, "16230"},
         {true, "meas", "-5", "Measured light [lx]: \"-5\" is outside what this field holds (0 to 16380): it keeps 0.", "0", true, "400.00"},
     };
@@ -205,6 +206,57 @@ TEST_F(Luvo2CorrGenFormTest, OkTakesEachTypedValueOrSaysItNamingTheField) {
             EXPECT_EQ(form.NewValue, c.newValue) << what;
         }
     }
+}
+
+// Measuring, OK is offered exactly when the correction can be worked out, at every key typed: a
+// light that is no number, or none, turns its field red and OK off, nothing is said; a light
+// beyond what the table holds is kept and works it out.
+TEST_F(Luvo2CorrGenFormTest, MeasuringOkIsOfferedExactlyWhenTheCorrectionCanBeWorkedOut) {
+    struct Case {
+        const char* ref;
+        const char* meas;
+        bool ok;
+        bool refRed, measRed;
+        const char* value;  // the correction the value field shows
+    };
+    const Case cases[] = {
+        {"x", "150", false, true, false, ""},
+        {"400", "150", true, false, false, "250.00"},
+        {"400", "15x", false, false, true, ""},
+        {"", "150", false, true, false, ""},
+        {"4x00", "150", false, true, false, ""},
+        {"99999", "150", true, false, false, "16230"},
+    };
+    TLuvo2CorrGenForm form;
+    form.InitValue100 = "10";
+    form.ActMeasure = "150";
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.CalcButton->click();
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.ref) + " / " + c.meas;
+        for (auto [edit, text] : {std::pair{form.MeasEdit, c.meas}, std::pair{form.RefEdit, c.ref}}) {
+            edit->setFocus();
+            edit->selectAll();
+            if (*text) QTest::keyClicks(edit, text);
+            else QTest::keyClick(edit, Qt::Key_Delete);
+        }
+        // No pause waited for: each key was taken.
+        EXPECT_EQ(form.OKButton->isEnabled(), c.ok) << what;
+        EXPECT_EQ(Red(form.RefEdit), c.refRed) << what;
+        EXPECT_EQ(Red(form.MeasEdit), c.measRed) << what;
+        EXPECT_EQ(form.ValueEdit->text().toStdString(), c.value) << what;
+        EXPECT_EQ(TLuvo2CorrGenValues::Valid(form.rDeltaValue), c.ok) << what;
+        EXPECT_TRUE(Said().empty()) << what << ": the red field says it, no message";
+    }
+    // With a reference that works the correction out, OK returns it.
+    form.RefEdit->selectAll();
+    QTest::keyClicks(form.RefEdit, "400");
+    ASSERT_TRUE(form.OKButton->isEnabled());
+    form.OKButton->click();
+    EXPECT_TRUE(Said().empty());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.NewValue, "250.00");
 }
 
 }  // namespace

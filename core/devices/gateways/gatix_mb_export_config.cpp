@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <string_view>
 #include <utility>
 
 #include "core/devices/gateways/gatix_stored_config.h"
@@ -27,6 +28,53 @@ std::string Hex2(int32_t value) {
 
 bool ValidColumn(const TMBExportConfig& config, int32_t i) { return i >= 0 && i < MBExportColCount(config); }
 
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The part of a typed settings text that does not read, empty when every part does: each part is
+// one of the five names, "=" and its value (in double quotes, or up to the next blank), the
+// parts separated by blanks, each name once; FF names the one format offered. Anything else (a
+// stray word, an unknown name, a quote left open, text glued to a closing quote) is no setting.
+std::string UnreadPart(std::string_view text) {
+    static constexpr std::array<std::string_view, 5> kNames = {"FF", "DL", "SC", "OT", "CT"};
+    std::array<bool, kNames.size()> seen{};
+    size_t i = 0;
+    while (i < text.size()) {
+        if (IsBlank(text[i])) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        size_t wordEnd = start;
+        while (wordEnd < text.size() && !IsBlank(text[wordEnd])) ++wordEnd;
+        const std::string_view word = text.substr(start, wordEnd - start);
+        const size_t equals = word.find('=');
+        const auto known = std::find(kNames.begin(), kNames.end(), word.substr(0, equals));
+        if (equals == std::string_view::npos || known == kNames.end()) return std::string(word);
+        bool& once = seen[static_cast<size_t>(known - kNames.begin())];
+        i = start + equals + 1;
+        std::string_view value;
+        if (i < text.size() && text[i] == '"') {
+            const size_t close = text.find('"', i + 1);
+            if (close == std::string_view::npos) return std::string(text.substr(start));
+            value = text.substr(i + 1, close - i - 1);
+            i = close + 1;
+            if (i < text.size() && !IsBlank(text[i])) {
+                while (i < text.size() && !IsBlank(text[i])) ++i;
+                return std::string(text.substr(start, i - start));
+            }
+        } else {
+            value = text.substr(i, wordEnd - i);
+            i = wordEnd;
+            if (value.find('"') != std::string_view::npos) return std::string(word);
+        }
+        const std::string part(text.substr(start, i - start));
+        if (once) return part;
+        once = true;
+        if (*known == "FF" && !value.empty() && value != "CSV") return part;
+    }
+    return {};
+}
+
 }  // namespace
 
 int32_t MBExportConfigFromText(TMBExportConfig& Config, const std::string& Text) {
@@ -47,6 +95,9 @@ int32_t MBExportConfigFromText(TMBExportConfig& Config, const std::string& Text)
 
 TTypedOutcome TakeMBExportConfigText(TMBExportConfig& Config, const std::string& Typed) {
     if (Typed.find_first_not_of(' ') == std::string::npos) return {};
+    if (const std::string part = UnreadPart(Typed); !part.empty())
+        return {TTypedTake::Unreadable,
+                StrReplace(LngText(nullptr, "Gatix/Config/ExpSheet/PresetPartNotRead"), "%s", part, true)};
     // Two defaults tell a text that is no number from one that reads as the default.
     const auto number = [&Typed](const char* name) {
         const std::string text = GetAttrValueByName(Typed, name);

@@ -40,10 +40,13 @@ struct TMBExportConfig {
 // CT as pairs of hex digits (a pair that does not convert gives 0, an odd last digit is
 // ignored, pairs beyond the twentieth too). Returns 0.
 int32_t MBExportConfigFromText(TMBExportConfig& Config, const std::string& Text);
-// A settings text typed by the user, read as MBExportConfigFromText reads it when every part it
-// gives reads whole (SC and OT numbers, CT pairs of hexadecimal digits that fit the columns); a
-// blank text changes nothing. A part that does not read leaves `Config` as it was and is said in
-// the words of "Gatix/Config/ExpSheet/PresetNotRead".
+// A settings text typed by the user, read as MBExportConfigFromText reads it when the whole text
+// is parts FF, DL, SC, OT and CT (name="value", each once, separated by blanks; FF "CSV") and
+// every part it gives reads whole (SC and OT numbers, CT pairs of hexadecimal digits that fit the
+// columns); a blank text changes nothing. Otherwise `Config` stays as it was: a text that is no
+// such list of parts is said naming the part that does not read
+// ("Gatix/Config/ExpSheet/PresetPartNotRead"), a value that does not read in the words of
+// "Gatix/Config/ExpSheet/PresetNotRead".
 TTypedOutcome TakeMBExportConfigText(TMBExportConfig& Config, const std::string& Typed);
 // FF="..." DL="..." SC="#.." OT="#.." CT="...".
 std::string MBExportConfigToText(const TMBExportConfig& Config);

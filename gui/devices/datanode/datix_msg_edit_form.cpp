@@ -19,6 +19,7 @@
 #include "core/devices/datanode/datix_ansi_text.h"
 #include "core/devices/datanode/datix_makro_lists.h"
 #include "core/devices/datanode/datix_msg_forms.h"
+#include "core/devices/datanode/datix_msg_typed.h"
 #include "core/devices/datanode/datix_texts.h"
 #include "core/model/cfg_record.h"
 #include "core/model/language.h"
@@ -75,14 +76,6 @@ void ShowWithLabel(QLabel* label, QWidget* control, bool visible) {
     control->setVisible(visible);
 }
 
-// Rewrites an edit only when its text differs, keeping the caret (clipped to the new text).
-void PutEditText(QLineEdit* edit, const QString& text) {
-    if (edit->text() == text) return;
-    const int caret = edit->cursorPosition();
-    edit->setText(text);
-    edit->setCursorPosition(std::min(caret, static_cast<int>(text.size())));
-}
-
 void KeepSpaceWhenHidden(QWidget* w) {
     QSizePolicy policy = w->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
@@ -108,10 +101,7 @@ TDatixMsgEditForm::~TDatixMsgEditForm() {
 // ---- building ----
 
 void TDatixMsgEditForm::BuildControls() {
-    TxMsgTimer = new QTimer(this);
-    TxMsgTimer->setSingleShot(true);
-    TxMsgTimer->setInterval(kTxMsgTimerMs);
-    connect(TxMsgTimer, &QTimer::timeout, this, &TDatixMsgEditForm::TxMsgTimerTimer);
+    TxMsgTimer = fields_.PauseTimer();
     MakroTimer = new QTimer(this);
     MakroTimer->setInterval(kMakroTimerMs);
     connect(MakroTimer, &QTimer::timeout, this, &TDatixMsgEditForm::MakroTimerTimer);
@@ -171,9 +161,27 @@ QWidget* TDatixMsgEditForm::BuildDataGroup() {
         edit->setMinimumWidth(kEditWidth);
         edit->installEventFilter(this);
     }
-    connect(TxMsgDataHEXEdit, &QLineEdit::textChanged, this, [this] { DataEditChanged(kMakroSourceHex); });
-    connect(TxMsgDataTextEdit, &QLineEdit::textChanged, this, [this] { DataEditChanged(kMakroSourceText); });
+    // A text refused is said naming its field by these captions.
+    HexLabel->setBuddy(TxMsgDataHEXEdit);
+    TextLabel->setBuddy(TxMsgDataTextEdit);
+    BindDataEdits();
     return DataGroup;
+}
+
+void TDatixMsgEditForm::BindDataEdits() {
+    // Each take reads the whole text into the template or leaves the template as it was.
+    fields_.Bind(
+        *TxMsgDataHEXEdit,
+        [this](const std::string& typed) { return TakeDatixMsgHexForm(typed, shadow_.ShadowData); },
+        [this] { Refresh(TxMsgDataHEXEdit); });
+    // The text form only while it can be typed (a zero byte makes it read-only).
+    fields_.Bind(
+        *TxMsgDataTextEdit,
+        [this](const std::string& typed) {
+            if (!TxMsgDataTextEdit->isEnabled() || TxMsgDataTextEdit->isReadOnly()) return TTypedOutcome{};
+            return TakeDatixMsgTextForm(typed, shadow_.ShadowData);
+        },
+        [this] { Refresh(TxMsgDataTextEdit); });
 }
 
 QWidget* TDatixMsgEditForm::BuildMakroPanel() {
@@ -370,10 +378,8 @@ void TDatixMsgEditForm::FillRxSetup() {
     ShowItems(RxIndexCombo2, items, second);
 }
 
-void TDatixMsgEditForm::Refresh() {
+void TDatixMsgEditForm::Refresh(const QLineEdit* taken) {
     NowUpdate = true;
-    TxMsgTimer->stop();
-    pendingEdit_ = 0;
     const bool enabled = !shadow_.ShadowDisabled;
     EnableBtn->setChecked(enabled);
     DisableBtn->setChecked(!enabled);
@@ -385,18 +391,35 @@ void TDatixMsgEditForm::Refresh() {
         if (shadow_.MsgTypeTx) ComboSelectData(HeaderCombos[i], shadow_.ShadowHeader[i]);
     }
     rxIndexPanel_->setVisible(!shadow_.MsgTypeTx && RxFilterCombo->currentIndex() == kRxFilterIfTxMsg);
-    ShowForms();
+    ShowForms(taken);
     NowUpdate = false;
 }
 
-void TDatixMsgEditForm::ShowForms() {
-    PutEditText(TxMsgDataHEXEdit, Q(DatixMsgHexForm(shadow_.ShadowData)));
+// `taken`: the data edit whose text was just taken; the other one shows the template anew, so
+// that a text refused there earlier is no longer what OK would say.
+void TDatixMsgEditForm::ShowForms(const QLineEdit* taken) {
+    // A disabled template's data cannot be typed: the edits show what it holds.
+    const bool anew = shadow_.ShadowDisabled;
+    ShowForm(TxMsgDataHEXEdit, Q(DatixMsgHexForm(shadow_.ShadowData)),
+             anew || (taken != nullptr && taken != TxMsgDataHEXEdit));
     bool hasZero = false;
-    PutEditText(TxMsgDataTextEdit, Q(DatixMsgTextForm(shadow_.ShadowData, hasZero)));
+    ShowForm(TxMsgDataTextEdit, Q(DatixMsgTextForm(shadow_.ShadowData, hasZero)),
+             anew || hasZero || (taken != nullptr && taken != TxMsgDataTextEdit));
     TxMsgDataTextEdit->setReadOnly(hasZero);
     QPalette palette = TxMsgDataHEXEdit->palette();
     if (hasZero) palette.setColor(QPalette::Base, kWarningColor);
     TxMsgDataTextEdit->setPalette(palette);
+}
+
+// Rewrites an edit only when its text differs, keeping the caret (clipped to the new text). A
+// field being typed into keeps its text until it is left; one whose text was refused keeps it
+// unless `anew`.
+void TDatixMsgEditForm::ShowForm(QLineEdit* edit, const QString& text, bool anew) {
+    if (edit->text() == text) return;
+    const int caret = edit->cursorPosition();
+    if (anew && !fields_.Waiting(*edit)) fields_.Reset(*edit, text);
+    else fields_.Show(*edit, text);
+    if (edit->text() == text) edit->setCursorPosition(std::min(caret, static_cast<int>(text.size())));
 }
 
 // ---- editing ----
@@ -423,42 +446,20 @@ bool TDatixMsgEditForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TDatixMsgEditForm::DataEditChanged(int32_t source) {
-    if (NowUpdate) return;
-    pendingEdit_ = source;
-    TxMsgTimer->start();
-}
-
 void TDatixMsgEditForm::DataEditEnter(int32_t source) {
     MakroSource = source;
     MakroTimer->start();
 }
 
-void TDatixMsgEditForm::DataEditExit() {
-    MakroTimer->stop();
-    if (pendingEdit_ != 0) TxMsgTimerTimer();
-}
+// Leaving the edit takes its text through the typed fields' own watch of the focus.
+void TDatixMsgEditForm::DataEditExit() { MakroTimer->stop(); }
 
-void TDatixMsgEditForm::ReadBackPending() {
-    const int32_t source = pendingEdit_;
-    pendingEdit_ = 0;
-    TxMsgTimer->stop();
-    if (source == kMakroSourceHex) {
-        shadow_.ShadowData = DatixMsgFromHexForm(TxMsgDataHEXEdit->text().toStdString(), shadow_.ShadowData);
-    } else if (source == kMakroSourceText && TxMsgDataTextEdit->isEnabled() && !TxMsgDataTextEdit->isReadOnly()) {
-        shadow_.ShadowData = DatixMsgFromTextForm(TxMsgDataTextEdit->text().toStdString());
-    }
-}
-
-void TDatixMsgEditForm::TxMsgTimerTimer() {
-    ReadBackPending();
-    Refresh();
-}
+void TDatixMsgEditForm::TxMsgTimerTimer() { fields_.TakeAll(); }
 
 void TDatixMsgEditForm::MsgClick(QObject* sender) {
     if (NowUpdate || !MsgRec) return;
-    // A list turned by the mouse wheel takes no focus: what was typed is read first.
-    ReadBackPending();
+    // A list turned by the mouse wheel takes no focus: what was typed is taken first.
+    fields_.TakeAll();
     if (sender == EnableBtn) shadow_.ShadowDisabled = false;
     else if (sender == DisableBtn) shadow_.ShadowDisabled = true;
     else if (shadow_.MsgTypeTx) {
@@ -538,7 +539,8 @@ void TDatixMsgEditForm::OKButtonClick() {
         reject();
         return;
     }
-    ReadBackPending();
+    // What waits typed is taken; a data text that does not read keeps the dialog on its field.
+    if (fields_.Refuse()) return;
     Refresh();
     shadow_.Note = MsgNoteEdit->text().toStdString();
     if (!shadow_.MsgTypeTx) {

@@ -9,6 +9,7 @@
 #include "core/devices/datanode/datix_makro.h"
 #include "core/devices/datanode/datix_msg_shadow.h"
 #include "core/model/combo_lists.h"
+#include "gui/common/typed_fields.h"
 
 class LanguageDocument;
 class QComboBox;
@@ -48,7 +49,8 @@ public:
     // The macro inspector's step: shows the parts of the macro at the caret of the
     // MakroSource edit. Runs every 100 ms while a data edit has the focus.
     void MakroTimerTimer();
-    // Reads the edited form back into the template (the 3 s timer and leaving the edit).
+    // Takes what was typed into a data edit (the 3 s pause; leaving the edit takes it too):
+    // the typed fields' road, so a text that does not read keeps the template as it was.
     void TxMsgTimerTimer();
 
     QLabel* NoteLabel = nullptr;
@@ -82,7 +84,7 @@ public:
     QComboBox* RxIndexCombo2 = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
-    QTimer* TxMsgTimer = nullptr;
+    QTimer* TxMsgTimer = nullptr;  // the typing pause of the two data edits
     QTimer* MakroTimer = nullptr;
 
     // The working copy (read when the dialog shows).
@@ -105,13 +107,13 @@ private:
     void SetCaptions();
     void FillTxSetup();
     void FillRxSetup();
-    void ReadBackPending();
-    void Refresh();
-    void ShowForms();
+    void BindDataEdits();
+    void Refresh(const QLineEdit* taken = nullptr);
+    void ShowForms(const QLineEdit* taken);
+    void ShowForm(QLineEdit* edit, const QString& text, bool anew);
     void ShowMakro(const TDatixMakro& makro);
 
     QLineEdit* DataEdit(int32_t source) const;
-    void DataEditChanged(int32_t source);
     void DataEditEnter(int32_t source);
     void DataEditExit();
     void MsgClick(QObject* sender);
@@ -122,7 +124,8 @@ private:
 
     TDatixMsgShadow shadow_;
     bool NowUpdate = false;     // the view is setting controls: their signals are no edits
-    int32_t pendingEdit_ = 0;   // the data edit changed and not read back yet, 0 when none
+    // The two data edits: what is typed there reaches the template only through these.
+    TTypedFields fields_{*this, kTxMsgTimerMs};
     bool shown_ = false;
     std::vector<ComboListItem> variableItems_;
     std::vector<ComboListItem> typeItems_;

@@ -296,6 +296,59 @@ TEST(GatixMBExportConfig, AnyStoredTextGivesSettings) {
     }
 }
 
+// Settings typed as text: a text that is no list of the five parts, or one whose value does not
+// read, leaves the settings as they were and says the part it could not read; a text of the
+// parts is read as the stored text is, missing parts included.
+TEST(GatixMBExportConfig, ATypedTextThatDoesNotReadChangesNothingAndNamesThePart) {
+    Ctx().programFolder = SourceDir();
+    ASSERT_EQ(LoadLngFile(kLngCodeEnglish), kLngCodeEnglish);
+    const std::string partNotRead = "This part of the settings cannot be read: ";
+    const std::string valueNotRead = LngText(nullptr, "Gatix/Config/ExpSheet/PresetNotRead");
+    struct Case {
+        std::string typed;
+        std::string said;  // empty: taken
+    };
+    const std::vector<Case> cases = {
+        {"garbage <<>> \"", partNotRead + "garbage."},
+        {"\"", partNotRead + "\"."},
+        {"XX=\"1\"", partNotRead + "XX=\"1\"."},                          // an unknown part
+        {"ff=\"CSV\"", partNotRead + "ff=\"CSV\"."},                      // names are upper case
+        {"FF=\"CSV\" DL=\";\" SC=\"#02", partNotRead + "SC=\"#02."},      // a quote left open
+        {"FF=\"CSV\"DL=\";\"", partNotRead + "FF=\"CSV\"DL=\";\"."},     // no blank after the quote
+        {"FF=\"CSV\" DL=\";\" trailing", partNotRead + "trailing."},
+        {"FF=\"CSV\" DL", partNotRead + "DL."},                           // a name without its value
+        {"SC=\"#02\" SC=\"#04\"", partNotRead + "SC=\"#04\"."},           // a part twice
+        {"FF=\"XLS\" DL=\";\"", partNotRead + "FF=\"XLS\"."},             // a format not offered
+        {"SC=#0\"2", partNotRead + "SC=#0\"2."},
+        {"FF=\"CSV\" SC=\"#0x\" CT=\"01\"", valueNotRead},
+        {"CT=\"010\"", valueNotRead},
+        {R"(FF="CSV" DL="\t" SC="#02" OT="#00" CT="0105")", ""},
+        {R"(CT="0105" SC=#02  DL="a b")", ""},
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TMBExportConfig config = Preset(1);
+        const TTypedOutcome outcome = TakeMBExportConfigText(config, c.typed);
+        if (!c.said.empty()) {
+            EXPECT_EQ(outcome.Take, TTypedTake::Unreadable);
+            EXPECT_EQ(outcome.Text.rfind(c.said, 0), 0u) << outcome.Text;
+            EXPECT_EQ(config, Preset(1)) << "the settings stay as they were";
+            continue;
+        }
+        EXPECT_EQ(outcome.Take, TTypedTake::Taken) << outcome.Text;
+        TMBExportConfig read = Preset(1);
+        if (c.typed.find_first_not_of(' ') != std::string::npos) MBExportConfigFromText(read, c.typed);
+        EXPECT_EQ(config, read);
+    }
+    TMBExportConfig config;
+    ASSERT_EQ(TakeMBExportConfigText(config, R"(CT="0105" SC=#02  DL="a b")").Take, TTypedTake::Taken);
+    EXPECT_EQ(config.Delimiter, "a b");
+    EXPECT_EQ(config.FileFormat, "") << "a part not given is empty, as a stored text reads";
+    EXPECT_EQ(config.Sections, 2);
+    EXPECT_EQ(Columns(config), (std::vector<int32_t>{1, 5}));
+}
+
 TEST(GatixMBExportConfig, TheColumnListTakesNewColumnsBelowNineteenAndNoTypeLeavesIt) {
     TMBExportConfig config;
     EXPECT_EQ(MBExportColInsert(config, -1, 5), 0);

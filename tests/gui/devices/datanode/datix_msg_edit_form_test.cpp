@@ -10,16 +10,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <string>
 #include <vector>
 
+#include "core/devices/datanode/datix_msg_forms.h"
 #include "core/devices/datanode/datix_variable.h"
 #include "core/model/cfg_record.h"
 #include "core/model/language.h"
 #include "core/model/program_context.h"
 #include "gui/common/combo_data.h"
 #include "tests/support/source_paths.h"
+#include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -35,6 +38,22 @@ void Type(QLineEdit* edit, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(edit, &press);
     }
+}
+
+// Replaces the edit's text as a user would: into the field, select all, type.
+void Retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    QApplication::processEvents();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Puts a text into the edit as typed, whatever characters it holds (a paste).
+void Paste(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    edit->del();
+    edit->insert(text);
 }
 
 class MsgEditForm : public testing::Test {
@@ -154,6 +173,130 @@ TEST_F(MsgEditForm, CancelWritesNothingAndDisableWritesTheFlag) {
     EXPECT_EQ(DataOf(*rec), "LAMP?\r\n");
 }
 
+// A hex text that does not read keeps the editor open on its field, said naming the field, with
+// the typed text left to mend; the template keeps what it held, through Cancel and when opened
+// again (it used to be emptied without a word).
+TEST_F(MsgEditForm, AHexTextThatDoesNotReadIsRefusedAndTheTemplateKeepsItsBytes) {
+    TTOLKCfgRecord* ping = AddTemplate(kDatixRecTxMsg, {}, "PING\r\n");
+    TTOLKCfgRecord* ok = AddTemplate(kDatixRecRxMsg, {}, "OK\r\n");
+    const char* malformed[] = {"abc", "-5", "41 4", "414", "0x41", "4a", "41 42 G", "garbage <<>> \""};
+    for (TTOLKCfgRecord* rec : {ping, ok}) {
+        const std::vector<uint8_t> before = rec->StoredBytes();
+        const std::string held = DataOf(*rec);
+        for (const char* typed : malformed) {
+            SCOPED_TRACE(typed);
+            TestCtx().messages->shown.clear();
+            TDatixMsgEditForm form;
+            Open(form, rec);
+            const QString heldText = form.TxMsgDataTextEdit->text();
+            Retype(form.TxMsgDataHEXEdit, typed);
+            form.OKButton->click();
+            EXPECT_TRUE(form.isVisible()) << "the editor stays";
+            ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+            const std::string said = TestCtx().messages->shown[0].text;
+            EXPECT_EQ(said.rfind("Hexadecimal: \"", 0), 0u) << said;
+            EXPECT_NE(said.find("\" cannot be read: each byte is two digits"), std::string::npos) << said;
+            EXPECT_EQ(form.TxMsgDataHEXEdit->text(), typed) << "the typed text stays to be mended";
+            EXPECT_TRUE(form.TxMsgDataHEXEdit->hasFocus());
+            EXPECT_EQ(form.Shadow().ShadowData, held);
+            EXPECT_EQ(form.TxMsgDataTextEdit->text(), heldText);
+            form.OKButton->click();
+            EXPECT_TRUE(form.isVisible()) << "refused until mended";
+            EXPECT_EQ(TestCtx().messages->shown.size(), 2u);
+            form.CancelButton->click();
+            EXPECT_EQ(form.result(), QDialog::Rejected);
+            EXPECT_EQ(rec->StoredBytes(), before);
+        }
+        TDatixMsgEditForm again;
+        Open(again, rec);
+        bool hasZero = false;
+        EXPECT_EQ(again.TxMsgDataTextEdit->text().toStdString(), DatixMsgTextForm(held, hasZero));
+        EXPECT_EQ(again.TxMsgDataHEXEdit->text().toStdString(), DatixMsgHexForm(held));
+    }
+}
+
+// A refused text mended, or the template typed in its other form, is taken; a template disabled
+// meanwhile keeps its bytes.
+TEST_F(MsgEditForm, ARefusedTextMendedOrTypedInTheOtherFormIsTaken) {
+    TTOLKCfgRecord* rec = AddTemplate(kDatixRecTxMsg, {}, "PING\r\n");
+    {
+        TDatixMsgEditForm form;
+        Open(form, rec);
+        Retype(form.TxMsgDataHEXEdit, "50 4F 4E 4");
+        form.OKButton->click();
+        ASSERT_TRUE(form.isVisible());
+        Retype(form.TxMsgDataHEXEdit, "50 4F 4E 47");
+        form.OKButton->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(DataOf(*rec), "PONG");
+    }
+    TestCtx().messages->shown.clear();
+    {
+        TDatixMsgEditForm form;
+        Open(form, rec);
+        Retype(form.TxMsgDataHEXEdit, "abc");
+        Retype(form.TxMsgDataTextEdit, "PONG\\r");  // leaving the hex field takes it: refused, red
+        EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "abc");
+        form.OKButton->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted) << "the text form replaced what was refused";
+        EXPECT_TRUE(TestCtx().messages->shown.empty());
+        EXPECT_EQ(DataOf(*rec), "PONG\r");
+        EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "50 4F 4E 47 0D ");
+    }
+    {
+        TDatixMsgEditForm form;
+        Open(form, rec);
+        Retype(form.TxMsgDataHEXEdit, "abc");
+        form.DisableBtn->click();
+        EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "50 4F 4E 47 0D ") << "a disabled template shows what it holds";
+        form.OKButton->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_TRUE(TestCtx().messages->shown.empty());
+        EXPECT_TRUE(rec->IsDisabled());
+        EXPECT_EQ(DataOf(*rec), "PONG\r");
+    }
+}
+
+// A text form that does not read is refused naming its field; one longer than a template holds
+// keeps the first 230 bytes, said once, and the second OK writes them.
+TEST_F(MsgEditForm, ATextFormThatDoesNotReadIsRefusedAndTooManyBytesAreSaidOnce) {
+    TTOLKCfgRecord* rec = AddTemplate(kDatixRecTxMsg, {}, "PING\r\n");
+    const std::vector<uint8_t> before = rec->StoredBytes();
+    for (const char* typed : {"PING\\x0", "A\\xZZ", "\xE6\xBC\xA2"}) {
+        SCOPED_TRACE(typed);
+        TestCtx().messages->shown.clear();
+        TDatixMsgEditForm form;
+        Open(form, rec);
+        Paste(form.TxMsgDataTextEdit, QString::fromUtf8(typed));
+        form.OKButton->click();
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+        EXPECT_EQ(TestCtx().messages->shown[0].text.rfind("Text: ", 0), 0u) << TestCtx().messages->shown[0].text;
+        EXPECT_EQ(form.TxMsgDataTextEdit->text(), QString::fromUtf8(typed));
+        EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "50 49 4E 47 0D 0A ");
+        form.CancelButton->click();
+        EXPECT_EQ(rec->StoredBytes(), before);
+    }
+
+    TestCtx().messages->shown.clear();
+    TDatixMsgEditForm form;
+    Open(form, rec);
+    QString pairs;
+    for (int i = 0; i < 231; ++i) pairs += "41 ";
+    Paste(form.TxMsgDataHEXEdit, pairs);
+    form.OKButton->click();
+    EXPECT_TRUE(form.isVisible()) << "the bytes kept are said before they are written";
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text,
+              "Hexadecimal: A template holds at most 230 bytes: the first 230 were kept.");
+    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), pairs.left(230 * 3));
+    EXPECT_EQ(rec->StoredBytes(), before);
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u) << "said once";
+    EXPECT_EQ(DataOf(*rec), std::string(230, 'A'));
+}
+
 TEST_F(MsgEditForm, TypedHexIsReadBackByTheTimerAndOnLeaving) {
     TTOLKCfgRecord* rec = AddTemplate(kDatixRecTxMsg, {}, "");
     TDatixMsgEditForm form;
@@ -161,20 +304,21 @@ TEST_F(MsgEditForm, TypedHexIsReadBackByTheTimerAndOnLeaving) {
 
     form.TxMsgDataHEXEdit->setFocus();
     QApplication::processEvents();
-    Type(form.TxMsgDataHEXEdit, "41 42 %3:2d 43 4a");
+    Type(form.TxMsgDataHEXEdit, "41 42 %3:2d 43");
     EXPECT_TRUE(form.TxMsgTimer->isActive());
     EXPECT_EQ(form.TxMsgTimer->interval(), 3000);
     EXPECT_TRUE(form.MakroTimer->isActive()) << "the inspector runs while a data edit has the focus";
     form.TxMsgDataHEXEdit->setCursorPosition(5);
     form.TxMsgTimerTimer();
     EXPECT_EQ(form.Shadow().ShadowData, "AB%3:2dC");
-    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41 42 %3:2d 43 ") << "the lone lower-case pair is gone";
+    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41 42 %3:2d 43") << "the field being typed keeps its text";
     EXPECT_EQ(form.TxMsgDataHEXEdit->cursorPosition(), 5) << "the caret stays";
     EXPECT_EQ(form.TxMsgDataTextEdit->text(), "AB%3:2dC");
 
     // Typing in the text form and leaving it applies at once.
     form.TxMsgDataTextEdit->setFocus();
     QApplication::processEvents();
+    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41 42 %3:2d 43 ") << "the field left shows the template";
     form.TxMsgDataTextEdit->end(false);
     Type(form.TxMsgDataTextEdit, "\\r\\n");
     form.OKButton->setFocus();
@@ -184,8 +328,8 @@ TEST_F(MsgEditForm, TypedHexIsReadBackByTheTimerAndOnLeaving) {
     EXPECT_EQ(form.Shadow().ShadowData, "AB%3:2dC\r\n");
     EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41 42 %3:2d 43 0D 0A ");
 
-    // A pending edit is read back by OK.
-    form.TxMsgDataHEXEdit->setText("XX XX XX XX XX XX XX XX 21");
+    // A pending edit is taken by OK.
+    Retype(form.TxMsgDataHEXEdit, "XX XX XX XX XX XX XX XX 21");
     form.OKButton->click();
     EXPECT_EQ(DataOf(*rec), "AB%3:2dC!");
 }
@@ -199,7 +343,7 @@ TEST_F(MsgEditForm, ZeroByteShowsAsUnderscoreAndTheTextFormIsReadOnly) {
     EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41 00 42 ");
 
     // The zero byte replaced in the hex form: the text form may be typed again.
-    form.TxMsgDataHEXEdit->setText("41 20 42");
+    Retype(form.TxMsgDataHEXEdit, "41 20 42");
     form.TxMsgTimerTimer();
     EXPECT_FALSE(form.TxMsgDataTextEdit->isReadOnly());
     EXPECT_EQ(form.TxMsgDataTextEdit->text(), "A B");
@@ -237,7 +381,7 @@ TEST_F(MsgEditForm, MacroListsShowAndRewriteTheMacroAtTheCaret) {
     EXPECT_EQ(form.Shadow().ShadowData, "A%6.2:5fB");
 
     // A type character the list lacks is shown as it stands; choosing none removes the macro.
-    form.TxMsgDataHEXEdit->setText("41 %7q 42");
+    Retype(form.TxMsgDataHEXEdit, "41 %7q 42");
     form.TxMsgTimerTimer();
     Inspect(form, form.TxMsgDataHEXEdit, 4);
     EXPECT_EQ(form.MakroTypeCombo->currentText(), "\"q\" ???");
@@ -245,7 +389,7 @@ TEST_F(MsgEditForm, MacroListsShowAndRewriteTheMacroAtTheCaret) {
     EXPECT_TRUE(form.MakroWidthCombo->isVisible()) << "a width in use stays visible";
     EXPECT_EQ(form.MakroWidthCombo->currentText(), "7!");
     form.MakroTypeCombo->setCurrentIndex(0);
-    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41  42 ");
+    EXPECT_EQ(form.TxMsgDataHEXEdit->text(), "41  42");
     form.OKButton->click();
     EXPECT_EQ(DataOf(*rec), "AB");
 }
@@ -319,8 +463,8 @@ TEST_F(MsgEditForm, AnyBytesRenderAndReadBack) {
         for (QLineEdit* edit : {form.TxMsgDataHEXEdit, form.TxMsgDataTextEdit}) {
             if (edit->isReadOnly()) continue;
             const QString shown = edit->text();
-            edit->clear();
-            edit->setText(shown);
+            Paste(edit, shown);
+            ASSERT_TRUE(form.TxMsgTimer->isActive()) << "taken as typed";
             form.TxMsgTimerTimer();
             EXPECT_EQ(form.Shadow().ShadowData, bytes) << edit->text().toStdString();
         }

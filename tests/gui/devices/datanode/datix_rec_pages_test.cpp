@@ -333,6 +333,41 @@ TEST_F(DatixRecPages, EditingATemplateOpensItsEditorAndDoubleClickAddsToAnEmptyL
     EXPECT_NE(tx.MsgOfRow(0), nullptr) << "a double click on the empty row adds one";
 }
 
+// The editor opened from either template page refuses a hex text that does not read and keeps
+// the dialog on it; Cancel then leaves the template, its row and the memory's change mark as
+// they were (the template used to come back empty).
+TEST_F(DatixRecPages, ATemplateEditedToAHexTextThatDoesNotReadStaysAsItWas) {
+    auto node = DatixSetupNode();
+    TDatixSetupForm form(nullptr, *node, false, 0);
+    form.show();
+    for (TDatixMsgPage* page : {form.TxMsgPage, form.RxMsgPage}) {
+        const TTOLKCfgRecord* rec = page->MsgOfRow(0);
+        ASSERT_NE(rec, nullptr);
+        const std::vector<uint8_t> before = rec->StoredBytes();
+        const QString content = page->MsgGrid->item(0, 2)->text();
+        page->RunMsgEditor = [](TDatixMsgEditForm& editor) {
+            editor.show();
+            QLineEdit* hex = editor.TxMsgDataHEXEdit;
+            hex->setFocus();
+            hex->selectAll();
+            hex->del();
+            hex->insert("abc");
+            editor.OKButton->click();
+            EXPECT_TRUE(editor.isVisible()) << "the editor stays on the field";
+            EXPECT_EQ(hex->text(), "abc");
+            editor.CancelButton->click();
+            return editor.result();
+        };
+        emit page->MsgGrid->cellDoubleClicked(0, 2);
+        const std::vector<std::string> said = Shown();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind("Hexadecimal: \"abc\" cannot be read", 0), 0u) << said[0];
+        EXPECT_EQ(page->MsgOfRow(0)->StoredBytes(), before);
+        EXPECT_EQ(page->MsgGrid->item(0, 2)->text(), content);
+        EXPECT_FALSE(form.State.ChangeCfgMem);
+    }
+}
+
 TEST_F(DatixRecPages, RawEditorProtectsTheCapacityRecordAndKeepsHeadersInTheirBits) {
     auto node = DatixSetupNode();
     TDatixSetupForm form(nullptr, *node, false, 0);

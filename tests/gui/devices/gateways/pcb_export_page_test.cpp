@@ -194,6 +194,61 @@ TEST_F(PCBExportPageTest, AStoredPresetTextSelectsThePresetAndTheTextEditKeepsTh
     }
 }
 
+// A text that is no list of the settings' parts (a stray word, an open quote, a part the page does
+// not know) keeps the box on it with the part it could not read, and Cancel leaves the preset,
+// the lists and the table as they were (every tick, the format and the delimiter used to go).
+TEST_F(PCBExportPageTest, ASettingsTextThatIsNoSettingsIsRefusedAndNothingChanges) {
+    auto form = Show();
+    TPCBExportPage& page = ShowPage(*form);
+    ASSERT_EQ(page.MBExportPresetCombo->currentText(), "All data (CSV)");
+    const QStringList columns = Columns(page);
+    const auto ticked = [](const QListWidget* list) {
+        int count = 0;
+        for (int i = 0; i < list->count(); ++i) count += list->item(i)->checkState() == Qt::Checked ? 1 : 0;
+        return count;
+    };
+    const int parts = ticked(page.MBExportSekceList);
+    const int types = ticked(page.MBExportTypeList);
+    struct Case {
+        const char* typed;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"garbage <<>> \"", "garbage"},
+        {R"(FF="CSV" DL=";" SC="#0E)", R"(SC="#0E)"},
+        {R"(FF="CSV" XX="1")", R"(XX="1")"},
+        {R"(FF="XLS")", R"(FF="XLS")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestCtx().messages->shown.clear();
+        WhenTheTypedPromptOpens([&c](TTypedPromptAnswer& box) {
+            box.Type(c.typed);
+            EXPECT_FALSE(box.Ok()) << "the box stays";
+            EXPECT_EQ(box.Text().toStdString(), c.typed);
+            EXPECT_FALSE(box.Ok()) << "and stays until the text is mended";
+            box.Cancel();
+        });
+        page.MBExportPopupEdit->trigger();
+        ASSERT_EQ(TestCtx().messages->shown.size(), 2u);
+        const std::string said = TestCtx().messages->shown[0].text;
+        EXPECT_EQ(said.rfind(Text("Gatix/Config/ExpSheet/PresetInput") + ": This part of the settings cannot be read: " +
+                                 c.part + ".",
+                             0),
+                  0u)
+            << said;
+        EXPECT_EQ(page.MBExportPresetCombo->currentText(), "All data (CSV)");
+        EXPECT_EQ(Columns(page), columns);
+        EXPECT_EQ(page.MBExportFormatCombo->currentText(), "CSV");
+        EXPECT_EQ(page.MBExportDelimiterEdit->text(), ";");
+        EXPECT_EQ(ticked(page.MBExportSekceList), parts);
+        EXPECT_EQ(ticked(page.MBExportTypeList), types);
+    }
+    page.MBExportGenButton->click();
+    EXPECT_EQ(page.MBExportGrid->columnCount(), columns.size());
+    EXPECT_TRUE(page.MBExportMemo->toPlainText().contains("1;App;Version;92;Word;R;")) << "the table of the preset";
+}
+
 TEST_F(PCBExportPageTest, TheColumnListTakesColumnsUpToNineteen) {
     gate->CfgPlus.SetValue(kGatixCfgPlusExport, 0, R"(FF="CSV" DL=";" SC="#02" OT="#00" CT="")");
     auto form = Show();

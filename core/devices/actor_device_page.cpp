@@ -1,6 +1,9 @@
 #include "core/devices/actor_device_page.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "core/devices/unread_device_options.h"
 
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
@@ -91,6 +94,7 @@ void TActorDevicePage::Write(TTOLKElement& Prvek) const {
     if (ChangeLabels) Prvek.NastavNazev(-1, DeviceName);
     if (!ChangeConfig) return;
     TTOLKMem& base = Prvek.MemBase;
+    const std::vector<uint8_t> before = base.Mem;
     bool written = false;
     const auto put = [&base, &written](int32_t index, uint8_t value) {
         if (!Holds(base, index)) return;
@@ -112,5 +116,7 @@ void TActorDevicePage::Write(TTOLKElement& Prvek) const {
                                     : static_cast<uint8_t>(((g & 7) << 5) +
                                                            kRepeaterSlot[std::clamp(Repeater, 0, 2)]));
     }
-    if (written) base.State = msChange;
+    KeepOptionsLeft(base, before, base.Mem);
+    // Options written as they were loaded into a memory never read are no change to lay over.
+    if (written && (base.Unread.base.empty() || base.Mem != before)) base.State = msChange;
 }

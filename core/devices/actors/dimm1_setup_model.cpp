@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/devices/actors/dimm_channel_layout.h"
 #include "core/devices/actors/dimm_time_combos.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
@@ -23,14 +24,14 @@ constexpr int32_t kAdvancedFunctions = 2;
 // Start indexes: a channel up to this one, above it the all-channels tab.
 constexpr int32_t kLastChannelStart = 8;
 
-constexpr uint8_t kKindMask = 0x7F;
-constexpr uint8_t kEnabled = 0x80;
-constexpr uint8_t kEnabledAlso = 0x40;
-constexpr uint8_t kKeepState = 0x20;
-constexpr uint8_t kManualTimeMask = 0x0F;
+using dimm_cfg::kKindMask;
+using dimm_cfg::kEnabled;
+using dimm_cfg::kEnabledAlso;
+using dimm_cfg::kKeepState;
+using dimm_cfg::kManualTimeMask;
 constexpr uint8_t kPowerOnActionMask = 0x0C;
 // Configuration memory: the DALI channel's flags while enabled.
-constexpr uint8_t kDaliChannelOn = 0xC0;
+using dimm_cfg::kDaliChannelOn;
 constexpr uint8_t kDaliGroupAddress = 0x80;
 constexpr int32_t kMaxLevel = 200;
 
@@ -356,7 +357,7 @@ void TDimm1SetupModel::Write(TTOLKElement& e) const {
         uint8_t& option = e.MemBase.Mem[static_cast<size_t>(kOptionByte)];
         const uint8_t before = option;
         if (PwrOnActionEnabled)
-            option = static_cast<uint8_t>((option & 0xF0) | (PwrOnActionData & 0x0F));
+            option = static_cast<uint8_t>((option & ~dimm_cfg::kPowerOnActionBits) | (PwrOnActionData & dimm_cfg::kPowerOnActionBits));
         if (familyBits_ == kFamilyPwm && pwmPeriod_ > 0) option = static_cast<uint8_t>(pwmPeriod_);
         if (option != before) e.MemBase.State = msChange;
     }

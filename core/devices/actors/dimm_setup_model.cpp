@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/devices/actors/dimm_channel_layout.h"
 #include "core/devices/actors/dimm_dali_channels.h"
 #include "core/devices/actors/dimm_time_combos.h"
 #include "core/devices/dali_ac.h"
@@ -18,27 +19,27 @@ namespace {
 constexpr int32_t kControllerType = 8;
 // Allocation kind from which the configuration memory holds a record list.
 constexpr int32_t kConfigRecordMemory = 256;
-constexpr int32_t kKindMask = 0x7F;
-constexpr uint8_t kEnabled = 0x80;
-constexpr uint8_t kEnabledAlso = 0x40;
-constexpr uint8_t kKeepState = 0x20;
-constexpr uint8_t kPwrOnLevelSet = 0x10;
-constexpr uint8_t kManualTimeMask = 0x0F;
+using dimm_cfg::kKindMask;
+using dimm_cfg::kEnabled;
+using dimm_cfg::kEnabledAlso;
+using dimm_cfg::kKeepState;
+constexpr uint8_t kPwrOnLevelSet = dimm_cfg::kOptionBit;
+using dimm_cfg::kManualTimeMask;
 constexpr int32_t kPwrOnBoxData = 0x200;
 constexpr int32_t kPwrOnLevelData = 0x100;
 constexpr int32_t kMaxLevel = 200;
 constexpr int32_t kMaxTenths16 = 0xFFFF;
 // Configuration bytes of the second-generation layout beyond the older one's 7.
-constexpr size_t kOlderLayoutBytes = 7;
+using dimm_cfg::kOlderLayoutBytes;
 constexpr int32_t kReadAtOnceFrom = 100;
-constexpr int32_t kFamilyPwm = 0x2D;
+using dimm_cfg::kFamilyPwm;
 constexpr int32_t kFamilyMask = 0xFF8000;
 constexpr int32_t kPwrOnActionDali = 0x380000;
 constexpr int32_t kPwrOnActionSingle = 0x3F0000;
 constexpr int32_t kSlowStepFirmware = 0x0414;
 constexpr int32_t kCurveModeFirmware = 0x0510;
 constexpr int32_t kAdvancedFunctions = 2;
-constexpr uint8_t kSlowStepMask = 0x70;
+using dimm_cfg::kSlowStepMask;
 constexpr uint8_t kPwrOnActionMask = 0x0C;
 
 constexpr uint8_t Bit(int32_t bit) { return static_cast<uint8_t>(1u << bit); }
@@ -277,12 +278,19 @@ void TDimmSetup2Model::SetRamp(int32_t itemData) {
     Changed();
 }
 
+bool TDimmSetup2Model::LimitsKnown(int32_t channel) const {
+    const TTOLKObject* o = ChannelObject(channel);
+    return !o || o->ConfigUnread.base.empty();
+}
+
 void TDimmSetup2Model::SetMinLevel(int32_t level) {
     Shadow* s = Shown();
     if (!s) return;
     Shadow& b = *s;
     b[4] = static_cast<uint8_t>(std::clamp(level, 0, kMaxLevel));
-    if (DefV3 && b[5] < b[4]) b[5] = b[4];
+    // Limits never read are the program's (a maximum of 0): raising the maximum to the minimum
+    // would be laid over the device's own maximum as if the user had chosen it.
+    if (DefV3 && b[5] < b[4] && LimitsKnown(ShownChannel())) b[5] = b[4];
     Changed();
 }
 
@@ -291,7 +299,7 @@ void TDimmSetup2Model::SetMaxLevel(int32_t level) {
     if (!s || !DefV3) return;
     Shadow& b = *s;
     b[5] = static_cast<uint8_t>(std::clamp(level, 1, kMaxLevel));
-    if (b[4] > b[5]) b[4] = b[5];
+    if (b[4] > b[5] && LimitsKnown(ShownChannel())) b[4] = b[5];
     Changed();
 }
 
@@ -413,9 +421,9 @@ bool TDimmSetup2Model::Write(TTOLKElement& e) {
         uint8_t& b39 = e.MemBase.Mem[static_cast<size_t>(kOptionByte)];
         const uint8_t before = b39;
         if (PwrOnActionEnabled)
-            b39 = static_cast<uint8_t>((PwrOnActionData & 0x0F) | (b39 & 0xF0));
+            b39 = static_cast<uint8_t>((PwrOnActionData & dimm_cfg::kPowerOnActionBits) | (b39 & ~dimm_cfg::kPowerOnActionBits));
         if (family_ != kFamilyPwm && e.FWVer >= kSlowStepFirmware && SlowStepChosen)
-            b39 = static_cast<uint8_t>((b39 & 0x8F) | ((*SlowStepChosen & 7) << 4));
+            b39 = static_cast<uint8_t>((b39 & ~kSlowStepMask) | ((*SlowStepChosen << 4) & kSlowStepMask));
         if (family_ == kFamilyPwm && PwmPeriodChosen) b39 = static_cast<uint8_t>(*PwmPeriodChosen);
         if (b39 != before) e.MemBase.State = msChange;
     }

@@ -164,6 +164,8 @@ public:
 private:
     Shadow* Shown();
     void Changed();
+    // Whether the channel's limits were read from the device (else one limit does not move the other).
+    bool LimitsKnown(int32_t channel) const;
     void LoadPowerOnAction();
     uint8_t BaseByte(int32_t index) const;
 

@@ -86,6 +86,13 @@ bool TTOLKElementDimm1::isDimmDefineV3() const {
     return HasSecondGeneration(Family()) && FWVer >= kSecondGenerationFirmware;
 }
 
+bool TTOLKElementDimm1::OpensSetup2() const {
+    if (isDimmDefineV3()) return true;
+    for (const int32_t single : kSingleOutputIDs)
+        if (GetFC(0xFF8000) == single) return true;
+    return false;
+}
+
 bool TTOLKElementDimm1::NamesItsChannels() const { return IsMultiChannelFamily(Family()); }
 
 uint32_t TTOLKElementDimm1::GetFWParams(bool UpdateData) {
@@ -222,10 +229,7 @@ int32_t TTOLKElementDimm1::Nastaveni(bool Online, int32_t ObjIndex) {
     const int32_t refused = NastaveniEx(Online, false);
     if (refused != 0) return refused;
     const bool v3 = isDimmDefineV3();
-    bool secondSetup = v3;
-    for (const int32_t single : kSingleOutputIDs)
-        if (GetFC(0xFF8000) == single) secondSetup = true;
-    const TSetupDialogKind kind = secondSetup ? TSetupDialogKind{kSetup2Form, true, v3} : TSetupDialogKind{kSetupForm};
+    const TSetupDialogKind kind = OpensSetup2() ? TSetupDialogKind{kSetup2Form, true, v3} : TSetupDialogKind{kSetupForm};
     return Ctx().settingsDialogs.Open(*this, Online, ObjIndex, kind);
 }
 

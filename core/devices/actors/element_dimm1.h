@@ -32,10 +32,16 @@ public:
     int32_t DejSnimac(TTOLKTxRec* Snimac, TTOLKObject* SnimacOBJ, TTOLKObject* Kanal,
                       std::string& PopisFunkce) override;
     bool KompatibilniTyp(TTOLKObject* Kanal, TTOLKObject* InKanal) override;
+    // Where the setups keep their settings (dimm1_setting_map.cpp).
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
 
     // Whether the device uses the second-generation layout and dialogs (firmware 5.00 and up of
     // the families that have one).
     bool isDimmDefineV3() const;
+    // Whether its setup is the second-generation dialog: second-generation devices and the
+    // single-output families without ID bit 15.
+    bool OpensSetup2() const;
 
     // Family code: bits 16-23 of the device ID.
     int32_t Family() const { return GetFC(0xFF0000) >> 16; }

@@ -41,6 +41,9 @@ public:
                                int32_t UserLevel) override;
     int32_t UvolniSnimacPanel() override;
     int32_t ZapisSnimacData(TTOLKObject* ASensObj, TTOLKTxRec* ATxRec) override;
+    // Where the setup keeps its settings (relay8_setting_map.cpp).
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
 
     // Family code: bits 16-23 of the device ID, whatever bit 15.
     int32_t Family() const { return GetFC(0xFF8000) >> 16; }

@@ -23,6 +23,9 @@ public:
                       std::string& PopisFunkce) override;
     // Buttons always; percent, analog and state messages only from firmware 4 on.
     bool KompatibilniTyp(TTOLKObject* Kanal, TTOLKObject* InKanal) override;
+    // Where the setup keeps its settings (relay_design_setting_map.cpp).
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
 
     // The plain name of a relay action code 32..43, "" for any other code.
     static std::string ActionName(int32_t code);

@@ -21,6 +21,9 @@ public:
     int32_t Nastaveni(bool Online, int32_t ObjIndex) override;
     int32_t DejSnimac(TTOLKTxRec* Snimac, TTOLKObject* SnimacOBJ, TTOLKObject* Kanal,
                       std::string& PopisFunkce) override;
+    // Where the setup keeps its settings (roll6_setting_map.cpp).
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
 
     // The device type name of the one-channel family (key "FCS/FC24", "8" for ID bit 15, and the
     // variant).

@@ -18,6 +18,9 @@ public:
     int32_t Nastaveni(bool Online, int32_t ObjIndex) override;
     int32_t DejSnimac(TTOLKTxRec* Snimac, TTOLKObject* SnimacOBJ, TTOLKObject* Kanal,
                       std::string& PopisFunkce) override;
+    // Where the setup keeps its settings (roll_design_setting_map.cpp).
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
 
     static constexpr int32_t kNoStartChannel = -1;
 };

@@ -28,6 +28,9 @@ public:
                       std::string& PopisFunkce) override;
     // Transmitter channels of message types 0..7 may drive a pulse output.
     bool KompatibilniTyp(TTOLKObject* Kanal, TTOLKObject* InKanal) override;
+    // Where the setup keeps its settings (rpulse_setting_map.cpp).
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
 };
 
 // The device's longest pulse in tenths of a second: configuration memory bytes 0-2 (big-endian)

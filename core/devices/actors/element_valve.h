@@ -22,4 +22,7 @@ public:
                       std::string& PopisFunkce) override;
     // Buttons, percent and analog values and states may drive a valve.
     bool KompatibilniTyp(TTOLKObject* Kanal, TTOLKObject* InKanal) override;
+    // Where the setup keeps its settings (valve_setting_map.cpp).
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
 };

@@ -5,6 +5,7 @@
 #include "core/devices/actors/design_buttons_common.h"
 #include "core/devices/actors/relay_sens_model.h"
 #include "core/model/program_context.h"
+#include "core/model/setting_map.h"
 #include "core/platform/clock.h"
 #include "core/setup/link_editor_times.h"
 
@@ -129,6 +130,18 @@ bool TRelayDesignButtons::StoreShown() {
     d[kDelayByte] = static_cast<uint8_t>(delay >> 8);
     d[kDelayByte + 1] = static_cast<uint8_t>(delay);
     return true;
+}
+
+TSettingMap TRelayDesignButtons::FunctionSettings() {
+    TSettingMap map;
+    for (int b = 0; b < kButtons; ++b) {
+        const auto at = [b](int byte) { return TSettingPart{static_cast<size_t>(b * kRecordBytes + byte), 0xFF}; };
+        TSetting function{{at(kActiveByte), at(kPressByte), at(kOutputByte), at(kCodeByte)}};
+        for (int i = 0; i < 3; ++i) function.parts.push_back(at(kTimerByte + i));
+        for (int i = 0; i < 2; ++i) function.parts.push_back(at(kDelayByte + i));
+        map.Add(std::move(function));
+    }
+    return map;
 }
 
 bool TRelayDesignButtons::ParseDue(uint32_t now) const { return parseDue_ && TickReached(now, *parseDue_); }

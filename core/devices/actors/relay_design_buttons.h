@@ -14,6 +14,8 @@
 // one of them at a time, mirrors the fields below into its controls and calls the handlers.
 // A function the user did not change is kept byte for byte: re-encoding it would map codes the
 // controls cannot show onto others and change what the device does.
+class TSettingMap;
+
 class TRelayDesignButtons {
 public:
     static constexpr int kButtons = design_buttons::kButtons;
@@ -68,6 +70,10 @@ public:
     void DelaySpin(bool up);
     std::string TimerText(char separator) const { return TimeText(TimeIndex, separator); }
     std::string DelayText(char separator) const { return TimeText(DelayIndex, separator); }
+
+    // Where the functions lie in the configuration memory: each is one setting, the bytes a stored
+    // function writes (what it does depends on its action, so no part of it stands alone).
+    static TSettingMap FunctionSettings();
 
     // Copies the functions into the first 32 bytes of a configuration image of that size or more.
     void Write(std::vector<uint8_t>& config) const;

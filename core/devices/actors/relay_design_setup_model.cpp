@@ -22,7 +22,7 @@ void TRelayDesignSetupModel::Load(TTOLKElement& Prvek, bool nOnline) {
         c.Name = Prvek.Nazev(o->Index, false, false, false);
         c.StateKnown = o->StateTaken();
         c.StateOn = c.StateKnown && ObjectIsOn(*o);
-        const uint32_t cfg = o->GetCfgValue(1, 1, 0xFF, 0);
+        const uint32_t cfg = o->GetCfgValue(kCfgByte, 1, 0xFF, 0);
         c.PwrOn = (cfg & kCfgPwrOn) != 0;
         c.Tx = (cfg & kCfgTx) != 0;
     }
@@ -81,7 +81,7 @@ bool TRelayDesignSetupModel::Write(TTOLKElement& Prvek) {
         for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) {
             if (!ChannelIndex(*o) || o->MemConfig.size() < 2) continue;
             const TRelayDesignChannel& c = Channels[static_cast<size_t>(o->Index)];
-            uint8_t& cfg = o->MemConfig[1];
+            uint8_t& cfg = o->MemConfig[kCfgByte];
             cfg = static_cast<uint8_t>((cfg & ~(kCfgPwrOn | kCfgTx)) | (c.PwrOn ? kCfgPwrOn : 0) | (c.Tx ? kCfgTx : 0));
             o->MemConfigState = msChange;
         }

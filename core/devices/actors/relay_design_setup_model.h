@@ -26,6 +26,8 @@ struct TRelayDesignChannel {
 class TRelayDesignSetupModel {
 public:
     static constexpr int kChannels = 2;
+    // Configuration byte 1: the state kept after a power failure (bit 5), Tx (bit 4).
+    static constexpr int32_t kCfgByte = 1;
     static constexpr uint8_t kCfgPwrOn = 0x20;
     static constexpr uint8_t kCfgTx = 0x10;
     // The fixed message of a button function that cannot be stored.

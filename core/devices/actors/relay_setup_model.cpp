@@ -42,7 +42,7 @@ void TRelaySetupModel::Load(TTOLKElement& Prvek, bool nOnline, int32_t StartObjI
         c.Name = Prvek.Nazev(o->Index, false, false, false);
         c.StateKnown = o->StateTaken();
         c.StateOn = c.StateKnown && ObjectIsOn(*o);
-        const uint32_t cfg = o->GetCfgValue(1, 1, 0xFF, 0);
+        const uint32_t cfg = o->GetCfgValue(kCfgByte, 1, 0xFF, 0);
         c.PwrOn = (cfg & kCfgPwrOn) != 0;
         c.OptionsEnabled = (cfg & kCfgOptionsEnabled) != 0;
         const int32_t wdt = static_cast<int32_t>(cfg & kCfgWdt);
@@ -116,7 +116,7 @@ void TRelaySetupModel::Write(TTOLKElement& Prvek) const {
     for (TTOLKObject* o = Prvek.Objects.get(); o; o = o->Next()) {
         if (!ChannelIndex(*o) || o->MemConfig.size() < 2) continue;
         const TRelaySetupChannel& c = Channels[static_cast<size_t>(o->Index)];
-        uint8_t& cfg = o->MemConfig[1];
+        uint8_t& cfg = o->MemConfig[kCfgByte];
         // A channel whose options may not be changed keeps them: its boxes were disabled, and the
         // one combo value of the other channels is not its choice.
         if (cfg & kCfgOptionsEnabled) {

@@ -28,6 +28,9 @@ public:
     static constexpr int32_t kWdtMinutes = 12;
     static constexpr int32_t kWdtValueFirst = 2;
     static constexpr int32_t kWdtValueLast = 3;
+    // Configuration byte 1: the options may be changed (bit 7), the state kept after a power
+    // failure (bit 5), the offline watchdog (bits 1-0).
+    static constexpr int32_t kCfgByte = 1;
     static constexpr uint8_t kCfgOptionsEnabled = 0x80;
     static constexpr uint8_t kCfgPwrOn = 0x20;
     static constexpr uint8_t kCfgWdt = 0x03;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/model/setting_map.h"
+
 namespace {
 
 using design_buttons::kActive;
@@ -237,6 +239,18 @@ bool TRollDesignButtons::StoreButtonFunction() {
     }
     d[kModeByte] = static_cast<uint8_t>(mode | stepping);
     return true;
+}
+
+TSettingMap TRollDesignButtons::FunctionSettings() {
+    TSettingMap map;
+    for (int b = 0; b < kButtons; ++b) {
+        const auto at = [b](int byte) { return TSettingPart{static_cast<size_t>(b * kRecordBytes + byte), 0xFF}; };
+        TSetting function{{at(kActiveByte), at(kPressByte), at(kChannelByte), at(kCodeByte)}};
+        // The mode, the delay and the times or positions: a stop clears them all.
+        for (int byte = kModeByte; byte < kRecordBytes; ++byte) function.parts.push_back(at(byte));
+        map.Add(std::move(function));
+    }
+    return map;
 }
 
 void TRollDesignButtons::Write(std::vector<uint8_t>& config) const {

@@ -11,6 +11,8 @@
 // handlers. A function whose controls the user did not change is kept byte for byte: encoding
 // it again would map codes the controls cannot show onto others (0x32 to 0x31, Direct to Stop)
 // and change what the device does.
+class TSettingMap;
+
 class TRollDesignButtons {
 public:
     static constexpr int kButtons = design_buttons::kButtons;
@@ -61,6 +63,10 @@ public:
     bool Stores(TValue v) const;
     // Stores the shown function into its image; false (nothing stored) when it is invalid.
     bool StoreButtonFunction();
+    // Where the functions lie in the configuration memory: each is one setting, the bytes a stored
+    // function writes (what its values mean depends on its action and mode).
+    static TSettingMap FunctionSettings();
+
     // Copies the functions into the first 32 bytes of a configuration image of that size or more.
     void Write(std::vector<uint8_t>& config) const;
 

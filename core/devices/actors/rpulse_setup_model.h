@@ -38,6 +38,9 @@ struct TRPulseSetupChannel {
 class TRPulseSetupModel {
 public:
     static constexpr int kChannels = 2;
+    // Configuration bytes of an output: the pulse width and the delay, in tenths.
+    static constexpr int kWidthByte = 2;
+    static constexpr int kDelayByte = 3;
     static constexpr int32_t kMaxByte = 255;
     static constexpr uint8_t kTestCommand = 0xC7;
     static constexpr int32_t kDiagnosticLines = 12;

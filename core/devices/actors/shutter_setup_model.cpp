@@ -142,7 +142,7 @@ std::string TRollSetupModel::ValueText(int32_t byte, uint8_t v) {
 TRollSetupModel::TLimits TRollSetupModel::LimitsOf(int32_t byte) {
     switch (byte) {
         case kInclHystByte:
-            return {0x7F, 127, kNanosPerTick};
+            return {kInclHystMask, kInclHystMask, kNanosPerTick};
         case kPosScaleByte:
             return {0xFF, 255, TTypedSeconds::kNanosPerSecond};
         case kStepMaxByte:

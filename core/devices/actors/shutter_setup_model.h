@@ -54,6 +54,7 @@ public:
     static constexpr int32_t kPriorityByte = 9;  // bits 7-6 mode, bits 5-0 value
     static constexpr std::array<int32_t, 6> kEditBytes = {kInclHystByte, kInclScaleByte, kPosScaleByte,
                                                           kStepOnByte,   kStepOffByte,   kStepMaxByte};
+    static constexpr uint8_t kInclHystMask = 0x7F;
     static constexpr uint8_t kSwapRelays = 0x80;
     static constexpr uint8_t kRunMask = 0x30;
     static constexpr uint8_t kRunUp = 0x20;

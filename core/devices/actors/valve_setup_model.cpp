@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr uint8_t kPwrOn = 0x20;
-constexpr uint8_t kWdtMask = 0x03;
-constexpr uint8_t kLowMode = 0x40;   // byte 2: output mode "low", the active level in use
-constexpr uint8_t kSlowPwm = 0x20;   // byte 2: PWM with the period of byte 3
-constexpr uint8_t kBelowMask = 0x0C;
-constexpr uint8_t kAboveMask = 0x03;
+constexpr uint8_t kPwrOn = TValveSetupModel::kPwrOn;
+constexpr uint8_t kWdtMask = TValveSetupModel::kWdtMask;
+constexpr uint8_t kLowMode = TValveSetupModel::kLowMode;
+constexpr uint8_t kSlowPwm = TValveSetupModel::kSlowPwm;
+constexpr uint8_t kBelowMask = TValveSetupModel::kBelowMask;
+constexpr uint8_t kAboveMask = TValveSetupModel::kAboveMask;
 constexpr int32_t kBelowUsedZero = 0;
 constexpr int32_t kBelowZeroEnabled = 2;
 constexpr int32_t kBelowNeither = 3;
@@ -32,12 +32,15 @@ bool ChannelIndex(const TTOLKObject& o) { return o.Index >= 0 && o.Index < TValv
 
 int32_t Level(int32_t position) { return std::clamp(position, 0, TValveSetupModel::kMaxLevel); }
 
-// The limits the other bar sets: a maximum the channel does not hold limits nothing.
+// The limits the other bar sets: a maximum the channel does not hold limits nothing, nor do
+// limits never read (the program's maximum of 0 would hold the minimum at 0, and whatever it
+// moved would be laid over the device's own limits as the user's).
 int32_t MaxLimit(const TValveChannel& c) {
-    return c.Holds(TValveSetupModel::kMaxByte) ? c.Config[TValveSetupModel::kMaxByte] : TValveSetupModel::kMaxLevel;
+    return c.Holds(TValveSetupModel::kMaxByte) && c.LimitsKnown ? c.Config[TValveSetupModel::kMaxByte]
+                                                                 : TValveSetupModel::kMaxLevel;
 }
 int32_t MinLimit(const TValveChannel& c) {
-    return c.Holds(TValveSetupModel::kMinByte) ? c.Config[TValveSetupModel::kMinByte] : 0;
+    return c.Holds(TValveSetupModel::kMinByte) && c.LimitsKnown ? c.Config[TValveSetupModel::kMinByte] : 0;
 }
 
 }  // namespace
@@ -83,6 +86,7 @@ void TValveSetupModel::FormShow(TTOLKElement& Prvek, bool nOnline) {
         c.Size = static_cast<int32_t>(std::min<size_t>(o->MemConfig.size(), TValveChannel::kConfigBytes));
         std::copy_n(o->MemConfig.begin(), c.Size, c.Config.begin());
         c.Name = Prvek.Nazev(o->Index, false, false, false);
+        c.LimitsKnown = o->ConfigUnread.base.empty();
     }
 
     Tabs.clear();

@@ -19,6 +19,8 @@ struct TValveChannel {
     int32_t Size = 0;  // configuration bytes the object holds, at most 7
     std::string Name;
     bool ChangeObjConfig = false;
+    // The limits were read from the device (the program's never bound one another).
+    bool LimitsKnown = true;
 
     bool Holds(int32_t byte) const { return byte >= 0 && byte < Size; }
     int32_t Type() const { return Config[0] & 0x7F; }
@@ -96,6 +98,13 @@ public:
     static constexpr int32_t kMinByte = 4;
     static constexpr int32_t kMaxByte = 5;
     static constexpr int32_t kLevelByte = 6;
+    // Bits of the flags byte and the mode byte.
+    static constexpr uint8_t kPwrOn = 0x20;
+    static constexpr uint8_t kWdtMask = 0x03;
+    static constexpr uint8_t kLowMode = 0x40;   // output mode "low", the active level in use
+    static constexpr uint8_t kSlowPwm = 0x20;   // PWM with the period of byte 3
+    static constexpr uint8_t kBelowMask = 0x0C;
+    static constexpr uint8_t kAboveMask = 0x03;
 
     // The periods always offered: code and text.
     static const std::vector<std::pair<int32_t, std::string>>& StandardPwmPeriods();

@@ -49,6 +49,9 @@ public:
                                int32_t UserLevel) override;
     int32_t UvolniSnimacPanel() override;
     int32_t ZapisSnimacData(TTOLKObject* ASensObj, TTOLKTxRec* ATxRec) override;
+    // Where the setups keep their settings (luvo2_setting_map.cpp); the four-channel variant's too.
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
 
     // The family's transmitter panel while a link dialog shows it.
     TSensPanelSlot SensGrafika;

@@ -10,6 +10,7 @@
 #include "core/model/language.h"
 #include "core/model/number_format.h"
 #include "core/model/object.h"
+#include "core/model/setting_map.h"
 #include "core/model/text_helpers.h"
 
 namespace {
@@ -23,6 +24,11 @@ constexpr int32_t kStateOnlyS0 = 0x10;
 constexpr int32_t kLcorr2HideFw = 305;
 constexpr int32_t kSensorChoiceFw = 262;
 constexpr double kFactorFloor = 0.1;
+constexpr uint8_t kTransmitBits = 0x1C;  // byte 1: transmit 0x10, acknowledge 0x08, repeat 0x04
+constexpr uint8_t kSensorChoiceBits = 0x03;
+constexpr uint8_t kModeBits = 0x0F;
+constexpr uint8_t kPeriodBits = 0x30;
+constexpr size_t kFactorBytes = 2;
 
 // A factor below 0.1 (or no number) is shown as 1.
 double Factor(const TLightShadow& s, int32_t b) {
@@ -91,7 +97,16 @@ bool Lcorr2RowShown(uint32_t features, bool layout) {
 bool LightSensorChoiceShown(bool regli2Used, int32_t fwVer) { return regli2Used && fwVer > kSensorChoiceFw; }
 
 uint8_t WithLightSensorChoice(uint8_t flags, int32_t index) {
-    return static_cast<uint8_t>((flags & 0xFC) | (index & 0x03));
+    return static_cast<uint8_t>((flags & ~kSensorChoiceBits) | (index & kSensorChoiceBits));
+}
+
+TSettingMap LightCfgSettings() {
+    TSettingMap map;
+    map.Flags(kLightByteFlags, kTransmitBits).Bits(kLightByteFlags, kSensorChoiceBits);
+    map.Bits(kLightByteMode, kModeBits).Bits(kLightByteMode, kPeriodBits);
+    for (const int32_t factor : {kLightByteLcorr, kLightByteLcorr2, kLightByteLcorr3})
+        map.Bytes(static_cast<size_t>(factor), kFactorBytes);
+    return map;
 }
 
 std::string LightItemText(const TLightItemList& list, int32_t data) {
@@ -234,7 +249,7 @@ TLightBoxes LightBoxClick(TLuvo2SetupModel& m, TLightControl control, int32_t va
     if (newLayout) {
         switch (control) {
         case TLightControl::ModeCombo:
-            SetLightCfgByte(s, kLightByteMode, static_cast<uint8_t>((modeByte & 0xF0) | (value & 0x0F)));
+            SetLightCfgByte(s, kLightByteMode, static_cast<uint8_t>((modeByte & ~kModeBits) | (value & kModeBits)));
             break;
         case TLightControl::OldTrack:
         case TLightControl::NewTrack: SetLightFactorWord(s, kLightByteLcorr, LightTrackWord(value)); break;
@@ -256,7 +271,7 @@ TLightBoxes LightBoxClick(TLuvo2SetupModel& m, TLightControl control, int32_t va
             if (lcorr3Ok) SetLightFactorWord(s, kLightByteLcorr3, SingleUpperHalf(m.LightCorr.LightSingle[12]));
             break;
         case TLightControl::PeriodCombo:
-            SetLightCfgByte(s, kLightByteMode, static_cast<uint8_t>((modeByte & 0xCF) | (value & 0x30)));
+            SetLightCfgByte(s, kLightByteMode, static_cast<uint8_t>((modeByte & ~kPeriodBits) | (value & kPeriodBits)));
             break;
         case TLightControl::SensorChoice:
             SetLightCfgByte(s, kLightByteFlags, WithLightSensorChoice(LightCfgByte(s, kLightByteFlags), value));
@@ -266,7 +281,7 @@ TLightBoxes LightBoxClick(TLuvo2SetupModel& m, TLightControl control, int32_t va
     }
     if (control == TLightControl::TransmitBox && boxes.Transmit) boxes.Repeat = true;
     // The transmission boxes are offered on every layout, so they are written on every layout.
-    uint8_t flags = LightCfgByte(s, kLightByteFlags) & static_cast<uint8_t>(~0x1C);
+    uint8_t flags = LightCfgByte(s, kLightByteFlags) & static_cast<uint8_t>(~kTransmitBits);
     if (boxes.Transmit) flags |= 0x10;
     if (boxes.Repeat) flags |= 0x04;
     if (boxes.Ack) flags |= 0x08;

@@ -7,6 +7,12 @@
 #include "core/setup/typed_value.h"
 
 class LanguageDocument;
+class TSettingMap;
+
+// Where the light page keeps its settings in the light configuration: the transmission boxes
+// and the sensor choice of byte 1, the correction mode and the period of byte 2, and the three
+// factors (each the upper half of a single, two bytes).
+TSettingMap LightCfgSettings();
 
 // The light object's configuration as the light page of the second-generation regulator edits
 // it in the dialog's light shadow (NastaveniLight: index k holds configuration byte k - 1):

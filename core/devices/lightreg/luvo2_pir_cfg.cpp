@@ -10,6 +10,7 @@
 #include "core/model/element.h"
 #include "core/model/language.h"
 #include "core/model/number_format.h"
+#include "core/model/setting_map.h"
 #include "core/model/time_codes.h"
 #include "core/setup/typed_count.h"
 
@@ -26,6 +27,12 @@ constexpr int32_t kPirDeactByte = 7;
 constexpr int32_t kRegDimmByte = 19; // regulators: dimmer-time actions
 constexpr int32_t kRegActByte = 20;
 constexpr int32_t kRegDeactByte = 21;
+
+// Bits of the enable byte.
+constexpr uint8_t kEnabledBit = 0x80;
+constexpr uint8_t kTxBit = 0x10;
+constexpr uint8_t kAckBit = 0x08;
+constexpr uint8_t kRepeatBit = 0x04;
 
 // Bits of the option byte.
 constexpr uint8_t kTModeBit = 0x08;
@@ -208,9 +215,9 @@ TPirWrite PirSharedWrite(const TPirShadows& s, TPirCtl ctl, int32_t value) {
         break;
     case TPirCtl::SensTrack: at(kSensByte) = static_cast<uint8_t>(PirSensOfTrack(value)); break;
     case TPirCtl::Preset: at(kSensByte) = static_cast<uint8_t>(std::clamp(value, kPirSensMin, kPirSensMax)); break;
-    case TPirCtl::Tx: SetBit(enable, 0x10, on); break;
-    case TPirCtl::Repeat: SetBit(enable, 0x04, on); break;
-    case TPirCtl::Ack: SetBit(enable, 0x08, on); break;
+    case TPirCtl::Tx: SetBit(enable, kTxBit, on); break;
+    case TPirCtl::Repeat: SetBit(enable, kRepeatBit, on); break;
+    case TPirCtl::Ack: SetBit(enable, kAckBit, on); break;
     case TPirCtl::Sensor0: SetBit(options, 0x01, on); break;
     case TPirCtl::Sensor1: SetBit(options, 0x02, on); break;
     case TPirCtl::Sensor2: SetBit(options, 0x04, on); break;
@@ -223,6 +230,42 @@ TPirWrite PirSharedWrite(const TPirShadows& s, TPirCtl ctl, int32_t value) {
     default: return {};
     }
     return done;
+}
+
+namespace {
+
+// Each field of a reaction byte (the level, the low-time and the normal-time action) a setting.
+void ReactionFields(TSettingMap& map, int32_t byte) {
+    for (size_t f = 0; f < kFields.size(); ++f) {
+        if (static_cast<TPirReactField>(f) == TPirReactField::DimmTime) continue;
+        map.Bits(static_cast<size_t>(byte), static_cast<uint8_t>(kFields[f].mask << kFields[f].shift));
+    }
+}
+
+}  // namespace
+
+TSettingMap PirCfgSettings() {
+    TSettingMap map;
+    map.Flags(kEnableByte, kEnabledBit | kTxBit | kRepeatBit | kAckBit);
+    // Every bit of the option byte is a box of its own: the sensors, TMode, the trimmers, the
+    // mode, the power-up and the sensitivity on the device.
+    map.Flags(kOptionByte, 0xFF);
+    // The time list writes the whole byte (its bit 7 cleared).
+    map.Bytes(kTimeByte, 1).Bytes(kLightByte, 1).Bytes(kSensByte, 1);
+    ReactionFields(map, kPirActByte);
+    ReactionFields(map, kPirDeactByte);
+    return map;
+}
+
+TSettingMap PirRegReactionSettings() {
+    TSettingMap map;
+    const FieldBits dimm = kFields[static_cast<size_t>(TPirReactField::DimmTime)];
+    const auto dimmBits = static_cast<uint8_t>(dimm.mask);
+    // Byte 19: the dimmer-time action on activation (bits 0-1) and on deactivation (bits 2-3).
+    map.Bits(kRegDimmByte, dimmBits).Bits(kRegDimmByte, static_cast<uint8_t>(dimmBits << 2));
+    ReactionFields(map, kRegActByte);
+    ReactionFields(map, kRegDeactByte);
+    return map;
 }
 
 bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab) {

@@ -9,6 +9,7 @@
 #include "core/setup/typed_value.h"
 
 class TLuvo2SetupModel;
+class TSettingMap;
 class TTOLKElement;
 
 // The PIR object of the second-generation regulator as its setup page edits it: the PIR shadow
@@ -59,6 +60,11 @@ enum class TPirCtl {
 // Applies one edit; tab is the selected reaction tab. False when nothing was written (no item
 // chosen, a reaction while TMode rules them, a dimmer time without the new layout).
 bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab);
+
+// Where the PIR page keeps its settings: in the PIR configuration (with the reactions in bytes 6
+// and 7 where the regulators do not hold them), and the reactions in a regulator's bytes 19-21.
+TSettingMap PirCfgSettings();
+TSettingMap PirRegReactionSettings();
 
 // The shadows a PIR edit works on, whichever regulator dialog holds them: the PIR shadow and the
 // shadows of the regulators in use (index k holds configuration byte k - 1).

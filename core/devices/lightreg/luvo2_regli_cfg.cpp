@@ -9,6 +9,7 @@
 #include "core/model/language.h"
 #include "core/model/level_texts.h"
 #include "core/model/program_context.h"
+#include "core/model/setting_map.h"
 
 namespace {
 
@@ -33,6 +34,62 @@ void WriteSetPoint(uint8_t& b, int32_t value, bool bar, int32_t type) {
 TRegliCfgBytes RegliCfgBytes(bool secondLayout) {
     if (secondLayout) return {7, 6, 5, 15, 14, 16, 17, 18, 10, 11};
     return {5, 4, 3, 10, 9, 11, 7, 6, 13, 12};
+}
+
+namespace {
+
+// Byte 1: enabled, Tx, acknowledge, repeat (bit 5, restore, belongs to the power-on choice).
+constexpr uint8_t kRegliFlagBits = 0x9C;
+constexpr uint8_t kRestoreBit = 0x20;
+// Byte 2: hysteresis, step, and the power-on code (second layout) or the transmit period and
+// the power-on code (first layout).
+constexpr uint8_t kHysteresisBits = 0xC0;
+constexpr uint8_t kStepBits = 0x30;
+constexpr uint8_t kPeriodBits = 0x0C;
+constexpr uint8_t kPwrOnBits2 = 0x0F;
+constexpr uint8_t kPwrOnBits1 = 0x03;
+// Second layout byte 3: the control types and the automatic mode; byte 4: profile lock, start
+// level adaptation, dimmer minimum, light source.
+constexpr uint8_t kNormalTypeBits = 0xC0;
+constexpr uint8_t kLowTypeBits = 0x30;
+constexpr uint8_t kAutoModeBits = 0x07;
+constexpr uint8_t kLockAdaptBits = 0xC0;
+constexpr uint8_t kDMinBits = 0x30;
+constexpr uint8_t kLightSourceBits = 0x0F;
+// First layout: the automatic flags B (preload byte) and C (low-time byte), 7-bit time codes.
+constexpr uint8_t kAutoFlag = 0x80;
+constexpr uint8_t kCode7 = 0x7F;
+constexpr uint8_t kRiseBits = 0x0F;
+constexpr uint8_t kDecayBits = 0xF0;
+
+TSettingPart Part(int32_t byte, uint8_t mask) { return TSettingPart{static_cast<size_t>(byte), mask}; }
+
+}  // namespace
+
+TSettingMap RegliCfgSettings(bool second) {
+    const TRegliCfgBytes at = RegliCfgBytes(second);
+    TSettingMap map;
+    map.Flags(1, kRegliFlagBits);
+    map.Add(TSetting{{Part(1, kRestoreBit), Part(2, second ? kPwrOnBits2 : kPwrOnBits1)}});
+    map.Bits(2, kHysteresisBits).Bits(2, kStepBits);
+    map.Bits(static_cast<size_t>(at.RiseDecay), kRiseBits).Bits(static_cast<size_t>(at.RiseDecay), kDecayBits);
+    for (const int32_t byte : {at.DimmLevel, 8, at.OffLight, at.Offset}) map.Bytes(static_cast<size_t>(byte), 1);
+    map.Bits(static_cast<size_t>(at.OffTime), kCode7);
+    if (!second) {
+        map.Bits(2, kPeriodBits);
+        map.Bytes(static_cast<size_t>(at.NormalLevel), 1).Bytes(static_cast<size_t>(at.LowLevel), 1);
+        for (const int32_t byte : {at.NormalTime, at.LowTime, at.Preload}) map.Bits(static_cast<size_t>(byte), kCode7);
+        map.Add(TSetting{{Part(at.Preload, kAutoFlag), Part(at.LowTime, kAutoFlag)}});
+        return map;
+    }
+    // A set-point means what its control type says: each type with its set-point is one value.
+    map.Add(TSetting{{Part(3, kNormalTypeBits), Part(at.NormalLevel, 0xFF)}});
+    map.Add(TSetting{{Part(3, kLowTypeBits), Part(at.LowLevel, 0xFF)}});
+    map.Bits(3, kAutoModeBits);
+    map.Flags(4, kLockAdaptBits).Bits(4, kDMinBits).Bits(4, kLightSourceBits);
+    map.Bits(9, kCode7);
+    for (const int32_t byte : {12, 13, at.NormalTime, at.LowTime, at.Preload}) map.Bytes(static_cast<size_t>(byte), 1);
+    return map;
 }
 
 uint8_t RegliCfgByte(const TRegliShadow& s, int32_t n) {

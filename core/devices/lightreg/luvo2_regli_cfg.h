@@ -60,6 +60,11 @@ struct TRegliCfgBytes {
 };
 TRegliCfgBytes RegliCfgBytes(bool secondLayout);
 
+// Where the regulator page keeps its settings in a regulator's configuration, by layout (the
+// PIR page's reactions in bytes 19-21 of the second layout not among them).
+class TSettingMap;
+TSettingMap RegliCfgSettings(bool secondLayout);
+
 // Configuration byte n of a shadow (0 for n outside 0..30).
 uint8_t RegliCfgByte(const TRegliShadow& s, int32_t n);
 

@@ -7,6 +7,7 @@
 #include "core/model/device_floats.h"
 #include "core/model/number_format.h"
 #include "core/model/object.h"
+#include "core/model/setting_map.h"
 #include "core/model/time_codes.h"
 
 namespace {
@@ -79,6 +80,17 @@ void TrimmerActions(TLuvoPirView& v, const TPirState& state) {
 }
 
 }  // namespace
+
+TSettingMap LuvoPirSettings() {
+    TSettingMap map = LuvoTxSettings();
+    // Every bit of the option byte is a box of its own: the sensors, TMode, TRIM, the mode, PON, TC.
+    map.Flags(kOptionByte, 0xFF);
+    map.Bits(kTimeByte, static_cast<uint8_t>(kTimeCodeMax)).Bytes(kLightByte, 1).Bytes(kSensByte, 1);
+    for (const int32_t action : {kOnByte, kOffByte})
+        for (const FieldBits& field : kActFields)
+            map.Bits(static_cast<size_t>(action), static_cast<uint8_t>(field.mask << field.shift));
+    return map;
+}
 
 uint8_t LuvoPirByte(const TLuvoSetupModel& m, int32_t n) {
     if (n < 0 || n + 1 >= TLuvoSetupModel::kShadow) return 0;

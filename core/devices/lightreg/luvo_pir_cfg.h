@@ -8,10 +8,14 @@
 #include "core/setup/typed_value.h"
 
 class TLuvoSetupModel;
+class TSettingMap;
 
 // The PIR and light-sensor configurations of the first-generation presence and light sensor as
 // its PIR and light pages edit them, in the setup model's shadows (index k holds configuration
 // byte k - 1). Every write sets the change flag of what it changed; nothing reaches the device.
+
+// Where the PIR page keeps its settings in the PIR configuration (configuration byte numbers).
+TSettingMap LuvoPirSettings();
 
 // Configuration byte n of the PIR shadow (0 outside 0..14).
 uint8_t LuvoPirByte(const TLuvoSetupModel& m, int32_t n);

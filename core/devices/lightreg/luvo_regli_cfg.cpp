@@ -8,7 +8,9 @@
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/model/device_floats.h"
 #include "core/model/number_format.h"
+#include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "core/model/setting_map.h"
 #include "core/model/time_codes.h"
 
 namespace {
@@ -22,6 +24,13 @@ constexpr uint8_t kRestoreBit = 0x20;   // byte 1
 constexpr uint8_t kFlagA = 0x80;        // byte 11
 constexpr uint8_t kFlagB = 0x80;        // byte 9
 constexpr uint8_t kOffsetNegative = 0x80;
+// Byte 2: hysteresis, step, transmit period and power-on code; byte 12: the two ramps.
+constexpr uint8_t kHysteresisBits = 0xC0;
+constexpr uint8_t kStepBits = 0x30;
+constexpr uint8_t kPeriodBits = 0x0C;
+constexpr uint8_t kPwrBits = 0x03;
+constexpr uint8_t kRamp1Bits = 0x0F;
+constexpr uint8_t kRamp2Bits = 0xF0;
 
 constexpr int32_t kLevelMin = 16;
 constexpr int32_t kLevelMax = 248;
@@ -86,6 +95,23 @@ TTypedOutcome TypedInitLevel(TLuvoSetupModel& m, const std::string& text) {
 }
 
 }  // namespace
+
+TSettingMap LuvoRegliSettings() {
+    TSettingMap map = LuvoTxSettings();
+    const auto at = [](int32_t byte) { return static_cast<size_t>(byte); };
+    // The power-on choice: off, automatic, low, normal in byte 2, or restore in byte 1.
+    map.Add(TSetting{{TSettingPart{at(kTxByte), kRestoreBit}, TSettingPart{at(kModeByte), kPwrBits}}});
+    map.Bits(at(kModeByte), kHysteresisBits).Bits(at(kModeByte), kStepBits).Bits(at(kModeByte), kPeriodBits);
+    for (const TLuvoRegliByte level : {lrbLowLevel, lrbNormalLevel, lrbInitLevel, lrbOffLevel, lrbMinLevel})
+        map.Bytes(at(level), 1);
+    for (const TLuvoRegliByte time : {lrbOffTime, lrbLowTime, lrbNormalTime, lrbPreload})
+        map.Bits(at(time), static_cast<uint8_t>(kTimeCodeMax));
+    // The automatic mode: flag A of the preload byte with flag B of the low time.
+    map.Add(TSetting{{TSettingPart{at(lrbPreload), kFlagA}, TSettingPart{at(lrbLowTime), kFlagB}}});
+    map.Bits(at(kRampByte), kRamp1Bits).Bits(at(kRampByte), kRamp2Bits);
+    map.Bytes(at(kOffsetByte), 1);
+    return map;
+}
 
 uint8_t LuvoRegliByte(const TLuvoSetupModel& m, int32_t n) {
     if (n < 0 || n + 1 >= TLuvoSetupModel::kShadow) return 0;
@@ -215,8 +241,11 @@ void LuvoRegliLevelSpin(TLuvoSetupModel& m, TLuvoRegliByte field, bool up) {
         }
     } else if (b < kLevelMax) {
         ++b;
-        // The wanted normal level is never below the low one.
-        if (field == lrbLowLevel && normal < b) normal = b;
+        // The wanted normal level is never below the low one; a configuration never read holds
+        // the program's normal level, which must not be raised as if the user had set it.
+        const TTOLKObject* regulator = m.Object(2);
+        const bool read = !regulator || regulator->ConfigUnread.base.empty();
+        if (field == lrbLowLevel && normal < b && read) normal = b;
     }
     m.ChangeObjRegLi = true;
 }

@@ -9,11 +9,15 @@
 #include "core/setup/typed_value.h"
 
 class TLuvoSetupModel;
+class TSettingMap;
 
 // The constant-light regulator's configuration of the first-generation presence and light sensor
 // as its regulator page (and the regulator-control group of the PIR page) edits it, in the setup
 // model's regulator shadow (index k holds configuration byte k - 1). Every write sets the change
 // flag; nothing reaches the device.
+
+// Where the regulator page keeps its settings in the regulator configuration.
+TSettingMap LuvoRegliSettings();
 
 // Configuration byte n of the regulator shadow (0 outside 0..14).
 uint8_t LuvoRegliByte(const TLuvoSetupModel& m, int32_t n);

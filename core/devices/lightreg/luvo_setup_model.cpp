@@ -4,6 +4,7 @@
 
 #include "core/devices/device_template_list.h"
 #include "core/devices/dimm_state_control.h"
+#include "core/devices/unread_device_options.h"
 #include "core/devices/lightreg/regli_setup_templates.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
@@ -142,9 +143,14 @@ void TLuvoSetupModel::Write() {
     if (ChangeObjLight) writeBack(1, NastaveniLight);
     if (ChangeObjRegLi) writeBack(2, NastaveniRegLi);
     std::vector<uint8_t>& base = Prvek->MemBase.Mem;
-    if (ChangeConfig && base.size() > static_cast<size_t>(kModeByte) && base[kModeByte] != ModeByte()) {
-        base[kModeByte] = ModeByte();
-        Prvek->MemBase.State = msChange;
+    if (ChangeConfig && base.size() > static_cast<size_t>(kModeByte)) {
+        std::vector<uint8_t> written = base;
+        written[kModeByte] = ModeByte();
+        KeepOptionsLeft(Prvek->MemBase, base, written);
+        if (written != base) {
+            base = std::move(written);
+            Prvek->MemBase.State = msChange;
+        }
     }
     Prvek->ZmenaZobrazeni = true;
 }

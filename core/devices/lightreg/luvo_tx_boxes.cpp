@@ -1,6 +1,7 @@
 #include "core/devices/lightreg/luvo_tx_boxes.h"
 
 #include "core/devices/lightreg/luvo_setup_model.h"
+#include "core/model/setting_map.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ constexpr uint8_t kTxBit = 0x10;
 constexpr uint8_t kAckBit = 0x08;
 constexpr uint8_t kRepeatBit = 0x04;
 constexpr size_t kByte1 = 2;  // shadow index of configuration byte 1
+constexpr size_t kCfgByte1 = kByte1 - 1;
 
 }  // namespace
 
@@ -28,6 +30,11 @@ uint8_t LuvoTxByte(uint8_t byte1, const TLuvoTxBoxes& boxes) {
     if (boxes.Repeat) b |= kRepeatBit;
     if (boxes.Ack) b |= kAckBit;
     return b;
+}
+
+TSettingMap LuvoTxSettings() {
+    TSettingMap map;
+    return map.Flags(kCfgByte1, kTxBit | kRepeatBit | kAckBit);
 }
 
 TLuvoTxView LuvoLightView(const TLuvoSetupModel& m) { return LuvoTxView(m.NastaveniLight[kByte1]); }

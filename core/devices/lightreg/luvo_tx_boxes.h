@@ -2,6 +2,7 @@
 #include <cstdint>
 
 class TLuvoSetupModel;
+class TSettingMap;
 
 // The transmit boxes of the first-generation sensor's objects, all in configuration byte 1:
 // bit 7 the object transmits at all, bit 4 Tx, bit 2 Repeat, bit 3 Ack.
@@ -16,6 +17,9 @@ struct TLuvoTxView {
 TLuvoTxView LuvoTxView(uint8_t byte1);
 // Byte 1 with the boxes' bits; the other bits stay.
 uint8_t LuvoTxByte(uint8_t byte1, const TLuvoTxBoxes& boxes);
+
+// Where the boxes lie: each a setting of its own in configuration byte 1.
+TSettingMap LuvoTxSettings();
 
 // The light sensor page: its only controls are these boxes.
 TLuvoTxView LuvoLightView(const TLuvoSetupModel& m);

@@ -1,6 +1,10 @@
 #include "core/devices/lightreg/regli_setup_shadows.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "core/devices/device_setting_maps.h"
+#include "core/devices/unread_device_options.h"
 
 #include "core/model/element.h"
 #include "core/model/language.h"
@@ -9,6 +13,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
+#include "core/model/setting_map.h"
 
 void RegliShadowIn(const TTOLKObject& obj, std::span<uint8_t> shadow) {
     std::fill(shadow.begin(), shadow.end(), uint8_t{0});
@@ -68,21 +73,42 @@ void PutBaseByte(TTOLKElement& element, int32_t index, int32_t value) {
 }  // namespace
 
 void RegliWriteDeviceBox(TTOLKElement& element, uint8_t modeByte, int32_t retrWord) {
+    const std::vector<uint8_t> before = element.MemBase.Mem;
     PutBaseByte(element, kRegliModeByte, modeByte);
     PutBaseByte(element, kRegliRetrByte, retrWord >> 16);
     PutBaseByte(element, kRegliRetrByte + 1, retrWord >> 8);
     PutBaseByte(element, kRegliRetrByte + 2, retrWord);
-    element.MemBase.State = msChange;
+    KeepOptionsLeft(element.MemBase, before, element.MemBase.Mem);
+    // Options written as they were loaded into a memory never read are no change to lay over.
+    if (element.MemBase.Unread.base.empty() || element.MemBase.Mem != before) element.MemBase.State = msChange;
 }
 
 std::string RegliRetrFactoryText(TTOLKElement& element) {
     return RetrConfigToText(element.GetRetrID(true, -1), true) + " " + LngText(element.lngSoubor, "RetrSens/Factory");
 }
 
+namespace {
+
+// Byte 29: the repeater switch (0x42 active, 0x82 not); byte 39: the PIR off-time index in bits
+// 0-5, bit 6 kept, the LED option in bit 7.
+constexpr uint8_t kRetrActiveBits = 0xC3;
+constexpr uint8_t kOffTimeBits = 0x3F;
+constexpr uint8_t kBM39KeptBit = 0x40;
+constexpr uint8_t kLedStartOffBit = 0x80;
+
+}  // namespace
+
+TSettingMap RegliDeviceBoxSettings() {
+    TSettingMap map = DeviceModeByteSettings();
+    map.Bits(kRegliRetrByte, kRetrActiveBits).Bytes(kRegliRetrByte + 1, 2);
+    map.Bits(kRegliBM39Byte, kOffTimeBits).Bits(kRegliBM39Byte, kLedStartOffBit);
+    return map;
+}
+
 uint8_t RegliBM39Value(uint8_t oldByte, int32_t offTimeIndex, bool ledStartOff) {
-    uint8_t value = oldByte & 0x40;
-    if (offTimeIndex >= 0) value |= static_cast<uint8_t>(offTimeIndex & 0x3F);
-    if (ledStartOff) value |= 0x80;
+    uint8_t value = oldByte & kBM39KeptBit;
+    if (offTimeIndex >= 0) value |= static_cast<uint8_t>(offTimeIndex & kOffTimeBits);
+    if (ledStartOff) value |= kLedStartOffBit;
     return value;
 }
 

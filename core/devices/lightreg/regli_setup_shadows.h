@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+class TSettingMap;
 class TTOLKElement;
 class TTOLKObject;
 
@@ -50,7 +51,7 @@ uint8_t RegliModeByte(const TRegliDeviceBox& box);
 // Base bytes 29..31 read big-endian into bits 23..0 (0 where missing).
 int32_t RegliRetrWord(const TTOLKElement& element);
 // Writes byte 27 and the repeater word into bytes 29..31 (as far as the base memory goes) and
-// marks the base memory to write.
+// marks the base memory to write (a memory never read only when an option changed).
 void RegliWriteDeviceBox(TTOLKElement& element, uint8_t modeByte, int32_t retrWord);
 // The repeater list's factory entry: the device's own repeater text and the "factory" word.
 std::string RegliRetrFactoryText(TTOLKElement& element);
@@ -58,6 +59,11 @@ std::string RegliRetrFactoryText(TTOLKElement& element);
 // Base byte 39: bit 6 kept from the old byte, bits 0..5 the PIR off-time index (-1: none
 // selected), bit 7 when the LED is not prolonged after start.
 uint8_t RegliBM39Value(uint8_t oldByte, int32_t offTimeIndex, bool ledStartOff);
+// Where the device box, the repeater word and byte 39 lie in the base memory: byte 27's three
+// options, the repeater switch of byte 29 (bits 7-6 with bits 1-0), the repeater group and choice
+// of bytes 30-31, and byte 39's off time and LED option.
+TSettingMap RegliDeviceBoxSettings();
+
 // Writes byte 39 and marks the base memory, only when the base memory holds it.
 void RegliWriteBM39(TTOLKElement& element, uint8_t value);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,11 +90,11 @@ protected:
         guarded.session.requestHandlers.push_back(objects.Handler());
         air.Attach(guarded);
         air.SetRange(kInterface, kGuarded, true, -62);
-        // The dimmer's setup: Rise 10 s on the first channel, OK.
-        Ctx().settingsDialogs.Register(ectDimm1, [](TTOLKElement& e, bool online, int32_t) {
+        // The dimmer's setup: Rise 10 s on the first channel (unless a test makes another change), OK.
+        Ctx().settingsDialogs.Register(ectDimm1, [this](TTOLKElement& e, bool online, int32_t) {
             TDimm1SetupModel setup;
             setup.Load(e, online, 0);
-            setup.SetRamp(kRise10s);
+            change(setup);
             setup.Write(e);
             return mrOk;
         });
@@ -122,9 +123,21 @@ protected:
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 
+    // The device's first channel holds `config`, in its object and in its object memory image.
+    void HoldFirstChannel(const Bytes& config) {
+        objects.objects[0].config = config;
+        Bytes& image = guarded.memory.mems[2]->bytes;
+        size_t pos = objects.objects.size();
+        for (const SimDeviceObjects::Object& o : objects.objects) {
+            if (&o == &objects.objects[0]) std::copy(config.begin(), config.end(), image.begin() + static_cast<std::ptrdiff_t>(pos) + 1);
+            pos += o.config.size() + 1;
+        }
+    }
+
     SimRadioDevice guarded{kGuarded};
     SimDeviceObjects objects;
     std::string typed;
+    std::function<void(TDimm1SetupModel&)> change = [](TDimm1SetupModel& setup) { setup.SetRamp(kRise10s); };
 };
 
 const char* const kHeldBack = "settings not read yet, read the device first; the changes made to them wait";
@@ -229,6 +242,56 @@ TEST_F(UnreadChangeOnTheAir, APlanMovedOntoADeviceNeverReadIsWrittenWhole) {
     EXPECT_EQ(Write(*device), "Write 2A0201: done");
     EXPECT_EQ(objects.objects[0].config, plan);
 }
+
+// The road over the air for several changes made before the password: the device's first
+// channel holds Rise 10 s, Decay 5 s and 10 s at the minimum; after the read and Write it holds
+// each change and the rest as it had it. Bit by bit, Decay 1 s over the device's 5 s was written
+// as 15 s.
+struct UnreadRoadCase {
+    const char* what;
+    std::function<void(TDimm1SetupModel&)> change;
+    Bytes written;
+};
+
+void PrintTo(const UnreadRoadCase& c, std::ostream* os) { *os << c.what; }
+
+class UnreadChangeRoad : public UnreadChangeOnTheAir, public testing::WithParamInterface<UnreadRoadCase> {};
+
+const Bytes kRoadChannel{0x05, 0xA0, 0xC0, 0x54, 0x00, 0x00, 0x64};
+
+TEST_P(UnreadChangeRoad, TheDeviceHoldsTheChangeAndItsOwnOtherSettingsAfterTheWrite) {
+    HoldFirstChannel(kRoadChannel);
+    TTOLKElement* device = TakeInRefused();
+    ASSERT_NE(device, nullptr);
+    TTOLKObject* channel = device->ObjectOfIndex(0);
+    ASSERT_NE(channel, nullptr);
+    change = GetParam().change;
+    ASSERT_EQ(Ctx().settingsDialogs.Open(*device, false, 0), mrOk);
+    ASSERT_EQ(channel->MemConfigState, msChange);
+    EXPECT_EQ(objects.objects[0].config, kRoadChannel) << "nothing written before the read";
+
+    EnterPassword(*device, "1234");
+    EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201: done");
+    EXPECT_EQ(channel->MemConfig, GetParam().written) << "laid over the device's own";
+    EXPECT_EQ(Write(*device), "Write 2A0201: done");
+    EXPECT_EQ(objects.objects[0].config, GetParam().written);
+    EXPECT_FALSE(TTOLKKernel::ChangesWaiting(*device));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UnreadChangeRoad,
+    testing::Values(
+        UnreadRoadCase{"Decay 1 s", [](TDimm1SetupModel& s) { s.SetRamp(0xF000 + 2); },
+                       {0x05, 0xA0, 0xC0, 0x52, 0x00, 0x00, 0x64}},
+        UnreadRoadCase{"Time at min 5 s", [](TDimm1SetupModel& s) { EXPECT_TRUE(s.ParseLowLevelTime("5").Read()); },
+                       {0x05, 0xA0, 0xC0, 0x54, 0x00, 0x00, 0x32}},
+        UnreadRoadCase{"Rise 30 s and Decay 1 s",
+                       [](TDimm1SetupModel& s) {
+                           s.SetRamp(0xF00 + 7 * 16);
+                           s.SetRamp(0xF000 + 2);
+                       },
+                       {0x05, 0xA0, 0xC0, 0x72, 0x00, 0x00, 0x64}}),
+    [](const testing::TestParamInfo<UnreadRoadCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 

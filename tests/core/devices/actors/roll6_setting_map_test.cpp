@@ -1,0 +1,62 @@
+// The shutter drive's settings laid over a device's own when a change was made before its first read.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/devices/actors/shutter_setup_model.h"
+#include "tests/core/devices/setting_map_road.h"
+
+namespace VORNA_UNITY_ID {
+
+namespace {
+
+// The four-channel drive whose channels carry the power-on run and the swapped relays.
+constexpr int32_t kShutter = 0x3C0002;
+using M = TRollSetupModel;
+
+TSetupEdit Edit(std::string what, std::function<void(M&)> op, int32_t channel = 0) {
+    return {std::move(what), [op, channel](TTOLKElement& e) {
+                M m;
+                m.FormShow(e, false, channel);
+                op(m);
+                m.Write(e);
+            }};
+}
+
+class ShutterSettingMap : public SettingMapRoadTest {};
+
+}  // namespace
+
+TEST_F(ShutterSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
+    std::unique_ptr<TTOLKElement> row = NeverRead(kShutter);
+    ASSERT_NE(row, nullptr);
+    TDeviceImages own = ImagesOf(*row);
+    OwnDeviceOptions(own.base);
+    ASSERT_EQ(own.channels.size(), 4u);
+    // Runs up at power-on, priority for a while (mode 0x80) of 5; a tilt dead time of 0.25 s with
+    // bit 7 of its own, 1.6 s tilt, 60 s travel, steps of 0.25 s and 0.3 s, ten steps.
+    own.channels[0] = {0x02, 0x80, 0x30, 0x85, 0x20, 0x3C, 0x05, 0x06, 0x0B, 0x85};
+    own.channels[1] = {0x02, 0x80, 0x20, 0x04, 0x10, 0x1E, 0x04, 0x04, 0x05, 0x00};
+    std::vector<TSetupEdit> edits = DevicePageEdits<M>([](std::string what, std::function<void(M&)> op) {
+        return Edit(std::move(what), std::move(op));
+    });
+    const std::vector<TSetupEdit> channel = {
+        Edit("relays swapped", [](M& m) { m.ReverseModeBoxClick(true); }),
+        Edit("power-on run", [](M& m) { m.PowerOnChange(0x20, -1, -1); }),
+        Edit("power-on priority mode", [](M& m) { m.PowerOnChange(-1, 0x40, -1); }),
+        Edit("power-on priority", [](M& m) { m.PowerOnChange(-1, -1, 9); }),
+        Edit("tilt dead time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclHystByte, "0.5").Read()); }),
+        Edit("tilt time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclScaleByte, "2").Read()); }),
+        Edit("travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "90").Read()); }),
+        Edit("step time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOnByte, "0.4").Read()); }),
+        Edit("step gap", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOffByte, "0.5").Read()); }),
+        Edit("steps", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepMaxByte, "3").Read()); }),
+        Edit("second channel's travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "45").Read()); }, 1),
+    };
+    edits.insert(edits.end(), channel.begin(), channel.end());
+    ExpectEachLaidAsMadeOnTheDevice(kShutter, own, edits);
+}
+
+}  // namespace VORNA_UNITY_ID

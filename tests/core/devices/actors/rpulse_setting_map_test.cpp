@@ -1,0 +1,47 @@
+// The pulse relay's settings laid over a device's own when a change was made before its first read.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/devices/actors/rpulse_setup_model.h"
+#include "tests/core/devices/setting_map_road.h"
+
+namespace VORNA_UNITY_ID {
+
+namespace {
+
+constexpr int32_t kPulseRelay = 0x2C0009;
+
+TSetupEdit Edit(std::string what, std::function<void(TRPulseSetupModel&)> op) {
+    return {std::move(what), [op](TTOLKElement& e) {
+                TRPulseSetupModel m;
+                m.Load(e, false, 0);
+                op(m);
+                m.Write(e);
+            }};
+}
+
+class RPulseSettingMap : public SettingMapRoadTest {};
+
+}  // namespace
+
+TEST_F(RPulseSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
+    std::unique_ptr<TTOLKElement> row = NeverRead(kPulseRelay);
+    ASSERT_NE(row, nullptr);
+    TDeviceImages own = ImagesOf(*row);
+    OwnDeviceOptions(own.base);
+    ASSERT_EQ(own.channels.size(), 2u);
+    // Pulses of 1.5 s after 0.5 s and of 2 s after 1 s.
+    own.channels[0] = {0x01, 0x80, 0x0F, 0x05};
+    own.channels[1] = {0x01, 0x80, 0x14, 0x0A};
+    std::vector<TSetupEdit> edits = DevicePageEdits<TRPulseSetupModel>(Edit);
+    edits.push_back(Edit("first pulse width", [](TRPulseSetupModel& m) { EXPECT_TRUE(m.TakePulseTime(0, true, "2.5").Read()); }));
+    edits.push_back(Edit("first delay", [](TRPulseSetupModel& m) { EXPECT_TRUE(m.TakePulseTime(0, false, "3").Read()); }));
+    edits.push_back(Edit("second pulse width", [](TRPulseSetupModel& m) { EXPECT_TRUE(m.TakePulseTime(1, true, "4").Read()); }));
+    edits.push_back(Edit("second delay", [](TRPulseSetupModel& m) { EXPECT_TRUE(m.TakePulseTime(1, false, "0.2").Read()); }));
+    ExpectEachLaidAsMadeOnTheDevice(kPulseRelay, own, edits);
+}
+
+}  // namespace VORNA_UNITY_ID

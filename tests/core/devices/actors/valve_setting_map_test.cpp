@@ -1,0 +1,63 @@
+// The valve drive's settings laid over a device's own when a change was made before its first read.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/devices/actors/valve_setup_model.h"
+#include "tests/core/devices/setting_map_road.h"
+
+namespace VORNA_UNITY_ID {
+
+namespace {
+
+constexpr int32_t kValve = 0x3D0002;
+using M = TValveSetupModel;
+
+TSetupEdit Edit(std::string what, std::function<void(M&)> op) {
+    return {std::move(what), [op](TTOLKElement& e) {
+                M m;
+                m.FormShow(e, false);
+                op(m);
+                m.Write(e);
+            }};
+}
+
+// The output mode, power-on box and watchdog as the channel shows them, with one of them changed.
+void Modes(M& m, int32_t outputMode, bool pwrOn, bool wdt, int32_t radio) { m.RateOrModeChange(outputMode, pwrOn, wdt, radio); }
+
+class ValveSettingMap : public SettingMapRoadTest {};
+
+}  // namespace
+
+// A thermo-electric valve output (type 7; the row's channel is of that kind too): each setting of
+// its channel, and the limits, which never bound each other while they were not read.
+TEST_F(ValveSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
+    const TVariant valveOutput = [](TTOLKElement& e) { e.Objects->MemConfig[0] = M::kValveOutput; };
+    std::unique_ptr<TTOLKElement> row = NeverRead(kValve, 0, valveOutput);
+    ASSERT_NE(row, nullptr);
+    TDeviceImages own = ImagesOf(*row);
+    OwnDeviceOptions(own.base);
+    // Watchdog to the user level, slow PWM of code 37, below the minimum "used zero" 1, minimum
+    // 8 %, maximum 90 %, active level 40 %.
+    own.channels[0] = {0x07, 0x81, 0x24, 0x25, 0x10, 0xB4, 0x50};
+    std::vector<TSetupEdit> edits = DevicePageEdits<M>(Edit);
+    // The valve's manual-control box stays hidden: its bits are written back as loaded.
+    std::erase_if(edits, [](const TSetupEdit& e) { return e.what == "manual control allowed"; });
+    const std::vector<TSetupEdit> channel = {
+        Edit("minimum level", [](M& m) { m.MinLevelBarChange(40); }),
+        Edit("maximum level", [](M& m) { m.MaxLevelBarChange(150); }),
+        Edit("below the minimum", [](M& m) { m.MinLevelUsedZeroCheckBoxClick(false, true); }),
+        Edit("above the maximum", [](M& m) { m.MaxLevelUsedFullCheckBoxClick(true, false); }),
+        Edit("power-on", [](M& m) { Modes(m, m.View.OutputMode, true, m.View.WdtChecked, m.View.WdtValue); }),
+        Edit("output mode low", [](M& m) { Modes(m, 1, m.View.PwrOn, m.View.WdtChecked, m.View.WdtValue); }),
+        Edit("watchdog to 100 %", [](M& m) { Modes(m, m.View.OutputMode, m.View.PwrOn, true, 3); }),
+        Edit("PWM period", [](M& m) { m.PWMPeriodComboChange(133); }),
+        Edit("active level", [](M& m) { m.ActiveLevelBarChange(120); }),
+    };
+    edits.insert(edits.end(), channel.begin(), channel.end());
+    ExpectEachLaidAsMadeOnTheDevice(kValve, own, edits, valveOutput);
+}
+
+}  // namespace VORNA_UNITY_ID

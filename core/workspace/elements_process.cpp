@@ -39,7 +39,11 @@ void ElementsProcessTick(TWindowTimer& timer, IElementsProcessKernel& kernel) {
 
 bool ElementsWorkPending(IElementsProcessKernel& kernel) {
     if (kernel.GetLastPrvek()) return true;
-    if (!kernel.Opened()) return false;
+    return kernel.Opened() && ElementsWorkLeft(kernel);
+}
+
+bool ElementsWorkLeft(IElementsProcessKernel& kernel) {
+    if (kernel.GetLastPrvek()) return true;
     for (TTOLKElement* device = kernel.PrvniPrvek(); device; device = device->Dalsi.get()) {
         if (device->CMDIMode == cmdiTxOnly || !device->IsInArray(laReal) || SessionRefused(device->CMDIState)) continue;
         if ((kernel.GetElementState(device, false) & kWorkToLogIn) != 0) return true;

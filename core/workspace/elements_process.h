@@ -48,3 +48,8 @@ void ElementsProcessTick(TWindowTimer& timer, IElementsProcessKernel& kernel);
 // project device (not transmit-only, its sessions not refused) with read or write work left.
 // False while the transceiver is closed and the kernel idle.
 bool ElementsWorkPending(IElementsProcessKernel& kernel);
+
+// Whether work is left that the session kernel goes on with once the transceiver is open: a
+// device in its session, or a project device (not transmit-only, its sessions not refused)
+// with read or write work left; whether the transceiver is open or not.
+bool ElementsWorkLeft(IElementsProcessKernel& kernel);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/app/app_setup.h"
 #include "core/app/init_element.h"
@@ -10,8 +11,11 @@
 #include "core/devices/device_template_list.h"
 #include "core/model/brand_values.h"
 #include "core/model/diag_counters.h"
+#include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/lng_cache.h"
+#include "core/model/main_window_caption.h"
+#include "core/model/message_port.h"
 #include "core/model/mode_flags.h"
 #include "core/model/program_context.h"
 #include "core/model/rssi_texts.h"
@@ -211,14 +215,46 @@ void TMainWindowCore::StartTimers() {
 }
 
 bool TMainWindowCore::FormCloseQuery() {
-    // Unsaved changes first: cancelled, or a save that failed, keeps the window open.
-    if (ProjectSaveQuery(true, false) == mrCancel) return false;
+    // While the user decides, no device gets a new session: what the questions say is left is
+    // what a save writes. The runs go on when the window stays.
+    const bool processing = std::exchange(ElementsProcessTimer.Enabled, false);
+    // The runs under way first, then unsaved changes: cancelled, or a save that failed, keeps
+    // the window open.
+    if (!CloseStopsRunsQuery() || ProjectSaveQuery(true, false) == mrCancel) {
+        ElementsProcessTimer.Enabled = processing;
+        return false;
+    }
+    // The runs end here: the close of the transceiver stops none of them, which would say
+    // Connect goes on with them.
+    for (TReadAllRun* run : {&ReadAllRun, &WriteRun, &WriteAllRun, &TakeInRun, &ResumeRun}) run->Start({});
+    DeviceRuns.clear();
     if (KomKernel->Opened()) {
         KomKernel->GoSnifferMode = false;
         for (int i = 0; i < kCloseQueryPumps; ++i) KomKernel->ProcessTimer(kCloseQueryPumpMs);
         KomKernel->Close();
     }
     return true;
+}
+
+bool TMainWindowCore::CloseStopsRunsQuery() {
+    const auto linesLeft = [this] {
+        std::string lines;
+        const auto add = [&](const TReadAllRun& run) {
+            if (!run.Running()) return;
+            if (const std::string line = run.CloseLine(*elementsKernel_); !line.empty()) lines += line + "\n";
+        };
+        for (const TReadAllRun* run : {&ReadAllRun, &WriteRun, &WriteAllRun, &TakeInRun, &ResumeRun}) add(*run);
+        for (const TReadAllRun& run : DeviceRuns) add(run);
+        return lines;
+    };
+    if (linesLeft().empty()) return true;
+    // The session under way ends now, its device's work marked to be done again, so that what
+    // is said holds until the answer; the window kept, that work goes on.
+    CutSessionUnderWay();
+    const std::string text = LngGetTextRepl(nullptr, "Messages/CloseStopsWork", "%l", "\n\n" + linesLeft() + "\n");
+    const MessageRequest question =
+        MessageRequestFromFlags(text, MainWindowCaption(), MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
+    return Ctx().messagePort().ShowMessage(question) == mrOk;
 }
 
 void TMainWindowCore::FormClose() {

@@ -87,7 +87,9 @@ public:
     void StartTimers();
 
     // ---- closing ----
-    // Whether the window may close; an open transceiver is then closed after listening ends.
+    // Whether the window may close: the runs under way stop (the user is told what they leave
+    // undone) and the project is saved or not as the user says; cancelled, the window and the
+    // runs go on. An open transceiver is then closed after listening ends.
     bool FormCloseQuery();
     // Writes the settings, locks the trees for good and closes the identification window.
     void FormClose();
@@ -376,6 +378,9 @@ private:
     void CreateKernels(std::unique_ptr<TRF868ComDrvThread> driverThread);
     void WireKernels();
     void JoinSettingsPasses();
+    // With runs under way that closing would stop, the user is told what they leave undone
+    // and asked; the session under way ends first. False: the window stays.
+    bool CloseStopsRunsQuery();
     void LoadSections(IniFile& ini);
     void SaveSections(IniFile& ini);
 

@@ -23,40 +23,42 @@ struct TRunKeys {
     const char* notReached;
     const char* stopped;   // stopped with the transceiver disconnected (a device's command: none)
     const char* stoppedSummary;  // the end of a run so stopped, with the devices it left
+    const char* closing;   // what closing the program leaves of it undone
 };
 
 TRunKeys KeysOf(TDeviceRunKind kind) {
     switch (kind) {
         case TDeviceRunKind::WriteChanges:
             return {"ReadAll/WriteProgress", "ReadAll/WriteSummary", nullptr, "ReadAll/NotWritten",
-                    "ReadAll/WriteStopped", "ReadAll/WriteSummaryStopped"};
+                    "ReadAll/WriteStopped", "ReadAll/WriteSummaryStopped", "ReadAll/WriteCloseStops"};
         case TDeviceRunKind::WriteAll:
             return {"ReadAll/WriteAllProgress", "ReadAll/WriteAllSummary", nullptr, "ReadAll/NotWritten",
-                    "ReadAll/WriteAllStopped", "ReadAll/WriteAllSummaryStopped"};
+                    "ReadAll/WriteAllStopped", "ReadAll/WriteAllSummaryStopped", "ReadAll/WriteAllCloseStops"};
         case TDeviceRunKind::TakeIn:
             return {"ReadAll/TakeInProgress", "ReadAll/TakeInSummary", nullptr, "ReadAll/NotReached",
-                    "ReadAll/TakeInStopped", "ReadAll/TakeInSummaryStopped"};
+                    "ReadAll/TakeInStopped", "ReadAll/TakeInSummaryStopped", "ReadAll/TakeInCloseStops"};
         case TDeviceRunKind::Resume:
             return {"ReadAll/ResumeProgress", "ReadAll/ResumeSummary", nullptr, "ReadAll/NotDone",
-                    "ReadAll/ResumeStopped", "ReadAll/ResumeSummaryStopped"};
+                    "ReadAll/ResumeStopped", "ReadAll/ResumeSummaryStopped", "ReadAll/ResumeCloseStops"};
         case TDeviceRunKind::ReadDevice:
             return {"ReadAll/DeviceReadProgress", "ReadAll/DeviceRead", "ReadAll/DeviceReadFailed", "ReadAll/NotReached",
-                    nullptr, nullptr};
+                    nullptr, nullptr, "ReadAll/DeviceReadCloseStops"};
         case TDeviceRunKind::ReadWriteDevice:
             return {"ReadAll/DeviceReadWriteProgress", "ReadAll/DeviceReadWrite", "ReadAll/DeviceReadWriteFailed",
-                    "ReadAll/NotReached", nullptr, nullptr};
+                    "ReadAll/NotReached", nullptr, nullptr, "ReadAll/DeviceReadWriteCloseStops"};
         case TDeviceRunKind::WriteDevice:
             return {"ReadAll/DeviceWriteProgress", "ReadAll/DeviceWrite", "ReadAll/DeviceWriteFailed",
-                    "ReadAll/NotWritten", nullptr, nullptr};
+                    "ReadAll/NotWritten", nullptr, nullptr, "ReadAll/DeviceWriteCloseStops"};
         case TDeviceRunKind::WriteAllDevice:
             return {"ReadAll/DeviceWriteAllProgress", "ReadAll/DeviceWriteAll", "ReadAll/DeviceWriteAllFailed",
-                    "ReadAll/NotWritten", nullptr, nullptr};
+                    "ReadAll/NotWritten", nullptr, nullptr, "ReadAll/DeviceWriteAllCloseStops"};
         case TDeviceRunKind::Reconnect:
             return {"ReadAll/DeviceReconnectProgress", "ReadAll/DeviceReconnect", "ReadAll/DeviceReconnectFailed",
-                    "ReadAll/NotDone", nullptr, nullptr};
+                    "ReadAll/NotDone", nullptr, nullptr, "ReadAll/DeviceReconnectCloseStops"};
         case TDeviceRunKind::ReadAll: break;
     }
-    return {"ReadAll/Progress", "ReadAll/Summary", nullptr, "ReadAll/NotReached", "ReadAll/Stopped", "ReadAll/SummaryStopped"};
+    return {"ReadAll/Progress", "ReadAll/Summary", nullptr, "ReadAll/NotReached", "ReadAll/Stopped", "ReadAll/SummaryStopped",
+            "ReadAll/CloseStops"};
 }
 
 // Element state bits of writing: to write, write everything, writing.
@@ -179,6 +181,15 @@ std::string TReadAllRun::StopLine(IElementsProcessKernel& kernel) const {
     const char* key = KeysOf(kind_).stopped;
     if (!key || devices_.empty()) return {};
     const std::string text = LngGetTextRepl(nullptr, key, "%n", std::to_string(NotDone(kernel)));
+    return StrReplace(text, "%c", std::to_string(Count()), true);
+}
+
+std::string TReadAllRun::CloseLine(IElementsProcessKernel& kernel) const {
+    const int32_t left = NotDone(kernel);
+    if (left == 0) return {};
+    const char* key = KeysOf(kind_).closing;
+    if (IsDeviceCommand(kind_)) return LngGetTextRepl(nullptr, key, "%i", devices_.front().device->IDhexStr(1));
+    const std::string text = LngGetTextRepl(nullptr, key, "%n", std::to_string(left));
     return StrReplace(text, "%c", std::to_string(Count()), true);
 }
 

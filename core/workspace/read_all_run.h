@@ -105,6 +105,9 @@ public:
     // ("Write all stopped, the transceiver was disconnected: 9 of 10 devices not written yet.
     // ..."); empty while it does not run.
     std::string StopLine(IElementsProcessKernel& kernel) const;
+    // The line that says what closing the program leaves undone of it ("Read all: 9 of 13 devices
+    // not read yet", "Read 230201: not read yet"); empty when nothing of it is left.
+    std::string CloseLine(IElementsProcessKernel& kernel) const;
 
 private:
     // The device has work left that a session of its own would do.

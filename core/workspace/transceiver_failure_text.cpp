@@ -7,21 +7,23 @@
 #include "core/radio/com_drv_data.h"
 #include "core/radio/com_kernel.h"
 #include "core/radio/drv_setup_string.h"
+#include "core/workspace/elements_process.h"
 
 namespace {
 
 bool IsTcp(const std::string& setup) { return setup.rfind("TCP ", 0) == 0; }
 
-// A lost connection names the run it stopped and what is left of it.
-const char* LostKey(const std::optional<TDeviceRunKind>& run) {
-    if (!run) return "Messages/ConnectionLost";
+// A lost connection names the run it stopped and what is left of it; without one it says that
+// the work left goes on only when some was left.
+const char* LostKey(const std::optional<TDeviceRunKind>& run, bool workLeft) {
+    if (!run) return workLeft ? "Messages/ConnectionLost" : "Messages/ConnectionLostNothingLeft";
     switch (*run) {
         case TDeviceRunKind::ReadAll: return "Messages/ConnectionLostReadAll";
         case TDeviceRunKind::WriteChanges: return "Messages/ConnectionLostWriteChanges";
         case TDeviceRunKind::WriteAll: return "Messages/ConnectionLostWriteAll";
         case TDeviceRunKind::TakeIn: return "Messages/ConnectionLostTakeIn";
         case TDeviceRunKind::Resume: return "Messages/ConnectionLostResume";
-        default: return "Messages/ConnectionLost";
+        default: return workLeft ? "Messages/ConnectionLost" : "Messages/ConnectionLostNothingLeft";
     }
 }
 
@@ -33,7 +35,7 @@ std::string MessageKey(const TTransceiverFailure& f) {
             return f.openFailure == kOpenFailRefused ? "Messages/ConnectRefused" : "Messages/ConnectNoAnswer";
         case -3: return "Messages/ConnectNotIdentified";
         case -4: return "Messages/ConnectPipeRefused";
-        case -5: return LostKey(f.run);
+        case -5: return LostKey(f.run, f.workLeft);
         default: return "Messages/NoConnect";
     }
 }
@@ -65,6 +67,7 @@ TTransceiverFailure TransceiverFailureNow(TRF868ComKernel& kernel, int32_t errCo
     failure.errCode = errCode;
     failure.setupString = kernel.GetSetupString();
     failure.openFailure = kernel.DrvData.OpenFailure.load();
+    failure.workLeft = ElementsWorkLeft(devices);
     if (!stopped || !stopped->Running() || IsDeviceCommand(stopped->Kind())) return failure;
     failure.run = stopped->Kind();
     failure.notRead = stopped->NotDone(devices);

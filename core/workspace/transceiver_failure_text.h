@@ -18,6 +18,8 @@ struct TTransceiverFailure {
     std::optional<TDeviceRunKind> run;
     int32_t notRead = 0;
     int32_t total = 0;
+    // Work that the next Connect goes on with was left on the devices: a loss says so only then.
+    bool workLeft = false;
 };
 
 // The message that says which failure it was and what to do, in the language file's words.
@@ -27,6 +29,7 @@ std::string TransceiverFailureText(const TTransceiverFailure& failure);
 std::string TransceiverPlace(const std::string& setupString);
 
 // The failure as the kernel and the devices show it now: the kernel's setup string and why its
-// last open failed, and when it stopped a run, how many of the run's devices are not done yet.
+// last open failed, whether work is left on the devices, and when it stopped a run, how many of
+// the run's devices are not done yet.
 TTransceiverFailure TransceiverFailureNow(TRF868ComKernel& kernel, int32_t errCode, const TReadAllRun* stopped,
                                           IElementsProcessKernel& devices);

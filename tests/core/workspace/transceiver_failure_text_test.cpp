@@ -30,6 +30,7 @@ TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
         std::optional<TDeviceRunKind> run;
         const char* key;
         const char* place;
+        bool workLeft = true;  // the loss found work left on the devices
     } cases[] = {
         {-1, "TCP 1:x", kOpenFailNone, {}, "Messages/ConnectBadSetup", "TCP 1:x"},
         {-2, "TCP 127.0.0.1:1", kOpenFailRefused, {}, "Messages/ConnectRefused", "127.0.0.1:1"},
@@ -38,6 +39,8 @@ TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
         {-3, "COM /dev/ttyUSB1", kOpenFailNone, {}, "Messages/ConnectNotIdentified", "/dev/ttyUSB1"},
         {-4, "TCP 10.0.0.9:9600", kOpenFailNone, {}, "Messages/ConnectPipeRefused", "10.0.0.9:9600"},
         {-5, "TCP 10.0.0.9:9600", kOpenFailNone, {}, "Messages/ConnectionLost", "10.0.0.9:9600"},
+        // Nothing was left: the loss says nothing of work going on.
+        {-5, "TCP 10.0.0.9:9600", kOpenFailNone, {}, "Messages/ConnectionLostNothingLeft", "10.0.0.9:9600", false},
         {-5, "COM /dev/ttyUSB0", kOpenFailNone, TDeviceRunKind::ReadAll, "Messages/ConnectionLostReadAll", "/dev/ttyUSB0"},
         {-5, "COM /dev/ttyUSB0", kOpenFailNone, TDeviceRunKind::WriteChanges, "Messages/ConnectionLostWriteChanges",
          "/dev/ttyUSB0"},
@@ -56,6 +59,7 @@ TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
         failure.errCode = c.errCode;
         failure.setupString = c.setup;
         failure.openFailure = c.openFailure;
+        failure.workLeft = c.workLeft;
         failure.run = c.run;
         failure.notRead = 6;
         failure.total = 13;
@@ -64,6 +68,9 @@ TEST(TransceiverFailureText, EachFailureSaysWhatItWasAndWhere) {
         ASSERT_FALSE(raw.empty());
         EXPECT_EQ(text.find('%'), std::string::npos) << text;
         EXPECT_NE(text.find(c.place), std::string::npos) << text;
+        if (!c.workLeft) {
+            EXPECT_EQ(text.find("goes on"), std::string::npos) << text;
+        }
         if (c.run && !IsDeviceCommand(*c.run)) {
             EXPECT_NE(text.find("6 of 13"), std::string::npos) << text;
         }

@@ -351,6 +351,8 @@ bool TMainWindowCore::DeviceRunDuty(TReadAllRun& run) {
     }
     const std::string summary = result->Summary();
     for (const std::string& failure : result->failures) shell_.AddTrafficLine(failure);
+    if (!IsDeviceCommand(result->kind))
+        for (const std::string& line : result->waiting) shell_.AddTrafficLine(line);
     shell_.AddTrafficLine(summary);
     if (!result->transceiverClosed || !connectionEndLine_) shell_.SetStatusText(kStatusPanelLog, summary);
     return true;

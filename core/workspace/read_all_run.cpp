@@ -91,6 +91,8 @@ bool HasWritesPending(int32_t elementState) { return (elementState & kWriteWork)
 std::string TReadAllResult::Summary() const {
     const TRunKeys keys = KeysOf(kind);
     if (IsDeviceCommand(kind)) {
+        if (reason.empty() && !held.empty())
+            return StrReplace(LngGetTextRepl(nullptr, "ReadAll/DeviceReadChangesWait", "%i", deviceId), "%w", held, true);
         const char* key = reason.empty() ? keys.summary : onlyWriteFailed ? "ReadAll/DeviceReadNotWritten" : keys.failed;
         const std::string text = LngGetTextRepl(nullptr, key, "%i", deviceId);
         return StrReplace(text, "%r", reason, true);
@@ -239,6 +241,12 @@ std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) 
             result.reason = SessionFailureReason(*d, notReached);
         } else {
             ++result.read;
+            // The read could not lay the changes made before it over the device's own settings:
+            // they wait, and the device's Read asks before it drops them.
+            if (!Writes(kind_) && HoldsUnreadChanges(*d)) {
+                result.held = HeldChangesText(*d);
+                result.waiting.push_back(DeviceFailureLine(*d, LngGetTextRepl(nullptr, "ReadAll/ChangesWait", "%w", result.held)));
+            }
         }
     }
     if (IsDeviceCommand(kind_)) {

@@ -51,12 +51,18 @@ struct TReadAllResult {
     std::string reason;
     // A read and write of a device whose reading was done and only its writing failed.
     bool onlyWriteFailed = false;
+    // Devices read whose changes made before their first read could not be laid over their own
+    // settings: each a line naming the device and the settings; the changes wait. A device's
+    // command says them in its line (`held`).
+    std::vector<std::string> waiting;
+    std::string held;
     // "Read all: devices read 5, failed 2", "Write changes: devices written 5, failed 2"; Write
     // changes over no device at all says there was nothing to write; a run the end of the
     // connection stopped says so and counts what it left ("Write all stopped: devices written 4,
     // failed 0, left 16"). A device's command:
     // "Read 230201: done", "Read 230201 failed: Memory not read: ...", "Read and write 230201:
-    // done", "Read 230201: done; write failed: Memory not written: ...".
+    // done", "Read 230201: done; write failed: Memory not written: ...", "Read 230201: done; the
+    // changes made before its first read ... wait".
     std::string Summary() const;
 };
 

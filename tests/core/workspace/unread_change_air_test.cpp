@@ -202,7 +202,10 @@ TEST_F(UnreadChangeOnTheAir, AChangeTheReadCannotMeetWaitsForTheUsersWord) {
     const Bytes changed = channel->MemConfig;
 
     EnterPassword(*device, "1234");
-    EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201: done");
+    EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }),
+              "Read 2A0201: done; the changes made before its first read could not be laid over its own settings "
+              "(channel 1): they wait, unwritten; Read of the device asks before it drops them")
+        << "the read says what it could not keep";
     EXPECT_EQ(channel->MemConfig, changed) << "not read over";
     EXPECT_EQ(Write(*device), std::string("Write 2A0201 failed: ") + kHeldBack);
     EXPECT_EQ(objects.objects[0].config, kOwnChannel);

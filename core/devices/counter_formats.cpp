@@ -31,7 +31,7 @@ std::string ShortNumber(double x) {
 
 int32_t CounterMode(const std::vector<uint8_t>& cfg) {
     if (cfg.size() <= kCntCfgMode) return -1;
-    return (cfg[kCntCfgMode] >> 2) & 0x0F;
+    return (cfg[kCntCfgMode] >> kCntModeShift) & kCntModeBits;
 }
 
 int32_t CounterMsgType(int32_t F) {

@@ -24,6 +24,17 @@ inline constexpr int32_t kCntCfgUnit = 7;      // prefix in bits 5-7, unit in bi
 inline constexpr int32_t kCntCfgPanel = 8;     // bits 0-3 go to the panel's display code
 inline constexpr uint8_t kCntEnabled = 0x80;
 inline constexpr uint8_t kCntTransmit = 0x10;
+// Byte 2: the transmission spacing, and mode F with its parts while it counts: the quantity
+// sent instead of the count, the other input counted, the gate.
+inline constexpr uint8_t kCntSpacingBits = 0xC0;
+inline constexpr int32_t kCntModeShift = 2;
+inline constexpr int32_t kCntModeBits = 0x0F;
+inline constexpr int32_t kCntModeQuantity = 1;
+inline constexpr int32_t kCntModeOtherInput = 2;
+inline constexpr int32_t kCntModeGate = 12;
+// Byte 7: the decimal prefix and the unit.
+inline constexpr uint8_t kCntPrefixBits = 0xE0;
+inline constexpr uint8_t kCntUnitBits = 0x1F;
 
 // Mode F of configuration byte 2; -1 for a configuration without byte 2.
 int32_t CounterMode(const std::vector<uint8_t>& cfg);

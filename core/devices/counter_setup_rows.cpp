@@ -29,29 +29,29 @@ void ApplyCounterControl(TCounterRow& row, int32_t control, int32_t v, bool chec
         if (v < 0) return;
         if (v > 3) {
             if (F < 4) F = 4;
-            F = (F & ~2) | (v & 2);
+            F = (F & ~kCntModeOtherInput) | (v & kCntModeOtherInput);
         } else {
             F = v;
         }
         row.SetMode(F);
         break;
     case ccGate:
-        if (v > 3) row.SetMode((F & ~12) | (v & 12));
+        if (v > 3) row.SetMode((F & ~kCntModeGate) | (v & kCntModeGate));
         break;
     case ccOutput:
-        if (v >= 0) row.SetMode((F & ~1) | (v & 1));
+        if (v >= 0) row.SetMode((F & ~kCntModeQuantity) | (v & kCntModeQuantity));
         break;
     case ccPrefix:
-        if (v >= 0) row.Set(kCntCfgUnit, WithBits(row.At(kCntCfgUnit), 0xE0, v));
+        if (v >= 0) row.Set(kCntCfgUnit, WithBits(row.At(kCntCfgUnit), kCntPrefixBits, v));
         break;
     case ccUnit:
-        if (v >= 0) row.Set(kCntCfgUnit, WithBits(row.At(kCntCfgUnit), 0x1F, v));
+        if (v >= 0) row.Set(kCntCfgUnit, WithBits(row.At(kCntCfgUnit), kCntUnitBits, v));
         break;
     case ccTransmission:
         if (v < 0) return;
         if (v != 0) {
             row.Set(kCntCfgFlags, row.At(kCntCfgFlags) | kCntTransmit);
-            row.Set(kCntCfgMode, WithBits(row.At(kCntCfgMode), 0xC0, v));
+            row.Set(kCntCfgMode, WithBits(row.At(kCntCfgMode), kCntSpacingBits, v));
         } else {
             row.Set(kCntCfgFlags, static_cast<uint8_t>(row.At(kCntCfgFlags) & ~kCntTransmit));
         }
@@ -124,11 +124,12 @@ int32_t ReadRetrCfgData(const TTOLKMem& base) {
 void WriteCounterBase(TTOLKMem& base, bool manualControl, bool manualProg, int32_t searchItem, int32_t retrCfgData,
                       uint16_t wizard) {
     // An image too short for byte 27 gets nothing and is not marked: there is nothing to send.
+    const std::vector<uint8_t> before = base.Mem;
     if (!SetBaseByte(base, kBaseModeByte, EncodeModeByte(manualControl, manualProg, searchItem))) return;
     SetBaseByte(base, kBaseRetrActiveByte, static_cast<uint8_t>(retrCfgData >> 16));
     SetBaseByte(base, kBaseRetrGroupByte, static_cast<uint8_t>(retrCfgData >> 8));
     SetBaseByte(base, kBaseRetrSlotByte, static_cast<uint8_t>(retrCfgData));
     SetBaseByte(base, kCntBaseWizard, static_cast<uint8_t>(wizard));
     SetBaseByte(base, kCntBaseWizard + 1, static_cast<uint8_t>(wizard >> 8));
-    base.State = msChange;
+    MarkBaseSetupWritten(base, before);
 }

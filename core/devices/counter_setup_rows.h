@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/devices/counter_formats.h"
+
 class TTOLKElement;
 class TTOLKObject;
 struct TTOLKMem;
@@ -23,8 +25,11 @@ struct TCounterRow {
     void Set(int32_t i, uint8_t v) {
         if (i >= 0 && i < Length) Cfg[static_cast<size_t>(i)] = v;
     }
-    int32_t Mode() const { return Length > 2 ? (Cfg[2] >> 2) & 0x0F : 0; }
-    void SetMode(int32_t F) { Set(2, static_cast<uint8_t>((At(2) & 0xC3) | ((F & 0x0F) << 2))); }
+    int32_t Mode() const { return Length > kCntCfgMode ? (Cfg[kCntCfgMode] >> kCntModeShift) & kCntModeBits : 0; }
+    void SetMode(int32_t F) {
+        constexpr int32_t bits = kCntModeBits << kCntModeShift;
+        Set(kCntCfgMode, static_cast<uint8_t>((At(kCntCfgMode) & ~bits) | ((F & kCntModeBits) << kCntModeShift)));
+    }
 };
 using TCounterRows = std::array<TCounterRow, 2>;
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/devices/unread_device_options.h"
+#include "core/model/setting_map.h"
+
 namespace {
 
 constexpr uint8_t kModeBase = 0x45;     // control on, programming on, search item 0
@@ -9,6 +12,14 @@ constexpr uint8_t kModeProgOff = 0x04;  // programming 1 -> 2
 constexpr uint8_t kRetrOn = 0x42;
 constexpr uint8_t kRetrOff = 0x82;
 constexpr uint8_t kRetrActiveMask = 0xC3;
+// Fields of byte 27 and of byte 29 as the setups write them.
+constexpr uint8_t kModeControlBits = 0x03;
+constexpr uint8_t kModeProgBits = 0x0C;
+constexpr uint8_t kModeSpareBits = 0x30;
+constexpr uint8_t kModeSearchBits = 0xC0;
+constexpr uint8_t kRetrOnOffBits = 0xC0;
+constexpr uint8_t kRetrFormBits = 0x03;
+constexpr uint8_t kRetrKeptBits = 0x3C;
 
 }  // namespace
 
@@ -55,11 +66,31 @@ TBaseSetup ReadBaseSetup(const TTOLKMem& base) {
 
 void WriteBaseSetup(TTOLKMem& base, bool manualProg, int32_t searchItem, bool retrActive,
                     const std::optional<TRetrSetting>& retr) {
+    const std::vector<uint8_t> before = base.Mem;
     // An image too short for byte 27 gets nothing and is not marked: there is nothing to send.
     if (!SetBaseByte(base, kBaseModeByte, EncodeModeByte(manualProg, searchItem))) return;
     SetBaseByte(base, kBaseRetrActiveByte, EncodeRetrActive(retrActive));
     const TRetrBytes bytes = EncodeRetrSetting(retr);
     SetBaseByte(base, kBaseRetrGroupByte, bytes.Group);
     SetBaseByte(base, kBaseRetrSlotByte, bytes.Slot);
-    base.State = msChange;
+    MarkBaseSetupWritten(base, before);
+}
+
+void MarkBaseSetupWritten(TTOLKMem& base, const std::vector<uint8_t>& before) {
+    KeepOptionsLeft(base, before, base.Mem);
+    // Options written as they were loaded into a memory never read are no change to lay over.
+    if (base.Unread.base.empty() || base.Mem != before) base.State = msChange;
+}
+
+TSettingMap BaseSetupSettings() {
+    TSettingMap map;
+    map.Bits(kBaseModeByte, kModeControlBits)
+        .Bits(kBaseModeByte, kModeProgBits)
+        .Bits(kBaseModeByte, kModeSpareBits)
+        .Bits(kBaseModeByte, kModeSearchBits)
+        .Bits(kBaseRetrActiveByte, kRetrOnOffBits)
+        .Bits(kBaseRetrActiveByte, kRetrFormBits)
+        .Bits(kBaseRetrActiveByte, kRetrKeptBits)
+        .Bytes(kBaseRetrGroupByte, 2);
+    return map;
 }

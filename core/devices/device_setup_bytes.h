@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/model/memory_image.h"
 #include "core/model/retranslator_value.h"
+
+class TSettingMap;
 
 // How the setup dialogs of the transmitter families read and write the device settings kept in
 // the configuration byte 1 of an object and in base memory bytes 27 and 29-31.
@@ -58,6 +61,17 @@ struct TBaseSetup {
 };
 TBaseSetup ReadBaseSetup(const TTOLKMem& base);
 // Writes bytes 27 and 29-31 as far as the image holds them and marks the image changed (an
-// image without byte 27 is left alone).
+// image without byte 27 is left alone). Into a memory never read, whose bytes are the program's,
+// an option shown as it was loaded goes as it was: no change for the read to lay over the
+// device's own option.
 void WriteBaseSetup(TTOLKMem& base, bool manualProg, int32_t searchItem, bool retrActive,
                     const std::optional<TRetrSetting>& retr);
+// After a setup wrote bytes 27 and 29-31 over the bytes it loaded (`before`): in a memory never
+// read the options left as they were keep their bytes, and the memory is marked changed where
+// the setup changed anything (a memory read from the device always).
+void MarkBaseSetupWritten(TTOLKMem& base, const std::vector<uint8_t>& before);
+
+// Where the setups keep these settings, each one setting: byte 27's manual control, manual
+// programming, bits 4-5 and search item; byte 29's on/off bits, the form bits beside them and
+// the bits between; the repeater entry of bytes 30-31 (automatic when both are zero).
+TSettingMap BaseSetupSettings();

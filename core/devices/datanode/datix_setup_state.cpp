@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/devices/datanode/datix_notes.h"
+#include "core/devices/device_setup_bytes.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
@@ -161,13 +162,14 @@ TDatixSetupState::ApplyResult TDatixSetupState::Apply(TTOLKElement& element) {
 
     if (ChangeConfig) {
         std::vector<uint8_t>& base = element.MemBase.Mem;
+        const std::vector<uint8_t> before = base;
         const int32_t mode = kModeBase + (ManProg ? 0 : 4) + (ManControl ? 0 : 1) + SearchMode * 64;
         if (base.size() > kModeByte) base[kModeByte] = static_cast<uint8_t>(mode & 0xFF);
         for (int32_t i = 0; i < 3; ++i) {
             const auto at = static_cast<size_t>(kRetrByte + i);
             if (base.size() > at) base[at] = static_cast<uint8_t>((RetrCfgData >> (8 * (2 - i))) & 0xFF);
         }
-        element.MemBase.State = msChange;
+        MarkBaseSetupWritten(element.MemBase, before);
     }
 
     if (ChangeCfgMem) {

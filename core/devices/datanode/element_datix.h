@@ -42,6 +42,12 @@ public:
     // 0x20, bits 16-23 the length of a text value, bits 24-31 0x03; -1 when it sends nothing.
     int32_t GenerujCfgProGrafiku(const TTOLKObject* Kanal) const;
 
+    // The setup's settings: base bytes 27 and 29-31; each serial and transmit setting of a data
+    // object, a protocol preset as one; a relay's configuration as one (only templates write it).
+    // The configuration memory is a chain of records: no map.
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
+
     // The transmitter panel of a link dialog open on one of this node's data objects.
     TSensPanelSlot SensGrafika;
 };

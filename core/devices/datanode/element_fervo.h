@@ -37,6 +37,10 @@ public:
     int32_t UvolniSnimacPanel() override;
     int32_t ZapisSnimacData(TTOLKObject* ASensObj, TTOLKTxRec* ATxRec) override;
 
+    // The setup's settings: base bytes 27 and 29-31; the relay's regulator parameters.
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
+
     // The transmitter panel of a link dialog open on one of this device's objects.
     TSensPanelSlot SensGrafika;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/model/language.h"
+#include "core/model/setting_map.h"
 #include "core/model/text_helpers.h"
 #include "core/model/time_codes.h"
 
@@ -115,6 +116,19 @@ bool TFervoRegParams::SetPosition(TFervoBar bar, int32_t position) {
         break;
     }
     return true;
+}
+
+TSettingMap TFervoRegParams::Settings() {
+    TSettingMap map;
+    map.Bits(kPwrOnByte, kPwrOnBit);
+    for (const TFervoBar bar : {TFervoBar::OfflineTime, TFervoBar::FloorLimit, TFervoBar::OfflineTemp,
+                                TFervoBar::Hysteresis, TFervoBar::Load, TFervoBar::FloorErrPeriod}) {
+        const TField f = FieldOf(bar);
+        map.Bytes(f.at, f.size);
+    }
+    // Bit 7 of the duty byte is kept.
+    map.Bits(FieldOf(TFervoBar::DutyCycle).at, kDutyBits);
+    return map;
 }
 
 std::optional<bool> TFervoRegParams::PwrOn() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class LanguageDocument;
+class TSettingMap;
 
 // The regulator parameters the floor-heating regulator keeps in its relay object's configuration
 // (byte 0, the message type, is never touched):
@@ -49,6 +50,8 @@ public:
     bool SetPosition(TFervoBar bar, int32_t position);
 
     std::optional<bool> PwrOn() const;
+    // Where the parameters lie in the relay's configuration: each one setting.
+    static TSettingMap Settings();
     // Writes the copy over the first bytes of `config`, with byte 1 bit 5 from `pwrOn`.
     void WriteTo(std::vector<uint8_t>& config, bool pwrOn) const;
 

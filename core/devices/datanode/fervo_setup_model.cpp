@@ -123,11 +123,12 @@ void TFervoSetupModel::Write() {
         }
     }
     // An image too short for byte 27 gets nothing and is not marked: there is nothing to send.
+    const std::vector<uint8_t> before = Prvek->MemBase.Mem;
     if (ChangeConfig && SetBaseByte(Prvek->MemBase, kBaseModeByte, BaseEnByte())) {
         SetBaseByte(Prvek->MemBase, kBaseRetrActiveByte, static_cast<uint8_t>(RetrCfgData >> 16));
         SetBaseByte(Prvek->MemBase, kBaseRetrGroupByte, static_cast<uint8_t>(RetrCfgData >> 8));
         SetBaseByte(Prvek->MemBase, kBaseRetrSlotByte, static_cast<uint8_t>(RetrCfgData));
-        Prvek->MemBase.State = msChange;
+        MarkBaseSetupWritten(Prvek->MemBase, before);
     }
     Prvek->ZmenaZobrazeni = true;
 }

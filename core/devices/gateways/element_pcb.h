@@ -54,6 +54,10 @@ public:
     // Panel code of the data transmitter's link panel; -1 for another object.
     int32_t GenerujCfgProGrafiku(const TTOLKObject* Kanal) const;
 
+    // The setup stores whether the gateway has percent emulators and transmitted data channels
+    // in configuration byte 1 of their objects; everything else goes over Modbus.
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
+
 private:
     // Object 0's sub-channel with the code; null when there is none.
     const TTOLKSubChannel* Object0SubChannel(int32_t code) const;

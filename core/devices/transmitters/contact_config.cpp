@@ -173,7 +173,7 @@ void TTOLKContactConfig::SetByTag(int32_t aTag) {
         return;
     }
     Cfg0123 = (Cfg0123 & ~0x7FFFFFu) | (static_cast<uint32_t>(aTag) & 0x7FFFFF);
-    if (ICSTYPE() < 2) Cfg45 = 0;
+    if (ICSTYPE() < kIcsWithExtension) Cfg45 = 0;
 }
 
 int32_t TTOLKContactConfig::AsTag(bool exportCfg45Tag) const {

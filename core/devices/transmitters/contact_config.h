@@ -34,6 +34,8 @@ struct TTOLKContactConfig {
     static constexpr uint32_t kAck = 0x80000;
     static constexpr uint32_t kTxEn = 0x100000;
     static constexpr uint32_t kExists = 0x800000;
+    // Event types from this one on keep the extension word; below it the word is 0.
+    static constexpr int32_t kIcsWithExtension = 2;
 
     // Configuration bytes 0..3, most significant first, bit 31 cleared.
     uint32_t Cfg0123 = 0;

@@ -33,6 +33,11 @@ public:
     // The value panel names the unit of configuration byte 7.
     std::optional<TSensPanelSetup> SensPanelSetup(TTOLKObject* ASensObj) override;
     void AdjustNewTxRec(TTOLKObject* /*ASensObj*/, TTOLKTxRec& ATxRec) override { ClearAckFlag(ATxRec); }
+
+    // The setup's settings: base bytes 27 and 29-31 and the template word of bytes 38-39; of a
+    // counter object each control's field of its configuration.
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
 };
 
 // The display code of a counter object for the transmitter panel: 0 unless it is a counter

@@ -55,6 +55,10 @@ public:
     std::optional<TTxChannelSens> ChannelSens(const TTOLKObject* Kanal) override;
     std::optional<TSensPanelSetup> SensPanelSetup(TTOLKObject* ASensObj) override;
 
+    // The setup's settings: base bytes 27 and 29-31; each object's flags of configuration byte 1.
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
+
 private:
     // Whether the panel now built was built for a pair record.
     bool panelOnPairRecord_ = false;

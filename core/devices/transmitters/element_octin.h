@@ -55,6 +55,12 @@ public:
         return TTOLKElement::NastavUmisteni(LabelID, InPlace);
     }
 
+    // The setup's settings: base bytes 27 and 29-31, the analyser word of the configuration
+    // memory; of a contact input each field of its configuration, its mode with the fields a new
+    // mode starts afresh.
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
+
     int32_t ContactNum = 0;
     int32_t RelayNum = 0;
     int32_t RLCSFirstSOI = 0;

@@ -47,4 +47,10 @@ public:
     bool LabelsStayInProject() const override { return false; }
 
     static constexpr int32_t kGatewayDestinationObjType = 77;
+
+    // The setup's settings: base bytes 27 and 29-31; of the configuration memory each conversion
+    // table (as long as its count) and each parameter number; of the value and percent objects
+    // each control's field and what the presets write besides.
+    TSettingMap MemSettings(int32_t MemID) const override;
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
 };

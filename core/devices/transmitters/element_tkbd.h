@@ -44,6 +44,8 @@ public:
     // No button chosen, code 0.
     void AdjustNewTxRec(TTOLKObject* ASensObj, TTOLKTxRec& ATxRec) override;
     int32_t LabelIndex(int32_t LabelID) const override { return LabelID; }
+    // The mode the setup records: byte 0 of the channel's configuration, one setting.
+    TSettingMap ConfigSettings(const TTOLKObject& Kanal) const override;
 
 private:
     bool SingleKeyMode(const TTOLKObject* Kanal) { return DejTyp(Kanal, true) == kSingleKeyType; }

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int32_t kAnalyserAddress = 8;
-constexpr size_t kAnalyserEnd = 12;
+constexpr int32_t kAnalyserAddress = TInpAnalyseCfg::kAddress;
+constexpr size_t kAnalyserEnd = TInpAnalyseCfg::kAddress + TInpAnalyseCfg::kBytes;
 
 uint8_t ByteOf(uint32_t word, int32_t p) { return static_cast<uint8_t>(word >> (8 * p)); }
 
@@ -67,7 +67,7 @@ uint32_t TTOLKElementSetupOctin::GetInpAnCfg() const {
 
 bool TTOLKElementSetupOctin::SetInpAnCfg(uint32_t nCfg) {
     if (ShadowCfgMem.size() < kAnalyserEnd || nCfg == GetInpAnCfg()) return false;
-    for (int32_t k = 0; k < 4; ++k) ShadowCfgMem[static_cast<size_t>(kAnalyserAddress + k)] = ByteOf(nCfg, k);
+    for (int32_t k = 0; k < TInpAnalyseCfg::kBytes; ++k) ShadowCfgMem[static_cast<size_t>(kAnalyserAddress + k)] = ByteOf(nCfg, k);
     ChangeCfgMem = true;
     return true;
 }

@@ -12,6 +12,9 @@ class TTOLKElementOctin;
 // 2 and 3 the long (hold) times of the two levels; a long time never stays below its filter.
 struct TInpAnalyseCfg {
     static constexpr uint32_t kRecommended = 0x19190382;
+    // Where the word lies in the configuration memory, one byte per parameter.
+    static constexpr int32_t kAddress = 8;
+    static constexpr int32_t kBytes = 4;
 
     uint32_t Value = 0;
 

@@ -57,9 +57,8 @@ public:
     // Parameter number p of channel 0 or 1; 0 / nothing for another channel or number.
     float Param(int32_t channel, int32_t p) const;
     void SetParam(int32_t channel, int32_t p, float value);
+    // Offset of parameter number p of channel 0 or 1; -1 for another channel or number.
+    static int32_t ParamOffset(int32_t channel, int32_t p);
 
     std::array<uint8_t, kSize> Bytes{};
-
-private:
-    static int32_t ParamOffset(int32_t channel, int32_t p);
 };

@@ -1,0 +1,75 @@
+#include <bit>
+
+#include "core/devices/change_sides.h"
+#include "core/devices/device_setup_bytes.h"
+#include "core/devices/transmitters/contact_config.h"
+#include "core/devices/transmitters/element_octin.h"
+#include "core/devices/transmitters/octin_setup.h"
+#include "core/model/memory_image.h"
+#include "core/model/object.h"
+#include "core/model/setting_map.h"
+
+namespace {
+
+using C = TTOLKContactConfig;
+
+// Configuration bytes 1, 2 and 3 hold bits 16-23, 8-15 and 0-7 of the record's word; the
+// extension word follows in bytes 4 and 5.
+constexpr size_t kFlagsByte = 1;
+constexpr size_t kModeByte = 2;
+constexpr size_t kPeriodByte = 3;
+constexpr size_t kExtensionByte = 4;
+
+constexpr uint8_t Flags(uint32_t mask) { return static_cast<uint8_t>(mask >> 16); }
+constexpr uint8_t Mode(uint32_t mask) { return static_cast<uint8_t>(mask >> 8); }
+constexpr uint8_t Period(uint32_t mask) { return static_cast<uint8_t>(mask); }
+
+// A new mode starts these afresh: pairing, repetition, transmission, send and event type, the
+// period byte and the extension word. NC and acknowledgement stay.
+constexpr uint8_t kModeRestartsFlags = Flags(C::kShareDst | C::kShareSrc | C::kRepeatTx | C::kTxEn);
+constexpr uint8_t kModeRestartsMode = Mode(C::kTxTypeMask | C::kSTypeMask | C::kIcsTypeMask);
+
+TSettingMap ContactInputSettings(const TTOLKObject& input) {
+    const std::vector<uint8_t>& base = BaseSide(input.ConfigUnread, input.MemConfig);
+    const std::vector<uint8_t>& made = MadeSide(input.ConfigUnread, input.MemConfig);
+    TSettingMap map;
+    map.Bits(kFlagsByte, Flags(C::kAck)).Bits(kModeByte, Mode(C::kNeg));
+    const uint8_t txType = Mode(C::kTxTypeMask);
+    if (((SideByte(base, kModeByte) ^ SideByte(made, kModeByte)) & txType) != 0) {
+        // Another mode is one value with everything it starts afresh: laid field by field over
+        // the device's, its start values would meet fields of the device's own mode.
+        TSetting mode;
+        mode.parts = {{kFlagsByte, kModeRestartsFlags}, {kModeByte, kModeRestartsMode}, {kPeriodByte, 0xFF},
+                      {kExtensionByte, 0xFF}, {kExtensionByte + 1, 0xFF}};
+        return map.Add(mode);
+    }
+    map.Flags(kFlagsByte, Flags(C::kShareDst | C::kShareSrc | C::kRepeatTx | C::kTxEn))
+        .Bits(kModeByte, Mode(C::kSTypeMask))
+        .Bits(kPeriodByte, Period(C::kTxPeriodMask))
+        .Bits(kPeriodByte, static_cast<uint8_t>(~Period(C::kTxPeriodMask)));
+    // An event type below 2 has no extension word: chosen, it clears the word with it.
+    const uint8_t event = Mode(C::kIcsTypeMask);
+    const bool eventChanged = ((SideByte(base, kModeByte) ^ SideByte(made, kModeByte)) & event) != 0;
+    const int32_t madeEvent = (SideByte(made, kModeByte) & event) >> std::countr_zero(unsigned{event});
+    if (eventChanged && madeEvent < C::kIcsWithExtension) {
+        TSetting noExtension;
+        noExtension.parts = {{kModeByte, event}, {kExtensionByte, 0xFF}, {kExtensionByte + 1, 0xFF}};
+        return map.Add(noExtension);
+    }
+    return map.Bits(kModeByte, event).Bytes(kExtensionByte, 2);
+}
+
+}  // namespace
+
+TSettingMap TTOLKElementOctin::MemSettings(int32_t MemID) const {
+    if (MemID == kMemBase) return BaseSetupSettings();
+    TSettingMap map;
+    // The four times of the analyser, one byte each.
+    if (MemID == kMemConfig) map.EachByte(TInpAnalyseCfg::kAddress, TInpAnalyseCfg::kBytes);
+    return map;
+}
+
+TSettingMap TTOLKElementOctin::ConfigSettings(const TTOLKObject& Kanal) const {
+    if (Kanal.ObjType != kContactInputType || Kanal.Index < 0) return {};
+    return ContactInputSettings(Kanal);
+}

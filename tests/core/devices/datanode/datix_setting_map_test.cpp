@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/devices/datanode/datix_cfg_mem.h"
+#include "core/devices/datanode/datix_channel_cfg.h"
+#include "core/devices/datanode/datix_obj_cfg.h"
+#include "core/devices/datanode/datix_setup_state.h"
+#include "core/devices/datanode/element_datix.h"
+#include "core/model/cfg_record.h"
+#include "core/model/memory_image.h"
+#include "core/model/object.h"
+#include "core/setup/retr_choice.h"
+#include "tests/core/devices/datanode/datix_setup_fixture.h"
+#include "tests/core/devices/setting_map_rig.h"
+
+namespace VORNA_UNITY_ID {
+
+namespace {
+
+using namespace datix_setup_fixture;
+
+// A serial data node as the program holds it before a read: the registry's channels (a data
+// channel, three transmit channels, transmission off), two relays, settings bytes zero.
+std::unique_ptr<TTOLKElement> ProgramsNode() {
+    Bytes data = Cfg(kDatixObjData, 15);
+    data[1] = 0x80;
+    Bytes tx = Cfg(kDatixObjDataTx, 8);
+    tx[1] = 0x80;
+    auto node = DatixSetupNode({data, tx, tx, tx, Cfg(kDatixObjRelay, 4, 0), Cfg(kDatixObjRelay, 4, 0)});
+    node->MemBase.Mem[15] = 0x18;  // firmware 1.18: little-endian values offered
+    return node;
+}
+
+// The device's own data channel: every serial and transmit setting other than the program's.
+Bytes DevicesDataChannel() {
+    TDatixObjCfg c;
+    c.Length = 15;
+    c.SetByte(0, kDatixObjData);
+    c.SetTxOn(true);
+    c.SetTxAck(true);
+    c.SetTxRepeat(true);
+    c.SetBaudIndex(9);
+    c.SetStopBits(2);
+    c.SetWordFormat(6);
+    c.SetParityOdd(true);
+    c.SetStartDelim(2);
+    c.SetEndDelim(1);
+    c.SetBitReverse(true);
+    c.SetHandShake(1);
+    c.SetIdleIndex(5);
+    c.SetTxBreakIndex(3);
+    c.SetCrcType(3);
+    c.SetLittleEndian(true);
+    c.SetCrcHex(true);
+    c.SetCrc16(true);
+    c.SetTxSource(3);
+    c.SetTxSpacing(7);
+    c.SetTxCut(true);
+    c.SetFastRepeat(true);
+    c.SetMsgTypeSel(1);
+    c.SetStartChar(0x3A);
+    c.SetEndChar(0x0D);
+    c.SetCrcPolynom(0x1021);
+    c.SetCrcInit(0xFFFF);
+    return Bytes(c.Bytes.begin(), c.Bytes.begin() + c.Length);
+}
+
+void DevicesNode(TTOLKElement& e) {
+    const uint8_t settings[] = {0x85, 0x00, 0x42, 0x34, 0xA1};
+    std::copy(std::begin(settings), std::end(settings), e.MemBase.Mem.begin() + 27);
+    e.ObjectOfIndex(0)->MemConfig = DevicesDataChannel();
+    for (int32_t i = 1; i <= 3; ++i) e.ObjectOfIndex(i)->MemConfig = {kDatixObjDataTx, 0x9C, 0, 0, 0, 0, 0x83, 0x83};
+    for (int32_t i = 4; i <= 5; ++i) e.ObjectOfIndex(i)->MemConfig = {kDatixObjRelay, 0xA0, 0x11, 0x22};
+}
+
+// An edit of the setup dialog's state, then its OK.
+TSetupChange Edit(const char* what, const std::function<void(TDatixSetupState&)>& edit,
+                  const std::function<void(TTOLKElement&)>& deviceHolds = nullptr) {
+    return {what,
+            [edit](TTOLKElement& e) {
+                TDatixSetupState state;
+                state.Load(e);
+                edit(state);
+                EXPECT_EQ(state.Apply(e), TDatixSetupState::ApplyResult::Applied);
+            },
+            deviceHolds};
+}
+
+// An edit of one data block (0 the data channel, 1-3 the transmit channels).
+TSetupChange Block(const char* what, int32_t block, const std::function<void(TDatixObjCfg&)>& edit,
+                   const std::function<void(TTOLKElement&)>& deviceHolds = nullptr) {
+    return Edit(
+        what,
+        [=](TDatixSetupState& s) {
+            edit(s.NastaveniDATA[static_cast<size_t>(block)]);
+            s.ChangeObjDATA = true;
+        },
+        deviceHolds);
+}
+
+std::function<void(TDatixObjCfg&)> List(TDatixChannelList list, int32_t value) {
+    return [=](TDatixObjCfg& c) { DatixChannelListChange(c, list, value, true); };
+}
+
+// The device holds the data channel's bits of `mask` in byte `at` clear.
+std::function<void(TTOLKElement&)> DeviceWithout(size_t at, uint8_t mask) {
+    return [=](TTOLKElement& e) { e.ObjectOfIndex(0)->MemConfig[at] &= static_cast<uint8_t>(~mask); };
+}
+
+void Retr(int32_t& retr, TRetrChoice::Sender sender, bool checked, int32_t entryValue) {
+    TRetrChoice choice;
+    choice.Init("factory");
+    choice.FillAll();
+    int32_t index = -1;
+    for (size_t i = 0; i < choice.Entries().size(); ++i)
+        if (choice.Entries()[i].value == entryValue) index = static_cast<int32_t>(i);
+    choice.Click(retr, sender, checked, index);
+}
+
+}  // namespace
+
+// Each setting the data node's setup changes before the first read is the user's after it, every
+// other the device's: the serial port's lists and edits, the transmit settings, a protocol preset
+// as one value, a relay's template bytes as one, and the device box.
+TEST(DatixSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
+    LoadEnglishWith("");
+    SettingMapRig rig{ProgramsNode, DevicesNode};
+    rig.memories = {kMemBase};
+    const std::vector<TSetupChange> changes = {
+        Block("transmission on", 0, [](TDatixObjCfg& c) { c.SetTxOn(true); }, DeviceWithout(1, 0x10)),
+        Block("acknowledged", 0, [](TDatixObjCfg& c) { c.SetTxAck(true); }, DeviceWithout(1, 0x08)),
+        Block("19200 baud", 0, List(TDatixChannelList::Baud, 5)),
+        Block("seven data bits and parity", 0, List(TDatixChannelList::DataBits, 2)),
+        Block("one and a half stop bits", 0, List(TDatixChannelList::StopBits, 3)),
+        Block("start delimiter mode 1", 0, List(TDatixChannelList::StartDelim, 1)),
+        Block("end delimiter mode 3", 0, List(TDatixChannelList::EndDelim, 3)),
+        Block("handshake 2", 0, List(TDatixChannelList::HandShake, 2)),
+        Block("receive idle 200 bit times", 0, List(TDatixChannelList::Idle, 9)),
+        Block("transmit break 150 %", 0, List(TDatixChannelList::TxBreak, 8)),
+        Block("check sum CRC with swapped bytes", 0, List(TDatixChannelList::CrcType, 5)),
+        Block("little-endian values", 0, List(TDatixChannelList::ByteOrder, 1), DeviceWithout(5, 0x10)),
+        Block("start character", 0, List(TDatixChannelList::StartChar, 0x02)),
+        Block("end character", 0, List(TDatixChannelList::EndChar, 0x03)),
+        Block("an 8-bit polynomial", 0, [](TDatixObjCfg& c) { DatixApplyCrcText(c, true, "0x31"); },
+              DeviceWithout(5, 0x40)),
+        Block("a 16-bit check sum with its polynomial", 0,
+              [](TDatixObjCfg& c) {
+                  c.SetCrc16(true);
+                  DatixApplyCrcText(c, true, "0x8005");
+              },
+              DeviceWithout(5, 0x40)),
+        Block("the second protocol preset", 0, [](TDatixObjCfg& c) { DatixApplyProtocol(c, 129); }),
+        Block("transmit channel 1 sends variable 5", 1, [](TDatixObjCfg& c) { c.SetTxSource(5); }),
+        Block("transmit channel 2 spaced by index 10", 2, [](TDatixObjCfg& c) { c.SetTxSpacing(10); }),
+        Block("transmit channel 3 as VAR", 3, [](TDatixObjCfg& c) { c.SetMsgTypeSel(3); }),
+        Edit("the first relay from a template",
+             [](TDatixSetupState& s) {
+                 s.NastaveniRELAY[0].Bytes = {kDatixObjRelay, 0xC0, 0x05};
+                 s.ChangeObjRELAY = true;
+             }),
+        Edit("manual programming allowed",
+             [](TDatixSetupState& s) {
+                 s.ManProg = true;
+                 s.ChangeConfig = true;
+             },
+             [](TTOLKElement& e) { e.MemBase.Mem[27] = 0x89; }),
+        Edit("visible temporarily",
+             [](TDatixSetupState& s) {
+                 s.SearchMode = 2;
+                 s.ChangeConfig = true;
+             }),
+        Edit("repeater on",
+             [](TDatixSetupState& s) {
+                 Retr(s.RetrCfgData, TRetrChoice::Sender::ActiveBox, true, 0);
+                 s.ChangeConfig = true;
+             },
+             [](TTOLKElement& e) { e.MemBase.Mem[29] = 0x82; }),
+        Edit("group 1234, second repeater",
+             [](TDatixSetupState& s) {
+                 Retr(s.RetrCfgData, TRetrChoice::Sender::List, false, (1234 << 5) | (1 << 3) | (1 << 1) | 0x20000);
+                 s.ChangeConfig = true;
+             }),
+    };
+    EXPECT_TRUE(rig.Check(changes)) << "a table that bit-by-bit laying would pass";
+}
+
+// The configuration memory is a chain of records of their own lengths: a change of it cannot be
+// laid setting by setting. The read gives it back, held back for the user's word.
+TEST(DatixSettingMap, AChangedRecordChainWaitsForTheUsersWord) {
+    LoadEnglishWith("");
+    std::unique_ptr<TTOLKElement> node = ProgramsNode();
+    SettingMapRig::AsFoundNeverRead(*node);
+    KeepUnreadBases(*node);
+    TDatixSetupState state;
+    state.Load(*node);
+    TTOLKCfgRecord::AddRecIndex(state.CfgRec, kDatixRecVariable, 2, 1000);
+    state.ChangeCfgMem = true;
+    ASSERT_EQ(state.Apply(*node), TDatixSetupState::ApplyResult::Applied);
+    TTOLKMem& mem = node->MemConfig;
+    const Bytes made = mem.Mem;
+    EXPECT_TRUE(SettingsOfMemory(*node, kMemConfig, mem.Unread, mem.Mem).Empty());
+    ASSERT_TRUE(HoldAsideForRead(mem.Unread, mem.Mem, mem.State));
+    mem.Mem.assign(mem.Mem.size(), 0xFF);  // the device's own records
+    EXPECT_EQ(MeetUnreadChange(mem.Unread, mem.Mem, SettingsOfMemory(*node, kMemConfig, mem.Unread, mem.Mem)),
+              TUnreadMeeting::GivenUp);
+    EXPECT_EQ(mem.Mem, made);
+    EXPECT_TRUE(MemChangeHeldBack(mem));
+}
+
+}  // namespace VORNA_UNITY_ID

@@ -431,8 +431,15 @@ TTypedOutcome TCurveEditModel::TakeTypedX(const std::string& text, bool hex) {
     }
     double value = 0;
     const TTypedOutcome outcome = TakeCurveNumber(typed, XEditMin(), XEditMax(), CurveNumberText, value);
-    if (outcome.Read()) typed_.X = value;
-    return outcome;
+    if (!outcome.Read()) return outcome;
+    typed_.X = value;
+    if (InputKind() != TCurveInput::Light) return outcome;
+    // A light is stored as a 16-bit device float (with the range doubled by Add or Change when it
+    // goes beyond the float): a number the field would show as another once stored says so.
+    const bool doubles = value / LightMultiplier() > kLightMax && (EditMode & cemInLight16DIV) && LightMultiplier() == 1;
+    const int32_t multiplier = doubles ? 2 : LightMultiplier();
+    const double held = WordFloatToFloat(FloatToWordFloat(value / multiplier)) * multiplier;
+    return TypedOnStep(outcome, typed, FloatToAutoStr(held), TypedStepNumber);
 }
 
 TTypedOutcome TCurveEditModel::TakeTypedY(const std::string& text) {

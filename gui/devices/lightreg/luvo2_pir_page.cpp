@@ -75,8 +75,9 @@ void TLuvo2PirPage::BindFields() {
     fields_.SetPause(kChangeDelayMs);
     PirChangeTimer = fields_.PauseTimer();
     const auto show = [this] { UpdatePirPage(); };
-    fields_.Bind(*TimeEdit, [this](const std::string& text) { return PirTakeTime(model_, text); }, show);
-    fields_.Bind(*LightEdit, [this](const std::string& text) { return PirTakeLight(model_, text); }, show);
+    // The device holds the time as a code of the time table and the light as a device float.
+    fields_.Bind(*TimeEdit, [this](const std::string& text) { return PirTakeTime(model_, text); }, show, TypedStepSeconds);
+    fields_.Bind(*LightEdit, [this](const std::string& text) { return PirTakeLight(model_, text); }, show, TypedStepNumber);
     fields_.Bind(*SensEdit, [this](const std::string& text) { return PirTakeSens(model_, text); }, show);
 }
 

@@ -352,10 +352,11 @@ QGroupBox* TLuvo2RegliSensForm::BuildLevelGroup() {
     connect(InitLevelEdit, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { DimmPopup->popup(InitLevelEdit->mapToGlobal(at)); });
 
+    // The device holds the light as a device float and the start level in halves of a percent.
     fields_.Bind(*LightLevelEdit, [this](const std::string& text) { return model_.TakeLightLevel(text); },
-                 [this] { FromModel(); });
+                 [this] { FromModel(); }, TypedStepNumber);
     fields_.Bind(*InitLevelEdit, [this](const std::string& text) { return model_.TakeInitLevel(text); },
-                 [this] { FromModel(); });
+                 [this] { FromModel(); }, TypedStepNumber);
     connect(LightLevelUp, &QToolButton::clicked, this,
             [this] { Parametr([this] { model_.LightLevelSpin(true); }, LightLevelEdit); });
     connect(LightLevelDown, &QToolButton::clicked, this,

@@ -123,8 +123,11 @@ void TLuvoPirPage::BuildControls() {
     right->addStretch(1);
 
     const auto show = [this] { UpdatePirPage(); };
-    fields_.Bind(*TimeEdit->Edit, [this](const std::string& text) { return LuvoPirTakeTime(model_, text); }, show);
-    fields_.Bind(*LightEdit->Edit, [this](const std::string& text) { return LuvoPirTakeLight(model_, text); }, show);
+    // The device holds the time as a code of the time table and the light as a device float.
+    fields_.Bind(*TimeEdit->Edit, [this](const std::string& text) { return LuvoPirTakeTime(model_, text); }, show,
+                 TypedStepSeconds);
+    fields_.Bind(*LightEdit->Edit, [this](const std::string& text) { return LuvoPirTakeLight(model_, text); }, show,
+                 TypedStepNumber);
     // The insensitivity box waits for the same pause in typing, and is taken when it is left.
     PirChangeTimer = fields_.PauseTimer();
     connect(PirChangeTimer, &QTimer::timeout, this, &TLuvoPirPage::TakeSens);

@@ -151,8 +151,11 @@ void TLuvoRegliSensForm::BuildTyped(TTypedControls& c, QGridLayout* grid, int ro
     grid->addLayout(value, row, 1);
     // The label names the value in what is said of it.
     c.Label->setBuddy(c.Edit);
+    // The device holds the times as codes of the time table, the light as a device float and the
+    // start level in halves of a percent.
+    const bool time = edit == TEdit::NormalTime || edit == TEdit::LowTime;
     fields_.Bind(*c.Edit, [this, edit](const std::string& text) { return model_.Take(edit, text); },
-                 [this] { ShowTypedValues(); });
+                 [this] { ShowTypedValues(); }, time ? TypedStepSeconds : TypedStepNumber);
     connect(c.Up, &QToolButton::clicked, this, [this, &c, edit] { Step(c, edit, true); });
     connect(c.Down, &QToolButton::clicked, this, [this, &c, edit] { Step(c, edit, false); });
 }

@@ -71,7 +71,9 @@ TLuvoSensForm::TLuvoSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObje
             [this](bool checked) { Parametr([this, checked] { model_.LongOffChange(checked); }); });
     // The label names the time in what is said of it.
     TimeLabel->setBuddy(TimeEdit);
-    fields_.Bind(*TimeEdit, [this](const std::string& text) { return model_.TakeTime(text); }, [this] { ShowTime(); });
+    // The device holds the time as a code of the time table.
+    fields_.Bind(*TimeEdit, [this](const std::string& text) { return model_.TakeTime(text); }, [this] { ShowTime(); },
+                 TypedStepSeconds);
     connect(TimeUp, &QToolButton::clicked, this, [this] { TimeStep(true); });
     connect(TimeDown, &QToolButton::clicked, this, [this] { TimeStep(false); });
 }

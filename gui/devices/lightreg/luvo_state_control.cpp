@@ -92,7 +92,13 @@ void TLuvoStateControl::Build() {
             [this, f = field](const std::string& text) {
                 return Editable() ? LuvoControlTake(model_.ControlRegliCmd, f, text) : TTypedOutcome{};
             },
-            [this] { Refresh(); });
+            [this] { Refresh(); },
+            // The command holds the times as codes of the time table, the light as a device float
+            // and the level in halves of a percent; offline nothing is taken.
+            [this, time = field == TLuvoControlField::NormalTime || field == TLuvoControlField::LowTime](
+                std::string_view text, double& value) {
+                return Editable() && (time ? TypedStepSeconds(text, value) : TypedStepNumber(text, value));
+            });
         connect(spin->Up, &QToolButton::clicked, this, [this, f = field] { Step(f, true); });
         connect(spin->Down, &QToolButton::clicked, this, [this, f = field] { Step(f, false); });
     }

@@ -152,8 +152,9 @@ TDyadSensPairForm::TDyadSensPairForm(QWidget* owner, TTOLKElement& element, TTOL
 
     Timer1 = fields_.PauseTimer();
     Timer1->setObjectName("Timer1");
+    // The device holds the time in steps of 5.12 s.
     fields_.Bind(*TimeEdit, [this](const std::string& typed) { return TakePairTime(typed, TimeIndex); },
-                 [this] { ShowTimeText(); });
+                 [this] { ShowTimeText(); }, ParsePairTime);
 
     connect(OKButton, &QPushButton::clicked, this, &TDyadSensPairForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

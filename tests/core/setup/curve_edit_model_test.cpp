@@ -441,6 +441,34 @@ TEST_F(CurveEditModel, TypedTextsWaitForAddOrChangeAsTypedKeptOrUnread) {
     }
 }
 
+// A light is stored as a 16-bit device float: a number the field would show as another once stored
+// (5001 lx between 5000 and 5002) is said as kept at that one, and Change stores what was said.
+TEST_F(CurveEditModel, ATypedLightBetweenTwoDeviceFloatsIsKeptAtTheOneStored) {
+    struct Case {
+        TCurveEditMode mode;
+        const char* text;
+        const char* shown;  // "": taken as typed
+    };
+    const Case cases[] = {
+        {kRegulatorMode, "5001", "5000"},      {kRegulatorMode, "5000", ""}, {kRegulatorMode, "100.3", "100"},
+        {kRegulatorMode, "50.3", ""},          {kRegulatorDivMode, "20001", "20000"},
+        {kRegulatorDivMode, "20000", ""},      {kGatewayMode, "5001", ""},
+    };
+    for (const Case& c : cases) {
+        curve = TCurveEditModel();
+        curve.EditMode = curve.ValuesType = c.mode;
+        curve.UpdateXRange();
+        SetPoints({0xEC00, 0xF000}, {128, 32}, {64, 16});
+        curve.SelIndex = 0;
+        const TTypedOutcome outcome = curve.TakeTypedX(c.text, false);
+        EXPECT_EQ(outcome.Take, *c.shown ? TTypedTake::Kept : TTypedTake::Taken) << c.text;
+        EXPECT_EQ(outcome.Shown, c.shown) << c.text;
+        EXPECT_EQ(outcome.Text.empty(), !*c.shown) << c.text;
+        ASSERT_TRUE(curve.SetTyped(curve.TypedPoint(false))) << c.text;
+        EXPECT_EQ(curve.XEditText(curve.SelIndex), *c.shown ? c.shown : c.text) << c.text << ": stored as said";
+    }
+}
+
 // Add takes the typed point, a value not typed from the selected point; Change only what was typed.
 TEST_F(CurveEditModel, TheTypedPointGoesInByAddOrChangeOnly) {
     curve.EditMode = curve.ValuesType = kGatewayMode;

@@ -279,7 +279,15 @@ TEST_F(DyadSensPairFormTest, TypedTimesAreReadAfterAPauseOrWhenLeavingTheEdit) {
     EXPECT_EQ(form.TimeIndex, 11) << "the typed time counts before the step";
 
     typed_sweep::TypeInto(form.TimeEdit, "20");
+    TestCtx().messages->shown.clear();
     form.OKButton->click();
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u) << "the step kept is said once";
+    EXPECT_NE(TestCtx().messages->shown[0].text.find("\"20\" is not a value this field holds: it keeps 20.48."),
+              std::string::npos)
+        << TestCtx().messages->shown[0].text;
+    EXPECT_EQ(form.TimeEdit->text(), "20.48");
+    form.OKButton->click();
+    EXPECT_EQ(TestCtx().messages->shown.size(), 1u);
     EXPECT_EQ(source->Data()[8], 4);
     EXPECT_EQ(dest->Data()[8], 4);
 }
@@ -307,8 +315,9 @@ TEST_F(DyadSensPairFormTest, AnUnreadableTimeKeepsTheDialogOpen) {
     EXPECT_EQ(dest->State, trsNEWx);
 }
 
-// Each typed time at OK: taken, kept at the nearest step the pair holds and said once naming the
-// field (the field showing it), or refused with both records as they were.
+// Each typed time at OK: taken on a step, kept at the step the pair holds (beyond its ends, or
+// between two steps) and said once naming the field (the field showing it), or refused with both
+// records as they were.
 TEST_F(DyadSensPairFormTest, OkTakesKeepsOrRefusesTheTypedTime) {
     struct Case {
         const char* typed;
@@ -321,7 +330,8 @@ TEST_F(DyadSensPairFormTest, OkTakesKeepsOrRefusesTheTypedTime) {
         {"-5", false, "5.12", 1},
         {"99999999", false, "21:45.60", 255},
         {"1", false, "5.12", 1},
-        {"1:00", true, "1:01.44", 12},
+        {"1:00", false, "1:01.44", 12},
+        {"10.24", true, "10.24", 2},
     };
     TTOLKTxRec* source = SourceRecord();
     TTOLKTxRec* dest = b->NewSens(B(2), A(0));

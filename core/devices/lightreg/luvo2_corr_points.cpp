@@ -96,7 +96,14 @@ TTypedOutcome CorrPointTake(const std::string& oldText, const std::string& typed
     const double low = WordFloatToFloat(FloatToWordFloat(kHeldMin));
     const double high = WordFloatToFloat(kHeldMaxWord);
     value = v;
-    if (v >= low && v <= high) return {};
+    if (v >= low && v <= high) {
+        // The point is stored as a 16-bit device float: a number the table would show as another
+        // keeps the one stored, and says so.
+        const double held = WordFloatToFloat(FloatToWordFloat(v));
+        TTypedOutcome outcome = TypedOnStep({}, typed, FloatToAutoStrFine(held), TypedStepNumber);
+        if (outcome.Take == TTypedTake::Kept) value = held;
+        return outcome;
+    }
     value = v < low ? low : high;
     return TypedKept(typed, FloatToAutoStrFine(low), FloatToAutoStrFine(high), FloatToAutoStrFine(*value));
 }

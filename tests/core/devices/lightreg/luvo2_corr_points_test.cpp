@@ -57,8 +57,9 @@ TEST_F(Luvo2CorrPointsTest, RowsStartAtZeroOrTenPercentAndEditingARowChangesItsP
 TEST_F(Luvo2CorrPointsTest, EditRuleTakesWhatThePointHoldsAndKeepsTheRestAtTheNearerEnd) {
     // A point's device float holds 0.25 to 16380: below it once stored 3.8e-6, from 16384 on
     // 16380, while the grid had shown the number typed. A changed number it holds is stored as
-    // typed; one beyond is kept at the nearer end, said, and shown as a text that reads back as
-    // itself; a text that is no number is refused; the old text asks nothing.
+    // typed; one between two it holds (5001 lx: 5000 or 5002) keeps the one stored, and one beyond
+    // is kept at the nearer end, each said and shown as a text that reads back as itself; a text
+    // that is no number is refused; the old text asks nothing.
     struct Case {
         const char* text;
         char separator;
@@ -71,7 +72,8 @@ TEST_F(Luvo2CorrPointsTest, EditRuleTakesWhatThePointHoldsAndKeepsTheRestAtTheNe
         {"32000", '.', TTypedTake::Kept, 16380},    {"abc", '.', TTypedTake::Unreadable, -1},
         {"1", '.', TTypedTake::Taken, -1},          {"12,5", ',', TTypedTake::Taken, 12.5},
         {"12.5", '.', TTypedTake::Taken, 12.5},     {"16380", '.', TTypedTake::Taken, 16380},
-        {"0.25", '.', TTypedTake::Taken, 0.25},
+        {"0.25", '.', TTypedTake::Taken, 0.25},     {"5001", '.', TTypedTake::Kept, 5000},
+        {"12345", '.', TTypedTake::Kept, 12344},    {"5000", '.', TTypedTake::Taken, 5000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -754,6 +754,53 @@ TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectGoesOn) {
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }
 
+// The window's close box while Read all runs: the box first says that Read all stops and how
+// many devices it leaves unread. Cancel keeps the window and Read all going; OK, then No to the
+// save question, closes the window without saving, Read all ended with it.
+TEST_F(MainRoad, ClosingDuringReadAllSaysWhatStopsAndCancelKeepsItGoing) {
+    StartInstallation(SimInstallationsDir() + "/small_flat.txt", false);
+    const std::set<int32_t> direct = {0x2F0012, 0x230005, 0x3A0001};
+    std::unique_ptr<TMainForm> form = OpenWindow();
+    Action(*form, "MenuFileNew")->trigger();
+    Connect(*form);
+    form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->SearchTab());
+    Find(*form);
+    TakeIntoProject(*form, direct);
+    ASSERT_TRUE(SessionIdle(*form, 60000)) << "the devices taken are read first";
+    TTOLKKernel& session = *form->TolkKernel();
+    const std::string head = LngText(nullptr, "Messages/CloseStopsWork");
+    const auto closeQuestion = [&](QMessageBox::StandardButton button) {
+        return [&, button](QWidget& w) {
+            auto* box = qobject_cast<QMessageBox*>(&w);
+            if (!box || !box->text().startsWith(QString::fromStdString(head.substr(0, head.find("%l"))))) return false;
+            box->button(button)->click();
+            return true;
+        };
+    };
+
+    ReadAll(*form);
+    ASSERT_TRUE(RunUntil([&] { return session.GetLastPrvek() != nullptr; }, 10000)) << "read all runs";
+    answers.Expect("close stops read all: Cancel", closeQuestion(QMessageBox::Cancel));
+    form->close();
+    ASSERT_TRUE(answers.WaitAnswered());
+    const std::string asked = answers.messages.back();
+    EXPECT_NE(asked.find(" of 3 devices not read yet"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("Read all: "), std::string::npos) << asked;
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Core()->ReadAllRun.Running());
+    EXPECT_TRUE(RunUntil([&] { return session.GetLastPrvek() != nullptr; }, 10000)) << "read all goes on";
+
+    answers.Expect("close stops read all: OK", closeQuestion(QMessageBox::Ok));
+    answers.Expect("save the changes: No", Press("Messages/SaveChanges", QMessageBox::No));
+    form->close();
+    ASSERT_TRUE(answers.WaitAnswered());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Core()->ReadAllRun.Running());
+    EXPECT_EQ(session.GetLastPrvek(), nullptr);
+    EXPECT_FALSE(TTOLKProjectFile::GetMainProject()->iSaved) << "closed without saving";
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+}
+
 // The road's last step: a push button taken in by listening while it is pressed in learning
 // mode, linked on the links page to the first output of a relay as ON/OFF, the change written;
 // pressed in the installation the relay's output goes on, and a read all (as a user's refresh)

@@ -1,8 +1,12 @@
 #include "core/devices/actors/relay_sens_model.h"
 
+#include <utility>
+
 #include "core/model/element.h"
+#include "core/model/language.h"
 #include "core/model/link_record.h"
 #include "core/model/object.h"
+#include "core/model/text_helpers.h"
 #include "core/model/time_codes.h"
 #include "core/setup/link_editor_times.h"
 
@@ -138,7 +142,7 @@ void TRelaySensModel::UpdateActions() {
         TimerEnabled = (p & kRelayParamTimer) != 0;
         DelayEnabled = (p & kRelayParamDelay) != 0;
         // The field shows the timer OK stores, not a zero OK would turn into the default one.
-        if (TimerEnabled && TimeIndex < ShortestTimer()) TimeIndex = kDefaultTimer;
+        if (TimerEnabled && TimeIndex == 0 && ZeroTimerIsDefault()) TimeIndex = kDefaultTimer;
     }
     OKEnabled = CanApply();
 }
@@ -152,16 +156,26 @@ bool TRelaySensModel::CanApply() const {
 std::string TRelaySensModel::TimerText() const { return TimeText(TimeIndex); }
 std::string TRelaySensModel::DelayText() const { return TimeText(DelayIndex); }
 
-// Where OK turns a zero timer into the default one, 0 is no time the field holds: the shortest
-// timer is, so that what is said and shown is what OK stores.
-int32_t TRelaySensModel::ShortestTimer() const {
-    if (Selected < 0 || Selected >= ItemCount) return 0;
+bool TRelaySensModel::ZeroTimerIsDefault() const {
+    if (Selected < 0 || Selected >= ItemCount) return false;
     const TRelayTimesOnOK onOK = kActions[static_cast<size_t>(Selected)].OnOK;
-    return onOK == DefaultTimer || onOK == ZeroDelayDefaultTimer ? 1 : 0;
+    return onOK == DefaultTimer || onOK == ZeroDelayDefaultTimer;
 }
 
+// A step never reaches a zero timer that OK would turn into the default one.
+int32_t TRelaySensModel::ShortestTimer() const { return ZeroTimerIsDefault() ? 1 : 0; }
+
 TTypedOutcome TRelaySensModel::TakeTimer(std::string_view text) {
-    return TakeTypedTime(text, ShortestTimer(), kMaxTimer, &TTypedSeconds::Tenths, TimeText, TimeIndex);
+    TTypedOutcome outcome = TakeTypedTime(text, 0, kMaxTimer, &TTypedSeconds::Tenths, TimeText, TimeIndex);
+    if (!outcome.Read() || TimeIndex != 0 || !ZeroTimerIsDefault()) return outcome;
+    // OK stores the default timer for a zero one: the field shows it at once, and says so.
+    TimeIndex = kDefaultTimer;
+    const std::string shown = TimeText(kDefaultTimer);
+    std::string said = LngText(nullptr, "Control/TimeSettings/ZeroTimerDefault");
+    // The typed text goes in last, so that a '%' in it is never taken for a placeholder.
+    said = StrReplace(said, "%2", shown, true);
+    said = StrReplace(said, "%1", text, true);
+    return {TTypedTake::Kept, std::move(said), shown};
 }
 
 TTypedOutcome TRelaySensModel::TakeDelay(std::string_view text) {

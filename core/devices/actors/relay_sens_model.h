@@ -67,8 +67,12 @@ public:
     std::string TimerText() const;
     std::string DelayText() const;
     // Takes a typed timer or delay: its tenths, truncated towards zero; a time beyond the field's
-    // range is kept at the nearest it holds and said, a text that is no time leaves it.
+    // range is kept at the nearest it holds and said, a text that is no time leaves it. Where OK
+    // turns a zero timer into the default one, a zero (or less) typed is kept as that default.
     TTypedOutcome TakeTimer(std::string_view text);
+    // Whether OK of the selected action stores the default timer for a zero one.
+    bool ZeroTimerIsDefault() const;
+    // The lowest timer a step reaches.
     int32_t ShortestTimer() const;
     TTypedOutcome TakeDelay(std::string_view text);
     void TimerSpin(bool up);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "core/model/element.h"
 #include "core/model/element_list.h"
@@ -17,6 +18,11 @@ namespace {
 constexpr int32_t kFirmwareWithLossOn = 0x2FF;  // the ON action needs a firmware above this
 
 uint8_t ByteOf(const TTOLKTxRec& record, int32_t index) { return static_cast<uint8_t>(record.GetRecData(index, 0xFF)); }
+
+std::vector<uint8_t> RecordBytes(const TTOLKTxRec& record) {
+    const uint8_t* d = record.Data();
+    return d ? std::vector<uint8_t>(d, d + record.Length()) : std::vector<uint8_t>();
+}
 
 // The project's device with the ID, looked for from `from` backwards, then forwards (a copy in
 // the search lists is passed over).
@@ -132,10 +138,19 @@ TDyadPairRefusal WriteDyadPair(TDyadPair& pair, const TDyadPairSetting& setting)
         dropMadeSource();
         return TDyadPairRefusal::DestNotMade;
     }
+    const std::vector<uint8_t> sourceBefore = RecordBytes(*pair.SourceTxRec);
+    const std::vector<uint8_t> destBefore = RecordBytes(*pair.DestTxRec);
     if (!WritePairRecords(*pair.SourceTxRec, *pair.DestTxRec, EndOf(*pair.SourceObj), EndOf(*pair.DestObj), setting)) {
         dropMadeSource();
         return TDyadPairRefusal::RecordTooShort;
     }
+    // The two records are one pair: a change of either (or a record new to it) marks both to be
+    // written; an OK that left the pair as it stood marks neither.
+    const auto changed = [](const TTOLKTxRec& record, const std::vector<uint8_t>& before) {
+        return record.State == trsNEWx || RecordBytes(record) != before;
+    };
+    if (!changed(*pair.SourceTxRec, sourceBefore) && !changed(*pair.DestTxRec, destBefore))
+        return TDyadPairRefusal::None;
     pair.SourceTxRec->State = trsEDIT;
     pair.DestTxRec->State = trsEDIT;
     sourceDevice.ZmenaZobrazeni = true;

@@ -56,7 +56,8 @@ enum class TDyadPairRefusal {
 };
 
 // Writes the setting into both records, first creating a missing one by the NewSens of its
-// device; both are then changed (state 4) and their devices redrawn. When it cannot, nothing
+// device; both are then changed (state 4) and their devices redrawn, unless the pair stood as
+// it was already (nothing is then marked to be written). When it cannot, nothing
 // is written and no record made on the way is kept; the reason comes back.
 TDyadPairRefusal WriteDyadPair(TDyadPair& pair, const TDyadPairSetting& setting);
 // What the user is told for a refusal (empty for None).

@@ -96,6 +96,9 @@ TRollSensForm::TRollSensForm(TTOLKElement& APrvek, TTOLKTxRec& ATxRec, TTOLKObje
         });
     connect(ParamTabControl, &QTabBar::currentChanged, this, [this](int index) {
         if (filling_ || index < 0) return;
+        // The other tab hides this one's fields: what was typed there is taken first, and a
+        // value not taken as typed is said while its field is still in view.
+        if (fields_.RefuseTabChange(*ParamTabControl, model_.TabIndex)) return;
         ToModel();
         model_.TabChanged(index);
         FromModel();

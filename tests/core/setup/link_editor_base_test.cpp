@@ -182,6 +182,18 @@ TEST_F(LinkEditorApplyTest, TypedValuesFirstThenTransmitterThenFamilyAndStateFou
     EXPECT_EQ(Bytes()[8], 0x26);
 }
 
+// OK over the bytes as they stood marks nothing to be written; a new record confirmed is one to write.
+TEST_F(LinkEditorApplyTest, AnApplyThatChangesNoByteLeavesTheState) {
+    const std::vector<uint8_t> before = Bytes();
+    const auto same = [](uint8_t* d) { d[8] = 0x20; };
+    EXPECT_EQ(LinkEditorApply(record, nullptr, read(true), same), TLinkApplyResult::Applied);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(record.State, trsREAD);
+    record.State = trsNEWx;
+    EXPECT_EQ(LinkEditorApply(record, nullptr, read(true), same), TLinkApplyResult::Applied);
+    EXPECT_EQ(record.State, trsEDIT);
+}
+
 TEST_F(LinkEditorApplyTest, AFailureStopsBeforeAnyByteIsWritten) {
     const std::vector<uint8_t> before = Bytes();
     EXPECT_EQ(LinkEditorApply(record, tx->ObjectOfIndex(1), read(false), family()), TLinkApplyResult::TypedValueBad);

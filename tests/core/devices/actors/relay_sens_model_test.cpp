@@ -148,8 +148,8 @@ TEST_F(RelaySensModelTest, TypedTimesAreTruncatedTenthsWithinTheirRangesAndSayWh
     const std::string maxTimer = SecondsToTimeText(0xFFFFFE * 0.1, 1, false);
     const std::string maxDelay = SecondsToTimeText(0xFFFE * 0.1, 1, false);
     const std::string zero = SecondsToTimeText(0, 1, false);
-    // OK turns a zero timer of this action into the default one: the shortest timer is a tenth.
-    const std::string tenth = SecondsToTimeText(0.1, 1, false);
+    // OK turns a zero timer of this action into the default one: a zero typed is kept as it.
+    const std::string tenMinutes = SecondsToTimeText(600.0, 1, false);
     struct Case {
         const char* timer;
         const char* delay;
@@ -159,11 +159,12 @@ TEST_F(RelaySensModelTest, TypedTimesAreTruncatedTenthsWithinTheirRangesAndSayWh
         std::string delayShown;
     };
     const Case cases[] = {
-        {"0", "1:30", 1, 900, tenth, ""},
+        {"0", "1:30", 6000, 900, tenMinutes, ""},
         {"0.15", "0.3", 1, 3, "", ""},
         {"99999999", "99999", 0xFFFFFE, 0xFFFE, maxTimer, maxDelay},
-        {"-5", "-0.1", 1, 0, tenth, zero},
-        {"-0.05", "-1:00", 1, 0, tenth, zero},
+        {"-5", "-0.1", 6000, 0, tenMinutes, zero},
+        {"-0.05", "-1:00", 6000, 0, tenMinutes, zero},
+        {"0.09", "0", 6000, 0, tenMinutes, ""},
         {"1:0:0", "6553.4", 36000, 65534, "", ""},
     };
     for (const Case& c : cases) {
@@ -186,8 +187,10 @@ TEST_F(RelaySensModelTest, TypedTimesAreTruncatedTenthsWithinTheirRangesAndSayWh
         EXPECT_EQ(fixed.TimeIndex, 0);
     }
     const TTypedOutcome kept = m.TakeTimer("99999999");
-    EXPECT_EQ(kept.Text, "\"99999999\" is outside what this field holds (" + tenth + " to " + maxTimer + "): it keeps " +
+    EXPECT_EQ(kept.Text, "\"99999999\" is outside what this field holds (" + zero + " to " + maxTimer + "): it keeps " +
                              maxTimer + ".");
+    EXPECT_EQ(m.TakeTimer("0").Text,
+              "\"0\" is no timer this action runs; it runs its default timer instead: it keeps " + tenMinutes + ".");
     m.TimeIndex = 7;
     m.DelayIndex = 8;
     EXPECT_EQ(m.TakeTimer("a:5").Take, TTypedTake::Unreadable);

@@ -49,7 +49,8 @@ void KeepOptionsLeft(const TTOLKMem& base, const std::vector<uint8_t>& before, s
             if ((before[kModeByte] & field.read) == (mode & field.read))
                 mode = static_cast<uint8_t>((mode & ~field.mask) | (before[kModeByte] & field.mask));
     }
-    if (Holds(before, kActiveByte) && Holds(after, kActiveByte) && RetrActive(before[kActiveByte]) == RetrActive(after[kActiveByte]))
+    if (Holds(before, kActiveByte) && Holds(after, kActiveByte) &&
+        RetrActive(before[kActiveByte]) == RetrActive(after[kActiveByte]))
         after[kActiveByte] = before[kActiveByte];
     if (Holds(before, kSlotByte) && Holds(after, kSlotByte) &&
         RetrOf(before[kGroupByte], before[kSlotByte]) == RetrOf(after[kGroupByte], after[kSlotByte])) {

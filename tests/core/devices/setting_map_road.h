@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -90,6 +91,110 @@ inline void OwnDeviceOptions(std::vector<uint8_t>& base) {
     base[31] = 0x4A;
 }
 
+// A found device of the type `id` as the program makes it, its settings never read: its images are
+// the registry row's (`variant` changes them first: another variant of the type, a channel of
+// another kind). The bytes a setup's change will be made on are kept by the setup's opening
+// (KeepUnreadBases); `keepBases` does it here for a setup model opened without the dialog registry.
+using TImagesVariant = std::function<void(TTOLKElement&)>;
+inline std::unique_ptr<TTOLKElement> NeverReadDevice(int32_t id, uint32_t word, const TImagesVariant& variant,
+                                                     bool keepBases) {
+    std::unique_ptr<TTOLKElement> e = TTOLKInitElement::NewElement(id, word);
+    if (!e) return e;
+    if (variant) variant(*e);
+    e->ID = id;
+    e->Platny = true;
+    e->ArrayIdent = laReal;
+    for (int32_t mem = kMemBase; mem < kMemDiagLog; ++mem) {
+        if (TTOLKMem* m = e->GetMemP(mem)) {
+            m->State = msPresent;
+            m->ReadDate = 0;
+        }
+    }
+    for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) {
+        o->MemConfigState = msPresent;
+        o->ConfigTaken = false;
+    }
+    e->GetFWParams(true);
+    if (keepBases) KeepUnreadBases(*e);
+    return e;
+}
+
+// The program's images a test builds on, whatever factory values the registry's rows come to give:
+// the device options of base bytes 27, 29-31 and 39 unset, each channel's configuration as given
+// (where given), and, with `clearConfig`, a configuration memory of zeros.
+inline TImagesVariant ProgramImages(std::vector<std::vector<uint8_t>> channels, bool clearConfig = false,
+                                    TImagesVariant more = {}) {
+    return [channels = std::move(channels), clearConfig, more = std::move(more)](TTOLKElement& e) {
+        for (const size_t at : {27u, 29u, 30u, 31u, 39u})
+            if (at < e.MemBase.Mem.size()) e.MemBase.Mem[at] = 0;
+        if (clearConfig) std::fill(e.MemConfig.Mem.begin(), e.MemConfig.Mem.end(), uint8_t{0});
+        size_t i = 0;
+        for (TTOLKObject* o = e.Objects.get(); o && i < channels.size(); o = o->Next(), ++i) {
+            if (channels[i].empty()) continue;
+            o->MemConfig = channels[i];
+            o->ObjType = channels[i][0];
+        }
+        if (more) more(e);
+    };
+}
+
+// The same type holding the device's images, read from it.
+inline std::unique_ptr<TTOLKElement> DeviceHolding(int32_t id, const TDeviceImages& images, uint32_t word = 0) {
+    std::unique_ptr<TTOLKElement> e = TTOLKInitElement::NewElement(id, word);
+    if (!e) return e;
+    e->ID = id;
+    e->Platny = true;
+    e->ArrayIdent = laReal;
+    const auto take = [](TTOLKMem& mem, const std::vector<uint8_t>& bytes) {
+        mem.Mem = bytes;
+        mem.Length = static_cast<int32_t>(bytes.size());
+        mem.State = msRead;
+        mem.ReadDate = 45000.5;
+    };
+    take(e->MemBase, images.base);
+    take(e->MemConfig, images.config);
+    size_t i = 0;
+    for (TTOLKObject* o = e->Objects.get(); o && i < images.channels.size(); o = o->Next(), ++i) {
+        o->MemConfig = images.channels[i];
+        o->MemConfigState = msRead;
+        o->ConfigTaken = true;
+    }
+    e->GetFWParams(true);
+    return e;
+}
+
+// The memory's bytes after the change met the device's own, as the session kernel meets them.
+inline std::vector<uint8_t> MeetMemory(const TTOLKElement& e, int32_t id, const TTOLKMem& mem,
+                                       const std::vector<uint8_t>& device) {
+    TUnreadChange change = mem.Unread;
+    change.made = mem.Mem;
+    std::vector<uint8_t> bytes = device;
+    EXPECT_NE(MeetUnreadChange(change, bytes, SettingsOfMemory(e, id, change, bytes)), TUnreadMeeting::GivenUp)
+        << "memory " << id << ": the change could not be laid setting by setting";
+    return bytes;
+}
+
+// The images of a device never read after its change met the device's own images, as the session
+// kernel meets them when the read finally comes.
+inline TDeviceImages LaidOverDevice(TTOLKElement& e, const TDeviceImages& device) {
+    TDeviceImages laid;
+    laid.base = MeetMemory(e, kMemBase, e.MemBase, device.base);
+    laid.config = MeetMemory(e, kMemConfig, e.MemConfig, device.config);
+    size_t i = 0;
+    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next(), ++i) {
+        const std::vector<uint8_t>& own = i < device.channels.size() ? device.channels[i] : o->MemConfig;
+        TUnreadChange change = o->ConfigUnread;
+        change.made = o->MemConfig;
+        // The kernel takes the device's configuration into the object first.
+        o->MemConfig = own;
+        std::vector<uint8_t> bytes = own;
+        EXPECT_NE(MeetUnreadChange(change, bytes, SettingsOfConfig(*o)), TUnreadMeeting::GivenUp)
+            << "channel " << i << ": the change could not be laid setting by setting";
+        laid.channels.push_back(bytes);
+    }
+    return laid;
+}
+
 // The registry's rows for the test (the program's defaults of each device type).
 class SettingMapRoadTest : public ::testing::Test {
 protected:
@@ -100,79 +205,17 @@ protected:
     }
     void TearDown() override { TTOLKInitElement::ClearInitElements(); }
 
-    // A found device of the type `id` as the program makes it, its settings never read: its images
-    // are the registry row's. As the setup's opening does, the bytes a change will be made on are kept.
-    // `variant` changes the row's images first (another variant of the type, a channel of another kind).
-    using TVariant = std::function<void(TTOLKElement&)>;
-    static std::unique_ptr<TTOLKElement> NeverRead(int32_t id, uint32_t word = 0, const TVariant& variant = {}) {
-        std::unique_ptr<TTOLKElement> e = TTOLKInitElement::NewElement(id, word);
-        if (!e) return e;
-        if (variant) variant(*e);
-        e->ID = id;
-        e->Platny = true;
-        e->ArrayIdent = laReal;
-        for (int32_t id = kMemBase; id < kMemDiagLog; ++id) {
-            if (TTOLKMem* mem = e->GetMemP(id)) {
-                mem->State = msPresent;
-                mem->ReadDate = 0;
-            }
-        }
-        for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) {
-            o->MemConfigState = msPresent;
-            o->ConfigTaken = false;
-        }
-        e->GetFWParams(true);
-        KeepUnreadBases(*e);
-        return e;
-    }
-
-    // The same type holding the device's images, read from it.
-    static std::unique_ptr<TTOLKElement> Holding(int32_t id, const TDeviceImages& images, uint32_t word = 0) {
-        std::unique_ptr<TTOLKElement> e = TTOLKInitElement::NewElement(id, word);
-        if (!e) return e;
-        e->ID = id;
-        e->Platny = true;
-        e->ArrayIdent = laReal;
-        const auto take = [](TTOLKMem& mem, const std::vector<uint8_t>& bytes) {
-            mem.Mem = bytes;
-            mem.Length = static_cast<int32_t>(bytes.size());
-            mem.State = msRead;
-            mem.ReadDate = 45000.5;
-        };
-        take(e->MemBase, images.base);
-        take(e->MemConfig, images.config);
-        size_t i = 0;
-        for (TTOLKObject* o = e->Objects.get(); o && i < images.channels.size(); o = o->Next(), ++i) {
-            o->MemConfig = images.channels[i];
-            o->MemConfigState = msRead;
-            o->ConfigTaken = true;
-        }
-        e->GetFWParams(true);
-        return e;
-    }
-
-    // The images of a device never read after its change met the device's own images, as the
-    // session kernel meets them when the read finally comes.
-    static TDeviceImages LaidOver(TTOLKElement& e, const TDeviceImages& device) {
-        TDeviceImages laid;
-        laid.base = Meet(e, kMemBase, e.MemBase, device.base);
-        laid.config = Meet(e, kMemConfig, e.MemConfig, device.config);
-        size_t i = 0;
-        for (TTOLKObject* o = e.Objects.get(); o; o = o->Next(), ++i) {
-            const std::vector<uint8_t>& own = i < device.channels.size() ? device.channels[i] : o->MemConfig;
-            TUnreadChange change = o->ConfigUnread;
-            change.made = o->MemConfig;
-            // The kernel takes the device's configuration into the object first.
-            o->MemConfig = own;
-            std::vector<uint8_t> bytes = own;
-            EXPECT_NE(MeetUnreadChange(change, bytes, SettingsOfConfig(*o)), TUnreadMeeting::GivenUp)
-                << "channel " << i << ": the change could not be laid setting by setting";
-            laid.channels.push_back(bytes);
-        }
-        return laid;
-    }
-
+    using TVariant = TImagesVariant;
     using TEdit = TSetupEdit;
+
+    // A device never read, its bases kept as a setup's opening keeps them.
+    static std::unique_ptr<TTOLKElement> NeverRead(int32_t id, uint32_t word = 0, const TVariant& variant = {}) {
+        return NeverReadDevice(id, word, variant, true);
+    }
+    static std::unique_ptr<TTOLKElement> Holding(int32_t id, const TDeviceImages& images) {
+        return DeviceHolding(id, images);
+    }
+    static TDeviceImages LaidOver(TTOLKElement& e, const TDeviceImages& device) { return LaidOverDevice(e, device); }
 
     // Every edit made on a device never read and laid over `device` gives what it gives on an
     // element holding `device`; each edit changes something of both (else the row tests nothing).
@@ -193,16 +236,5 @@ protected:
             EXPECT_NE(ImagesOf(*own), device) << "the device already holds what the edit sets";
             EXPECT_EQ(laid, ImagesOf(*own));
         }
-    }
-
-private:
-    static std::vector<uint8_t> Meet(const TTOLKElement& e, int32_t id, const TTOLKMem& mem,
-                                     const std::vector<uint8_t>& device) {
-        TUnreadChange change = mem.Unread;
-        change.made = mem.Mem;
-        std::vector<uint8_t> bytes = device;
-        EXPECT_NE(MeetUnreadChange(change, bytes, SettingsOfMemory(e, id, change, bytes)), TUnreadMeeting::GivenUp)
-            << "memory " << id << ": the change could not be laid setting by setting";
-        return bytes;
     }
 };

@@ -127,11 +127,9 @@ protected:
     void HoldFirstChannel(const Bytes& config) {
         objects.objects[0].config = config;
         Bytes& image = guarded.memory.mems[2]->bytes;
-        size_t pos = objects.objects.size();
-        for (const SimDeviceObjects::Object& o : objects.objects) {
-            if (&o == &objects.objects[0]) std::copy(config.begin(), config.end(), image.begin() + static_cast<std::ptrdiff_t>(pos) + 1);
-            pos += o.config.size() + 1;
-        }
+        // The first channel's bytes follow a size per channel and the channel's length byte.
+        const auto at = static_cast<std::ptrdiff_t>(objects.objects.size()) + 1;
+        std::copy(config.begin(), config.end(), image.begin() + at);
     }
 
     SimRadioDevice guarded{kGuarded};

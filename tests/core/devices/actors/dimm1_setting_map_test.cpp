@@ -51,10 +51,18 @@ TSetupEdit Dimm2(std::string what, int32_t channel, std::function<void(TDimmSetu
             }};
 }
 
+// The program's images of each type the tests build on.
+const TImagesVariant kOneChannelProgram = ProgramImages({{0x05, 0x80, 0, 0, 0, 0, 0}});
+const TImagesVariant kOldGatewayProgram =
+    ProgramImages(std::vector<std::vector<uint8_t>>(4, {0x04, 0x80, 0, 0, 0, 0, 0}), true);
+const TImagesVariant kGateway2Program = ProgramImages(
+    {{0x04, 0x80, 0, 0, 0, 0, 0, 0}, {0x04, 0x80, 0, 0, 0, 0, 0, 0}, {0x08, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+const TImagesVariant kSingle2Program = ProgramImages({{0x03, 0x80, 0, 0, 0, 0, 0}});
+
 class DimmSettingMap : public SettingMapRoadTest {
 protected:
-    TDeviceImages Own(int32_t id) {
-        std::unique_ptr<TTOLKElement> row = NeverRead(id);
+    TDeviceImages Own(int32_t id, const TImagesVariant& program) {
+        std::unique_ptr<TTOLKElement> row = NeverRead(id, 0, program);
         EXPECT_NE(row, nullptr);
         TDeviceImages own = ImagesOf(*row);
         OwnDeviceOptions(own.base);
@@ -69,7 +77,7 @@ protected:
 // time is taken whole. Bit by bit the decay 1 s (code 2) over the device's 5 s (code 4) became
 // 15 s (code 6).
 TEST_F(DimmSettingMap, TheOneChannelDimmersDecayAndTimeAtMinimumAreTheUsersAndTheRestTheDevices) {
-    TDeviceImages own = Own(kOneChannel);
+    TDeviceImages own = Own(kOneChannel, kOneChannelProgram);
     own.channels[0] = {0x05, 0xA0, 0xC0, 0x54, 0x00, 0x00, 0x64};
     struct Case {
         TEdit edit;
@@ -84,17 +92,17 @@ TEST_F(DimmSettingMap, TheOneChannelDimmersDecayAndTimeAtMinimumAreTheUsersAndTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit.what);
-        std::unique_ptr<TTOLKElement> unread = NeverRead(kOneChannel);
+        std::unique_ptr<TTOLKElement> unread = NeverRead(kOneChannel, 0, kOneChannelProgram);
         ASSERT_NE(unread, nullptr);
         c.edit.make(*unread);
         EXPECT_EQ(LaidOver(*unread, own).channels[0], c.laid);
     }
-    ExpectEachLaidAsMadeOnTheDevice(kOneChannel, own, {cases[0].edit, cases[1].edit, cases[2].edit});
+    ExpectEachLaidAsMadeOnTheDevice(kOneChannel, own, {cases[0].edit, cases[1].edit, cases[2].edit}, kOneChannelProgram);
 }
 
 // Every edit of the first-generation setup on a device holding its own value in each setting.
 TEST_F(DimmSettingMap, EachFirstGenerationEditIsLaidAsItIsMadeOnTheDevice) {
-    TDeviceImages own = Own(kOneChannel);
+    TDeviceImages own = Own(kOneChannel, kOneChannelProgram);
     // Enabled, manual ramp code 3, output mode 1, Rise 10 s, Decay 5 s, minimum 8 %, 30 s at it.
     own.channels[0] = {0x05, 0x80, 0x43, 0x54, 0x10, 0x01, 0x2C};
     std::vector<TEdit> edits = DevicePageEdits<TDimm1SetupModel>(
@@ -111,13 +119,13 @@ TEST_F(DimmSettingMap, EachFirstGenerationEditIsLaidAsItIsMadeOnTheDevice) {
         Dimm1("time at min typed", 0, [](TDimm1SetupModel& m) { EXPECT_TRUE(m.ParseLowLevelTime("1:05").Read()); }),
     };
     edits.insert(edits.end(), channel.begin(), channel.end());
-    ExpectEachLaidAsMadeOnTheDevice(kOneChannel, own, edits);
+    ExpectEachLaidAsMadeOnTheDevice(kOneChannel, own, edits, kOneChannelProgram);
 }
 
 // The older DALI gateway: a channel's DALI group lies in the configuration memory beside the
 // channel's own configuration.
 TEST_F(DimmSettingMap, TheOlderGatewaysDaliGroupsAreLaidChannelByChannel) {
-    TDeviceImages own = Own(kOldGateway);
+    TDeviceImages own = Own(kOldGateway, kOldGatewayProgram);
     ASSERT_GE(own.config.size(), 16u);
     for (size_t n = 0; n < 4; ++n) {
         own.config[8 + 2 * n] = 0xC0;
@@ -131,13 +139,14 @@ TEST_F(DimmSettingMap, TheOlderGatewaysDaliGroupsAreLaidChannelByChannel) {
                                     {
                                         Dimm1("DALI group of channel 1", 0, [](TDimm1SetupModel& m) { m.DaliAdresaChange(0x80 + 2 * 9); }),
                                         Dimm1("decay of channel 4", 3, [](TDimm1SetupModel& m) { m.SetRamp(0xF000 + 5); }),
-                                    });
+                                    },
+                                    kOldGatewayProgram);
 }
 
 // The second-generation gateway: the channel layout with maximum, time code and power-on level,
 // a ramp byte that is a fade time or a pair, and the DALI controller's configuration.
 TEST_F(DimmSettingMap, EachSecondGenerationEditIsLaidAsItIsMadeOnTheDevice) {
-    TDeviceImages own = Own(kGateway2);
+    TDeviceImages own = Own(kGateway2, kGateway2Program);
     ASSERT_EQ(own.channels.size(), 3u);
     // Enabled, a power-on level of 50 % defined, manual ramp 3, fade code 5, minimum 8 %,
     // maximum 90 %, one minute at the minimum.
@@ -183,13 +192,13 @@ TEST_F(DimmSettingMap, EachSecondGenerationEditIsLaidAsItIsMadeOnTheDevice) {
               }),
     };
     edits.insert(edits.end(), more.begin(), more.end());
-    ExpectEachLaidAsMadeOnTheDevice(kGateway2, own, edits);
+    ExpectEachLaidAsMadeOnTheDevice(kGateway2, own, edits, kGateway2Program);
 }
 
 // The single-output dimmer in the second-generation setup keeps the older layout: rise and decay
 // apart, a 16-bit time at the minimum, the power-on action in base byte 39.
 TEST_F(DimmSettingMap, TheSecondSetupsOlderLayoutKeepsRiseDecayAndTimeApart) {
-    TDeviceImages own = Own(kSingle2);
+    TDeviceImages own = Own(kSingle2, kSingle2Program);
     // Enabled, linear, Rise 10 s, Decay 5 s, minimum 8 %, 10 s at it.
     own.channels[0] = {0x03, 0x80, 0x80, 0x54, 0x10, 0x00, 0x64};
     own.base[39] = 0x50;
@@ -199,7 +208,8 @@ TEST_F(DimmSettingMap, TheSecondSetupsOlderLayoutKeepsRiseDecayAndTimeApart) {
                                         Dimm2("time at the minimum", 0, [](TDimmSetup2Model& m) { m.SetLowLevelTime(150); }),
                                         Dimm2("slowing changes", 0, [](TDimmSetup2Model& m) { m.SetSlowingChanges(true); }),
                                         Dimm2("power-on action", 0, [](TDimmSetup2Model& m) { m.PwrOnActionChange(8); }),
-                                    });
+                                    },
+                                    kSingle2Program);
 }
 
 // A memory whose layout the class cannot say: the second generation keeps curves in

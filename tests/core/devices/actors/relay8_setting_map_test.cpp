@@ -25,6 +25,9 @@ TSetupEdit Edit(std::string what, std::function<void(TRelaySetupModel&)> op) {
             }};
 }
 
+// The program's images the test builds on.
+const TImagesVariant kProgram = ProgramImages({{0x01, 0x80}, {0x01, 0x80}});
+
 class RelaySettingMap : public SettingMapRoadTest {};
 
 }  // namespace
@@ -32,7 +35,7 @@ class RelaySettingMap : public SettingMapRoadTest {};
 // The device's first channel runs its offline watchdog (which a setup shows only where a channel
 // has it on): the power-on option of either channel leaves it as it is.
 TEST_F(RelaySettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kRelay);
+    std::unique_ptr<TTOLKElement> row = NeverRead(kRelay, 0, kProgram);
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     OwnDeviceOptions(own.base);
@@ -48,7 +51,7 @@ TEST_F(RelaySettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         m.Channels[1].PwrOn = true;
         m.ObjCfgBoxClick();
     }));
-    ExpectEachLaidAsMadeOnTheDevice(kRelay, own, edits);
+    ExpectEachLaidAsMadeOnTheDevice(kRelay, own, edits, kProgram);
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -40,12 +40,15 @@ void ComposeFunction(TRelayDesignButtons& b) {
     EXPECT_TRUE(b.TakeDelay("2").Read());
 }
 
+// The program's images the test builds on.
+const TImagesVariant kProgram = ProgramImages({{0x01, 0x80}}, true);
+
 class RelayDesignSettingMap : public SettingMapRoadTest {};
 
 }  // namespace
 
 TEST_F(RelayDesignSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kRelayDesign);
+    std::unique_ptr<TTOLKElement> row = NeverRead(kRelayDesign, 0, kProgram);
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     OwnDeviceOptions(own.base);
@@ -69,7 +72,7 @@ TEST_F(RelayDesignSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         ASSERT_TRUE(m.Buttons.TxButtonTabControlChange(1));
         ComposeFunction(m.Buttons);
     }));
-    ExpectEachLaidAsMadeOnTheDevice(kRelayDesign, own, edits);
+    ExpectEachLaidAsMadeOnTheDevice(kRelayDesign, own, edits, kProgram);
 }
 
 }  // namespace VORNA_UNITY_ID

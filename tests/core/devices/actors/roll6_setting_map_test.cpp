@@ -25,12 +25,16 @@ TSetupEdit Edit(std::string what, std::function<void(M&)> op, int32_t channel = 
             }};
 }
 
+// The program's images the test builds on.
+const TImagesVariant kProgram =
+    ProgramImages(std::vector<std::vector<uint8_t>>(4, {0x02, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}));
+
 class ShutterSettingMap : public SettingMapRoadTest {};
 
 }  // namespace
 
 TEST_F(ShutterSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kShutter);
+    std::unique_ptr<TTOLKElement> row = NeverRead(kShutter, 0, kProgram);
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     OwnDeviceOptions(own.base);
@@ -56,7 +60,7 @@ TEST_F(ShutterSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         Edit("second channel's travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "45").Read()); }, 1),
     };
     edits.insert(edits.end(), channel.begin(), channel.end());
-    ExpectEachLaidAsMadeOnTheDevice(kShutter, own, edits);
+    ExpectEachLaidAsMadeOnTheDevice(kShutter, own, edits, kProgram);
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -50,12 +50,15 @@ void ComposeFunction(M& m, bool byTime) {
     EXPECT_TRUE(m.TakeEdit(M::eCloseIncl, "90").Read());
 }
 
+// The program's images the test builds on.
+const TImagesVariant kProgram = ProgramImages({{0x02, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}}, true);
+
 class RollDesignSettingMap : public SettingMapRoadTest {};
 
 }  // namespace
 
 TEST_F(RollDesignSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kRollDesign);
+    std::unique_ptr<TTOLKElement> row = NeverRead(kRollDesign, 0, kProgram);
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     OwnDeviceOptions(own.base);
@@ -82,7 +85,7 @@ TEST_F(RollDesignSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
              }),
     };
     edits.insert(edits.end(), more.begin(), more.end());
-    ExpectEachLaidAsMadeOnTheDevice(kRollDesign, own, edits);
+    ExpectEachLaidAsMadeOnTheDevice(kRollDesign, own, edits, kProgram);
 }
 
 }  // namespace VORNA_UNITY_ID

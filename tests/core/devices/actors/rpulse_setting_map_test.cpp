@@ -23,12 +23,15 @@ TSetupEdit Edit(std::string what, std::function<void(TRPulseSetupModel&)> op) {
             }};
 }
 
+// The program's images the test builds on.
+const TImagesVariant kProgram = ProgramImages({{0x01, 0x80, 0, 0}, {0x01, 0x80, 0, 0}});
+
 class RPulseSettingMap : public SettingMapRoadTest {};
 
 }  // namespace
 
 TEST_F(RPulseSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kPulseRelay);
+    std::unique_ptr<TTOLKElement> row = NeverRead(kPulseRelay, 0, kProgram);
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     OwnDeviceOptions(own.base);
@@ -41,7 +44,7 @@ TEST_F(RPulseSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
     edits.push_back(Edit("first delay", [](TRPulseSetupModel& m) { EXPECT_TRUE(m.TakePulseTime(0, false, "3").Read()); }));
     edits.push_back(Edit("second pulse width", [](TRPulseSetupModel& m) { EXPECT_TRUE(m.TakePulseTime(1, true, "4").Read()); }));
     edits.push_back(Edit("second delay", [](TRPulseSetupModel& m) { EXPECT_TRUE(m.TakePulseTime(1, false, "0.2").Read()); }));
-    ExpectEachLaidAsMadeOnTheDevice(kPulseRelay, own, edits);
+    ExpectEachLaidAsMadeOnTheDevice(kPulseRelay, own, edits, kProgram);
 }
 
 }  // namespace VORNA_UNITY_ID

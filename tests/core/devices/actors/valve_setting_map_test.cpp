@@ -34,7 +34,7 @@ class ValveSettingMap : public SettingMapRoadTest {};
 // A thermo-electric valve output (type 7; the row's channel is of that kind too): each setting of
 // its channel, and the limits, which never bound each other while they were not read.
 TEST_F(ValveSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    const TVariant valveOutput = [](TTOLKElement& e) { e.Objects->MemConfig[0] = M::kValveOutput; };
+    const TVariant valveOutput = ProgramImages({{M::kValveOutput, 0x80, 0, 0, 0, 0, 0}});
     std::unique_ptr<TTOLKElement> row = NeverRead(kValve, 0, valveOutput);
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);

@@ -53,10 +53,21 @@ void Light(M& m, TLightControl ctl, int32_t value, bool transmit = false) {
     LightBoxClick(m, ctl, value, boxes);
 }
 
+// The program's images the tests build on: PIR, light sensor, four regulators (and the DALI
+// controller).
+const std::vector<uint8_t> kRegulatorProgram = {0x14, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const TImagesVariant kProgram = ProgramImages({{0x43, 0x80, 0, 0, 0, 0, 0, 0},
+                                               {0x53, 0x80, 0, 0, 0, 0, 0, 0, 0},
+                                               kRegulatorProgram,
+                                               kRegulatorProgram,
+                                               kRegulatorProgram,
+                                               kRegulatorProgram,
+                                               {0x08, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}});
+
 class Luvo2SettingMap : public SettingMapRoadTest {
 protected:
     TDeviceImages Own(int32_t id) {
-        std::unique_ptr<TTOLKElement> row = NeverRead(id);
+        std::unique_ptr<TTOLKElement> row = NeverRead(id, 0, kProgram);
         EXPECT_NE(row, nullptr);
         TDeviceImages own = ImagesOf(*row);
         own.base[27] = 0x8A;
@@ -136,7 +147,7 @@ TEST_F(Luvo2SettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         Edit("environment factor", [](M& m) { Light(m, TLightControl::Lcorr3Track, 200); }),
         Edit("sensor choice", [](M& m) { Light(m, TLightControl::SensorChoice, 2); }),
     };
-    ExpectEachLaidAsMadeOnTheDevice(kRegulator, own, edits);
+    ExpectEachLaidAsMadeOnTheDevice(kRegulator, own, edits, kProgram);
 }
 
 // The DALI controller's configuration, edited through its model on the service page.
@@ -159,7 +170,8 @@ TEST_F(Luvo2SettingMap, TheDaliControllersConfigurationIsLaidFieldByField) {
                                         ac("DALI channel 2 active", {kDaliAcCfgDDActive, 0x02}, 1),
                                         ac("channel map", kDaliAcDDMap, 3),
                                         ac("power-on timer", {8, 0xFF}, 0x2A),
-                                    });
+                                    },
+                                    kProgram);
 }
 
 }  // namespace VORNA_UNITY_ID

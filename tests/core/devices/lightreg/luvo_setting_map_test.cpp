@@ -65,12 +65,16 @@ void RegliClick(M& m, const std::function<void(TLuvoRegliBoxes&)>& change) {
     LuvoRegliBoxClick(m, b);
 }
 
+// The program's images the test builds on.
+const TImagesVariant kProgram = ProgramImages(
+    {{0x43, 0x80, 0, 0, 0, 0, 0, 0}, {0x53, 0x80, 0, 0, 0}, {0x13, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}, true);
+
 class LuvoSettingMap : public SettingMapRoadTest {};
 
 }  // namespace
 
 TEST_F(LuvoSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kLuvo);
+    std::unique_ptr<TTOLKElement> row = NeverRead(kLuvo, 0, kProgram);
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     ASSERT_EQ(own.channels.size(), 3u);
@@ -123,7 +127,7 @@ TEST_F(LuvoSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         Edit("normal time", [](M& m) { EXPECT_TRUE(LuvoRegliTake(m, lrbNormalTime, "600").Read()); }),
         Edit("low time", [](M& m) { EXPECT_TRUE(LuvoRegliTake(m, lrbLowTime, "120").Read()); }),
     };
-    ExpectEachLaidAsMadeOnTheDevice(kLuvo, own, edits);
+    ExpectEachLaidAsMadeOnTheDevice(kLuvo, own, edits, kProgram);
 }
 
 // The low level stepped above the normal level raises it on a regulator read from the device;
@@ -131,7 +135,7 @@ TEST_F(LuvoSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
 TEST_F(LuvoSettingMap, ALowLevelSteppedRaisesTheNormalLevelOnlyWhereItWasRead) {
     for (const bool read : {false, true}) {
         SCOPED_TRACE(read ? "read" : "never read");
-        std::unique_ptr<TTOLKElement> unread = NeverRead(kLuvo);
+        std::unique_ptr<TTOLKElement> unread = NeverRead(kLuvo, 0, kProgram);
         ASSERT_NE(unread, nullptr);
         std::unique_ptr<TTOLKElement> e = read ? Holding(kLuvo, ImagesOf(*unread)) : std::move(unread);
         M m;

@@ -28,12 +28,16 @@ TSetupEdit Edit(std::string what, std::function<void(M&)> op) {
             }};
 }
 
+// The program's images the test builds on.
+const TImagesVariant kProgram = ProgramImages(
+    {{0x43, 0x80, 0x27, 0x15, 0xA9, 0x2D, 0x00, 0x00}, {0x53, 0x80, 0x00, 0x3F, 0x80, 0x3D, 0x85, 0x3F, 0x80}});
+
 class QuvexSettingMap : public SettingMapRoadTest {};
 
 }  // namespace
 
 TEST_F(QuvexSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kQuvex);
+    std::unique_ptr<TTOLKElement> row = NeverRead(kQuvex, 0, kProgram);
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     ASSERT_EQ(own.channels.size(), 2u);
@@ -59,7 +63,7 @@ TEST_F(QuvexSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         Edit("PIR transmits", [](M& m) { EXPECT_TRUE(QuvexPirBoxClick(m, TPirCtl::Tx, 1)); }),
         Edit("environment factor", [](M& m) { EXPECT_TRUE(QuvexLightBoxClick(m, TQuvexLightCtl::Lcorr3Track, 300)); }),
     };
-    ExpectEachLaidAsMadeOnTheDevice(kQuvex, own, edits);
+    ExpectEachLaidAsMadeOnTheDevice(kQuvex, own, edits, kProgram);
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -7,12 +7,21 @@
 
 #include "core/model/element.h"
 #include "core/model/program_context.h"
+#include "core/model/setting_map.h"
 #include "core/radio/sniffer_kernel.h"
 #include "core/radio/tolk_kernel.h"
 #include "tests/core/radio/kernel_rig.h"
 #include "tests/sim/air_transceiver.h"
 #include "tests/sim/radio_air.h"
 #include "tests/sim/sim_radio_device.h"
+
+// The rig's device element: a class whose memories' settings a test may name.
+struct RigElement : TTOLKElement {
+    std::function<TSettingMap(int32_t)> memSettings;
+    TSettingMap MemSettings(int32_t MemID) const override {
+        return memSettings ? memSettings(MemID) : TTOLKElement::MemSettings(MemID);
+    }
+};
 
 // The three kernels wired as the main window wires them, the transceiver simulator behind a
 // pseudo-terminal (or a loopback listener), the air, and one simulated device in a command
@@ -40,7 +49,7 @@ struct SessionRig {
     RadioAir air;
     std::unique_ptr<AirTransceiver> radio;
     SimRadioDevice device{kDevice};
-    TTOLKElement element;
+    RigElement element;
 
     // What OnData received: the result and the payload as hexadecimal text.
     struct DataEvent {

@@ -366,6 +366,7 @@ struct UnreadCase {
     size_t deviceLength;
     uint8_t readRefusal;  // the device refuses to read the memory out so (0: it does not)
     bool laid;
+    bool mapped = true;  // the class says where its settings lie: a code in each half of a byte
 };
 
 class TolkMemoryUnread : public testing::TestWithParam<UnreadCase> {};
@@ -374,7 +375,8 @@ class TolkMemoryUnread : public testing::TestWithParam<UnreadCase> {};
 // leaves it alone, and the session that reads the device reads it too and lays the change over
 // the device's bytes, which the next write puts in the device; only the change differs from what
 // the device held. A read that fails, or finds the memory of another length, leaves the change
-// as it was made, still held back, and nothing of it reaches the device.
+// as it was made, still held back, and nothing of it reaches the device; so does a read of a
+// device whose class does not say where its settings lie.
 TEST_P(TolkMemoryUnread, AChangeMadeBeforeTheFirstReadMeetsTheDevicesBytes) {
     const UnreadCase& c = GetParam();
     MemoryRig t;
@@ -384,6 +386,13 @@ TEST_P(TolkMemoryUnread, AChangeMadeBeforeTheFirstReadMeetsTheDevicesBytes) {
     if (c.readRefusal != 0)
         t.device.session.requestHandlers.insert(t.device.session.requestHandlers.begin(), Refuse(1, 2, c.readRefusal));
     ASSERT_TRUE(t.Open());
+    if (c.mapped)
+        t.element.memSettings = [](int32_t id) {
+            TSettingMap map;
+            if (id == kMemConfig)
+                for (size_t at = 0; at < 40; ++at) map.Bits(at, 0xF0).Bits(at, 0x0F);
+            return map;
+        };
     TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 0);
     KeepUnreadBases(t.element);
     t.element.MemConfig.Mem[3] = 0x50;
@@ -413,7 +422,8 @@ TEST_P(TolkMemoryUnread, AChangeMadeBeforeTheFirstReadMeetsTheDevicesBytes) {
 INSTANTIATE_TEST_SUITE_P(LaidOrHeldBack, TolkMemoryUnread,
                          testing::Values(UnreadCase{"Laid", 40, 0, true},
                                          UnreadCase{"ReadRefused", 40, 0x8E, false},
-                                         UnreadCase{"AnotherLength", 48, 0, false}),
+                                         UnreadCase{"AnotherLength", 48, 0, false},
+                                         UnreadCase{"ClassNamesNoSetting", 40, 0, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TolkMemory, LinkMemoryReadSkipsFreeSpaceAndEndsWithNoMoreData) {

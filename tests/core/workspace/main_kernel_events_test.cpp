@@ -530,12 +530,13 @@ TEST_F(KernelEventsTest, ARunStoppedByADisconnectOrALossSaysWhichRunAndWhatIsLef
     core->WriteRun.Start({});
     end(core->WriteAllRun);
 
-    // A loss with no run under way gives the plain words, in the text log as well.
+    // A loss with no run under way and no work left says nothing of work going on, in the text
+    // log as well.
     transceiver->opened = true;
     Status(dstOpened);
     shell.traffic.clear();
     core->KomKernelStatus(*core->KomKernel, dstError, -5);
-    EXPECT_EQ(shell.traffic, std::vector<std::string>{said("Messages/ConnectionLost")});
+    EXPECT_EQ(shell.traffic, std::vector<std::string>{said("Messages/ConnectionLostNothingLeft")});
     transceiver->onClose = nullptr;
 }
 

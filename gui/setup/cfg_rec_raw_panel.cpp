@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include "core/model/message_port.h"
 #include "core/model/program_context.h"
 #include "core/setup/cfg_rec_raw_edit.h"
+#include "gui/common/typed_fields.h"
 
 namespace {
 
@@ -95,24 +97,20 @@ TCfgRecRawPanel::TCfgRecRawPanel(QWidget* parent) : QWidget(parent) {
     CfgRecTimer = new QTimer(this);
     CfgRecTimer->setSingleShot(true);
     CfgRecTimer->setInterval(kApplyDelayMs);
-    connect(CfgRecTimer, &QTimer::timeout, this, [this] { RawEditApply(pendingTag_); });
+    connect(CfgRecTimer, &QTimer::timeout, this, [this] { ApplyPendingRawEdit(); });
 
     for (QLineEdit* edit : {CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit}) {
-        const int32_t tag = edit->property("tag").toInt();
-        connect(edit, &QLineEdit::textEdited, this, [this, tag] { RawEditChanged(tag); });
-        connect(edit, &QLineEdit::editingFinished, this, [this] { ApplyPendingRawEdit(); });
+        connect(edit, &QLineEdit::textEdited, this, [this] { RawEditChanged(); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (fields_) fields_->Take(*edit);
+        });
     }
-    connect(CfgRecDisableBox, &QCheckBox::clicked, this, [this] {
-        if (filling_) return;
-        RawEditChanged(crtDisable);
-        ApplyPendingRawEdit();
-    });
+    connect(CfgRecDisableBox, &QCheckBox::clicked, this, [this] { DisableBoxClicked(); });
     connect(CfgRecToolAddCombo, &QComboBox::activated, this, [this](int index) { AddComboChanged(index); });
     connect(CfgRecToolClearBtn, &QPushButton::clicked, this, [this] { ClearClicked(); });
     connect(CfgRecToolCutBtn, &QPushButton::clicked, this, [this] { CutClicked(); });
-    connect(CfgRecGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!filling_) ShowRecord(RecordOfGridRow(row));
-    });
+    connect(CfgRecGrid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow, int) { GridRowChanged(row, previousRow); });
     connect(CfgRecGrid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int column) { CfgRecGrid->resizeColumnToContents(column); });
 }
@@ -120,15 +118,35 @@ TCfgRecRawPanel::TCfgRecRawPanel(QWidget* parent) : QWidget(parent) {
 TCfgRecRawPanel::~TCfgRecRawPanel() {
     // An edit losing the focus while the panel goes must not apply into a half-destroyed one.
     for (QObject* control : std::initializer_list<QObject*>{CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit,
-                                                            CfgRecGrid, CfgRecDisableBox})
+                                                            CfgRecGrid, CfgRecDisableBox}) {
         control->disconnect(this);
+        if (fields_) {
+            control->removeEventFilter(fields_);
+            control->disconnect(fields_);
+        }
+    }
     CfgRecTimer->stop();
 }
 
-void TCfgRecRawPanel::Bind(TTOLKCfgRecord::Head* list, const TTOLKElement* element) {
+void TCfgRecRawPanel::Bind(TTOLKCfgRecord::Head* list, const TTOLKElement* element, TTypedFields& fields) {
     list_ = list;
     element_ = element;
     editedRec_ = nullptr;
+    fields_ = &fields;
+    BindEdits();
+}
+
+void TCfgRecRawPanel::BindEdits() {
+    for (QLineEdit* edit : {CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit}) {
+        const int32_t tag = edit->property("tag").toInt();
+        fields_->Bind(
+            *edit, [this, tag](const std::string& typed) { return TakeRawText(tag, typed); },
+            [this] {
+                // After every apply the grid shows the record; an edit whose record went meanwhile
+                // only refreshes.
+                if (applied_ || !InList(editedRec_)) Changed(InList(editedRec_) ? editedRec_ : nullptr);
+            });
+    }
 }
 
 int32_t TCfgRecRawPanel::MemSize() const { return element_ ? element_->MemConfig.ByteCount() : 0; }
@@ -195,6 +213,8 @@ void TCfgRecRawPanel::ShowRecord(TTOLKCfgRecord* rec) {
     if (filling_ && rec != nullptr) return;
     const bool wasFilling = filling_;
     filling_ = true;
+    // Another record's values replace whatever its edits held; the same record's leave the user's text.
+    const bool anew = rec != editedRec_;
     editedRec_ = rec;
     const bool editable = rec && list_ && CfgRecRawEditable(*list_, rec);
     const std::string codePage = Ctx().ansiCodePage;
@@ -203,14 +223,14 @@ void TCfgRecRawPanel::ShowRecord(TTOLKCfgRecord* rec) {
         CfgRecTypeEdit->setText(QString::fromUtf8(kCfgRecAddListEntries[type]));
         CfgRecIndexEdit->setText(QString::number(rec->Index));
         CfgRecDisableBox->setChecked(rec->IsDisabled());
-        CfgRecHeaderHEXEdit->setText(Q(CfgRecHeaderHexText(*rec)));
-        CfgRecDataHEXEdit->setText(Q(CfgRecDataHexText(*rec)));
-        CfgRecDataTXTEdit->setText(Q(CfgRecDataEscText(*rec, codePage)));
-        for (QLineEdit* edit : {CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit}) edit->setCursorPosition(0);
+        ShowEditText(CfgRecHeaderHEXEdit, CfgRecHeaderHexText(*rec), anew);
+        ShowEditText(CfgRecDataHEXEdit, CfgRecDataHexText(*rec), anew);
+        ShowEditText(CfgRecDataTXTEdit, CfgRecDataEscText(*rec, codePage), anew);
     } else {
-        for (QLineEdit* edit :
-             {CfgRecTypeEdit, CfgRecIndexEdit, CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit})
-            edit->clear();
+        CfgRecTypeEdit->clear();
+        CfgRecIndexEdit->clear();
+        for (QLineEdit* edit : {CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit})
+            ShowEditText(edit, {}, anew);
         CfgRecDisableBox->setChecked(true);
     }
     const bool zero = rec && CfgRecDataHasZero(*rec);
@@ -219,44 +239,82 @@ void TCfgRecRawPanel::ShowRecord(TTOLKCfgRecord* rec) {
     CfgRecDataHEXEdit->setEnabled(editable);
     CfgRecDataTXTEdit->setReadOnly(zero || !editable);
     CfgRecDataTXTEdit->setEnabled(editable && !zero);
-    QPalette palette = CfgRecDataTXTEdit->palette();
-    palette.setColor(QPalette::Base, zero ? QApplication::palette().color(QPalette::ToolTipBase)
-                                          : QApplication::palette().color(QPalette::Base));
-    CfgRecDataTXTEdit->setPalette(palette);
+    // A text that does not read stays red until it is said or typed anew.
+    if (!fields_ || !fields_->Notes().Unreadable(CfgRecDataTXTEdit)) {
+        QPalette palette = CfgRecDataTXTEdit->palette();
+        palette.setColor(QPalette::Base, zero ? QApplication::palette().color(QPalette::ToolTipBase)
+                                              : QApplication::palette().color(QPalette::Base));
+        CfgRecDataTXTEdit->setPalette(palette);
+    }
     CfgRecToolClearBtn->setEnabled(editable);
     CfgRecToolCutBtn->setEnabled(editable);
     filling_ = wasFilling;
 }
 
-void TCfgRecRawPanel::RawEditChanged(int32_t tag) {
-    if (filling_) return;
-    pendingTag_ = tag;
-    CfgRecTimer->start();
+void TCfgRecRawPanel::ShowEditText(QLineEdit* edit, const std::string& text, bool anew) {
+    if (fields_ == nullptr) {
+        edit->setText(Q(text));
+    } else if (anew) {
+        fields_->Reset(*edit, Q(text));
+    } else {
+        fields_->Show(*edit, Q(text));
+        return;
+    }
+    edit->setCursorPosition(0);
+}
+
+void TCfgRecRawPanel::RawEditChanged() {
+    if (!filling_) CfgRecTimer->start();
 }
 
 void TCfgRecRawPanel::ApplyPendingRawEdit() {
-    if (!CfgRecTimer->isActive()) return;
     CfgRecTimer->stop();
-    RawEditApply(pendingTag_);
+    if (!fields_) return;
+    for (QLineEdit* edit : {CfgRecHeaderHEXEdit, CfgRecDataHEXEdit, CfgRecDataTXTEdit}) fields_->Take(*edit);
 }
 
-void TCfgRecRawPanel::RawEditApply(int32_t tag) {
+bool TCfgRecRawPanel::RefuseTyped() {
     CfgRecTimer->stop();
+    if (!fields_) return false;
+    return fields_->Refuse([this](const QLineEdit* edit) {
+        return edit == CfgRecHeaderHEXEdit || edit == CfgRecDataHEXEdit || edit == CfgRecDataTXTEdit;
+    });
+}
+
+TTypedOutcome TCfgRecRawPanel::TakeRawText(int32_t tag, const std::string& typed) {
+    applied_ = false;
     TTOLKCfgRecord* rec = InList(editedRec_) ? editedRec_ : nullptr;
-    if (rec && CfgRecRawEditable(*list_, rec)) {
-        std::string text;
-        switch (tag) {
-            case crtHeader: text = CfgRecHeaderHEXEdit->text().toStdString(); break;
-            case crtData: text = CfgRecDataHEXEdit->text().toStdString(); break;
-            case crtText: text = CfgRecDataTXTEdit->text().toStdString(); break;
-            default: break;
-        }
-        const TCfgRawEditResult result = CfgRecApplyRawEditInRoom(*list_, MemSize(), *rec, tag, text,
-                                                                  CfgRecDisableBox->isChecked(), Ctx().ansiCodePage);
-        // The refill below shows the record as it stays.
-        if (result == TCfgRawEditResult::NoRoom) TellNoRoom();
-    }
+    if (rec == nullptr || !CfgRecRawEditable(*list_, rec)) return {};
+    // The text edit is not typed while the data holds a zero byte.
+    if (tag == crtText && (CfgRecDataTXTEdit->isReadOnly() || !CfgRecDataTXTEdit->isEnabled())) return {};
+    const TCfgRawEdit edit = CfgRecApplyRawEditInRoom(*list_, MemSize(), *rec, tag, typed, false, Ctx().ansiCodePage);
+    applied_ = edit.Applied();
+    return edit.Typed;
+}
+
+void TCfgRecRawPanel::DisableBoxClicked() {
+    if (filling_) return;
+    // The box applies at once, after what waits typed in the edits (whose apply shows the record
+    // anew, box and all).
+    const bool checked = CfgRecDisableBox->isChecked();
+    ApplyPendingRawEdit();
+    TTOLKCfgRecord* rec = InList(editedRec_) ? editedRec_ : nullptr;
+    if (rec && CfgRecRawEditable(*list_, rec))
+        CfgRecApplyRawEditInRoom(*list_, MemSize(), *rec, crtDisable, {}, checked, Ctx().ansiCodePage);
     Changed(rec);
+}
+
+void TCfgRecRawPanel::GridRowChanged(int row, int previousRow) {
+    if (filling_) return;
+    TTOLKCfgRecord* rec = RecordOfGridRow(row);
+    // Another record would put its values into the edits: a text there not taken as typed is said
+    // first, and the grid stays on its record.
+    if (rec != editedRec_ && RefuseTyped()) {
+        const QSignalBlocker block(CfgRecGrid);
+        CfgRecGrid->setCurrentCell(previousRow, 0);
+        return;
+    }
+    ShowRecord(rec);
 }
 
 void TCfgRecRawPanel::TellNoRoom() {
@@ -268,6 +326,7 @@ void TCfgRecRawPanel::TellNoRoom() {
 void TCfgRecRawPanel::AddComboChanged(int index) {
     if (index <= 0 || !list_) return;
     CfgRecToolAddCombo->setCurrentIndex(0);
+    if (RefuseTyped()) return;
     CfgRecGrid->setFocus();
     if (!CfgRecRoomForNewRecord(*list_, MemSize(), index - 1)) {
         TellNoRoom();
@@ -277,6 +336,7 @@ void TCfgRecRawPanel::AddComboChanged(int index) {
 }
 
 void TCfgRecRawPanel::ClearClicked() {
+    if (RefuseTyped()) return;
     TTOLKCfgRecord* rec = RecordOfGridRow(CfgRecGrid->currentRow());
     if (!rec || !CfgRecRawEditable(*list_, rec)) return;
     CfgRecRawClear(*rec);
@@ -284,6 +344,7 @@ void TCfgRecRawPanel::ClearClicked() {
 }
 
 void TCfgRecRawPanel::CutClicked() {
+    if (RefuseTyped()) return;
     TTOLKCfgRecord* rec = RecordOfGridRow(CfgRecGrid->currentRow());
     if (!rec || !CfgRecRawEditable(*list_, rec)) return;
     TTOLKCfgRecord::DeleteRec(*list_, rec);

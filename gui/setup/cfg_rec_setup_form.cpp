@@ -99,7 +99,7 @@ void TTolkCfgRecSetupForm::BuildControls() {
     main->addWidget(BtnsPanel);
     DevelopBtn->hide();
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(AdvanceBitBtn, &QPushButton::clicked, this, [this] { ModeButtonClicked(AdvanceBitBtn); });
     connect(DevelopBtn, &QPushButton::clicked, this, [this] { ModeButtonClicked(DevelopBtn); });
@@ -191,7 +191,7 @@ QWidget* TTolkCfgRecSetupForm::BuildRightPanel() {
 
 void TTolkCfgRecSetupForm::Bind(TTOLKElement* nPrvek, TTOLKCfgRecord::Head& CfgRec, int32_t Mode, int32_t RqFreeSize) {
     crUI.SetCfgRec(&CfgRec, nPrvek);
-    RawPanel->Bind(&CfgRec, nPrvek);
+    RawPanel->Bind(&CfgRec, nPrvek, Fields);
     crUI.ChangeCfgMem = false;
     crUI.iMode = Mode;
     crUI.iRqFreeSize = RqFreeSize;
@@ -291,6 +291,8 @@ void TTolkCfgRecSetupForm::WarningRefresh() {
 }
 
 void TTolkCfgRecSetupForm::RowButtonClicked(int32_t tagIndex, int32_t button) {
+    // The command refreshes the raw editor: a text typed there that was not taken is said first.
+    if (RawPanel->RefuseTyped()) return;
     const int32_t index = crUI.RowOfTagIndex(tagIndex);
     if (index < 0 || button < 1 || button > 3) return;
     const TTOLKCfgRecInfoCommand cmd = crUI.iCRI[static_cast<size_t>(index)].Cmd[static_cast<size_t>(button - 1)];
@@ -306,7 +308,7 @@ void TTolkCfgRecSetupForm::RecUsedLabelClick() {
 
 bool TTolkCfgRecSetupForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == RecUsedLabel && event->type() == QEvent::MouseButtonRelease) {
-        RecUsedLabelClick();
+        if (!RawPanel->RefuseTyped()) RecUsedLabelClick();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -314,6 +316,8 @@ bool TTolkCfgRecSetupForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TTolkCfgRecSetupForm::ModeButtonClicked(QObject* sender) {
     if (!ESetup) return;
+    // Hiding the raw editor hides its edits: a text typed there that was not taken is said first.
+    if (sender == DevelopBtn && RightDebugPanel->isVisible() && RawPanel->RefuseTyped()) return;
     if (sender == DevelopBtn) {
         const bool develop = DevelopBtnClick(*ESetup, DevelopBtn, false);
         RightDebugPanel->setVisible(develop);
@@ -335,6 +339,10 @@ void TTolkCfgRecSetupForm::ModeButtonClicked(QObject* sender) {
     crUI.showUsagePercent = ESetup->AdvanceMode;
     crUI.showAllRec = ESetup->DevelopMode;
     grRefresh();
+}
+
+void TTolkCfgRecSetupForm::OKButtonClick() {
+    if (!Fields.Refuse()) accept();
 }
 
 // ---- the raw editor ----

@@ -7,6 +7,7 @@
 
 #include "core/setup/cfg_rec_editor.h"
 #include "core/setup/cfg_rec_ui.h"
+#include "gui/common/typed_fields.h"
 
 class QFrame;
 class QGroupBox;
@@ -42,6 +43,9 @@ public:
 
     TTOLKCfgRecUI crUI;
     std::unique_ptr<TTOLKElementSetup> ESetup;
+    // The raw editor's typed edits: OK and the commands take what waits typed in them and stay
+    // until a text not taken as typed is said.
+    TTypedFields& Fields = *new TTypedFields(*this);
 
     // Controls of one shown row.
     struct TRowControls {
@@ -84,6 +88,7 @@ private:
     void WarningRefresh();
     void ModeButtonClicked(QObject* sender);
     void RecUsedLabelClick();
+    void OKButtonClick();
 
     std::vector<TRowControls> rows_;
     QVBoxLayout* rowsLayout_ = nullptr;

@@ -8,7 +8,8 @@
 TDatixCfgRecPage::TDatixCfgRecPage(TDatixSetupForm& form) : QWidget(nullptr), form_(form) {
     auto* layout = new QVBoxLayout(this);
     Panel = new TCfgRecRawPanel(this);
-    Panel->Bind(&form_.State.CfgRec, form_.Prvek);
+    // The dialog's typed fields: its OK and page changes refuse what does not read in the raw edits too.
+    Panel->Bind(&form_.State.CfgRec, form_.Prvek, form_.Fields);
     Panel->OnChanged = [this] { Changed(); };
     layout->addWidget(Panel);
 }

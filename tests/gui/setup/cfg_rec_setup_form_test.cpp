@@ -104,6 +104,14 @@ protected:
         ASSERT_TRUE(form.RightDebugPanel->isVisible());
     }
     void Select(int row) { form.RawPanel->CfgRecGrid->setCurrentCell(row, 0); }
+    // Types into an edit as a user does, replacing what it holds.
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, text);
+    }
+    const std::vector<MessageRequest>& Shown() const { return TestCtx().messages->shown; }
 };
 
 TEST_F(CfgRecRawEditor, ListsEveryRecordAndProtectsTheDefinition) {
@@ -153,9 +161,16 @@ TEST_F(CfgRecRawEditor, HeaderEditKeepsFourteenPairsAndZeroBytesLockTheText) {
     EXPECT_EQ(curve->GetHeaderLen(), 15);
     EXPECT_EQ(curve->iHeaderData.size(), 14u);
     EXPECT_TRUE(form.crUI.ChangeCfgMem);
+    // What was kept is said once, naming the edit, before another record is shown.
+    const size_t before = Shown().size();
+    Select(2);
+    ASSERT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(Shown().back().text, "Header [HEX]: A header holds at most 14 bytes: the first 14 were kept.");
+    EXPECT_EQ(form.RawPanel->CfgRecGrid->currentRow(), 1);
 
     curve->SetData(3, 0);
     Select(2);
+    EXPECT_EQ(Shown().size(), before + 1);
     Select(1);
     EXPECT_TRUE(form.RawPanel->CfgRecDataTXTEdit->text().contains(QLatin1Char('_')));
     EXPECT_TRUE(form.RawPanel->CfgRecDataTXTEdit->isReadOnly());
@@ -177,33 +192,94 @@ TEST_F(CfgRecRawEditor, AnAdditionWithoutRoomIsRefusedAtOnceWithAMessage) {
     // The records take 34 bytes, encoding 11: one byte is left.
     device.MemConfig.Mem.assign(34 + 11 + 1, 0);
     OpenRaw();
-    const auto& shown = TestCtx().messages->shown;
-    const size_t before = shown.size();
+    const size_t before = Shown().size();
     const std::string noRoom = LngText(nullptr, "Base/Config/CfgRec/NoRoom");
     form.RawPanel->CfgRecToolAddCombo->setCurrentIndex(4);
     emit form.RawPanel->CfgRecToolAddCombo->activated(4);
-    ASSERT_EQ(shown.size(), before + 1) << "a new record takes two bytes";
-    EXPECT_EQ(shown.back().text, noRoom);
+    ASSERT_EQ(Shown().size(), before + 1) << "a new record takes two bytes";
+    EXPECT_EQ(Shown().back().text, noRoom);
     EXPECT_EQ(Count(list), 3);
     EXPECT_EQ(form.RawPanel->CfgRecGrid->rowCount(), 3);
 
-    // Data for the empty curve: two bytes are refused and the edit shows the record as it stays.
+    // Data for the empty curve: two bytes are refused, the record stays as it was and the edit
+    // keeps what was typed until OK says it, naming the edit.
     Select(2);
     TTOLKCfgRecord* empty = list->Next()->Next();
-    form.RawPanel->CfgRecDataHEXEdit->setFocus();
-    QTest::keyClicks(form.RawPanel->CfgRecDataHEXEdit, "01 02");
+    Type(form.RawPanel->CfgRecDataHEXEdit, "01 02");
     form.ApplyPendingRawEdit();
-    ASSERT_EQ(shown.size(), before + 2);
-    EXPECT_EQ(shown.back().text, noRoom);
     EXPECT_EQ(empty->GetDataLen(), 0);
-    EXPECT_EQ(form.RawPanel->CfgRecDataHEXEdit->text(), "");
+    EXPECT_EQ(form.RawPanel->CfgRecDataHEXEdit->text(), "01 02");
+    form.OKButton->click();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(Shown().size(), before + 2);
+    EXPECT_EQ(Shown().back().text, "Data [HEX]: " + noRoom);
+    EXPECT_EQ(empty->GetDataLen(), 0);
     // One byte fits.
-    form.RawPanel->CfgRecDataHEXEdit->selectAll();
-    QTest::keyClicks(form.RawPanel->CfgRecDataHEXEdit, "01");
+    Type(form.RawPanel->CfgRecDataHEXEdit, "01");
     form.ApplyPendingRawEdit();
-    EXPECT_EQ(shown.size(), before + 2);
     EXPECT_EQ(empty->GetDataLen(), 1);
     EXPECT_EQ(TTOLKCfgRecord::GetUnusedBytes(list, device.MemConfig.ByteCount()), 0);
+    form.OKButton->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Shown().size(), before + 2);
+}
+
+// A header, data or text that does not read whole keeps the dialog on its edit with the typed text,
+// says it naming the edit, and the record keeps every byte it held; a good text is then taken.
+TEST_F(CfgRecRawEditor, TextsThatDoNotReadAreRefusedNamingTheEditAndTheRecordKeepsItsBytes) {
+    OpenRaw();
+    QLineEdit* header = form.RawPanel->CfgRecHeaderHEXEdit;
+    QLineEdit* data = form.RawPanel->CfgRecDataHEXEdit;
+    QLineEdit* text = form.RawPanel->CfgRecDataTXTEdit;
+    const struct {
+        QLineEdit* edit;
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {header, "abc", "Header [HEX]: \"abc\" cannot be read"},
+        {header, "01 0", "Header [HEX]: \"0\" cannot be read"},
+        {data, "0x41", "Data [HEX]: \"0x41\" cannot be read"},
+        {data, "41 4g", "Data [HEX]: \"4g\" cannot be read"},
+        {text, "A\\xZZ", "Data [ASCII]: \"\\xZZ\" cannot be read"},
+        {text, "A\\x00", "Data [ASCII]: \"\\x00\" cannot be in the text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Select(1);
+        TTOLKCfgRecord* curve = list->Next();
+        curve->Change = false;
+        form.crUI.ChangeCfgMem = false;
+        const std::vector<uint8_t> held = curve->StoredBytes();
+        const size_t before = Shown().size();
+        Type(c.edit, QString::fromUtf8(c.typed));
+        form.ApplyPendingRawEdit();
+        EXPECT_EQ(curve->StoredBytes(), held);
+        // Another record is not shown over it, and OK does not close.
+        Select(2);
+        EXPECT_EQ(form.RawPanel->CfgRecGrid->currentRow(), 1);
+        ASSERT_EQ(Shown().size(), before + 1);
+        EXPECT_EQ(Shown().back().text.rfind(c.said, 0), 0u) << Shown().back().text;
+        form.OKButton->click();
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_EQ(Shown().size(), before + 2);
+        EXPECT_EQ(Shown().back().text.rfind(c.said, 0), 0u) << Shown().back().text;
+        EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(curve->StoredBytes(), held) << "the record keeps what it held";
+        EXPECT_FALSE(curve->Change);
+        EXPECT_FALSE(form.crUI.ChangeCfgMem);
+        // Typed anew, a good text is taken.
+        Type(c.edit, c.edit == text ? QStringLiteral("OK\\r") : QStringLiteral("4F 4B 0D"));
+        form.ApplyPendingRawEdit();
+        EXPECT_TRUE(curve->Change);
+        if (c.edit == header) {
+            EXPECT_EQ(curve->iHeaderData, (Bytes{0x4F, 0x4B, 0x0D}));
+            ASSERT_TRUE(curve->SetHeaderLen(1));
+        } else {
+            EXPECT_EQ(curve->iData, (Bytes{'O', 'K', '\r'}));
+        }
+    }
+    form.OKButton->click();
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST(CfgRecEditorPort, EmptyListOpensNothingAndTheEditorFreesRoomForANewRecord) {

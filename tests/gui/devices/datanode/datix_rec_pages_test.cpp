@@ -402,6 +402,11 @@ TEST_F(DatixRecPages, RawEditorProtectsTheCapacityRecordAndKeepsHeadersInTheirBi
     EXPECT_EQ(tx->GetHeaderData(13, -1), 0x0E);
     EXPECT_TRUE(form.State.ChangeCfgMem);
     EXPECT_EQ(form.TxMsgPage->MsgOfRow(0), tx);
+    // The byte left out is said once, naming the edit, before the page is left.
+    form.PageControl->setCurrentWidget(form.TxMsgPage);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.CfgRecPage);
+    EXPECT_EQ(Shown(),
+              std::vector<std::string>{"Header [HEX]: A header holds at most 14 bytes: the first 14 were kept."});
 
     // A zero byte in the data makes the text edit read only.
     EditRaw(raw.CfgRecDataHEXEdit, "41 00 42");
@@ -425,6 +430,32 @@ TEST_F(DatixRecPages, RawEditorProtectsTheCapacityRecordAndKeepsHeadersInTheirBi
     EXPECT_EQ(raw.CfgRecTypeEdit->text(), QString::fromUtf8("Typ 3 = Definice vnitřních proměnných"));
     EXPECT_EQ(raw.CfgRecIndexEdit->text(), "2");
     EXPECT_EQ(Tab(form, form.VarPage), "Variables (2)");
+}
+
+// A raw header that does not read keeps the dialog on its edit at OK; the record keeps its bytes
+// and nothing is written.
+TEST_F(DatixRecPages, RawHeaderThatDoesNotReadKeepsTheDialogAndTheRecord) {
+    auto node = DatixSetupNode();
+    const std::vector<uint8_t> memory = node->MemConfig.Mem;
+    TDatixSetupForm form(nullptr, *node, false, 0);
+    form.show();
+    form.SetAdvanced(true);
+    form.PageControl->setCurrentWidget(form.CfgRecPage);
+    TCfgRecRawPanel& raw = *form.CfgRecPage->Panel;
+    raw.CfgRecGrid->setCurrentCell(2, 0);
+    TTOLKCfgRecord* tx = TTOLKCfgRecord::GetRecOfIndex(form.State.CfgRec, kDatixRecTxMsg, 1);
+    const std::vector<uint8_t> held = tx->StoredBytes();
+    EditRaw(raw.CfgRecHeaderHEXEdit, "abc");
+    EXPECT_EQ(tx->StoredBytes(), held);
+    form.OKButton->click();
+    EXPECT_TRUE(form.isVisible());
+    const std::vector<std::string> said = Shown();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("Header [HEX]: \"abc\" cannot be read", 0), 0u) << said[0];
+    EXPECT_EQ(raw.CfgRecHeaderHEXEdit->text(), "abc");
+    EXPECT_EQ(tx->StoredBytes(), held);
+    EXPECT_FALSE(form.State.ChangeCfgMem);
+    EXPECT_EQ(node->MemConfig.Mem, memory);
 }
 
 TEST_F(DatixRecPages, OkWritesWhatEncodingAndDecodingNumberAlike) {

@@ -14,6 +14,7 @@
 #include "core/model/object.h"
 #include "core/model/setting_map.h"
 #include "core/model/unread_change.h"
+#include "core/setup/retr_choice.h"
 
 // A change made in a device's setup before anything of the device was read is held back; the
 // read that comes later lays it over the device's own bytes setting by setting, where the
@@ -22,6 +23,19 @@
 // program's in every setting, and compares what the read leaves with the same change made on
 // the device's image itself: the settings the change changed are the user's, every other the
 // device's, whatever map the class gives.
+
+// A click on the repeater box or list of a setup page, the list filled with every entry; the
+// entry is named by its value. `target` is the setup shadow or a value of bytes 29-31 a page keeps.
+template <class Target>
+void ClickRetrEntry(Target& target, TRetrChoice::Sender sender, bool checked, int32_t entryValue) {
+    TRetrChoice choice;
+    choice.Init("factory");
+    choice.FillAll();
+    int32_t index = -1;
+    for (size_t i = 0; i < choice.Entries().size(); ++i)
+        if (choice.Entries()[i].value == entryValue) index = static_cast<int32_t>(i);
+    choice.Click(target, sender, checked, index);
+}
 
 // One edit operation of a setup model, made on an element and written back into it as its OK
 // writes it.

@@ -110,16 +110,6 @@ std::function<void(TTOLKElement&)> DeviceWithout(size_t at, uint8_t mask) {
     return [=](TTOLKElement& e) { e.ObjectOfIndex(0)->MemConfig[at] &= static_cast<uint8_t>(~mask); };
 }
 
-void Retr(int32_t& retr, TRetrChoice::Sender sender, bool checked, int32_t entryValue) {
-    TRetrChoice choice;
-    choice.Init("factory");
-    choice.FillAll();
-    int32_t index = -1;
-    for (size_t i = 0; i < choice.Entries().size(); ++i)
-        if (choice.Entries()[i].value == entryValue) index = static_cast<int32_t>(i);
-    choice.Click(retr, sender, checked, index);
-}
-
 }  // namespace
 
 // Each setting the data node's setup changes before the first read is the user's after it, every
@@ -174,13 +164,14 @@ TEST(DatixSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
              }),
         Edit("repeater on",
              [](TDatixSetupState& s) {
-                 Retr(s.RetrCfgData, TRetrChoice::Sender::ActiveBox, true, 0);
+                 ClickRetrEntry(s.RetrCfgData, TRetrChoice::Sender::ActiveBox, true, 0);
                  s.ChangeConfig = true;
              },
              [](TTOLKElement& e) { e.MemBase.Mem[29] = 0x82; }),
         Edit("group 1234, second repeater",
              [](TDatixSetupState& s) {
-                 Retr(s.RetrCfgData, TRetrChoice::Sender::List, false, (1234 << 5) | (1 << 3) | (1 << 1) | 0x20000);
+                 ClickRetrEntry(s.RetrCfgData, TRetrChoice::Sender::List, false,
+                                (1234 << 5) | (1 << 3) | (1 << 1) | 0x20000);
                  s.ChangeConfig = true;
              }),
     };

@@ -12,6 +12,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "tests/core/devices/lightreg/luvo_device.h"
+#include "tests/core/devices/lightreg/luvo_page_boxes.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
@@ -32,17 +33,7 @@ protected:
     uint8_t& Pir(int n) { return model.NastaveniPIR[static_cast<size_t>(n + 1)]; }
     void SetState(Bytes state) { luvo->ObjectOfIndex(0)->MemState = std::move(state); }
     // The boxes as the page would hand them over for the current shadow.
-    TLuvoPirBoxes Boxes() {
-        const TLuvoPirView v = LuvoPirView(model);
-        TLuvoPirBoxes b;
-        b.ModeIndex = v.ModeIndex;
-        b.On = v.On;
-        b.Off = v.Off;
-        b.TMode = v.TMode;
-        b.Sensors = v.Sensors;
-        b.Tx = v.Tx.Boxes;
-        return b;
-    }
+    TLuvoPirBoxes Boxes() const { return LuvoPirBoxesShown(model); }
 
     std::unique_ptr<TTOLKElementLuvo> luvo = MakeLuvoDevice();
     TLuvoSetupModel model;

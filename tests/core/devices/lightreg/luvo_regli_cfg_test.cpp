@@ -11,6 +11,7 @@
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/model/program_context.h"
 #include "tests/core/devices/lightreg/luvo_device.h"
+#include "tests/core/devices/lightreg/luvo_page_boxes.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/test_context.h"
 
@@ -28,21 +29,7 @@ protected:
     void TearDown() override { Ctx().decimalSeparator = '.'; }
     uint8_t& Reg(int n) { return model.NastaveniRegLi[static_cast<size_t>(n + 1)]; }
     // The controls as the page hands them over for the current shadow.
-    TLuvoRegliBoxes Boxes() {
-        const TLuvoRegliView v = LuvoRegliView(model);
-        TLuvoRegliBoxes b;
-        b.Period = v.Period;
-        b.PwrItem = v.PwrItem;
-        b.Step = v.Step;
-        b.Hysteresis = v.Hysteresis;
-        b.MinPos = v.MinLevel;
-        b.OffsetPos = v.OffsetPos;
-        b.Ramp1 = v.Ramp1;
-        b.Ramp2 = v.Ramp2;
-        b.Auto = v.Auto;
-        b.Tx = v.Tx.Boxes;
-        return b;
-    }
+    TLuvoRegliBoxes Boxes() const { return LuvoRegliBoxesShown(model); }
     TLuvoRegliTyped Typed() {
         const TLuvoRegliView v = LuvoRegliView(model);
         return {v.InitLevel, v.NormalText, v.LowText, v.OffLevelText, v.Preload, v.OffTime, v.NormalTime, v.LowTime};

@@ -10,6 +10,7 @@
 #include "core/devices/lightreg/luvo_regli_cfg.h"
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/devices/lightreg/luvo_tx_boxes.h"
+#include "tests/core/devices/lightreg/luvo_page_boxes.h"
 #include "tests/core/devices/setting_map_road.h"
 
 namespace VORNA_UNITY_ID {
@@ -28,39 +29,16 @@ TSetupEdit Edit(std::string what, std::function<void(M&)> op) {
             }};
 }
 
-// The PIR page's boxes as they stand, for one of them to be changed.
-TLuvoPirBoxes PirBoxes(const M& m) {
-    const TLuvoPirView v = LuvoPirView(m);
-    TLuvoPirBoxes b;
-    b.ModeIndex = v.ModeIndex;
-    b.On = v.On;
-    b.Off = v.Off;
-    b.TMode = v.TMode;
-    b.Sensors = v.Sensors;
-    b.Tx = v.Tx.Boxes;
-    return b;
-}
-
+// The PIR page's boxes as they stand, one of them changed.
 void PirClick(M& m, const std::function<void(TLuvoPirBoxes&)>& change) {
-    TLuvoPirBoxes b = PirBoxes(m);
+    TLuvoPirBoxes b = LuvoPirBoxesShown(m);
     change(b);
     LuvoPirBoxClick(m, b);
 }
 
 // The regulator page's combos, bars and boxes as they stand, for one of them to be changed.
 void RegliClick(M& m, const std::function<void(TLuvoRegliBoxes&)>& change) {
-    const TLuvoRegliView v = LuvoRegliView(m);
-    TLuvoRegliBoxes b;
-    b.Period = v.Period;
-    b.PwrItem = v.PwrItem;
-    b.Step = v.Step;
-    b.Hysteresis = v.Hysteresis;
-    b.MinPos = v.MinLevel;
-    b.OffsetPos = v.OffsetPos;
-    b.Ramp1 = v.Ramp1;
-    b.Ramp2 = v.Ramp2;
-    b.Auto = v.Auto;
-    b.Tx = v.Tx.Boxes;
+    TLuvoRegliBoxes b = LuvoRegliBoxesShown(m);
     change(b);
     LuvoRegliBoxClick(m, b);
 }

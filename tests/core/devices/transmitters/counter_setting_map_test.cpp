@@ -88,16 +88,6 @@ TSetupChange BoxChange(const char* what, const std::function<void(TCounterBox&)>
             deviceHolds};
 }
 
-void RetrClick(int32_t& retr, TRetrChoice::Sender sender, bool checked, int32_t entryValue) {
-    TRetrChoice choice;
-    choice.Init("factory");
-    choice.FillAll();
-    int32_t index = -1;
-    for (size_t i = 0; i < choice.Entries().size(); ++i)
-        if (choice.Entries()[i].value == entryValue) index = static_cast<int32_t>(i);
-    choice.Click(retr, sender, checked, index);
-}
-
 }  // namespace
 
 // Each setting the pulse counter setup changes before the first read is the user's after it,
@@ -128,11 +118,11 @@ TEST(CounterSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
                   [](TTOLKElement& e) { e.ObjectOfIndex(1)->MemConfig[kCntCfgFlags] &= ~0x08; }),
         BoxChange("manual programming allowed", [](TCounterBox& b) { b.prog = true; }, [](TTOLKElement& e) { e.MemBase.Mem[27] = 0x89; }),
         BoxChange("visible temporarily", [](TCounterBox& b) { b.item = 2; }),
-        BoxChange("repeater on", [](TCounterBox& b) { RetrClick(b.retr, TRetrChoice::Sender::ActiveBox, true, 0); },
+        BoxChange("repeater on", [](TCounterBox& b) { ClickRetrEntry(b.retr, TRetrChoice::Sender::ActiveBox, true, 0); },
                   [](TTOLKElement& e) { e.MemBase.Mem[29] = 0x82; }),
         BoxChange("group 1234, second repeater",
                   [](TCounterBox& b) {
-                      RetrClick(b.retr, TRetrChoice::Sender::List, false, (1234 << 5) | (1 << 3) | (1 << 1) | 0x20000);
+                      ClickRetrEntry(b.retr, TRetrChoice::Sender::List, false, (1234 << 5) | (1 << 3) | (1 << 1) | 0x20000);
                   }),
         BoxChange("the electrical template's word", [](TCounterBox& b) { b.wizard = 0xFF31; }),
     };

@@ -95,16 +95,6 @@ std::function<void(TTOLKElement&)> DeviceWithout(uint32_t flag, int32_t first, i
     };
 }
 
-void Retr(TTOLKElementSetupOctin& engine, TRetrChoice::Sender sender, bool checked, int32_t entryValue) {
-    TRetrChoice choice;
-    choice.Init("factory");
-    choice.FillAll();
-    int32_t index = -1;
-    for (size_t i = 0; i < choice.Entries().size(); ++i)
-        if (choice.Entries()[i].value == entryValue) index = static_cast<int32_t>(i);
-    choice.Click(engine, sender, checked, index);
-}
-
 void Analyser(TTOLKElementSetupOctin& engine, int32_t param, int32_t value) {
     TInpAnalyseCfg word{engine.GetInpAnCfg()};
     word.SetCfgValX(param, value);
@@ -131,10 +121,10 @@ TEST(OctinSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
                      [](TTOLKElement& e) { e.MemBase.Mem[27] = 0x86; }),
         EngineChange("visible temporarily",
                      [](TTOLKElementSetupOctin& s) { s.SetBM27BaseEn(*BaseEnComboClick(s.BM27BaseEn(), kSearchModeTag, 2)); }),
-        EngineChange("repeater on", [](TTOLKElementSetupOctin& s) { Retr(s, TRetrChoice::Sender::ActiveBox, true, 0); },
+        EngineChange("repeater on", [](TTOLKElementSetupOctin& s) { ClickRetrEntry(s, TRetrChoice::Sender::ActiveBox, true, 0); },
                      [](TTOLKElement& e) { e.MemBase.Mem[29] = 0x82; }),
         EngineChange("group 1234, second repeater",
-                     [=](TTOLKElementSetupOctin& s) { Retr(s, TRetrChoice::Sender::List, false, entry1234); }),
+                     [=](TTOLKElementSetupOctin& s) { ClickRetrEntry(s, TRetrChoice::Sender::List, false, entry1234); }),
         EngineChange("long time of the normal level 2 s", [](TTOLKElementSetupOctin& s) { Analyser(s, 2, 100); }),
         EngineChange("long time of the active level 500 ms", [](TTOLKElementSetupOctin& s) { Analyser(s, 3, 25); }),
         EngineChange("the recommended analyser times",

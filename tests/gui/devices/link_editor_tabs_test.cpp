@@ -48,6 +48,7 @@
 #include "tests/core/devices/lightreg/luvo_device.h"
 #include "tests/core/devices/transmitters/dyad_fixture.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/devices/link_editor_fixture.h"
 #include "tests/support/actor_device.h"
 #include "tests/support/fake_transmitter.h"
 #include "tests/support/test_context.h"
@@ -102,17 +103,8 @@ Bytes BytesOf(const TTOLKTxRec& record) { return {record.Data(), record.Data() +
 
 std::string Time(double seconds, int decimals) { return SecondsToTimeText(seconds, decimals, false); }
 
-class LinkEditorTabsTest : public ::testing::Test {
+class LinkEditorTabsTest : public LinkEditorFixture {
 protected:
-    void SetUp() override {
-        LoadEnglishWith("");
-        Ctx().decimalSeparator = '.';
-        tx->InputKinds = 0x030000FF;
-        tx->Presses = 0x0F;
-        TestCtx().messages->shown.clear();
-    }
-    static size_t Said() { return TestCtx().messages->shown.size(); }
-    static std::string LastSaid() { return Said() ? TestCtx().messages->shown.back().text : std::string(); }
     static void Show(TLinkEditorForm& form) {
         form.show();
         form.ActionIconsTimer->stop();
@@ -127,9 +119,6 @@ protected:
     static void ClickTab(QTabBar* bar, int index) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
-
-    std::unique_ptr<FakeTransmitterElement> tx = MakeFakeTransmitter(0x410000, 2);
-    TTOLKObject* button = tx->ObjectOfIndex(1);
 };
 
 // Every value typed on a tab and kept at the nearest its field holds: the other tab is refused

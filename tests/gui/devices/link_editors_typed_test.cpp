@@ -35,6 +35,7 @@
 #include "gui/devices/actors/shutter_sens_form.h"
 #include "gui/devices/actors/valve_sens_form.h"
 #include "tests/core/setup/sens_test_device.h"
+#include "tests/gui/devices/link_editor_fixture.h"
 #include "tests/support/actor_device.h"
 #include "tests/support/fake_transmitter.h"
 #include "tests/support/test_context.h"
@@ -128,20 +129,7 @@ struct Row {
     std::vector<uint8_t> stored;
 };
 
-class LinkEditorsTypedTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        LoadEnglishWith("");
-        Ctx().decimalSeparator = '.';
-        tx->InputKinds = 0x030000FF;
-        tx->Presses = 0x0F;
-    }
-    size_t Said() const { return TestCtx().messages->shown.size(); }
-    std::string LastSaid() const { return Said() ? TestCtx().messages->shown.back().text : std::string(); }
-
-    std::unique_ptr<FakeTransmitterElement> tx = MakeFakeTransmitter(0x410000, 2);
-    TTOLKObject* button = tx->ObjectOfIndex(1);
-};
+class LinkEditorsTypedTest : public LinkEditorFixture {};
 
 TEST_F(LinkEditorsTypedTest, ATypedValueIsWrittenOrKeptAndSaidOrRefusedAndSaid) {
     constexpr TTypedTake T = TTypedTake::Taken, K = TTypedTake::Kept, U = TTypedTake::Unreadable;

@@ -350,6 +350,15 @@ protected:
         }
     }
 
+    // A new project on the window: connected, a search run and `ids` taken from it.
+    void NewProjectTaking(TMainForm& form, const std::set<int32_t>& ids) {
+        Action(form, "MenuFileNew")->trigger();
+        ASSERT_NO_FATAL_FAILURE(Connect(form));
+        form.MiddlePageControl()->setCurrentWidget(form.MiddlePageControl()->SearchTab());
+        ASSERT_NO_FATAL_FAILURE(Find(form));
+        TakeIntoProject(form, ids);
+    }
+
     static std::string ElementIdText(int32_t id) {
         char text[8];
         std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(id & 0xFFFFFF));
@@ -637,11 +646,7 @@ TEST_F(MainRoad, FindWaitsForTheDevicesBeingRead) {
     StartInstallation(SimInstallationsDir() + "/small_flat.txt", false);
     constexpr int32_t kLeftInTheSearch = 0x3A0001;
     std::unique_ptr<TMainForm> form = OpenWindow();
-    Action(*form, "MenuFileNew")->trigger();
-    Connect(*form);
-    form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->SearchTab());
-    Find(*form);
-    TakeIntoProject(*form, {0x2F0012, 0x230005});
+    ASSERT_NO_FATAL_FAILURE(NewProjectTaking(*form, {0x2F0012, 0x230005}));
     TSearchPanel& panel = *form->Trees()->SearchPanel();
     TDeviceTreeView* search = form->MiddlePageControl()->SearchTreeView();
     const QString leftText = QString::fromStdString(ElementIdText(kLeftInTheSearch));
@@ -688,11 +693,7 @@ TEST_F(MainRoad, ATransceiverLostDuringReadAllIsSaidOnceAndConnectGoesOn) {
     StartInstallation(file, false);
     const std::set<int32_t> direct = {0x2F0012, 0x230005, 0x3A0001};
     std::unique_ptr<TMainForm> form = OpenWindow();
-    Action(*form, "MenuFileNew")->trigger();
-    Connect(*form);
-    form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->SearchTab());
-    Find(*form);
-    TakeIntoProject(*form, direct);
+    ASSERT_NO_FATAL_FAILURE(NewProjectTaking(*form, direct));
     ASSERT_TRUE(SessionIdle(*form, 60000)) << "the devices taken are read first";
 
     ReadAll(*form);
@@ -761,11 +762,7 @@ TEST_F(MainRoad, ClosingDuringReadAllSaysWhatStopsAndCancelKeepsItGoing) {
     StartInstallation(SimInstallationsDir() + "/small_flat.txt", false);
     const std::set<int32_t> direct = {0x2F0012, 0x230005, 0x3A0001};
     std::unique_ptr<TMainForm> form = OpenWindow();
-    Action(*form, "MenuFileNew")->trigger();
-    Connect(*form);
-    form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->SearchTab());
-    Find(*form);
-    TakeIntoProject(*form, direct);
+    ASSERT_NO_FATAL_FAILURE(NewProjectTaking(*form, direct));
     ASSERT_TRUE(SessionIdle(*form, 60000)) << "the devices taken are read first";
     TTOLKKernel& session = *form->TolkKernel();
     const std::string head = LngText(nullptr, "Messages/CloseStopsWork");
@@ -813,11 +810,7 @@ TEST_F(MainRoad, APushButtonLinkedToARelaySwitchesItAndTheProgramReadsItBack) {
     RegisterRelaySensForm(Ctx().settingsDialogs);
     StartInstallation(SimInstallationsDir() + "/small_flat.txt", false);
     std::unique_ptr<TMainForm> form = OpenWindow();
-    Action(*form, "MenuFileNew")->trigger();
-    Connect(*form);
-    form->MiddlePageControl()->setCurrentWidget(form->MiddlePageControl()->SearchTab());
-    Find(*form);
-    TakeIntoProject(*form, {kRelay});
+    ASSERT_NO_FATAL_FAILURE(NewProjectTaking(*form, {kRelay}));
     ASSERT_TRUE(SessionIdle(*form, 60000)) << "the relay taken is read first";
 
     TSearchPanel& panel = *form->Trees()->SearchPanel();

@@ -12,37 +12,24 @@
 // a click into another field and a key there; a number typed with pauses; OK with no edit. A
 // field the sweep cannot reach is named with its reason in a list this test holds to; one hidden
 // for a device but shown for another device of its class belongs to what the first lacks.
+// Each class is a test of its own for its read and for its planned devices; a class whose devices
+// take long shares them among a few tests (a dialog is swept once among the devices of one test).
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QComboBox>
+#include <QColor>
 #include <QDialog>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpression>
-#include <QScrollBar>
-#include <QStackedWidget>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
-#include <QTimer>
-#include <QToolButton>
+#include <QWidget>
 
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -53,26 +40,21 @@
 #include <vector>
 
 #include "core/app/init_element.h"
-#include "core/devices/transmitters/tanalog_codes.h"
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
-#include "core/model/link_record.h"
-#include "core/model/object.h"
 #include "core/model/program_context.h"
-#include "core/model/settings_dialog_registry.h"
-#include "core/workspace/virtual_device_rows.h"
-#include "tests/core/setup/sens_test_device.h"
 #include "tests/gui/support/registered_devices.h"
+#include "tests/gui/support/sweep_openings.h"
+#include "tests/gui/support/sweep_reach.h"
 #include "tests/gui/support/typed_sweep.h"
-#include "tests/sim/sim_analog_input.h"
 #include "tests/support/fake_ports.h"
-#include "tests/support/fake_transmitter.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
 
 namespace {
 
+using namespace field_sweep;
 using namespace typed_sweep;
 
 // ---------------------------------------------------------------------------------------------
@@ -191,582 +173,6 @@ constexpr const char* kBeyond32Bits = "99999999999";
 constexpr const char* kPausedNumber = "99999999";
 // Questions an OK without an edit declines, at most.
 constexpr size_t kDeclined = 16;
-// How deep editors opened by editors are followed (the setup dialog is level 0).
-constexpr size_t kMaxDepth = 2;
-// Rows of one grid, list or tree double-clicked in search of editors.
-constexpr int kRowsTried = 8;
-
-// ---------------------------------------------------------------------------------------------
-// The ways an editor is opened: a row of this table says what is opened and how.
-enum class THow { DoubleClickRow, ClickButton, LinkEditor };
-struct TOpenerRow {
-    THow How;
-    const char* What;
-};
-const TOpenerRow kOpeners[] = {
-    {THow::DoubleClickRow, "a double-click on a row of a grid, a list or a tree (a variable, a message, a lamp, a point)"},
-    {THow::ClickButton, "a button of the page that opens an editor (curve, table, calibration, configuration, DALI)"},
-    {THow::LinkEditor, "the link editor of a channel, as a double-click in the links grid opens it: a push button's link"},
-};
-// Buttons that act rather than open an editor, or close the dialog: never clicked in the search.
-const QRegularExpression kNotOpeners(
-    "OK|Cancel|Close|Read|Write|Test|Erase|Reset|Default|Factory|Preset|Spin|Up$|Down$|Help|Copy|Delete|Remove|Rescan|"
-    "Send|Load|Save|Import|Export|Identify|Apply|Store|Clear|Calc|Ref|Result|Bit|Develop",
-    QRegularExpression::CaseInsensitiveOption);
-
-// One step on the way to a dialog: what is clicked in the dialog before.
-struct TStep {
-    THow How = THow::ClickButton;
-    int Widget = -1;  // the button's or the view's place among the dialog's buttons or views; the object of a link
-    int Row = -1;
-    std::string Name;  // what a user sees: the widget's name and the row
-};
-
-// A dialog the sweep reached, and how.
-struct TNode {
-    std::vector<TStep> Path;  // from the setup dialog or, with a link editor first, from the links grid
-    std::string Dialog;       // its class
-    std::string Where;        // the way to it, for messages
-};
-
-std::string WayOf(const std::vector<TStep>& path) {
-    std::string way;
-    for (const TStep& s : path) way += " -> " + s.Name;
-    return way;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Dialogs that show while a step runs: the expected one is worked, any other is closed and noted.
-
-struct TDialogWatch {
-    int Armed = 0;  // steps waiting for their dialog
-    std::vector<QPointer<QDialog>> Claimed;
-    std::vector<std::string> Strays;
-    bool IsClaimed(const QDialog* d) const {
-        return std::any_of(Claimed.begin(), Claimed.end(), [d](const QPointer<QDialog>& c) { return c == d; });
-    }
-};
-TDialogWatch& Watch() {
-    static TDialogWatch watch;
-    return watch;
-}
-
-// Closes popup menus and dialogs that no step waits for.
-class TStrayCloser {
-public:
-    TStrayCloser() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible() || Watch().Armed > 0 || Watch().IsClaimed(d)) return;
-            Watch().Strays.emplace_back(d->metaObject()->className());
-            d->reject();
-        });
-        timer_.start();
-    }
-
-private:
-    QTimer timer_;
-};
-
-// Runs `open` (which shows a modal dialog and returns when it closed); the dialog that shows is
-// worked by `work`, then closed if still open. Whether a dialog showed.
-bool OnDialogOf(QWidget* parent, const std::function<void()>& open, const std::function<void(QDialog&)>& work) {
-    bool shown = false;
-    QTimer timer;
-    timer.setInterval(5);
-    ++Watch().Armed;
-    bool armed = true;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (shown || !d || d == parent || !d->isVisible() || Watch().IsClaimed(d)) return;
-        shown = true;
-        timer.stop();
-        Watch().Claimed.emplace_back(d);
-        --Watch().Armed;
-        armed = false;
-        QPointer<QDialog> guard(d);
-        d->activateWindow();
-        QApplication::processEvents();
-        work(*d);
-        if (guard && guard->isVisible()) guard->reject();
-    });
-    timer.start();
-    open();
-    timer.stop();
-    if (armed) --Watch().Armed;
-    return shown;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Widgets of a dialog: its own, not those of a list's popup or of a dialog it holds.
-
-template <class W>
-std::vector<W*> Own(QDialog& dialog) {
-    std::vector<W*> own;
-    for (W* w : dialog.findChildren<W*>())
-        if (w->window() == &dialog) own.push_back(w);
-    return own;
-}
-
-// The buttons a user clicks that are no box and no choice.
-std::vector<QAbstractButton*> Buttons(QDialog& dialog) {
-    std::vector<QAbstractButton*> buttons;
-    for (QAbstractButton* b : Own<QAbstractButton>(dialog))
-        if (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b) && !qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
-            buttons.push_back(b);
-    return buttons;
-}
-
-std::vector<QAbstractItemView*> Views(QDialog& dialog) {
-    std::vector<QAbstractItemView*> views;
-    for (QAbstractItemView* v : Own<QAbstractItemView>(dialog))
-        if (!qobject_cast<QComboBox*>(v->parentWidget())) views.push_back(v);
-    return views;
-}
-
-// The fields a user types into: the edits the setup test types into and the edits of editable
-// lists.
-std::vector<QLineEdit*> Fields(QDialog& dialog) {
-    std::vector<QLineEdit*> fields;
-    for (QLineEdit* edit : Own<QLineEdit>(dialog)) {
-        const QAbstractSpinBox* spin = SpinOf(edit);
-        const auto* combo = qobject_cast<const QComboBox*>(edit->parentWidget());
-        if (edit->isReadOnly() || (spin && spin->isReadOnly())) continue;
-        if (combo && !combo->isEditable()) continue;
-        fields.push_back(edit);
-    }
-    return fields;
-}
-
-// The page the widget lies on: the innermost page of a tab control or a stack, else the dialog.
-QWidget* PageOf(QDialog& dialog, QWidget* widget) {
-    for (QWidget* w = widget; w && w != &dialog; w = w->parentWidget())
-        if (qobject_cast<QStackedWidget*>(w->parentWidget())) return w;
-    return &dialog;
-}
-
-// The controls of the page a user can use now: a box or a choice that enables another counts.
-int UsableControls(QWidget* page) {
-    int usable = 0;
-    for (QWidget* w : page->findChildren<QWidget*>())
-        if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)) &&
-            w->isVisible() && w->isEnabled())
-            ++usable;
-    for (QTabBar* bar : page->findChildren<QTabBar*>())
-        for (int i = 0; i < bar->count(); ++i) usable += bar->isVisible() && bar->isTabEnabled(i) ? 1 : 0;
-    return usable;
-}
-
-// Each of the page's choices tried one at a time: a page of a tab control that does not hold the
-// field (a field of the frame that shows for some pages), a box, a checkable group, a radio
-// button, an item of a list, a tab of a bar that chooses what the page shows, a row of a list, a
-// grid or a tree, a track bar at its ends. `ready` after each; a choice that did not make the
-// field ready is put back. Whether one did.
-bool TryChoices(QWidget* page, const QWidget* field, const std::function<bool()>& ready) {
-    for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
-        if (tabs->isAncestorOf(field) || !tabs->isVisible() || !tabs->isEnabled()) continue;
-        const int before = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (i == before || !tabs->isTabVisible(i) || !tabs->isTabEnabled(i)) continue;
-            tabs->setCurrentIndex(i);
-            if (ready()) return true;
-        }
-        if (tabs->isVisible() && tabs->isTabVisible(before)) tabs->setCurrentIndex(before);
-    }
-    for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
-        if (!box->isVisible() || !box->isEnabled()) continue;
-        box->click();
-        if (ready()) return true;
-        if (box->isVisible() && box->isEnabled()) box->click();
-    }
-    for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
-        if (!group->isCheckable() || !group->isVisible() || !group->isEnabled()) continue;
-        group->setChecked(!group->isChecked());
-        if (ready()) return true;
-        group->setChecked(!group->isChecked());
-    }
-    for (QRadioButton* radio : page->findChildren<QRadioButton*>()) {
-        if (!radio->isVisible() || !radio->isEnabled() || radio->isChecked()) continue;
-        QAbstractButton* before = radio->group() ? radio->group()->checkedButton() : nullptr;
-        radio->click();
-        if (ready()) return true;
-        if (before && before->isVisible() && before->isEnabled()) before->click();
-    }
-    for (QComboBox* combo : page->findChildren<QComboBox*>()) {
-        if (combo->isEditable() || !combo->isVisible() || !combo->isEnabled()) continue;
-        const int before = combo->currentIndex();
-        for (int i = 0; i < combo->count(); ++i) {
-            if (i == before) continue;
-            combo->setCurrentIndex(i);
-            emit combo->activated(i);
-            if (ready()) return true;
-        }
-        if (combo->isVisible() && combo->isEnabled()) {
-            combo->setCurrentIndex(before);
-            emit combo->activated(before);
-        }
-    }
-    for (QTabBar* bar : page->findChildren<QTabBar*>()) {
-        if (qobject_cast<QTabWidget*>(bar->parentWidget()) || !bar->isVisible() || !bar->isEnabled()) continue;
-        const int before = bar->currentIndex();
-        for (int i = 0; i < bar->count(); ++i) {
-            if (i == before || !bar->isTabEnabled(i) || !bar->isTabVisible(i)) continue;
-            bar->setCurrentIndex(i);
-            if (ready()) return true;
-        }
-        if (bar->isVisible() && bar->isEnabled()) bar->setCurrentIndex(before);
-    }
-    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
-        // A list's popup is a window of its own.
-        if (view->window() != page->window() || !view->isVisible() || !view->isEnabled() || !view->model()) continue;
-        const QPersistentModelIndex before = view->currentIndex();
-        const int rows = std::min(view->model()->rowCount(view->rootIndex()), kRowsTried);
-        for (int row = 0; row < rows; ++row) {
-            const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
-            if (index == before) continue;
-            view->scrollTo(index);
-            const QRect rect = view->visualRect(index);
-            if (rect.isEmpty()) continue;
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-            if (ready()) return true;
-        }
-        if (view->isVisible() && view->isEnabled()) view->setCurrentIndex(before);
-    }
-    for (QAbstractSlider* slider : page->findChildren<QAbstractSlider*>()) {
-        if (qobject_cast<QScrollBar*>(slider) || !slider->isVisible() || !slider->isEnabled()) continue;
-        const int before = slider->value();
-        for (const int end : {slider->maximum(), slider->minimum()}) {
-            if (end == before) continue;
-            slider->setValue(end);
-            if (ready()) return true;
-        }
-        if (slider->isVisible() && slider->isEnabled()) slider->setValue(before);
-    }
-    return false;
-}
-
-// The page whose choices may show the field: its own page, or the outer page that holds what
-// hides it (a panel a row of a list shows, a page whose tab a choice shows).
-QWidget* ChoicePage(QDialog& dialog, QWidget* field) {
-    QWidget* hiding = nullptr;
-    for (QWidget* w = field; w && w != &dialog; w = w->parentWidget())
-        if (w->isHidden()) hiding = w;
-    QWidget* page = PageOf(dialog, field);
-    if (!hiding || hiding == field || (page != hiding && page->isAncestorOf(hiding))) return page;
-    return PageOf(dialog, hiding->parentWidget());
-}
-
-// Makes the field take keys as a user would: its page to the front, shown by a double click where
-// one shows it, else the page's choices tried one by one until it is enabled; failing that, the
-// boxes that let more of the page be used are ticked (a function's ON box before its action) and
-// the choices tried again. Deterministic, so that each opening of the dialog sets the same.
-// Whether it takes keys now.
-bool EnableField(QDialog& dialog, QLineEdit* edit) {
-    QWidget* field = const_cast<QWidget*>(FieldOf(edit));
-    const auto ready = [&] {
-        if (!BringForward(dialog, field) && field->isHidden()) RevealByDoubleClick(edit);
-        return field->isVisible() && field->isEnabled() && edit->isEnabled();
-    };
-    if (ready()) return true;
-    QWidget* page = ChoicePage(dialog, field);
-    if (!page->isVisible()) return false;
-    if (TryChoices(page, field, ready)) return true;
-    // Another page's boxes are not kept: they would change what that page's own fields take.
-    if (page != PageOf(dialog, field)) return false;
-    // Boxes and choices kept where they let more of the page be used, a few rounds (an action
-    // chosen offers its boxes, a box ticked its choices).
-    constexpr int kRounds = 3;
-    bool widened = false;
-    for (int round = 0; round < kRounds; ++round) {
-        bool more = false;
-        // Kept when more can be used and the field is still there (a choice may hide its group).
-        const auto widens = [&](int before, bool shown) {
-            return UsableControls(page) > before && (field->isVisible() || !shown);
-        };
-        for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
-            if (!box->isVisible() || !box->isEnabled() || box->isChecked()) continue;
-            const int before = UsableControls(page);
-            const bool shown = field->isVisible();
-            box->click();
-            if (ready()) return true;
-            if (widens(before, shown)) more = true;
-            else if (box->isVisible() && box->isEnabled()) box->click();
-        }
-        for (QRadioButton* radio : page->findChildren<QRadioButton*>()) {
-            if (!radio->isVisible() || !radio->isEnabled() || radio->isChecked()) continue;
-            QAbstractButton* back = radio->group() ? radio->group()->checkedButton() : nullptr;
-            const int before = UsableControls(page);
-            const bool shown = field->isVisible();
-            radio->click();
-            if (ready()) return true;
-            if (widens(before, shown)) more = true;
-            else if (back && back->isVisible() && back->isEnabled()) back->click();
-        }
-        if (!more) break;
-        widened = true;
-    }
-    return widened && TryChoices(page, field, ready);
-}
-
-// What hides a field: the outermost widget on its way to the dialog that is hidden itself.
-std::string HiddenBy(QDialog& dialog, QLineEdit* edit) {
-    std::string by = "nothing";
-    for (QWidget* w = const_cast<QWidget*>(FieldOf(edit)); w && w != &dialog; w = w->parentWidget())
-        if (w->isHidden())
-            by = std::string(w->metaObject()->className()) + (w->objectName().isEmpty() ? "" : " " + w->objectName().toStdString());
-    return "hidden by " + by;
-}
-
-// Why a field cannot be reached.
-std::string WhyNotReached(QDialog& dialog, QLineEdit* edit) {
-    const QWidget* field = FieldOf(edit);
-    for (const QWidget* w = field; w && w != &dialog; w = w->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-        if (tabs && !tabs->isTabVisible(tabs->indexOf(const_cast<QWidget*>(w)))) return "its page's tab is hidden";
-        if (tabs && !tabs->isTabEnabled(tabs->indexOf(const_cast<QWidget*>(w)))) return "its page's tab is disabled";
-    }
-    if (!field->isVisible()) return "hidden whatever its page's boxes, choices and double clicks do";
-    return "disabled whatever its page's boxes, choices and lists say";
-}
-
-// ---------------------------------------------------------------------------------------------
-// The devices of a class: as read from the air, or as the virtual device dialog plans them.
-
-struct TSweepDevice {
-    std::string Label;
-    std::function<std::unique_ptr<TTOLKElement>()> Make;
-};
-
-std::string Hex6(int32_t id) {
-    std::ostringstream text;
-    text << std::uppercase << std::hex;
-    text.width(6);
-    text.fill('0');
-    text << id;
-    return text.str();
-}
-
-std::unique_ptr<TTOLKElement> WithLabels(std::unique_ptr<TTOLKElement> e) {
-    if (!e) return e;
-    for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) e->Nazev(o->Index, false, false, false);
-    return e;
-}
-
-// A device as it reports itself when read: where the registry row leaves its objects without the
-// configuration every such device has (an analog input's channels), it gets the one the simulated
-// installation's device reports, so that the fields of a channel are there to sweep.
-std::unique_ptr<TTOLKElement> AsRead(std::unique_ptr<TTOLKElement> e) {
-    if (!e || e->ElementClassType != ectTAnalog) return e;
-    const SimAnalogChannelConfigs configs = SimAnalogChannelConfig();
-    int32_t k = 0;
-    for (TTOLKObject* o = e->Objects.get(); o && k < 2 * kTAnalogChannelCount; o = o->Next(), ++k) {
-        const std::vector<uint8_t>& config = k < kTAnalogChannelCount ? configs.value : configs.percent;
-        if (o->MemConfig.empty() || (o->MemConfig[0] & 0x7F) != config[0]) o->MemConfig = config;
-    }
-    TTOLKMem* cfg = e->GetMemP(1);
-    if (cfg && std::all_of(cfg->Mem.begin(), cfg->Mem.end(), [](uint8_t b) { return b == 0; })) {
-        std::vector<uint8_t> image = SimAnalogConfigMemory();
-        if (cfg->Mem.size() > image.size()) image.resize(cfg->Mem.size(), 0);
-        cfg->Mem = std::move(image);
-    }
-    return e;
-}
-
-std::vector<TSweepDevice> DevicesOf(int32_t classType, bool planned) {
-    std::vector<TSweepDevice> devices;
-    if (!planned) {
-        for (const auto& [id, firmware] : OneDevicePerClassAndFamily()) {
-            const std::unique_ptr<TTOLKElement> probe = RegisteredDeviceOf(id, firmware);
-            if (!probe || probe->ElementClassType != classType) continue;
-            devices.push_back({"read " + Hex6(id), [id = id, firmware = firmware] {
-                                   return WithLabels(AsRead(RegisteredDeviceOf(id, firmware)));
-                               }});
-        }
-        return devices;
-    }
-    TVirtualDeviceOffer offer;
-    offer.classFilter = classType;
-    std::set<std::string> names;
-    for (TTOLKInitElement* row : OfferedVirtualRows(offer)) {
-        if (row->ElementClassType != classType || !names.insert(row->GetTypeNameStr()).second) continue;
-        devices.push_back({"planned \"" + row->GetTypeNameStr() + "\"", [row] {
-                               return WithLabels(TTOLKInitElement::NewElementVirtual(row->IDbits, row->TempVarVerBuild(), -1));
-                           }});
-    }
-    return devices;
-}
-
-// ---------------------------------------------------------------------------------------------
-// One opening of a device's dialogs: the setup dialog (or a link editor) and the steps to the
-// dialog worked.
-
-class TOpening {
-public:
-    TOpening(TTOLKElement& e, const std::vector<TStep>& path) : e_(e), path_(path) {}
-
-    // Opens the way to the dialog, works it, then presses OK in each dialog on the way back (the
-    // worked one is left to `work`). Whether the dialog was reached.
-    bool Run(const std::function<void(QDialog&)>& work) {
-        reached_ = false;
-        parentsClosed_ = true;
-        // Each opening draws the same numbers (a configuration memory's write stamp), so that
-        // openings that store the same store the same bytes.
-        Ctx().SeedRandom(1);
-
-        if (!path_.empty() && path_[0].How == THow::LinkEditor) {
-            TTOLKTxRec* rec = LinkRecord(path_[0].Widget);
-            if (!rec) return false;
-            OnDialogOf(nullptr, [&] { e_.SensEdit(rec, button_); }, [&](QDialog& d) { Walk(d, 1, work); });
-            return reached_;
-        }
-        OnDialogOf(nullptr, [&] { e_.Nastaveni(false, -1); }, [&](QDialog& d) { Walk(d, 0, work); });
-        return reached_;
-    }
-    bool ParentsClosed() const { return parentsClosed_; }
-
-    // The link record of the object's channel the link editors edit, made at the first opening.
-    TTOLKTxRec* LinkRecord(int object) {
-        if (!tx_) {
-            tx_ = MakeFakeTransmitter(0x410000, 2);
-            button_ = tx_->ObjectOfIndex(1);
-        }
-        if (!rec_) {
-            TTOLKObject* o = e_.ObjectOfIndex(object);
-            rec_ = o ? e_.NewSens(o, button_) : nullptr;
-        }
-        return rec_;
-    }
-
-private:
-    void Walk(QDialog& d, size_t i, const std::function<void(QDialog&)>& work) {
-        if (i == path_.size()) {
-            reached_ = true;
-            work(d);
-            return;
-        }
-        const TStep& step = path_[i];
-        const bool opened = Open(d, step, [&](QDialog& nested) { Walk(nested, i + 1, work); });
-        if (!opened) return;
-        // Back on the way: OK takes what the editor gave.
-        QPointer<QDialog> guard(&d);
-        if (QPushButton* ok = OkButtonOf(d); ok && ok->isEnabled()) {
-            ok->setFocus(Qt::MouseFocusReason);
-            ok->click();
-        }
-        if (guard && guard->isVisible()) parentsClosed_ = false;
-    }
-
-public:
-    // Opens the editor the step names in the dialog; whether one showed.
-    static bool Open(QDialog& d, const TStep& step, const std::function<void(QDialog&)>& work) {
-        if (step.How == THow::ClickButton) {
-            const std::vector<QAbstractButton*> buttons = Buttons(d);
-            if (step.Widget < 0 || static_cast<size_t>(step.Widget) >= buttons.size()) return false;
-            QAbstractButton* b = buttons[static_cast<size_t>(step.Widget)];
-            if (!BringForward(d, b)) return false;
-            return OnDialogOf(&d, [b] { b->click(); }, work);
-        }
-        const std::vector<QAbstractItemView*> views = Views(d);
-        if (step.Widget < 0 || static_cast<size_t>(step.Widget) >= views.size()) return false;
-        QAbstractItemView* view = views[static_cast<size_t>(step.Widget)];
-        if (!BringForward(d, view) || !view->model()) return false;
-        const QModelIndex index = view->model()->index(step.Row, 0);
-        const QRect rect = view->visualRect(index);
-        if (!index.isValid() || rect.isEmpty()) return false;
-        return OnDialogOf(&d, [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center()); }, work);
-    }
-
-private:
-    TTOLKElement& e_;
-    std::vector<TStep> path_;
-    std::unique_ptr<FakeTransmitterElement> tx_;
-    TTOLKObject* button_ = nullptr;
-    TTOLKTxRec* rec_ = nullptr;
-    bool reached_ = false;
-    bool parentsClosed_ = true;
-};
-
-// The fields of a dialog by name, to tell editors apart.
-std::string FieldsSignature(QDialog& d) {
-    std::string names = d.metaObject()->className();
-    for (QLineEdit* edit : Fields(d)) names += "|" + NameOf(edit);
-    return names;
-}
-
-// A row's kind when its second column names one (a variable's type): rows of another kind open
-// their editor in another shape.
-std::string RowKind(QDialog& d, const TStep& step) {
-    if (step.How != THow::DoubleClickRow) return {};
-    const std::vector<QAbstractItemView*> views = Views(d);
-    if (step.Widget < 0 || static_cast<size_t>(step.Widget) >= views.size() || !views[static_cast<size_t>(step.Widget)]->model())
-        return {};
-    const QString kind = views[static_cast<size_t>(step.Widget)]->model()->index(step.Row, 1).data().toString();
-    static const QRegularExpression letter("[A-Za-z]");
-    return letter.match(kind).hasMatch() ? "#" + kind.toStdString() : std::string();
-}
-
-// The dialogs a device's setup and its links open: the setup dialog, each editor a row or a
-// button of it opens (and those the editors open), each link editor.
-std::vector<TNode> Discover(const TSweepDevice& device) {
-    std::vector<TNode> nodes;
-    std::set<std::string> seen;
-    std::function<void(QDialog&, std::vector<TStep>, size_t)> explore = [&](QDialog& d, std::vector<TStep> path, size_t depth) {
-        nodes.push_back({path, d.metaObject()->className(), device.Label + WayOf(path)});
-        if (depth >= kMaxDepth) return;
-        const auto tryStep = [&](TStep step) {
-            std::string signature;
-            std::vector<TStep> next = path;
-            next.push_back(step);
-            const size_t before = nodes.size();
-            TOpening::Open(d, step, [&](QDialog& nested) {
-                signature = FieldsSignature(nested) + RowKind(d, step);
-                if (seen.insert(WayOf(path) + signature).second) explore(nested, next, depth + 1);
-            });
-            return nodes.size() > before;
-        };
-        const std::vector<QAbstractButton*> buttons = Buttons(d);
-        for (size_t i = 0; i < buttons.size(); ++i) {
-            QAbstractButton* b = buttons[i];
-            if (!BringForward(d, b) || kNotOpeners.match(b->objectName()).hasMatch() || kNotOpeners.match(b->text()).hasMatch() ||
-                b == OkButtonOf(d))
-                continue;
-            const std::string name = b->objectName().isEmpty() ? b->text().toStdString() : b->objectName().toStdString();
-            tryStep({THow::ClickButton, static_cast<int>(i), -1, name});
-        }
-        const std::vector<QAbstractItemView*> views = Views(d);
-        for (size_t i = 0; i < views.size(); ++i) {
-            QAbstractItemView* v = views[i];
-            if (!BringForward(d, v) || !v->model()) continue;
-            const int rows = std::min(v->model()->rowCount(), kRowsTried);
-            for (int row = 0; row < rows; ++row)
-                tryStep({THow::DoubleClickRow, static_cast<int>(i), row,
-                         v->objectName().toStdString() + " row " + std::to_string(row + 1)});
-        }
-    };
-    {
-        std::unique_ptr<TTOLKElement> e = device.Make();
-        if (!e) return nodes;
-        OnDialogOf(nullptr, [&] { e->Nastaveni(false, -1); }, [&](QDialog& d) { explore(d, {}, 0); });
-    }
-    // A link editor of each channel a push button's link goes to.
-    std::unique_ptr<TTOLKElement> probe = device.Make();
-    int objects = 0;
-    for (TTOLKObject* o = probe ? probe->Objects.get() : nullptr; o; o = o->Next()) ++objects;
-    std::set<std::string> editors;
-    for (int object = 0; object < objects; ++object) {
-        std::unique_ptr<TTOLKElement> e = device.Make();
-        const std::vector<TStep> path = {{THow::LinkEditor, object, -1, "link editor of channel " + std::to_string(object + 1)}};
-        TOpening opening(*e, path);
-        opening.Run([&](QDialog& d) {
-            if (!editors.insert(FieldsSignature(d)).second) return;
-            nodes.push_back({path, d.metaObject()->className(), device.Label + WayOf(path)});
-        });
-    }
-    return nodes;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Fields hidden whatever is set, and whether another device of the class shows them.
@@ -880,10 +286,25 @@ bool Red(const QLineEdit* edit) { return edit->palette().color(QPalette::Base) =
 struct TParam {
     int32_t ClassType;
     bool Planned;
-    int Part;  // the devices of the class are swept in kParts parts, each a test of its own
+    int Part;   // this test sweeps the class's devices Part, Part + Parts, ...
+    int Parts;  // the tests the class's read or planned devices are shared among
 };
-// Parts a class's devices are swept in, so that no test runs for long.
-constexpr int kParts = 3;
+// Classes whose devices take long to sweep, and the tests their read and their planned devices are
+// shared among, so that no test runs for long (each part opens its devices' dialogs anew, so a
+// class is split no further than that needs); every other class is one test.
+struct TPartsRow {
+    int32_t ClassType;
+    int Read;
+    int Planned;
+};
+const TPartsRow kPartsOf[] = {
+    {ectLuvo2, 4, 3}, {ectLuvo, 3, 1}, {ectDimm1, 2, 1}, {ectRollDesign, 2, 1}, {ectRoll6, 1, 2},
+};
+int PartsOf(int32_t classType, bool planned) {
+    for (const TPartsRow& row : kPartsOf)
+        if (row.ClassType == classType) return planned ? row.Planned : row.Read;
+    return 1;
+}
 
 class TypedFieldSweep : public RegisteredDialogsTest, public testing::WithParamInterface<TParam> {
 protected:
@@ -1076,6 +497,54 @@ protected:
         }
     }
 
+    // Each field of the dialog the sweep reached, one at a time: what OK stores with no key typed,
+    // each text typed and OK, the number typed with pauses, a click away from an unreadable text.
+    // The fields swept.
+    size_t SweepFields(const TSweepDevice& device, const TNode& node, const std::vector<std::string>& names,
+                       const std::vector<bool>& reached) {
+        // What a Cancel of the dialog leaves (the dialogs on the way to it close by OK): the same
+        // whichever field is swept.
+        std::string cancelled;
+        if (std::find(reached.begin(), reached.end(), true) != reached.end()) {
+            std::unique_ptr<TTOLKElement> c = device.Make();
+            TOpening cancelling(*c, node.Path);
+            if (!node.Path.empty() && node.Path[0].How == THow::LinkEditor) cancelling.LinkRecord(node.Path[0].Widget);
+            cancelling.Run([](QDialog& d) { d.reject(); });
+            cancelled = SavedAsInProject(*c);
+        }
+        size_t fields = 0;
+        for (size_t index = 0; index < names.size(); ++index) {
+            if (!reached[index]) continue;
+            ++fields;
+            std::cout << "[ swept    ] " << node.Where << " " << node.Dialog << "/" << names[index] << "\n";
+            // What OK stores once the field's page is set as the sweep sets it, no key typed.
+            std::unique_ptr<TTOLKElement> e = device.Make();
+            TOpening opening(*e, node.Path);
+            if (!node.Path.empty() && node.Path[0].How == THow::LinkEditor) opening.LinkRecord(node.Path[0].Widget);
+            const size_t notices = Notices();
+            opening.Run([&](QDialog& d) {
+                const std::vector<QLineEdit*> f = Fields(d);
+                if (index < f.size()) EnableField(d, f[index]);
+                if (QPushButton* ok = OkButtonOf(d)) ok->click();
+            });
+            const std::string baseline = SavedAsInProject(*e);
+            const size_t baselineNotices = Notices() - notices;
+            bool unreadable = false;
+            bool wide = false;  // the field holds an eight-digit number: one beyond 32 bits is tried too
+            for (const char* text : kSweepTexts) {
+                if (text == std::string(kBeyond32Bits) && !wide) continue;
+                bool refused = false;
+                TypeAndOK(device, node, index, text, baseline, cancelled, baselineNotices, false, refused);
+                if (std::string(text) == "abc") unreadable = refused;
+                if (std::string(text) == kPausedNumber) wide = takenAsTyped_;
+            }
+            bool pausedRefused = false;
+            TypeAndOK(device, node, index, kPausedNumber, baseline, cancelled, baselineNotices, true, pausedRefused);
+            if (unreadable) ClickAway(device, node, index);
+        }
+        return fields;
+    }
+
     // "abc" typed, a click into another field of the page and "7" there: the 7 lands there, the
     // bad text stays red without a word; OK then names the bad field.
     void ClickAway(const TSweepDevice& device, const TNode& node, size_t index) {
@@ -1149,7 +618,8 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
     std::set<std::string> swept;
     const std::vector<TSweepDevice> devices = DevicesOf(GetParam().ClassType, GetParam().Planned);
     std::set<std::string> examined;
-    for (size_t d = static_cast<size_t>(GetParam().Part); d < devices.size(); d += kParts) {
+    const auto parts = static_cast<size_t>(GetParam().Parts);
+    for (size_t d = static_cast<size_t>(GetParam().Part); d < devices.size(); d += parts) {
         const TSweepDevice& device = devices[d];
         examined.insert(device.Label);
         for (const TNode& node : Discover(device)) {
@@ -1201,41 +671,7 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
                 ++alike;
                 continue;
             }
-            for (size_t index = 0; index < names.size(); ++index) {
-                if (!reached[index]) continue;
-                ++fields;
-                std::cout << "[ swept    ] " << node.Where << " " << node.Dialog << "/" << names[index] << "\n";
-                // What OK stores once the field's page is set as the sweep sets it, no key typed.
-                std::unique_ptr<TTOLKElement> e = device.Make();
-                TOpening opening(*e, node.Path);
-                if (!node.Path.empty() && node.Path[0].How == THow::LinkEditor) opening.LinkRecord(node.Path[0].Widget);
-                const size_t notices = Notices();
-                opening.Run([&](QDialog& d) {
-                    const std::vector<QLineEdit*> f = Fields(d);
-                    if (index < f.size()) EnableField(d, f[index]);
-                    if (QPushButton* ok = OkButtonOf(d)) ok->click();
-                });
-                const std::string baseline = SavedAsInProject(*e);
-                const size_t baselineNotices = Notices() - notices;
-                // What a Cancel of the dialog leaves (the dialogs on the way to it close by OK).
-                std::unique_ptr<TTOLKElement> c = device.Make();
-                TOpening cancelling(*c, node.Path);
-                if (!node.Path.empty() && node.Path[0].How == THow::LinkEditor) cancelling.LinkRecord(node.Path[0].Widget);
-                cancelling.Run([](QDialog& d) { d.reject(); });
-                const std::string cancelled = SavedAsInProject(*c);
-                bool unreadable = false;
-                bool wide = false;  // the field holds an eight-digit number: one beyond 32 bits is tried too
-                for (const char* text : kSweepTexts) {
-                    if (text == std::string(kBeyond32Bits) && !wide) continue;
-                    bool refused = false;
-                    TypeAndOK(device, node, index, text, baseline, cancelled, baselineNotices, false, refused);
-                    if (std::string(text) == "abc") unreadable = refused;
-                    if (std::string(text) == kPausedNumber) wide = takenAsTyped_;
-                }
-                bool pausedRefused = false;
-                TypeAndOK(device, node, index, kPausedNumber, baseline, cancelled, baselineNotices, true, pausedRefused);
-                if (unreadable) ClickAway(device, node, index);
-            }
+            fields += SweepFields(device, node, names, reached);
         }
     }
     // A field hidden whatever is set: no field of this device when it shows for another device
@@ -1269,7 +705,7 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
     }
     for (const std::string& h : hiddenLines) std::cout << h << "\n";
     for (const std::string& stray : Watch().Strays) std::cout << "[ stray    ] " << stray << "\n";
-    // A field listed as not reached that this part reached is listed wrongly.
+    // A field listed as not reached that this test reached is listed wrongly.
     for (const auto& [key, why] : kUnreachable)
         EXPECT_FALSE(reachedKeys.count(key) && !unreachable.count(key) && !hiddenListed.count(key))
             << "listed as not reached, but reached: " << key;
@@ -1278,8 +714,10 @@ TEST_P(TypedFieldSweep, EveryTypedFieldOfEveryEditor) {
 std::vector<TParam> SweepParams() {
     std::vector<TParam> params;
     for (int32_t classType = 0; classType < kElementClassTypeCount; ++classType)
-        for (const bool planned : {false, true})
-            for (int part = 0; part < kParts; ++part) params.push_back({classType, planned, part});
+        for (const bool planned : {false, true}) {
+            const int parts = PartsOf(classType, planned);
+            for (int part = 0; part < parts; ++part) params.push_back({classType, planned, part, parts});
+        }
     return params;
 }
 
@@ -1289,7 +727,9 @@ INSTANTIATE_TEST_SUITE_P(EveryClass, TypedFieldSweep, testing::ValuesIn(SweepPar
                                                 (info.param.Planned ? "_planned" : "_read");
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return std::to_string(info.param.ClassType) + "_" + name + "_" + std::to_string(info.param.Part);
+                             if (info.param.Parts > 1)
+                                 name += "_part" + std::to_string(info.param.Part + 1) + "of" + std::to_string(info.param.Parts);
+                             return std::to_string(info.param.ClassType) + "_" + name;
                          });
 
 }  // namespace

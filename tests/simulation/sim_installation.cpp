@@ -424,11 +424,9 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             if (d.classType == ectQuvex) SimQuvexPir{}.Set(device->objects->objects);
             if (d.classType == ectRoll6) {
                 for (SimDeviceObjects::Object& object : device->objects->objects) {
-                    // A channel the registry row leaves without a run time gets a configuration a
-                    // drive can run by: a full run of 10 s, a full tilt of 1 s (the simulator's choice).
-                    if (object.config.size() < 6 || object.config[5] == 0) {
-                        object.config = {0x02, 0xA0, 0x00, 0x02, 20, 10, 0x06, 0x05, 0x10, 0x20};
-                    }
+                    // Every drive runs as the simulator chooses, whatever the registry row gives a
+                    // new channel (a factory run of minutes): a full run of 10 s, a full tilt of 1 s.
+                    object.config = {0x02, 0xA0, 0x00, 0x02, 20, 10, 0x06, 0x05, 0x10, 0x20};
                     device->drives.push_back(std::make_unique<SimShutterDrive>([this] { return now_; }));
                     device->drives.back()->Attach(object);
                 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kWidthByte = TRPulseSetupModel::kWidthByte;
-constexpr int kDelayByte = TRPulseSetupModel::kDelayByte;
 constexpr size_t kDiagnosticMinBytes = 16;
 // Command states the session kernel has yet to send, and memory states it has yet to write.
 constexpr int32_t kObjStateCmdSending = 128;

@@ -10,12 +10,6 @@
 
 namespace {
 
-constexpr uint8_t kPwrOn = TValveSetupModel::kPwrOn;
-constexpr uint8_t kWdtMask = TValveSetupModel::kWdtMask;
-constexpr uint8_t kLowMode = TValveSetupModel::kLowMode;
-constexpr uint8_t kSlowPwm = TValveSetupModel::kSlowPwm;
-constexpr uint8_t kBelowMask = TValveSetupModel::kBelowMask;
-constexpr uint8_t kAboveMask = TValveSetupModel::kAboveMask;
 constexpr int32_t kBelowUsedZero = 0;
 constexpr int32_t kBelowZeroEnabled = 2;
 constexpr int32_t kBelowNeither = 3;

@@ -86,8 +86,21 @@ constexpr int kClassTypes = 64;
 // Classes whose dialogs hold typed numbers: the test must reach them.
 const std::set<int32_t> kTypedClasses = {ectRoll6, ectRollDesign, ectRelayDesign, ectDatix, ectRPulse, ectDimm1};
 
-// One element class a test: the dialogs of the classes are tried side by side.
-class DeviceDialogsTypedTest : public testing::TestWithParam<int> {
+// One element class a test, or a part of a class whose fields take long: the fields of its
+// devices are shared among its parts in turn.
+struct TParam {
+    int32_t ClassType;
+    int Part;
+    int Parts;
+};
+struct TPartsRow {
+    int32_t ClassType;
+    int Parts;
+};
+const TPartsRow kPartsOf[] = {{ectLuvo2, 3}, {ectLuvo, 2}};
+
+// The dialogs of the classes are tried side by side.
+class DeviceDialogsTypedTest : public testing::TestWithParam<TParam> {
 protected:
     void SetUp() override {
         LoadEnglishWith("");
@@ -258,11 +271,13 @@ std::unique_ptr<TTOLKElement> Fresh(int32_t id, uint32_t firmware) {
 TEST_P(DeviceDialogsTypedTest, NoTypedValueIsDroppedWithoutAWord) {
     InstallRecordingWorkspacePort();
     bool typed = false;
+    int field = 0;
     for (const auto& [id, firmware] : OneDevicePerClassAndFamily()) {
         std::unique_ptr<TTOLKElement> probe = RegisteredDeviceOf(id, firmware);
-        if (!probe || probe->ElementClassType != GetParam()) continue;
+        if (!probe || probe->ElementClassType != GetParam().ClassType) continue;
         const std::vector<std::vector<std::string>> texts = EditTexts(*probe);
         for (size_t index = 0; index < texts.size(); ++index) {
+            if (field++ % GetParam().Parts != GetParam().Part) continue;
             for (const std::string& text : texts[index]) {
                 // A text OK refuses while it stands in its field cannot be read: the cases after
                 // an edit elsewhere or a tab click must keep the dialog on it as well.
@@ -308,12 +323,29 @@ TEST_P(DeviceDialogsTypedTest, NoTypedValueIsDroppedWithoutAWord) {
             }
         }
     }
-    if (kTypedClasses.count(GetParam())) {
+    if (kTypedClasses.count(GetParam().ClassType)) {
         EXPECT_TRUE(typed) << "no typed field was reached";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClass, DeviceDialogsTypedTest, testing::Range(0, kClassTypes));
+std::vector<TParam> ClassParams() {
+    std::vector<TParam> params;
+    for (int32_t classType = 0; classType < kClassTypes; ++classType) {
+        int parts = 1;
+        for (const TPartsRow& row : kPartsOf)
+            if (row.ClassType == classType) parts = row.Parts;
+        for (int part = 0; part < parts; ++part) params.push_back({classType, part, parts});
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClass, DeviceDialogsTypedTest, testing::ValuesIn(ClassParams()),
+                         [](const testing::TestParamInfo<TParam>& info) {
+                             std::string name = std::to_string(info.param.ClassType);
+                             if (info.param.Parts > 1)
+                                 name += "_part" + std::to_string(info.param.Part + 1) + "of" + std::to_string(info.param.Parts);
+                             return name;
+                         });
 
 }  // namespace
 

@@ -33,11 +33,13 @@ TTypedOutcome TakeDatixMsgHexForm(std::string_view typed, std::string& data) {
 }
 
 TTypedOutcome TakeDatixMsgTextForm(std::string_view typed, std::string& data) {
-    if (const std::optional<TTypedEscFault> fault = ScanTypedEscText(typed, HeldByCodePage, false)) {
+    // The reader turns "\x00" into "?", a byte nobody typed: a zero byte goes in the hexadecimal form.
+    if (const std::optional<TTypedEscFault> fault = ScanTypedEscText(typed, HeldByCodePage, true)) {
         const std::string_view piece = typed.substr(fault->At, fault->Length);
-        if (fault->Kind == TTypedEscFaultKind::Escape)
-            return TypedPieceNotRead("ObjData/Msgs/DataTextEscapeNotRead", piece);
-        return TypedPieceNotRead("ObjData/Msgs/DataTextCharNotHeld", piece);
+        const char* key = fault->Kind == TTypedEscFaultKind::Escape ? "ObjData/Msgs/DataTextEscapeNotRead"
+                          : fault->Kind == TTypedEscFaultKind::Zero ? "ObjData/Msgs/DataTextZeroNotRead"
+                                                                    : "ObjData/Msgs/DataTextCharNotHeld";
+        return TypedPieceNotRead(key, piece);
     }
     const std::string bytes = UnescapeText(DatixTextToAnsi(typed));
     data = DatixMsgFromTextForm(typed);

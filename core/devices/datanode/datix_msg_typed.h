@@ -17,5 +17,6 @@
 TTypedOutcome TakeDatixMsgHexForm(std::string_view typed, std::string& data);
 
 // The text form: characters in the node's code page with C escapes. Refused: a character the
-// code page cannot hold, and "\x" without two hexadecimal digits after it.
+// code page cannot hold, "\x" without two hexadecimal digits after it, and "\x00" (the reader
+// would make it "?"; a zero byte is typed in the hexadecimal form).
 TTypedOutcome TakeDatixMsgTextForm(std::string_view typed, std::string& data);

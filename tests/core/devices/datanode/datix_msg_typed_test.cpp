@@ -91,6 +91,7 @@ TEST_F(DatixMsgTyped, TextsThatDoNotReadAreRefusedNamingThePiece) {
         {"LAMP\\x4", "\"\\x4\" cannot be read", ""},
         {"A\\xZZ B", "\"\\xZZ\" cannot be read", ""},
         {"\\x", "\"\\x\" cannot be read", ""},
+        {"A\\x00B", "\"\\x00\" cannot be in the text", ""},  // the reader would make it "?"
         {"price \xE2\x82\xAC \xE6\xBC\xA2", "The node cannot send the character \"\xE6\xBC\xA2\"", ""},
         {"OK\\r\\n", nullptr, "OK\r\n"},
         {"\\\\x41", nullptr, "\\x41"},  // an escaped backslash before an x

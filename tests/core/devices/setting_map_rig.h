@@ -1,28 +1,112 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/app/init_element.h"
 #include "core/model/element.h"
+#include "core/model/hex_texts.h"
 #include "core/model/list_membership.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/setting_map.h"
 #include "core/model/unread_change.h"
 #include "core/setup/retr_choice.h"
+#include "tests/core/setup/sens_test_device.h"
 
 // A change made in a device's setup before anything of the device was read is held back; the
 // read that comes later lays it over the device's own bytes setting by setting, where the
 // device's class says its settings lie. The rig makes a change once on a found device never read
-// (the program's bytes), lets the read bring a device image that holds a value other than the
-// program's in every setting, and compares what the read leaves with the same change made on
-// the device's image itself: the settings the change changed are the user's, every other the
-// device's, whatever map the class gives.
+// (the program's bytes), lets the read bring the device's own bytes, which hold a value other than
+// the program's in every setting, and compares what the read leaves with the same change made on
+// an element holding the device's bytes as read from it: the settings the change changed are the
+// user's, every other the device's, whatever map the class gives.
+
+inline std::string HexOf(const std::vector<uint8_t>& bytes) { return BytesToHexAnsiAll(bytes, " "); }
+
+// A device's images: the base memory, the configuration memory and each channel's configuration.
+struct TDeviceImages {
+    std::vector<uint8_t> base;
+    std::vector<uint8_t> config;
+    std::vector<std::vector<uint8_t>> channels;
+    bool operator==(const TDeviceImages&) const = default;
+};
+
+inline void PrintTo(const TDeviceImages& images, std::ostream* os) {
+    *os << "\n  base: " << HexOf(images.base) << "\n  config: " << HexOf(images.config);
+    for (size_t i = 0; i < images.channels.size(); ++i) *os << "\n  channel " << i << ": " << HexOf(images.channels[i]);
+}
+
+inline TDeviceImages ImagesOf(const TTOLKElement& e) {
+    TDeviceImages images{e.MemBase.Mem, e.MemConfig.Mem, {}};
+    for (const TTOLKObject* o = e.Objects.get(); o; o = o->Next()) images.channels.push_back(o->MemConfig);
+    return images;
+}
+
+// The element takes the images in (firmware parameters as its base memory gives them).
+inline void HoldImages(TTOLKElement& e, const TDeviceImages& images) {
+    const auto take = [](TTOLKMem& mem, const std::vector<uint8_t>& bytes) {
+        mem.Mem = bytes;
+        mem.Length = static_cast<int32_t>(bytes.size());
+    };
+    take(e.MemBase, images.base);
+    take(e.MemConfig, images.config);
+    size_t i = 0;
+    for (TTOLKObject* o = e.Objects.get(); o && i < images.channels.size(); o = o->Next(), ++i) {
+        o->MemConfig = images.channels[i];
+        if (!o->MemConfig.empty()) o->ObjType = o->MemConfig[0];
+    }
+    e.GetFWParams(true);
+}
+
+// A found device taken into the project before anything of it was read: each memory and each
+// channel's configuration waits for its read.
+inline void MarkNeverRead(TTOLKElement& e) {
+    e.Platny = true;
+    e.ArrayIdent = laReal;
+    for (int32_t id = kMemBase; id < kMemDiagLog; ++id) {
+        if (TTOLKMem* mem = e.GetMemP(id)) {
+            mem->ReadDate = 0;
+            mem->State = msPresent;
+        }
+    }
+    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) {
+        o->ConfigTaken = false;
+        o->MemConfigState = msPresent;
+    }
+}
+
+// Everything the device holds was read from it.
+inline void MarkRead(TTOLKElement& e) {
+    e.Platny = true;
+    e.ArrayIdent = laReal;
+    for (int32_t id = kMemBase; id < kMemDiagLog; ++id) {
+        TTOLKMem* mem = e.GetMemP(id);
+        if (!mem || mem->Mem.empty()) continue;
+        mem->State = msRead;
+        mem->ReadDate = 45000.5;
+    }
+    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) {
+        o->MemConfigState = msRead;
+        o->ConfigTaken = true;
+    }
+}
+
+// One edit of a setup, made on the element given as the dialog makes it, and its OK.
+struct TSetupEdit {
+    std::string what;
+    std::function<void(TTOLKElement&)> make;
+    // What the device holds for the setting the edit sets, where the common device image holds
+    // the edit's own value (a switch has two values: the program's and the device's).
+    std::function<void(TTOLKElement&)> deviceHolds = nullptr;
+};
 
 // A click on the repeater box or list of a setup page, the list filled with every entry; the
 // entry is named by its value. `target` is the setup shadow or a value of bytes 29-31 a page keeps.
@@ -37,15 +121,133 @@ void ClickRetrEntry(Target& target, TRetrChoice::Sender sender, bool checked, in
     choice.Click(target, sender, checked, index);
 }
 
-// One edit operation of a setup model, made on an element and written back into it as its OK
-// writes it.
-struct TSetupChange {
-    std::string what;
-    std::function<void(TTOLKElement&)> make;
-    // What the device holds for the setting the change sets, where the common device image holds
-    // the change's own value (a switch has two values: the program's and the device's).
-    std::function<void(TTOLKElement&)> deviceHolds = nullptr;
+// The device options of the actors' device page, each set to a value the device of
+// OwnDeviceOptions does not hold. `edit`(what, op) makes the edit of a setup model that has the page.
+template <class Model, class MakeEdit>
+std::vector<TSetupEdit> DevicePageEdits(MakeEdit edit) {
+    return {
+        edit("visibility", [](Model& m) { m.Page.SearchItem = 2; m.Page.ConfigClick(); }),
+        edit("manual programming allowed", [](Model& m) { m.Page.ManProg = true; m.Page.ConfigClick(); }),
+        edit("manual control allowed", [](Model& m) { m.Page.ManControl = true; m.Page.ConfigClick(); }),
+        edit("repeater switched on", [](Model& m) { m.Page.RetrActive = true; m.Page.RetrChange(); }),
+        edit("repeater group and choice",
+             [](Model& m) {
+                 m.Page.RetrAuto = false;
+                 m.Page.RetrAutoBoxClick();
+                 m.Page.RetrGroup = 500;
+                 m.Page.Repeater = 2;
+                 m.Page.RetrChange();
+             }),
+    };
+}
+
+// Base bytes 27 and 29-31 of a device: invisible (index 1), manual programming and control not
+// allowed, the repeater off, group 130 with the second repeater.
+inline void OwnDeviceOptions(std::vector<uint8_t>& base) {
+    base[27] = 0x8A;
+    base[29] = 0x82;
+    base[30] = 0x10;
+    base[31] = 0x4A;
+}
+
+// The program's images of a device type of the registry changed for a test: another variant of
+// the type, a channel of another kind.
+using TImagesVariant = std::function<void(TTOLKElement&)>;
+
+// The program's images a test builds on, whatever factory values the registry's rows come to give:
+// the device options of base bytes 27, 29-31 and 39 unset, each channel's configuration as given
+// (where given), and, with `clearConfig`, a configuration memory of zeros.
+inline TImagesVariant ProgramImages(std::vector<std::vector<uint8_t>> channels, bool clearConfig = false,
+                                    TImagesVariant more = {}) {
+    return [channels = std::move(channels), clearConfig, more = std::move(more)](TTOLKElement& e) {
+        for (const size_t at : {27u, 29u, 30u, 31u, 39u})
+            if (at < e.MemBase.Mem.size()) e.MemBase.Mem[at] = 0;
+        if (clearConfig) std::fill(e.MemConfig.Mem.begin(), e.MemConfig.Mem.end(), uint8_t{0});
+        size_t i = 0;
+        for (TTOLKObject* o = e.Objects.get(); o && i < channels.size(); o = o->Next(), ++i) {
+            if (channels[i].empty()) continue;
+            o->MemConfig = channels[i];
+            o->ObjType = channels[i][0];
+        }
+        if (more) more(e);
+    };
+}
+
+// A device of the type `id` as the registry's row makes it (`variant` changes it first).
+inline std::unique_ptr<TTOLKElement> RegistryDevice(int32_t id, const TImagesVariant& variant = {}, uint32_t word = 0) {
+    std::unique_ptr<TTOLKElement> e = TTOLKInitElement::NewElement(id, word);
+    if (!e) return e;
+    if (variant) variant(*e);
+    e->ID = id;
+    e->Platny = true;
+    e->ArrayIdent = laReal;
+    e->GetFWParams(true);
+    return e;
+}
+
+// Marked to be written, or changed without a mark (a setup that records a setting of the
+// project's only): the read meets the change.
+inline bool ChangedBeforeRead(int32_t state, const std::vector<uint8_t>& base, const std::vector<uint8_t>& now) {
+    return (state & msChangePending) != 0 || (!base.empty() && base != now);
+}
+
+// What the lay-over used to make: every bit the change changed the change's, every other the
+// device's, so that a number became one neither chose.
+inline std::vector<uint8_t> BitByBit(const std::vector<uint8_t>& device, const std::vector<uint8_t>& base,
+                                     const std::vector<uint8_t>& made) {
+    std::vector<uint8_t> laid = device;
+    for (size_t i = 0; i < laid.size() && i < base.size() && i < made.size(); ++i) {
+        const auto changed = static_cast<uint8_t>(base[i] ^ made[i]);
+        laid[i] = static_cast<uint8_t>((laid[i] & ~changed) | (made[i] & changed));
+    }
+    return laid;
+}
+
+// What the read of a memory or a channel's configuration does with a change made on it before:
+// the session kernel holds the change aside (`bytes` the change's, `state` as the setup left it),
+// takes the device's bytes (`own`) in and lays the change over them through the class's setting
+// map (`settings`, asked once the device's bytes are in). `bytes` ends as the read leaves them.
+struct TReadMeeting {
+    bool changed = false;        // the change reached these bytes
+    bool heldBack = false;       // changed, and the read cannot meet it
+    std::vector<uint8_t> base;   // the bytes the change was made on
+    std::vector<uint8_t> made;   // the bytes the change made
 };
+
+template <class Settings>
+TReadMeeting MeetAsRead(TUnreadChange& change, std::vector<uint8_t>& bytes, int32_t state,
+                        const std::vector<uint8_t>& own, const Settings& settings) {
+    TReadMeeting m{ChangedBeforeRead(state, change.base, bytes), false, change.base, bytes};
+    if (HoldAsideForRead(change, bytes, state)) {
+        bytes = own;
+        EXPECT_NE(MeetUnreadChange(change, bytes, settings()), TUnreadMeeting::GivenUp)
+            << "the class names no setting for a bit the change changed";
+    } else if (m.changed) {
+        ADD_FAILURE() << "the change was not held back";
+        m.heldBack = true;
+    } else {
+        bytes = own;
+    }
+    return m;
+}
+
+// The images of a device never read after the read met its changes with the device's own images.
+inline TDeviceImages LaidOverDevice(TTOLKElement& e, const TDeviceImages& device) {
+    const auto memory = [&e](int32_t id, TTOLKMem& mem, const std::vector<uint8_t>& own) {
+        SCOPED_TRACE(MemDebugName(id));
+        MeetAsRead(mem.Unread, mem.Mem, mem.State, own, [&] { return SettingsOfMemory(e, id, mem.Unread, mem.Mem); });
+        return mem.Mem;
+    };
+    TDeviceImages laid{memory(kMemBase, e.MemBase, device.base), memory(kMemConfig, e.MemConfig, device.config), {}};
+    size_t i = 0;
+    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next(), ++i) {
+        SCOPED_TRACE("channel " + std::to_string(i));
+        const std::vector<uint8_t> own = i < device.channels.size() ? device.channels[i] : o->MemConfig;
+        MeetAsRead(o->ConfigUnread, o->MemConfig, o->MemConfigState, own, [o] { return SettingsOfConfig(*o); });
+        laid.channels.push_back(o->MemConfig);
+    }
+    return laid;
+}
 
 struct SettingMapRig {
     // The device as the program holds it before any read, and what the device itself holds.
@@ -54,50 +256,34 @@ struct SettingMapRig {
     // Memories laid over setting by setting; the others a change must leave alone.
     std::vector<int32_t> memories = {kMemBase, kMemConfig, kMemScene, kMemLowBat, kMemType6, kMemServis};
 
-    static std::string Hex(const std::vector<uint8_t>& bytes) {
-        std::string text;
-        char pair[4];
-        for (const uint8_t b : bytes) {
-            std::snprintf(pair, sizeof pair, "%02X ", b);
-            text += pair;
-        }
-        return text;
+    // A device of the type `id` of the registry (`variant` changes the row's images first),
+    // holding the row's images until Holds says what it holds.
+    static SettingMapRig OfType(int32_t id, TImagesVariant variant = {}) {
+        return {[id, variant = std::move(variant)] { return RegistryDevice(id, variant); }, nullptr};
+    }
+    SettingMapRig& Holds(TDeviceImages own) {
+        devices = [own = std::move(own)](TTOLKElement& e) { HoldImages(e, own); };
+        return *this;
     }
 
-    // What the lay-over used to make: every bit the change changed the change's, every other
-    // the device's, so that a number became one neither chose.
-    static std::vector<uint8_t> BitByBit(const std::vector<uint8_t>& device, const std::vector<uint8_t>& base,
-                                         const std::vector<uint8_t>& made) {
-        std::vector<uint8_t> laid = device;
-        for (size_t i = 0; i < laid.size() && i < base.size() && i < made.size(); ++i) {
-            const auto changed = static_cast<uint8_t>(base[i] ^ made[i]);
-            laid[i] = static_cast<uint8_t>((laid[i] & ~changed) | (made[i] & changed));
-        }
-        return laid;
+    // The device as found, nothing of it read; the bytes a setup's change is made on kept as a
+    // setup's opening keeps them (a dialog opened through the registry keeps them itself).
+    std::unique_ptr<TTOLKElement> NeverRead(bool keepBases = true) const {
+        std::unique_ptr<TTOLKElement> e = programs();
+        if (!e) return e;
+        MarkNeverRead(*e);
+        if (keepBases) KeepUnreadBases(*e);
+        return e;
     }
-
-    // A found device none of whose memories or configurations was ever read.
-    static void AsFoundNeverRead(TTOLKElement& e) {
-        e.Platny = true;
-        e.ArrayIdent = laReal;
-        for (int32_t id = kMemBase; id < kMemDiagLog; ++id) {
-            TTOLKMem* mem = e.GetMemP(id);
-            if (!mem) continue;
-            mem->ReadDate = 0;
-            mem->State = mem->Length > 0 ? msKnown : 0;
-        }
-        for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) {
-            o->ConfigTaken = false;
-            o->MemConfigState = 0;
-        }
+    // The device holding its own bytes, read from it.
+    std::unique_ptr<TTOLKElement> Holding(const TSetupEdit* edit = nullptr) const {
+        std::unique_ptr<TTOLKElement> e = programs();
+        if (!e) return e;
+        if (devices) devices(*e);
+        MarkRead(*e);
+        if (edit && edit->deviceHolds) edit->deviceHolds(*e);
+        return e;
     }
-
-    // Marked to be written, or changed without a mark (a setup that records a setting of the
-    // project's only): a read requested then meets the change as well.
-    static bool Changed(int32_t state, const std::vector<uint8_t>& base, const std::vector<uint8_t>& now) {
-        return (state & msChangePending) != 0 || (!base.empty() && base != now);
-    }
-    static int32_t ReadState(int32_t state) { return (state & msChangePending) != 0 ? state : msPresent; }
 
     static const TTOLKObject* ObjectOf(const TTOLKElement& e, int32_t index) {
         for (const TTOLKObject* o = e.Objects.get(); o; o = o->Next())
@@ -105,71 +291,69 @@ struct SettingMapRig {
         return nullptr;
     }
 
-    // Checks each change; answers whether the old lay-over bit by bit gets some change wrong.
-    bool Check(const std::vector<TSetupChange>& changes) const {
+    // Checks each edit: made on the device never read, it changes the program's bytes; made on the
+    // device's, it changes them; and the read lays the first over the device's bytes as the second.
+    // Answers whether the old lay-over bit by bit gets some edit wrong.
+    bool Check(const std::vector<TSetupEdit>& edits) const {
         bool bitByBitWrong = false;
-        for (const TSetupChange& change : changes) {
-            SCOPED_TRACE(change.what);
-            std::unique_ptr<TTOLKElement> unread = programs();
-            AsFoundNeverRead(*unread);
-            KeepUnreadBases(*unread);
-            change.make(*unread);
-            std::unique_ptr<TTOLKElement> device = programs();
-            devices(*device);
-            if (change.deviceHolds) change.deviceHolds(*device);
-            std::unique_ptr<TTOLKElement> expected = programs();
-            devices(*expected);
-            if (change.deviceHolds) change.deviceHolds(*expected);
-            change.make(*expected);
-            bool reached = false;
-
+        for (const TSetupEdit& edit : edits) {
+            SCOPED_TRACE(edit.what);
+            const std::unique_ptr<TTOLKElement> program = NeverRead();
+            std::unique_ptr<TTOLKElement> unread = NeverRead();
+            const std::unique_ptr<TTOLKElement> device = Holding(&edit);
+            std::unique_ptr<TTOLKElement> expected = Holding(&edit);
+            if (!program || !unread || !device || !expected) {
+                ADD_FAILURE() << "no device";
+                return bitByBitWrong;
+            }
+            edit.make(*unread);
+            edit.make(*expected);
+            bool reached = false, madeSome = false, deviceDiffers = false;
+            const auto meet = [&](TUnreadChange& change, std::vector<uint8_t>& bytes, int32_t state,
+                                  const std::vector<uint8_t>& before, const std::vector<uint8_t>& own,
+                                  const std::vector<uint8_t>& want, const auto& settings) {
+                madeSome = madeSome || bytes != before;
+                deviceDiffers = deviceDiffers || want != own;
+                const TReadMeeting m = MeetAsRead(change, bytes, state, own, settings);
+                reached = reached || m.changed;
+                if (m.heldBack) return;
+                EXPECT_EQ(HexOf(bytes), HexOf(want)) << (m.changed ? "" : "changed on the device's bytes only");
+                if (m.changed && BitByBit(own, m.base, m.made) != want) bitByBitWrong = true;
+            };
             for (const int32_t id : memories) {
                 SCOPED_TRACE(MemDebugName(id));
-                TTOLKMem& mem = *unread->GetMemP(id);
-                const std::vector<uint8_t>& own = device->GetMemP(id)->Mem;
-                const std::vector<uint8_t>& want = expected->GetMemP(id)->Mem;
-                if (!Changed(mem.State, mem.Unread.base, mem.Mem)) {
-                    EXPECT_EQ(Hex(own), Hex(want)) << "changed on the device's bytes only";
-                    continue;
-                }
-                reached = true;
-                const std::vector<uint8_t> base = mem.Unread.base;
-                const std::vector<uint8_t> made = mem.Mem;
-                if (!HoldAsideForRead(mem.Unread, mem.Mem, ReadState(mem.State))) {
-                    ADD_FAILURE() << "the change was not held back";
-                    continue;
-                }
-                mem.Mem = own;
-                const TUnreadMeeting met =
-                    MeetUnreadChange(mem.Unread, mem.Mem, SettingsOfMemory(*unread, id, mem.Unread, mem.Mem));
-                EXPECT_NE(met, TUnreadMeeting::GivenUp) << "the class names no setting for a bit the change changed";
-                EXPECT_EQ(Hex(mem.Mem), Hex(want));
-                if (BitByBit(own, base, made) != want) bitByBitWrong = true;
+                TTOLKMem* mem = unread->GetMemP(id);
+                const TTOLKMem* before = program->GetMemP(id);
+                const TTOLKMem* own = device->GetMemP(id);
+                const TTOLKMem* want = expected->GetMemP(id);
+                if (!mem || !before || !own || !want) continue;
+                meet(mem->Unread, mem->Mem, mem->State, before->Mem, own->Mem, want->Mem,
+                     [&] { return SettingsOfMemory(*unread, id, mem->Unread, mem->Mem); });
             }
             for (TTOLKObject* o = unread->Objects.get(); o; o = o->Next()) {
                 SCOPED_TRACE("object " + std::to_string(o->Index));
+                const TTOLKObject* before = ObjectOf(*program, o->Index);
                 const TTOLKObject* own = ObjectOf(*device, o->Index);
                 const TTOLKObject* want = ObjectOf(*expected, o->Index);
-                if (!own || !want) continue;
-                if (!Changed(o->MemConfigState, o->ConfigUnread.base, o->MemConfig)) {
-                    EXPECT_EQ(Hex(own->MemConfig), Hex(want->MemConfig)) << "changed on the device's bytes only";
-                    continue;
-                }
-                reached = true;
-                const std::vector<uint8_t> base = o->ConfigUnread.base;
-                const std::vector<uint8_t> made = o->MemConfig;
-                if (!HoldAsideForRead(o->ConfigUnread, o->MemConfig, ReadState(o->MemConfigState))) {
-                    ADD_FAILURE() << "the change was not held back";
-                    continue;
-                }
-                o->MemConfig = own->MemConfig;
-                const TUnreadMeeting met = MeetUnreadChange(o->ConfigUnread, o->MemConfig, SettingsOfConfig(*o));
-                EXPECT_NE(met, TUnreadMeeting::GivenUp) << "the class names no setting for a bit the change changed";
-                EXPECT_EQ(Hex(o->MemConfig), Hex(want->MemConfig));
-                if (BitByBit(own->MemConfig, base, made) != want->MemConfig) bitByBitWrong = true;
+                if (!before || !own || !want) continue;
+                meet(o->ConfigUnread, o->MemConfig, o->MemConfigState, before->MemConfig, own->MemConfig,
+                     want->MemConfig, [o] { return SettingsOfConfig(*o); });
             }
             EXPECT_TRUE(reached) << "the change reached no memory and no configuration";
+            EXPECT_TRUE(madeSome) << "the edit changed nothing of the program's bytes";
+            EXPECT_TRUE(deviceDiffers) << "the device already holds what the edit sets";
         }
         return bitByBitWrong;
     }
+};
+
+// The registry's rows for the test (the program's defaults of each device type).
+class SettingMapRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadEnglishWith("");
+        TTOLKInitElement::ClearInitElements();
+        AddBuiltInTextRows();
+    }
+    void TearDown() override { TTOLKInitElement::ClearInitElements(); }
 };

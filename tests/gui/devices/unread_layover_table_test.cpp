@@ -27,7 +27,7 @@
 
 #include "core/model/element.h"
 #include "core/model/object.h"
-#include "tests/core/devices/setting_map_road.h"
+#include "tests/core/devices/setting_map_rig.h"
 #include "tests/gui/support/registered_devices.h"
 #include "tests/gui/support/typed_sweep.h"
 
@@ -176,17 +176,20 @@ class UnreadLayoverTable : public RegisteredDialogsTest, public testing::WithPar
 
 TEST_P(UnreadLayoverTable, EachFieldChangedBeforeTheReadIsLaidAsTheDialogMakesItOnTheDevice) {
     const LayClass& c = GetParam();
-    std::unique_ptr<TTOLKElement> row = NeverReadDevice(c.id, 0, c.variant, false);
+    // The bytes a change is made on are kept by the dialog's opening.
+    SettingMapRig rig = SettingMapRig::OfType(c.id, c.variant);
+    std::unique_ptr<TTOLKElement> row = rig.NeverRead(false);
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     c.own(own);
+    rig.Holds(own);
 
     // What each dialog shows, the device's and the program's, and the value each field is set to:
     // one neither shows.
     std::vector<std::pair<std::string, std::string>> targets;
     {
         std::map<std::string, std::string> deviceShows;
-        std::unique_ptr<TTOLKElement> device = DeviceHolding(c.id, own);
+        std::unique_ptr<TTOLKElement> device = rig.Holding();
         OnSetup(*device, [&](QDialog& d) {
             for (const Field& f : FieldsOf(d)) deviceShows[f.key] = ValueOf(f.widget);
             return false;
@@ -204,9 +207,12 @@ TEST_P(UnreadLayoverTable, EachFieldChangedBeforeTheReadIsLaidAsTheDialogMakesIt
     ASSERT_FALSE(targets.empty()) << "no dialog";
 
     int laid = 0;
-    for (const auto& [key, target] : targets) {
+    for (const auto& field : targets) {
+        // Named apart, not bound: the dialogs' lambdas take them.
+        const std::string& key = field.first;
+        const std::string& target = field.second;
         SCOPED_TRACE(key);
-        std::unique_ptr<TTOLKElement> unread = NeverReadDevice(c.id, 0, c.variant, false);
+        std::unique_ptr<TTOLKElement> unread = rig.NeverRead(false);
         const TDeviceImages defaults = ImagesOf(*unread);
         OnSetup(*unread, [&](QDialog& d) {
             QWidget* w = FindField(d, key);
@@ -216,7 +222,7 @@ TEST_P(UnreadLayoverTable, EachFieldChangedBeforeTheReadIsLaidAsTheDialogMakesIt
         if (ImagesOf(*unread) == defaults) continue;
         const TDeviceImages made = LaidOverDevice(*unread, own);
 
-        std::unique_ptr<TTOLKElement> device = DeviceHolding(c.id, own);
+        std::unique_ptr<TTOLKElement> device = rig.Holding();
         bool set = false;
         OnSetup(*device, [&](QDialog& d) {
             QWidget* w = FindField(d, key);

@@ -12,7 +12,7 @@
 #include "core/devices/dali_ac.h"
 #include "core/devices/dali_ac_config_fields.h"
 #include "core/model/setting_map.h"
-#include "tests/core/devices/setting_map_road.h"
+#include "tests/core/devices/setting_map_rig.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -59,10 +59,10 @@ const TImagesVariant kGateway2Program = ProgramImages(
     {{0x04, 0x80, 0, 0, 0, 0, 0, 0}, {0x04, 0x80, 0, 0, 0, 0, 0, 0}, {0x08, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
 const TImagesVariant kSingle2Program = ProgramImages({{0x03, 0x80, 0, 0, 0, 0, 0}});
 
-class DimmSettingMap : public SettingMapRoadTest {
+class DimmSettingMap : public SettingMapRegistryTest {
 protected:
-    TDeviceImages Own(int32_t id, const TImagesVariant& program) {
-        std::unique_ptr<TTOLKElement> row = NeverRead(id, 0, program);
+    TDeviceImages Own(const SettingMapRig& rig) {
+        std::unique_ptr<TTOLKElement> row = rig.NeverRead();
         EXPECT_NE(row, nullptr);
         TDeviceImages own = ImagesOf(*row);
         OwnDeviceOptions(own.base);
@@ -77,10 +77,11 @@ protected:
 // time is taken whole. Bit by bit the decay 1 s (code 2) over the device's 5 s (code 4) became
 // 15 s (code 6).
 TEST_F(DimmSettingMap, TheOneChannelDimmersDecayAndTimeAtMinimumAreTheUsersAndTheRestTheDevices) {
-    TDeviceImages own = Own(kOneChannel, kOneChannelProgram);
+    SettingMapRig rig = SettingMapRig::OfType(kOneChannel, kOneChannelProgram);
+    TDeviceImages own = Own(rig);
     own.channels[0] = {0x05, 0xA0, 0xC0, 0x54, 0x00, 0x00, 0x64};
     struct Case {
-        TEdit edit;
+        TSetupEdit edit;
         Bytes laid;
     };
     const Case cases[] = {
@@ -92,22 +93,24 @@ TEST_F(DimmSettingMap, TheOneChannelDimmersDecayAndTimeAtMinimumAreTheUsersAndTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit.what);
-        std::unique_ptr<TTOLKElement> unread = NeverRead(kOneChannel, 0, kOneChannelProgram);
+        std::unique_ptr<TTOLKElement> unread = rig.NeverRead();
         ASSERT_NE(unread, nullptr);
         c.edit.make(*unread);
-        EXPECT_EQ(LaidOver(*unread, own).channels[0], c.laid);
+        EXPECT_EQ(LaidOverDevice(*unread, own).channels[0], c.laid);
     }
-    ExpectEachLaidAsMadeOnTheDevice(kOneChannel, own, {cases[0].edit, cases[1].edit, cases[2].edit}, kOneChannelProgram);
+    EXPECT_TRUE(rig.Holds(own).Check({cases[0].edit, cases[1].edit, cases[2].edit}))
+        << "a table that bit-by-bit laying would pass";
 }
 
 // Every edit of the first-generation setup on a device holding its own value in each setting.
 TEST_F(DimmSettingMap, EachFirstGenerationEditIsLaidAsItIsMadeOnTheDevice) {
-    TDeviceImages own = Own(kOneChannel, kOneChannelProgram);
+    SettingMapRig rig = SettingMapRig::OfType(kOneChannel, kOneChannelProgram);
+    TDeviceImages own = Own(rig);
     // Enabled, manual ramp code 3, output mode 1, Rise 10 s, Decay 5 s, minimum 8 %, 30 s at it.
     own.channels[0] = {0x05, 0x80, 0x43, 0x54, 0x10, 0x01, 0x2C};
-    std::vector<TEdit> edits = DevicePageEdits<TDimm1SetupModel>(
+    std::vector<TSetupEdit> edits = DevicePageEdits<TDimm1SetupModel>(
         [](std::string what, std::function<void(TDimm1SetupModel&)> op) { return Dimm1(std::move(what), 0, op); });
-    const std::vector<TEdit> channel = {
+    const std::vector<TSetupEdit> channel = {
         Dimm1("decay 1 s", 0, [](TDimm1SetupModel& m) { m.SetRamp(0xF000 + 2); }),
         Dimm1("rise 30 s", 0, [](TDimm1SetupModel& m) { m.SetRamp(0xF00 + 7 * 16); }),
         Dimm1("manual ramp", 0, [](TDimm1SetupModel& m) { m.SetManualTime(6); }),
@@ -119,13 +122,14 @@ TEST_F(DimmSettingMap, EachFirstGenerationEditIsLaidAsItIsMadeOnTheDevice) {
         Dimm1("time at min typed", 0, [](TDimm1SetupModel& m) { EXPECT_TRUE(m.ParseLowLevelTime("1:05").Read()); }),
     };
     edits.insert(edits.end(), channel.begin(), channel.end());
-    ExpectEachLaidAsMadeOnTheDevice(kOneChannel, own, edits, kOneChannelProgram);
+    EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 // The older DALI gateway: a channel's DALI group lies in the configuration memory beside the
 // channel's own configuration.
 TEST_F(DimmSettingMap, TheOlderGatewaysDaliGroupsAreLaidChannelByChannel) {
-    TDeviceImages own = Own(kOldGateway, kOldGatewayProgram);
+    SettingMapRig rig = SettingMapRig::OfType(kOldGateway, kOldGatewayProgram);
+    TDeviceImages own = Own(rig);
     ASSERT_GE(own.config.size(), 16u);
     for (size_t n = 0; n < 4; ++n) {
         own.config[8 + 2 * n] = 0xC0;
@@ -135,18 +139,17 @@ TEST_F(DimmSettingMap, TheOlderGatewaysDaliGroupsAreLaidChannelByChannel) {
     // Channel 2 is off on the device.
     own.config[12] = 0x00;
     own.channels[2][1] = 0x00;
-    ExpectEachLaidAsMadeOnTheDevice(kOldGateway, own,
-                                    {
-                                        Dimm1("DALI group of channel 1", 0, [](TDimm1SetupModel& m) { m.DaliAdresaChange(0x80 + 2 * 9); }),
-                                        Dimm1("decay of channel 4", 3, [](TDimm1SetupModel& m) { m.SetRamp(0xF000 + 5); }),
-                                    },
-                                    kOldGatewayProgram);
+    EXPECT_TRUE(rig.Holds(own).Check({
+        Dimm1("DALI group of channel 1", 0, [](TDimm1SetupModel& m) { m.DaliAdresaChange(0x80 + 2 * 9); }),
+        Dimm1("decay of channel 4", 3, [](TDimm1SetupModel& m) { m.SetRamp(0xF000 + 5); }),
+    })) << "a table that bit-by-bit laying would pass";
 }
 
 // The second-generation gateway: the channel layout with maximum, time code and power-on level,
 // a ramp byte that is a fade time or a pair, and the DALI controller's configuration.
 TEST_F(DimmSettingMap, EachSecondGenerationEditIsLaidAsItIsMadeOnTheDevice) {
-    TDeviceImages own = Own(kGateway2, kGateway2Program);
+    SettingMapRig rig = SettingMapRig::OfType(kGateway2, kGateway2Program);
+    TDeviceImages own = Own(rig);
     ASSERT_EQ(own.channels.size(), 3u);
     // Enabled, a power-on level of 50 % defined, manual ramp 3, fade code 5, minimum 8 %,
     // maximum 90 %, one minute at the minimum.
@@ -161,9 +164,9 @@ TEST_F(DimmSettingMap, EachSecondGenerationEditIsLaidAsItIsMadeOnTheDevice) {
     own.channels[2][8] = 0x11;
     own.channels[2][9] = 0x01;
     own.base[39] = 0x00;
-    std::vector<TEdit> edits = DevicePageEdits<TDimmSetup2Model>(
+    std::vector<TSetupEdit> edits = DevicePageEdits<TDimmSetup2Model>(
         [](std::string what, std::function<void(TDimmSetup2Model&)> op) { return Dimm2(std::move(what), 0, op); });
-    const std::vector<TEdit> more = {
+    const std::vector<TSetupEdit> more = {
         Dimm2("fade time", 0, [](TDimmSetup2Model& m) { m.SetRamp(7); }),
         Dimm2("decay item over a fade time", 0, [](TDimmSetup2Model& m) { m.SetRamp(0xF000 + 2); }),
         Dimm2("manual ramp", 0, [](TDimmSetup2Model& m) { m.SetManualTime(6); }),
@@ -192,35 +195,34 @@ TEST_F(DimmSettingMap, EachSecondGenerationEditIsLaidAsItIsMadeOnTheDevice) {
               }),
     };
     edits.insert(edits.end(), more.begin(), more.end());
-    ExpectEachLaidAsMadeOnTheDevice(kGateway2, own, edits, kGateway2Program);
+    EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 // The single-output dimmer in the second-generation setup keeps the older layout: rise and decay
 // apart, a 16-bit time at the minimum, the power-on action in base byte 39.
 TEST_F(DimmSettingMap, TheSecondSetupsOlderLayoutKeepsRiseDecayAndTimeApart) {
-    TDeviceImages own = Own(kSingle2, kSingle2Program);
+    SettingMapRig rig = SettingMapRig::OfType(kSingle2, kSingle2Program);
+    TDeviceImages own = Own(rig);
     // Enabled, linear, Rise 10 s, Decay 5 s, minimum 8 %, 10 s at it.
     own.channels[0] = {0x03, 0x80, 0x80, 0x54, 0x10, 0x00, 0x64};
     own.base[39] = 0x50;
-    ExpectEachLaidAsMadeOnTheDevice(kSingle2, own,
-                                    {
-                                        Dimm2("decay 1 s", 0, [](TDimmSetup2Model& m) { m.SetRamp(0xF000 + 2); }),
-                                        Dimm2("time at the minimum", 0, [](TDimmSetup2Model& m) { m.SetLowLevelTime(150); }),
-                                        Dimm2("slowing changes", 0, [](TDimmSetup2Model& m) { m.SetSlowingChanges(true); }),
-                                        Dimm2("power-on action", 0, [](TDimmSetup2Model& m) { m.PwrOnActionChange(8); }),
-                                    },
-                                    kSingle2Program);
+    EXPECT_TRUE(rig.Holds(own).Check({
+        Dimm2("decay 1 s", 0, [](TDimmSetup2Model& m) { m.SetRamp(0xF000 + 2); }),
+        Dimm2("time at the minimum", 0, [](TDimmSetup2Model& m) { m.SetLowLevelTime(150); }),
+        Dimm2("slowing changes", 0, [](TDimmSetup2Model& m) { m.SetSlowingChanges(true); }),
+        Dimm2("power-on action", 0, [](TDimmSetup2Model& m) { m.PwrOnActionChange(8); }),
+    })) << "a table that bit-by-bit laying would pass";
 }
 
 // A memory whose layout the class cannot say: the second generation keeps curves in
 // configuration records of their own lengths.
 TEST_F(DimmSettingMap, ConfigurationRecordsAreNoSettingsToLay) {
-    std::unique_ptr<TTOLKElement> gateway = NeverRead(kGateway2);
+    std::unique_ptr<TTOLKElement> gateway = SettingMapRig::OfType(kGateway2).NeverRead();
     ASSERT_NE(gateway, nullptr);
     gateway->MemConfig.DataAllocType = 256;
     EXPECT_TRUE(gateway->MemSettings(kMemConfig).Empty());
     EXPECT_FALSE(gateway->MemSettings(kMemBase).Empty());
-    std::unique_ptr<TTOLKElement> old = NeverRead(kOldGateway);
+    std::unique_ptr<TTOLKElement> old = SettingMapRig::OfType(kOldGateway).NeverRead();
     ASSERT_NE(old, nullptr);
     EXPECT_FALSE(old->MemSettings(kMemConfig).Empty());
 }

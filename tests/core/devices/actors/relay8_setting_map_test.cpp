@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/devices/actors/relay_setup_model.h"
-#include "tests/core/devices/setting_map_road.h"
+#include "tests/core/devices/setting_map_rig.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -28,14 +28,15 @@ TSetupEdit Edit(std::string what, std::function<void(TRelaySetupModel&)> op) {
 // The program's images the test builds on.
 const TImagesVariant kProgram = ProgramImages({{0x01, 0x80}, {0x01, 0x80}});
 
-class RelaySettingMap : public SettingMapRoadTest {};
+class RelaySettingMap : public SettingMapRegistryTest {};
 
 }  // namespace
 
 // The device's first channel runs its offline watchdog (which a setup shows only where a channel
 // has it on): the power-on option of either channel leaves it as it is.
 TEST_F(RelaySettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kRelay, 0, kProgram);
+    SettingMapRig rig = SettingMapRig::OfType(kRelay, kProgram);
+    std::unique_ptr<TTOLKElement> row = rig.NeverRead();
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     OwnDeviceOptions(own.base);
@@ -51,7 +52,7 @@ TEST_F(RelaySettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         m.Channels[1].PwrOn = true;
         m.ObjCfgBoxClick();
     }));
-    ExpectEachLaidAsMadeOnTheDevice(kRelay, own, edits, kProgram);
+    EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/devices/actors/relay_design_setup_model.h"
-#include "tests/core/devices/setting_map_road.h"
+#include "tests/core/devices/setting_map_rig.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -43,12 +43,13 @@ void ComposeFunction(TRelayDesignButtons& b) {
 // The program's images the test builds on.
 const TImagesVariant kProgram = ProgramImages({{0x01, 0x80}}, true);
 
-class RelayDesignSettingMap : public SettingMapRoadTest {};
+class RelayDesignSettingMap : public SettingMapRegistryTest {};
 
 }  // namespace
 
 TEST_F(RelayDesignSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kRelayDesign, 0, kProgram);
+    SettingMapRig rig = SettingMapRig::OfType(kRelayDesign, kProgram);
+    std::unique_ptr<TTOLKElement> row = rig.NeverRead();
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     OwnDeviceOptions(own.base);
@@ -72,7 +73,7 @@ TEST_F(RelayDesignSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         ASSERT_TRUE(m.Buttons.TxButtonTabControlChange(1));
         ComposeFunction(m.Buttons);
     }));
-    ExpectEachLaidAsMadeOnTheDevice(kRelayDesign, own, edits, kProgram);
+    EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

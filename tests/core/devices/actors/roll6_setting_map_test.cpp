@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/devices/actors/shutter_setup_model.h"
-#include "tests/core/devices/setting_map_road.h"
+#include "tests/core/devices/setting_map_rig.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -29,12 +29,13 @@ TSetupEdit Edit(std::string what, std::function<void(M&)> op, int32_t channel = 
 const TImagesVariant kProgram =
     ProgramImages(std::vector<std::vector<uint8_t>>(4, {0x02, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}));
 
-class ShutterSettingMap : public SettingMapRoadTest {};
+class ShutterSettingMap : public SettingMapRegistryTest {};
 
 }  // namespace
 
 TEST_F(ShutterSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kShutter, 0, kProgram);
+    SettingMapRig rig = SettingMapRig::OfType(kShutter, kProgram);
+    std::unique_ptr<TTOLKElement> row = rig.NeverRead();
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     OwnDeviceOptions(own.base);
@@ -60,7 +61,7 @@ TEST_F(ShutterSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         Edit("second channel's travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "45").Read()); }, 1),
     };
     edits.insert(edits.end(), channel.begin(), channel.end());
-    ExpectEachLaidAsMadeOnTheDevice(kShutter, own, edits, kProgram);
+    EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

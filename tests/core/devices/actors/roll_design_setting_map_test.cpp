@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/devices/actors/roll_design_setup_model.h"
-#include "tests/core/devices/setting_map_road.h"
+#include "tests/core/devices/setting_map_rig.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -53,12 +53,13 @@ void ComposeFunction(M& m, bool byTime) {
 // The program's images the test builds on.
 const TImagesVariant kProgram = ProgramImages({{0x02, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}}, true);
 
-class RollDesignSettingMap : public SettingMapRoadTest {};
+class RollDesignSettingMap : public SettingMapRegistryTest {};
 
 }  // namespace
 
 TEST_F(RollDesignSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kRollDesign, 0, kProgram);
+    SettingMapRig rig = SettingMapRig::OfType(kRollDesign, kProgram);
+    std::unique_ptr<TTOLKElement> row = rig.NeverRead();
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     OwnDeviceOptions(own.base);
@@ -85,7 +86,7 @@ TEST_F(RollDesignSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
              }),
     };
     edits.insert(edits.end(), more.begin(), more.end());
-    ExpectEachLaidAsMadeOnTheDevice(kRollDesign, own, edits, kProgram);
+    EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

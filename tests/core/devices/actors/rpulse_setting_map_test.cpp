@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/devices/actors/rpulse_setup_model.h"
-#include "tests/core/devices/setting_map_road.h"
+#include "tests/core/devices/setting_map_rig.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -26,12 +26,13 @@ TSetupEdit Edit(std::string what, std::function<void(TRPulseSetupModel&)> op) {
 // The program's images the test builds on.
 const TImagesVariant kProgram = ProgramImages({{0x01, 0x80, 0, 0}, {0x01, 0x80, 0, 0}});
 
-class RPulseSettingMap : public SettingMapRoadTest {};
+class RPulseSettingMap : public SettingMapRegistryTest {};
 
 }  // namespace
 
 TEST_F(RPulseSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kPulseRelay, 0, kProgram);
+    SettingMapRig rig = SettingMapRig::OfType(kPulseRelay, kProgram);
+    std::unique_ptr<TTOLKElement> row = rig.NeverRead();
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     OwnDeviceOptions(own.base);
@@ -44,7 +45,7 @@ TEST_F(RPulseSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
     edits.push_back(Edit("first delay", [](TRPulseSetupModel& m) { EXPECT_TRUE(m.TakePulseTime(0, false, "3").Read()); }));
     edits.push_back(Edit("second pulse width", [](TRPulseSetupModel& m) { EXPECT_TRUE(m.TakePulseTime(1, true, "4").Read()); }));
     edits.push_back(Edit("second delay", [](TRPulseSetupModel& m) { EXPECT_TRUE(m.TakePulseTime(1, false, "0.2").Read()); }));
-    ExpectEachLaidAsMadeOnTheDevice(kPulseRelay, own, edits, kProgram);
+    EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

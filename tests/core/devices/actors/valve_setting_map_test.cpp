@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/devices/actors/valve_setup_model.h"
-#include "tests/core/devices/setting_map_road.h"
+#include "tests/core/devices/setting_map_rig.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -27,15 +27,16 @@ TSetupEdit Edit(std::string what, std::function<void(M&)> op) {
 // The output mode, power-on box and watchdog as the channel shows them, with one of them changed.
 void Modes(M& m, int32_t outputMode, bool pwrOn, bool wdt, int32_t radio) { m.RateOrModeChange(outputMode, pwrOn, wdt, radio); }
 
-class ValveSettingMap : public SettingMapRoadTest {};
+class ValveSettingMap : public SettingMapRegistryTest {};
 
 }  // namespace
 
 // A thermo-electric valve output (type 7; the row's channel is of that kind too): each setting of
 // its channel, and the limits, which never bound each other while they were not read.
 TEST_F(ValveSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    const TVariant valveOutput = ProgramImages({{M::kValveOutput, 0x80, 0, 0, 0, 0, 0}});
-    std::unique_ptr<TTOLKElement> row = NeverRead(kValve, 0, valveOutput);
+    const TImagesVariant valveOutput = ProgramImages({{M::kValveOutput, 0x80, 0, 0, 0, 0, 0}});
+    SettingMapRig rig = SettingMapRig::OfType(kValve, valveOutput);
+    std::unique_ptr<TTOLKElement> row = rig.NeverRead();
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     OwnDeviceOptions(own.base);
@@ -57,7 +58,7 @@ TEST_F(ValveSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         Edit("active level", [](M& m) { m.ActiveLevelBarChange(120); }),
     };
     edits.insert(edits.end(), channel.begin(), channel.end());
-    ExpectEachLaidAsMadeOnTheDevice(kValve, own, edits, valveOutput);
+    EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -77,7 +77,7 @@ void DevicesNode(TTOLKElement& e) {
 }
 
 // An edit of the setup dialog's state, then its OK.
-TSetupChange Edit(const char* what, const std::function<void(TDatixSetupState&)>& edit,
+TSetupEdit Edit(const char* what, const std::function<void(TDatixSetupState&)>& edit,
                   const std::function<void(TTOLKElement&)>& deviceHolds = nullptr) {
     return {what,
             [edit](TTOLKElement& e) {
@@ -90,7 +90,7 @@ TSetupChange Edit(const char* what, const std::function<void(TDatixSetupState&)>
 }
 
 // An edit of one data block (0 the data channel, 1-3 the transmit channels).
-TSetupChange Block(const char* what, int32_t block, const std::function<void(TDatixObjCfg&)>& edit,
+TSetupEdit Block(const char* what, int32_t block, const std::function<void(TDatixObjCfg&)>& edit,
                    const std::function<void(TTOLKElement&)>& deviceHolds = nullptr) {
     return Edit(
         what,
@@ -119,7 +119,7 @@ TEST(DatixSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
     LoadEnglishWith("");
     SettingMapRig rig{ProgramsNode, DevicesNode};
     rig.memories = {kMemBase};
-    const std::vector<TSetupChange> changes = {
+    const std::vector<TSetupEdit> edits = {
         Block("transmission on", 0, [](TDatixObjCfg& c) { c.SetTxOn(true); }, DeviceWithout(1, 0x10)),
         Block("acknowledged", 0, [](TDatixObjCfg& c) { c.SetTxAck(true); }, DeviceWithout(1, 0x08)),
         Block("19200 baud", 0, List(TDatixChannelList::Baud, 5)),
@@ -175,7 +175,7 @@ TEST(DatixSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
                  s.ChangeConfig = true;
              }),
     };
-    EXPECT_TRUE(rig.Check(changes)) << "a table that bit-by-bit laying would pass";
+    EXPECT_TRUE(rig.Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 // The configuration memory is a chain of records of their own lengths: a change of it cannot be
@@ -183,7 +183,7 @@ TEST(DatixSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
 TEST(DatixSettingMap, AChangedRecordChainWaitsForTheUsersWord) {
     LoadEnglishWith("");
     std::unique_ptr<TTOLKElement> node = ProgramsNode();
-    SettingMapRig::AsFoundNeverRead(*node);
+    MarkNeverRead(*node);
     KeepUnreadBases(*node);
     TDatixSetupState state;
     state.Load(*node);

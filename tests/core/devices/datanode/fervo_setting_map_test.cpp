@@ -45,7 +45,7 @@ void DevicesRegulator(TTOLKElement& e) {
                                      0x14, 0x05, 0x03, 0x84, 0x9E};
 }
 
-TSetupChange Edit(const char* what, const std::function<void(TFervoSetupModel&)>& edit,
+TSetupEdit Edit(const char* what, const std::function<void(TFervoSetupModel&)>& edit,
                   const std::function<void(TTOLKElement&)>& deviceHolds = nullptr) {
     return {what,
             [edit](TTOLKElement& e) {
@@ -75,7 +75,7 @@ int32_t EntryIndex(const TFervoSetupModel& m, int32_t value) {
 TEST(FervoSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
     LoadEnglishWith("");
     SettingMapRig rig{ProgramsRegulator, DevicesRegulator};
-    const std::vector<TSetupChange> changes = {
+    const std::vector<TSetupEdit> edits = {
         Edit("offline after 4000 s", Bar(TFervoBar::OfflineTime, 4000)),
         Edit("floor limit 31.5 °C", Bar(TFervoBar::FloorLimit, 315)),
         Edit("offline temperature 16.4 °C", Bar(TFervoBar::OfflineTemp, 164)),
@@ -97,7 +97,7 @@ TEST(FervoSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
                  m.RetrActiveBoxClick(TRetrChoice::Sender::List, false, index);
              }),
     };
-    EXPECT_TRUE(rig.Check(changes)) << "a table that bit-by-bit laying would pass";
+    EXPECT_TRUE(rig.Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

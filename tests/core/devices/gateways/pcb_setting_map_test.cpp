@@ -31,7 +31,7 @@ void DevicesGateway(TTOLKElement& e) {
 }
 
 // The setup's OK storing the channels of a register map into the element.
-TSetupChange Store(const char* what, const GatixChannelKind& kind, int32_t count) {
+TSetupEdit Store(const char* what, const GatixChannelKind& kind, int32_t count) {
     return {what, [&kind, count](TTOLKElement& e) {
                 TGatixElementList list;
                 GatixEmulatorChannels channels{list, kind};
@@ -48,11 +48,11 @@ TSetupChange Store(const char* what, const GatixChannelKind& kind, int32_t count
 // it in byte 1 of their objects before a read, is the user's after it.
 TEST(PcbSettingMap, TheChannelsByteIsLaidOverTheDevicesOwn) {
     SettingMapRig rig{ProgramsGateway, DevicesGateway};
-    const std::vector<TSetupChange> changes = {
+    const std::vector<TSetupEdit> edits = {
         Store("three percent emulators", kGatixPercentEmulators, 3),
         Store("no transmitted data", kGatixTransmittedData, 0),
     };
-    EXPECT_TRUE(rig.Check(changes)) << "bit by bit the byte would mix both";
+    EXPECT_TRUE(rig.Check(edits)) << "bit by bit the byte would mix both";
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -14,7 +14,7 @@
 #include "core/devices/lightreg/luvo2_profiles.h"
 #include "core/devices/lightreg/luvo2_regli_cfg.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"
-#include "tests/core/devices/setting_map_road.h"
+#include "tests/core/devices/setting_map_rig.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -64,10 +64,10 @@ const TImagesVariant kProgram = ProgramImages({{0x43, 0x80, 0, 0, 0, 0, 0, 0},
                                                kRegulatorProgram,
                                                {0x08, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}});
 
-class Luvo2SettingMap : public SettingMapRoadTest {
+class Luvo2SettingMap : public SettingMapRegistryTest {
 protected:
-    TDeviceImages Own(int32_t id) {
-        std::unique_ptr<TTOLKElement> row = NeverRead(id, 0, kProgram);
+    TDeviceImages Own(const SettingMapRig& rig) {
+        std::unique_ptr<TTOLKElement> row = rig.NeverRead();
         EXPECT_NE(row, nullptr);
         TDeviceImages own = ImagesOf(*row);
         own.base[27] = 0x8A;
@@ -90,7 +90,8 @@ protected:
 }  // namespace
 
 TEST_F(Luvo2SettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    const TDeviceImages own = Own(kRegulator);
+    SettingMapRig rig = SettingMapRig::OfType(kRegulator, kProgram);
+    const TDeviceImages own = Own(rig);
     ASSERT_EQ(own.channels.size(), 6u);
     const std::vector<TSetupEdit> edits = {
         Edit("visibility", [](M& m) { m.SearchMode = 2; m.CfgBoxClick(); }),
@@ -147,12 +148,13 @@ TEST_F(Luvo2SettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         Edit("environment factor", [](M& m) { Light(m, TLightControl::Lcorr3Track, 200); }),
         Edit("sensor choice", [](M& m) { Light(m, TLightControl::SensorChoice, 2); }),
     };
-    ExpectEachLaidAsMadeOnTheDevice(kRegulator, own, edits, kProgram);
+    EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 // The DALI controller's configuration, edited through its model on the service page.
 TEST_F(Luvo2SettingMap, TheDaliControllersConfigurationIsLaidFieldByField) {
-    TDeviceImages own = Own(kDaliRegulator);
+    SettingMapRig rig = SettingMapRig::OfType(kDaliRegulator, kProgram);
+    TDeviceImages own = Own(rig);
     ASSERT_EQ(own.channels.size(), 7u);
     ASSERT_GE(own.channels[6].size(), 10u);
     own.channels[6][3] = 0x81;
@@ -164,14 +166,12 @@ TEST_F(Luvo2SettingMap, TheDaliControllersConfigurationIsLaidFieldByField) {
             m.ChangeObjDaliAC = true;
         });
     };
-    ExpectEachLaidAsMadeOnTheDevice(kDaliRegulator, own,
-                                    {
-                                        ac("operating mode", {kDaliAcCfgDevOpMode, 0xFF}, 0x90),
-                                        ac("DALI channel 2 active", {kDaliAcCfgDDActive, 0x02}, 1),
-                                        ac("channel map", kDaliAcDDMap, 3),
-                                        ac("power-on timer", {8, 0xFF}, 0x2A),
-                                    },
-                                    kProgram);
+    EXPECT_TRUE(rig.Holds(own).Check({
+        ac("operating mode", {kDaliAcCfgDevOpMode, 0xFF}, 0x90),
+        ac("DALI channel 2 active", {kDaliAcCfgDDActive, 0x02}, 1),
+        ac("channel map", kDaliAcDDMap, 3),
+        ac("power-on timer", {8, 0xFF}, 0x2A),
+    })) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -11,7 +11,7 @@
 #include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/devices/lightreg/luvo_tx_boxes.h"
 #include "tests/core/devices/lightreg/luvo_page_boxes.h"
-#include "tests/core/devices/setting_map_road.h"
+#include "tests/core/devices/setting_map_rig.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -47,12 +47,13 @@ void RegliClick(M& m, const std::function<void(TLuvoRegliBoxes&)>& change) {
 const TImagesVariant kProgram = ProgramImages(
     {{0x43, 0x80, 0, 0, 0, 0, 0, 0}, {0x53, 0x80, 0, 0, 0}, {0x13, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}, true);
 
-class LuvoSettingMap : public SettingMapRoadTest {};
+class LuvoSettingMap : public SettingMapRegistryTest {};
 
 }  // namespace
 
 TEST_F(LuvoSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kLuvo, 0, kProgram);
+    SettingMapRig rig = SettingMapRig::OfType(kLuvo, kProgram);
+    std::unique_ptr<TTOLKElement> row = rig.NeverRead();
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     ASSERT_EQ(own.channels.size(), 3u);
@@ -105,7 +106,7 @@ TEST_F(LuvoSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         Edit("normal time", [](M& m) { EXPECT_TRUE(LuvoRegliTake(m, lrbNormalTime, "600").Read()); }),
         Edit("low time", [](M& m) { EXPECT_TRUE(LuvoRegliTake(m, lrbLowTime, "120").Read()); }),
     };
-    ExpectEachLaidAsMadeOnTheDevice(kLuvo, own, edits, kProgram);
+    EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 // The low level stepped above the normal level raises it on a regulator read from the device;
@@ -113,9 +114,10 @@ TEST_F(LuvoSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
 TEST_F(LuvoSettingMap, ALowLevelSteppedRaisesTheNormalLevelOnlyWhereItWasRead) {
     for (const bool read : {false, true}) {
         SCOPED_TRACE(read ? "read" : "never read");
-        std::unique_ptr<TTOLKElement> unread = NeverRead(kLuvo, 0, kProgram);
+        SettingMapRig rig = SettingMapRig::OfType(kLuvo, kProgram);
+        std::unique_ptr<TTOLKElement> unread = rig.NeverRead();
         ASSERT_NE(unread, nullptr);
-        std::unique_ptr<TTOLKElement> e = read ? Holding(kLuvo, ImagesOf(*unread)) : std::move(unread);
+        std::unique_ptr<TTOLKElement> e = read ? rig.Holds(ImagesOf(*unread)).Holding() : std::move(unread);
         M m;
         m.Load(*e, false);
         ASSERT_EQ(LuvoRegliByte(m, lrbNormalLevel), 0);

@@ -10,7 +10,7 @@
 #include "core/devices/lightreg/quvex_light_cfg.h"
 #include "core/devices/lightreg/quvex_pir_cfg.h"
 #include "core/devices/lightreg/quvex_setup_model.h"
-#include "tests/core/devices/setting_map_road.h"
+#include "tests/core/devices/setting_map_rig.h"
 
 namespace VORNA_UNITY_ID {
 
@@ -32,12 +32,13 @@ TSetupEdit Edit(std::string what, std::function<void(M&)> op) {
 const TImagesVariant kProgram = ProgramImages(
     {{0x43, 0x80, 0x27, 0x15, 0xA9, 0x2D, 0x00, 0x00}, {0x53, 0x80, 0x00, 0x3F, 0x80, 0x3D, 0x85, 0x3F, 0x80}});
 
-class QuvexSettingMap : public SettingMapRoadTest {};
+class QuvexSettingMap : public SettingMapRegistryTest {};
 
 }  // namespace
 
 TEST_F(QuvexSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
-    std::unique_ptr<TTOLKElement> row = NeverRead(kQuvex, 0, kProgram);
+    SettingMapRig rig = SettingMapRig::OfType(kQuvex, kProgram);
+    std::unique_ptr<TTOLKElement> row = rig.NeverRead();
     ASSERT_NE(row, nullptr);
     TDeviceImages own = ImagesOf(*row);
     ASSERT_EQ(own.channels.size(), 2u);
@@ -63,7 +64,7 @@ TEST_F(QuvexSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         Edit("PIR transmits", [](M& m) { EXPECT_TRUE(QuvexPirBoxClick(m, TPirCtl::Tx, 1)); }),
         Edit("environment factor", [](M& m) { EXPECT_TRUE(QuvexLightBoxClick(m, TQuvexLightCtl::Lcorr3Track, 300)); }),
     };
-    ExpectEachLaidAsMadeOnTheDevice(kQuvex, own, edits, kProgram);
+    EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -51,7 +51,7 @@ void DevicesCounter(TTOLKElement& e) {
 }
 
 // The dialog's OK after a control of one object's group changed its row: both rows written.
-TSetupChange RowChange(const char* what, int32_t obj, const std::function<void(TCounterRow&)>& edit,
+TSetupEdit RowChange(const char* what, int32_t obj, const std::function<void(TCounterRow&)>& edit,
                        const std::function<void(TTOLKElement&)>& deviceHolds = nullptr) {
     return {what,
             [=](TTOLKElement& e) {
@@ -75,7 +75,7 @@ struct TCounterBox {
     uint16_t wizard;
 };
 
-TSetupChange BoxChange(const char* what, const std::function<void(TCounterBox&)>& edit,
+TSetupEdit BoxChange(const char* what, const std::function<void(TCounterBox&)>& edit,
                        const std::function<void(TTOLKElement&)>& deviceHolds = nullptr) {
     return {what,
             [=](TTOLKElement& e) {
@@ -96,7 +96,7 @@ TSetupChange BoxChange(const char* what, const std::function<void(TCounterBox&)>
 // transmission switched on takes its spacing along.
 TEST(CounterSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
     SettingMapRig rig{ProgramsCounter, DevicesCounter};
-    const std::vector<TSetupChange> changes = {
+    const std::vector<TSetupEdit> edits = {
         RowChange("object 1 counts while the gate is active", 0, Control(ccGate, 12)),
         RowChange("object 1 sends the quantity", 0, Control(ccOutput, 1),
                   [](TTOLKElement& e) { e.ObjectOfIndex(0)->MemConfig[kCntCfgMode] = 0xA1; }),
@@ -126,7 +126,7 @@ TEST(CounterSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
                   }),
         BoxChange("the electrical template's word", [](TCounterBox& b) { b.wizard = 0xFF31; }),
     };
-    EXPECT_TRUE(rig.Check(changes)) << "a table that bit-by-bit laying would pass";
+    EXPECT_TRUE(rig.Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

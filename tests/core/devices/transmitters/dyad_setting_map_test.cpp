@@ -44,7 +44,7 @@ void DevicesDyad(TTOLKElement& e) {
 }
 
 // The dialog's OK with the device box changed: the values its controls show, one of them set.
-TSetupChange BaseChange(const char* what, const std::function<void(TBaseSetup&)>& set) {
+TSetupEdit BaseChange(const char* what, const std::function<void(TBaseSetup&)>& set) {
     return {what, [set](TTOLKElement& e) {
                 TBaseSetup shown = ReadBaseSetup(e.MemBase);
                 set(shown);
@@ -53,7 +53,7 @@ TSetupChange BaseChange(const char* what, const std::function<void(TBaseSetup&)>
 }
 
 // The dialog's OK with an object's box set or cleared: every object's bits from its boxes.
-TSetupChange FlagChange(const char* what, int32_t index, uint8_t flag, bool on) {
+TSetupEdit FlagChange(const char* what, int32_t index, uint8_t flag, bool on) {
     return {what,
             [=](TTOLKElement& e) {
                 for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) {
@@ -74,7 +74,7 @@ TSetupChange FlagChange(const char* what, int32_t index, uint8_t flag, bool on) 
 // the search list or the programming box was touched.
 TEST(DyadSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
     SettingMapRig rig{ProgramsDyad, DevicesDyad};
-    const std::vector<TSetupChange> changes = {
+    const std::vector<TSetupEdit> edits = {
         {"manual programming allowed", BaseChange("", [](TBaseSetup& s) { s.Mode.ManualProg = true; }).make,
          [](TTOLKElement& e) { e.MemBase.Mem[27] = 0x89; }},
         BaseChange("visible temporarily", [](TBaseSetup& s) { s.Mode.SearchItem = 2; }),
@@ -92,7 +92,7 @@ TEST(DyadSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
         FlagChange("output 2 keeps its state over a power failure", 3, kObjCfgKeepOutput, true),
         FlagChange("output 1's hidden send bit", 2, kObjCfgSendState, true),
     };
-    EXPECT_TRUE(rig.Check(changes)) << "a table that bit-by-bit laying would pass";
+    EXPECT_TRUE(rig.Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 // The device box written on a memory never read leaves the settings it shows as they were: the
@@ -101,7 +101,7 @@ TEST(DyadSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
 // the bytes as the dialog writes them.
 TEST(DyadSettingMap, SettingsTheBoxOnlyShowsAreNotRewritten) {
     std::unique_ptr<TTOLKElement> e = ProgramsDyad();
-    SettingMapRig::AsFoundNeverRead(*e);
+    MarkNeverRead(*e);
     KeepUnreadBases(*e);
     const TBaseSetup shown = ReadBaseSetup(e->MemBase);
     WriteBaseSetup(e->MemBase, shown.Mode.ManualProg, shown.Mode.SearchItem, shown.RetrActive, shown.Retr);

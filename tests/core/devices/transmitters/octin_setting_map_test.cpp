@@ -53,7 +53,7 @@ void DevicesOctin(TTOLKElement& e) {
 }
 
 // A setup made through the dialog's engine, in advanced mode, and its OK.
-TSetupChange EngineChange(const char* what, const std::function<void(TTOLKElementSetupOctin&)>& edit,
+TSetupEdit EngineChange(const char* what, const std::function<void(TTOLKElementSetupOctin&)>& edit,
                           const std::function<void(TTOLKElement&)>& deviceHolds = nullptr) {
     return {what,
             [edit](TTOLKElement& e) {
@@ -67,7 +67,7 @@ TSetupChange EngineChange(const char* what, const std::function<void(TTOLKElemen
 }
 
 // The contact input dialog on input `index`: its edits and its Apply (to all inputs after it).
-TSetupChange InputChange(const char* what, int32_t index, const std::function<void(TContactInputEditor&)>& edit,
+TSetupEdit InputChange(const char* what, int32_t index, const std::function<void(TContactInputEditor&)>& edit,
                          const std::function<void(TTOLKElement&)>& deviceHolds = nullptr, bool toAll = false) {
     return EngineChange(
         what,
@@ -110,7 +110,7 @@ TEST(OctinSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
     SettingMapRig rig{ProgramsOctin, DevicesOctin};
     // Group 1234, second repeater, as the repeater list carries it.
     const int32_t entry1234 = (1234 << 5) | (1 << 3) | (1 << 1) | 0x20000;
-    const std::vector<TSetupChange> changes = {
+    const std::vector<TSetupEdit> edits = {
         EngineChange("manual programming allowed",
                      [](TTOLKElementSetupOctin& s) { s.SetBM27BaseEn(*BaseEnCheckClick(s.BM27BaseEn(), kManProgTag, true)); },
                      [](TTOLKElement& e) { e.MemBase.Mem[27] = 0x89; }),
@@ -144,7 +144,7 @@ TEST(OctinSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
                     }),
         InputChange("IN5 acknowledged, applied to all after it", 4, Press(cbTxAck), DeviceWithout(C::kAck, 4, 7), true),
     };
-    EXPECT_TRUE(rig.Check(changes)) << "a table that bit-by-bit laying would pass";
+    EXPECT_TRUE(rig.Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

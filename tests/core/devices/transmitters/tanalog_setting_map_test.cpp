@@ -76,7 +76,7 @@ void DevicesAnalog(TTOLKElement& e) {
 }
 
 // An edit of the setup model, then its OK.
-TSetupChange Edit(const char* what, const std::function<void(TTAnalogSetup&)>& edit,
+TSetupEdit Edit(const char* what, const std::function<void(TTAnalogSetup&)>& edit,
                   const std::function<void(TTOLKElement&)>& deviceHolds = nullptr) {
     return {what,
             [edit](TTOLKElement& e) {
@@ -125,7 +125,7 @@ TEST(TAnalogSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
     SettingMapRig rig{ProgramsAnalog, DevicesAnalog};
     std::vector<TTAnalogTablePoint> ten;
     for (uint16_t i = 0; i < 10; ++i) ten.push_back({static_cast<uint16_t>(1000 + 3000 * i), 2.0F * i});
-    const std::vector<TSetupChange> changes = {
+    const std::vector<TSetupEdit> edits = {
         Edit("input 1 measures 0-3 V", [](TTAnalogSetup& s) { s.ChooseInputType(0, 0x31); }),
         Edit("input 2 measures PT1000", [](TTAnalogSetup& s) { s.ChooseInputType(1, 0x154); }),
         Edit("input 1 converted by the linear function", [](TTAnalogSetup& s) { s.ChooseTransform(0, 3); }),
@@ -181,7 +181,7 @@ TEST(TAnalogSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
                  s.Page.RetrChange();
              }),
     };
-    EXPECT_TRUE(rig.Check(changes)) << "a table that bit-by-bit laying would pass";
+    EXPECT_TRUE(rig.Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
 }  // namespace VORNA_UNITY_ID

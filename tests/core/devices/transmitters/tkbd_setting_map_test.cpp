@@ -33,11 +33,11 @@ void DevicesKeypad(TTOLKElement& e) { e.ObjectOfIndex(0)->MemConfig = {0xE9, 0xD
 // read that meets it; the device's other bytes stay.
 TEST(TkbdSettingMap, TheRecordedModeIsLaidOverTheDevicesOwn) {
     SettingMapRig rig{ProgramsKeypad, DevicesKeypad};
-    const std::vector<TSetupChange> changes = {
+    const std::vector<TSetupEdit> edits = {
         {"code mode recorded",
          [](TTOLKElement& e) { e.ObjectOfIndex(0)->MemConfig[0] = TTOLKElementTKBD::kCodeType; }},
     };
-    EXPECT_TRUE(rig.Check(changes)) << "bit by bit the mode would keep the device's bit 7";
+    EXPECT_TRUE(rig.Check(edits)) << "bit by bit the mode would keep the device's bit 7";
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -8,6 +8,7 @@
 #include "core/model/element.h"
 #include "core/model/init_record.h"
 #include "core/model/program_context.h"
+#include "tests/core/setup/sens_test_device.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_context.h"
 
@@ -85,6 +86,16 @@ TEST_F(BuiltInDeviceTypes, TextRowsAsListed) {
     EXPECT_EQ(wide->maxVarVerBuild, 0x01FFFFu);
     EXPECT_EQ(wide->VirtualAvailable, 0x11u);
     EXPECT_EQ(Find(0xDB0000, 0x00020206)->GetTypeNameStr().empty(), false);
+}
+
+// The list of device types to plan from names every row from the language file; a row without
+// its key would show as its bare code, such as "(9E0)".
+TEST_F(BuiltInDeviceTypes, EveryRowIsNamedInEnglish) {
+    LoadEnglishWith("");
+    for (const TTOLKInitElement* row = TTOLKInitElement::FirstInitElement(); row; row = row->Dalsi.get()) {
+        const std::string name = row->GetTypeNameStr();
+        EXPECT_FALSE(name.empty() || name.front() == '(') << std::hex << row->IDbits << ": " << name;
+    }
 }
 
 TEST_F(BuiltInDeviceTypes, TransmitterDevices) {

@@ -38,12 +38,21 @@ TSettingMap& TSettingMap::Append(const TSettingMap& other, size_t offset) {
     return *this;
 }
 
+TSettingMap& TSettingMap::InOrder(size_t low, size_t high) {
+    orders_.emplace_back(low, high);
+    return *this;
+}
+
 namespace {
 
 bool Inside(const TSetting& setting, size_t length) {
     for (const TSettingPart& part : setting.parts)
         if (part.at >= length) return false;
     return true;
+}
+
+bool InOrder(const std::vector<uint8_t>& bytes, const std::pair<size_t, size_t>& order) {
+    return order.first >= bytes.size() || order.second >= bytes.size() || bytes[order.first] <= bytes[order.second];
 }
 
 bool ChangedBy(const TSetting& setting, const std::vector<uint8_t>& base, const std::vector<uint8_t>& made) {
@@ -69,5 +78,7 @@ std::optional<std::vector<uint8_t>> LaySettingsOver(const std::vector<uint8_t>& 
     }
     for (size_t i = 0; i < base.size(); ++i)
         if (((base[i] ^ made[i]) & ~held[i]) != 0) return std::nullopt;
+    for (const auto& order : map.Orders())
+        if (InOrder(device, order) && !InOrder(laid, order)) return std::nullopt;
     return laid;
 }

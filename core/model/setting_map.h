@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Where a device class keeps its settings in one memory image or one channel's configuration:
@@ -32,16 +33,22 @@ public:
     TSettingMap& Add(TSetting setting);
     // The settings of `other` shifted by `offset` bytes (a block repeated per channel).
     TSettingMap& Append(const TSettingMap& other, size_t offset);
+    // The byte at `low` never above the byte at `high` (a minimum and a maximum level): a lay-over
+    // that would put one above the other where the device had them in order is no lay-over.
+    TSettingMap& InOrder(size_t low, size_t high);
 
     const std::vector<TSetting>& Settings() const { return settings_; }
+    const std::vector<std::pair<size_t, size_t>>& Orders() const { return orders_; }
     bool Empty() const { return settings_.empty(); }
 
 private:
     std::vector<TSetting> settings_;
+    std::vector<std::pair<size_t, size_t>> orders_;
 };
 
 // The device's bytes with the change laid over them setting by setting. Nothing when the three
-// differ in length, or when the change changed bits that no setting of the map holds (the class
-// cannot say what they are, so neither value may be taken for them).
+// differ in length, when the change changed bits that no setting of the map holds (the class
+// cannot say what they are, so neither value may be taken for them), or when the lay-over would
+// break an order of the map the device kept (a minimum above the maximum nobody set).
 std::optional<std::vector<uint8_t>> LaySettingsOver(const std::vector<uint8_t>& device, const std::vector<uint8_t>& base,
                                                     const std::vector<uint8_t>& made, const TSettingMap& map);

@@ -56,6 +56,7 @@ TSettingMap ChannelSettings(const TTOLKElementDimm1& e, const TTOLKObject& chann
         // Bit 4 of byte 2 says whether the power-on level of byte 7 holds: one value with it.
         map.Add(TSetting{{TSettingPart{kModeByte, kOptionBit}, TSettingPart{kPwrOnLevelByte, 0xFF}}});
         map.Bytes(kMaxLevelByte, 1).Bytes(kLowLevelCodeByte, 1);
+        map.InOrder(kMinLevelByte, kMaxLevelByte);
     } else {
         map.Bits(kModeByte, kOptionBit);
         map.Bytes(kLowLevelTimeByte, kLowLevelTimeBytes);

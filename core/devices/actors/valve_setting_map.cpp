@@ -21,5 +21,6 @@ TSettingMap TTOLKElementValve::ConfigSettings(const TTOLKObject& Kanal) const {
     // The PWM period: the slow PWM bit with its period code, one value.
     map.Add(TSetting{{TSettingPart{at(M::kModeByte), M::kSlowPwm}, TSettingPart{at(M::kPwmByte), 0xFF}}});
     map.Bytes(at(M::kMinByte), 1).Bytes(at(M::kMaxByte), 1).Bytes(at(M::kLevelByte), 1);
+    map.InOrder(at(M::kMinByte), at(M::kMaxByte));
     return map;
 }

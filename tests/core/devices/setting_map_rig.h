@@ -210,18 +210,21 @@ inline std::vector<uint8_t> BitByBit(const std::vector<uint8_t>& device, const s
 struct TReadMeeting {
     bool changed = false;        // the change reached these bytes
     bool heldBack = false;       // changed, and the read cannot meet it
+    bool waited = false;         // met, but the class could not lay it: it waits, unwritten
     std::vector<uint8_t> base;   // the bytes the change was made on
     std::vector<uint8_t> made;   // the bytes the change made
 };
 
+// With `mayWait`, a change the class cannot lay may wait (a minimum laid above the device's own
+// maximum); else that fails.
 template <class Settings>
 TReadMeeting MeetAsRead(TUnreadChange& change, std::vector<uint8_t>& bytes, int32_t state,
-                        const std::vector<uint8_t>& own, const Settings& settings) {
-    TReadMeeting m{ChangedBeforeRead(state, change.base, bytes), false, change.base, bytes};
+                        const std::vector<uint8_t>& own, const Settings& settings, bool mayWait = false) {
+    TReadMeeting m{ChangedBeforeRead(state, change.base, bytes), false, false, change.base, bytes};
     if (HoldAsideForRead(change, bytes, state)) {
         bytes = own;
-        EXPECT_NE(MeetUnreadChange(change, bytes, settings()), TUnreadMeeting::GivenUp)
-            << "the class names no setting for a bit the change changed";
+        m.waited = MeetUnreadChange(change, bytes, settings()) == TUnreadMeeting::GivenUp;
+        EXPECT_TRUE(mayWait || !m.waited) << "the class names no setting for a bit the change changed";
     } else if (m.changed) {
         ADD_FAILURE() << "the change was not held back";
         m.heldBack = true;
@@ -232,10 +235,15 @@ TReadMeeting MeetAsRead(TUnreadChange& change, std::vector<uint8_t>& bytes, int3
 }
 
 // The images of a device never read after the read met its changes with the device's own images.
-inline TDeviceImages LaidOverDevice(TTOLKElement& e, const TDeviceImages& device) {
-    const auto memory = [&e](int32_t id, TTOLKMem& mem, const std::vector<uint8_t>& own) {
+// With `waited`, a change may wait instead of being laid, and `waited` says whether one did.
+inline TDeviceImages LaidOverDevice(TTOLKElement& e, const TDeviceImages& device, bool* waited = nullptr) {
+    const auto met = [waited](const TReadMeeting& m) {
+        if (waited) *waited = *waited || m.waited;
+    };
+    const auto memory = [&e, &met, waited](int32_t id, TTOLKMem& mem, const std::vector<uint8_t>& own) {
         SCOPED_TRACE(MemDebugName(id));
-        MeetAsRead(mem.Unread, mem.Mem, mem.State, own, [&] { return SettingsOfMemory(e, id, mem.Unread, mem.Mem); });
+        met(MeetAsRead(mem.Unread, mem.Mem, mem.State, own,
+                       [&] { return SettingsOfMemory(e, id, mem.Unread, mem.Mem); }, waited != nullptr));
         return mem.Mem;
     };
     TDeviceImages laid{memory(kMemBase, e.MemBase, device.base), memory(kMemConfig, e.MemConfig, device.config), {}};
@@ -243,7 +251,8 @@ inline TDeviceImages LaidOverDevice(TTOLKElement& e, const TDeviceImages& device
     for (TTOLKObject* o = e.Objects.get(); o; o = o->Next(), ++i) {
         SCOPED_TRACE("channel " + std::to_string(i));
         const std::vector<uint8_t> own = i < device.channels.size() ? device.channels[i] : o->MemConfig;
-        MeetAsRead(o->ConfigUnread, o->MemConfig, o->MemConfigState, own, [o] { return SettingsOfConfig(*o); });
+        met(MeetAsRead(o->ConfigUnread, o->MemConfig, o->MemConfigState, own, [o] { return SettingsOfConfig(*o); },
+                       waited != nullptr));
         laid.channels.push_back(o->MemConfig);
     }
     return laid;

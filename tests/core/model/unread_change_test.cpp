@@ -54,6 +54,16 @@ TEST(UnreadChange, EachSettingTheChangeChangedIsLaidWholeOverTheDevicesBytes) {
     EXPECT_FALSE(LaySettingsOver({0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 7}, map).has_value())
         << "the change changed a byte no setting holds";
     EXPECT_FALSE(LaySettingsOver({0x00}, {0x00}, {0x01}, TSettingMap{}).has_value()) << "a class that names no setting";
+
+    // A minimum (byte 0) and a maximum (byte 1) kept in order.
+    TSettingMap limits;
+    limits.Bytes(0, 1).Bytes(1, 1).InOrder(0, 1);
+    EXPECT_FALSE(LaySettingsOver({20, 40}, {0, 200}, {60, 200}, limits).has_value())
+        << "a minimum laid above the device's own maximum";
+    EXPECT_EQ(LaySettingsOver({20, 40}, {0, 200}, {30, 200}, limits), (Bytes{30, 40}));
+    EXPECT_EQ(LaySettingsOver({20, 40}, {0, 200}, {60, 80}, limits), (Bytes{60, 80})) << "both changed in order";
+    EXPECT_EQ(LaySettingsOver({50, 40}, {0, 200}, {0, 30}, limits), (Bytes{50, 30}))
+        << "the device had them out of order itself";
 }
 
 // A found device whose memories and channel were never read: the bytes before a setup's change

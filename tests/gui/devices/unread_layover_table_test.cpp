@@ -47,6 +47,8 @@ struct LayClass {
     // of its own.
     int part = 0;
     int parts = 1;
+    // Fields whose change the read cannot lay over the device's own settings: it waits, unwritten.
+    std::map<std::string, std::string> waits = {};
 };
 
 void PrintTo(const LayClass& c, std::ostream* os) { *os << c.name << " " << c.part; }
@@ -220,7 +222,14 @@ TEST_P(UnreadLayoverTable, EachFieldChangedBeforeTheReadIsLaidAsTheDialogMakesIt
         });
         // A field no user reaches, or one whose change leaves the images (a name, a view): nothing to lay.
         if (ImagesOf(*unread) == defaults) continue;
-        const TDeviceImages made = LaidOverDevice(*unread, own);
+        const auto waits = c.waits.find(key);
+        bool waited = false;
+        const TDeviceImages made = LaidOverDevice(*unread, own, waits != c.waits.end() ? &waited : nullptr);
+        if (waits != c.waits.end()) {
+            ++laid;
+            EXPECT_TRUE(waited) << waits->second;
+            continue;
+        }
 
         std::unique_ptr<TTOLKElement> device = rig.Holding();
         bool set = false;
@@ -339,9 +348,12 @@ INSTANTIATE_TEST_SUITE_P(
                      own.channels[2][9] = 0x01;
                  },
                  {},
+                 {},
+                 0,
+                 1,
                  {{"QComboBox/MinCombo",
-                   "a minimum above the device's maximum: on the device the dialog raises the maximum with it; "
-                   "never read, the maximum is the program's and stays the device's"}}},
+                   "a minimum above the device's own maximum: laid, the pair would be out of order, a pair "
+                   "nobody set (on the device the dialog raises the maximum with it)"}}},
         LayClass{"DimmSingleOutput", 0x3F0003,
                  [](TDeviceImages& own) {
                      Options(own);

@@ -61,4 +61,36 @@ TEST_F(ValveSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
     EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
+// A minimum raised before the first read, over a device whose own maximum lies lower: laid, the
+// minimum would stand above the maximum, a pair nobody set. The change waits instead; below the
+// device's maximum it is laid.
+TEST_F(ValveSettingMap, AMinimumAboveTheDevicesOwnMaximumWaits) {
+    const TImagesVariant valveOutput = ProgramImages({{M::kValveOutput, 0x80, 0, 0, 0, 0, 0}});
+    const SettingMapRig rig = SettingMapRig::OfType(kValve, valveOutput);
+    for (const bool above : {true, false}) {
+        SCOPED_TRACE(above ? "above the device's maximum" : "below it");
+        std::unique_ptr<TTOLKElement> unread = rig.NeverRead();
+        ASSERT_NE(unread, nullptr);
+        Edit("minimum level", [](M& m) { m.MinLevelBarChange(150); }).make(*unread);
+        TTOLKObject& channel = *unread->Objects;
+        const std::vector<uint8_t> made = channel.MemConfig;
+        const uint8_t min = made[M::kMinByte];
+        ASSERT_GT(min, 2);
+        std::vector<uint8_t> own = {0x07, 0x81, 0x24, 0x25, 0x01, 0x00, 0x50};
+        own[M::kMaxByte] = static_cast<uint8_t>(above ? min - 1 : min + 1);
+        ASSERT_TRUE(HoldAsideForRead(channel.ConfigUnread, channel.MemConfig, channel.MemConfigState));
+        std::vector<uint8_t> bytes = own;
+        const TUnreadMeeting met = MeetUnreadChange(channel.ConfigUnread, bytes, SettingsOfConfig(channel));
+        if (above) {
+            EXPECT_EQ(met, TUnreadMeeting::GivenUp);
+            EXPECT_EQ(HexOf(bytes), HexOf(made)) << "the change waits as it was made";
+        } else {
+            std::vector<uint8_t> laid = own;
+            laid[M::kMinByte] = min;
+            EXPECT_EQ(met, TUnreadMeeting::Differs);
+            EXPECT_EQ(HexOf(bytes), HexOf(laid));
+        }
+    }
+}
+
 }  // namespace VORNA_UNITY_ID

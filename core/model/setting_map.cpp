@@ -51,7 +51,7 @@ bool Inside(const TSetting& setting, size_t length) {
     return true;
 }
 
-bool InOrder(const std::vector<uint8_t>& bytes, const std::pair<size_t, size_t>& order) {
+bool Ordered(const std::vector<uint8_t>& bytes, const std::pair<size_t, size_t>& order) {
     return order.first >= bytes.size() || order.second >= bytes.size() || bytes[order.first] <= bytes[order.second];
 }
 
@@ -79,6 +79,6 @@ std::optional<std::vector<uint8_t>> LaySettingsOver(const std::vector<uint8_t>& 
     for (size_t i = 0; i < base.size(); ++i)
         if (((base[i] ^ made[i]) & ~held[i]) != 0) return std::nullopt;
     for (const auto& order : map.Orders())
-        if (InOrder(device, order) && !InOrder(laid, order)) return std::nullopt;
+        if (Ordered(device, order) && !Ordered(laid, order)) return std::nullopt;
     return laid;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -298,16 +299,20 @@ TEST(SimulationStart, AMalformedLineIsNamedAndNothingListens) {
     EXPECT_TRUE(free.Valid()) << "the port was never taken";
 }
 
-// The gateway simulator, started from the build folder (where no map is installed), serves the
-// tests' map of its default variant and says which file it read.
+// The gateway simulator, started from the build folder, serves the map of its default variant and
+// says which file it read: the tests' map, or the one a developer put beside it to try the
+// program's gateway pages (the guide to the simulators says how).
 TEST(SimulationStart, TheGatewaySimulatorFindsTheTestsMapFromTheBuildFolder) {
+    const std::filesystem::path installed =
+        std::filesystem::path(VORNA_GATIX_SIMULATOR).parent_path() / "Z9_GATIX" / "variants.xml";
+    const std::string expected = std::filesystem::exists(installed) ? installed.string() : "gatix_test_map";
     SimulatorProcess gateway({"--port", "0"}, VORNA_GATIX_SIMULATOR);
     ASSERT_TRUE(gateway.Started());
     const std::string first = gateway.Line(10000);
     EXPECT_EQ(first.rfind("simulated gateway, variant 12 version 15", 0), 0u) << first << gateway.Errors(1000);
     const std::string map = gateway.Line(5000);
     EXPECT_EQ(map.rfind("register map: ", 0), 0u) << map;
-    EXPECT_NE(map.find("gatix_test_map"), std::string::npos) << map;
+    EXPECT_NE(map.find(expected), std::string::npos) << map;
     gateway.Send("quit");
     EXPECT_EQ(gateway.Wait(10000), 0);
 }

@@ -17,9 +17,6 @@ constexpr uint8_t kModeControlBits = 0x03;
 constexpr uint8_t kModeProgBits = 0x0C;
 constexpr uint8_t kModeSpareBits = 0x30;
 constexpr uint8_t kModeSearchBits = 0xC0;
-constexpr uint8_t kRetrOnOffBits = 0xC0;
-constexpr uint8_t kRetrFormBits = 0x03;
-constexpr uint8_t kRetrKeptBits = 0x3C;
 
 }  // namespace
 
@@ -88,9 +85,8 @@ TSettingMap BaseSetupSettings() {
         .Bits(kBaseModeByte, kModeProgBits)
         .Bits(kBaseModeByte, kModeSpareBits)
         .Bits(kBaseModeByte, kModeSearchBits)
-        .Bits(kBaseRetrActiveByte, kRetrOnOffBits)
-        .Bits(kBaseRetrActiveByte, kRetrFormBits)
-        .Bits(kBaseRetrActiveByte, kRetrKeptBits)
+        // The setups read byte 29 as one value, on or off, and write it whole.
+        .Bytes(kBaseRetrActiveByte, 1)
         .Bytes(kBaseRetrGroupByte, 2);
     return map;
 }

@@ -72,6 +72,6 @@ void WriteBaseSetup(TTOLKMem& base, bool manualProg, int32_t searchItem, bool re
 void MarkBaseSetupWritten(TTOLKMem& base, const std::vector<uint8_t>& before);
 
 // Where the setups keep these settings, each one setting: byte 27's manual control, manual
-// programming, bits 4-5 and search item; byte 29's on/off bits, the form bits beside them and
-// the bits between; the repeater entry of bytes 30-31 (automatic when both are zero).
+// programming, bits 4-5 and search item; byte 29 (one value, on or off, written
+// whole); the repeater entry of bytes 30-31 (automatic when both are zero).
 TSettingMap BaseSetupSettings();

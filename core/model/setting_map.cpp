@@ -1,5 +1,7 @@
 #include "core/model/setting_map.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 TSettingMap& TSettingMap::Bits(size_t at, uint8_t mask) {
@@ -30,9 +32,17 @@ TSettingMap& TSettingMap::Add(TSetting setting) {
     return *this;
 }
 
-TSettingMap& TSettingMap::Append(const TSettingMap& other, size_t offset) {
+TSettingMap& TSettingMap::Control(TSettingControl control) {
+    TSetting setting;
+    setting.control = std::move(control);
+    settings_.push_back(std::move(setting));
+    return *this;
+}
+
+TSettingMap& TSettingMap::Append(const TSettingMap& other, size_t offset, size_t length) {
     for (TSetting setting : other.settings_) {
         for (TSettingPart& part : setting.parts) part.at += offset;
+        if (setting.control.shows) setting.control = Shifted(std::move(setting.control), offset, length);
         settings_.push_back(std::move(setting));
     }
     return *this;
@@ -45,39 +55,86 @@ TSettingMap& TSettingMap::InOrder(size_t low, size_t high) {
 
 namespace {
 
+using TBytes = std::vector<uint8_t>;
+
+bool IsControl(const TSetting& setting) { return static_cast<bool>(setting.control.shows); }
+
 bool Inside(const TSetting& setting, size_t length) {
     for (const TSettingPart& part : setting.parts)
         if (part.at >= length) return false;
     return true;
 }
 
-bool Ordered(const std::vector<uint8_t>& bytes, const std::pair<size_t, size_t>& order) {
+bool Ordered(const TBytes& bytes, const std::pair<size_t, size_t>& order) {
     return order.first >= bytes.size() || order.second >= bytes.size() || bytes[order.first] <= bytes[order.second];
 }
 
-bool ChangedBy(const TSetting& setting, const std::vector<uint8_t>& base, const std::vector<uint8_t>& made) {
+// A setting's value in the bytes: what its control shows, or its bits; nothing where the control
+// shows none.
+std::optional<std::vector<int64_t>> ValueOf(const TSetting& setting, const TBytes& bytes) {
+    if (IsControl(setting)) {
+        const std::optional<int64_t> shown = setting.control.shows(bytes);
+        if (!shown) return std::nullopt;
+        return std::vector<int64_t>{*shown};
+    }
+    std::vector<int64_t> value;
+    for (const TSettingPart& part : setting.parts) value.push_back(bytes[part.at] & part.mask);
+    return value;
+}
+
+// Sets the setting on `bytes` to its value in `from`, as its control would or bit for bit.
+void SetFrom(const TSetting& setting, TBytes& bytes, const TBytes& from) {
+    if (IsControl(setting)) {
+        if (const std::optional<int64_t> value = setting.control.shows(from)) setting.control.picks(bytes, *value);
+        return;
+    }
     for (const TSettingPart& part : setting.parts)
-        if (((base[part.at] ^ made[part.at]) & part.mask) != 0) return true;
-    return false;
+        bytes[part.at] = static_cast<uint8_t>((bytes[part.at] & ~part.mask) | (from[part.at] & part.mask));
 }
 
 }  // namespace
 
+TSettingControl Shifted(TSettingControl control, size_t offset, size_t length) {
+    // The control reads and sets its own block, cut out of the image and put back.
+    auto block = [offset, length](const TBytes& bytes) {
+        if (offset > bytes.size()) return TBytes{};
+        const size_t end = offset + std::min(length, bytes.size() - offset);
+        return TBytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    };
+    return TSettingControl(
+        [shows = control.shows, block](const TBytes& bytes) { return shows(block(bytes)); },
+        [picks = control.picks, block, offset](TBytes& bytes, int64_t value) {
+            TBytes own = block(bytes);
+            if (own.empty()) return;
+            picks(own, value);
+            std::copy(own.begin(), own.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+        },
+        control.movesOthers);
+}
+
 std::optional<std::vector<uint8_t>> LaySettingsOver(const std::vector<uint8_t>& device, const std::vector<uint8_t>& base,
                                                     const std::vector<uint8_t>& made, const TSettingMap& map) {
     if (device.size() != base.size() || made.size() != base.size()) return std::nullopt;
-    std::vector<uint8_t> laid = device;
-    // The bits of each byte some setting holds: a change anywhere else has no setting to go by.
-    std::vector<uint8_t> held(base.size(), 0);
+    std::vector<const TSetting*> settings, changed;
     for (const TSetting& setting : map.Settings()) {
         if (!Inside(setting, base.size())) continue;
-        for (const TSettingPart& part : setting.parts) held[part.at] |= part.mask;
-        if (!ChangedBy(setting, base, made)) continue;
-        for (const TSettingPart& part : setting.parts)
-            laid[part.at] = static_cast<uint8_t>((laid[part.at] & ~part.mask) | (made[part.at] & part.mask));
+        settings.push_back(&setting);
+        if (ValueOf(setting, base) != ValueOf(setting, made)) changed.push_back(&setting);
     }
-    for (size_t i = 0; i < base.size(); ++i)
-        if (((base[i] ^ made[i]) & ~held[i]) != 0) return std::nullopt;
+    // The settings the change changed, set on the bytes it was made on, make what it made: else
+    // it changed something no setting names.
+    TBytes replayed = base;
+    for (const TSetting* setting : changed) SetFrom(*setting, replayed, made);
+    if (replayed != made) return std::nullopt;
+    TBytes laid = device;
+    for (const TSetting* setting : changed) SetFrom(*setting, laid, made);
+    // Each setting holds what it should: the change's where it changed it, the device's elsewhere
+    // unless the setup's own code moved it.
+    const bool moved = std::any_of(changed.begin(), changed.end(), [](const TSetting* s) { return s->control.movesOthers; });
+    for (const TSetting* setting : settings) {
+        const bool mine = std::find(changed.begin(), changed.end(), setting) != changed.end();
+        if ((mine || !moved) && ValueOf(*setting, laid) != ValueOf(*setting, mine ? made : device)) return std::nullopt;
+    }
     for (const auto& order : map.Orders())
         if (Ordered(device, order) && !Ordered(laid, order)) return std::nullopt;
     return laid;

@@ -154,7 +154,7 @@ TSettingMap ObjectMemorySettings(const TTOLKElement& device, const std::vector<u
         const size_t size = base[i];
         if (size == 0) continue;
         if (pos + size > base.size() || base[pos] != image[pos]) return TSettingMap{};
-        if (const TTOLKObject* obj = ObjectOf(device, i)) map.Append(device.ConfigSettings(*obj), pos + 1);
+        if (const TTOLKObject* obj = ObjectOf(device, i)) map.Append(device.ConfigSettings(*obj), pos + 1, size - 1);
         pos += size;
     }
     return map;

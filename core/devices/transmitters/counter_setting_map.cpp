@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <optional>
+
 #include "core/devices/change_sides.h"
 #include "core/devices/counter_formats.h"
 #include "core/devices/counter_setup_rows.h"
@@ -11,8 +14,28 @@ namespace {
 
 constexpr uint8_t ModeBits(int32_t F) { return static_cast<uint8_t>(F << kCntModeShift); }
 
-int32_t ModeOf(const std::vector<uint8_t>& cfg) {
-    return (SideByte(cfg, kCntCfgMode) >> kCntModeShift) & kCntModeBits;
+// A control of an object's settings group as the setup shows and sets it in the row.
+TSettingControl RowControl(int32_t control, std::optional<int64_t> (*shows)(int32_t F), bool movesOthers = false) {
+    return TSettingControl(
+        [shows](const std::vector<uint8_t>& bytes) { return shows(TCounterRow::Of(bytes).Mode()); },
+        [control, shows](std::vector<uint8_t>& bytes, int64_t value) {
+            TCounterRow row = TCounterRow::Of(bytes);
+            // A control the mode leaves without a meaning is disabled: it sets nothing.
+            if (!shows(row.Mode())) return;
+            ApplyCounterControl(row, control, static_cast<int32_t>(value), false);
+            std::copy_n(row.Cfg.begin(), std::min(bytes.size(), static_cast<size_t>(row.Length)), bytes.begin());
+        },
+        movesOthers);
+}
+
+// The mode list: counting its own or the other input, or a mode that does not count. A mode that
+// starts counting starts its gate and output afresh; one that stops drops them.
+std::optional<int64_t> ModeShown(int32_t F) { return CounterCounts(F) ? (F & kCntModeOtherInput) | 4 : F; }
+std::optional<int64_t> GateShown(int32_t F) {
+    return CounterCounts(F) ? std::optional<int64_t>(F & kCntModeGate) : std::nullopt;
+}
+std::optional<int64_t> OutputShown(int32_t F) {
+    return CounterCounts(F) ? std::optional<int64_t>(F & kCntModeQuantity) : std::nullopt;
 }
 
 }  // namespace
@@ -28,7 +51,6 @@ TSettingMap TTOLKElementCounter::MemSettings(int32_t MemID) const {
 TSettingMap TTOLKElementCounter::ConfigSettings(const TTOLKObject& Kanal) const {
     TSettingMap map;
     if (Kanal.ObjType != kCounterObjType) return map;
-    const std::vector<uint8_t>& base = BaseSide(Kanal.ConfigUnread, Kanal.MemConfig);
     const std::vector<uint8_t>& made = MadeSide(Kanal.ConfigUnread, Kanal.MemConfig);
     map.Bits(kCntCfgFlags, kObjCfgRepeat).Bits(kCntCfgFlags, kObjCfgAck);
     // The transmission list switches transmission on together with a spacing, and off alone.
@@ -42,15 +64,11 @@ TSettingMap TTOLKElementCounter::ConfigSettings(const TTOLKObject& Kanal) const 
     // The templates' bits of byte 1 that no control shows, and bits 0-1 of byte 2.
     map.Bits(kCntCfgFlags, static_cast<uint8_t>(~(kObjCfgRepeat | kObjCfgAck | kCntTransmit)))
         .Bits(kCntCfgMode, static_cast<uint8_t>(~(kCntSpacingBits | ModeBits(kCntModeBits))));
-    // While it counts before and after the change, the gate, the counted input and the output
-    // are the controls' own; a mode that did not count, or no longer does, is one value.
-    if (CounterCounts(ModeOf(base)) && CounterCounts(ModeOf(made))) {
-        map.Bits(kCntCfgMode, ModeBits(kCntModeGate))
-            .Bits(kCntCfgMode, ModeBits(kCntModeOtherInput))
-            .Bits(kCntCfgMode, ModeBits(kCntModeQuantity));
-    } else {
-        map.Bits(kCntCfgMode, ModeBits(kCntModeBits));
-    }
+    // The mode, the gate and the output as their lists show and set them: what a gate means
+    // depends on the mode the device counts in, not on the program's.
+    map.Control(RowControl(ccMode, ModeShown, true))
+        .Control(RowControl(ccGate, GateShown))
+        .Control(RowControl(ccOutput, OutputShown));
     map.Bytes(kCntCfgRatio, 4)
         .Bits(kCntCfgUnit, kCntPrefixBits)
         .Bits(kCntCfgUnit, kCntUnitBits)

@@ -1,4 +1,5 @@
 #include <bit>
+#include <optional>
 
 #include "core/devices/change_sides.h"
 #include "core/devices/device_setup_bytes.h"
@@ -59,13 +60,38 @@ TSettingMap ContactInputSettings(const TTOLKObject& input) {
     return map.Bits(kModeByte, event).Bytes(kExtensionByte, 2);
 }
 
+// One of the analyser's four times, as its track bar shows and sets it: a filter above its long
+// time takes the long time up with it, a long time below its filter the filter down.
+TSettingControl AnalyserTime(int32_t param) {
+    constexpr auto at = static_cast<size_t>(TInpAnalyseCfg::kAddress);
+    constexpr auto count = static_cast<size_t>(TInpAnalyseCfg::kBytes);
+    const auto word = [](const std::vector<uint8_t>& bytes) {
+        TInpAnalyseCfg cfg;
+        for (size_t k = 0; k < count; ++k) cfg.Value |= uint32_t{bytes[at + k]} << (8 * k);
+        return cfg;
+    };
+    return TSettingControl(
+        [param, word](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            if (bytes.size() < at + count) return std::nullopt;
+            return word(bytes).GetCfgValX(param);
+        },
+        [param, word](std::vector<uint8_t>& bytes, int64_t value) {
+            if (bytes.size() < at + count) return;
+            TInpAnalyseCfg cfg = word(bytes);
+            cfg.SetCfgValX(param, static_cast<int32_t>(value));
+            for (size_t k = 0; k < count; ++k) bytes[at + k] = static_cast<uint8_t>(cfg.Value >> (8 * k));
+        },
+        true);
+}
+
 }  // namespace
 
 TSettingMap TTOLKElementOctin::MemSettings(int32_t MemID) const {
     if (MemID == kMemBase) return BaseSetupSettings();
     TSettingMap map;
-    // The four times of the analyser, one byte each.
-    if (MemID == kMemConfig) map.EachByte(TInpAnalyseCfg::kAddress, TInpAnalyseCfg::kBytes);
+    // The four times of the analyser, filters before long times.
+    if (MemID == kMemConfig)
+        for (int32_t param = 0; param < TInpAnalyseCfg::kBytes; ++param) map.Control(AnalyserTime(param));
     return map;
 }
 

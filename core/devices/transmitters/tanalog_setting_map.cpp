@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/devices/change_sides.h"
 #include "core/devices/device_setup_bytes.h"
@@ -9,6 +10,7 @@
 #include "core/devices/transmitters/tanalog_config_memory.h"
 #include "core/devices/transmitters/tanalog_object_config.h"
 #include "core/devices/transmitters/tanalog_presets.h"
+#include "core/devices/transmitters/tanalog_setup.h"
 #include "core/devices/transmitters/tanalog_setup_shadow.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
@@ -58,7 +60,18 @@ TSetting AsSetting(const TObjBytes& bits) {
 TSettingMap ValueSettings() {
     using V = TTAnalogValueConfig;
     TSettingMap map;
-    map.Add(WrittenBy<V>([](V& c, bool high) { c.SetInputType(high ? 0xFF : 0x00); }))
+    // The input type's code is byte 2 with part of byte 3: the list sets it whole, dropping a
+    // resistance transform where the type is no resistance.
+    map.Control(TSettingControl(
+           [](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+               return V(TTAnalogObjConfig::FromBytes(bytes)).InputType() & 0xFF;
+           },
+           [](std::vector<uint8_t>& bytes, int64_t code) {
+               V config(TTAnalogObjConfig::FromBytes(bytes));
+               ChooseTAnalogInputType(config, static_cast<int32_t>(code));
+               config.StoreTo(bytes);
+           },
+           true))
         .Add(WrittenBy<V>([](V& c, bool high) { c.SetInverted(high); }))
         .Add(WrittenBy<V>([](V& c, bool high) { c.SetTransform(high ? 0x0F : 0); }))
         .Add(WrittenBy<V>([](V& c, bool high) { c.SetPeriodCode(high ? 0x0F : 0); }))

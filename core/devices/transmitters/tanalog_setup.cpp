@@ -135,12 +135,14 @@ TTAnalogPercentConfig TTAnalogSetup::Percent(int32_t ch) const {
     return ValidChannel(ch) ? TTAnalogPercentConfig(Obj(ch + kChannels)) : TTAnalogPercentConfig();
 }
 
+void ChooseTAnalogInputType(TTAnalogValueConfig& config, int32_t code) {
+    config.SetInputType(code);
+    const bool resistanceTransform = config.Transform() == atrPT1000 || config.Transform() == atrNI1000;
+    if ((code & 0xF00) == 0 && (code & 7) < aqResistanceHigh && resistanceTransform) config.SetTransform(atrNone);
+}
+
 void TTAnalogSetup::ChooseInputType(int32_t ch, int32_t code) {
-    EditValue(ch, [code](TTAnalogValueConfig& c) {
-        c.SetInputType(code);
-        const bool resistanceTransform = c.Transform() == atrPT1000 || c.Transform() == atrNI1000;
-        if ((code & 0xF00) == 0 && (code & 7) < aqResistanceHigh && resistanceTransform) c.SetTransform(atrNone);
-    });
+    EditValue(ch, [code](TTAnalogValueConfig& c) { ChooseTAnalogInputType(c, code); });
 }
 
 const TTAnalogPreset* TTAnalogSetup::ChannelPreset(int32_t ch) const {

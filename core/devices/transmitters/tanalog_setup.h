@@ -18,6 +18,10 @@ struct TTAnalogPreset;
 // How a typed number compares with the stored one.
 enum class TTAnalogNumberRead { Unreadable, Same, Different };
 
+// An input type chosen from the list, as the channel's list sets it in the value object: its bits
+// go into bytes 2 and 3; a PT1000 or NI1000 transform is dropped for a voltage or current type.
+void ChooseTAnalogInputType(TTAnalogValueConfig& config, int32_t code);
+
 // What the analog input setup dialog edits, without its controls: the shadows of the device
 // name, the channel names, the four object configurations, the configuration memory and the
 // device page (base bytes 27 and 29-31), with their change flags. Nothing reaches the element

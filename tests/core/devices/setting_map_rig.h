@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -353,6 +354,203 @@ struct SettingMapRig {
             EXPECT_TRUE(deviceDiffers) << "the device already holds what the edit sets";
         }
         return bitByBitWrong;
+    }
+};
+
+// Where an image's bits differ from another's.
+inline std::vector<uint8_t> DiffBits(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    std::vector<uint8_t> bits(std::max(a.size(), b.size()), 0);
+    for (size_t i = 0; i < bits.size(); ++i)
+        bits[i] = static_cast<uint8_t>((i < a.size() ? a[i] : 0) ^ (i < b.size() ? b[i] : 0));
+    return bits;
+}
+
+// Whether `bits` has a bit outside `within`.
+inline bool BitsBeyond(const std::vector<uint8_t>& bits, const std::vector<uint8_t>& within) {
+    for (size_t i = 0; i < bits.size(); ++i)
+        if ((bits[i] & ~(i < within.size() ? within[i] : 0)) != 0) return true;
+    return false;
+}
+
+// The images of a device, each one byte string: base, configuration, then each channel's.
+inline std::vector<std::vector<uint8_t>*> ImageParts(TDeviceImages& images) {
+    std::vector<std::vector<uint8_t>*> parts{&images.base, &images.config};
+    for (std::vector<uint8_t>& channel : images.channels) parts.push_back(&channel);
+    return parts;
+}
+
+// The same edit laid over many device images: the rig's own; each of `variants` (every mode,
+// channel kind or input type the class has, as its table gives them); the program's images with
+// one byte of the rig device's, and the rig device's with one byte of the program's (a number of
+// several bytes differing from the program's in one byte only); and `randoms` images of random
+// bytes (a fixed seed) where the program's, the device's and the edits' bytes differ, each made
+// by `normalize` (the setup's OK without an edit) where the table gives it. Each equals the edit
+// made on the device's bytes, or waits where the edit made on the device's bytes changes bits the
+// change did not (a setting the user did not change moves with it). Answers how many images each
+// edit was laid over and how many of those waited, for the table to see both roads taken.
+struct TOverImages {
+    int laid = 0;
+    int waited = 0;
+};
+
+struct SettingMapProperty {
+    const SettingMapRig& rig;
+    std::vector<TDeviceImages> variants;
+    int randoms = 200;
+    std::function<void(TTOLKElement&)> normalize = nullptr;
+    uint32_t seed = 0x5EED1234u;
+
+    std::unique_ptr<TTOLKElement> HoldingImages(const TDeviceImages& images) const {
+        std::unique_ptr<TTOLKElement> e = rig.programs();
+        if (!e) return e;
+        HoldImages(*e, images);
+        MarkRead(*e);
+        return e;
+    }
+
+    TDeviceImages ProgramImages() const {
+        const std::unique_ptr<TTOLKElement> e = rig.NeverRead(false);
+        return e ? ImagesOf(*e) : TDeviceImages{};
+    }
+    TDeviceImages RigDeviceImages() const {
+        const std::unique_ptr<TTOLKElement> e = rig.Holding();
+        return e ? ImagesOf(*e) : TDeviceImages{};
+    }
+
+    // The bytes random images vary: where the program's and the device's differ or an edit changes
+    // either (the settings' bytes; never a channel's type byte).
+    TDeviceImages Varied(const std::vector<TSetupEdit>& edits) const {
+        TDeviceImages program = ProgramImages(), device = RigDeviceImages();
+        TDeviceImages mask = program;
+        auto add = [&mask](const TDeviceImages& a, const TDeviceImages& b) {
+            TDeviceImages x = a, y = b;
+            std::vector<std::vector<uint8_t>*> ms = ImageParts(mask), xs = ImageParts(x), ys = ImageParts(y);
+            for (size_t i = 0; i < ms.size() && i < xs.size() && i < ys.size(); ++i) {
+                const std::vector<uint8_t> bits = DiffBits(*xs[i], *ys[i]);
+                for (size_t k = 0; k < ms[i]->size() && k < bits.size(); ++k)
+                    if (bits[k] != 0) (*ms[i])[k] = 0xFF;
+            }
+        };
+        for (std::vector<uint8_t>* part : ImageParts(mask)) std::fill(part->begin(), part->end(), uint8_t{0});
+        add(program, device);
+        for (const TSetupEdit& edit : edits) {
+            std::unique_ptr<TTOLKElement> p = rig.NeverRead(false), d = rig.Holding();
+            if (!p || !d) continue;
+            edit.make(*p);
+            edit.make(*d);
+            add(program, ImagesOf(*p));
+            add(device, ImagesOf(*d));
+        }
+        for (std::vector<uint8_t>& channel : mask.channels)
+            if (!channel.empty()) channel[0] = 0;
+        return mask;
+    }
+
+    std::vector<TDeviceImages> Images(const std::vector<TSetupEdit>& edits) const {
+        std::vector<TDeviceImages> images{RigDeviceImages()};
+        images.insert(images.end(), variants.begin(), variants.end());
+        const TDeviceImages program = ProgramImages(), device = RigDeviceImages();
+        const auto oneByte = [&images](const TDeviceImages& into, const TDeviceImages& from) {
+            TDeviceImages a = into, b = from;
+            std::vector<std::vector<uint8_t>*> as = ImageParts(a), bs = ImageParts(b);
+            for (size_t i = 0; i < as.size() && i < bs.size(); ++i)
+                for (size_t k = 0; k < as[i]->size() && k < bs[i]->size(); ++k) {
+                    if ((*as[i])[k] == (*bs[i])[k]) continue;
+                    TDeviceImages one = into;
+                    (*ImageParts(one)[i])[k] = (*bs[i])[k];
+                    images.push_back(std::move(one));
+                }
+        };
+        oneByte(program, device);
+        oneByte(device, program);
+        TDeviceImages mask = Varied(edits);
+        std::mt19937 random(seed);
+        for (int n = 0; n < randoms; ++n) {
+            TDeviceImages image = device;
+            std::vector<std::vector<uint8_t>*> parts = ImageParts(image), masks = ImageParts(mask);
+            for (size_t i = 0; i < parts.size() && i < masks.size(); ++i)
+                for (size_t k = 0; k < parts[i]->size() && k < masks[i]->size(); ++k)
+                    if ((*masks[i])[k] != 0) (*parts[i])[k] = static_cast<uint8_t>(random());
+            if (normalize) {
+                std::unique_ptr<TTOLKElement> e = HoldingImages(image);
+                if (!e) continue;
+                normalize(*e);
+                image = ImagesOf(*e);
+            }
+            images.push_back(std::move(image));
+        }
+        return images;
+    }
+
+    // One edit over one device image; false where it failed (the failure is reported).
+    bool LayOver(const TSetupEdit& edit, const TDeviceImages& own, TOverImages& tally) const {
+        std::unique_ptr<TTOLKElement> unread = rig.NeverRead();
+        const std::unique_ptr<TTOLKElement> program = rig.NeverRead();
+        std::unique_ptr<TTOLKElement> expected = HoldingImages(own);
+        const std::unique_ptr<TTOLKElement> device = HoldingImages(own);
+        if (!unread || !program || !expected || !device) return false;
+        edit.make(*unread);
+        edit.make(*expected);
+        bool ok = true, waited = false;
+        const auto meet = [&](const char* what, TUnreadChange& change, std::vector<uint8_t>& bytes, int32_t state,
+                              const std::vector<uint8_t>& own, const std::vector<uint8_t>& want, const auto& settings) {
+            const TReadMeeting m = MeetAsRead(change, bytes, state, own, settings, true);
+            if (m.heldBack) {
+                ok = false;
+                return;
+            }
+            if (!m.changed || m.base == m.made) return;  // nothing to lay: the device's bytes stand
+            if (m.waited) {
+                waited = true;
+                if (!BitsBeyond(DiffBits(own, want), DiffBits(m.base, m.made))) {
+                    ADD_FAILURE() << what << ": the change waits, though made on the device's bytes it changes only "
+                                  << "what it changed\n  device " << HexOf(own) << "\n  edited " << HexOf(want)
+                                  << "\n  change " << HexOf(m.base) << " -> " << HexOf(m.made);
+                    ok = false;
+                }
+                return;
+            }
+            if (bytes != want) {
+                ADD_FAILURE() << what << ": laid over the device's bytes\n  device " << HexOf(own) << "\n  laid   "
+                              << HexOf(bytes) << "\n  edited " << HexOf(want) << "\n  change " << HexOf(m.base)
+                              << " -> " << HexOf(m.made);
+                ok = false;
+            }
+        };
+        for (const int32_t id : rig.memories) {
+            TTOLKMem* mem = unread->GetMemP(id);
+            const TTOLKMem* own = device->GetMemP(id);
+            const TTOLKMem* want = expected->GetMemP(id);
+            if (!mem || !own || !want) continue;
+            meet(MemDebugName(id).c_str(), mem->Unread, mem->Mem, mem->State, own->Mem, want->Mem,
+                 [&] { return SettingsOfMemory(*unread, id, mem->Unread, mem->Mem); });
+        }
+        for (TTOLKObject* o = unread->Objects.get(); o; o = o->Next()) {
+            const TTOLKObject* own = SettingMapRig::ObjectOf(*device, o->Index);
+            const TTOLKObject* want = SettingMapRig::ObjectOf(*expected, o->Index);
+            if (!own || !want) continue;
+            const std::string what = "channel " + std::to_string(o->Index);
+            meet(what.c_str(), o->ConfigUnread, o->MemConfig, o->MemConfigState, own->MemConfig, want->MemConfig,
+                 [o] { return SettingsOfConfig(*o); });
+        }
+        (waited ? tally.waited : tally.laid)++;
+        return ok;
+    }
+
+    // Stops an edit at its first failing image, so that one fault is told once.
+    std::vector<TOverImages> Check(const std::vector<TSetupEdit>& edits) const {
+        const std::vector<TDeviceImages> images = Images(edits);
+        std::vector<TOverImages> tallies;
+        for (const TSetupEdit& edit : edits) {
+            SCOPED_TRACE(edit.what);
+            TOverImages tally;
+            for (size_t i = 0; i < images.size(); ++i) {
+                SCOPED_TRACE("device image " + std::to_string(i) + ::testing::PrintToString(images[i]));
+                if (!LayOver(edit, images[i], tally)) break;
+            }
+            tallies.push_back(tally);
+        }
+        return tallies;
     }
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/model/element.h"
@@ -64,6 +66,65 @@ TEST(UnreadChange, EachSettingTheChangeChangedIsLaidWholeOverTheDevicesBytes) {
     EXPECT_EQ(LaySettingsOver({20, 40}, {0, 200}, {60, 80}, limits), (Bytes{60, 80})) << "both changed in order";
     EXPECT_EQ(LaySettingsOver({50, 40}, {0, 200}, {0, 30}, limits), (Bytes{50, 30}))
         << "the device had them out of order itself";
+}
+
+// A setting read and set through the setup's own code: a mode in bits 0-1 of byte 0 (1 counts),
+// a gate in bit 2 that only a counting mode has, a long time in byte 1 that never stands below
+// the filter in byte 2 (setting it lower takes the filter down with it), as a setup keeps them.
+TSettingMap CountingControls(bool timeMovesFilter = false) {
+    const auto counts = [](const Bytes& b) { return (b[0] & 0x03) == 1; };
+    TSettingMap map;
+    map.Control({[](const Bytes& b) { return std::optional<int64_t>(b[0] & 0x03); },
+                 [counts](Bytes& b, int64_t mode) {
+                     const bool counted = counts(b);
+                     b[0] = static_cast<uint8_t>((b[0] & ~0x03) | (mode & 0x03));
+                     if (!counted) b[0] &= ~0x04;  // a mode that starts counting starts without its gate
+                 }});
+    map.Control({[counts](const Bytes& b) { return counts(b) ? std::optional<int64_t>((b[0] >> 2) & 1) : std::nullopt; },
+                 [counts](Bytes& b, int64_t gate) {
+                     if (counts(b)) b[0] = static_cast<uint8_t>((b[0] & ~0x04) | (gate ? 0x04 : 0));
+                 }});
+    map.Control({[](const Bytes& b) { return std::optional<int64_t>(b[1]); },
+                 [](Bytes& b, int64_t time) {
+                     b[1] = static_cast<uint8_t>(time);
+                     b[2] = std::min(b[2], b[1]);
+                 },
+                 timeMovesFilter});
+    map.Bytes(2, 1);
+    return map;
+}
+
+// Each setting the change changed is set on the device's bytes as the setup sets it, after the
+// settings before it in the map; where that moved a setting the change did not change, or left
+// the changed one without a meaning in the device's mode, the change waits.
+TEST(UnreadChange, ASettingOfTheSetupsCodeIsSetOnTheDevicesBytesAsTheSetupSetsIt) {
+    const TSettingMap map = CountingControls();
+    struct Case {
+        const char* what;
+        Bytes device, base, made;
+        std::optional<Bytes> laid;
+    };
+    const Case cases[] = {
+        {"a gate over the device's counting mode", {0x01, 9, 3}, {0x01, 5, 1}, {0x05, 5, 1}, Bytes{0x05, 9, 3}},
+        {"a gate over a mode that has none waits", {0x02, 9, 3}, {0x01, 5, 1}, {0x05, 5, 1}, std::nullopt},
+        {"counting and its gate both chosen", {0x02, 9, 3}, {0x00, 5, 1}, {0x05, 5, 1}, Bytes{0x05, 9, 3}},
+        {"a long time that moves the filter, both chosen", {0x00, 9, 7}, {0x00, 5, 3}, {0x00, 2, 2}, Bytes{0x00, 2, 2}},
+        {"a long time that would move the device's filter waits", {0x00, 9, 7}, {0x00, 5, 1}, {0x00, 4, 1},
+         std::nullopt},
+        {"a long time above the device's filter", {0x00, 9, 3}, {0x00, 5, 1}, {0x00, 4, 1}, Bytes{0x00, 4, 3}},
+        {"bits no control sets", {0x01, 9, 3}, {0x01, 5, 1}, {0x09, 5, 1}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LaySettingsOver(c.device, c.base, c.made, map), c.laid) << c.what;
+
+    // Told that the time's control is the setup's own code, the filter moves with it on the device's
+    // bytes as the setup moves it there.
+    EXPECT_EQ(LaySettingsOver({0x00, 9, 7}, {0x00, 5, 1}, {0x00, 4, 1}, CountingControls(true)), (Bytes{0x00, 4, 4}));
+
+    // The controls of a block further in an image see the block alone.
+    TSettingMap shifted;
+    shifted.Append(map, 2, 3);
+    EXPECT_EQ(LaySettingsOver({7, 7, 0x01, 9, 3, 7}, {7, 7, 0x01, 5, 1, 7}, {7, 7, 0x05, 5, 1, 7}, shifted),
+              (Bytes{7, 7, 0x05, 9, 3, 7}));
 }
 
 // A found device whose memories and channel were never read: the bytes before a setup's change

@@ -128,12 +128,24 @@ std::optional<std::vector<uint8_t>> LaySettingsOver(const std::vector<uint8_t>& 
     if (replayed != made) return std::nullopt;
     TBytes laid = device;
     for (const TSetting* setting : changed) SetFrom(*setting, laid, made);
-    // Each setting holds what it should: the change's where it changed it, the device's elsewhere
-    // unless the setup's own code moved it.
+    // Each setting holds what it should: the change's where it changed it, the device's elsewhere,
+    // but for bits a changed setting of bits takes whole (a preset over the fields it sets) and
+    // what the setup's own code moved.
     const bool moved = std::any_of(changed.begin(), changed.end(), [](const TSetting* s) { return s->control.movesOthers; });
+    TBytes taken(base.size(), 0);
+    for (const TSetting* setting : changed)
+        if (!IsControl(*setting))
+            for (const TSettingPart& part : setting->parts) taken[part.at] |= part.mask;
     for (const TSetting* setting : settings) {
         const bool mine = std::find(changed.begin(), changed.end(), setting) != changed.end();
-        if ((mine || !moved) && ValueOf(*setting, laid) != ValueOf(*setting, mine ? made : device)) return std::nullopt;
+        if (mine) {
+            if (ValueOf(*setting, laid) != ValueOf(*setting, made)) return std::nullopt;
+        } else if (IsControl(*setting)) {
+            if (!moved && ValueOf(*setting, laid) != ValueOf(*setting, device)) return std::nullopt;
+        } else if (!moved) {
+            for (const TSettingPart& part : setting->parts)
+                if (((laid[part.at] ^ device[part.at]) & part.mask & ~taken[part.at]) != 0) return std::nullopt;
+        }
     }
     for (const auto& order : map.Orders())
         if (Ordered(device, order) && !Ordered(laid, order)) return std::nullopt;

@@ -385,8 +385,9 @@ inline std::vector<std::vector<uint8_t>*> ImageParts(TDeviceImages& images) {
 // several bytes differing from the program's in one byte only); and `randoms` images of random
 // bytes (a fixed seed) where the program's, the device's and the edits' bytes differ, each made
 // by `normalize` (the setup's OK without an edit) where the table gives it. Each equals the edit
-// made on the device's bytes, or waits where the edit made on the device's bytes changes bits the
-// change did not (a setting the user did not change moves with it). Answers how many images each
+// made on the device's bytes (but for what `normalize`, the setup's OK alone, rewrites of itself),
+// or waits where the edit made on the device's bytes changes bits the change did not (a setting
+// the user did not change moves with it). Answers how many images each
 // edit was laid over and how many of those waited, for the table to see both roads taken.
 struct TOverImages {
     int laid = 0;
@@ -482,18 +483,39 @@ struct SettingMapProperty {
         return images;
     }
 
+    static constexpr size_t kNoPart = static_cast<size_t>(-1);
+
+    // Whether the laid bytes of one part of the images (`part`: base 0, configuration 1, channel
+    // 2 + n) differ from the edit made on the device's bytes only by what the setup's OK rewrites
+    // of itself (a mode byte the device holds in a form the setup never writes): the device's own
+    // setting the user did not change stays as the device holds it.
+    bool SameButForOk(const TDeviceImages& own, size_t part, const std::vector<uint8_t>& laid,
+                      const std::vector<uint8_t>& want) const {
+        if (!normalize || part == kNoPart) return false;
+        TDeviceImages images = own;
+        std::vector<std::vector<uint8_t>*> parts = ImageParts(images);
+        if (part >= parts.size()) return false;
+        *parts[part] = laid;
+        std::unique_ptr<TTOLKElement> e = HoldingImages(images);
+        if (!e) return false;
+        normalize(*e);
+        TDeviceImages after = ImagesOf(*e);
+        return *ImageParts(after)[part] == want;
+    }
+
     // One edit over one device image; false where it failed (the failure is reported).
-    bool LayOver(const TSetupEdit& edit, const TDeviceImages& own, TOverImages& tally) const {
+    bool LayOver(const TSetupEdit& edit, const TDeviceImages& images, TOverImages& tally) const {
         std::unique_ptr<TTOLKElement> unread = rig.NeverRead();
         const std::unique_ptr<TTOLKElement> program = rig.NeverRead();
-        std::unique_ptr<TTOLKElement> expected = HoldingImages(own);
-        const std::unique_ptr<TTOLKElement> device = HoldingImages(own);
+        std::unique_ptr<TTOLKElement> expected = HoldingImages(images);
+        const std::unique_ptr<TTOLKElement> device = HoldingImages(images);
         if (!unread || !program || !expected || !device) return false;
         edit.make(*unread);
         edit.make(*expected);
         bool ok = true, waited = false;
-        const auto meet = [&](const char* what, TUnreadChange& change, std::vector<uint8_t>& bytes, int32_t state,
-                              const std::vector<uint8_t>& own, const std::vector<uint8_t>& want, const auto& settings) {
+        const auto meet = [&](const char* what, size_t part, TUnreadChange& change, std::vector<uint8_t>& bytes,
+                              int32_t state, const std::vector<uint8_t>& own, const std::vector<uint8_t>& want,
+                              const auto& settings) {
             const TReadMeeting m = MeetAsRead(change, bytes, state, own, settings, true);
             if (m.heldBack) {
                 ok = false;
@@ -510,7 +532,7 @@ struct SettingMapProperty {
                 }
                 return;
             }
-            if (bytes != want) {
+            if (bytes != want && !SameButForOk(images, part, bytes, want)) {
                 ADD_FAILURE() << what << ": laid over the device's bytes\n  device " << HexOf(own) << "\n  laid   "
                               << HexOf(bytes) << "\n  edited " << HexOf(want) << "\n  change " << HexOf(m.base)
                               << " -> " << HexOf(m.made);
@@ -522,15 +544,17 @@ struct SettingMapProperty {
             const TTOLKMem* own = device->GetMemP(id);
             const TTOLKMem* want = expected->GetMemP(id);
             if (!mem || !own || !want) continue;
-            meet(MemDebugName(id).c_str(), mem->Unread, mem->Mem, mem->State, own->Mem, want->Mem,
+            const size_t part = id == kMemBase ? 0 : id == kMemConfig ? 1 : kNoPart;
+            meet(MemDebugName(id).c_str(), part, mem->Unread, mem->Mem, mem->State, own->Mem, want->Mem,
                  [&] { return SettingsOfMemory(*unread, id, mem->Unread, mem->Mem); });
         }
-        for (TTOLKObject* o = unread->Objects.get(); o; o = o->Next()) {
+        size_t position = 0;
+        for (TTOLKObject* o = unread->Objects.get(); o; o = o->Next(), ++position) {
             const TTOLKObject* own = SettingMapRig::ObjectOf(*device, o->Index);
             const TTOLKObject* want = SettingMapRig::ObjectOf(*expected, o->Index);
             if (!own || !want) continue;
             const std::string what = "channel " + std::to_string(o->Index);
-            meet(what.c_str(), o->ConfigUnread, o->MemConfig, o->MemConfigState, own->MemConfig, want->MemConfig,
+            meet(what.c_str(), 2 + position, o->ConfigUnread, o->MemConfig, o->MemConfigState, own->MemConfig, want->MemConfig,
                  [o] { return SettingsOfConfig(*o); });
         }
         (waited ? tally.waited : tally.laid)++;

@@ -1,9 +1,12 @@
 #include "core/devices/device_setup_bytes.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "core/devices/unread_device_options.h"
 #include "core/model/setting_map.h"
+#include "core/setup/retr_choice.h"
 
 namespace {
 
@@ -79,14 +82,84 @@ void MarkBaseSetupWritten(TTOLKMem& base, const std::vector<uint8_t>& before) {
     if (base.Unread.base.empty() || base.Mem != before) base.State = msChange;
 }
 
-TSettingMap BaseSetupSettings() {
+namespace {
+
+constexpr size_t kRetrAt = kBaseRetrActiveByte;
+constexpr size_t kRetrBytes = 3;
+
+// Bytes 29-31 as the one value the repeater box and list click on, most significant first.
+std::optional<int32_t> RetrValue(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < kRetrAt + kRetrBytes) return std::nullopt;
+    return bytes[kRetrAt] << 16 | bytes[kRetrAt + 1] << 8 | bytes[kRetrAt + 2];
+}
+
+void SetRetrValue(std::vector<uint8_t>& bytes, int32_t value) {
+    for (size_t i = 0; i < kRetrBytes; ++i) bytes[kRetrAt + i] = static_cast<uint8_t>(value >> (8 * (kRetrBytes - 1 - i)));
+}
+
+// The repeater list of a setup, filled with every group and repeater once it is first clicked.
+using TRetrList = std::shared_ptr<std::optional<TRetrChoice>>;
+
+TRetrChoice& Filled(const TRetrList& list) {
+    if (!*list) {
+        list->emplace();
+        (*list)->Init({}, TRetrChoice::Rule::Hex);
+        (*list)->FillAll();
+    }
+    return **list;
+}
+
+// The repeater box: on or off as the box shows it; clicked, it sets its own bits of byte 29.
+TSettingControl RetrChoiceBox(const TRetrList& list) {
+    return TSettingControl(
+        [](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            if (!RetrValue(bytes)) return std::nullopt;
+            return DecodeRetrActive(bytes[kRetrAt]) ? 1 : 0;
+        },
+        [list](std::vector<uint8_t>& bytes, int64_t on) {
+            std::optional<int32_t> value = RetrValue(bytes);
+            if (!value) return;
+            Filled(list).Click(*value, TRetrChoice::Sender::ActiveBox, on != 0, -1);
+            SetRetrValue(bytes, *value);
+        });
+}
+
+// The repeater list: the entry of bytes 30-31 it shows; picked, the list's entry (which carries
+// the form bits of byte 29 along). The list is disabled while the repeater is off: there it sets
+// nothing.
+TSettingControl RetrChoiceList(const TRetrList& list) {
+    return TSettingControl(
+        [](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            if (!RetrValue(bytes)) return std::nullopt;
+            return bytes[kRetrAt + 1] << 8 | bytes[kRetrAt + 2];
+        },
+        [list](std::vector<uint8_t>& bytes, int64_t entry) {
+            std::optional<int32_t> value = RetrValue(bytes);
+            if (!value || !DecodeRetrActive(bytes[kRetrAt])) return;
+            TRetrChoice& choice = Filled(list);
+            const std::vector<TRetrChoice::Entry>& entries = choice.Entries();
+            const int32_t wanted = TRetrChoice::kFactoryEntryValue | static_cast<int32_t>(entry & 0xFFFF);
+            for (size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i].value != wanted) continue;
+                choice.Click(*value, TRetrChoice::Sender::List, false, static_cast<int32_t>(i));
+                SetRetrValue(bytes, *value);
+                return;
+            }
+        });
+}
+
+}  // namespace
+
+TSettingMap BaseSetupSettings(TRetrWrite retr) {
     TSettingMap map;
     map.Bits(kBaseModeByte, kModeControlBits)
         .Bits(kBaseModeByte, kModeProgBits)
         .Bits(kBaseModeByte, kModeSpareBits)
-        .Bits(kBaseModeByte, kModeSearchBits)
-        // The setups read byte 29 as one value, on or off, and write it whole.
-        .Bytes(kBaseRetrActiveByte, 1)
-        .Bytes(kBaseRetrGroupByte, 2);
-    return map;
+        .Bits(kBaseModeByte, kModeSearchBits);
+    if (retr == TRetrWrite::Choice) {
+        const auto list = std::make_shared<std::optional<TRetrChoice>>();
+        return map.Control(RetrChoiceBox(list)).Control(RetrChoiceList(list));
+    }
+    // Byte 29 read as one value, on or off, and written whole; the group and repeater as one.
+    return map.Bytes(kBaseRetrActiveByte, 1).Bytes(kBaseRetrGroupByte, 2);
 }

@@ -71,7 +71,15 @@ void WriteBaseSetup(TTOLKMem& base, bool manualProg, int32_t searchItem, bool re
 // the setup changed anything (a memory read from the device always).
 void MarkBaseSetupWritten(TTOLKMem& base, const std::vector<uint8_t>& before);
 
+// How a setup writes the repeater of bytes 29-31.
+enum class TRetrWrite {
+    // Byte 29 whole as on or off, bytes 30-31 as the group and repeater chosen.
+    Whole,
+    // Through the repeater box and list, each setting its own bits of the three bytes.
+    Choice,
+};
+
 // Where the setups keep these settings, each one setting: byte 27's manual control, manual
-// programming, bits 4-5 and search item; byte 29 (one value, on or off, written
-// whole); the repeater entry of bytes 30-31 (automatic when both are zero).
-TSettingMap BaseSetupSettings();
+// programming, bits 4-5 and search item; the repeater switch and its entry (automatic when bytes
+// 30-31 are both zero), as the setup writes them.
+TSettingMap BaseSetupSettings(TRetrWrite retr = TRetrWrite::Whole);

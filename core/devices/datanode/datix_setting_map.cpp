@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "core/devices/change_sides.h"
 #include "core/devices/datanode/datix_channel_cfg.h"
@@ -27,10 +28,36 @@ void AddEachPart(TSettingMap& map, const TSetting& setting) {
     for (const TSettingPart& part : setting.parts) map.Bits(part.at, part.mask);
 }
 
-// A 16-bit check sum word is one value; an 8-bit one writes only its low byte.
-void AddCheckSumWord(TSettingMap& map, const TSetting& word, bool crc16) {
-    if (crc16) map.Add(word);
-    else AddEachPart(map, word);
+// The check sum polynomial or initial value as its edit shows and takes it: a 16-bit word, or at
+// 8 bits its low byte alone. The same typed value is another number at the other width: over a
+// device of the other width it is not set (the change waits).
+TSettingControl CheckSumWord(bool polynom) {
+    constexpr int64_t kWide = 0x10000;
+    return TSettingControl(
+        [polynom](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            const D cfg = ConfigOf(bytes);
+            return (cfg.Crc16() ? kWide : 0) | (polynom ? cfg.CrcPolynom() : cfg.CrcInit());
+        },
+        [polynom](std::vector<uint8_t>& bytes, int64_t value) {
+            D cfg = ConfigOf(bytes);
+            if (cfg.Crc16() != ((value & kWide) != 0)) return;
+            const auto word = static_cast<int32_t>(value & 0xFFFF);
+            if (polynom) cfg.SetCrcPolynom(word);
+            else cfg.SetCrcInit(word);
+            std::copy_n(cfg.Bytes.begin(), std::min<size_t>(bytes.size(), D::kMaxBytes), bytes.begin());
+        });
+}
+
+// A protocol preset chosen from the list: it writes bytes 0 to 14 as the preset has them, every
+// other setting of those bytes moving with it.
+TSettingControl ProtocolPreset() {
+    return TSettingControl([](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> { return ConfigOf(bytes).Protocol(); },
+                           [](std::vector<uint8_t>& bytes, int64_t preset) {
+                               D cfg = ConfigOf(bytes);
+                               if (!DatixApplyProtocol(cfg, static_cast<int32_t>(preset))) return;
+                               std::copy_n(cfg.Bytes.begin(), std::min<size_t>(bytes.size(), D::kMaxBytes), bytes.begin());
+                           },
+                           true);
 }
 
 // Each list, box and edit of the settings and transmit pages writes its own bits (asked of the
@@ -41,6 +68,9 @@ TSettingMap DataObjectSettings(const TTOLKObject& object) {
     const D base = ConfigOf(BaseSide(object.ConfigUnread, object.MemConfig));
     const D made = ConfigOf(MadeSide(object.ConfigUnread, object.MemConfig));
     TSettingMap map;
+    // A protocol preset chosen in the change first: the settings chosen after it go over it.
+    const int32_t preset = made.Protocol();
+    if (preset != base.Protocol() && DatixProtocolPreset(preset)) map.Control(ProtocolPreset());
     const TSetting on = WrittenBy<D>([](D& c, bool high) { c.SetTxOn(high); });
     if (made.TxOn()) map.Add(on);
     else AddEachPart(map, on);
@@ -67,27 +97,27 @@ TSettingMap DataObjectSettings(const TTOLKObject& object) {
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetMsgTypeSel(high ? 3 : 0); }))
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetStartChar(high ? 0xFF : 0); }))
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetEndChar(high ? 0xFF : 0); }));
-    AddCheckSumWord(map, WrittenBy<D>([](D& c, bool high) { c.SetCrcPolynom(high ? 0xFFFF : 0); }), made.Crc16());
-    AddCheckSumWord(map, WrittenBy<D>([](D& c, bool high) { c.SetCrcInit(high ? 0xFFFF : 0); }), made.Crc16());
+    map.Control(CheckSumWord(true)).Control(CheckSumWord(false));
     // Byte 14: the lock the unlock button clears, and the protocol it locks.
     const TSetting lock = WrittenBy<D>([](D& c, bool high) {
         if (!high) c.Unlock();
     });
     map.Add(lock);
     AddUnheldBits(map, WrittenBy<D>([](D& c, bool high) { c.SetProtocol(high ? 0xFF : 0); }), map);
-    const int32_t preset = made.Protocol();
-    if (preset != base.Protocol() && DatixProtocolPreset(preset))
-        map.Add(WrittenBy<D>([preset](D& c, bool) { DatixApplyProtocol(c, preset); }));
     TSetting whole;
     for (int32_t i = 0; i < made.Length; ++i) whole.parts.push_back({static_cast<size_t>(i), 0xFF});
-    AddUnheldBits(map, whole, map);
+    // The check sum words are their controls' own.
+    TSettingMap held = map;
+    held.Add(WrittenBy<D>([](D& c, bool high) { c.SetCrcPolynom(high ? 0xFFFF : 0); }))
+        .Add(WrittenBy<D>([](D& c, bool high) { c.SetCrcInit(high ? 0xFFFF : 0); }));
+    AddUnheldBits(map, whole, held);
     return map;
 }
 
 }  // namespace
 
 TSettingMap TTOLKElementDatix::MemSettings(int32_t MemID) const {
-    return MemID == kMemBase ? BaseSetupSettings() : TSettingMap{};
+    return MemID == kMemBase ? BaseSetupSettings(TRetrWrite::Choice) : TSettingMap{};
 }
 
 TSettingMap TTOLKElementDatix::ConfigSettings(const TTOLKObject& Kanal) const {

@@ -14,7 +14,7 @@ bool IsRelay(const TTOLKObject& o) { return o.ObjType == 0 || o.ObjType == kFerv
 }  // namespace
 
 TSettingMap TTOLKElementFervo::MemSettings(int32_t MemID) const {
-    return MemID == kMemBase ? BaseSetupSettings() : TSettingMap{};
+    return MemID == kMemBase ? BaseSetupSettings(TRetrWrite::Choice) : TSettingMap{};
 }
 
 TSettingMap TTOLKElementFervo::ConfigSettings(const TTOLKObject& Kanal) const {

@@ -87,7 +87,7 @@ TSettingControl AnalyserTime(int32_t param) {
 }  // namespace
 
 TSettingMap TTOLKElementOctin::MemSettings(int32_t MemID) const {
-    if (MemID == kMemBase) return BaseSetupSettings();
+    if (MemID == kMemBase) return BaseSetupSettings(TRetrWrite::Choice);
     TSettingMap map;
     // The four times of the analyser, filters before long times.
     if (MemID == kMemConfig)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -447,11 +448,20 @@ struct SettingMapProperty {
         return mask;
     }
 
+    // The image as the setup's OK without an edit leaves it, where the table gives that OK.
+    TDeviceImages Normalized(TDeviceImages image) const {
+        if (!normalize) return image;
+        std::unique_ptr<TTOLKElement> e = HoldingImages(image);
+        if (!e) return image;
+        normalize(*e);
+        return ImagesOf(*e);
+    }
+
     std::vector<TDeviceImages> Images(const std::vector<TSetupEdit>& edits) const {
         std::vector<TDeviceImages> images{RigDeviceImages()};
         images.insert(images.end(), variants.begin(), variants.end());
         const TDeviceImages program = ProgramImages(), device = RigDeviceImages();
-        const auto oneByte = [&images](const TDeviceImages& into, const TDeviceImages& from) {
+        const auto oneByte = [this, &images](const TDeviceImages& into, const TDeviceImages& from) {
             TDeviceImages a = into, b = from;
             std::vector<std::vector<uint8_t>*> as = ImageParts(a), bs = ImageParts(b);
             for (size_t i = 0; i < as.size() && i < bs.size(); ++i)
@@ -459,7 +469,9 @@ struct SettingMapProperty {
                     if ((*as[i])[k] == (*bs[i])[k]) continue;
                     TDeviceImages one = into;
                     (*ImageParts(one)[i])[k] = (*bs[i])[k];
-                    images.push_back(std::move(one));
+                    // A byte the setup never leaves as it is (a program's zero where the setup
+                    // writes a form) is written as the setup writes it, like a random image's.
+                    images.push_back(Normalized(std::move(one)));
                 }
         };
         oneByte(program, device);
@@ -472,13 +484,7 @@ struct SettingMapProperty {
             for (size_t i = 0; i < parts.size() && i < masks.size(); ++i)
                 for (size_t k = 0; k < parts[i]->size() && k < masks[i]->size(); ++k)
                     if ((*masks[i])[k] != 0) (*parts[i])[k] = static_cast<uint8_t>(random());
-            if (normalize) {
-                std::unique_ptr<TTOLKElement> e = HoldingImages(image);
-                if (!e) continue;
-                normalize(*e);
-                image = ImagesOf(*e);
-            }
-            images.push_back(std::move(image));
+            images.push_back(Normalized(std::move(image)));
         }
         return images;
     }
@@ -577,6 +583,27 @@ struct SettingMapProperty {
         return tallies;
     }
 };
+
+// One edit made on the device never read and laid over the device's images `own` as the read
+// lays it: the images the read leaves, or nothing where the change waits.
+inline std::optional<TDeviceImages> LaidOverImages(const SettingMapRig& rig, const TSetupEdit& edit,
+                                                   const TDeviceImages& own) {
+    const std::unique_ptr<TTOLKElement> unread = rig.NeverRead();
+    if (!unread) return std::nullopt;
+    edit.make(*unread);
+    bool waited = false;
+    TDeviceImages laid = LaidOverDevice(*unread, own, &waited);
+    if (waited) return std::nullopt;
+    return laid;
+}
+
+// The same edit made on a device holding the images `own`, read from it.
+inline TDeviceImages EditedImages(const SettingMapRig& rig, const TSetupEdit& edit, const TDeviceImages& own) {
+    const std::unique_ptr<TTOLKElement> e = SettingMapProperty{rig, {}}.HoldingImages(own);
+    if (!e) return {};
+    edit.make(*e);
+    return ImagesOf(*e);
+}
 
 // The registry's rows for the test (the program's defaults of each device type).
 class SettingMapRegistryTest : public ::testing::Test {

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/devices/datanode/datix_cfg_mem.h"
@@ -110,16 +112,9 @@ std::function<void(TTOLKElement&)> DeviceWithout(size_t at, uint8_t mask) {
     return [=](TTOLKElement& e) { e.ObjectOfIndex(0)->MemConfig[at] &= static_cast<uint8_t>(~mask); };
 }
 
-}  // namespace
-
-// Each setting the data node's setup changes before the first read is the user's after it, every
-// other the device's: the serial port's lists and edits, the transmit settings, a protocol preset
-// as one value, a relay's template bytes as one, and the device box.
-TEST(DatixSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
-    LoadEnglishWith("");
-    SettingMapRig rig{ProgramsNode, DevicesNode};
-    rig.memories = {kMemBase};
-    const std::vector<TSetupEdit> edits = {
+// The edits of the data node's setup each table lays over the device's own bytes.
+std::vector<TSetupEdit> DatixEdits() {
+    return {
         Block("transmission on", 0, [](TDatixObjCfg& c) { c.SetTxOn(true); }, DeviceWithout(1, 0x10)),
         Block("acknowledged", 0, [](TDatixObjCfg& c) { c.SetTxAck(true); }, DeviceWithout(1, 0x08)),
         Block("19200 baud", 0, List(TDatixChannelList::Baud, 5)),
@@ -168,14 +163,127 @@ TEST(DatixSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
                  s.ChangeConfig = true;
              },
              [](TTOLKElement& e) { e.MemBase.Mem[29] = 0x82; }),
-        Edit("group 1234, second repeater",
+        // The list is disabled until the repeater is switched on.
+        Edit("repeater on, group 1234, second repeater",
              [](TDatixSetupState& s) {
+                 ClickRetrEntry(s.RetrCfgData, TRetrChoice::Sender::ActiveBox, true, 0);
                  ClickRetrEntry(s.RetrCfgData, TRetrChoice::Sender::List, false,
                                 (1234 << 5) | (1 << 3) | (1 << 1) | 0x20000);
                  s.ChangeConfig = true;
              }),
     };
-    EXPECT_TRUE(rig.Check(edits)) << "a table that bit-by-bit laying would pass";
+}
+
+// The edits no table made before: every protocol preset, the protocol unlocked, transmission
+// switched off, an 8-bit initial value, a transmit channel switched on.
+std::vector<TSetupEdit> MoreDatixEdits() {
+    return {
+        Block("the factory protocol preset", 0, [](TDatixObjCfg& c) { DatixApplyProtocol(c, 128); }),
+        Block("the third protocol preset", 0, [](TDatixObjCfg& c) { DatixApplyProtocol(c, 130); }),
+        Block("the second protocol preset, then 9600 baud", 0,
+              [](TDatixObjCfg& c) {
+                  DatixApplyProtocol(c, 129);
+                  DatixChannelListChange(c, TDatixChannelList::Baud, 3, true);
+              }),
+        Block("transmission off", 0, [](TDatixObjCfg& c) { c.SetTxOn(false); }),
+        Block("an 8-bit initial value", 0, [](TDatixObjCfg& c) { DatixApplyCrcText(c, false, "0x5A"); }),
+        Block("transmit channel 2 transmission on", 2, [](TDatixObjCfg& c) { c.SetTxOn(true); },
+              [](TTOLKElement& e) { e.ObjectOfIndex(2)->MemConfig[1] &= static_cast<uint8_t>(~0x10); }),
+    };
+}
+
+// The device's data channel with transmission on and off, a 16-bit and an 8-bit check sum, each
+// protocol preset locked, and unlocked.
+std::vector<TDeviceImages> DatixVariants() {
+    const TDeviceImages own = ImagesOf(*SettingMapRig{ProgramsNode, DevicesNode}.Holding());
+    std::vector<TDeviceImages> variants;
+    const auto with = [&own](const std::function<void(TDatixObjCfg&)>& set) {
+        TDeviceImages v = own;
+        TDatixObjCfg c;
+        c.Length = static_cast<int32_t>(v.channels[0].size());
+        std::copy(v.channels[0].begin(), v.channels[0].end(), c.Bytes.begin());
+        set(c);
+        std::copy_n(c.Bytes.begin(), c.Length, v.channels[0].begin());
+        return v;
+    };
+    for (const bool on : {false, true})
+        for (const bool crc16 : {false, true})
+            variants.push_back(with([=](TDatixObjCfg& c) {
+                c.SetTxOn(on);
+                c.SetCrc16(crc16);
+            }));
+    for (const int32_t preset : {128, 129, 130}) {
+        variants.push_back(with([=](TDatixObjCfg& c) { DatixApplyProtocol(c, preset); }));
+        variants.push_back(with([=](TDatixObjCfg& c) {
+            DatixApplyProtocol(c, preset);
+            c.Unlock();
+        }));
+    }
+    return variants;
+}
+
+// The setup's OK with the device box and every channel written as it shows them: an image the
+// setup could have written.
+void DatixOk(TTOLKElement& e) {
+    TDatixSetupState state;
+    state.Load(e);
+    state.ChangeConfig = state.ChangeObjDATA = state.ChangeObjRELAY = true;
+    state.Apply(e);
+}
+
+}  // namespace
+
+// Each setting the data node's setup changes before the first read is the user's after it, every
+// other the device's: the serial port's lists and edits, the transmit settings, a protocol preset
+// as one value, a relay's template bytes as one, and the device box.
+TEST(DatixSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
+    LoadEnglishWith("");
+    SettingMapRig rig{ProgramsNode, DevicesNode};
+    rig.memories = {kMemBase};
+    EXPECT_TRUE(rig.Check(DatixEdits())) << "a table that bit-by-bit laying would pass";
+}
+
+// Each edit, laid over the device's data channel transmitting or not, with either check sum, each
+// protocol preset, and over random devices, is what the same edit makes on the device's bytes, or
+// waits where that moves a setting the user did not change; over the device of the table it is laid.
+TEST(DatixSettingMap, EachEditIsLaidOverDevicesOfEveryProtocol) {
+    LoadEnglishWith("");
+    SettingMapRig rig{ProgramsNode, DevicesNode};
+    rig.memories = {kMemBase};
+    std::vector<TSetupEdit> edits = DatixEdits();
+    for (TSetupEdit& edit : MoreDatixEdits()) edits.push_back(std::move(edit));
+    const std::vector<TOverImages> tallies = SettingMapProperty{rig, DatixVariants(), 200, DatixOk}.Check(edits);
+    ASSERT_EQ(tallies.size(), edits.size());
+    const TDeviceImages own = ImagesOf(*rig.Holding());
+    for (size_t i = 0; i < edits.size(); ++i) {
+        SCOPED_TRACE(edits[i].what);
+        EXPECT_GT(tallies[i].laid, 0);
+        EXPECT_TRUE(LaidOverImages(rig, edits[i], own)) << "waits over the table's device";
+    }
+}
+
+// The repeater the device holds off as $81, the program as $82, switched on: $42 as on the
+// device's bytes, where bit by bit it would be $41, which reads as off.
+TEST(DatixSettingMap, TheRepeaterSwitchedOnIsOnOverTheDevicesOwnOff) {
+    LoadEnglishWith("");
+    SettingMapRig rig{[] {
+                          std::unique_ptr<TTOLKElement> e = ProgramsNode();
+                          e->MemBase.Mem[29] = 0x82;
+                          return e;
+                      },
+                      [](TTOLKElement& e) {
+                          DevicesNode(e);
+                          e.MemBase.Mem[29] = 0x81;
+                      }};
+    rig.memories = {kMemBase};
+    const TSetupEdit edit = DatixEdits()[23];
+    ASSERT_EQ(edit.what, "repeater on");
+    const TDeviceImages device = ImagesOf(*rig.Holding());
+    const TDeviceImages edited = EditedImages(rig, edit, device);
+    EXPECT_EQ(edited.base[29], 0x42);
+    const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+    ASSERT_TRUE(laid);
+    EXPECT_EQ(HexOf(laid->base), HexOf(edited.base));
 }
 
 // The configuration memory is a chain of records of their own lengths: a change of it cannot be

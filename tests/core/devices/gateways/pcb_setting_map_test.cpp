@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/devices/gateways/element_pcb.h"
@@ -42,17 +44,53 @@ TSetupEdit Store(const char* what, const GatixChannelKind& kind, int32_t count) 
             }};
 }
 
+// The edits of the IP gateway's setup each table lays over the device's own bytes.
+std::vector<TSetupEdit> PcbEdits() {
+    return {
+        Store("three percent emulators", kGatixPercentEmulators, 3),
+        Store("no transmitted data", kGatixTransmittedData, 0),
+    };
+}
+
+// The device with either kind of channel present or absent, and a byte no setup writes.
+std::vector<TDeviceImages> PcbVariants() {
+    std::vector<TDeviceImages> variants;
+    for (const uint8_t percent : {uint8_t{0x00}, kGatixPercentEmulators.ChannelsByte, uint8_t{0x5A}})
+        for (const uint8_t data : {uint8_t{0x00}, kGatixTransmittedData.ChannelsByte, uint8_t{0xA5}}) {
+            const std::unique_ptr<TTOLKElement> e = SettingMapRig{ProgramsGateway, DevicesGateway}.Holding();
+            e->ObjectOfType(kGatixPercentEmulators.ObjType)->MemConfig[1] = percent;
+            e->ObjectOfType(kGatixTransmittedData.ObjType)->MemConfig[1] = data;
+            variants.push_back(ImagesOf(*e));
+        }
+    return variants;
+}
+
 }  // namespace
 
 // Whether the gateway has percent emulators or transmitted data channels, as the setup stores
 // it in byte 1 of their objects before a read, is the user's after it.
 TEST(PcbSettingMap, TheChannelsByteIsLaidOverTheDevicesOwn) {
     SettingMapRig rig{ProgramsGateway, DevicesGateway};
-    const std::vector<TSetupEdit> edits = {
-        Store("three percent emulators", kGatixPercentEmulators, 3),
-        Store("no transmitted data", kGatixTransmittedData, 0),
-    };
-    EXPECT_TRUE(rig.Check(edits)) << "bit by bit the byte would mix both";
+    EXPECT_TRUE(rig.Check(PcbEdits())) << "bit by bit the byte would mix both";
+}
+
+// Each edit, laid over the device with either kind of channel present or absent and over random
+// devices, is what the same edit makes on the device's bytes; over the device of the table it is
+// laid.
+TEST(PcbSettingMap, EachEditIsLaidOverDevicesWithEitherKindOfChannel) {
+    SettingMapRig rig{ProgramsGateway, DevicesGateway};
+    std::vector<TSetupEdit> edits = PcbEdits();
+    edits.push_back(Store("no percent emulators", kGatixPercentEmulators, 0));
+    edits.push_back(Store("two transmitted data channels", kGatixTransmittedData, 2));
+    const std::vector<TOverImages> tallies = SettingMapProperty{rig, PcbVariants(), 200}.Check(edits);
+    ASSERT_EQ(tallies.size(), edits.size());
+    const TDeviceImages own = ImagesOf(*rig.Holding());
+    for (size_t i = 0; i < edits.size(); ++i) {
+        SCOPED_TRACE(edits[i].what);
+        EXPECT_GT(tallies[i].laid, 0);
+        EXPECT_EQ(tallies[i].waited, 0);
+        EXPECT_TRUE(LaidOverImages(rig, edits[i], own)) << "waits over the table's device";
+    }
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -2,11 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/devices/counter_formats.h"
 #include "core/devices/counter_setup_rows.h"
 #include "core/devices/device_setup_bytes.h"
+#include "core/devices/transmitters/counter_templates.h"
 #include "core/devices/transmitters/element_counter.h"
 #include "core/model/element_class_type.h"
 #include "core/model/memory_image.h"
@@ -39,15 +42,17 @@ std::unique_ptr<TTOLKElement> ProgramsCounter() {
 
 // The device's own: manual programming and control allowed, invisible, the repeater on with group 421 as
 // the first, the water template's word; object 0 counts IN1 while IN2 is passive and sends the
-// quantity at 1000 : 1 in kWh, with transmission off at the 30 s spacing; object 1 sends IN2's
-// button with transmission at the 15 s spacing, acknowledged, ratio 2, without repetition.
+// quantity at about 1000 : 1 in kWh, with transmission off at the 30 s spacing; object 1 sends
+// IN2's button with transmission at the 15 s spacing, acknowledged, ratio about 2, without
+// repetition. Each byte of the ratios differs from the program's, so that a ratio of the program
+// with one byte of the device's is among the images a change is laid over.
 void DevicesCounter(TTOLKElement& e) {
     const uint8_t settings[] = {0x85, 0x00, 0x42, 0x34, 0xA1};
     std::copy(std::begin(settings), std::end(settings), e.MemBase.Mem.begin() + 27);
     e.MemBase.Mem[kCntBaseWizard] = 0x40;
     e.MemBase.Mem[kCntBaseWizard + 1] = 0x0F;
-    e.ObjectOfIndex(0)->MemConfig = {0x55, 0xCC, 0xA5, 0x00, 0x00, 0x7A, 0xC4, 0x34, 0x03};
-    e.ObjectOfIndex(1)->MemConfig = {0x55, 0xD8, 0x49, 0x00, 0x00, 0x00, 0x40, 0x15, 0x0C};
+    e.ObjectOfIndex(0)->MemConfig = {0x55, 0xCC, 0xA5, 0x12, 0x34, 0x7A, 0xC4, 0x34, 0x03};
+    e.ObjectOfIndex(1)->MemConfig = {0x55, 0xD8, 0x49, 0x56, 0x78, 0x00, 0x40, 0x15, 0x0C};
 }
 
 // The dialog's OK after a control of one object's group changed its row: both rows written.
@@ -63,8 +68,13 @@ TSetupEdit RowChange(const char* what, int32_t obj, const std::function<void(TCo
             deviceHolds};
 }
 
+// A list or box of the group chosen. The gate and output lists are disabled until the input
+// counts: there the user first chooses counting its own input, as the program's object 1 counts.
 std::function<void(TCounterRow&)> Control(int32_t control, int32_t v, bool checked = false) {
-    return [=](TCounterRow& row) { ApplyCounterControl(row, control, v, checked); };
+    return [=](TCounterRow& row) {
+        if ((control == ccGate || control == ccOutput) && !CounterCounts(row.Mode())) ApplyCounterControl(row, ccMode, 4, false);
+        ApplyCounterControl(row, control, v, checked);
+    };
 }
 
 // What the device box shows and keeps, as the dialog reads it from the image.
@@ -88,15 +98,33 @@ TSetupEdit BoxChange(const char* what, const std::function<void(TCounterBox&)>& 
             deviceHolds};
 }
 
-}  // namespace
+// A template chosen from the list (its data; 0 for none) and OK: both rows take the template's
+// bytes and the template word is written with the device box.
+TSetupEdit TemplateChange(const char* what, uint16_t data) {
+    return {what, [=](TTOLKElement& e) {
+                const TCounterTemplate* t = (data & 0xFF) != 0 ? CounterTemplateOfId(data & 0xFF) : nullptr;
+                if (t) {
+                    TCounterRows rows;
+                    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) rows[o->Index] = TCounterRow::Of(o->MemConfig);
+                    ApplyCounterTemplate(rows, *t);
+                    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) WriteCounterRow(*o, rows[o->Index]);
+                }
+                BoxChange("", [t, data](TCounterBox& b) { b.wizard = t && !t->Factory ? data : 0; }).make(e);
+            }};
+}
 
-// Each setting the pulse counter setup changes before the first read is the user's after it,
-// every other the device's: a gate, an output or a counted input chosen keeps the device's
-// other parts of a counting mode, a mode that stops or starts counting is one value, and
-// transmission switched on takes its spacing along.
-TEST(CounterSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
-    SettingMapRig rig{ProgramsCounter, DevicesCounter};
-    const std::vector<TSetupEdit> edits = {
+// The dialog's OK with the device box taken as shown: an image the setup could have written.
+void CounterOk(TTOLKElement& e) { BoxChange("", [](TCounterBox&) {}).make(e); }
+
+// Object 1 counts its own input with the gate active: on a device whose input is in a mode that
+// does not count, counting its own input is chosen first, as the gate list is disabled until it is.
+TSetupEdit OwnInputGateActive() {
+    return RowChange("object 1 counts its own input while the gate is active", 0, Control(ccGate, 12));
+}
+
+// The edits of the pulse counter setup each table lays over the device's own bytes.
+std::vector<TSetupEdit> CounterEdits() {
+    return {
         RowChange("object 1 counts while the gate is active", 0, Control(ccGate, 12)),
         RowChange("object 1 sends the quantity", 0, Control(ccOutput, 1),
                   [](TTOLKElement& e) { e.ObjectOfIndex(0)->MemConfig[kCntCfgMode] = 0xA1; }),
@@ -120,13 +148,143 @@ TEST(CounterSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
         BoxChange("visible temporarily", [](TCounterBox& b) { b.item = 2; }),
         BoxChange("repeater on", [](TCounterBox& b) { ClickRetrEntry(b.retr, TRetrChoice::Sender::ActiveBox, true, 0); },
                   [](TTOLKElement& e) { e.MemBase.Mem[29] = 0x82; }),
-        BoxChange("group 1234, second repeater",
+        // The list is disabled until the repeater is switched on.
+        BoxChange("repeater on, group 1234, second repeater",
                   [](TCounterBox& b) {
+                      ClickRetrEntry(b.retr, TRetrChoice::Sender::ActiveBox, true, 0);
                       ClickRetrEntry(b.retr, TRetrChoice::Sender::List, false, (1234 << 5) | (1 << 3) | (1 << 1) | 0x20000);
                   }),
         BoxChange("the electrical template's word", [](TCounterBox& b) { b.wizard = 0xFF31; }),
     };
-    EXPECT_TRUE(rig.Check(edits)) << "a table that bit-by-bit laying would pass";
+}
+
+// The edits no table made before: the modes that do not count, a counting mode chosen with its
+// gate and output, each template.
+std::vector<TSetupEdit> MoreCounterEdits() {
+    return {
+        RowChange("object 1 without a mode", 0, Control(ccMode, 0)),
+        RowChange("object 2 reports its contact", 1, Control(ccMode, 1)),
+        RowChange("object 2 counts the other input", 1, Control(ccMode, 6)),
+        OwnInputGateActive(),
+        RowChange("object 1 counts while the gate is passive", 0, Control(ccGate, 8)),
+        RowChange("object 2 counts its own input, gate passive, sending the quantity", 1,
+                  [](TCounterRow& row) {
+                      ApplyCounterControl(row, ccMode, 4, false);
+                      ApplyCounterControl(row, ccGate, 8, false);
+                      ApplyCounterControl(row, ccOutput, 1, false);
+                  }),
+        RowChange("object 2 transmission on at the 60 s spacing", 1, Control(ccTransmission, 0xD0)),
+        TemplateChange("no template", 0x0000),
+        TemplateChange("the factory template", 0x00FF),
+        TemplateChange("template 01", 0xFF01),
+        TemplateChange("the electrical template", 0xFF31),
+        TemplateChange("the water template in litres", 0x0F40),
+        TemplateChange("the water template in cubic metres", 0x0F41),
+    };
+}
+
+// The device in each mode of either object, with transmission switched either way, and holding
+// each template.
+std::vector<TDeviceImages> CounterVariants() {
+    const std::unique_ptr<TTOLKElement> device = SettingMapRig{ProgramsCounter, DevicesCounter}.Holding();
+    const TDeviceImages own = ImagesOf(*device);
+    std::vector<TDeviceImages> variants;
+    for (int32_t F = 0; F <= kCntModeBits; ++F) {
+        TDeviceImages v = own;
+        for (size_t obj = 0; obj < 2; ++obj) {
+            TCounterRow row = TCounterRow::Of(v.channels[obj]);
+            row.SetMode(obj == 0 ? F : kCntModeBits - F);
+            v.channels[obj] = row.Bytes();
+        }
+        variants.push_back(v);
+        for (Bytes& channel : v.channels) channel[kCntCfgFlags] ^= kCntTransmit;
+        variants.push_back(v);
+    }
+    for (const TCounterTemplate& t : CounterTemplates()) {
+        if (!*t.Cfg0) continue;
+        TDeviceImages v = own;
+        TCounterRows rows{TCounterRow::Of(v.channels[0]), TCounterRow::Of(v.channels[1])};
+        ApplyCounterTemplate(rows, t);
+        for (size_t obj = 0; obj < 2; ++obj) v.channels[obj] = rows[obj].Bytes();
+        v.base[kCntBaseWizard] = static_cast<uint8_t>(t.Data);
+        v.base[kCntBaseWizard + 1] = static_cast<uint8_t>(t.Data >> 8);
+        variants.push_back(v);
+    }
+    return variants;
+}
+
+// The device image with object 1's configuration byte 2 as given.
+TDeviceImages DeviceWithMode(uint8_t mode) {
+    TDeviceImages images = ImagesOf(*SettingMapRig{ProgramsCounter, DevicesCounter}.Holding());
+    images.channels[0][kCntCfgMode] = mode;
+    return images;
+}
+
+}  // namespace
+
+// Each setting the pulse counter setup changes before the first read is the user's after it,
+// every other the device's: a gate, an output or a counted input chosen keeps the device's
+// other parts of a counting mode, a mode that stops or starts counting is one value, and
+// transmission switched on takes its spacing along.
+TEST(CounterSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
+    SettingMapRig rig{ProgramsCounter, DevicesCounter};
+    EXPECT_TRUE(rig.Check(CounterEdits())) << "a table that bit-by-bit laying would pass";
+}
+
+// Each edit, laid over the device in every mode of either input, holding each template, and over
+// random devices, is what the same edit makes on the device's bytes, or waits where that moves a
+// setting the user did not change; over the device of the table it is laid.
+TEST(CounterSettingMap, EachEditIsLaidOverDevicesInEveryMode) {
+    SettingMapRig rig{ProgramsCounter, DevicesCounter};
+    std::vector<TSetupEdit> edits = CounterEdits();
+    for (TSetupEdit& edit : MoreCounterEdits()) edits.push_back(std::move(edit));
+    const std::vector<TOverImages> tallies = SettingMapProperty{rig, CounterVariants(), 200, CounterOk}.Check(edits);
+    ASSERT_EQ(tallies.size(), edits.size());
+    const TDeviceImages own = ImagesOf(*rig.Holding());
+    for (size_t i = 0; i < edits.size(); ++i) {
+        SCOPED_TRACE(edits[i].what);
+        EXPECT_GT(tallies[i].laid, 0);
+        EXPECT_TRUE(LaidOverImages(rig, edits[i], own)) << "waits over the table's device";
+    }
+}
+
+// The device's input in a button mode, the program's counting: the gate chosen with the input
+// counting its own input, laid over the device's mode, would make a mode counting the other input
+// (byte 2 $F9). It is what the choice makes on the device's bytes ($F1), or waits.
+TEST(CounterSettingMap, AGateChosenOverAModeThatDoesNotCountIsNoOtherInput) {
+    SettingMapRig rig{ProgramsCounter, DevicesCounter};
+    const TSetupEdit edit = OwnInputGateActive();
+    const TDeviceImages device = DeviceWithMode(0xC9);
+    ASSERT_EQ(rig.NeverRead()->ObjectOfIndex(0)->MemConfig[kCntCfgMode], 0xD1);
+    const TDeviceImages edited = EditedImages(rig, edit, device);
+    EXPECT_EQ(edited.channels[0][kCntCfgMode], 0xF1);
+    const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+    if (laid) {
+        EXPECT_EQ(*laid, edited);
+    }
+    EXPECT_FALSE(laid && laid->channels[0][kCntCfgMode] == 0xF9) << "counts the other input";
+}
+
+// The repeater the device holds off as $81, the program as $82, switched on: the box writes $42,
+// on the device's bytes as on the program's; laid over the device's byte bit by bit it would be
+// $41, which reads as off.
+TEST(CounterSettingMap, TheRepeaterSwitchedOnIsOnOverTheDevicesOwnOff) {
+    SettingMapRig rig{[] {
+                          std::unique_ptr<TTOLKElement> e = ProgramsCounter();
+                          e->MemBase.Mem[kBaseRetrActiveByte] = 0x82;
+                          return e;
+                      },
+                      [](TTOLKElement& e) {
+                          DevicesCounter(e);
+                          e.MemBase.Mem[kBaseRetrActiveByte] = 0x81;
+                      }};
+    const TSetupEdit edit = CounterEdits()[14];
+    ASSERT_EQ(edit.what, "repeater on");
+    const TDeviceImages device = ImagesOf(*rig.Holding());
+    EXPECT_EQ(EditedImages(rig, edit, device).base[kBaseRetrActiveByte], 0x42);
+    const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+    ASSERT_TRUE(laid);
+    EXPECT_EQ(HexOf(laid->base), HexOf(EditedImages(rig, edit, device).base));
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -67,14 +68,9 @@ TSetupEdit FlagChange(const char* what, int32_t index, uint8_t flag, bool on) {
             }};
 }
 
-}  // namespace
-
-// Each setting the two-in-two-out setup changes before the first read is the user's after it,
-// every other the device's; the device's repeater and manual control stay as they are when only
-// the search list or the programming box was touched.
-TEST(DyadSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
-    SettingMapRig rig{ProgramsDyad, DevicesDyad};
-    const std::vector<TSetupEdit> edits = {
+// The edits of the two-in-two-out setup each table lays over the device's own bytes.
+std::vector<TSetupEdit> DyadEdits() {
+    return {
         {"manual programming allowed", BaseChange("", [](TBaseSetup& s) { s.Mode.ManualProg = true; }).make,
          [](TTOLKElement& e) { e.MemBase.Mem[27] = 0x89; }},
         BaseChange("visible temporarily", [](TBaseSetup& s) { s.Mode.SearchItem = 2; }),
@@ -92,7 +88,88 @@ TEST(DyadSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
         FlagChange("output 2 keeps its state over a power failure", 3, kObjCfgKeepOutput, true),
         FlagChange("output 1's hidden send bit", 2, kObjCfgSendState, true),
     };
-    EXPECT_TRUE(rig.Check(edits)) << "a table that bit-by-bit laying would pass";
+}
+
+// The edits no table made before: the repeater switched off, the last group, the other boxes of
+// the inputs and outputs.
+std::vector<TSetupEdit> MoreDyadEdits() {
+    return {
+        {"repeater off", BaseChange("", [](TBaseSetup& s) { s.RetrActive = false; }).make,
+         [](TTOLKElement& e) { e.MemBase.Mem[29] = 0x42; }},
+        BaseChange("group 2047, first repeater", [](TBaseSetup& s) { s.Retr = TRetrSetting{2047, 0}; }),
+        FlagChange("input 2 repeats", 1, kObjCfgRepeat, true),
+        FlagChange("input 1 asks for acknowledgement", 0, kObjCfgAck, true),
+        FlagChange("output 1 keeps its state over a power failure", 2, kObjCfgKeepOutput, true),
+    };
+}
+
+// The device's objects with every flag clear, every flag set, and each alternately; its repeater
+// on and off, automatic and not.
+std::vector<TDeviceImages> DyadVariants() {
+    const TDeviceImages own = ImagesOf(*SettingMapRig{ProgramsDyad, DevicesDyad}.Holding());
+    std::vector<TDeviceImages> variants;
+    for (const uint8_t flags : {uint8_t{0}, kAllFlags, uint8_t{kObjCfgRepeat | kObjCfgSendState},
+                                uint8_t{kObjCfgAck | kObjCfgKeepOutput}}) {
+        TDeviceImages v = own;
+        for (std::vector<uint8_t>& channel : v.channels) channel[1] = static_cast<uint8_t>((channel[1] & ~kAllFlags) | flags);
+        v.base[29] = flags == 0 ? 0x82 : 0x42;
+        if (flags == kAllFlags) v.base[30] = v.base[31] = 0;
+        variants.push_back(v);
+    }
+    return variants;
+}
+
+// The setup's OK with the device box written as it shows it: an image the setup could have written.
+void DyadOk(TTOLKElement& e) { BaseChange("", [](TBaseSetup&) {}).make(e); }
+
+}  // namespace
+
+// Each setting the two-in-two-out setup changes before the first read is the user's after it,
+// every other the device's; the device's repeater and manual control stay as they are when only
+// the search list or the programming box was touched.
+TEST(DyadSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
+    SettingMapRig rig{ProgramsDyad, DevicesDyad};
+    EXPECT_TRUE(rig.Check(DyadEdits())) << "a table that bit-by-bit laying would pass";
+}
+
+// Each edit, laid over the device with its objects' flags set and clear in turn, its repeater on,
+// off and automatic, and over random devices, is what the same edit makes on the device's bytes,
+// or waits where that moves a setting the user did not change; over the device of the table it is
+// laid.
+TEST(DyadSettingMap, EachEditIsLaidOverDevicesWithEveryFlag) {
+    SettingMapRig rig{ProgramsDyad, DevicesDyad};
+    std::vector<TSetupEdit> edits = DyadEdits();
+    for (TSetupEdit& edit : MoreDyadEdits()) edits.push_back(std::move(edit));
+    const std::vector<TOverImages> tallies = SettingMapProperty{rig, DyadVariants(), 200, DyadOk}.Check(edits);
+    ASSERT_EQ(tallies.size(), edits.size());
+    const TDeviceImages own = ImagesOf(*rig.Holding());
+    for (size_t i = 0; i < edits.size(); ++i) {
+        SCOPED_TRACE(edits[i].what);
+        EXPECT_GT(tallies[i].laid, 0);
+        EXPECT_TRUE(LaidOverImages(rig, edits[i], own)) << "waits over the table's device";
+    }
+}
+
+// The repeater the device holds off as $81, the program as $82, switched on: $42 as on the
+// device's bytes, where bit by bit it would be $41, which reads as off.
+TEST(DyadSettingMap, TheRepeaterSwitchedOnIsOnOverTheDevicesOwnOff) {
+    SettingMapRig rig{[] {
+                          std::unique_ptr<TTOLKElement> e = ProgramsDyad();
+                          e->MemBase.Mem[29] = 0x82;
+                          return e;
+                      },
+                      [](TTOLKElement& e) {
+                          DevicesDyad(e);
+                          e.MemBase.Mem[29] = 0x81;
+                      }};
+    const TSetupEdit edit = DyadEdits()[2];
+    ASSERT_EQ(edit.what, "repeater on");
+    const TDeviceImages device = ImagesOf(*rig.Holding());
+    const TDeviceImages edited = EditedImages(rig, edit, device);
+    EXPECT_EQ(edited.base[29], 0x42);
+    const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+    ASSERT_TRUE(laid);
+    EXPECT_EQ(HexOf(laid->base), HexOf(edited.base));
 }
 
 // The device box written on a memory never read leaves the settings it shows as they were: the

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/devices/transmitters/contact_config.h"
@@ -21,6 +23,7 @@ namespace VORNA_UNITY_ID {
 namespace {
 
 using C = TTOLKContactConfig;
+using Bytes = std::vector<uint8_t>;
 
 constexpr uint8_t kProgramsInput[] = {0x41, 0xD4, 0x01, 0x0B, 0x00, 0x00};
 
@@ -84,6 +87,13 @@ std::function<void(TContactInputEditor&)> Press(TContactBtn button) {
     return [button](TContactInputEditor& editor) { editor.Choose(button); };
 }
 
+// A switch button pressed where it does not show the state wanted (a press toggles it).
+std::function<void(TContactInputEditor&)> Switch(TContactBtn button, bool on) {
+    return [=](TContactInputEditor& editor) {
+        if (editor.Rebuild(kFocusNone).Buttons[static_cast<size_t>(button)].On != on) editor.Choose(button);
+    };
+}
+
 // The device holds the flag clear on the inputs from `first` on.
 std::function<void(TTOLKElement&)> DeviceWithout(uint32_t flag, int32_t first, int32_t last) {
     return [=](TTOLKElement& e) {
@@ -101,16 +111,11 @@ void Analyser(TTOLKElementSetupOctin& engine, int32_t param, int32_t value) {
     engine.SetInpAnCfg(word.Value);
 }
 
-}  // namespace
-
-// Each setting the eight-input setup changes before the first read is the user's after it, every
-// other the device's: the device box, the analyser's times, each field of an input, a new mode
-// and a new pair with everything they start afresh.
-TEST(OctinSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
-    SettingMapRig rig{ProgramsOctin, DevicesOctin};
+// The edits of the eight-input setup each table lays over the device's own bytes.
+std::vector<TSetupEdit> OctinEdits() {
     // Group 1234, second repeater, as the repeater list carries it.
     const int32_t entry1234 = (1234 << 5) | (1 << 3) | (1 << 1) | 0x20000;
-    const std::vector<TSetupEdit> edits = {
+    return {
         EngineChange("manual programming allowed",
                      [](TTOLKElementSetupOctin& s) { s.SetBM27BaseEn(*BaseEnCheckClick(s.BM27BaseEn(), kManProgTag, true)); },
                      [](TTOLKElement& e) { e.MemBase.Mem[27] = 0x89; }),
@@ -123,16 +128,20 @@ TEST(OctinSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
                      [](TTOLKElementSetupOctin& s) { s.SetBM27BaseEn(*BaseEnComboClick(s.BM27BaseEn(), kSearchModeTag, 2)); }),
         EngineChange("repeater on", [](TTOLKElementSetupOctin& s) { ClickRetrEntry(s, TRetrChoice::Sender::ActiveBox, true, 0); },
                      [](TTOLKElement& e) { e.MemBase.Mem[29] = 0x82; }),
-        EngineChange("group 1234, second repeater",
-                     [=](TTOLKElementSetupOctin& s) { ClickRetrEntry(s, TRetrChoice::Sender::List, false, entry1234); }),
+        // The list is disabled until the repeater is switched on.
+        EngineChange("repeater on, group 1234, second repeater",
+                     [=](TTOLKElementSetupOctin& s) {
+                         ClickRetrEntry(s, TRetrChoice::Sender::ActiveBox, true, 0);
+                         ClickRetrEntry(s, TRetrChoice::Sender::List, false, entry1234);
+                     }),
         EngineChange("long time of the normal level 2 s", [](TTOLKElementSetupOctin& s) { Analyser(s, 2, 100); }),
         EngineChange("long time of the active level 500 ms", [](TTOLKElementSetupOctin& s) { Analyser(s, 3, 25); }),
         EngineChange("the recommended analyser times",
                      [](TTOLKElementSetupOctin& s) { s.SetInpAnCfg(TInpAnalyseCfg::kRecommended); }),
-        InputChange("IN3 normally closed", 2, Press(cbNeg), DeviceWithout(C::kNeg, 2, 2)),
-        InputChange("IN1 acknowledged", 0, Press(cbTxAck), DeviceWithout(C::kAck, 0, 0)),
-        InputChange("IN2 without repetition", 1, Press(cbRepeat)),
-        InputChange("IN4 transmission off", 3, Press(cbTxEn)),
+        InputChange("IN3 normally closed", 2, Switch(cbNeg, true), DeviceWithout(C::kNeg, 2, 2)),
+        InputChange("IN1 acknowledged", 0, Switch(cbTxAck, true), DeviceWithout(C::kAck, 0, 0)),
+        InputChange("IN2 without repetition", 1, Switch(cbRepeat, false)),
+        InputChange("IN4 transmission off", 3, Switch(cbTxEn, false)),
         InputChange("IN5 sends OFF only", 4, Press(cbSType3)),
         InputChange("IN6 event type 1, which has no extension word", 5, Press(cbEvent2)),
         InputChange("IN7 period 40", 6, [](TContactInputEditor& e) { e.TrackChanged(40); }),
@@ -142,9 +151,140 @@ TEST(OctinSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
                         e.Choose(cbM3);
                         e.Choose(cbKind2A);
                     }),
-        InputChange("IN5 acknowledged, applied to all after it", 4, Press(cbTxAck), DeviceWithout(C::kAck, 4, 7), true),
+        InputChange("IN5 acknowledged, applied to all after it", 4, Switch(cbTxAck, true), DeviceWithout(C::kAck, 4, 7), true),
     };
-    EXPECT_TRUE(rig.Check(edits)) << "a table that bit-by-bit laying would pass";
+}
+
+// Long time of the normal level 100 ms, below the filter the device has.
+TSetupEdit ShortLongTime() {
+    return EngineChange("long time of the normal level 100 ms", [](TTOLKElementSetupOctin& s) { Analyser(s, 2, 5); });
+}
+
+// The edits no table made before: the analyser's filters, and each time moving its pair as the
+// setup keeps a long time never below its filter.
+std::vector<TSetupEdit> MoreOctinEdits() {
+    return {
+        EngineChange("filter of the normal level 140 ms", [](TTOLKElementSetupOctin& s) { Analyser(s, 0, 7); }),
+        EngineChange("filter of the active level 180 ms", [](TTOLKElementSetupOctin& s) { Analyser(s, 1, 9); }),
+        EngineChange("filter of the normal level 2.4 s, above the long time",
+                     [](TTOLKElementSetupOctin& s) { Analyser(s, 0, 120); }),
+        EngineChange("filter of the active level 1.2 s and its long time 1.4 s",
+                     [](TTOLKElementSetupOctin& s) {
+                         Analyser(s, 1, 60);
+                         Analyser(s, 3, 70);
+                     }),
+        ShortLongTime(),
+        EngineChange("long time of the active level 60 ms", [](TTOLKElementSetupOctin& s) { Analyser(s, 3, 3); }),
+        InputChange("IN1 a push button (M2)", 0, Press(cbM2)),
+        InputChange("IN2 an M4 input", 1, Press(cbM4)),
+        InputChange("IN3 event type 4", 2, Press(cbEvent4)),
+        InputChange("IN4 sends ON and OFF", 3, Press(cbSType1)),
+        InputChange("IN8 normally closed, applied to none after it", 7, Switch(cbNeg, true), DeviceWithout(C::kNeg, 7, 7), true),
+    };
+}
+
+// The setup's OK with each input's dialog applied as it shows the input: an image the setup could
+// have written.
+void OctinOk(TTOLKElement& e) {
+    EngineChange("", [](TTOLKElementSetupOctin& s) {
+        for (int32_t i = 0; i < TTOLKElementSetup::kObjSlots; ++i) {
+            if (!s.IsContactInput(i)) continue;
+            TContactInputEditor editor;
+            editor.Open(s, i, false);
+            editor.Apply(s, false);
+        }
+    }).make(e);
+}
+
+// The device with every input in each mode, each event type and send type, and a pair of inputs,
+// as the setup writes them.
+std::vector<TDeviceImages> OctinVariants() {
+    const TDeviceImages own = ImagesOf(*SettingMapRig{ProgramsOctin, DevicesOctin}.Holding());
+    std::vector<TDeviceImages> variants;
+    for (uint8_t mode = 0; mode < 4; ++mode) {
+        for (const bool paired : {false, true}) {
+            TDeviceImages v = own;
+            for (uint8_t i = 0; i < v.channels.size(); ++i) {
+                Bytes& input = v.channels[i];
+                input[2] = static_cast<uint8_t>(mode | (i % 4) << 2 | i << 4 | (mode & 1) << 7);
+                if (paired && (i == 2 || i == 3)) input[1] = static_cast<uint8_t>((input[1] & 0xFC) | (i == 2 ? 0x02 : 0x01));
+            }
+            const std::unique_ptr<TTOLKElement> e = SettingMapRig{ProgramsOctin, DevicesOctin}.Holding();
+            HoldImages(*e, v);
+            OctinOk(*e);
+            variants.push_back(ImagesOf(*e));
+        }
+    }
+    return variants;
+}
+
+}  // namespace
+
+// Each setting the eight-input setup changes before the first read is the user's after it, every
+// other the device's: the device box, the analyser's times, each field of an input, a new mode
+// and a new pair with everything they start afresh.
+TEST(OctinSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
+    SettingMapRig rig{ProgramsOctin, DevicesOctin};
+    EXPECT_TRUE(rig.Check(OctinEdits())) << "a table that bit-by-bit laying would pass";
+}
+
+// Each edit, laid over the device with its inputs in every mode, event and send type, paired or
+// not, and over random devices, is what the same edit makes on the device's bytes, or waits where
+// that moves a setting the user did not change; over the device of the table it is laid.
+TEST(OctinSettingMap, EachEditIsLaidOverDevicesInEveryMode) {
+    SettingMapRig rig{ProgramsOctin, DevicesOctin};
+    std::vector<TSetupEdit> edits = OctinEdits();
+    for (TSetupEdit& edit : MoreOctinEdits()) edits.push_back(std::move(edit));
+    const std::vector<TOverImages> tallies = SettingMapProperty{rig, OctinVariants(), 200, OctinOk}.Check(edits);
+    ASSERT_EQ(tallies.size(), edits.size());
+    const TDeviceImages own = ImagesOf(*rig.Holding());
+    for (size_t i = 0; i < edits.size(); ++i) {
+        SCOPED_TRACE(edits[i].what);
+        EXPECT_GT(tallies[i].laid, 0);
+        EXPECT_TRUE(LaidOverImages(rig, edits[i], own)) << "waits over the table's device";
+    }
+}
+
+// The device filters the normal level for 200 ms ($8A); the long time set to 100 ms below it takes
+// the filter down with it on the device's bytes (85 05 05 32), as the setup never leaves a long
+// time below its filter; laid byte by byte it would stay below (8A 05 05 32).
+TEST(OctinSettingMap, ALongTimeBelowTheDevicesFilterTakesTheFilterDown) {
+    SettingMapRig rig{ProgramsOctin, [](TTOLKElement& e) {
+                          DevicesOctin(e);
+                          e.MemConfig.Mem[TInpAnalyseCfg::kAddress] = 0x8A;
+                      }};
+    const TSetupEdit edit = ShortLongTime();
+    const TDeviceImages device = ImagesOf(*rig.Holding());
+    const auto analyser = [](const TDeviceImages& images) {
+        return Bytes(images.config.begin() + TInpAnalyseCfg::kAddress,
+                     images.config.begin() + TInpAnalyseCfg::kAddress + TInpAnalyseCfg::kBytes);
+    };
+    EXPECT_EQ(analyser(EditedImages(rig, edit, device)), (Bytes{0x85, 0x05, 0x05, 0x32}));
+    const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+    ASSERT_TRUE(laid) << "the setup's own code moves the filter";
+    EXPECT_EQ(analyser(*laid), (Bytes{0x85, 0x05, 0x05, 0x32}));
+}
+
+// The repeater the device holds off as $81, the program as $82, switched on: $42 as on the
+// device's bytes, where bit by bit it would be $41, which reads as off.
+TEST(OctinSettingMap, TheRepeaterSwitchedOnIsOnOverTheDevicesOwnOff) {
+    SettingMapRig rig{[] {
+                          std::unique_ptr<TTOLKElement> e = ProgramsOctin();
+                          e->MemBase.Mem[29] = 0x82;
+                          return e;
+                      },
+                      [](TTOLKElement& e) {
+                          DevicesOctin(e);
+                          e.MemBase.Mem[29] = 0x81;
+                      }};
+    const TSetupEdit edit = OctinEdits()[3];
+    ASSERT_EQ(edit.what, "repeater on");
+    const TDeviceImages device = ImagesOf(*rig.Holding());
+    const TDeviceImages edited = EditedImages(rig, edit, device);
+    EXPECT_EQ(edited.base[29], 0x42);
+    const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+    ASSERT_TRUE(laid);
+    EXPECT_EQ(HexOf(laid->base), HexOf(edited.base));
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/devices/transmitters/element_tanalog.h"
@@ -10,6 +13,7 @@
 #include "core/devices/transmitters/tanalog_setup.h"
 #include "core/devices/transmitters/tanalog_table_editor.h"
 #include "core/model/element_class_type.h"
+#include "core/model/hex_texts.h"
 #include "core/model/mask_bytes.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
@@ -52,26 +56,28 @@ std::unique_ptr<TTOLKElement> ProgramsAnalog() {
 }
 
 // The device's own: both channels the 0-2 kOhm input, inverted, converted by table 1, static
-// transmission every 2:00, correction 1.5, another unit; the percents static every 0:30, from 5
-// to 50; table 1 of three points, table 2 of two; other parameter numbers; the device box set.
+// transmission every 2:00, correction 1.7, another unit; the percents static every 0:30, from 5.3
+// to 50.3; table 1 of three points, table 2 of two; other parameter numbers; the device box set.
+// Each byte of every number differs from the program's, so that a number of the program with one
+// byte of the device's is among the images a change is laid over.
 void DevicesAnalog(TTOLKElement& e) {
     const uint8_t settings[] = {0x85, 0x00, 0x42, 0x34, 0xA1};
     std::copy(std::begin(settings), std::end(settings), e.MemBase.Mem.begin() + 27);
     TTAnalogCfgMem mem = TTAnalogCfgMem::FromBytes(e.MemConfig.Mem);
     mem.SetTableHeader(0, 3, 0x54);
-    mem.SetPoint(0, 0, {1000, 1.0F});
-    mem.SetPoint(0, 1, {20000, 50.0F});
-    mem.SetPoint(0, 2, {40000, 100.0F});
+    mem.SetPoint(0, 0, {1000, 1.1F});
+    mem.SetPoint(0, 1, {20000, 50.3F});
+    mem.SetPoint(0, 2, {40000, 100.7F});
     mem.SetTableHeader(1, 2, 0x21);
-    mem.SetPoint(1, 0, {100, -5.0F});
-    mem.SetPoint(1, 1, {30000, 5.0F});
-    const float params[] = {2.0F, 1.0F, 0.25F, 10.0F, 20.0F};
+    mem.SetPoint(1, 0, {300, -5.3F});
+    mem.SetPoint(1, 1, {30000, 5.3F});
+    const float params[] = {2.1F, 1.1F, 0.3F, 10.3F, 20.7F, 7.7F};
     for (int32_t ch = 0; ch < 2; ++ch)
-        for (int32_t p = 0; p < 5; ++p) mem.SetParam(ch, p, params[p] + ch);
+        for (int32_t p = 0; p < 6; ++p) mem.SetParam(ch, p, params[p] + static_cast<float>(ch));
     mem.StoreTo(e.MemConfig.Mem);
     for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) {
         const bool value = o->Index < kTAnalogChannelCount;
-        o->MemConfig = value ? Hex("54945C84040000C03F52", 10) : Hex("5894340B0000A04000004842", 12);
+        o->MemConfig = value ? Hex("54945C84049A99D93F52", 10) : Hex("5894340B9A99A94033334942", 12);
     }
 }
 
@@ -114,18 +120,11 @@ std::function<void(TTOLKElement&)> DeviceMeasuresVolts(int32_t ch) {
     };
 }
 
-}  // namespace
-
-// Each setting the analog input setup changes before the first read is the user's after it,
-// every other the device's: each list, box and number of a channel, a parameter number, the
-// device box; a conversion table entered is the user's whole, as long as its count, and table
-// 1 beyond eight points takes table 2's place along.
-TEST(TAnalogSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
-    LoadEnglishWith("");
-    SettingMapRig rig{ProgramsAnalog, DevicesAnalog};
+// The edits of the analog input setup each table lays over the device's own bytes.
+std::vector<TSetupEdit> TAnalogEdits() {
     std::vector<TTAnalogTablePoint> ten;
     for (uint16_t i = 0; i < 10; ++i) ten.push_back({static_cast<uint16_t>(1000 + 3000 * i), 2.0F * i});
-    const std::vector<TSetupEdit> edits = {
+    return {
         Edit("input 1 measures 0-3 V", [](TTAnalogSetup& s) { s.ChooseInputType(0, 0x31); }),
         Edit("input 2 measures PT1000", [](TTAnalogSetup& s) { s.ChooseInputType(1, 0x154); }),
         Edit("input 1 converted by the linear function", [](TTAnalogSetup& s) { s.ChooseTransform(0, 3); }),
@@ -181,7 +180,137 @@ TEST(TAnalogSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
                  s.Page.RetrChange();
              }),
     };
-    EXPECT_TRUE(rig.Check(edits)) << "a table that bit-by-bit laying would pass";
+}
+
+// An input type chosen from the channel's list, and the question whether its preset is wanted
+// answered yes or no.
+TSetupEdit InputType(int32_t ch, int32_t code, bool preset) {
+    const std::string what = "input " + std::to_string(ch + 1) + " of type $" + IntToHexStrAnsi(static_cast<uint32_t>(code), 3) +
+                             (preset ? " with its preset" : "");
+    return {what, Edit("", [=](TTAnalogSetup& s) {
+                      s.ChooseInputType(ch, code);
+                      if (preset) s.ApplyPreset(ch);
+                  }).make};
+}
+
+// The edits no table made before: every input type of the list on either channel, with its preset
+// or without.
+std::vector<TSetupEdit> MoreTAnalogEdits() {
+    std::vector<TSetupEdit> edits;
+    int32_t ch = 0;
+    for (const TTAnalogCodeName& type : TAnalogInputTypes()) {
+        edits.push_back(InputType(ch, type.Code, false));
+        edits.push_back(InputType(1 - ch, type.Code, true));
+        ch = 1 - ch;
+    }
+    return edits;
+}
+
+// The device with its channels of every input type of the list, inverted or not, and with every
+// transform.
+std::vector<TDeviceImages> TAnalogVariants() {
+    const TDeviceImages own = ImagesOf(*SettingMapRig{ProgramsAnalog, DevicesAnalog}.Holding());
+    std::vector<TDeviceImages> variants;
+    const auto with = [](int32_t ch, const std::function<void(TTAnalogValueConfig&)>& set, TDeviceImages v) {
+        TTAnalogValueConfig c(TTAnalogObjConfig::FromBytes(v.channels[static_cast<size_t>(ch)]));
+        set(c);
+        c.StoreTo(v.channels[static_cast<size_t>(ch)]);
+        return v;
+    };
+    bool inverted = false;
+    for (const TTAnalogCodeName& type : TAnalogInputTypes()) {
+        TDeviceImages v = own;
+        for (int32_t ch = 0; ch < kTAnalogChannelCount; ++ch)
+            v = with(ch, [&](TTAnalogValueConfig& c) {
+                c.SetInputType(type.Code);
+                c.SetInverted(inverted);
+            }, v);
+        variants.push_back(v);
+        inverted = !inverted;
+    }
+    for (const TTAnalogCodeName& transform : TAnalogTransforms())
+        variants.push_back(with(0, [&](TTAnalogValueConfig& c) { c.SetTransform(transform.Code); },
+                                with(1, [&](TTAnalogValueConfig& c) { c.SetTransform(5 - transform.Code); }, own)));
+    return variants;
+}
+
+// The setup's OK with the device page written as it shows it: an image the setup could have
+// written.
+void TAnalogOk(TTOLKElement& e) {
+    Edit("", [](TTAnalogSetup& s) { s.Page.ConfigClick(); }).make(e);
+}
+
+}  // namespace
+
+// Each setting the analog input setup changes before the first read is the user's after it,
+// every other the device's: each list, box and number of a channel, a parameter number, the
+// device box; a conversion table entered is the user's whole, as long as its count, and table
+// 1 beyond eight points takes table 2's place along.
+TEST(TAnalogSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
+    LoadEnglishWith("");
+    SettingMapRig rig{ProgramsAnalog, DevicesAnalog};
+    EXPECT_TRUE(rig.Check(TAnalogEdits())) << "a table that bit-by-bit laying would pass";
+}
+
+// Each edit, laid over the device with its channels of every input type and transform, and over
+// random devices, is what the same edit makes on the device's bytes, or waits where that moves a
+// setting the user did not change; over the device of the table it is laid.
+TEST(TAnalogSettingMap, EachEditIsLaidOverDevicesOfEveryInputType) {
+    LoadEnglishWith("");
+    SettingMapRig rig{ProgramsAnalog, DevicesAnalog};
+    std::vector<TSetupEdit> edits = TAnalogEdits();
+    for (TSetupEdit& edit : MoreTAnalogEdits()) edits.push_back(std::move(edit));
+    const std::vector<TOverImages> tallies = SettingMapProperty{rig, TAnalogVariants(), 200, TAnalogOk}.Check(edits);
+    ASSERT_EQ(tallies.size(), edits.size());
+    const TDeviceImages own = ImagesOf(*rig.Holding());
+    for (size_t i = 0; i < edits.size(); ++i) {
+        SCOPED_TRACE(edits[i].what);
+        EXPECT_GT(tallies[i].laid, 0);
+        EXPECT_TRUE(LaidOverImages(rig, edits[i], own)) << "waits over the table's device";
+    }
+}
+
+// The device's channel 1 is the PT1000 input (bytes 2-3 5C 61), the program's 0-10 V (21 60); 0-3 V
+// chosen drops the PT1000 transform on the device's bytes as on the program's (39 60), where laid
+// bit by bit it stayed (39 61).
+TEST(TAnalogSettingMap, AVoltageChosenOverTheDevicesPt1000DropsItsTransform) {
+    LoadEnglishWith("");
+    SettingMapRig rig{ProgramsAnalog, [](TTOLKElement& e) {
+                          DevicesAnalog(e);
+                          e.ObjectOfIndex(0)->MemConfig[2] = 0x5C;
+                          e.ObjectOfIndex(0)->MemConfig[3] = 0x61;
+                      }};
+    const TSetupEdit edit = TAnalogEdits()[0];
+    ASSERT_EQ(edit.what, "input 1 measures 0-3 V");
+    const TDeviceImages device = ImagesOf(*rig.Holding());
+    const TDeviceImages edited = EditedImages(rig, edit, device);
+    EXPECT_EQ(HexOf(Bytes(edited.channels[0].begin() + 2, edited.channels[0].begin() + 4)), "39 60");
+    const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+    ASSERT_TRUE(laid);
+    EXPECT_EQ(*laid, edited);
+}
+
+// The repeater the device holds off as $81, the program as $82, switched on: $42 as on the
+// device's bytes, where bit by bit it would be $41, which reads as off.
+TEST(TAnalogSettingMap, TheRepeaterSwitchedOnIsOnOverTheDevicesOwnOff) {
+    LoadEnglishWith("");
+    SettingMapRig rig{[] {
+                          std::unique_ptr<TTOLKElement> e = ProgramsAnalog();
+                          e->MemBase.Mem[29] = 0x82;
+                          return e;
+                      },
+                      [](TTOLKElement& e) {
+                          DevicesAnalog(e);
+                          e.MemBase.Mem[29] = 0x81;
+                      }};
+    const TSetupEdit edit = TAnalogEdits()[21];
+    ASSERT_EQ(edit.what, "repeater on");
+    const TDeviceImages device = ImagesOf(*rig.Holding());
+    const TDeviceImages edited = EditedImages(rig, edit, device);
+    EXPECT_EQ(edited.base[29], 0x42);
+    const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+    ASSERT_TRUE(laid);
+    EXPECT_EQ(HexOf(laid->base), HexOf(edited.base));
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -1,5 +1,8 @@
 #include "core/devices/device_setting_maps.h"
 
+#include <optional>
+#include <utility>
+
 #include "core/devices/actor_device_page.h"
 #include "core/devices/dali_ac_config_fields.h"
 #include "core/devices/dali_ac_power_on.h"
@@ -47,4 +50,60 @@ TSettingMap DaliAcConfigSettings() {
     map.Bits(kPowerOnHigh, static_cast<uint8_t>(kDaliPOnModeMask >> 8));
     map.Bits(kPowerOnHigh, static_cast<uint8_t>(kDaliPOnOptionBit >> 8));
     return map;
+}
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+// A setting of bits as one number, a byte of the number per part (no more than eight parts).
+constexpr size_t kMostParts = 8;
+
+std::optional<int64_t> PartsValue(const std::vector<TSettingPart>& parts, const TBytes& bytes) {
+    int64_t value = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].at >= bytes.size()) return std::nullopt;
+        value |= static_cast<int64_t>(bytes[parts[i].at] & parts[i].mask) << (8 * i);
+    }
+    return value;
+}
+
+void SetParts(const std::vector<TSettingPart>& parts, TBytes& bytes, int64_t value) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].at >= bytes.size()) continue;
+        const auto bits = static_cast<uint8_t>((value >> (8 * i)) & parts[i].mask);
+        bytes[parts[i].at] = static_cast<uint8_t>((bytes[parts[i].at] & ~parts[i].mask) | bits);
+    }
+}
+
+}  // namespace
+
+TSettingMap OnlyWhereShown(const TSettingMap& map, std::function<bool(const TBytes&)> shown, const TBytes& base,
+                           const TBytes& made) {
+    TSettingMap wrapped;
+    for (const TSetting& setting : map.Settings()) {
+        TSettingControl control = setting.control;
+        if (!control.shows) {
+            if (setting.parts.size() > kMostParts) {
+                wrapped.Add(setting);
+                continue;
+            }
+            const std::vector<TSettingPart> parts = setting.parts;
+            control = TSettingControl([parts](const TBytes& bytes) { return PartsValue(parts, bytes); },
+                                      [parts](TBytes& bytes, int64_t value) { SetParts(parts, bytes, value); });
+        }
+        // Only a setting the change changed: the others keep their bytes wherever they lie.
+        const std::optional<int64_t> madeValue = control.shows(made);
+        const bool changed = control.shows(base) != madeValue;
+        wrapped.Control(TSettingControl(
+            [shown, shows = control.shows, madeValue, changed](const TBytes& bytes) {
+                return changed && !shown(bytes) ? madeValue : shows(bytes);
+            },
+            [shown, picks = control.picks](TBytes& bytes, int64_t value) {
+                if (shown(bytes)) picks(bytes, value);
+            },
+            control.movesOthers));
+    }
+    for (const auto& [low, high] : map.Orders()) wrapped.InOrder(low, high);
+    return wrapped;
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "core/model/setting_map.h"
 
 // Where the settings lie that the setups of several families edit alike; a family's element adds
@@ -17,3 +21,11 @@ TSettingMap DeviceModeByteSettings();
 // mode and short address, its presence flags, the active DALI channels, the repeat mode and the
 // channel map, and the power-on word (timer code, mode and option).
 TSettingMap DaliAcConfigSettings();
+
+// The settings of a channel whose page the setup shows only where `shown` holds for the channel's
+// bytes (a channel in use gets a tab): over a channel the device's bytes leave without a page the
+// setup's same edit changes nothing, so there nothing of the change (`base` -> `made`) is laid, and
+// each setting the change changed shows the change's own value. Elsewhere each setting is as `map`
+// has it.
+TSettingMap OnlyWhereShown(const TSettingMap& map, std::function<bool(const std::vector<uint8_t>&)> shown,
+                           const std::vector<uint8_t>& base, const std::vector<uint8_t>& made);

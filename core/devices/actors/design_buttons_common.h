@@ -17,6 +17,9 @@ inline constexpr int kPressByte = 4;
 inline constexpr uint8_t kActive = 0xC0;
 inline constexpr uint8_t kOffPress = 0x05;
 inline constexpr uint8_t kOnPress = 0x0A;
+// The press byte's bits a function composes; bits 4-5 (a conversion mode no control shows) are
+// carried as loaded.
+inline constexpr uint8_t kComposedPress = 0xCF;
 // The fixed message of a button function that cannot be stored.
 inline constexpr char kInvalidText[] = "Neplatné nastavení funkce tlačitek přístroje.";
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/devices/actors/dimm_channel_layout.h"
+#include "core/devices/actors/dimm_setup_model.h"
 #include "core/devices/actors/dimm_time_combos.h"
 #include "core/model/element.h"
 #include "core/model/language.h"
@@ -20,13 +21,11 @@ constexpr int32_t kFamilyPwm = 0x2D0000;
 constexpr int32_t kFamilyDaliPowerOn = 0x380000;
 constexpr int32_t kPowerOnActionFW2 = 0x0200;
 constexpr int32_t kDaliDialogFW2 = 0x0105;
-constexpr int32_t kAdvancedFunctions = 2;
 // Start indexes: a channel up to this one, above it the all-channels tab.
 constexpr int32_t kLastChannelStart = 8;
 
 using dimm_cfg::kKindMask;
 using dimm_cfg::kEnabled;
-using dimm_cfg::kEnabledAlso;
 using dimm_cfg::kKeepState;
 using dimm_cfg::kManualTimeMask;
 constexpr uint8_t kPowerOnActionMask = 0x0C;
@@ -80,10 +79,7 @@ void TDimm1SetupModel::Load(TTOLKElement& nPrvek, bool nOnline, int32_t nStartOb
     cfgMemLength_ = std::min(nPrvek.MemConfig.ByteCount(), static_cast<int32_t>(mem.size()));
     std::copy_n(mem.begin(), std::min(static_cast<size_t>(cfgMemLength_), CfgMem.size()), CfgMem.begin());
 
-    const int32_t kind0 = Kind(0);
-    const bool advanced = DbgFcnTest(kAdvancedFunctions);
-    AdvanceVisible = kind0 == kKindDali || (kind0 == kKindController && advanced) ||
-                     (kind0 == kKindDimmer && familyBits_ == kFamilyPwm && advanced);
+    AdvanceVisible = DimmAdvanceOffered(Kind(0), familyBits_ == kFamilyPwm);
 
     Page.Load(nPrvek);
     LoadPowerOnAction();
@@ -219,8 +215,7 @@ void TDimm1SetupModel::SetMinLevel(int32_t level) {
 void TDimm1SetupModel::SetDisabled(bool disabled) {
     Shadow* s = Shown();
     if (!s) return;
-    if (disabled) (*s)[1] = static_cast<uint8_t>((*s)[1] & ~(kEnabled | kEnabledAlso));
-    else (*s)[1] |= kEnabled;
+    DimmSetEnabled((*s)[1], !disabled);
     Changed();
     const int32_t c = ShownChannel();
     // A DALI channel is switched in the configuration memory too, where the memory holds it.

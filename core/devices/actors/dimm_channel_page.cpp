@@ -204,6 +204,8 @@ void Modes(TDimmChannelView& v, const TDimmSetup2Model& m, const uint8_t* b, con
 
 }  // namespace
 
+int DimmRampListFlags(bool colour, bool hasDaliAC) { return colour ? 0x2F : hasDaliAC ? 0x26 : 0x23; }
+
 TDimmChannelView DimmChannelView(const TDimmSetup2Model& m, int channel) {
     TDimmChannelView v;
     channel = std::clamp(channel, 0, TDimmSetup2Model::kChannels - 1);
@@ -228,7 +230,7 @@ TDimmChannelView DimmChannelView(const TDimmSetup2Model& m, int channel) {
     v.CurveVisible = m.DefV3;
     v.CurveTag = channel * 2;
 
-    int flags = v.Colour ? 0x2F : m.HasDaliAC() ? 0x26 : 0x23;
+    int flags = DimmRampListFlags(v.Colour, m.HasDaliAC());
     if (v.Enabled) flags |= 0x10;
     v.ManualCode = b[2] & 0x0F;
     v.ManualFlags = flags & 0xFFFE;

@@ -90,5 +90,10 @@ struct TDimmChannelView {
     bool DaliAddressVisible = false;
 };
 
+// The flags of a channel's ramp lists (FillDimmRampCombos's, without the enabled bit): fade times
+// and rise and decay where the device has a DALI controller or the channel sets a colour
+// temperature, else rise and decay alone.
+int DimmRampListFlags(bool colour, bool hasDaliAC);
+
 // The page of `channel` as the model's shadows stand.
 TDimmChannelView DimmChannelView(const TDimmSetup2Model& model, int channel);

@@ -48,6 +48,48 @@ void SetBit(uint8_t& byte, uint8_t mask, bool on) { byte = static_cast<uint8_t>(
 
 }  // namespace
 
+bool DimmAdvanceOffered(int32_t kind0, bool pwmFamily) {
+    const bool advanced = DbgFcnTest(kAdvancedFunctions);
+    return kind0 == 4 || (kind0 == 5 && advanced) || (kind0 == 3 && pwmFamily && advanced);
+}
+
+void DimmSetEnabled(uint8_t& flags, bool enabled) {
+    if (enabled) flags |= kEnabled;
+    else flags = static_cast<uint8_t>(flags & ~(kEnabled | kEnabledAlso));
+}
+
+void DimmChooseLimit(std::span<uint8_t> b, bool maximum, int32_t level, bool defV3, bool limitsKnown) {
+    constexpr size_t kMin = dimm_cfg::kMinLevelByte;
+    constexpr size_t kMax = dimm_cfg::kMaxLevelByte;
+    if (maximum) {
+        if (!defV3 || b.size() <= kMax) return;
+        b[kMax] = static_cast<uint8_t>(std::clamp(level, 1, kMaxLevel));
+        if (b[kMin] > b[kMax] && limitsKnown) b[kMin] = b[kMax];
+        return;
+    }
+    if (b.size() <= kMin) return;
+    b[kMin] = static_cast<uint8_t>(std::clamp(level, 0, kMaxLevel));
+    // Limits never read are the program's (a maximum of 0): raising the maximum to the minimum
+    // would be laid over the device's own maximum as if the user had chosen it.
+    if (defV3 && b.size() > kMax && b[kMax] < b[kMin] && limitsKnown) b[kMax] = b[kMin];
+}
+
+void DimmChoosePwrOnLevel(std::span<uint8_t> b, int32_t data, bool defV3, int32_t fwVer) {
+    if (b.size() <= dimm_cfg::kModeByte) return;
+    if (data & kPwrOnBoxData) {
+        b[1] |= kKeepState;
+        return;
+    }
+    SetBit(b[1], kKeepState, false);
+    const bool level = (data & kPwrOnLevelData) != 0;
+    if (defV3) {
+        SetBit(b[2], kPwrOnLevelSet, level);
+        if (level && b.size() > dimm_cfg::kPwrOnLevelByte) b[dimm_cfg::kPwrOnLevelByte] = static_cast<uint8_t>(data & 0xFF);
+    } else if ((b[0] & kKindMask) == 4 && fwVer >= 0x0405) {
+        SetBit(b[2], kPwrOnLevelSet, level);
+    }
+}
+
 TDimmSetup2Model::TDimmSetup2Model() {
     TActorDevicePageVariant variant;
     // A device on automatic remembers no manual setting: clearing Auto starts from group 1.
@@ -87,9 +129,7 @@ void TDimmSetup2Model::Load(TTOLKElement& nPrvek, bool nOnline, int32_t nStartOb
     CfgRecUsed = nPrvek.MemConfig.DataAllocType >= kConfigRecordMemory;
     if (CfgRecUsed) TTOLKCfgRecord::DeCodeCfgMem(CfgRec, &nPrvek, 0);
 
-    const int32_t kind0 = Kind(0);
-    const bool advanced = DbgFcnTest(kAdvancedFunctions);
-    AdvanceVisible = kind0 == 4 || (kind0 == 5 && advanced) || (kind0 == 3 && family_ == kFamilyPwm && advanced);
+    AdvanceVisible = DimmAdvanceOffered(Kind(0), family_ == kFamilyPwm);
     Advanced = false;
 
     Page.Load(nPrvek);
@@ -225,19 +265,7 @@ void TDimmSetup2Model::SetPwrOnBox(bool keepState) {
 void TDimmSetup2Model::SetPwrOnLevel(int32_t data) {
     Shadow* s = Shown();
     if (!s) return;
-    Shadow& b = *s;
-    if (data & kPwrOnBoxData) {
-        b[1] |= kKeepState;
-    } else {
-        SetBit(b[1], kKeepState, false);
-        const bool level = (data & kPwrOnLevelData) != 0;
-        if (DefV3) {
-            SetBit(b[2], kPwrOnLevelSet, level);
-            if (level) b[7] = static_cast<uint8_t>(data & 0xFF);
-        } else if ((b[0] & kKindMask) == 4 && Prvek->FWVer >= 0x0405) {
-            SetBit(b[2], kPwrOnLevelSet, level);
-        }
-    }
+    DimmChoosePwrOnLevel(*s, data, DefV3, Prvek->FWVer);
     Changed();
 }
 
@@ -286,20 +314,14 @@ bool TDimmSetup2Model::LimitsKnown(int32_t channel) const {
 void TDimmSetup2Model::SetMinLevel(int32_t level) {
     Shadow* s = Shown();
     if (!s) return;
-    Shadow& b = *s;
-    b[4] = static_cast<uint8_t>(std::clamp(level, 0, kMaxLevel));
-    // Limits never read are the program's (a maximum of 0): raising the maximum to the minimum
-    // would be laid over the device's own maximum as if the user had chosen it.
-    if (DefV3 && b[5] < b[4] && LimitsKnown(ShownChannel())) b[5] = b[4];
+    DimmChooseLimit(*s, false, level, DefV3, LimitsKnown(ShownChannel()));
     Changed();
 }
 
 void TDimmSetup2Model::SetMaxLevel(int32_t level) {
     Shadow* s = Shown();
     if (!s || !DefV3) return;
-    Shadow& b = *s;
-    b[5] = static_cast<uint8_t>(std::clamp(level, 1, kMaxLevel));
-    if (b[4] > b[5] && LimitsKnown(ShownChannel())) b[4] = b[5];
+    DimmChooseLimit(*s, true, level, DefV3, LimitsKnown(ShownChannel()));
     Changed();
 }
 
@@ -320,10 +342,7 @@ void TDimmSetup2Model::SetLowLevelTime(int32_t tenths) {
 void TDimmSetup2Model::SetDisabled(bool disabled) {
     Shadow* s = Shown();
     if (!s) return;
-    if (disabled)
-        (*s)[1] = static_cast<uint8_t>((*s)[1] & ~(kEnabled | kEnabledAlso));
-    else
-        (*s)[1] |= kEnabled;
+    DimmSetEnabled((*s)[1], !disabled);
     Changed();
     DimmDaliChannelFollows(*this, ShownChannel(), !disabled);
 }

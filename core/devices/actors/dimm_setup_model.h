@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,27 @@
 class TDALIAC;
 class TTOLKElement;
 class TTOLKObject;
+
+// The power-on list's choice `data` in a channel's configuration, as the channel page sets it:
+// 0x200 keeps the state after a power failure; else the state is not kept, and in the
+// second-generation layout (`defV3`) bit 4 of byte 2 says whether a level 0x100 | level is set
+// (into byte 7); in the older layout a DALI output of firmware `fwVer` 4.05 and up keeps the bit
+// alone.
+void DimmChoosePwrOnLevel(std::span<uint8_t> config, int32_t data, bool defV3, int32_t fwVer);
+
+// Whether both dimmer setups offer "Advance" (a tab for every channel) on a device whose first
+// channel is of kind `kind0`: DALI outputs, and in the developer's advanced functions power
+// stages and the PWM family's outputs.
+bool DimmAdvanceOffered(int32_t kind0, bool pwmFamily);
+
+// A channel switched on or off in its flags byte, as both setups switch it: off clears bit 6
+// with bit 7, on sets bit 7 alone.
+void DimmSetEnabled(uint8_t& flags, bool enabled);
+
+// The minimum or maximum level chosen in a channel's configuration of the second-generation
+// layout (`defV3`; the older layout has no maximum): where the limits were read from the device
+// (`limitsKnown`) the other limit follows so that the minimum never stands above the maximum.
+void DimmChooseLimit(std::span<uint8_t> config, bool maximum, int32_t level, bool defV3, bool limitsKnown);
 
 // One tab of the dialog's tab row: a channel (0..3), all channels (-1) or the DALI
 // application controller (-2).

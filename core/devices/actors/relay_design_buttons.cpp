@@ -16,6 +16,7 @@ using design_buttons::kActive;
 using design_buttons::kActiveByte;
 using design_buttons::kOffPress;
 using design_buttons::kOnPress;
+using design_buttons::kComposedPress;
 using design_buttons::kPressByte;
 constexpr int kOutputByte = 7;
 constexpr int kCodeByte = 8;
@@ -135,8 +136,11 @@ bool TRelayDesignButtons::StoreShown() {
 TSettingMap TRelayDesignButtons::FunctionSettings() {
     TSettingMap map;
     for (int b = 0; b < kButtons; ++b) {
-        const auto at = [b](int byte) { return TSettingPart{static_cast<size_t>(b * kRecordBytes + byte), 0xFF}; };
-        TSetting function{{at(kActiveByte), at(kPressByte), at(kOutputByte), at(kCodeByte)}};
+        const auto at = [b](int byte, uint8_t mask = 0xFF) {
+            return TSettingPart{static_cast<size_t>(b * kRecordBytes + byte), mask};
+        };
+        // The press byte's bits 4-5 are carried as the device has them: no part of the function.
+        TSetting function{{at(kActiveByte), at(kPressByte, kComposedPress), at(kOutputByte), at(kCodeByte)}};
         for (int i = 0; i < 3; ++i) function.parts.push_back(at(kTimerByte + i));
         for (int i = 0; i < 2; ++i) function.parts.push_back(at(kDelayByte + i));
         map.Add(std::move(function));

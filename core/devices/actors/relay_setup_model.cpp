@@ -14,6 +14,18 @@ bool ChannelIndex(const TTOLKObject& o) { return o.Index >= 0 && o.Index < TRela
 
 }  // namespace
 
+bool RelayOptionsEditable(uint8_t cfg) { return (cfg & TRelaySetupModel::kCfgOptionsEnabled) != 0; }
+
+bool RelayWdtTicked(uint8_t cfg) { return (cfg & TRelaySetupModel::kCfgWdt) >= TRelaySetupModel::kWdtValueFirst; }
+
+uint8_t RelayChannelOptions(uint8_t cfg, bool pwrOn, int32_t wdt) {
+    // Its boxes were disabled, and the one list value of the other channels is not its choice.
+    if (!RelayOptionsEditable(cfg)) return cfg;
+    using M = TRelaySetupModel;
+    const auto bits = static_cast<uint8_t>(wdt & M::kCfgWdt);
+    return static_cast<uint8_t>((cfg & ~(M::kCfgPwrOn | M::kCfgWdt)) | (pwrOn ? M::kCfgPwrOn : 0) | bits);
+}
+
 bool TRelaySetupModel::ManualControlHidden(int32_t family) {
     return family == 0x20 || family == 0x23 || family == 0xB1;
 }
@@ -42,14 +54,13 @@ void TRelaySetupModel::Load(TTOLKElement& Prvek, bool nOnline, int32_t StartObjI
         c.Name = Prvek.Nazev(o->Index, false, false, false);
         c.StateKnown = o->StateTaken();
         c.StateOn = c.StateKnown && ObjectIsOn(*o);
-        const uint32_t cfg = o->GetCfgValue(kCfgByte, 1, 0xFF, 0);
+        const auto cfg = static_cast<uint8_t>(o->GetCfgValue(kCfgByte, 1, 0xFF, 0));
         c.PwrOn = (cfg & kCfgPwrOn) != 0;
-        c.OptionsEnabled = (cfg & kCfgOptionsEnabled) != 0;
-        const int32_t wdt = static_cast<int32_t>(cfg & kCfgWdt);
-        c.Wdt = wdt >= kWdtValueFirst;
+        c.OptionsEnabled = RelayOptionsEditable(cfg);
+        c.Wdt = RelayWdtTicked(cfg);
         if (c.Wdt) {
             OBJWDTAble = true;
-            comboValue = wdt;
+            comboValue = cfg & kCfgWdt;
         }
     }
     --StateInit;
@@ -117,12 +128,7 @@ void TRelaySetupModel::Write(TTOLKElement& Prvek) const {
         if (!ChannelIndex(*o) || o->MemConfig.size() < 2) continue;
         const TRelaySetupChannel& c = Channels[static_cast<size_t>(o->Index)];
         uint8_t& cfg = o->MemConfig[kCfgByte];
-        // A channel whose options may not be changed keeps them: its boxes were disabled, and the
-        // one combo value of the other channels is not its choice.
-        if (cfg & kCfgOptionsEnabled) {
-            const uint8_t wdt = c.Wdt && OBJWDTAble ? static_cast<uint8_t>(WdtValue & kCfgWdt) : 0;
-            cfg = static_cast<uint8_t>((cfg & ~(kCfgPwrOn | kCfgWdt)) | (c.PwrOn ? kCfgPwrOn : 0) | wdt);
-        }
+        cfg = RelayChannelOptions(cfg, c.PwrOn, c.Wdt && OBJWDTAble ? WdtValue : 0);
         o->MemConfigState = msChange;
     }
 }

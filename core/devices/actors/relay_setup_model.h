@@ -7,6 +7,13 @@
 
 class TTOLKElement;
 
+// A channel's options as the setup reads them from configuration byte 1 and writes them back on
+// OK: a channel whose options may not be changed (bit 7 clear) keeps its byte; else the state
+// kept after a power failure and the watchdog, ticked (2 or 3, the one list's value) or off (0).
+bool RelayOptionsEditable(uint8_t cfg);
+bool RelayWdtTicked(uint8_t cfg);
+uint8_t RelayChannelOptions(uint8_t cfg, bool pwrOn, int32_t wdt);
+
 // One channel of the relay setup dialog as its controls show it.
 struct TRelaySetupChannel {
     bool Exists = false;

@@ -1,6 +1,7 @@
 // Where the shutter setup keeps the settings it edits.
 #include "core/devices/actors/element_roll6.h"
 #include "core/devices/actors/shutter_setup_model.h"
+#include "core/devices/change_sides.h"
 #include "core/devices/device_setting_maps.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
@@ -19,5 +20,8 @@ TSettingMap TTOLKElementRoll6::ConfigSettings(const TTOLKObject& Kanal) const {
     map.Bits(at(M::kInclHystByte), M::kInclHystMask);
     map.EachByte(at(M::kInclScaleByte), at(M::kStepMaxByte) - at(M::kInclScaleByte) + 1);
     map.Bits(at(M::kPriorityByte), M::kModeMask).Bits(at(M::kPriorityByte), M::kPriorityMask);
-    return map;
+    // Only the first four channels in use get a tab: nothing of a change is laid over another.
+    if (Kanal.Index >= M::kTabChannels) return map;
+    return OnlyWhereShown(map, [](const std::vector<uint8_t>& bytes) { return RollChannelInUse(bytes); },
+                          BaseSide(Kanal.ConfigUnread, Kanal.MemConfig), MadeSide(Kanal.ConfigUnread, Kanal.MemConfig));
 }

@@ -10,6 +10,7 @@ using design_buttons::kActive;
 using design_buttons::kActiveByte;
 using design_buttons::kOffPress;
 using design_buttons::kOnPress;
+using design_buttons::kComposedPress;
 using design_buttons::kPressByte;
 constexpr int kChannelByte = 7;
 constexpr int kCodeByte = 8;
@@ -244,8 +245,11 @@ bool TRollDesignButtons::StoreButtonFunction() {
 TSettingMap TRollDesignButtons::FunctionSettings() {
     TSettingMap map;
     for (int b = 0; b < kButtons; ++b) {
-        const auto at = [b](int byte) { return TSettingPart{static_cast<size_t>(b * kRecordBytes + byte), 0xFF}; };
-        TSetting function{{at(kActiveByte), at(kPressByte), at(kChannelByte), at(kCodeByte)}};
+        const auto at = [b](int byte, uint8_t mask = 0xFF) {
+            return TSettingPart{static_cast<size_t>(b * kRecordBytes + byte), mask};
+        };
+        // The press byte's bits 4-5 are carried as the device has them: no part of the function.
+        TSetting function{{at(kActiveByte), at(kPressByte, kComposedPress), at(kChannelByte), at(kCodeByte)}};
         // The mode, the delay and the times or positions: a stop clears them all.
         for (int byte = kModeByte; byte < kRecordBytes; ++byte) function.parts.push_back(at(byte));
         map.Add(std::move(function));

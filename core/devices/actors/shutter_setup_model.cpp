@@ -25,6 +25,10 @@ constexpr int32_t kTicksPerSecond = 20;
 
 }  // namespace
 
+bool RollChannelInUse(std::span<const uint8_t> config) {
+    return config.size() > 1 && config[0] != 0 && (config[1] & kInUse) != 0;
+}
+
 int32_t TRollSetupModel::FirmwareVersion(const TTOLKElement& Prvek) {
     const TTOLKMem& base = Prvek.MemBase;
     if (base.ByteCount() <= kVersionLowByte) return -1;
@@ -62,7 +66,7 @@ void TRollSetupModel::FormShow(TTOLKElement& Prvek, bool nOnline, int32_t nStart
     TabIndex = -1;
     for (int32_t i = 0; i < kTabChannels; ++i) {
         const TRollObj& slot = RollObj[static_cast<size_t>(i)];
-        if (!slot.Z9Object || slot.Config[0] == 0 || (slot.Config[1] & kInUse) == 0) continue;
+        if (!slot.Z9Object || !RollChannelInUse(slot.Config)) continue;
         if (i == StartObjIndex) TabIndex = static_cast<int32_t>(Tabs.size());
         Tabs.push_back({i, false});
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,9 @@
 
 class TTOLKElement;
 class TTOLKObject;
+
+// Whether a channel's configuration is of a drive in use: the first four get a tab of their own.
+bool RollChannelInUse(std::span<const uint8_t> config);
 
 // One channel of the shutter setup dialog: a working copy of the object's configuration and
 // name, and the values of its manual control.

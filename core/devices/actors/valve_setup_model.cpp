@@ -39,6 +39,44 @@ int32_t MinLimit(const TValveChannel& c) {
 
 }  // namespace
 
+bool ValveChannelInUse(std::span<const uint8_t> config) {
+    return config.size() > 1 && config[0] != 0 && (config[1] & 0x80) != 0;
+}
+
+void ValveChooseLimit(std::span<uint8_t> config, bool maximum, int32_t position, bool limitsKnown) {
+    using M = TValveSetupModel;
+    const auto holds = [&config](int32_t byte) { return config.size() > static_cast<size_t>(byte); };
+    if (!holds(maximum ? M::kMaxByte : M::kMinByte)) return;
+    if (maximum) {
+        const int32_t min = holds(M::kMinByte) && limitsKnown ? config[M::kMinByte] : 0;
+        config[M::kMaxByte] = static_cast<uint8_t>(Level(std::max(position, min + 1)));
+    } else {
+        const int32_t max = holds(M::kMaxByte) && limitsKnown ? config[M::kMaxByte] : M::kMaxLevel;
+        config[M::kMinByte] = static_cast<uint8_t>(Level(std::min(position, max - 1)));
+    }
+}
+
+int32_t ValvePwmPeriod(std::span<const uint8_t> config) {
+    using M = TValveSetupModel;
+    if (config.size() <= static_cast<size_t>(M::kPwmByte) || (config[M::kModeByte] & M::kSlowPwm) == 0) return 0;
+    return config[M::kPwmByte];
+}
+
+bool ValveChoosePwmPeriod(std::span<uint8_t> config, int32_t code) {
+    using M = TValveSetupModel;
+    if (code < 0 || code >= kCodes) return false;
+    if (code == 0) {
+        if (config.size() <= static_cast<size_t>(M::kModeByte)) return false;
+        uint8_t& mode = config[M::kModeByte];
+        mode = static_cast<uint8_t>(mode & ~(M::kSlowPwm | M::kLowMode));
+        return true;
+    }
+    if (config.size() <= static_cast<size_t>(M::kPwmByte)) return false;
+    config[M::kPwmByte] = static_cast<uint8_t>(code);
+    config[M::kModeByte] = static_cast<uint8_t>(config[M::kModeByte] | M::kSlowPwm);
+    return true;
+}
+
 const std::vector<std::pair<int32_t, std::string>>& TValveSetupModel::StandardPwmPeriods() {
     static const std::vector<std::pair<int32_t, std::string>> periods = {
         {10, "10 s"},    {15, "15 s"},    {30, "30 s"},    {45, "45 s"},    {129, "1 min"},
@@ -169,7 +207,7 @@ void TValveSetupModel::ShowTab() {
     v.OutputModeVisible = slowPwm && (DbgFcnTest(kAdvancedFunctions) || low);
     v.OutputMode = low ? 1 : 0;
     v.OutputModeEnabled = c.Holds(kModeByte);
-    v.PwmCode = slowPwm ? b[kPwmByte] : 0;
+    v.PwmCode = ValvePwmPeriod(std::span<const uint8_t>(b.data(), b.size()));
     v.PwmEnabled = c.Holds(kPwmByte);
     const int32_t wdt = b[kFlagsByte] & kWdtMask;
     v.WdtVisible = wdt != 0 || debug;
@@ -196,14 +234,14 @@ void TValveSetupModel::Changed(TValveChannel& c) {
 void TValveSetupModel::MinLevelBarChange(int32_t position) {
     TValveChannel* c = Shown();
     if (!c || !c->Holds(kMinByte)) return;
-    c->Config[kMinByte] = static_cast<uint8_t>(Level(std::min(position, MaxLimit(*c) - 1)));
+    ValveChooseLimit(std::span<uint8_t>(c->Config.data(), static_cast<size_t>(c->Size)), false, position, c->LimitsKnown);
     Changed(*c);
 }
 
 void TValveSetupModel::MaxLevelBarChange(int32_t position) {
     TValveChannel* c = Shown();
     if (!c || !c->Holds(kMaxByte)) return;
-    c->Config[kMaxByte] = static_cast<uint8_t>(Level(std::max(position, MinLimit(*c) + 1)));
+    ValveChooseLimit(std::span<uint8_t>(c->Config.data(), static_cast<size_t>(c->Size)), true, position, c->LimitsKnown);
     Changed(*c);
 }
 
@@ -227,16 +265,8 @@ void TValveSetupModel::MaxLevelUsedFullCheckBoxClick(bool usedFull, bool hundred
 
 void TValveSetupModel::PWMPeriodComboChange(int32_t code) {
     TValveChannel* c = Shown();
-    if (!c || c->Type() != kValveOutput || code < 0 || code >= kCodes) return;
-    uint8_t& mode = c->Config[kModeByte];
-    if (code == 0) {
-        if (!c->Holds(kModeByte)) return;
-        mode = static_cast<uint8_t>(mode & ~(kSlowPwm | kLowMode));
-    } else {
-        if (!c->Holds(kPwmByte)) return;
-        c->Config[kPwmByte] = static_cast<uint8_t>(code);
-        mode = static_cast<uint8_t>(mode | kSlowPwm);
-    }
+    if (!c || c->Type() != kValveOutput) return;
+    if (!ValveChoosePwmPeriod(std::span<uint8_t>(c->Config.data(), static_cast<size_t>(c->Size)), code)) return;
     Changed(*c);
 }
 

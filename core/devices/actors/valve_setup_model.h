@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,22 @@
 #include "core/devices/actor_device_page.h"
 
 class TTOLKElement;
+
+// The PWM period a valve output's configuration shows: the period code of byte 3 with slow PWM,
+// else 0 (16 kHz).
+int32_t ValvePwmPeriod(std::span<const uint8_t> config);
+// The period list's choice `code` in a valve output's configuration: 0 (16 kHz) takes slow PWM and
+// the low output mode off and leaves the period byte; another code sets slow PWM with its period.
+// False, nothing changed, where the configuration does not hold the byte the choice sets.
+bool ValveChoosePwmPeriod(std::span<uint8_t> config, int32_t code);
+
+// Whether a channel's configuration is of an output in use, which gets a tab of its own.
+bool ValveChannelInUse(std::span<const uint8_t> config);
+
+// The minimum's or the maximum's bar moved to `position` in a channel's configuration: bound
+// below the maximum or above the minimum where the limits were read from the device
+// (`limitsKnown`; the program's never bound one another), as far as the configuration holds them.
+void ValveChooseLimit(std::span<uint8_t> config, bool maximum, int32_t position, bool limitsKnown);
 
 // One channel of the valve setup dialog: a working copy of the object's configuration (up to
 // seven bytes) and its name.
@@ -25,7 +42,7 @@ struct TValveChannel {
     bool Holds(int32_t byte) const { return byte >= 0 && byte < Size; }
     int32_t Type() const { return Config[0] & 0x7F; }
     // The channel's output exists and is in use: it gets a tab.
-    bool InUse() const { return Config[0] != 0 && (Config[1] & 0x80) != 0; }
+    bool InUse() const { return ValveChannelInUse(Config); }
 };
 
 // What the channel group shows of the channel on the selected tab. A control whose byte the

@@ -152,6 +152,17 @@ inline void OwnDeviceOptions(std::vector<uint8_t>& base) {
     base[31] = 0x4A;
 }
 
+// Base bytes 27 and 29-31 in the actors' device page's own form (visible, manual programming
+// and control not allowed, the repeater off, group 8 with the first repeater). The page writes
+// every option in that form whenever it writes one: a lay-over keeps the device's other options as
+// their bytes are, so the program's images of a property test hold them in that form.
+inline void PageFormDeviceOptions(std::vector<uint8_t>& base) {
+    base[27] = 0x4A;
+    base[29] = 0x82;
+    base[30] = 0x01;
+    base[31] = 0x01;
+}
+
 // The program's images of a device type of the registry changed for a test: another variant of
 // the type, a channel of another kind.
 using TImagesVariant = std::function<void(TTOLKElement&)>;
@@ -373,6 +384,13 @@ inline bool BitsBeyond(const std::vector<uint8_t>& bits, const std::vector<uint8
     return false;
 }
 
+// Whether `a` and `b` have a bit in common.
+inline bool BitsMeet(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if ((a[i] & b[i]) != 0) return true;
+    return false;
+}
+
 // The images of a device, each one byte string: base, configuration, then each channel's.
 inline std::vector<std::vector<uint8_t>*> ImageParts(TDeviceImages& images) {
     std::vector<std::vector<uint8_t>*> parts{&images.base, &images.config};
@@ -384,12 +402,14 @@ inline std::vector<std::vector<uint8_t>*> ImageParts(TDeviceImages& images) {
 // channel kind or input type the class has, as its table gives them); the program's images with
 // one byte of the rig device's, and the rig device's with one byte of the program's (a number of
 // several bytes differing from the program's in one byte only); and `randoms` images of random
-// bytes (a fixed seed) where the program's, the device's and the edits' bytes differ, each made
-// by `normalize` (the setup's OK without an edit) where the table gives it. Each equals the edit
-// made on the device's bytes (but for what `normalize`, the setup's OK alone, rewrites of itself),
-// or waits where the edit made on the device's bytes changes bits the change did not (a setting
-// the user did not change moves with it). Answers how many images each
-// edit was laid over and how many of those waited, for the table to see both roads taken.
+// bytes (a fixed seed) where the program's, the device's and the edits' bytes differ. The one-byte
+// and the random images are each made by `normalize` (the setup's OK without an edit) where the
+// table gives it, so that each is an image the setup could have written. Each equals the edit
+// made on the device's bytes (but for what `normalize` rewrites of itself), or waits where the
+// edit made on the device's bytes changes bits the change did not (a setting the user did not
+// change moves with it) or sets a bit the change changed otherwise than the change (the setup
+// binds the value by the device's other settings, or leaves it where the device offers no such
+// setting). Answers how many images each edit was laid over and how many of those waited, for the table to see both roads taken.
 struct TOverImages {
     int laid = 0;
     int waited = 0;
@@ -448,7 +468,7 @@ struct SettingMapProperty {
         return mask;
     }
 
-    // The image as the setup's OK without an edit leaves it, where the table gives that OK.
+    // The image as the setup writes it (where the table gives its OK).
     TDeviceImages Normalized(TDeviceImages image) const {
         if (!normalize) return image;
         std::unique_ptr<TTOLKElement> e = HoldingImages(image);
@@ -530,9 +550,13 @@ struct SettingMapProperty {
             if (!m.changed || m.base == m.made) return;  // nothing to lay: the device's bytes stand
             if (m.waited) {
                 waited = true;
-                if (!BitsBeyond(DiffBits(own, want), DiffBits(m.base, m.made))) {
+                // The edit made on the device's bytes moves a bit the change left, or gives a bit the
+                // change changed another value than the change (the setup binds it by the device's
+                // other settings): the change's bytes cannot say it.
+                const std::vector<uint8_t> changed = DiffBits(m.base, m.made);
+                if (!BitsBeyond(DiffBits(own, want), changed) && !BitsMeet(DiffBits(want, m.made), changed)) {
                     ADD_FAILURE() << what << ": the change waits, though made on the device's bytes it changes only "
-                                  << "what it changed\n  device " << HexOf(own) << "\n  edited " << HexOf(want)
+                                  << "what it changed, as the change did\n  device " << HexOf(own) << "\n  edited " << HexOf(want)
                                   << "\n  change " << HexOf(m.base) << " -> " << HexOf(m.made);
                     ok = false;
                 }
@@ -603,6 +627,18 @@ inline TDeviceImages EditedImages(const SettingMapRig& rig, const TSetupEdit& ed
     if (!e) return {};
     edit.make(*e);
     return ImagesOf(*e);
+}
+
+// Each edit laid over some image, not waiting over every one; but the edits named in `waiting`,
+// which change a memory the class lays nothing of, and wait over every image.
+inline void ExpectEachLaid(const std::vector<TSetupEdit>& edits, const std::vector<TOverImages>& tallies,
+                           const std::vector<std::string>& waiting = {}) {
+    ASSERT_EQ(tallies.size(), edits.size());
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const bool waits = std::find(waiting.begin(), waiting.end(), edits[i].what) != waiting.end();
+        if (waits) EXPECT_EQ(tallies[i].laid, 0) << edits[i].what << ": laid over " << tallies[i].laid << " images";
+        else EXPECT_GT(tallies[i].laid, 0) << edits[i].what << ": waited over all " << tallies[i].waited << " images";
+    }
 }
 
 // The registry's rows for the test (the program's defaults of each device type).

@@ -29,23 +29,32 @@ void AddEachPart(TSettingMap& map, const TSetting& setting) {
 }
 
 // The check sum polynomial or initial value as its edit shows and takes it: a 16-bit word, or at
-// 8 bits its low byte alone. The same typed value is another number at the other width: over a
-// device of the other width it is not set (the change waits).
-TSettingControl CheckSumWord(bool polynom) {
-    constexpr int64_t kWide = 0x10000;
+// 8 bits its low byte alone. The value typed at the change's width (`wide`) is another number at
+// the other width: over a device left at that width it is not set (the change waits).
+TSettingControl CheckSumWord(bool polynom, bool wide) {
     return TSettingControl(
         [polynom](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
             const D cfg = ConfigOf(bytes);
-            return (cfg.Crc16() ? kWide : 0) | (polynom ? cfg.CrcPolynom() : cfg.CrcInit());
+            return polynom ? cfg.CrcPolynom() : cfg.CrcInit();
         },
-        [polynom](std::vector<uint8_t>& bytes, int64_t value) {
+        [polynom, wide](std::vector<uint8_t>& bytes, int64_t value) {
             D cfg = ConfigOf(bytes);
-            if (cfg.Crc16() != ((value & kWide) != 0)) return;
-            const auto word = static_cast<int32_t>(value & 0xFFFF);
-            if (polynom) cfg.SetCrcPolynom(word);
-            else cfg.SetCrcInit(word);
+            if (cfg.Crc16() != wide) return;
+            if (polynom) cfg.SetCrcPolynom(static_cast<int32_t>(value));
+            else cfg.SetCrcInit(static_cast<int32_t>(value));
             std::copy_n(cfg.Bytes.begin(), std::min<size_t>(bytes.size(), D::kMaxBytes), bytes.begin());
         });
+}
+
+// The check sum width list: switching it moves what the polynomial and initial value read.
+TSettingControl CheckSumWidth() {
+    return TSettingControl([](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> { return ConfigOf(bytes).Crc16() ? 1 : 0; },
+                           [](std::vector<uint8_t>& bytes, int64_t wide) {
+                               D cfg = ConfigOf(bytes);
+                               DatixChannelListChange(cfg, TDatixChannelList::CrcBits, static_cast<int32_t>(wide), true);
+                               std::copy_n(cfg.Bytes.begin(), std::min<size_t>(bytes.size(), D::kMaxBytes), bytes.begin());
+                           },
+                           true);
 }
 
 // A protocol preset chosen from the list: it writes bytes 0 to 14 as the preset has them, every
@@ -89,7 +98,7 @@ TSettingMap DataObjectSettings(const TTOLKObject& object) {
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetCrcType(high ? 0x0F : 0); }))
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetLittleEndian(high); }))
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetCrcHex(high); }))
-        .Add(WrittenBy<D>([](D& c, bool high) { c.SetCrc16(high); }))
+        .Control(CheckSumWidth())
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetTxSource(high ? 0xFF : 0); }))
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetTxSpacing(high ? 0x0F : 0); }))
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetTxCut(high); }))
@@ -97,7 +106,7 @@ TSettingMap DataObjectSettings(const TTOLKObject& object) {
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetMsgTypeSel(high ? 3 : 0); }))
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetStartChar(high ? 0xFF : 0); }))
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetEndChar(high ? 0xFF : 0); }));
-    map.Control(CheckSumWord(true)).Control(CheckSumWord(false));
+    map.Control(CheckSumWord(true, made.Crc16())).Control(CheckSumWord(false, made.Crc16()));
     // Byte 14: the lock the unlock button clears, and the protocol it locks.
     const TSetting lock = WrittenBy<D>([](D& c, bool high) {
         if (!high) c.Unlock();
@@ -108,7 +117,8 @@ TSettingMap DataObjectSettings(const TTOLKObject& object) {
     for (int32_t i = 0; i < made.Length; ++i) whole.parts.push_back({static_cast<size_t>(i), 0xFF});
     // The check sum words are their controls' own.
     TSettingMap held = map;
-    held.Add(WrittenBy<D>([](D& c, bool high) { c.SetCrcPolynom(high ? 0xFFFF : 0); }))
+    held.Add(WrittenBy<D>([](D& c, bool high) { c.SetCrc16(high); }))
+        .Add(WrittenBy<D>([](D& c, bool high) { c.SetCrcPolynom(high ? 0xFFFF : 0); }))
         .Add(WrittenBy<D>([](D& c, bool high) { c.SetCrcInit(high ? 0xFFFF : 0); }));
     AddUnheldBits(map, whole, held);
     return map;

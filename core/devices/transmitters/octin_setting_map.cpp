@@ -89,9 +89,21 @@ TSettingControl AnalyserTime(int32_t param) {
 TSettingMap TTOLKElementOctin::MemSettings(int32_t MemID) const {
     if (MemID == kMemBase) return BaseSetupSettings(TRetrWrite::Choice);
     TSettingMap map;
-    // The four times of the analyser, filters before long times.
-    if (MemID == kMemConfig)
-        for (int32_t param = 0; param < TInpAnalyseCfg::kBytes; ++param) map.Control(AnalyserTime(param));
+    if (MemID != kMemConfig) return map;
+    // The four times of the analyser, filters before long times. A time the change's earlier
+    // times moved to its new value (a long time a filter took up with it) is no choice of its own:
+    // over the device's times it moves, or not, as the setup moves it there.
+    const std::vector<uint8_t>& base = BaseSide(MemConfig.Unread, MemConfig.Mem);
+    const std::vector<uint8_t>& made = MadeSide(MemConfig.Unread, MemConfig.Mem);
+    std::vector<uint8_t> replayed = base;
+    for (int32_t param = 0; param < TInpAnalyseCfg::kBytes; ++param) {
+        const TSettingControl time = AnalyserTime(param);
+        const std::optional<int64_t> wanted = time.shows(made);
+        const bool reached = time.shows(replayed) == wanted;
+        if (wanted && reached && time.shows(base) != wanted) continue;
+        if (wanted && !reached) time.picks(replayed, *wanted);
+        map.Control(time);
+    }
     return map;
 }
 

@@ -154,11 +154,10 @@ TEST(FervoSettingMap, EachEditIsLaidOverDevicesOfEitherRelayType) {
     for (TSetupEdit& edit : MoreFervoEdits()) edits.push_back(std::move(edit));
     const std::vector<TOverImages> tallies = SettingMapProperty{rig, FervoVariants(), 10, FervoOk}.Check(edits);
     ASSERT_EQ(tallies.size(), edits.size());
-    const TDeviceImages own = ImagesOf(*rig.Holding());
     for (size_t i = 0; i < edits.size(); ++i) {
         SCOPED_TRACE(edits[i].what);
         EXPECT_GT(tallies[i].laid, 0);
-        EXPECT_TRUE(LaidOverImages(rig, edits[i], own)) << "waits over the table's device";
+        EXPECT_TRUE(LaidOverImages(rig, edits[i], ImagesOf(*rig.Holding(&edits[i])))) << "waits over the table's device";
     }
 }
 

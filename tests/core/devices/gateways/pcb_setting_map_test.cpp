@@ -84,12 +84,11 @@ TEST(PcbSettingMap, EachEditIsLaidOverDevicesWithEitherKindOfChannel) {
     edits.push_back(Store("two transmitted data channels", kGatixTransmittedData, 2));
     const std::vector<TOverImages> tallies = SettingMapProperty{rig, PcbVariants(), 200}.Check(edits);
     ASSERT_EQ(tallies.size(), edits.size());
-    const TDeviceImages own = ImagesOf(*rig.Holding());
     for (size_t i = 0; i < edits.size(); ++i) {
         SCOPED_TRACE(edits[i].what);
         EXPECT_GT(tallies[i].laid, 0);
         EXPECT_EQ(tallies[i].waited, 0);
-        EXPECT_TRUE(LaidOverImages(rig, edits[i], own)) << "waits over the table's device";
+        EXPECT_TRUE(LaidOverImages(rig, edits[i], ImagesOf(*rig.Holding(&edits[i])))) << "waits over the table's device";
     }
 }
 

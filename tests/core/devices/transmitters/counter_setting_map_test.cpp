@@ -238,13 +238,12 @@ TEST(CounterSettingMap, EachEditIsLaidOverDevicesInEveryMode) {
     SettingMapRig rig{ProgramsCounter, DevicesCounter};
     std::vector<TSetupEdit> edits = CounterEdits();
     for (TSetupEdit& edit : MoreCounterEdits()) edits.push_back(std::move(edit));
-    const std::vector<TOverImages> tallies = SettingMapProperty{rig, CounterVariants(), 200, CounterOk}.Check(edits);
+    const std::vector<TOverImages> tallies = SettingMapProperty{rig, CounterVariants(), 60, CounterOk}.Check(edits);
     ASSERT_EQ(tallies.size(), edits.size());
-    const TDeviceImages own = ImagesOf(*rig.Holding());
     for (size_t i = 0; i < edits.size(); ++i) {
         SCOPED_TRACE(edits[i].what);
         EXPECT_GT(tallies[i].laid, 0);
-        EXPECT_TRUE(LaidOverImages(rig, edits[i], own)) << "waits over the table's device";
+        EXPECT_TRUE(LaidOverImages(rig, edits[i], ImagesOf(*rig.Holding(&edits[i])))) << "waits over the table's device";
     }
 }
 

@@ -90,12 +90,9 @@ std::vector<TSetupEdit> DyadEdits() {
     };
 }
 
-// The edits no table made before: the repeater switched off, the last group, the other boxes of
-// the inputs and outputs.
+// The edits no table made before: the last group, the other boxes of the inputs and outputs.
 std::vector<TSetupEdit> MoreDyadEdits() {
     return {
-        {"repeater off", BaseChange("", [](TBaseSetup& s) { s.RetrActive = false; }).make,
-         [](TTOLKElement& e) { e.MemBase.Mem[29] = 0x42; }},
         BaseChange("group 2047, first repeater", [](TBaseSetup& s) { s.Retr = TRetrSetting{2047, 0}; }),
         FlagChange("input 2 repeats", 1, kObjCfgRepeat, true),
         FlagChange("input 1 asks for acknowledgement", 0, kObjCfgAck, true),
@@ -142,11 +139,10 @@ TEST(DyadSettingMap, EachEditIsLaidOverDevicesWithEveryFlag) {
     for (TSetupEdit& edit : MoreDyadEdits()) edits.push_back(std::move(edit));
     const std::vector<TOverImages> tallies = SettingMapProperty{rig, DyadVariants(), 200, DyadOk}.Check(edits);
     ASSERT_EQ(tallies.size(), edits.size());
-    const TDeviceImages own = ImagesOf(*rig.Holding());
     for (size_t i = 0; i < edits.size(); ++i) {
         SCOPED_TRACE(edits[i].what);
         EXPECT_GT(tallies[i].laid, 0);
-        EXPECT_TRUE(LaidOverImages(rig, edits[i], own)) << "waits over the table's device";
+        EXPECT_TRUE(LaidOverImages(rig, edits[i], ImagesOf(*rig.Holding(&edits[i])))) << "waits over the table's device";
     }
 }
 

@@ -62,7 +62,7 @@ TEST(TkbdSettingMap, TheRecordedModeIsLaidOverDevicesInEitherMode) {
         SCOPED_TRACE(edits[i].what);
         EXPECT_GT(tallies[i].laid, 0);
         EXPECT_EQ(tallies[i].waited, 0);
-        EXPECT_TRUE(LaidOverImages(rig, edits[i], own)) << "waits over the table's device";
+        EXPECT_TRUE(LaidOverImages(rig, edits[i], ImagesOf(*rig.Holding(&edits[i])))) << "waits over the table's device";
     }
 }
 

@@ -186,7 +186,8 @@ std::vector<TSetupEdit> MoreDatixEdits() {
                   DatixChannelListChange(c, TDatixChannelList::Baud, 3, true);
               }),
         Block("transmission off", 0, [](TDatixObjCfg& c) { c.SetTxOn(false); }),
-        Block("an 8-bit initial value", 0, [](TDatixObjCfg& c) { DatixApplyCrcText(c, false, "0x5A"); }),
+        Block("an 8-bit initial value", 0, [](TDatixObjCfg& c) { DatixApplyCrcText(c, false, "0x5A"); },
+              DeviceWithout(5, 0x40)),
         Block("transmit channel 2 transmission on", 2, [](TDatixObjCfg& c) { c.SetTxOn(true); },
               [](TTOLKElement& e) { e.ObjectOfIndex(2)->MemConfig[1] &= static_cast<uint8_t>(~0x10); }),
     };

@@ -41,8 +41,10 @@ namespace {
 using namespace std::chrono;
 
 constexpr int kKills = 25;
-// Neither the first start signal nor the child's end after the kill is waited for longer.
-constexpr milliseconds kWaitLimit = seconds(10);
+// Neither the first start signal nor the child's end after the kill is waited for longer. Each wait
+// ends as soon as its condition holds; the budget holds on a machine several times as busy (a first
+// save once took over 10 s beside two other suites).
+constexpr milliseconds kWaitLimit = seconds(60);
 constexpr uint32_t kSeed = 20260514;
 
 // The save program, running; killed and reaped at the end of its scope whatever happened.

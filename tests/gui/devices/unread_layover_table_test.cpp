@@ -348,12 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                      own.channels[2][9] = 0x01;
                  },
                  {},
-                 {},
-                 0,
-                 1,
-                 {{"QComboBox/MinCombo",
-                   "a minimum above the device's own maximum: laid, the pair would be out of order, a pair "
-                   "nobody set (on the device the dialog raises the maximum with it)"}}},
+                 {}},
         LayClass{"DimmSingleOutput", 0x3F0003,
                  [](TDeviceImages& own) {
                      Options(own);

@@ -150,8 +150,8 @@ protected:
 class DimmFirstGenerationTable : public DimmSettingMap, public ::testing::WithParamInterface<size_t> {};
 class DimmSecondGenerationTable : public DimmSettingMap, public ::testing::WithParamInterface<size_t> {};
 
-// Random images per table: each table a test well under its time.
-constexpr int kRandoms = 100;
+// Random images of each table (each table a test of its own).
+constexpr int kRandoms = 200;
 
 }  // namespace
 

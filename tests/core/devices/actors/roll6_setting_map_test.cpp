@@ -136,7 +136,7 @@ TEST_F(ShutterSettingMap, EachEditIsLaidOverEveryModeOfAChannel) {
             with({0x00, 0x80, 0x00, 0x00, 0x01, 0x01, 0x01, 0x01, 0x01, 0x00}),
         };
         const std::vector<TOverImages> tallies =
-            SettingMapProperty{rig.Holds(own), variants, 100, AsTheSetupWrites}.Check(edits);
+            SettingMapProperty{rig.Holds(own), variants, 200, AsTheSetupWrites}.Check(edits);
         ExpectEachLaid(edits, tallies);
     }
 }

@@ -141,7 +141,7 @@ TEST_F(RollDesignSettingMap, EachEditIsLaidOverEveryKindOfFunction) {
     none.base[29] = 0x42;
     none.base[30] = none.base[31] = 0x00;
     const std::vector<TOverImages> tallies =
-        SettingMapProperty{rig.Holds(own), {ends, none}, 100, AsTheSetupWrites}.Check(edits);
+        SettingMapProperty{rig.Holds(own), {ends, none}, 200, AsTheSetupWrites}.Check(edits);
     ExpectEachLaid(edits, tallies);
 }
 

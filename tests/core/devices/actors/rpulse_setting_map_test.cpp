@@ -80,7 +80,7 @@ TEST_F(RPulseSettingMap, EachEditIsLaidOverEveryPulse) {
     other.base[29] = 0x42;
     other.base[30] = other.base[31] = 0x00;
     const std::vector<TOverImages> tallies =
-        SettingMapProperty{rig.Holds(own), {ends, other}, 100, AsTheSetupWrites}.Check(edits);
+        SettingMapProperty{rig.Holds(own), {ends, other}, 200, AsTheSetupWrites}.Check(edits);
     ExpectEachLaid(edits, tallies);
 }
 

@@ -194,7 +194,7 @@ TEST_F(ValveSettingMap, EachEditIsLaidOverEveryKindOfChannel) {
             with({0x07, 0x81, 0x24, 0x25, 0x10, 0xB4, 0x50}, {0xC5, 0x42, 0x00, 0x00}),
         };
         const std::vector<TOverImages> tallies =
-            SettingMapProperty{rig.Holds(own), variants, 100, AsTheSetupWrites}.Check(table.edits);
+            SettingMapProperty{rig.Holds(own), variants, 200, AsTheSetupWrites}.Check(table.edits);
         ExpectEachLaid(table.edits, tallies);
     }
 }

@@ -51,8 +51,8 @@ bool SecondGenerationLayout(const TTOLKElementDimm1& e) {
 // The ramp byte as the channel page's lists show and set it. A channel of the second-generation
 // setup offers fade times where the device has a DALI controller or the channel sets a colour
 // temperature: the byte is then a fade-time code, shown by the fade list, or a rise and decay pair
-// (above 15), shown by the rise and decay lists and by the fade list's "_/~~\\_" item. Elsewhere
-// the rise and decay lists alone show and set the byte's halves.
+// (above 15), shown by the rise and decay lists and by the fade list's preset item. Elsewhere the
+// rise and decay lists alone show and set the byte's halves.
 int RampFlags(const std::vector<uint8_t>& bytes, bool hasController) {
     const bool colour =
         bytes.size() > kModeByte && (bytes[kKindByte] & kKindMask) == kKindDali && (bytes[kModeByte] & kColourBit) != 0;
@@ -139,8 +139,9 @@ TSettingControl Enabled() {
 }
 
 // A level limit of the second-generation setup. On the device's limits the other limit follows
-// the one chosen; on the program's, never read, it does not: a limit set on the program's own
-// limits is laid as the change made it.
+// the one chosen; on the program's, never read, it does not. A limit set on the program's own
+// limits is laid as the change made it; one that would move the device's other limit waits, as a
+// pair nobody set.
 TSettingControl Limit(bool maximum, bool defV3, const std::vector<uint8_t>& base) {
     const size_t at = maximum ? kMaxLevelByte : kMinLevelByte;
     const auto limits = [](const std::vector<uint8_t>& bytes) {
@@ -153,8 +154,7 @@ TSettingControl Limit(bool maximum, bool defV3, const std::vector<uint8_t>& base
         },
         [maximum, defV3, limits, own = limits(base)](std::vector<uint8_t>& bytes, int64_t level) {
             DimmChooseLimit(bytes, maximum, static_cast<int32_t>(level), defV3, limits(bytes) != own);
-        },
-        true);
+        });
 }
 
 // Whether the setup shows a channel's page: a channel of some kind that is enabled, or any where

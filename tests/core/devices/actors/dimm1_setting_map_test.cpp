@@ -146,6 +146,13 @@ protected:
     }
 };
 
+// The property tests' tables of each generation: one kind of channel (or layout) each.
+class DimmFirstGenerationTable : public DimmSettingMap, public ::testing::WithParamInterface<size_t> {};
+class DimmSecondGenerationTable : public DimmSettingMap, public ::testing::WithParamInterface<size_t> {};
+
+// Random images of each table (each table a test of its own).
+constexpr int kRandoms = 200;
+
 }  // namespace
 
 // The road of the single-channel dimmer: its channel holds Rise 10 s and Decay 5 s and a time at
@@ -336,7 +343,7 @@ TEST_F(DimmSettingMap, SlowingChangesKeepTheDevicesLevelByte) {
 
 // The first generation over each kind of channel it edits (a power stage, an output of the
 // PWM family, the older gateway's DALI channels) and random images its OK writes.
-TEST_F(DimmSettingMap, EachFirstGenerationEditIsLaidOverEveryKindOfChannel) {
+TEST_P(DimmFirstGenerationTable, EachEditIsLaidOverItsKindOfChannel) {
     std::vector<TSetupEdit> common = DevicePageEdits<TDimm1SetupModel>(
         [](std::string what, std::function<void(TDimm1SetupModel&)> op) { return Dimm1(std::move(what), kDevice, op); });
     const std::vector<TSetupEdit> channel = {
@@ -392,29 +399,29 @@ TEST_F(DimmSettingMap, EachFirstGenerationEditIsLaidOverEveryKindOfChannel) {
                        {0x04, 0x80, 0x03, 0x33, 0x10, 0x00, 0x32}, {0x04, 0x00, 0x00, 0x44, 0x10, 0x00, 0x32}},
                       {{{0x04, 0x00, 0x4F, 0x12, 0x40, 0xFF, 0xFF}, {}, {0x04, 0x00, 0, 0, 0, 0, 0}, {0x04, 0xC0, 0, 0, 0, 0, 0}}},
                       gateway});
-    for (const Table& table : tables) {
-        SCOPED_TRACE(table.what);
-        SettingMapRig rig = table.rig;
-        TDeviceImages own = With(Own(rig), table.own);
-        if (own.config.size() >= 16) {
-            for (size_t n = 0; n < 4; ++n) {
-                own.config[8 + 2 * n] = n == 3 ? 0x00 : 0xC0;
-                own.config[9 + 2 * n] = static_cast<uint8_t>(0x80 + 2 * (n + 4));
-            }
+    ASSERT_LT(GetParam(), tables.size());
+    const Table& table = tables[GetParam()];
+    SCOPED_TRACE(table.what);
+    SettingMapRig rig = table.rig;
+    TDeviceImages own = With(Own(rig), table.own);
+    if (own.config.size() >= 16) {
+        for (size_t n = 0; n < 4; ++n) {
+            own.config[8 + 2 * n] = n == 3 ? 0x00 : 0xC0;
+            own.config[9 + 2 * n] = static_cast<uint8_t>(0x80 + 2 * (n + 4));
         }
-        std::vector<TDeviceImages> variants;
-        for (const auto& channels : table.variants) variants.push_back(With(own, channels, {0xC5, 0x42, 0x00, 0x00}));
-        const std::vector<TOverImages> tallies =
-            SettingMapProperty{rig.Holds(own), variants, 200, AsSetupWrites}.Check(table.edits);
-        ExpectEachLaid(table.edits, tallies);
     }
+    std::vector<TDeviceImages> variants;
+    for (const auto& channels : table.variants) variants.push_back(With(own, channels, {0xC5, 0x42, 0x00, 0x00}));
+    const std::vector<TOverImages> tallies =
+        SettingMapProperty{rig.Holds(own), variants, kRandoms, AsSetupWrites}.Check(table.edits);
+    ExpectEachLaid(table.edits, tallies);
 }
 
 // The second generation over each kind of channel and layout: a gateway's DALI outputs with and
 // without its DALI controller (fade times, or rise and decay lists), a kind-3 output of the
 // second-generation layout, the older layout of a single output; level and colour channels,
 // fade codes and rise and decay pairs, power-on levels; the controller's configuration.
-TEST_F(DimmSettingMap, EachSecondGenerationEditIsLaidOverEveryKindOfChannel) {
+TEST_P(DimmSecondGenerationTable, EachEditIsLaidOverItsKindOfChannel) {
     const auto page = DevicePageEdits<TDimmSetup2Model>(
         [](std::string what, std::function<void(TDimmSetup2Model&)> op) { return Dimm2(std::move(what), kDevice, op); });
     const std::vector<TSetupEdit> levels = {
@@ -432,14 +439,13 @@ TEST_F(DimmSettingMap, EachSecondGenerationEditIsLaidOverEveryKindOfChannel) {
     };
     std::vector<TSetupEdit> withController(page.begin(), page.end());
     withController.insert(withController.end(), levels.begin(), levels.end());
+    withController.push_back(Dimm2("fade time", 0, [](TDimmSetup2Model& m) { m.SetRamp(7); }));
+    // Over a fade time the dialog shows the fade list alone: its rise and decay item first.
+    withController.push_back(Dimm2("rise and decay item, then a decay", 0, [](TDimmSetup2Model& m) {
+        m.SetRamp(kDimmRampPresetItem);
+        m.SetRamp(0xF000 + 2);
+    }));
     const std::vector<TSetupEdit> controller = {
-        Dimm2("fade time", 0, [](TDimmSetup2Model& m) { m.SetRamp(7); }),
-        // Over a fade time the dialog shows the fade list alone: its rise and decay item first.
-        Dimm2("rise and decay item, then a decay", 0,
-              [](TDimmSetup2Model& m) {
-                  m.SetRamp(kDimmRampPresetItem);
-                  m.SetRamp(0xF000 + 2);
-              }),
         Controller("controller's repeat mode", kDaliAcRepArc, 2),
         ControllerPowerOn("controller's power-on timer", kDaliPOnTagTimer, 0x2A),
         ControllerPowerOn("controller's power-on mode", kDaliPOnTagMode, 0x200),
@@ -455,7 +461,6 @@ TEST_F(DimmSettingMap, EachSecondGenerationEditIsLaidOverEveryKindOfChannel) {
         Controller("controller active", {kDaliAcCfgFlags, 0x40}, 1),
         Controller("controller's power-cycle notice", {kDaliAcCfgFlags, 0x20}, 1),
     };
-    withController.insert(withController.end(), controller.begin(), controller.end());
     std::vector<TSetupEdit> withoutController(page.begin(), page.end());
     withoutController.insert(withoutController.end(), levels.begin(), levels.end());
     const std::vector<TSetupEdit> lists = {
@@ -507,6 +512,7 @@ TEST_F(DimmSettingMap, EachSecondGenerationEditIsLaidOverEveryKindOfChannel) {
     };
     const Table tables[] = {
         {"a gateway with its DALI controller", kGateway2, PropertyProgram(levelPair), ownPair, levelVariants, withController},
+        {"the DALI controller's configuration", kGateway2, PropertyProgram(levelPair), ownPair, levelVariants, controller},
         {"a gateway without its DALI controller", kGateway2, PropertyProgram(levelPair, false, true), ownPair,
          levelVariants, withoutController, {"second channel disabled"}},
         {"a kind-3 output of the second-generation layout", kGateway2,
@@ -519,36 +525,40 @@ TEST_F(DimmSettingMap, EachSecondGenerationEditIsLaidOverEveryKindOfChannel) {
          {{{0x03, 0xA0, 0x1F, 0x00, 0x00, 0xFF, 0xFF}}, {{0x03, 0x00, 0xE0, 0xFF, 0xC8, 0x00, 0x00}}},
          older},
     };
-    for (const Table& table : tables) {
-        SCOPED_TRACE(table.what);
-        SettingMapRig rig = SettingMapRig::OfType(table.type, table.program);
-        TDeviceImages own = With(Own(rig), table.own);
-        own.base[39] = 0x50;
-        if (own.channels.size() >= 3 && own.channels[2].size() >= 10 && own.channels[2][0] != 0) {
-            // The controller: its groups, short address 5, the first DALI channel active, the
-            // power-on word.
-            own.channels[2][2] = 0x81;
-            own.channels[2][4] = 0x0A;
-            own.channels[2][6] = 0x01;
-            own.channels[2][8] = 0x11;
-            own.channels[2][9] = 0x01;
-        }
-        std::vector<TDeviceImages> variants;
-        for (const Channels& channels : table.variants) variants.push_back(With(own, channels, {0xC5, 0x42, 0x00, 0x00}));
-        if (own.channels.size() >= 3 && own.channels[2].size() >= 10 && own.channels[2][0] != 0) {
-            // Another controller: every group, no address, present and active, every DALI channel
-            // active over the last channel map, another power-on word.
-            TDeviceImages other = own;
-            std::vector<uint8_t>& c = other.channels[2];
-            const std::vector<uint8_t> bytes = {0xFF, 0x80, 0xFF, 0xE2, 0x0F, 0xF4, 0xE8, 0x83};
-            std::copy(bytes.begin(), bytes.end(), c.begin() + 2);
-            variants.push_back(other);
-        }
-        variants.push_back(With(own, {}, {0x8A, 0x82, 0x10, 0x4A}));
-        const std::vector<TOverImages> tallies =
-            SettingMapProperty{rig.Holds(own), variants, 200, AsSetup2Writes}.Check(table.edits);
-        ExpectEachLaid(table.edits, tallies, table.waiting);
+    ASSERT_LT(GetParam(), std::size(tables));
+    const Table& table = tables[GetParam()];
+    SCOPED_TRACE(table.what);
+    SettingMapRig rig = SettingMapRig::OfType(table.type, table.program);
+    TDeviceImages own = With(Own(rig), table.own);
+    own.base[39] = 0x50;
+    if (own.channels.size() >= 3 && own.channels[2].size() >= 10 && own.channels[2][0] != 0) {
+        // The controller: its groups, short address 5, the first DALI channel active, the
+        // power-on word.
+        own.channels[2][2] = 0x81;
+        own.channels[2][4] = 0x0A;
+        own.channels[2][6] = 0x01;
+        own.channels[2][8] = 0x11;
+        own.channels[2][9] = 0x01;
     }
+    std::vector<TDeviceImages> variants;
+    for (const Channels& channels : table.variants) variants.push_back(With(own, channels, {0xC5, 0x42, 0x00, 0x00}));
+    if (own.channels.size() >= 3 && own.channels[2].size() >= 10 && own.channels[2][0] != 0) {
+        // Another controller: every group, no address, present and active, every DALI channel
+        // active over the last channel map, another power-on word.
+        TDeviceImages other = own;
+        std::vector<uint8_t>& c = other.channels[2];
+        const std::vector<uint8_t> bytes = {0xFF, 0x80, 0xFF, 0xE2, 0x0F, 0xF4, 0xE8, 0x83};
+        std::copy(bytes.begin(), bytes.end(), c.begin() + 2);
+        variants.push_back(other);
+    }
+    variants.push_back(With(own, {}, {0x8A, 0x82, 0x10, 0x4A}));
+    const std::vector<TOverImages> tallies =
+        SettingMapProperty{rig.Holds(own), variants, kRandoms, AsSetup2Writes}.Check(table.edits);
+    ExpectEachLaid(table.edits, tallies, table.waiting);
 }
+
+// The first generation's three tables and the second generation's five, a test each.
+INSTANTIATE_TEST_SUITE_P(EachTable, DimmFirstGenerationTable, ::testing::Range<size_t>(0, 3));
+INSTANTIATE_TEST_SUITE_P(EachTable, DimmSecondGenerationTable, ::testing::Range<size_t>(0, 5));
 
 }  // namespace VORNA_UNITY_ID

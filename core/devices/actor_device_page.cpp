@@ -117,6 +117,6 @@ void TActorDevicePage::Write(TTOLKElement& Prvek) const {
                                                            kRepeaterSlot[std::clamp(Repeater, 0, 2)]));
     }
     KeepOptionsLeft(base, before, base.Mem);
-    // Options written as they were loaded into a memory never read are no change to lay over.
-    if (written && (base.Unread.base.empty() || base.Mem != before)) base.State = msChange;
+    // Options written as they were loaded are nothing to send, nor to lay over a memory never read.
+    if (written && base.Mem != before) base.State = msChange;
 }

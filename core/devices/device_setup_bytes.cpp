@@ -78,8 +78,8 @@ void WriteBaseSetup(TTOLKMem& base, bool manualProg, int32_t searchItem, bool re
 
 void MarkBaseSetupWritten(TTOLKMem& base, const std::vector<uint8_t>& before) {
     KeepOptionsLeft(base, before, base.Mem);
-    // Options written as they were loaded into a memory never read are no change to lay over.
-    if (base.Unread.base.empty() || base.Mem != before) base.State = msChange;
+    // Options written as they were loaded are nothing to send, nor to lay over a memory never read.
+    if (base.Mem != before) base.State = msChange;
 }
 
 namespace {

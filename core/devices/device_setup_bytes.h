@@ -60,15 +60,16 @@ struct TBaseSetup {
     std::optional<TRetrSetting> Retr;
 };
 TBaseSetup ReadBaseSetup(const TTOLKMem& base);
-// Writes bytes 27 and 29-31 as far as the image holds them and marks the image changed (an
-// image without byte 27 is left alone). Into a memory never read, whose bytes are the program's,
-// an option shown as it was loaded goes as it was: no change for the read to lay over the
-// device's own option.
+// Writes bytes 27 and 29-31 as far as the image holds them and marks the image changed where its
+// bytes changed (an image without byte 27 is left alone). Into a memory never read, whose bytes
+// are the program's, an option shown as it was loaded goes as it was: no change for the read to
+// lay over the device's own option; a memory read from the device keeps its bytes while every
+// option shown reads as it was loaded (KeepOptionsLeft).
 void WriteBaseSetup(TTOLKMem& base, bool manualProg, int32_t searchItem, bool retrActive,
                     const std::optional<TRetrSetting>& retr);
-// After a setup wrote bytes 27 and 29-31 over the bytes it loaded (`before`): in a memory never
-// read the options left as they were keep their bytes, and the memory is marked changed where
-// the setup changed anything (a memory read from the device always).
+// After a setup wrote bytes 27 and 29-31 over the bytes it loaded (`before`): the options left
+// as they were keep their bytes (KeepOptionsLeft), and the memory is marked changed where the
+// setup changed any byte; an OK that changes nothing marks nothing.
 void MarkBaseSetupWritten(TTOLKMem& base, const std::vector<uint8_t>& before);
 
 // How a setup writes the repeater of bytes 29-31.

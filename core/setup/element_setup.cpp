@@ -130,13 +130,29 @@ void TTOLKElementSetup::ApplyBasemMem() {
     if (Element == nullptr) return;
     auto& mem = Element->MemBase.Mem;
     const int32_t last = std::min<int32_t>(kBaseShadowSize - 1, static_cast<int32_t>(mem.size()) - 1);
+    bool written = false;
     for (int32_t i = kFirstWritableBaseByte; i <= last; ++i) {
         if (mem[static_cast<size_t>(i)] != ShadowBaseMem[static_cast<size_t>(i)]) {
             mem[static_cast<size_t>(i)] = ShadowBaseMem[static_cast<size_t>(i)];
-            ChangeBaseMem = true;
+            written = true;
         }
     }
-    if (ChangeBaseMem) Element->MemBase.State = kStateToWrite;
+    if (written) ChangeBaseMem = true;
+    // A change undone before OK (a box unticked and ticked again) is nothing to write; a change to a
+    // byte OK does not write (below 27, beyond the image) still marks the memory.
+    if (written || (ChangeBaseMem && ShadowDiffersOutside(kFirstWritableBaseByte, last)))
+        Element->MemBase.State = kStateToWrite;
+}
+
+bool TTOLKElementSetup::ShadowDiffersOutside(int32_t first, int32_t last) const {
+    const auto& mem = Element->MemBase.Mem;
+    for (int32_t i = 0; i < kBaseShadowSize; ++i) {
+        if (i >= first && i <= last) continue;
+        // The shadow holds 0 where the image ends.
+        const uint8_t held = static_cast<size_t>(i) < mem.size() ? mem[static_cast<size_t>(i)] : 0;
+        if (ShadowBaseMem[static_cast<size_t>(i)] != held) return true;
+    }
+    return false;
 }
 
 bool TTOLKElementSetup::CfgIsRecordKind() const {

@@ -123,6 +123,8 @@ public:
     int32_t ObjStateProcessResult = 0;
 
 private:
+    // Whether a shadow byte outside first..last differs from the element's base memory.
+    bool ShadowDiffersOutside(int32_t first, int32_t last) const;
     int32_t Get24(uint8_t first) const;
     void Set24(uint8_t first, int32_t v);
     TTOLKObject* ObjectFor(int32_t aObjIndex, TTOLKObject* aObj) const;

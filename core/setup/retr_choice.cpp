@@ -14,10 +14,13 @@ constexpr size_t kFilledSize = 10;  // a list this long holds every group and sl
 
 std::string UnknownText(int32_t value) { return "??" + IntToHexStrAnsi(static_cast<uint32_t>(value), 5) + "??"; }
 
+bool IsActive(int32_t value) { return (value & 0xC30000) == kOn; }
+
 }  // namespace
 
 void TRetrChoice::Init(const std::string& factoryText, Rule rule) {
     rule_ = rule;
+    opened_.reset();
     entries_.clear();
     entries_.push_back({factoryText, kFactoryEntryValue});
     listChanged_ = true;
@@ -67,8 +70,13 @@ TRetrChoice::View TRetrChoice::Click(TTOLKElementSetup& setup, Sender sender, bo
 
 TRetrChoice::View TRetrChoice::Click(int32_t& retrCfgData, Sender sender, bool checked, int32_t selectedIndex) {
     const int32_t value = retrCfgData;
+    if (!opened_) opened_ = value;
     if (sender == Sender::ActiveBox) {
         retrCfgData = (value & kKeptBits) | (checked ? kOn : kOff);
+        // Back to what the device held (the box unticked and ticked again, or the other way): its
+        // own bytes, not the box's form of them, so that nothing reads as changed.
+        if ((retrCfgData & kKeptBits) == (*opened_ & kKeptBits) && IsActive(retrCfgData) == IsActive(*opened_))
+            retrCfgData = *opened_;
     } else if (sender == Sender::List && selectedIndex >= 0 && static_cast<size_t>(selectedIndex) < entries_.size()) {
         retrCfgData = (value & 0xFC0000) | entries_[static_cast<size_t>(selectedIndex)].value;
     }

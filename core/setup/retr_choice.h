@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
     static constexpr int32_t kGroups = 2048;
     static constexpr int32_t kSlots = 3;
 
-    // Empties the list and puts the device's factory entry in (its text given).
+    // Empties the list and puts the device's factory entry in (its text given). The value of the
+    // first click after it is the one the dialog opened with: the active box turned back to it
+    // gives that value again.
     void Init(const std::string& factoryText, Rule rule = Rule::Standard);
     // The click handler of both controls (sender None: refresh from the shadow).
     View Click(TTOLKElementSetup& setup, Sender sender, bool checked, int32_t selectedIndex);
@@ -58,6 +61,7 @@ private:
     std::string MissingText(int32_t value) const;
 
     std::vector<Entry> entries_;
+    std::optional<int32_t> opened_;
     Rule rule_ = Rule::Standard;
     bool listChanged_ = false;
 };

@@ -5,10 +5,18 @@
 //   vorna_save_loop settings <folder>   two settings contents through the settings save pass
 //   vorna_save_loop choices <folder>    settings chosen through the main window's commands, then
 //                                       it waits (one byte when the choices are made)
+// With --serve after the folder (project and settings), the contents are made once and each save
+// loop runs in a child of the program: a "g" on descriptor 4 starts one, a "k" kills it and the
+// child's wait status follows as a line on descriptor 5; the end of the commands ends the program.
+// The kill test so pays the program's start and the making of its contents once, not per kill.
+#include <errno.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +37,8 @@
 namespace {
 
 constexpr int kSignalFd = 3;
+constexpr int kCommandFd = 4;
+constexpr int kStatusFd = 5;
 
 void SignalSaveStart() {
     const char byte = 'S';
@@ -36,26 +46,78 @@ void SignalSaveStart() {
     [[maybe_unused]] const ssize_t n = ::write(kSignalFd, &byte, 1);
 }
 
-int SaveProjects(const std::string& folder) {
+// Runs the save loop until killed; returns only when a save failed.
+using SaveLoop = std::function<void()>;
+
+// The served save loops (see the head of the file). A loop is forked from this single-threaded
+// program, so it starts with the contents as made, in a few milliseconds.
+int Serve(const SaveLoop& loop) {
+    pid_t saver = -1;
+    char command = 0;
+    for (;;) {
+        const ssize_t got = ::read(kCommandFd, &command, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got != 1) break;
+        if (command == 'g' && saver < 0) {
+            saver = ::fork();
+            if (saver < 0) return 1;  // the test sees the start signals' end
+            if (saver == 0) {
+                ::close(kCommandFd);
+                ::close(kStatusFd);
+                loop();
+                ::_exit(1);
+            }
+        } else if (command == 'k' && saver > 0) {
+            ::kill(saver, SIGKILL);
+            int status = 0;
+            while (::waitpid(saver, &status, 0) < 0 && errno == EINTR) {
+            }
+            saver = -1;
+            const std::string line = std::to_string(status) + "\n";
+            if (::write(kStatusFd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
+        }
+    }
+    if (saver > 0) {
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+    }
+    return 0;
+}
+
+int Run(const SaveLoop& loop, bool serve) {
+    if (serve) return Serve(loop);
+    loop();
+    return 1;
+}
+
+int SaveProjects(const std::string& folder, bool serve) {
     TTOLKInitElement::FillInitElements();
     TTOLKProjectFile projects[2];
     for (int which = 0; which < 2; ++which) save_contents::FillProject(projects[which], which);
     const std::string file = (std::filesystem::path(folder) / save_contents::kProjectFileName).string();
-    for (unsigned n = 0;; ++n) {
-        SignalSaveStart();
-        if (projects[n % 2].SaveToFile(file) != 0) {
-            std::fprintf(stderr, "save %u of %s failed\n", n, file.c_str());
-            return 1;
-        }
-    }
+    return Run(
+        [&projects, &file] {
+            for (unsigned n = 0;; ++n) {
+                SignalSaveStart();
+                if (projects[n % 2].SaveToFile(file) != 0) {
+                    std::fprintf(stderr, "save %u of %s failed\n", n, file.c_str());
+                    return;
+                }
+            }
+        },
+        serve);
 }
 
-int SaveSettings() {
-    for (unsigned n = 0;; ++n) {
-        save_contents::FillSettings(static_cast<int>(n % 2));
-        SignalSaveStart();
-        AppSetupObject().RunSettingsSavePass();
-    }
+int SaveSettings(bool serve) {
+    return Run(
+        [] {
+            for (unsigned n = 0;; ++n) {
+                save_contents::FillSettings(static_cast<int>(n % 2));
+                SignalSaveStart();
+                AppSetupObject().RunSettingsSavePass();
+            }
+        },
+        serve);
 }
 
 // The communication setup window answered as a user fills it in: a TCP transceiver.
@@ -95,9 +157,10 @@ int MakeChoices(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc == 3 ? argv[1] : "";
-    if (mode != "project" && mode != "settings" && mode != "choices") {
-        std::fprintf(stderr, "usage: %s project|settings|choices <folder>\n", argv[0]);
+    const std::string mode = argc == 3 || argc == 4 ? argv[1] : "";
+    const bool serve = argc == 4 && std::string(argv[3]) == "--serve";
+    if ((mode != "project" && mode != "settings" && mode != "choices") || (argc == 4 && (!serve || mode == "choices"))) {
+        std::fprintf(stderr, "usage: %s project|settings <folder> [--serve] | choices <folder>\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[2];
@@ -107,5 +170,5 @@ int main(int argc, char** argv) {
     context.workFolder = folder;
     context.settingsFileName = (std::filesystem::path(folder) / save_contents::kSettingsFileName).string();
     if (mode == "choices") return MakeChoices(folder);
-    return mode == "project" ? SaveProjects(folder) : SaveSettings();
+    return mode == "project" ? SaveProjects(folder, serve) : SaveSettings(serve);
 }

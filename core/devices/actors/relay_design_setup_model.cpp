@@ -1,5 +1,8 @@
 #include "core/devices/actors/relay_design_setup_model.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "core/devices/object_state_follow.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
@@ -87,8 +90,10 @@ bool TRelayDesignSetupModel::Write(TTOLKElement& Prvek) {
         }
     }
     if (changeConfig && Buttons.Visible && Prvek.MemConfig.Mem.size() >= TRelayDesignButtons::kConfigBytes) {
+        const std::vector<uint8_t> before = Prvek.MemConfig.Mem;
         Buttons.Write(Prvek.MemConfig.Mem);
-        Prvek.MemConfig.State = msChange;
+        // The functions written as they were (only a device option changed) are nothing to send.
+        if (Prvek.MemConfig.Mem != before) Prvek.MemConfig.State = msChange;
     }
     return true;
 }

@@ -51,7 +51,8 @@ uint8_t RegliModeByte(const TRegliDeviceBox& box);
 // Base bytes 29..31 read big-endian into bits 23..0 (0 where missing).
 int32_t RegliRetrWord(const TTOLKElement& element);
 // Writes byte 27 and the repeater word into bytes 29..31 (as far as the base memory goes) and
-// marks the base memory to write (a memory never read only when an option changed).
+// marks the base memory to write when an option changed: options that read as they were keep
+// their bytes (KeepOptionsLeft).
 void RegliWriteDeviceBox(TTOLKElement& element, uint8_t modeByte, int32_t retrWord);
 // The repeater list's factory entry: the device's own repeater text and the "factory" word.
 std::string RegliRetrFactoryText(TTOLKElement& element);

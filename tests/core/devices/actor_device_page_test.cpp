@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/core/devices/actors/relay8_fixture.h"
@@ -65,11 +66,17 @@ TEST_F(ActorDevicePageTest, LoadsTheBytesAndWritesTheSameLayoutBack) {
         e->MemBase.State = msRead;
         page.ConfigClick();
         page.Write(*e);
-        if (c.b31 == 0x39) {
-            EXPECT_EQ(Bytes(*e), (std::vector<uint8_t>{0xC6, 0x42, 0x00, 0x21})) << "rewritten as the first repeater";
-        } else {
-            EXPECT_EQ(Bytes(*e), before) << "unchanged controls write the loaded bytes";
-        }
+        EXPECT_EQ(Bytes(*e), before) << "unchanged controls leave the loaded bytes";
+        EXPECT_EQ(e->MemBase.State, msRead) << "an OK that changes nothing marks nothing";
+
+        // Switching the repeater off writes the four bytes in the page's layout.
+        page.RetrActive = false;
+        page.RetrChange();
+        page.Write(*e);
+        std::vector<uint8_t> written = before;
+        written[1] = 0x82;
+        if (c.b31 == 0x39) written[3] = 0x21;  // rewritten as the first repeater
+        EXPECT_EQ(Bytes(*e), written);
         EXPECT_EQ(e->MemBase.State, msChange);
     }
 }
@@ -163,6 +170,51 @@ TEST_F(ActorDevicePageTest, AutoOnAndOffRestoresTheManualSetting) {
     EXPECT_EQ(Bytes(*a), (std::vector<uint8_t>{0x45, 0x42, 0x00, 0x34}));
 }
 
+// Auto unticked and ticked again (or ticked and unticked on a manual setting), then OK: every
+// variant of the page leaves the device's bytes as they were read, whatever form they hold, and
+// marks nothing; a repeater's bytes as the simulated relays hold them (switched off as 0) too.
+TEST_F(ActorDevicePageTest, AutoClickedTwiceLeavesTheBytesAndMarksNothing) {
+    TActorDevicePageVariant relay;
+    relay.RememberAutoSetting = false;
+    TActorDevicePageVariant valve = relay;
+    valve.ManualControlShown = false;
+    TActorDevicePageVariant design = valve;
+    design.ManualControlAlwaysAllowed = true;
+    const struct {
+        const char* what;
+        TActorDevicePageVariant variant;
+    } variants[] = {{"default", {}}, {"relay", relay}, {"valve", valve}, {"relay design", design}};
+    const std::vector<uint8_t> patterns[] = {
+        {0x45, 0x00, 0x00, 0x00},  // automatic, the switch never set
+        {0x45, 0x42, 0x00, 0x00},  // automatic, on
+        {0x05, 0x46, 0x00, 0x00},  // no visibility, the switch with a kept bit
+        {0x45, 0x82, 0x10, 0x39},  // manual, index 3 for the first repeater
+        {0xFF, 0xFF, 0xFF, 0xFF},  // erased
+    };
+    for (const auto& v : variants) {
+        for (const int32_t id : {0x2F0101, 0x3D0103}) {
+            for (const std::vector<uint8_t>& bytes : patterns) {
+                SCOPED_TRACE(std::string(v.what) + " " + std::to_string(id) + " " + std::to_string(bytes[0]) + " " +
+                             std::to_string(bytes[1]) + " " + std::to_string(bytes[3]));
+                auto e = Device(id, bytes[0], bytes[1], bytes[2], bytes[3]);
+                e->MemBase.State = msRead;
+                const std::vector<uint8_t> before = e->MemBase.Mem;
+                TActorDevicePage page(v.variant);
+                page.Load(*e);
+                const bool wasAuto = page.RetrAuto;
+                for (const bool ticked : {!wasAuto, wasAuto}) {
+                    page.RetrAuto = ticked;
+                    page.RetrAutoBoxClick();
+                }
+                EXPECT_TRUE(page.ChangeConfig);
+                page.Write(*e);
+                EXPECT_EQ(e->MemBase.Mem, before);
+                EXPECT_EQ(e->MemBase.State, msRead);
+            }
+        }
+    }
+}
+
 TEST_F(ActorDevicePageTest, VariantsOfTheManualControlBits) {
     auto e = Device(0x200000, 0x47, 0x42, 0x00, 0x00);  // control bits 11, not a value the page makes
     TActorDevicePageVariant hidden;
@@ -170,15 +222,17 @@ TEST_F(ActorDevicePageTest, VariantsOfTheManualControlBits) {
     TActorDevicePage page(hidden);
     page.Load(*e);
     page.ManControl = false;
+    page.SearchItem = 1;  // a change, so that OK writes the byte
     page.ConfigClick();
     page.Write(*e);
-    EXPECT_EQ(e->MemBase.Mem[27], 0x47) << "a control box not offered keeps its bits";
+    EXPECT_EQ(e->MemBase.Mem[27], 0x87) << "a control box not offered keeps its bits";
 
     TActorDevicePageVariant allowed;
     allowed.ManualControlAlwaysAllowed = true;
     TActorDevicePage fixed(allowed);
     fixed.Load(*e);
     fixed.ManControl = false;
+    fixed.SearchItem = 0;
     fixed.ConfigClick();
     fixed.Write(*e);
     EXPECT_EQ(e->MemBase.Mem[27], 0x45);

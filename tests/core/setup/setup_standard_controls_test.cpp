@@ -72,6 +72,34 @@ TEST(RetrChoice, ActiveBoxSwitchesAndFillsTheListOnce) {
     EXPECT_EQ(on.list.Entries().size(), 1u + 2048u * 3u) << "filled only once";
 }
 
+// The active box clicked twice gives back the bytes the dialog opened with, in whatever form the
+// device held them, and OK then marks nothing; on the shadow and on a value a dialog keeps.
+TEST(RetrChoice, ActiveBoxClickedTwiceGivesBackTheOpenedBytes) {
+    for (const int32_t opened : {0x000000, 0x420000, 0x4600B4, 0x8200B4, 0xC30000, 0xFFFFFF}) {
+        SCOPED_TRACE(opened);
+        RetrRig r;
+        for (int i = 0; i < 3; ++i)
+            r.e.MemBase.Mem[static_cast<size_t>(29 + i)] = static_cast<uint8_t>(opened >> (16 - 8 * i));
+        r.s.CreateBaseMemShadow();
+        const bool active = r.list.Click(r.s, TRetrChoice::Sender::None, false, -1).active;
+        TRetrChoice::View v = r.list.Click(r.s, TRetrChoice::Sender::ActiveBox, !active, -1);
+        EXPECT_NE(r.s.RetrCfgData(), opened);
+        v = r.list.Click(r.s, TRetrChoice::Sender::ActiveBox, active, v.selected);
+        EXPECT_EQ(v.active, active);
+        EXPECT_EQ(r.s.RetrCfgData(), opened);
+        r.s.ApplyShadow(0xFFFF);
+        EXPECT_EQ(r.e.MemBase.State, 8) << "an OK that changes nothing marks nothing";
+
+        TRetrChoice kept;
+        kept.Init("factory");
+        int32_t value = opened;
+        kept.Click(value, TRetrChoice::Sender::None, false, -1);
+        kept.Click(value, TRetrChoice::Sender::ActiveBox, !active, -1);
+        kept.Click(value, TRetrChoice::Sender::ActiveBox, active, -1);
+        EXPECT_EQ(value, opened);
+    }
+}
+
 TEST(RetrChoice, UnknownValueInAFilledListIsShownAtPositionOne) {
     RetrRig r;
     r.list.Click(r.s, TRetrChoice::Sender::ActiveBox, true, -1);

@@ -120,7 +120,8 @@ TEST_F(DimmSetupTest, ByteThirtyNineKeepsWhatTheDialogDoesNotChoose) {
         m.SetPwmPeriod(138);
         m.Write(*e);
         EXPECT_EQ(e->MemBase.Mem[39], c.after);
-        EXPECT_EQ(e->MemBase.State, msChange) << "byte 27 is written with the device options";
+        // The device options stay as read: only a changed byte 39 is something to write.
+        EXPECT_EQ(e->MemBase.State, c.after != c.before ? msChange : msRead);
     }
 }
 

@@ -212,7 +212,7 @@ TEST_F(Luvo2SetupModelTest, ByteTwentySevenFromTheDeviceBox) {
         {0x05, false, -2, -1, 0x0A},  // no visibility stored: bits 6-7 stay 0
         {0x05, true, -2, -1, 0x06},
         {0x49, true, 2, 0, 0xC6},
-        {0xC8, false, -2, 2, 0xCA},
+        {0xC8, false, -2, 2, 0xC8},  // every option as read: the device's bytes stay, unmarked
     };
     for (const Case& c : cases) {
         auto device = MakeLuvo2Device(kIdR2, {20});
@@ -226,7 +226,7 @@ TEST_F(Luvo2SetupModelTest, ByteTwentySevenFromTheDeviceBox) {
         model.CfgBoxClick();
         ASSERT_TRUE(model.Write());
         EXPECT_EQ(device->MemBase.Mem[27], c.written) << int(c.stored);
-        EXPECT_EQ(device->MemBase.State, msChange);
+        EXPECT_EQ(device->MemBase.State, c.written == c.stored ? msRead : msChange) << int(c.stored);
     }
 }
 

@@ -171,7 +171,7 @@ TEST_F(QuvexSetupModelTest, ElementBoxWritesByte27AndTheRepeaterWord) {
         {0x4A, false, 2, 0xCA},  // manual control off, programming unchecked, visibility 2
         {0x45, false, 2, 0xC9},  // manual control on
         {0x4A, true, 0, 0x46},
-        {0x05, true, -1, 0x05},  // no visibility chosen
+        {0x05, true, -1, 0x05},  // nothing changed: nothing to write
         {0xC9, true, 1, 0x85},
     };
     for (const Case& c : cases) {
@@ -186,7 +186,7 @@ TEST_F(QuvexSetupModelTest, ElementBoxWritesByte27AndTheRepeaterWord) {
         model.Write();
         EXPECT_EQ(device->MemBase.Mem[27], c.after) << int(c.before);
         EXPECT_EQ(Bytes(device->MemBase.Mem.begin() + 29, device->MemBase.Mem.begin() + 32), (Bytes{0x4A, 0x12, 0x34}));
-        EXPECT_EQ(device->MemBase.State, msChange);
+        EXPECT_EQ(device->MemBase.State, c.after == c.before ? msRead : msChange) << int(c.before);
     }
 }
 
@@ -205,9 +205,21 @@ TEST_F(QuvexSetupModelTest, RepeaterBoxSetsItsBitsAndKeepsTheRest) {
     view = model.RetrActiveBoxClick(S::ActiveBox, false, view.selected);
     EXPECT_FALSE(view.active);
     EXPECT_FALSE(view.listEnabled);
-    EXPECT_EQ(model.RetrCfgData >> 16, 0xBE) << "10 1111 10";
+    EXPECT_EQ(model.RetrCfgData >> 16, 0x3C) << "back as the device held it, not 10 1111 10";
     model.Write();
+    EXPECT_EQ(device->MemBase.Mem[29], 0x3C);
+    EXPECT_EQ(device->MemBase.State, msRead) << "an OK that changes nothing marks nothing";
+
+    // Switched off from on: 10 in bits 23..22 and 17..16, the bits between kept.
+    device->MemBase.Mem[29] = 0x7E;
+    TQuvexSetupModel on;
+    on.Load(*device, false, 0);
+    view = on.RetrActiveBoxClick(S::ActiveBox, false, -1);
+    EXPECT_FALSE(view.active);
+    EXPECT_EQ(on.RetrCfgData >> 16, 0xBE) << "10 1111 10";
+    on.Write();
     EXPECT_EQ(device->MemBase.Mem[29], 0xBE);
+    EXPECT_EQ(device->MemBase.State, msChange);
 }
 
 TEST_F(QuvexSetupModelTest, AnUnknownRepeaterValueShowsSecondFramedInQuestionMarks) {

@@ -58,7 +58,7 @@ protected:
     static std::vector<uint8_t> Config(TTOLKElement& e, int index) { return e.ObjectOfIndex(index)->MemConfig; }
 };
 
-TEST_F(DimmSetupFormTest, AutomaticRepeaterOpensWithTheIdsGroupAndOkWritesZeros) {
+TEST_F(DimmSetupFormTest, AutomaticRepeaterOpensWithTheIdsGroupAndAutoTurnedBackWritesNothing) {
     auto e = Gateway();
     auto form = Open(*e);
     TActorDevicePageBox& page = *form->DevicePage;
@@ -73,7 +73,7 @@ TEST_F(DimmSetupFormTest, AutomaticRepeaterOpensWithTheIdsGroupAndOkWritesZeros)
     EXPECT_EQ(e->MemBase.Mem[30], 0);
     EXPECT_EQ(e->MemBase.Mem[31], 0);
     EXPECT_EQ(e->MemBase.Mem[27], 0x45);
-    EXPECT_EQ(e->MemBase.State, msChange);
+    EXPECT_EQ(e->MemBase.State, msRead) << "an OK that changes nothing marks nothing";
     for (int i = 0; i < 5; ++i) EXPECT_EQ(e->ObjectOfIndex(i)->MemConfigState, msRead) << "no channel changed";
 }
 

@@ -289,9 +289,10 @@ TEST_F(Luvo2SettingsPageTest, PirProfileAndPirControlChoices) {
     EXPECT_EQ(device->ObjectOfIndex(2)->MemConfigState, msRead);
 }
 
-// The device-profile choice is kept nowhere: it only marks the device's settings to be written,
-// which OK then does, leaving the objects alone.
-TEST_F(Luvo2SettingsPageTest, DeviceProfileChoiceMarksTheSettingsChanged) {
+// The device-profile choice is kept nowhere: it only says the device's settings are to be
+// written, which OK then does as they stand; bytes written as they were are nothing to send, so
+// the OK marks nothing, and leaves the objects alone.
+TEST_F(Luvo2SettingsPageTest, DeviceProfileChoiceWritesTheSettingsAsTheyStand) {
     auto device = Device(2);
     const Bytes base = device->MemBase.Mem;
     TLuvo2SetupForm form(nullptr, *device, false, 6);
@@ -311,9 +312,8 @@ TEST_F(Luvo2SettingsPageTest, DeviceProfileChoiceMarksTheSettingsChanged) {
     emit profile->activated(2);
     EXPECT_TRUE(form.model.ChangeConfig);
     form.OKButton->click();
-    EXPECT_EQ(device->MemBase.State, msChange) << "the device's settings are written";
-    EXPECT_EQ(Bytes(device->MemBase.Mem.begin() + 29, device->MemBase.Mem.begin() + 32),
-              Bytes(base.begin() + 29, base.begin() + 32));
+    EXPECT_EQ(device->MemBase.Mem, base) << "the device's settings are written as they stand";
+    EXPECT_EQ(device->MemBase.State, msRead) << "an OK that changes nothing marks nothing";
     for (int i = 0; i <= 5; ++i) EXPECT_EQ(device->ObjectOfIndex(i)->MemConfigState, msRead) << i;
 }
 

@@ -164,7 +164,9 @@ TEST_F(DyadSetupFormTest, RepeaterSettingWrittenAsShown) {
                   }),
                   mrOk);
         EXPECT_EQ(Settings(), c.written);
-        EXPECT_EQ(d->MemBase.State, msChange);
+        // Auto off and on again changes no byte: an OK that changes nothing marks nothing.
+        const bool unchanged = c.written == ByteList{0x45, 0, 0x82, c.stored[0], c.stored[1]};
+        EXPECT_EQ(d->MemBase.State, unchanged ? msRead : msChange);
         EXPECT_EQ(ConfigStates(), (std::vector<int32_t>{8, 8, 8, 8})) << "objects untouched";
     }
 }

@@ -284,6 +284,7 @@ const std::map<int32_t, std::vector<TShownValue>> kFactoryValues = {
     {0x990000,
      {{"Presence sensor", "PIR time", "1 min"},
       {"Presence sensor", "Light threshold", "400"},
+      {"Light sensor", "Multiplier 3", "1.000 x"},
       {"Settings", "Profile of regulator 1", "Constant light (512 lx; 256 lx)"}}},
     {0x9E0000,
      {{"Light sensor", "Multiplier 3", "1.000 x"},

@@ -182,6 +182,22 @@ int32_t TTOLKElement::SensEdit(TTOLKTxRec* /*TxRec*/, TTOLKObject* /*SensObj*/) 
 
 int32_t TTOLKElement::CheckAdvanceFnc(int32_t /*events*/, int32_t /*EvIndex*/) { return 0; }
 
+namespace {
+
+// A memory, or a channel's settings or state, asked for or coming in: read work of the kernel.
+bool ReadAsked(int32_t state) { return state == msPresent || state == msKnown || state == msReading; }
+
+// Whether the session kernel is to read something of the device, or is reading it.
+bool ReadComing(const TTOLKElement& device) {
+    for (int32_t id = kMemBase; id <= kMemDiagLog; ++id)
+        if (const TTOLKMem* mem = device.GetMemP(id); mem && ReadAsked(mem->State)) return true;
+    for (const TTOLKObject* o = device.Objects.get(); o; o = o->Next())
+        if (ReadAsked(o->MemConfigState) || ReadAsked(o->MemStateState)) return true;
+    return false;
+}
+
+}  // namespace
+
 int32_t TTOLKElement::Nastaveni(bool Online, int32_t /*ObjIndex*/) {
     bool online = Online;
     return NastaveniEx(online, true);
@@ -192,18 +208,26 @@ int32_t TTOLKElement::NastaveniEx(bool& Online, bool RqStateObj) {
     if (Online && (IsVirtualDevice() || !IsRCAvailable())) Online = false;
     std::string reasons;
     if (MemBase.Length < 24) reasons += "\rNení načtena základní pamět přístroje! Not loaded base memory device!";
+    // A planned device is never read: its channels have no state but the plan's, and waiting for
+    // one would keep its setup shut for good.
+    const bool planned = IsVirtualDevice() || IsVirtualID(ID);
     int i = 1;
     for (const TTOLKObject* o = Objects.get(); o; o = o->Next(), ++i) {
         const std::string n = std::to_string(i);
         if (o->MemConfig.size() < 2)
             reasons += "\rNení načteno nastavení kanálu " + n + "!" + "Not Loaded setting channel " + n + "!";
-        if (RqStateObj && o->MemState.empty())
+        if (RqStateObj && !planned && o->MemState.empty())
             reasons += "\rNení načten stav kanálu " + n + "!" + "Not loaded state of channel " + n + "!";
     }
+    const bool missing = !reasons.empty();
     if (CMDIState == stCMDILogin || CMDIState == stCMDILogout || CMDIState == stCMDIConnect)
         reasons += "\rProbíhá komunikace s přístrojem! Now there is communication with the device!";
     if ((CMDIState == stCMDILost || CMDIState == stCMDIActiveMenu) && Online) CMDIState = stCMDIOff;
     if (reasons.empty()) return 0;
+    // Online the kernel reads what the device still owes (a session the lines above may just
+    // have let it start again): the user is told so rather than left to think nothing happens.
+    if (missing && Online && !SessionRefused(CMDIState) && ReadComing(*this))
+        reasons += "\r" + LngText(nullptr, "Messages/SetupWaitsForRead");
     Ctx().messagePort().ShowMessage(MessageRequestFromFlags(
         "Nelze otevřít nastavení protože (Unable to open settings because): " + reasons, "", MB_OK));
     return 2;

@@ -6,8 +6,7 @@ constexpr uint8_t kDaliChannel = 4;
 constexpr size_t kSecondLayoutBytes = 8;  // bytes 5 to 7: maximum, low-level time, power-on level
 
 bool IsBlankDaliChannel(const std::vector<uint8_t>& config) {
-    return config.size() >= kSecondLayoutBytes && (config[0] & 0x7F) == kDaliChannel && config[3] == 0 &&
-           config[5] == 0;
+    return config.size() >= kSecondLayoutBytes && (config[0] & 0x7F) == kDaliChannel && config[3] == 0;
 }
 
 }  // namespace

@@ -129,9 +129,10 @@ void GiveLightRegulatorStates(std::vector<SimDeviceObjects::Object>& objects) {
         const uint32_t f = FloatToFloat24(value);
         into.insert(into.end(), {static_cast<uint8_t>(f >> 16), static_cast<uint8_t>(f >> 8), static_cast<uint8_t>(f)});
     };
-    // A regulator whose row leaves it without set-points regulates to 400 lx, and to 200 lx at
-    // its low level (light codes 169 and 153; the simulator's choice); its state reports the
-    // normal set-point it regulates to, as its configuration says.
+    // A regulator that nothing gives set-points (the four-channel device announces its own, the
+    // first-layout row leaves them 0) regulates to 400 lx, and to 200 lx at its low level (light
+    // codes 169 and 153; the simulator's choice); its state reports the normal set-point it
+    // regulates to, as its configuration says.
     constexpr uint8_t kNormalLight = 169;
     constexpr uint8_t kLowLight = 153;
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -434,11 +435,12 @@ bool SimInstallation::Build(const InstallationPlan& plan, const Options& options
             if (d.classType == ectTAnalog)
                 device->analogInputs =
                     AttachAnalogInputs(device->objects->objects, radio->memory, [this] { return now_; });
-            // The registry row gives a valve drive's channels no valve output; each becomes a
-            // thermo-electric valve output in use (type 7) with a PWM period of 5 min, the full
-            // range of levels and the watchdog closing it, that takes the level it is set to; the
-            // configuration memory holds the radio processor's four diagnostic words (VDD 3.3 V,
-            // output, CPU and transistor temperatures; the simulator's choice).
+            // Each channel of a valve drive is a thermo-electric valve output in use (type 7), as
+            // the registry row gives it: a PWM period of 5 min, the full range of levels and the
+            // watchdog closing it; one without a valve output becomes such an output. It takes the
+            // level it is set to; the configuration memory holds the radio processor's four
+            // diagnostic words (VDD 3.3 V, output, CPU and transistor temperatures; the
+            // simulator's choice).
             if (d.classType == ectValve) {
                 for (SimDeviceObjects::Object& object : device->objects->objects) {
                     if (object.config.size() < 7 || (object.config[0] & 0x7F) != 7)

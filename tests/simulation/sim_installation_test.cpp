@@ -345,7 +345,9 @@ TEST(SimInstallation, ARegulatorWithDaliOutputHasItsControllerBehindTheRegulator
 
 // The settings page shows a regulator's configured set-points (configuration bytes 5 and 6), the
 // state page the set-point it regulates to (state byte 9): a simulated regulator's state tells
-// the set-point of its configuration, 400 lx (200 lx at the low level), not a figure of its own.
+// the set-point of its configuration, not a figure of its own: the registry row's 512 lx (256 lx
+// at the low level), or 400 lx (200 lx) where nothing gives it one (the four-channel device's
+// regulators, which it announces itself).
 TEST(SimInstallation, ARegulatorsStateReportsTheSetPointOfItsConfiguration) {
     const auto bytes = [](const std::string& line, const std::string& what) {
         std::vector<uint8_t> out;
@@ -356,7 +358,12 @@ TEST(SimInstallation, ARegulatorsStateReportsTheSetPointOfItsConfiguration) {
             out.push_back(static_cast<uint8_t>(std::stoi(line.substr(at, 2), nullptr, 16)));
         return out;
     };
-    for (const char* line : {"1C0101 Quvex direct\n", "9E0100 Luvo2 direct\n"}) {
+    const struct {
+        const char* line;
+        const char* normal;
+        const char* low;
+    } devices[] = {{"1C0101 Quvex direct\n", "400", "200"}, {"9E0100 Luvo2 direct\n", "512", "256"}};
+    for (const auto& [line, normal, low] : devices) {
         Engine e(line);
         const std::string id = std::string(line).substr(0, 6);
         const std::vector<std::string> lines = e.Run("objects " + id);
@@ -366,8 +373,8 @@ TEST(SimInstallation, ARegulatorsStateReportsTheSetPointOfItsConfiguration) {
             const std::vector<uint8_t> state = bytes(l, "state");
             if (config.size() < 22 || config[0] != 20) continue;
             ++regulators;
-            EXPECT_EQ(ByteFloatToStr(config[6]), "400") << l;
-            EXPECT_EQ(ByteFloatToStr(config[5]), "200") << l;
+            EXPECT_EQ(ByteFloatToStr(config[6]), normal) << l;
+            EXPECT_EQ(ByteFloatToStr(config[5]), low) << l;
             ASSERT_GT(state.size(), 9u) << l;
             EXPECT_EQ(state[9], config[6]) << l;
         }

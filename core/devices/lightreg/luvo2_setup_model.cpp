@@ -160,8 +160,11 @@ void TLuvo2SetupModel::LoadObjects() {
         default:
             break;
         }
-        if (index >= 0 && index < kNames)
-            JmenoKanalu[static_cast<size_t>(index)] = Prvek->Nazev(index, false, false, false);
+        if (index >= 0 && index < kNames) {
+            // An object never named is "?" to the device's labels; its name edit shows no name.
+            const std::string name = Prvek->Nazev(index, false, false, false);
+            JmenoKanalu[static_cast<size_t>(index)] = name == "?" ? std::string() : name;
+        }
     }
 }
 

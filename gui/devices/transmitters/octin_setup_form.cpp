@@ -225,6 +225,10 @@ QWidget* TOctinSetupForm::BuildSettingsPage() {
         connect(*button, &QToolButton::clicked, this, &TOctinSetupForm::InpCfgBtnClick);
     }
     analyser->addStretch(1);
+    InpCfgFOffBtn->setObjectName(QStringLiteral("InpCfgFOffBtn"));
+    InpCfgHOffBtn->setObjectName(QStringLiteral("InpCfgHOffBtn"));
+    InpCfgFOnBtn->setObjectName(QStringLiteral("InpCfgFOnBtn"));
+    InpCfgHOnBtn->setObjectName(QStringLiteral("InpCfgHOnBtn"));
     all->addWidget(InpCfgAnalyseGroup);
 
     InpCfgChGroup = new QGroupBox(InpCfgAllGroup);

@@ -121,8 +121,8 @@ protected:
 // what the row's init text applied record by record gives, and what devices made so before the
 // making was sped up held (the recorded digest of all of them; renewed when the data node's rows
 // gave its channels their own object types, again when the presence and light regulators' rows
-// gave theirs, and when the pulse relays, shutters and second-generation regulators got their
-// channels' factory values).
+// gave theirs, when the pulse relays, shutters and second-generation regulators got their
+// channels' factory values, and again when the planned devices of the other classes got theirs).
 TEST_F(BuiltInDeviceMaking, EveryRowsDeviceIsWhatItsInitTextMakes) {
     uint64_t all = 0xCBF29CE484222325ull;
     int made = 0;
@@ -150,7 +150,7 @@ TEST_F(BuiltInDeviceMaking, EveryRowsDeviceIsWhatItsInitTextMakes) {
     }
     EXPECT_EQ(index, 132);
     EXPECT_GT(made, 100);
-    EXPECT_EQ(all, 0x872D9D73386F62F9ull) << std::hex << all;
+    EXPECT_EQ(all, 0x63E2F4E2BB81F08Full) << std::hex << all;
 }
 
 // The look-up walks only the rows of the ID's family; it must give what the whole list gives,

@@ -7,6 +7,7 @@
 #include "core/app/init_element.h"
 #include "core/model/element.h"
 #include "core/model/init_record.h"
+#include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/temp_folder.h"
@@ -150,6 +151,31 @@ TEST_F(BuiltInDeviceTypes, APlannedPulseRelayHoldsItsLongestPulse) {
     ASSERT_EQ(pulse->MemConfig.Mem.size(), 16u);
     EXPECT_EQ(std::vector<uint8_t>(pulse->MemConfig.Mem.begin(), pulse->MemConfig.Mem.begin() + 4),
               (std::vector<uint8_t>{0x00, 0x00, 0x64, 0x00}));
+}
+
+// A planned device's channels are of the object types its class works with (a channel of another
+// type is named "without a type", gets no setup page and links nothing): the analog inputs'
+// values and percentages, the contact inputs, the two-in-two-out device's inputs and relays, the
+// valve outputs.
+TEST_F(BuiltInDeviceTypes, APlannedDevicesChannelsAreOfItsClasssObjectTypes) {
+    const struct {
+        int32_t id;
+        uint32_t word;
+        std::vector<int32_t> types;
+    } cases[] = {
+        {0x8C0000, 0x106, {0x54, 0x54, 0x58, 0x58}},
+        {0x860000, 0x410, {0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41}},
+        {0x850000, 0x200, {0x41, 0x41, 0x01, 0x01}},
+        {0x840000, 0x200, {0x41, 0x41, 0x01, 0x01}},
+        {0x3D0000, 0x401, {0x07}},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<TTOLKElement> planned = TTOLKInitElement::NewElementVirtual(c.id, c.word, -1);
+        ASSERT_NE(planned, nullptr) << std::hex << c.id;
+        std::vector<int32_t> types;
+        for (const TTOLKObject* o = planned->Objects.get(); o; o = o->Next()) types.push_back(o->ObjType);
+        EXPECT_EQ(types, c.types) << std::hex << c.id;
+    }
 }
 
 // Every built-in row gives a device whose memories and objects hold the row's initial configuration.

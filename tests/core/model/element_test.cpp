@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/app/app_setup_record.h"
+#include "core/model/device_id.h"
 #include "core/model/firmware_flags.h"
+#include "core/model/language.h"
 #include "core/model/list_membership.h"
+#include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
+#include "core/model/object.h"
 #include "tests/support/test_context.h"
 
 namespace VORNA_UNITY_ID {
@@ -293,6 +297,67 @@ TEST(Element, SettingsBaseReportsEveryMissingPrecondition) {
     EXPECT_EQ(e->NastaveniEx(online, false), 0);
     EXPECT_FALSE(online) << "a virtual device is never online";
     EXPECT_EQ(e->CMDIState, stCMDIActiveMenu);
+}
+
+// A planned device is never read, so no channel of it ever has a state: its settings open
+// without one, whether it is in the project already or only made with its planned ID. A real
+// device still waits for its channels' states.
+TEST(Element, SettingsOfAPlannedDeviceWaitForNoChannelState) {
+    auto e = Device(2);
+    e->MemBase.Length = 32;
+    for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) o->MemConfig = {1, 0x80};
+    bool online = false;
+    EXPECT_EQ(e->NastaveniEx(online, true), 2) << "a real device's channels have no state yet";
+    TestCtx().messages->shown.clear();
+
+    e->ArrayIdent = laVirtual;
+    EXPECT_EQ(e->NastaveniEx(online, true), 0);
+    e->ArrayIdent = 0;
+    e->ID = ConvertIDtoVirtual(0x9A1230);
+    EXPECT_EQ(e->NastaveniEx(online, true), 0) << "made with its planned ID, not yet in the project";
+    EXPECT_TRUE(TestCtx().messages->shown.empty());
+
+    // What a planned device lacks otherwise is still said.
+    e->ObjectOfIndex(1)->MemConfig.clear();
+    EXPECT_EQ(e->NastaveniEx(online, true), 2);
+    ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+    EXPECT_EQ(TestCtx().messages->shown[0].text,
+              "Nelze otevřít nastavení protože (Unable to open settings because): "
+              "\rNení načteno nastavení kanálu 2!Not Loaded setting channel 2!");
+}
+
+// Refused for what it was never given, a device the kernel is to read online (also one whose
+// lost session the opening lets start again) is said to be read now; offline, or with nothing
+// left to read, the refusal says no such thing.
+TEST(Element, SettingsRefusedWhileTheDeviceIsToBeReadSayItIsBeingRead) {
+    const std::string beingRead = "\r" + LngText(nullptr, "Messages/SetupWaitsForRead");
+    const auto refusal = [](TTOLKElement& e, bool online) {
+        TestCtx().messages->shown.clear();
+        EXPECT_EQ(e.NastaveniEx(online, true), 2);
+        return TestCtx().messages->shown.empty() ? std::string() : TestCtx().messages->shown.back().text;
+    };
+    auto e = Device(2);
+    e->MemBase.Length = 32;
+    for (TTOLKObject* o = e->Objects.get(); o; o = o->Next()) o->MemConfig = {1, 0x80};
+    e->MemBase.State = msPresent;  // its read failed: still to be read
+    e->CMDIState = stCMDILost;
+
+    std::string text = refusal(*e, true);
+    EXPECT_EQ(e->CMDIState, stCMDIOff) << "the opening lets the kernel log in again";
+    EXPECT_NE(text.find("Not loaded state of channel 2!"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with(beingRead)) << text;
+
+    e->CMDIState = stCMDILost;
+    EXPECT_EQ(refusal(*e, false).find(beingRead), std::string::npos) << "offline nothing is read";
+    EXPECT_EQ(e->CMDIState, stCMDILost);
+
+    e->MemBase.State = msRead;
+    e->CMDIState = stCMDIOff;
+    EXPECT_EQ(refusal(*e, true).find(beingRead), std::string::npos) << "nothing left to read";
+    e->ObjectOfIndex(1)->MemStateState = 1;  // its state asked for
+    EXPECT_TRUE(refusal(*e, true).ends_with(beingRead));
+    e->CMDIState = stCMDIBadPass;
+    EXPECT_EQ(refusal(*e, true).find(beingRead), std::string::npos) << "no session starts by itself";
 }
 
 TEST(Element, BaseTextsOfChannelStates) {

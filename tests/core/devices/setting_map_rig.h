@@ -372,6 +372,27 @@ inline bool BitsBeyond(const std::vector<uint8_t>& bits, const std::vector<uint8
     return false;
 }
 
+// Whether the edit made on the device's bytes (`edited`) does not make what the change made: a bit
+// the change changed stands otherwise, or the edit changes nothing of the device's bytes though the
+// change changed them (a control the device's mode disables). The change cannot be had there.
+inline bool MissesChange(const std::vector<uint8_t>& device, const std::vector<uint8_t>& edited,
+                         const std::vector<uint8_t>& base, const std::vector<uint8_t>& made) {
+    if (edited == device && base != made) return true;
+    for (size_t i = 0; i < edited.size() && i < base.size() && i < made.size(); ++i)
+        if (((base[i] ^ made[i]) & (edited[i] ^ made[i])) != 0) return true;
+    return false;
+}
+
+// Whether the edit made on the device's bytes puts a pair the map keeps in order out of the
+// order the device had it in (a low level typed above the device's own normal level).
+inline bool BreaksOrder(const TSettingMap& map, const std::vector<uint8_t>& device, const std::vector<uint8_t>& edited) {
+    for (const auto& [low, high] : map.Orders())
+        if (low < device.size() && high < device.size() && low < edited.size() && high < edited.size() &&
+            device[low] <= device[high] && edited[low] > edited[high])
+            return true;
+    return false;
+}
+
 // The images of a device, each one byte string: base, configuration, then each channel's.
 inline std::vector<std::vector<uint8_t>*> ImageParts(TDeviceImages& images) {
     std::vector<std::vector<uint8_t>*> parts{&images.base, &images.config};
@@ -383,10 +404,13 @@ inline std::vector<std::vector<uint8_t>*> ImageParts(TDeviceImages& images) {
 // channel kind or input type the class has, as its table gives them); the program's images with
 // one byte of the rig device's, and the rig device's with one byte of the program's (a number of
 // several bytes differing from the program's in one byte only); and `randoms` images of random
-// bytes (a fixed seed) where the program's, the device's and the edits' bytes differ, each made
-// by `normalize` (the setup's OK without an edit) where the table gives it. Each equals the edit
+// bytes (a fixed seed) where the program's, the device's and the edits' bytes differ; these and
+// the one-byte images made by `normalize` (the setup's OK without an edit: an image a setup could
+// have written) where the table gives it. Each equals the edit
 // made on the device's bytes, or waits where the edit made on the device's bytes changes bits the
-// change did not (a setting the user did not change moves with it). Answers how many images each
+// change did not (a setting the user did not change moves with it), does not give what the change
+// changed the change's value (the device's mode disables the control), or puts a pair the map
+// keeps in order out of the device's order. Answers how many images each
 // edit was laid over and how many of those waited, for the table to see both roads taken.
 struct TOverImages {
     int laid = 0;
@@ -450,7 +474,15 @@ struct SettingMapProperty {
         std::vector<TDeviceImages> images{RigDeviceImages()};
         images.insert(images.end(), variants.begin(), variants.end());
         const TDeviceImages program = ProgramImages(), device = RigDeviceImages();
-        const auto oneByte = [&images](const TDeviceImages& into, const TDeviceImages& from) {
+        // An image the setup could have written: the program's own bytes (options unset) are not.
+        const auto normalized = [this](TDeviceImages image) {
+            if (!normalize) return image;
+            std::unique_ptr<TTOLKElement> e = HoldingImages(image);
+            if (!e) return image;
+            normalize(*e);
+            return ImagesOf(*e);
+        };
+        const auto oneByte = [&images, &normalized](const TDeviceImages& into, const TDeviceImages& from) {
             TDeviceImages a = into, b = from;
             std::vector<std::vector<uint8_t>*> as = ImageParts(a), bs = ImageParts(b);
             for (size_t i = 0; i < as.size() && i < bs.size(); ++i)
@@ -458,7 +490,7 @@ struct SettingMapProperty {
                     if ((*as[i])[k] == (*bs[i])[k]) continue;
                     TDeviceImages one = into;
                     (*ImageParts(one)[i])[k] = (*bs[i])[k];
-                    images.push_back(std::move(one));
+                    images.push_back(normalized(std::move(one)));
                 }
         };
         oneByte(program, device);
@@ -471,13 +503,7 @@ struct SettingMapProperty {
             for (size_t i = 0; i < parts.size() && i < masks.size(); ++i)
                 for (size_t k = 0; k < parts[i]->size() && k < masks[i]->size(); ++k)
                     if ((*masks[i])[k] != 0) (*parts[i])[k] = static_cast<uint8_t>(random());
-            if (normalize) {
-                std::unique_ptr<TTOLKElement> e = HoldingImages(image);
-                if (!e) continue;
-                normalize(*e);
-                image = ImagesOf(*e);
-            }
-            images.push_back(std::move(image));
+            images.push_back(normalized(std::move(image)));
         }
         return images;
     }
@@ -502,9 +528,10 @@ struct SettingMapProperty {
             if (!m.changed || m.base == m.made) return;  // nothing to lay: the device's bytes stand
             if (m.waited) {
                 waited = true;
-                if (!BitsBeyond(DiffBits(own, want), DiffBits(m.base, m.made))) {
+                if (!BitsBeyond(DiffBits(own, want), DiffBits(m.base, m.made)) && !MissesChange(own, want, m.base, m.made) &&
+                    !BreaksOrder(settings(), own, want)) {
                     ADD_FAILURE() << what << ": the change waits, though made on the device's bytes it changes only "
-                                  << "what it changed\n  device " << HexOf(own) << "\n  edited " << HexOf(want)
+                                  << "what it changed, as it changed it\n  device " << HexOf(own) << "\n  edited " << HexOf(want)
                                   << "\n  change " << HexOf(m.base) << " -> " << HexOf(m.made);
                     ok = false;
                 }

@@ -106,6 +106,12 @@ TSettingMap LightCfgSettings() {
     map.Bits(kLightByteMode, kModeBits).Bits(kLightByteMode, kPeriodBits);
     for (const int32_t factor : {kLightByteLcorr, kLightByteLcorr2, kLightByteLcorr3})
         map.Bytes(static_cast<size_t>(factor), kFactorBytes);
+    // What a template writes beside the page's controls: the enable and spare bits of byte 1, bits
+    // 6-7 of byte 2 and the bytes after the factors.
+    constexpr auto after = static_cast<size_t>(kLightByteLcorr3) + kFactorBytes;
+    map.Bits(kLightByteFlags, static_cast<uint8_t>(~(kTransmitBits | kSensorChoiceBits)))
+        .Bits(kLightByteMode, static_cast<uint8_t>(~(kModeBits | kPeriodBits)))
+        .EachByte(after, TLuvo2SetupModel::kSmallShadow - 1 - after);
     return map;
 }
 

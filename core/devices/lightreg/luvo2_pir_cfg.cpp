@@ -1,7 +1,9 @@
 #include "core/devices/lightreg/luvo2_pir_cfg.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "core/devices/change_sides.h"
 #include "core/devices/lightreg/luvo2_features.h"
 #include "core/devices/lightreg/luvo2_setup_model.h"
 #include "core/devices/lightreg/luvo_pir_cfg.h"
@@ -49,9 +51,6 @@ constexpr int32_t kTimeListLow = 12;
 constexpr int32_t kTimeListDebugLow = 5;
 
 uint8_t& PirAt(TLuvo2SetupModel& m, int32_t n) { return m.NastaveniPIR[static_cast<size_t>(n + 1)]; }
-uint8_t& RegAt(TLuvo2SetupModel& m, int32_t r, int32_t n) {
-    return m.NastaveniRegLi[static_cast<size_t>(r)][static_cast<size_t>(n + 1)];
-}
 uint8_t RegByte(const TLuvo2SetupModel& m, int32_t r, int32_t n) {
     return m.NastaveniRegLi[static_cast<size_t>(r)][static_cast<size_t>(n + 1)];
 }
@@ -66,23 +65,11 @@ struct FieldBits {
 };
 constexpr std::array<FieldBits, kPirReactFields> kFields = {{{0, 7}, {4, 3}, {6, 3}, {8, 3}}};
 
-uint16_t WithField(uint16_t word, TPirReactField field, int32_t value) {
-    const FieldBits f = kFields[static_cast<size_t>(field)];
-    const int32_t cleared = word & ~(f.mask << f.shift);
-    return static_cast<uint16_t>(cleared | ((value & f.mask) << f.shift));
-}
+std::span<uint8_t> RegShadow(TLuvo2SetupModel& m, int32_t r) { return m.NastaveniRegLi[static_cast<size_t>(r)]; }
 
-void PutRegWord(TLuvo2SetupModel& m, int32_t r, bool activation, uint16_t word) {
-    uint8_t& dimm = RegAt(m, r, kRegDimmByte);
-    const int32_t high = (word >> 8) & 3;
-    if (activation) {
-        RegAt(m, r, kRegActByte) = static_cast<uint8_t>(word & 0xFF);
-        dimm = static_cast<uint8_t>((dimm & ~0x03) | high);
-    } else {
-        RegAt(m, r, kRegDeactByte) = static_cast<uint8_t>(word & 0xFF);
-        dimm = static_cast<uint8_t>((dimm & ~0x0C) | (high << 2));
-    }
-}
+// Configuration byte n of a regulator shadow.
+uint8_t& RegCfg(std::span<uint8_t> reg, int32_t n) { return reg[static_cast<size_t>(n + 1)]; }
+uint8_t RegCfg(std::span<const uint8_t> reg, int32_t n) { return reg[static_cast<size_t>(n + 1)]; }
 
 int32_t Regulators(const TLuvo2SetupModel& m) { return std::clamp(m.PocetRegli, 0, TLuvo2SetupModel::kRegulators); }
 
@@ -119,9 +106,52 @@ int32_t PirReactField(uint16_t word, TPirReactField field) {
 uint16_t PirReactionWord(const TLuvo2SetupModel& m, int32_t r, bool activation) {
     if (!m.IsNewLayout(false)) return PirCfgByte(m, activation ? kPirActByte : kPirDeactByte);
     if (r < 0 || r >= TLuvo2SetupModel::kRegulators) return 0;
-    const int32_t dimm = RegByte(m, r, kRegDimmByte);
-    if (activation) return static_cast<uint16_t>(RegByte(m, r, kRegActByte) | ((dimm << 8) & 0x300));
-    return static_cast<uint16_t>(RegByte(m, r, kRegDeactByte) | ((dimm << 6) & 0x300));
+    return PirRegReactionWord(m.NastaveniRegLi[static_cast<size_t>(r)], activation);
+}
+
+uint16_t PirRegReactionWord(std::span<const uint8_t> regShadow, bool activation) {
+    const int32_t dimm = RegCfg(regShadow, kRegDimmByte);
+    if (activation) return static_cast<uint16_t>(RegCfg(regShadow, kRegActByte) | ((dimm << 8) & 0x300));
+    return static_cast<uint16_t>(RegCfg(regShadow, kRegDeactByte) | ((dimm << 6) & 0x300));
+}
+
+void PirPutRegReactionWord(std::span<uint8_t> regShadow, bool activation, uint16_t word) {
+    uint8_t& dimm = RegCfg(regShadow, kRegDimmByte);
+    const int32_t high = (word >> 8) & 3;
+    if (activation) {
+        RegCfg(regShadow, kRegActByte) = static_cast<uint8_t>(word & 0xFF);
+        dimm = static_cast<uint8_t>((dimm & ~0x03) | high);
+    } else {
+        RegCfg(regShadow, kRegDeactByte) = static_cast<uint8_t>(word & 0xFF);
+        dimm = static_cast<uint8_t>((dimm & ~0x0C) | (high << 2));
+    }
+}
+
+uint16_t PirReactionWithField(uint16_t word, TPirReactField field, int32_t value) {
+    const FieldBits f = kFields[static_cast<size_t>(field)];
+    const int32_t cleared = word & ~(f.mask << f.shift);
+    return static_cast<uint16_t>(cleared | ((value & f.mask) << f.shift));
+}
+
+bool PirTModeOn(const std::vector<uint8_t>& pirConfig) { return (SideByte(pirConfig, kOptionByte) & kTModeBit) != 0; }
+
+void PirTModeWrite(TPirShadow& pir, bool on) {
+    uint8_t& options = pir[kOptionByte + 1];
+    SetBit(options, kTModeBit, on);
+    if (on) SetBit(options, kSensOnDeviceBit, false);
+}
+
+void PirRegTModeReactions(std::span<uint8_t> regShadow) {
+    RegCfg(regShadow, kRegDimmByte) &= static_cast<uint8_t>(~0x0F);
+    RegCfg(regShadow, kRegActByte) = kLevelNormal;
+    RegCfg(regShadow, kRegDeactByte) = kLevelOff;
+}
+
+bool PirOwnReactionWrite(TPirShadow& pir, bool activation, TPirReactField field, int32_t value) {
+    if ((pir[kOptionByte + 1] & kTModeBit) != 0 || field == TPirReactField::DimmTime) return false;
+    uint8_t& byte = pir[static_cast<size_t>((activation ? kPirActByte : kPirDeactByte) + 1)];
+    byte = static_cast<uint8_t>(PirReactionWithField(byte, field, value) & 0xFF);
+    return true;
 }
 
 TPirReactValues MergePirReactions(const std::vector<uint16_t>& words) {
@@ -159,15 +189,14 @@ bool WriteReaction(TLuvo2SetupModel& m, bool activation, TPirReactField field, i
     if (value < 0) return false;
     if ((PirCfgByte(m, kOptionByte) & kTModeBit) != 0) return false;
     if (!m.IsNewLayout(false)) {
-        if (field == TPirReactField::DimmTime) return false;
-        uint8_t& byte = PirAt(m, activation ? kPirActByte : kPirDeactByte);
-        byte = static_cast<uint8_t>(WithField(byte, field, value) & 0xFF);
+        if (!PirOwnReactionWrite(m.NastaveniPIR, activation, field, value)) return false;
         m.ChangeObjPIR = true;
         return true;
     }
     const std::vector<int32_t> regs = PirTabRegulators(m, tab);
     for (int32_t r : regs) {
-        PutRegWord(m, r, activation, WithField(PirReactionWord(m, r, activation), field, value));
+        PirPutRegReactionWord(RegShadow(m, r), activation,
+                              PirReactionWithField(PirReactionWord(m, r, activation), field, value));
         m.ChangeObjRegLiX[static_cast<size_t>(r)] = true;
     }
     m.ChangeObjPIR = true;
@@ -234,54 +263,133 @@ TPirWrite PirSharedWrite(const TPirShadows& s, TPirCtl ctl, int32_t value) {
 
 namespace {
 
-// Each field of a reaction byte (the level, the low-time and the normal-time action) a setting.
-void ReactionFields(TSettingMap& map, int32_t byte) {
-    for (size_t f = 0; f < kFields.size(); ++f) {
-        if (static_cast<TPirReactField>(f) == TPirReactField::DimmTime) continue;
-        map.Bits(static_cast<size_t>(byte), static_cast<uint8_t>(kFields[f].mask << kFields[f].shift));
-    }
+// A shadow holding a configuration's bytes as the dialog's opening loads it (index k configuration
+// byte k - 1), for the page's own code to read and change; Back puts what it changed into them.
+template <class Shadow>
+Shadow ShadowOf(const std::vector<uint8_t>& bytes) {
+    Shadow shadow{};
+    shadow[0] = static_cast<uint8_t>(std::min<size_t>(bytes.size(), 255));
+    std::copy_n(bytes.begin(), std::min(bytes.size(), shadow.size() - 1), shadow.begin() + 1);
+    return shadow;
+}
+
+template <class Shadow>
+void Back(const Shadow& shadow, std::vector<uint8_t>& bytes) {
+    const size_t end = std::min(bytes.size(), shadow.size() - 1);
+    for (size_t b = 1; b < end; ++b) bytes[b] = shadow[b + 1];
+}
+
+// A box of the option byte as the page writes it, moving others as the page does: the sensitivity
+// on the device drops TMode, TMode the sensitivity on the device, the switch to ON only the OFF
+// reaction where the PIR keeps it.
+TSettingControl OptionBox(TPirCtl ctl, bool reactionsInRegulators) {
+    return TSettingControl(
+        [ctl](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            const uint8_t options = SideByte(bytes, kOptionByte);
+            switch (ctl) {
+            case TPirCtl::Mode: return (options & kOnOffBit) != 0 ? 0 : 1;
+            case TPirCtl::TMode: return (options & kTModeBit) != 0 ? 1 : 0;
+            default: return (options & kSensOnDeviceBit) != 0 ? 1 : 0;
+            }
+        },
+        [ctl, reactionsInRegulators](std::vector<uint8_t>& bytes, int64_t value) {
+            TPirShadow pir = ShadowOf<TPirShadow>(bytes);
+            if (ctl == TPirCtl::TMode) PirTModeWrite(pir, value != 0);
+            else PirSharedWrite({pir, {}, reactionsInRegulators}, ctl, static_cast<int32_t>(value));
+            Back(pir, bytes);
+        },
+        true);
+}
+
+// A field of a reaction word as the page writes it: not while TMode rules the reactions.
+TSettingControl OwnReaction(bool activation, TPirReactField field) {
+    return TSettingControl(
+        [activation, field](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            return PirReactField(SideByte(bytes, activation ? kPirActByte : kPirDeactByte), field);
+        },
+        [activation, field](std::vector<uint8_t>& bytes, int64_t value) {
+            TPirShadow pir = ShadowOf<TPirShadow>(bytes);
+            PirOwnReactionWrite(pir, activation, field, static_cast<int32_t>(value));
+            Back(pir, bytes);
+        });
+}
+
+TSettingControl RegReaction(bool activation, TPirReactField field, const std::function<bool()>& pirTMode) {
+    return TSettingControl(
+        [activation, field](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            return PirReactField(PirRegReactionWord(ShadowOf<TPirRegShadow>(bytes), activation), field);
+        },
+        [activation, field, pirTMode](std::vector<uint8_t>& bytes, int64_t value) {
+            if (pirTMode && pirTMode()) return;
+            TPirRegShadow reg = ShadowOf<TPirRegShadow>(bytes);
+            PirPutRegReactionWord(reg, activation,
+                                  PirReactionWithField(PirRegReactionWord(reg, activation), field, static_cast<int32_t>(value)));
+            Back(reg, bytes);
+        });
+}
+
+constexpr std::array<TPirReactField, 3> kOwnFields = {TPirReactField::Level, TPirReactField::LowTime,
+                                                      TPirReactField::NormalTime};
+constexpr std::array<TPirReactField, 4> kRegFields = {TPirReactField::Level, TPirReactField::LowTime,
+                                                      TPirReactField::NormalTime, TPirReactField::DimmTime};
+
+// Whether the bytes hold in bytes 19-21 what the TMode box writes into every regulator.
+bool TModeReactions(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() <= kRegDeactByte) return false;
+    TPirRegShadow reg = ShadowOf<TPirRegShadow>(bytes);
+    const TPirRegShadow before = reg;
+    PirRegTModeReactions(reg);
+    return reg == before;
 }
 
 }  // namespace
 
-TSettingMap PirCfgSettings() {
+TSettingMap PirCfgSettings(bool reactionsInRegulators) {
     TSettingMap map;
     map.Flags(kEnableByte, kEnabledBit | kTxBit | kRepeatBit | kAckBit);
-    // Every bit of the option byte is a box of its own: the sensors, TMode, the trimmers, the
-    // mode, the power-up and the sensitivity on the device.
-    map.Flags(kOptionByte, 0xFF);
+    // The mode and the two trimmer options that move others, before the reactions they rule.
+    map.Control(OptionBox(TPirCtl::Mode, reactionsInRegulators))
+        .Control(OptionBox(TPirCtl::TMode, reactionsInRegulators))
+        .Control(OptionBox(TPirCtl::SensOnDevice, reactionsInRegulators));
+    // The sensors, the trimmers and the power-up: a box each.
+    map.Flags(kOptionByte, static_cast<uint8_t>(~(kOnOffBit | kTModeBit | kSensOnDeviceBit)));
     // The time list writes the whole byte (its bit 7 cleared).
     map.Bytes(kTimeByte, 1).Bytes(kLightByte, 1).Bytes(kSensByte, 1);
-    ReactionFields(map, kPirActByte);
-    ReactionFields(map, kPirDeactByte);
+    for (const bool activation : {true, false})
+        for (const TPirReactField field : kOwnFields) map.Control(OwnReaction(activation, field));
+    // What a template writes beside them: the spare bits of byte 1, bit 3 of the reaction bytes and
+    // the bytes after them.
+    map.Bits(kEnableByte, static_cast<uint8_t>(~(kEnabledBit | kTxBit | kRepeatBit | kAckBit)))
+        .Bits(kPirActByte, 0x08)
+        .Bits(kPirDeactByte, 0x08)
+        .EachByte(kPirDeactByte + 1, TLuvo2SetupModel::kSmallShadow - 1 - (kPirDeactByte + 1));
     return map;
 }
 
-TSettingMap PirRegReactionSettings() {
+TSettingMap PirRegReactionSettings(const std::function<bool()>& pirTMode, const std::vector<uint8_t>& base,
+                                   const std::vector<uint8_t>& made) {
     TSettingMap map;
-    const FieldBits dimm = kFields[static_cast<size_t>(TPirReactField::DimmTime)];
-    const auto dimmBits = static_cast<uint8_t>(dimm.mask);
-    // Byte 19: the dimmer-time action on activation (bits 0-1) and on deactivation (bits 2-3).
-    map.Bits(kRegDimmByte, dimmBits).Bits(kRegDimmByte, static_cast<uint8_t>(dimmBits << 2));
-    ReactionFields(map, kRegActByte);
-    ReactionFields(map, kRegDeactByte);
-    return map;
+    if (TModeReactions(made) && !TModeReactions(base)) {
+        // The TMode box wrote them, whatever the PIR the device holds: one value.
+        map.Add(TSetting{{TSettingPart{kRegDimmByte, 0x0F}, TSettingPart{kRegActByte, 0xFF},
+                          TSettingPart{kRegDeactByte, 0xFF}}});
+    } else {
+        for (const bool activation : {true, false})
+            for (const TPirReactField field : kRegFields) map.Control(RegReaction(activation, field, pirTMode));
+        map.Bits(kRegActByte, 0x08).Bits(kRegDeactByte, 0x08);
+    }
+    // Byte 19's upper half, which a template writes.
+    return map.Bits(kRegDimmByte, 0xF0);
 }
 
 bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab) {
-    uint8_t& options = PirAt(m, kOptionByte);
     switch (ctl) {
     case TPirCtl::TMode:
-        SetBit(options, kTModeBit, value > 0);
-        if (value > 0) {
-            SetBit(options, kSensOnDeviceBit, false);
-            if (m.IsNewLayout(false)) {
-                for (int32_t r = 0; r < Regulators(m); ++r) {
-                    RegAt(m, r, kRegDimmByte) &= static_cast<uint8_t>(~0x0F);
-                    RegAt(m, r, kRegActByte) = kLevelNormal;
-                    RegAt(m, r, kRegDeactByte) = kLevelOff;
-                    m.ChangeObjRegLiX[static_cast<size_t>(r)] = true;
-                }
+        PirTModeWrite(m.NastaveniPIR, value > 0);
+        if (value > 0 && m.IsNewLayout(false)) {
+            for (int32_t r = 0; r < Regulators(m); ++r) {
+                PirRegTModeReactions(RegShadow(m, r));
+                m.ChangeObjRegLiX[static_cast<size_t>(r)] = true;
             }
         }
         m.ChangeObjPIR = true;

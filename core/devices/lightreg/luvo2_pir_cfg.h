@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,9 +63,13 @@ enum class TPirCtl {
 bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab);
 
 // Where the PIR page keeps its settings: in the PIR configuration (with the reactions in bytes 6
-// and 7 where the regulators do not hold them), and the reactions in a regulator's bytes 19-21.
-TSettingMap PirCfgSettings();
-TSettingMap PirRegReactionSettings();
+// and 7 where the regulators do not hold them: `reactionsInRegulators` says where the switch to
+// ON only clears the OFF reaction), and the reactions in a regulator's bytes 19-21. A reaction is
+// set as the page sets it: not while the PIR the regulators follow (`pirTMode`, asked when the
+// reaction is set) is in TMode; the reactions TMode sets in every regulator are one value.
+TSettingMap PirCfgSettings(bool reactionsInRegulators);
+TSettingMap PirRegReactionSettings(const std::function<bool()>& pirTMode, const std::vector<uint8_t>& base,
+                                   const std::vector<uint8_t>& made);
 
 // The shadows a PIR edit works on, whichever regulator dialog holds them: the PIR shadow and the
 // shadows of the regulators in use (index k holds configuration byte k - 1).
@@ -84,6 +89,22 @@ struct TPirWrite {
 // trimmer, sensitivity-on-device (clearing TMode) and power-up. TMode and the reactions are not
 // among them: nothing is written.
 TPirWrite PirSharedWrite(const TPirShadows& s, TPirCtl ctl, int32_t value);
+
+// Whether a PIR configuration is in TMode (the regulators follow the device's mode trimmer).
+bool PirTModeOn(const std::vector<uint8_t>& pirConfig);
+// The PIR's own part of the TMode box: the bit, and switched on, the sensitivity on the device off.
+void PirTModeWrite(TPirShadow& pir, bool on);
+// What the TMode box writes into each regulator's reactions (new layout): switch on normal on
+// activation, off on deactivation, no dimmer-time action.
+void PirRegTModeReactions(std::span<uint8_t> regShadow);
+// A reaction field of PIR byte 6 or 7 (layouts without the reactions in the regulators) as the page
+// writes it; false, nothing written, while TMode rules the reactions.
+bool PirOwnReactionWrite(TPirShadow& pir, bool activation, TPirReactField field, int32_t value);
+// The activation or deactivation word of a regulator shadow (new layout), and the word written back.
+uint16_t PirRegReactionWord(std::span<const uint8_t> regShadow, bool activation);
+void PirPutRegReactionWord(std::span<uint8_t> regShadow, bool activation, uint16_t word);
+// A word with one field set.
+uint16_t PirReactionWithField(uint16_t word, TPirReactField field, int32_t value);
 
 // Insensitivity (byte 5) of a track position, and the position that shows an insensitivity.
 constexpr int32_t kPirSensMin = 8;

@@ -1,6 +1,8 @@
 #include "core/devices/lightreg/luvo2_regli_cfg.h"
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 
 #include "core/devices/lightreg/regli_combo_lists.h"
 #include "core/devices/lightreg/regli_texts.h"
@@ -62,11 +64,63 @@ constexpr uint8_t kCode7 = 0x7F;
 constexpr uint8_t kRiseBits = 0x0F;
 constexpr uint8_t kDecayBits = 0xF0;
 
+// The PIR page's reactions lie in bytes 19-21; the shadow holds bytes 0..30.
+constexpr size_t kReactionsStart = 19;
+constexpr size_t kReactionsEnd = 22;
+constexpr size_t kRegliShadowBytes = 31;
+
 TSettingPart Part(int32_t byte, uint8_t mask) { return TSettingPart{static_cast<size_t>(byte), mask}; }
+
+// A regulator shadow holding a configuration's bytes as the dialog's opening loads it.
+TRegliShadow ShadowOf(const std::vector<uint8_t>& bytes) {
+    TRegliShadow shadow{};
+    shadow[0] = static_cast<uint8_t>(std::min<size_t>(bytes.size(), 255));
+    std::copy_n(bytes.begin(), std::min(bytes.size(), shadow.size() - 1), shadow.begin() + 1);
+    return shadow;
+}
+
+// The type list of the normal or low set-point as the page sets it: the set-point shown so far
+// kept for its old type, the one last used with the new type (at first the dialog's presets for
+// this regulator) shown.
+TSettingControl TypeList(bool normal, int32_t regulator) {
+    const TRegliCtl ctl = normal ? TRegliCtl::NormalType : TRegliCtl::LowType;
+    const uint8_t bits = normal ? kNormalTypeBits : kLowTypeBits;
+    return TSettingControl(
+        [bits](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            return (RegliCfgByte(ShadowOf(bytes), 3) & bits) >> std::countr_zero(unsigned{bits});
+        },
+        [ctl, regulator](std::vector<uint8_t>& bytes, int64_t value) {
+            TRegliShadow shadow = ShadowOf(bytes);
+            TRegliPomocne remembered{};
+            RegliPomocneInit(remembered, regulator);
+            TLuvo2RegliCaps caps;
+            caps.Regli2Used = true;
+            RegliBoxWrite(shadow, remembered, caps, ctl, static_cast<int32_t>(value));
+            for (size_t b = 1; b < bytes.size() && b + 1 < shadow.size(); ++b) bytes[b] = shadow[b + 1];
+        },
+        true);
+}
+
+// The set-point of a type list: a setting of its own unless the change chose it only by choosing
+// the type (what the list sets on the bytes the change was made on).
+void SetPoint(TSettingMap& map, bool normal, int32_t regulator, const std::vector<uint8_t>& base,
+              const std::vector<uint8_t>& made) {
+    const auto at = static_cast<size_t>(normal ? 6 : 5);
+    const TSettingControl type = TypeList(normal, regulator);
+    map.Control(type);
+    const std::optional<int64_t> madeType = type.shows(made);
+    if (madeType && type.shows(base) != madeType && base.size() > at && made.size() > at) {
+        std::vector<uint8_t> typed = base;
+        type.picks(typed, *madeType);
+        if (typed[at] == made[at]) return;
+    }
+    map.Bytes(at, 1);
+}
 
 }  // namespace
 
-TSettingMap RegliCfgSettings(bool second) {
+TSettingMap RegliCfgSettings(bool second, int32_t regulator, const std::vector<uint8_t>& base,
+                             const std::vector<uint8_t>& made) {
     const TRegliCfgBytes at = RegliCfgBytes(second);
     TSettingMap map;
     map.Flags(1, kRegliFlagBits);
@@ -75,19 +129,24 @@ TSettingMap RegliCfgSettings(bool second) {
     map.Bits(static_cast<size_t>(at.RiseDecay), kRiseBits).Bits(static_cast<size_t>(at.RiseDecay), kDecayBits);
     for (const int32_t byte : {at.DimmLevel, 8, at.OffLight, at.Offset}) map.Bytes(static_cast<size_t>(byte), 1);
     map.Bits(static_cast<size_t>(at.OffTime), kCode7);
+    // What a template writes beside the page's controls: the spare bits of byte 1, bit 7 of the
+    // switch-off time, the bytes between the controls and the reactions and those after them.
+    map.Bits(1, static_cast<uint8_t>(~(kRegliFlagBits | kRestoreBit))).Bits(static_cast<size_t>(at.OffTime), 0x80);
+    map.EachByte(kReactionsEnd, kRegliShadowBytes - kReactionsEnd);
     if (!second) {
         map.Bits(2, kPeriodBits);
         map.Bytes(static_cast<size_t>(at.NormalLevel), 1).Bytes(static_cast<size_t>(at.LowLevel), 1);
         for (const int32_t byte : {at.NormalTime, at.LowTime, at.Preload}) map.Bits(static_cast<size_t>(byte), kCode7);
         map.Add(TSetting{{Part(at.Preload, kAutoFlag), Part(at.LowTime, kAutoFlag)}});
+        map.Bits(static_cast<size_t>(at.NormalTime), 0x80).EachByte(14, kReactionsStart - 14);
         return map;
     }
-    // A set-point means what its control type says: each type with its set-point is one value.
-    map.Add(TSetting{{Part(3, kNormalTypeBits), Part(at.NormalLevel, 0xFF)}});
-    map.Add(TSetting{{Part(3, kLowTypeBits), Part(at.LowLevel, 0xFF)}});
-    map.Bits(3, kAutoModeBits);
+    // A set-point means what its control type says: the type list before the set-point.
+    SetPoint(map, true, regulator, base, made);
+    SetPoint(map, false, regulator, base, made);
+    map.Bits(3, kAutoModeBits).Bits(3, 0x08);
     map.Flags(4, kLockAdaptBits).Bits(4, kDMinBits).Bits(4, kLightSourceBits);
-    map.Bits(9, kCode7);
+    map.Bits(9, kCode7).Bits(9, 0x80);
     for (const int32_t byte : {12, 13, at.NormalTime, at.LowTime, at.Preload}) map.Bytes(static_cast<size_t>(byte), 1);
     return map;
 }

@@ -60,10 +60,14 @@ struct TRegliCfgBytes {
 };
 TRegliCfgBytes RegliCfgBytes(bool secondLayout);
 
-// Where the regulator page keeps its settings in a regulator's configuration, by layout (the
-// PIR page's reactions in bytes 19-21 of the second layout not among them).
+// Where the regulator page keeps its settings in the configuration of the `regulator`-th regulator,
+// by layout (the PIR page's reactions in bytes 19-21 not among them), with the bytes a change was
+// made on and what it made of them: a control type chosen with the set-point it brings is the
+// type's choice alone, laid as the type list sets it (on a device of that type already, its own
+// set-point stays).
 class TSettingMap;
-TSettingMap RegliCfgSettings(bool secondLayout);
+TSettingMap RegliCfgSettings(bool secondLayout, int32_t regulator, const std::vector<uint8_t>& base,
+                             const std::vector<uint8_t>& made);
 
 // Configuration byte n of a shadow (0 for n outside 0..30).
 uint8_t RegliCfgByte(const TRegliShadow& s, int32_t n);

@@ -29,6 +29,23 @@ constexpr std::array<int32_t, TLuvo2SetupModel::kCmdWords> kControlRegliCmd = {1
 
 }  // namespace
 
+bool Luvo2SecondLayout(const TTOLKElement& device) {
+    if (Luvo2Features(&device, lf2R2) != 0) return true;
+    int32_t regulators = 0;
+    for (const TTOLKObject* o = device.Objects.get(); o && regulators < TLuvo2SetupModel::kRegulators; o = o->Next()) {
+        const int32_t type = o->DejTyp(true);
+        if (type == TLuvo2SetupModel::kTypeRegli2) return true;
+        if (type == TLuvo2SetupModel::kTypeRegli1) ++regulators;
+    }
+    return false;
+}
+
+bool Luvo2ReactionsInRegulators(const TTOLKElement& device) {
+    return Luvo2SecondLayout(device) || Luvo2Features(&device, lf2LIGHT2) != 0;
+}
+
+int32_t Luvo2Bm39OffTimeIndex(uint8_t byte39) { return byte39 & 0x3F; }
+
 TLuvo2SetupModel::TLuvo2SetupModel() = default;
 
 TLuvo2SetupModel::~TLuvo2SetupModel() = default;
@@ -62,7 +79,7 @@ void TLuvo2SetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
     DaliAC->ShadowDaliAcCfgCreate();
     PocetPir = PocetLight = PocetRegli = PocetDimm = 0;
     VybranaRegli = 0;
-    Regli2Used = HasFeature(lf2R2);
+    Regli2Used = Luvo2SecondLayout(*Prvek);
     Regli29Used = HasFeature(lf2R29);
     RegliWithDALI = HasFeature(lf2DALIAC);
     RegliWithDALI215 = RegliWithDALI && Prvek->FWVer > kAc215Fw;
@@ -86,7 +103,7 @@ void TLuvo2SetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
     ManControl = box.ManControl;
     SearchMode = box.SearchMode;
     BaseByte39 = RegliBaseByte(*Prvek, kBM39Byte, 255);
-    Bm39OffTimeIndex = BaseByte39 & 0x3F;
+    Bm39OffTimeIndex = Luvo2Bm39OffTimeIndex(BaseByte39);
     Bm39LedStartOff = (BaseByte39 & 0x80) != 0;
 
     ControlRegliCmd = kControlRegliCmd;

@@ -17,6 +17,16 @@ class TLIGHTCALIB;
 class TTOLKElement;
 class TTOLKObject;
 
+// The regulator layout the dialog opens a device in: the second where the device has it or one of
+// its first four regulators is of that type (Regli2Used).
+bool Luvo2SecondLayout(const TTOLKElement& device);
+// Whether the dialog keeps the PIR's reactions in the regulators' bytes 19-21 rather than in PIR
+// bytes 6 and 7 (IsNewLayout(false)): the second regulator layout or the second light layout.
+bool Luvo2ReactionsInRegulators(const TTOLKElement& device);
+
+// The PIR off-time index of base byte 39 as the dialog reads it (bits 0-5).
+int32_t Luvo2Bm39OffTimeIndex(uint8_t byte39);
+
 // The setup dialog of the second-generation presence and light regulator without its controls:
 // shadows of the object configurations (index k of a shadow holds configuration byte k - 1, index
 // 0 the configuration's length), the device-wide settings of base bytes 27, 29-31 and 39, the

@@ -1,6 +1,9 @@
 #include "core/devices/lightreg/luvo_pir_cfg.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "core/devices/lightreg/luvo2_pir_cfg.h"
 #include "core/devices/lightreg/luvo_setup_model.h"
@@ -80,17 +83,6 @@ void TrimmerActions(TLuvoPirView& v, const TPirState& state) {
 }
 
 }  // namespace
-
-TSettingMap LuvoPirSettings() {
-    TSettingMap map = LuvoTxSettings();
-    // Every bit of the option byte is a box of its own: the sensors, TMode, TRIM, the mode, PON, TC.
-    map.Flags(kOptionByte, 0xFF);
-    map.Bits(kTimeByte, static_cast<uint8_t>(kTimeCodeMax)).Bytes(kLightByte, 1).Bytes(kSensByte, 1);
-    for (const int32_t action : {kOnByte, kOffByte})
-        for (const FieldBits& field : kActFields)
-            map.Bits(static_cast<size_t>(action), static_cast<uint8_t>(field.mask << field.shift));
-    return map;
-}
 
 uint8_t LuvoPirByte(const TLuvoSetupModel& m, int32_t n) {
     if (n < 0 || n + 1 >= TLuvoSetupModel::kShadow) return 0;
@@ -179,6 +171,17 @@ void LuvoPirBoxClick(TLuvoSetupModel& m, const TLuvoPirBoxes& boxes) {
     m.ChangeObjPIR = true;
 }
 
+TLuvoPirBoxes LuvoPirBoxesOf(const TLuvoPirView& v) {
+    TLuvoPirBoxes b;
+    b.ModeIndex = v.ModeIndex;
+    b.On = v.On;
+    b.Off = v.Off;
+    b.TMode = v.TMode;
+    b.Sensors = v.Sensors;
+    b.Tx = v.Tx.Boxes;
+    return b;
+}
+
 void LuvoPirTrimClick(TLuvoSetupModel& m, bool trim, bool tc, bool pon) {
     uint8_t& b2 = PirAt(m, kOptionByte);
     SetBit(b2, kTrimBit, trim);
@@ -219,13 +222,28 @@ void Store(TLuvoSetupModel& m, int32_t n, uint8_t value) {
 
 TTypedOutcome LuvoValueNotRead() { return {TTypedTake::Unreadable, kLuvoInvalidValue}; }
 
+void LuvoPirStoreLight(TLuvoSetupModel& m, int32_t code) {
+    if (TimeLightRead(m)) Store(m, kLightByte, static_cast<uint8_t>(std::clamp(code, 0, kLightCodeMax)));
+}
+
+void LuvoPirStoreTime(TLuvoSetupModel& m, int32_t code) {
+    if (!TimeLightRead(m)) return;
+    const uint8_t time = PirAt(m, kTimeByte);
+    Store(m, kTimeByte, static_cast<uint8_t>((time & 0x80) | std::clamp(code, 0, kTimeCodeMax)));
+}
+
+void LuvoPirStoreSens(TLuvoSetupModel& m, int32_t value) {
+    // The field holds one byte and the device takes an insensitivity of 8..128.
+    if (SensRead(m)) Store(m, kSensByte, static_cast<uint8_t>(std::clamp(value, kPirSensMin, kPirSensMax)));
+}
+
 TTypedOutcome LuvoPirTakeLight(TLuvoSetupModel& m, const std::string& text) {
     double lux = 0;
     if (!TimeLightRead(m)) return {};
     // A text that still shows the stored code keeps it: the shown value is rounded.
     if (text == ByteFloatToStr(PirAt(m, kLightByte))) return {};
     if (!TryStrToFloat(text, lux)) return LuvoValueNotRead();
-    Store(m, kLightByte, static_cast<uint8_t>(PirLightCodeOf(lux)));
+    LuvoPirStoreLight(m, PirLightCodeOf(lux));
     if (lux < ByteFloatToFloat(0) || lux > ByteFloatToFloat(kLightCodeMax))
         return TypedKept(text, ByteFloatToStr(0), ByteFloatToStr(kLightCodeMax), ByteFloatToStr(PirAt(m, kLightByte)));
     return {};
@@ -235,8 +253,7 @@ TTypedOutcome LuvoPirTakeTime(TLuvoSetupModel& m, const std::string& text) {
     double seconds = 0;
     if (!TimeLightRead(m)) return {};
     if (!TextToSeconds(text, seconds)) return LuvoValueNotRead();
-    const uint8_t time = PirAt(m, kTimeByte);
-    Store(m, kTimeByte, static_cast<uint8_t>((time & 0x80) | PirTimeIndexOf(seconds)));
+    LuvoPirStoreTime(m, PirTimeIndexOf(seconds));
     if (seconds < 0 || seconds > TimeTableTenths(kTimeCodeMax) / 10.0)
         return TypedKept(text, LuvoTimeText(0, 1), LuvoTimeText(kTimeCodeMax, 1), LuvoTimeText(PirAt(m, kTimeByte), 1));
     return {};
@@ -248,8 +265,7 @@ TTypedOutcome LuvoPirTakeSens(TLuvoSetupModel& m, const std::string& text) {
     // takes: the user typed elsewhere.
     if (!SensRead(m) || text == std::to_string(PirAt(m, kSensByte))) return {};
     if (!TryStrToFloat(text, sens)) return LuvoValueNotRead();
-    // The field holds one byte and the device takes an insensitivity of 8..128.
-    Store(m, kSensByte, static_cast<uint8_t>(std::clamp(sens, double{kPirSensMin}, double{kPirSensMax})));
+    LuvoPirStoreSens(m, static_cast<int32_t>(std::clamp(sens, double{kPirSensMin}, double{kPirSensMax})));
     if (sens < kPirSensMin || sens > kPirSensMax)
         return TypedKept(text, std::to_string(kPirSensMin), std::to_string(kPirSensMax),
                          std::to_string(PirAt(m, kSensByte)));
@@ -269,4 +285,116 @@ TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& t
     TLuvoPirKept outcomes{LuvoPirTakeLight(m, typed.Light), LuvoPirTakeTime(m, typed.Time), LuvoPirTakeSens(m, typed.Sens)};
     if (kept) *kept = std::move(outcomes);
     return TLuvoPirTypedResult::Ok;
+}
+
+namespace {
+
+// A model whose PIR shadow holds the configuration's bytes as the dialog's opening loads them, for
+// the page's own code to read and change them; Back puts what it changed into the bytes.
+TLuvoSetupModel PirModelOf(const std::vector<uint8_t>& bytes) {
+    TLuvoSetupModel m;
+    m.NastaveniPIR[0] = static_cast<uint8_t>(std::min<size_t>(bytes.size(), 255));
+    std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), TLuvoSetupModel::kShadow - 1), m.NastaveniPIR.begin() + 1);
+    return m;
+}
+
+void Back(const TLuvoSetupModel& m, std::vector<uint8_t>& bytes) {
+    const size_t end = std::min<size_t>(bytes.size(), TLuvoSetupModel::kShadow - 1);
+    for (size_t b = 1; b < end; ++b) bytes[b] = m.NastaveniPIR[b + 1];
+}
+
+using TBoxValue = std::function<int64_t(const TLuvoPirBoxes&)>;
+using TSetBox = std::function<void(TLuvoPirBoxes&, int64_t)>;
+
+// A box or list of the page's box group as the page clicks it: the group as it stands with one
+// of them changed. The click moves others as the page does (ON only drops the OFF action, TMode
+// drops TC); with TMode the actions are the trimmer's and a click leaves them.
+TSettingControl PirBox(TBoxValue shows, TSetBox set) {
+    return TSettingControl(
+        [shows](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            TLuvoSetupModel m = PirModelOf(bytes);
+            return shows(LuvoPirBoxesOf(LuvoPirView(m)));
+        },
+        [set](std::vector<uint8_t>& bytes, int64_t value) {
+            TLuvoSetupModel m = PirModelOf(bytes);
+            TLuvoPirBoxes boxes = LuvoPirBoxesOf(LuvoPirView(m));
+            set(boxes, value);
+            LuvoPirBoxClick(m, boxes);
+            Back(m, bytes);
+        },
+        true);
+}
+
+// An action field: what its byte holds, also while the trimmer rules the actions and the page
+// shows the trimmer's; clicked, the page writes it only without TMode.
+TSettingControl ActionBox(int32_t action, size_t field) {
+    const FieldBits bits = kActFields[field];
+    const bool on = action == kOnByte;
+    TSettingControl control = PirBox(nullptr, [on, field](TLuvoPirBoxes& b, int64_t value) {
+        (on ? b.On : b.Off)[field] = static_cast<int32_t>(value);
+    });
+    control.shows = [action, bits](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+        return (LuvoPirByte(PirModelOf(bytes), action) >> bits.shift) & bits.mask;
+    };
+    return control;
+}
+
+// The TRIM, TC and PON boxes as the page clicks them: TC drops TMode.
+TSettingControl TrimBox(int32_t which) {
+    const auto value = [which](const TLuvoPirView& v) { return which == 0 ? v.Trim : which == 1 ? v.Tc : v.Pon; };
+    return TSettingControl(
+        [value](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            return value(LuvoPirView(PirModelOf(bytes))) ? 1 : 0;
+        },
+        [which](std::vector<uint8_t>& bytes, int64_t on) {
+            TLuvoSetupModel m = PirModelOf(bytes);
+            const TLuvoPirView v = LuvoPirView(m);
+            LuvoPirTrimClick(m, which == 0 ? on != 0 : v.Trim, which == 1 ? on != 0 : v.Tc, which == 2 ? on != 0 : v.Pon);
+            Back(m, bytes);
+        },
+        true);
+}
+
+// A typed field: its byte (the time's bits 0-6), stored as a take stores it; nothing where the
+// device sets the value itself.
+TSettingControl TypedField(int32_t byte, uint8_t mask, void (*store)(TLuvoSetupModel&, int32_t)) {
+    return TSettingControl(
+        [byte, mask](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            return LuvoPirByte(PirModelOf(bytes), byte) & mask;
+        },
+        [store](std::vector<uint8_t>& bytes, int64_t value) {
+            TLuvoSetupModel m = PirModelOf(bytes);
+            store(m, static_cast<int32_t>(value));
+            Back(m, bytes);
+        });
+}
+
+}  // namespace
+
+TSettingMap LuvoPirSettings() {
+    TSettingMap map;
+    // The boxes the group's click writes, the mode before the actions it gives a meaning to.
+    map.Control(PirBox([](const TLuvoPirBoxes& b) { return b.ModeIndex; },
+                       [](TLuvoPirBoxes& b, int64_t v) { b.ModeIndex = static_cast<int32_t>(v); }));
+    for (const int32_t action : {kOnByte, kOffByte})
+        for (size_t f = 0; f < kActFields.size(); ++f) map.Control(ActionBox(action, f));
+    map.Control(PirBox([](const TLuvoPirBoxes& b) { return b.TMode ? 1 : 0; },
+                       [](TLuvoPirBoxes& b, int64_t v) { b.TMode = v != 0; }));
+    for (size_t i = 0; i < 3; ++i)
+        map.Control(PirBox([i](const TLuvoPirBoxes& b) { return b.Sensors[i] ? 1 : 0; },
+                           [i](TLuvoPirBoxes& b, int64_t v) { b.Sensors[i] = v != 0; }));
+    map.Control(PirBox([](const TLuvoPirBoxes& b) { return b.Tx.Tx ? 1 : 0; },
+                       [](TLuvoPirBoxes& b, int64_t v) { b.Tx.Tx = v != 0; }));
+    map.Control(PirBox([](const TLuvoPirBoxes& b) { return b.Tx.Repeat ? 1 : 0; },
+                       [](TLuvoPirBoxes& b, int64_t v) { b.Tx.Repeat = v != 0; }));
+    map.Control(PirBox([](const TLuvoPirBoxes& b) { return b.Tx.Ack ? 1 : 0; },
+                       [](TLuvoPirBoxes& b, int64_t v) { b.Tx.Ack = v != 0; }));
+    for (int32_t which = 0; which < 3; ++which) map.Control(TrimBox(which));
+    map.Control(TypedField(kTimeByte, 0x7F, LuvoPirStoreTime))
+        .Control(TypedField(kLightByte, 0xFF, LuvoPirStoreLight))
+        .Control(TypedField(kSensByte, 0xFF, LuvoPirStoreSens));
+    // What a template writes beside them: the enable and spare bits of byte 1, bit 7 of the time
+    // and bit 3 of each action byte.
+    map.Bits(kTxByte, 0xE3).Bits(kTimeByte, 0x80).Bits(kOnByte, 0x08).Bits(kOffByte, 0x08);
+    return map;
 }

@@ -14,7 +14,9 @@ class TSettingMap;
 // its PIR and light pages edit them, in the setup model's shadows (index k holds configuration
 // byte k - 1). Every write sets the change flag of what it changed; nothing reaches the device.
 
-// Where the PIR page keeps its settings in the PIR configuration (configuration byte numbers).
+// Where the PIR page keeps its settings in the PIR configuration (configuration byte numbers):
+// the page's boxes and lists as it reads and clicks them, and the bits a template writes that no
+// control shows.
 TSettingMap LuvoPirSettings();
 
 // Configuration byte n of the PIR shadow (0 outside 0..14).
@@ -64,6 +66,8 @@ struct TLuvoPirBoxes {
     TLuvoTxBoxes Tx;
 };
 void LuvoPirBoxClick(TLuvoSetupModel& m, const TLuvoPirBoxes& boxes);
+// The boxes as the page hands them over for the view it shows.
+TLuvoPirBoxes LuvoPirBoxesOf(const TLuvoPirView& v);
 // The TRIM, TC and PON boxes.
 void LuvoPirTrimClick(TLuvoSetupModel& m, bool trim, bool tc, bool pon);
 void LuvoPirTimeSpin(TLuvoSetupModel& m, bool up);
@@ -95,6 +99,11 @@ TLuvoPirTypedResult LuvoPirTypedWrite(TLuvoSetupModel& m, const TLuvoPirTyped& t
 TTypedOutcome LuvoPirTakeLight(TLuvoSetupModel& m, const std::string& text);
 TTypedOutcome LuvoPirTakeTime(TLuvoSetupModel& m, const std::string& text);
 TTypedOutcome LuvoPirTakeSens(TLuvoSetupModel& m, const std::string& text);
+// What a take stores of the value it read: the light code, the time code (bit 7 kept) and the
+// insensitivity (8..128), each only where the page reads its field (not set on the device).
+void LuvoPirStoreLight(TLuvoSetupModel& m, int32_t code);
+void LuvoPirStoreTime(TLuvoSetupModel& m, int32_t code);
+void LuvoPirStoreSens(TLuvoSetupModel& m, int32_t value);
 
 // What the first-generation sensor's pages say of a typed value they cannot read (a text of its
 // own, in every language).

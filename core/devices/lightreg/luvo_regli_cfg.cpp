@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "core/devices/lightreg/luvo2_pir_cfg.h"
 #include "core/devices/lightreg/luvo_pir_cfg.h"
@@ -96,20 +98,78 @@ TTypedOutcome TypedInitLevel(TLuvoSetupModel& m, const std::string& text) {
 
 }  // namespace
 
-TSettingMap LuvoRegliSettings() {
-    TSettingMap map = LuvoTxSettings();
+namespace {
+
+// A model whose regulator shadow holds the configuration's bytes as the dialog's opening loads
+// them, for the page's own code to read and change them; Back puts what it changed into the bytes.
+TLuvoSetupModel RegliModelOf(const std::vector<uint8_t>& bytes, int32_t verzeSlave) {
+    TLuvoSetupModel m;
+    m.VerzeSlave = verzeSlave;
+    m.NastaveniRegLi[0] = static_cast<uint8_t>(std::min<size_t>(bytes.size(), 255));
+    std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), TLuvoSetupModel::kShadow - 1),
+                m.NastaveniRegLi.begin() + 1);
+    return m;
+}
+
+void Back(const TLuvoSetupModel& m, std::vector<uint8_t>& bytes) {
+    const size_t end = std::min<size_t>(bytes.size(), TLuvoSetupModel::kShadow - 1);
+    for (size_t b = 1; b < end; ++b) bytes[b] = m.NastaveniRegLi[b + 1];
+}
+
+// One control of the page's box group as the page clicks it: the group as it stands, one of them
+// changed. The click writes the others as the page shows them (a power-on state the firmware does
+// not offer as "off", a minimum above 100 % at 100 %, an offset beyond 49.5 % at 49.5 %).
+TSettingControl RegliBox(int32_t verzeSlave, int32_t (*shows)(const TLuvoRegliBoxes&),
+                         void (*set)(TLuvoRegliBoxes&, int32_t)) {
+    return TSettingControl(
+        [verzeSlave, shows](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+            return shows(LuvoRegliBoxesOf(LuvoRegliView(RegliModelOf(bytes, verzeSlave))));
+        },
+        [verzeSlave, set](std::vector<uint8_t>& bytes, int64_t value) {
+            TLuvoSetupModel m = RegliModelOf(bytes, verzeSlave);
+            TLuvoRegliBoxes boxes = LuvoRegliBoxesOf(LuvoRegliView(m));
+            set(boxes, static_cast<int32_t>(value));
+            LuvoRegliBoxClick(m, boxes);
+            Back(m, bytes);
+        },
+        true);
+}
+
+}  // namespace
+
+TSettingMap LuvoRegliSettings(int32_t verzeSlave) {
+    using B = TLuvoRegliBoxes;
+    TSettingMap map;
+    map.Control(RegliBox(verzeSlave, [](const B& b) { return b.PwrItem; }, [](B& b, int32_t v) { b.PwrItem = v; }))
+        .Control(RegliBox(verzeSlave, [](const B& b) { return b.Hysteresis; }, [](B& b, int32_t v) { b.Hysteresis = v; }))
+        .Control(RegliBox(verzeSlave, [](const B& b) { return b.Step; }, [](B& b, int32_t v) { b.Step = v; }))
+        .Control(RegliBox(verzeSlave, [](const B& b) { return b.Period; }, [](B& b, int32_t v) { b.Period = v; }))
+        .Control(RegliBox(verzeSlave, [](const B& b) { return b.MinPos; }, [](B& b, int32_t v) { b.MinPos = v; }))
+        .Control(RegliBox(verzeSlave, [](const B& b) { return b.OffsetPos; }, [](B& b, int32_t v) { b.OffsetPos = v; }))
+        .Control(RegliBox(verzeSlave, [](const B& b) { return b.Ramp1; }, [](B& b, int32_t v) { b.Ramp1 = v; }))
+        .Control(RegliBox(verzeSlave, [](const B& b) { return b.Ramp2; }, [](B& b, int32_t v) { b.Ramp2 = v; }))
+        .Control(RegliBox(verzeSlave, [](const B& b) { return b.Auto; }, [](B& b, int32_t v) { b.Auto = v; }))
+        .Control(RegliBox(verzeSlave, [](const B& b) { return b.Tx.Tx ? 1 : 0; }, [](B& b, int32_t v) { b.Tx.Tx = v != 0; }))
+        .Control(RegliBox(verzeSlave, [](const B& b) { return b.Tx.Repeat ? 1 : 0; },
+                          [](B& b, int32_t v) { b.Tx.Repeat = v != 0; }))
+        .Control(RegliBox(verzeSlave, [](const B& b) { return b.Tx.Ack ? 1 : 0; },
+                          [](B& b, int32_t v) { b.Tx.Ack = v != 0; }));
     const auto at = [](int32_t byte) { return static_cast<size_t>(byte); };
-    // The power-on choice: off, automatic, low, normal in byte 2, or restore in byte 1.
+    // The box group's fields beyond what the boxes show (a power-on state or automatic flags the
+    // firmware's lists lack, a minimum above 100 %, an offset beyond 49.5 %), as a template writes
+    // them: after the boxes, so that a box clicked does not take them back.
     map.Add(TSetting{{TSettingPart{at(kTxByte), kRestoreBit}, TSettingPart{at(kModeByte), kPwrBits}}});
-    map.Bits(at(kModeByte), kHysteresisBits).Bits(at(kModeByte), kStepBits).Bits(at(kModeByte), kPeriodBits);
-    for (const TLuvoRegliByte level : {lrbLowLevel, lrbNormalLevel, lrbInitLevel, lrbOffLevel, lrbMinLevel})
-        map.Bytes(at(level), 1);
+    map.Bytes(at(lrbMinLevel), 1).Bytes(at(kOffsetByte), 1);
+    map.Add(TSetting{{TSettingPart{at(lrbPreload), kFlagA}, TSettingPart{at(lrbLowTime), kFlagB}}});
+    // The levels and the start level the page takes typed or from a bar; the times in bits 0-6.
+    for (const TLuvoRegliByte level : {lrbLowLevel, lrbNormalLevel, lrbInitLevel, lrbOffLevel}) map.Bytes(at(level), 1);
     for (const TLuvoRegliByte time : {lrbOffTime, lrbLowTime, lrbNormalTime, lrbPreload})
         map.Bits(at(time), static_cast<uint8_t>(kTimeCodeMax));
-    // The automatic mode: flag A of the preload byte with flag B of the low time.
-    map.Add(TSetting{{TSettingPart{at(lrbPreload), kFlagA}, TSettingPart{at(lrbLowTime), kFlagB}}});
-    map.Bits(at(kRampByte), kRamp1Bits).Bits(at(kRampByte), kRamp2Bits);
-    map.Bytes(at(kOffsetByte), 1);
+    // The page keeps the normal level at or above the low one.
+    map.InOrder(at(lrbLowLevel), at(lrbNormalLevel));
+    // What a template writes beside them: the enable and spare bits of byte 1, bit 7 of the
+    // switch-off and normal times.
+    map.Bits(at(kTxByte), static_cast<uint8_t>(~(kRestoreBit | 0x1C))).Bits(at(lrbOffTime), 0x80).Bits(at(lrbNormalTime), 0x80);
     return map;
 }
 
@@ -216,6 +276,21 @@ void LuvoRegliBoxClick(TLuvoSetupModel& m, const TLuvoRegliBoxes& boxes) {
     tx = static_cast<uint8_t>(boxes.PwrItem == kLuvoPwrRestore ? tx | kRestoreBit : tx & ~kRestoreBit);
     At(m, kTxByte) = tx;
     m.ChangeObjRegLi = true;
+}
+
+TLuvoRegliBoxes LuvoRegliBoxesOf(const TLuvoRegliView& v) {
+    TLuvoRegliBoxes b;
+    b.Period = v.Period;
+    b.PwrItem = v.PwrItem;
+    b.Step = v.Step;
+    b.Hysteresis = v.Hysteresis;
+    b.MinPos = v.MinLevel;
+    b.OffsetPos = v.OffsetPos;
+    b.Ramp1 = v.Ramp1;
+    b.Ramp2 = v.Ramp2;
+    b.Auto = v.Auto;
+    b.Tx = v.Tx.Boxes;
+    return b;
 }
 
 void LuvoRegliTimeSpin(TLuvoSetupModel& m, TLuvoRegliByte field, bool up) {

@@ -16,8 +16,11 @@ class TSettingMap;
 // model's regulator shadow (index k holds configuration byte k - 1). Every write sets the change
 // flag; nothing reaches the device.
 
-// Where the regulator page keeps its settings in the regulator configuration.
-TSettingMap LuvoRegliSettings();
+// Where the regulator page keeps its settings in the regulator configuration of a sensor with
+// this firmware version (what its boxes offer): the page's box group as it reads and clicks it,
+// the levels and times it takes typed, the low level never laid above the normal one where the
+// device kept them in order, and the bits a template writes that no control shows.
+TSettingMap LuvoRegliSettings(int32_t verzeSlave);
 
 // Configuration byte n of the regulator shadow (0 outside 0..14).
 uint8_t LuvoRegliByte(const TLuvoSetupModel& m, int32_t n);
@@ -82,6 +85,8 @@ struct TLuvoRegliBoxes {
     TLuvoTxBoxes Tx;
 };
 void LuvoRegliBoxClick(TLuvoSetupModel& m, const TLuvoRegliBoxes& boxes);
+// The box group as the page hands it over for the view it shows.
+TLuvoRegliBoxes LuvoRegliBoxesOf(const TLuvoRegliView& v);
 
 // A time spin button of one of the time bytes (preload, normal, low, switch-off time).
 void LuvoRegliTimeSpin(TLuvoSetupModel& m, TLuvoRegliByte field, bool up);

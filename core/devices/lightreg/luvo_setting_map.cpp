@@ -3,6 +3,7 @@
 #include "core/devices/lightreg/element_luvo.h"
 #include "core/devices/lightreg/luvo_pir_cfg.h"
 #include "core/devices/lightreg/luvo_regli_cfg.h"
+#include "core/devices/lightreg/luvo_setup_model.h"
 #include "core/devices/lightreg/luvo_tx_boxes.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
@@ -24,8 +25,10 @@ TSettingMap TTOLKElementLuvo::MemSettings(int32_t MemID) const {
 TSettingMap TTOLKElementLuvo::ConfigSettings(const TTOLKObject& Kanal) const {
     switch (Kanal.Index) {
     case kPirObject: return LuvoPirSettings();
-    case kLightObject: return LuvoTxSettings();
-    case kRegliObject: return LuvoRegliSettings();
+    case kLightObject: return LuvoLightSettings();
+    // The regulator page's boxes offer what the sensor's firmware has: the version the
+    // configuration memory holds now (the device's, once read).
+    case kRegliObject: return LuvoRegliSettings(LuvoVerzeSlave(*this));
     default: return {};
     }
 }

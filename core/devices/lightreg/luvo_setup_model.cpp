@@ -29,6 +29,12 @@ constexpr std::array<int32_t, TLuvoSetupModel::kCmdWords> kControlRegliCmd = {12
 
 }  // namespace
 
+int32_t LuvoVerzeSlave(const TTOLKElement& element) {
+    const std::vector<uint8_t>& base = element.MemBase.Mem;
+    const std::vector<uint8_t>& config = element.MemConfig.Mem;
+    return base.size() > 15 && config.size() > kSlaveVersionByte ? config[kSlaveVersionByte] : -1;
+}
+
 TTOLKObject* TLuvoSetupModel::Object(int32_t index) const { return Prvek ? Prvek->ObjectOfIndex(index) : nullptr; }
 
 int32_t TLuvoSetupModel::Family() const { return Prvek ? (Prvek->GetFC(0xFF8000) >> 16) & 0xFF : 0; }
@@ -55,12 +61,8 @@ void TLuvoSetupModel::Load(TTOLKElement& element, bool online) {
 
     const std::vector<uint8_t>& base = element.MemBase.Mem;
     const std::vector<uint8_t>& config = element.MemConfig.Mem;
-    if (base.size() > 15 && config.size() > kSlaveVersionByte) {
-        VerzeSlave = config[kSlaveVersionByte];
-        VerzeMaster = base[kMasterVersionHigh] * 256 + base[kMasterVersionLow];
-    } else {
-        VerzeSlave = VerzeMaster = -1;
-    }
+    VerzeSlave = LuvoVerzeSlave(element);
+    VerzeMaster = VerzeSlave < 0 ? -1 : base[kMasterVersionHigh] * 256 + base[kMasterVersionLow];
     Caption = element.Nazev(kLabelDeviceInfo, false, false, false);
 
     DeviceName = element.Nazev(-1, false, false, false);

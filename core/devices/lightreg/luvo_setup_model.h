@@ -7,6 +7,10 @@
 class TTOLKElement;
 class TTOLKObject;
 
+// The sensor firmware version the dialog reads from the configuration memory (byte 30), -1 where
+// the base memory or the configuration memory is too short to hold the versions.
+int32_t LuvoVerzeSlave(const TTOLKElement& element);
+
 // The setup dialog of the first-generation presence and light sensor without its controls:
 // shadows of the three object configurations (index k of a shadow holds configuration byte k - 1,
 // index 0 the configuration's length), the element settings of base byte 27, the firmware

@@ -37,6 +37,12 @@ TSettingMap LuvoTxSettings() {
     return map.Flags(kCfgByte1, kTxBit | kRepeatBit | kAckBit);
 }
 
+TSettingMap LuvoLightSettings() {
+    TSettingMap map = LuvoTxSettings();
+    map.Bits(kCfgByte1, static_cast<uint8_t>(~(kTxBit | kRepeatBit | kAckBit)));
+    return map.EachByte(kCfgByte1 + 1, TLuvoSetupModel::kShadow - 1 - (kCfgByte1 + 1));
+}
+
 TLuvoTxView LuvoLightView(const TLuvoSetupModel& m) { return LuvoTxView(m.NastaveniLight[kByte1]); }
 
 void LuvoLightTxClick(TLuvoSetupModel& m, TLuvoTxBoxes boxes, bool txChecked) {

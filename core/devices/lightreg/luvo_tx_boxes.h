@@ -20,6 +20,9 @@ uint8_t LuvoTxByte(uint8_t byte1, const TLuvoTxBoxes& boxes);
 
 // Where the boxes lie: each a setting of its own in configuration byte 1.
 TSettingMap LuvoTxSettings();
+// The light sensor's configuration: its boxes, and what a template writes beside them (the other
+// bits of byte 1 and the bytes after it).
+TSettingMap LuvoLightSettings();
 
 // The light sensor page: its only controls are these boxes.
 TLuvoTxView LuvoLightView(const TLuvoSetupModel& m);

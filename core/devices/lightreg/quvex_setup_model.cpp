@@ -18,6 +18,8 @@ constexpr int32_t kRegShadowLast = 30;  // regulators and AC: bytes 1..30
 
 }  // namespace
 
+int32_t QuvexBm39OffTimeIndex(uint8_t byte39) { return (byte39 & 0x3F) < kOffTimeItems ? byte39 & 0x3F : -1; }
+
 void TQuvexSetupModel::Load(TTOLKElement& element, bool online, int32_t startObjIndex) {
     Prvek = &element;
     Online = online;
@@ -39,7 +41,7 @@ void TQuvexSetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
     Box = RegliDeviceBoxOf(RegliBaseByte(*Prvek, kRegliModeByte, 0));
     ManProgEnabled = Box.ManProg || HasFeature(lf2PGM);
     BaseByte39 = RegliBaseByte(*Prvek, kRegliBM39Byte, 255);
-    Bm39OffTimeIndex = (BaseByte39 & 0x3F) < kOffTimeItems ? BaseByte39 & 0x3F : -1;
+    Bm39OffTimeIndex = QuvexBm39OffTimeIndex(BaseByte39);
     Bm39LedStartOff = (BaseByte39 & 0x80) != 0;
 
     ChangeLabels = ChangeConfig = ChangeBM39 = false;

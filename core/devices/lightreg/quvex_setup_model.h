@@ -12,6 +12,10 @@
 class TTOLKElement;
 class TTOLKObject;
 
+// The PIR off-time index of base byte 39 as the dialog reads it: bits 0-5 where its list has the
+// item, else -1 (none selected).
+int32_t QuvexBm39OffTimeIndex(uint8_t byte39);
+
 // The compact setup dialog of the four-channel presence and light regulator without its controls:
 // shadows of the PIR, light-sensor, up to four regulator and the DALI application-controller
 // configurations (index k of a shadow holds configuration byte k - 1, index 0 the length), the

@@ -1,6 +1,7 @@
 #include "core/devices/lightreg/regli_setup_shadows.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/devices/device_setting_maps.h"
@@ -98,11 +99,25 @@ constexpr uint8_t kLedStartOffBit = 0x80;
 
 }  // namespace
 
-TSettingMap RegliDeviceBoxSettings() {
+TSettingMap RegliDeviceBoxSettings(int32_t (*offTimeIndex)(uint8_t byte39)) {
     TSettingMap map = DeviceModeByteSettings();
     map.Bits(kRegliRetrByte, kRetrActiveBits).Bytes(kRegliRetrByte + 1, 2);
-    map.Bits(kRegliBM39Byte, kOffTimeBits).Bits(kRegliBM39Byte, kLedStartOffBit);
-    return map;
+    // Byte 39 as the dialog writes it: the off time it read (or the one chosen) with the LED option.
+    constexpr auto at = static_cast<size_t>(kRegliBM39Byte);
+    const auto byteControl = [offTimeIndex](bool led) {
+        return TSettingControl(
+            [offTimeIndex, led](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+                if (bytes.size() <= at) return std::nullopt;
+                return led ? (bytes[at] & kLedStartOffBit) != 0 : offTimeIndex(bytes[at]);
+            },
+            [offTimeIndex, led](std::vector<uint8_t>& bytes, int64_t value) {
+                if (bytes.size() <= at) return;
+                const uint8_t old = bytes[at];
+                bytes[at] = led ? RegliBM39Value(old, offTimeIndex(old), value != 0)
+                                : RegliBM39Value(old, static_cast<int32_t>(value), (old & kLedStartOffBit) != 0);
+            });
+    };
+    return map.Control(byteControl(false)).Control(byteControl(true));
 }
 
 uint8_t RegliBM39Value(uint8_t oldByte, int32_t offTimeIndex, bool ledStartOff) {

@@ -62,8 +62,9 @@ std::string RegliRetrFactoryText(TTOLKElement& element);
 uint8_t RegliBM39Value(uint8_t oldByte, int32_t offTimeIndex, bool ledStartOff);
 // Where the device box, the repeater word and byte 39 lie in the base memory: byte 27's three
 // options, the repeater switch of byte 29 (bits 7-6 with bits 1-0), the repeater group and choice
-// of bytes 30-31, and byte 39's off time and LED option.
-TSettingMap RegliDeviceBoxSettings();
+// of bytes 30-31, and byte 39's off time and LED option as the dialog reads the off time
+// (`offTimeIndex`, -1 none) and writes the byte back.
+TSettingMap RegliDeviceBoxSettings(int32_t (*offTimeIndex)(uint8_t byte39));
 
 // Writes byte 39 and marks the base memory, only when the base memory holds it.
 void RegliWriteBM39(TTOLKElement& element, uint8_t value);

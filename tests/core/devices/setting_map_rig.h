@@ -384,10 +384,24 @@ inline bool BitsBeyond(const std::vector<uint8_t>& bits, const std::vector<uint8
     return false;
 }
 
-// Whether `a` and `b` have a bit in common.
-inline bool BitsMeet(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if ((a[i] & b[i]) != 0) return true;
+// Whether the edit made on the device's bytes (`edited`) does not make what the change made: a bit
+// the change changed stands otherwise, or the edit changes nothing of the device's bytes though the
+// change changed them (a control the device's mode disables). The change cannot be had there.
+inline bool MissesChange(const std::vector<uint8_t>& device, const std::vector<uint8_t>& edited,
+                         const std::vector<uint8_t>& base, const std::vector<uint8_t>& made) {
+    if (edited == device && base != made) return true;
+    for (size_t i = 0; i < edited.size() && i < base.size() && i < made.size(); ++i)
+        if (((base[i] ^ made[i]) & (edited[i] ^ made[i])) != 0) return true;
+    return false;
+}
+
+// Whether the edit made on the device's bytes puts a pair the map keeps in order out of the
+// order the device had it in (a low level typed above the device's own normal level).
+inline bool BreaksOrder(const TSettingMap& map, const std::vector<uint8_t>& device, const std::vector<uint8_t>& edited) {
+    for (const auto& [low, high] : map.Orders())
+        if (low < device.size() && high < device.size() && low < edited.size() && high < edited.size() &&
+            device[low] <= device[high] && edited[low] > edited[high])
+            return true;
     return false;
 }
 
@@ -407,9 +421,10 @@ inline std::vector<std::vector<uint8_t>*> ImageParts(TDeviceImages& images) {
 // table gives it, so that each is an image the setup could have written. Each equals the edit
 // made on the device's bytes (but for what `normalize` rewrites of itself), or waits where the
 // edit made on the device's bytes changes bits the change did not (a setting the user did not
-// change moves with it) or sets a bit the change changed otherwise than the change (the setup
-// binds the value by the device's other settings, or leaves it where the device offers no such
-// setting). Answers how many images each edit was laid over and how many of those waited, for the table to see both roads taken.
+// change moves with it), sets a bit the change changed otherwise than the change (the setup binds
+// the value by the device's other settings, or leaves it where the device's mode disables the
+// control), or puts a pair the map keeps in order out of the device's order. Answers how many
+// images each edit was laid over and how many of those waited, for the table to see both roads taken.
 struct TOverImages {
     int laid = 0;
     int waited = 0;
@@ -550,11 +565,12 @@ struct SettingMapProperty {
             if (!m.changed || m.base == m.made) return;  // nothing to lay: the device's bytes stand
             if (m.waited) {
                 waited = true;
-                // The edit made on the device's bytes moves a bit the change left, or gives a bit the
+                // The edit made on the device's bytes moves a bit the change left, gives a bit the
                 // change changed another value than the change (the setup binds it by the device's
-                // other settings): the change's bytes cannot say it.
+                // other settings), or breaks a pair's order: the change's bytes cannot say it.
                 const std::vector<uint8_t> changed = DiffBits(m.base, m.made);
-                if (!BitsBeyond(DiffBits(own, want), changed) && !BitsMeet(DiffBits(want, m.made), changed)) {
+                if (!BitsBeyond(DiffBits(own, want), changed) && !MissesChange(own, want, m.base, m.made) &&
+                    !BreaksOrder(settings(), own, want)) {
                     ADD_FAILURE() << what << ": the change waits, though made on the device's bytes it changes only "
                                   << "what it changed, as the change did\n  device " << HexOf(own) << "\n  edited " << HexOf(want)
                                   << "\n  change " << HexOf(m.base) << " -> " << HexOf(m.made);

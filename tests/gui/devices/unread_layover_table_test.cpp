@@ -74,6 +74,9 @@ struct LayClass {
     // Fields whose lay-over the class's setting map gets wrong today (said how): the table walks
     // them apart, in a test of their own to enable once the map is mended.
     std::map<std::string, std::string> faults = {};
+    // The item a list is set to where the first other one would change nothing of the program's
+    // images (a template the program's images hold already).
+    std::map<std::string, int> picks = {};
 };
 
 void PrintTo(const LayClass& c, std::ostream* os) { *os << c.name << " " << c.part; }
@@ -231,7 +234,11 @@ void LayEachField(const LayClass& c, bool knownFaults) {
             int index = 0;
             for (const Field& f : FieldsOf(d)) {
                 if (index++ % c.parts != c.part || (c.faults.count(f.key) != 0) != knownFaults) continue;
-                if (const std::string target = TargetOf(f.widget, deviceShows[f.key]); !target.empty())
+                const auto pick = c.picks.find(f.key);
+                auto* combo = qobject_cast<QComboBox*>(f.widget);
+                if (pick != c.picks.end() && combo && pick->second < combo->count())
+                    targets.emplace_back(f.key, combo->itemText(pick->second).toStdString());
+                else if (const std::string target = TargetOf(f.widget, deviceShows[f.key]); !target.empty())
                     targets.emplace_back(f.key, target);
             }
             return false;
@@ -380,6 +387,13 @@ LayClass CounterPart(const char* name, bool otherInput, int part, int parts) {
                },
                {}, {}};
     c.programs = ProgramsCounter;
+    // The electricity meter's template with two tariffs: it sets both objects whole and locks them.
+    c.picks = {{"QComboBox/TemplateCombo", 3}};
+    // Picked on the program's images, the template leaves what they hold already (object 0's
+    // spacing, object 1's display code): laid setting by setting, the device keeps its own there,
+    // where the dialog on the device's images sets the template's.
+    c.faults = {{"QComboBox/TemplateCombo", "a template laid setting by setting: the device keeps what the "
+                                            "program's images held already of the template's rows"}};
     return InParts(c, part, parts);
 }
 
@@ -708,7 +722,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 INSTANTIATE_TEST_SUITE_P(Classes, UnreadLayoverKnownMapFault,
-                         testing::Values(KnownFaults(DataNodePart("DataNode", 9, 0))),
+                         testing::Values(KnownFaults(CounterPart("Counter", false, 0, 1)),
+                                         KnownFaults(DataNodePart("DataNode", 9, 0))),
                          [](const testing::TestParamInfo<LayClass>& info) { return std::string(info.param.name); });
 
 }  // namespace

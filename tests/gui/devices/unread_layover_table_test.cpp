@@ -418,7 +418,8 @@ void AnalogChannels(TTOLKElement& e) {
 }
 
 // The analog input transmitter's own: both channels another input type, transform (table 1),
-// period, transmission mode, correction and unit, not inverted as the program's; the percents
+// period, transmission mode (one the change hysteresis applies in), correction and unit, not
+// inverted as the program's; the percents
 // another mode and period, from 5 to 50; table 1 of three points, table 2 of two; other
 // parameters.
 void AnalogOwn(TDeviceImages& own) {
@@ -436,7 +437,7 @@ void AnalogOwn(TDeviceImages& own) {
         for (int32_t p = 0; p < 5; ++p) mem.SetParam(ch, p, params[p] + static_cast<float>(ch));
     mem.StoreTo(own.config);
     for (size_t ch = 0; ch < 2; ++ch) {
-        own.channels[ch] = {0x54, 0x94, 0x54, 0x84, 0x04, 0x00, 0x00, 0xC0, 0x3F, 0x52};
+        own.channels[ch] = {0x54, 0x94, 0x54, 0x84, 0x00, 0x00, 0x00, 0xC0, 0x3F, 0x52};
         own.channels[ch + 2] = {0x58, 0x94, 0x34, 0x0B, 0x00, 0x00, 0xA0, 0x40, 0x00, 0x00, 0x48, 0x42};
     }
 }

@@ -419,9 +419,8 @@ void AnalogChannels(TTOLKElement& e) {
 
 // The analog input transmitter's own: both channels another input type, transform (table 1),
 // period, transmission mode (one the change hysteresis applies in), correction and unit, not
-// inverted as the program's; the percents
-// another mode and period, from 5 to 50; table 1 of three points, table 2 of two; other
-// parameters.
+// inverted as the program's; the percents another mode and period, from 5 to 50; table 1 of three
+// points, table 2 of two; other parameters.
 void AnalogOwn(TDeviceImages& own) {
     Options(own);
     TTAnalogCfgMem mem = TTAnalogCfgMem::FromBytes(own.config);

@@ -94,6 +94,36 @@ bool HoldsUnreadChanges(const TTOLKElement& device) {
     return false;
 }
 
+bool ReadLaysMemChange(const TTOLKMem& mem) {
+    const TUnreadChange& change = mem.Unread;
+    return SettingsMemory(mem.MemType) && MemChangeHeldBack(mem) && !change.unmet && !change.base.empty() &&
+           change.made.empty();
+}
+
+bool ReadLaysConfigChange(const TTOLKObject& obj) {
+    const TUnreadChange& change = obj.ConfigUnread;
+    return ConfigChangeHeldBack(obj) && !change.unmet && !change.base.empty() && change.made.empty();
+}
+
+// A read whose device did not answer keeps the bytes the change was made on: only a read that
+// came and could not lay the change drops them.
+bool MemChangeUnmet(const TTOLKMem& mem) {
+    return SettingsMemory(mem.MemType) && MemChangeHeldBack(mem) && mem.Unread.unmet && mem.Unread.base.empty();
+}
+
+bool ConfigChangeUnmet(const TTOLKObject& obj) {
+    return ConfigChangeHeldBack(obj) && obj.ConfigUnread.unmet && obj.ConfigUnread.base.empty();
+}
+
+bool HoldsUnmetChanges(const TTOLKElement& device) {
+    if ((device.ArrayIdent & laVirtual) != 0) return false;
+    for (int32_t id = kMemBase; id < kMemDiagLog; ++id)
+        if (const TTOLKMem* mem = device.GetMemP(id); mem && MemChangeUnmet(*mem)) return true;
+    for (const TTOLKObject* obj = device.Objects.get(); obj; obj = obj->Next())
+        if (ConfigChangeUnmet(*obj)) return true;
+    return false;
+}
+
 std::string HeldChangesText(const TTOLKElement& device) {
     std::string text;
     const auto add = [&text](const std::string& name) { text += (text.empty() ? "" : ", ") + name; };
@@ -111,6 +141,15 @@ void HoldBackUnmetConfigs(TTOLKElement& device) {
         TUnreadChange& change = obj->ConfigUnread;
         if (change.base.empty() && !change.plan && ChangePending(obj->MemConfigState) && ConfigNeverRead(*obj))
             change.unmet = true;
+    }
+}
+
+void HoldBackUnmetMemories(TTOLKElement& device) {
+    if ((device.ArrayIdent & laVirtual) != 0) return;
+    for (int32_t id = kMemBase; id < kMemDiagLog; ++id) {
+        TTOLKMem* mem = device.GetMemP(id);
+        if (mem && SettingsMemory(id) && mem->Unread.base.empty() && mem->Unread.made.empty() && MemChangeHeldBack(*mem))
+            mem->Unread.unmet = true;
     }
 }
 

@@ -81,6 +81,19 @@ bool MemChangeHeldBack(const TTOLKMem& mem);
 bool ConfigChangeHeldBack(const TTOLKObject& obj);
 // A found device with such a change (a planned device's settings are the user's plan).
 bool HoldsUnreadChanges(const TTOLKElement& device);
+
+// A change held back that the next read of the device lays over the device's own settings: the
+// bytes it was made on are kept and no read has failed to lay it yet. A read keeps it (the read
+// meets it) rather than overwriting it.
+bool ReadLaysMemChange(const TTOLKMem& mem);
+bool ReadLaysConfigChange(const TTOLKObject& obj);
+
+// A change held back that a read of the device could not lay over its settings: what the device's
+// settings hold of it is the change over the program's own bytes, and no read lays it any more.
+bool MemChangeUnmet(const TTOLKMem& mem);
+bool ConfigChangeUnmet(const TTOLKObject& obj);
+// A found device with such a change.
+bool HoldsUnmetChanges(const TTOLKElement& device);
 // Which settings such changes were made to, for the user: "configuration memory, channel 2".
 std::string HeldChangesText(const TTOLKElement& device);
 
@@ -88,6 +101,9 @@ std::string HeldChangesText(const TTOLKElement& device);
 // configuration never read that no read can meet (no bytes were kept of what it was made on)
 // stays held back, also once the device counts as read.
 void HoldBackUnmetConfigs(TTOLKElement& device);
+// Likewise a memory's change no read can meet (no bytes were kept of what it was made on): the
+// device's settings are being read and this one's change is not laid over them.
+void HoldBackUnmetMemories(TTOLKElement& device);
 
 // Keeps the bytes a setup is about to change, of a found device's memories and channel
 // configurations that were never read and are not changed yet: the read that comes later then

@@ -122,6 +122,9 @@ public:
     // Whether changes of the device's memories, link records or channels wait to be written:
     // a read overwrites them. (A password or channel command waiting is no such change.)
     static bool ChangesWaiting(TTOLKElement& device);
+    // Whether a read of the device overwrites such changes: those made before the first read of
+    // their settings that the read lays over the device's own are kept by it (SetElementState 1).
+    static bool ChangesReadOverwrites(TTOLKElement& device);
     // The state of settings just read that a change made before their first read was laid over
     // (TUnreadMeeting): read (8) when they are the device's, else changed (16), or to be written
     // (32) when the session writes the device's changes anyway.

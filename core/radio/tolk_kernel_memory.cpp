@@ -367,6 +367,7 @@ void TTOLKKernel::MemStateReply(TTOLKElement& dev, TTOLKMem& mem, const TTolkRqD
     if (mem.State == kMemStateKnown && mem.Length == 0) {
         // An empty memory is read as soon as its length is known.
         HoldBackUnmetConfigs(dev);
+        HoldBackUnmetMemories(dev);
         mem.State = kMemStateDone;
         mem.ReadFault = 0;
         LastMemActive = -1;
@@ -445,6 +446,7 @@ void TTOLKKernel::MemReadEnd(TTOLKElement& dev, TTOLKMem& mem) {
     mem.AEndAddr = 0;
     LastMemActive = -1;
     HoldBackUnmetConfigs(dev);
+    HoldBackUnmetMemories(dev);
     // A change made before the memory's first read is laid over the device's bytes.
     const TUnreadMeeting meeting =
         MeetUnreadChange(mem.Unread, mem.Mem, SettingsOfMemory(dev, mem.MemType, mem.Unread, mem.Mem));

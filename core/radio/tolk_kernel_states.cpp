@@ -62,8 +62,16 @@ namespace {
 // A write of everything or of the changes.
 bool WriteAsked(int32_t NewState) { return NewState == kWriteChanged || NewState == kWriteAll; }
 
+// A query that leaves out the changes a read of the device lays over its settings.
+constexpr int32_t kQueryOverwritten = -2;
+
 int32_t MergeMemory(TTOLKMem& mem, int32_t memID, int32_t NewState) {
-    // The user agreed to read the device again: a change waiting on its first read goes with it.
+    // A change made before the memory's first read, with the bytes it was made on kept: the read
+    // lays it over the device's bytes (the scheduler holds it aside and reads the memory), so a
+    // read keeps it and it is nothing a read overwrites.
+    if ((NewState == 1 || NewState == kQueryOverwritten) && memID != kMemTx && ReadLaysMemChange(mem))
+        return NewState == 1 ? mem.State : 0;
+    // The user agreed to read the device again: any other change waiting on its first read goes with it.
     if (NewState == 1) mem.Unread.Forget();
     // A change of settings never read from the device is not written over its own: the read that
     // comes lays it over them first.
@@ -80,11 +88,13 @@ int32_t MergeMemory(TTOLKMem& mem, int32_t memID, int32_t NewState) {
 
 int32_t MergeObject(TTOLKElement& dev, TTOLKObject& obj, int32_t NewState) {
     const bool merge = NewState >= 0;
-    if (NewState == 1) obj.ConfigUnread.Forget();
-    if (merge && !(WriteAsked(NewState) && ConfigChangeHeldBack(obj)))
+    // As for a memory: a change the read lays over the channel's configuration stays for it.
+    const bool readLays = (NewState == 1 || NewState == kQueryOverwritten) && ReadLaysConfigChange(obj);
+    if (NewState == 1 && !readLays) obj.ConfigUnread.Forget();
+    if (merge && !readLays && !(WriteAsked(NewState) && ConfigChangeHeldBack(obj)))
         obj.MemConfigState = TTOLKKernel::MergeState(obj.MemConfigState, NewState);
     if (merge && NewState != kWriteAll) obj.MemStateState = TTOLKKernel::MergeState(obj.MemStateState, NewState);
-    int32_t result = obj.MemConfigState | obj.MemStateState;
+    int32_t result = (NewState == kQueryOverwritten && readLays ? 0 : obj.MemConfigState) | obj.MemStateState;
     for (uint32_t& scene : obj.Scene) {
         if (merge) scene = WithStateByte(scene, TTOLKKernel::MergeState(static_cast<int32_t>(SceneState(scene)), NewState));
         const uint32_t state = SceneState(scene);
@@ -102,7 +112,7 @@ int32_t MergeObject(TTOLKElement& dev, TTOLKObject& obj, int32_t NewState) {
 }
 
 // The device's own data: its link records, memories (the diagnostic log aside) and channels,
-// each merged with NewState (a query with -1); their states together.
+// each merged with NewState (a query with -1, or kQueryOverwritten); their states together.
 int32_t MergeDeviceData(TTOLKElement& dev, int32_t NewState) {
     int32_t result = dev.TxMemAble() ? dev.SetTxRecMemState(NewState, tmsNone) : 0;
     for (int32_t memID = 0; memID < kDiagMemory; ++memID)
@@ -116,6 +126,10 @@ int32_t MergeDeviceData(TTOLKElement& dev, int32_t NewState) {
 bool TTOLKKernel::ChangesWaiting(TTOLKElement& device) {
     // Memories, link records and channels share the memory's state bits.
     return (MergeDeviceData(device, -1) & msChangePending) != 0;
+}
+
+bool TTOLKKernel::ChangesReadOverwrites(TTOLKElement& device) {
+    return (MergeDeviceData(device, kQueryOverwritten) & msChangePending) != 0;
 }
 
 int32_t TTOLKKernel::StateAfterMeeting(TTOLKElement& device, TUnreadMeeting meeting) {

@@ -7,6 +7,7 @@
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/memory_image.h"
+#include "core/model/unread_change.h"
 
 namespace {
 
@@ -59,7 +60,15 @@ std::string SessionFailureExplanation(TTOLKElement& device) {
 bool SettingsNeverRead(const TTOLKElement& device) {
     if (!device.IsInArray(laReal) || device.CMDIMode != cmdiNormal) return false;
     const TTOLKMem& base = device.MemBase;
-    // Read once (a project file keeps the date), or read, changed or being written now.
-    const bool held = base.ReadDate != 0 || (base.State & (msRead | msChangePending)) != 0;
+    // Read once (a project file keeps the date), or read, changed or being written now; a change
+    // made before the first read is no sign of one.
+    const bool changedAfterRead = (base.State & msChangePending) != 0 && !MemChangeHeldBack(base);
+    const bool held = base.ReadDate != 0 || (base.State & msRead) != 0 || changedAfterRead;
     return !held;
+}
+
+std::string UnreadSetupNoteText(const TTOLKElement& device) {
+    if (SettingsNeverRead(device)) return LngText(nullptr, "DeviceState/NotRead");
+    if (!device.IsInArray(laReal) || device.CMDIMode != cmdiNormal || !HoldsUnmetChanges(device)) return {};
+    return LngGetTextRepl(nullptr, "DeviceState/ChangesOverDefaults", "%w", HeldChangesText(device));
 }

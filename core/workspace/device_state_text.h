@@ -18,3 +18,8 @@ std::string SessionFailureExplanation(TTOLKElement& device);
 // A project device whose settings the program never read from it (its read failed on a
 // password, a lock or the radio): its setup shows values the device may not hold.
 bool SettingsNeverRead(const TTOLKElement& device);
+
+// What the title of the device's setup adds to say that it shows values the device may not hold:
+// its settings were never read, or a read could not lay the changes made before it over them
+// (those settings show the change over the program's defaults); empty when it shows the device's.
+std::string UnreadSetupNoteText(const TTOLKElement& device);

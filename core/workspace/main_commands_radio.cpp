@@ -19,6 +19,7 @@
 #include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/read_all_run.h"
+#include "core/workspace/read_marks.h"
 #include "core/workspace/write_marks.h"
 
 namespace {
@@ -27,8 +28,7 @@ namespace {
 constexpr int32_t kReadAll = 1;
 constexpr int32_t kWriteChanges = 32;
 constexpr int32_t kWriteAll = 64;
-// Object and memory states: read requested, known, read.
-constexpr int32_t kObjReadRequested = 1;
+// Memory states: known, read.
 constexpr int32_t kMemKnown = 2;
 constexpr int32_t kMemRead = 8;
 // Listening ends on the transceiver side too before it is closed.
@@ -56,11 +56,9 @@ void TMainCommands::MenuKomDownloadClick() {
     ForEachRemoteDevice([this, &marked](TTOLKElement& device) {
         marked.push_back(&device);
         SetElementState(&device, kReadAll, true);
-        // Objects never read stay so; read or changed ones are read again.
-        for (TTOLKObject* object = device.Objects.get(); object; object = object->Next()) {
-            if (object->MemConfigState > kObjReadRequested) object->MemConfigState = kObjReadRequested;
-            if (object->MemStateState > kObjReadRequested) object->MemStateState = kObjReadRequested;
-        }
+        // Objects never read stay so; read or changed ones are read again (a change made before
+        // the first read is laid over what the device holds).
+        for (TTOLKObject* object = device.Objects.get(); object; object = object->Next()) MarkChannelForReading(*object);
     });
     // Read all reads the devices just taken in, and those whose work went on after a Connect,
     // too: their own runs give way to it.

@@ -231,9 +231,12 @@ std::optional<TReadAllResult> TReadAllRun::Step(IElementsProcessKernel& kernel) 
             ++result.left;
         } else if (Writes(kind_) && HoldsUnreadChanges(*d)) {
             // Its changes of settings never read from it were left alone: written they would have
-            // put the program's defaults over the device's own.
+            // put the program's defaults over the device's own. After a read that could not lay
+            // them, the settings were read: what waits is the change, and how to be rid of it.
             ++result.failed;
-            result.reason = LngText(nullptr, "ReadAll/NotReadYet");
+            result.reason = HoldsUnmetChanges(*d)
+                                ? LngGetTextRepl(nullptr, "ReadAll/ChangesNotLaid", "%w", HeldChangesText(*d))
+                                : LngText(nullptr, "ReadAll/NotReadYet");
             result.failures.push_back(DeviceFailureLine(*d, result.reason));
         } else if (d->CMDIState >= stCMDILost || workLeft) {
             ++result.failed;

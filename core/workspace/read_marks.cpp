@@ -8,6 +8,7 @@
 #include "core/model/message_port.h"
 #include "core/model/object.h"
 #include "core/model/program_context.h"
+#include "core/model/unread_change.h"
 #include "core/radio/tolk_kernel.h"
 
 namespace {
@@ -26,11 +27,18 @@ bool ReadAgreed(const TTOLKElement& device) {
 
 bool MarkForReading(const std::function<int32_t(TTOLKElement*, int32_t, bool)>& setElementState,
                     TTOLKElement& device, TTOLKObject* channel) {
-    if (TTOLKKernel::ChangesWaiting(device) && !ReadAgreed(device)) return false;
-    if (channel) {
-        if (channel->MemConfigState > kObjReadRequested) channel->MemConfigState = kObjReadRequested;
-        if (channel->MemStateState > kObjReadRequested) channel->MemStateState = kObjReadRequested;
-    }
+    // A change made before the first read of its settings is laid over them by the read, not
+    // overwritten: only the changes a read overwrites are asked about.
+    if (TTOLKKernel::ChangesReadOverwrites(device) && !ReadAgreed(device)) return false;
+    if (channel) MarkChannelForReading(*channel);
     setElementState(&device, kRead, true);
     return true;
+}
+
+void MarkChannelForReading(TTOLKObject& channel) {
+    // Its configuration changed before its first read stays changed: the session reads it and
+    // lays the change over what the device holds.
+    if (channel.MemConfigState > kObjReadRequested && !ReadLaysConfigChange(channel))
+        channel.MemConfigState = kObjReadRequested;
+    if (channel.MemStateState > kObjReadRequested) channel.MemStateState = kObjReadRequested;
 }

@@ -5,8 +5,8 @@
 #include <QEvent>
 
 #include <memory>
+#include <string>
 
-#include "core/model/language.h"
 #include "core/model/settings_dialog_registry.h"
 #include "core/workspace/device_state_text.h"
 
@@ -20,9 +20,11 @@ void TUnreadSetupNote::Attach(TSettingsDialogRegistry& registry) {
 
 void TUnreadSetupNote::Opening(const TTOLKElement& device) {
     // A dialog the setup opens for the same device is the setup's own business.
-    if (depth_++ > 0 || !SettingsNeverRead(device) || qApp == nullptr) return;
+    if (depth_++ > 0 || qApp == nullptr) return;
+    const std::string note = UnreadSetupNoteText(device);
+    if (note.empty()) return;
     armed_ = true;
-    suffix_ = QStringLiteral(" - ") + QString::fromStdString(LngText(nullptr, "DeviceState/NotRead"));
+    suffix_ = QStringLiteral(" - ") + QString::fromStdString(note);
     dialog_.clear();
     qApp->installEventFilter(this);
 }

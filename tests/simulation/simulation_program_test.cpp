@@ -20,6 +20,7 @@
 #include "core/devices/actors/dimm_setup_model.h"
 #include "core/devices/actors/dimm_time_combos.h"
 #include "core/devices/actors/element_dimm1.h"
+#include "core/devices/actors/shutter_setup_model.h"
 #include "core/devices/dali/dali_old_engine.h"
 #include "core/devices/datanode/datix_test_cmds.h"
 #include "core/devices/datanode/datix_test_state.h"
@@ -32,11 +33,14 @@
 #include "core/devices/lightreg/quvex_pir_cfg.h"
 #include "core/devices/lightreg/quvex_setup_model.h"
 #include "core/devices/transmitters/tanalog_service_protocol.h"
+#include "core/model/cmdi_state.h"
 #include "core/model/combo_lists.h"
 #include "core/model/device_floats.h"
 #include "core/model/language.h"
 #include "core/model/language_document.h"
 #include "core/model/program_context.h"
+#include "core/model/unread_change.h"
+#include "core/radio/tolk_kernel.h"
 #include "tests/sim/lightreg/sim_quvex_objects.h"
 #include "tests/sim/lightreg/sim_quvex_pir.h"
 #include "tests/sim/loopback_listener.h"
@@ -691,6 +695,73 @@ TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations
     std::vector<uint8_t> changed = channel->MemConfig;
     changed[4] = 40;
     EXPECT_EQ(WrittenAndReadBack(program, drive, *channel, changed), changed);
+}
+
+// A shutter drive that did not answer when it was to be read: the travel time given in its
+// setup before its first read (20 s; the drive holds another) is laid by the device's Read over the
+// drive's own settings (it overwrites nothing, so nothing is to be asked first), and the next
+// write puts it in the drive beside the drive's other settings, byte for byte.
+TEST(SimulationBuilding, ATravelTimeGivenBeforeTheFirstReadIsLaidOverTheDrivesOwnSettingsByItsRead) {
+    constexpr int32_t kDrive = 0x240101;
+    constexpr size_t kTravel = TRollSetupModel::kPosScaleByte;
+    Simulation sim(std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt");
+    std::vector<uint8_t> own;
+    {
+        // What the drive holds, read by a program that then goes.
+        RealTimeProgram first;
+        TTOLKElement* drive = sim.Find(first, kDrive);
+        ASSERT_NE(drive, nullptr);
+        ASSERT_EQ(first.Session().ReadMem(drive, 2), 1);
+        ASSERT_TRUE(first.SessionIdle());
+        ASSERT_NE(drive->Objects, nullptr);
+        own = drive->Objects->MemConfig;
+    }
+    ASSERT_GT(own.size(), kTravel);
+    ASSERT_NE(own[kTravel], 20);
+
+    RealTimeProgram program;
+    TTOLKElement* found = sim.Find(program, kDrive);
+    ASSERT_NE(found, nullptr);
+    TTOLKElement& drive = *found;
+    TTOLKObject* channel = drive.Objects.get();
+    ASSERT_NE(channel, nullptr);
+    TTOLKKernel& session = program.Session();
+    sim.process.Send("silent 240101");
+    ASSERT_EQ(sim.process.LineStarting("ok: 240101"), "ok: 240101 is silent");
+    session.SetElementState(&drive, 1, true);
+    ASSERT_TRUE(program.RunUntil([&] { return drive.CMDIState >= stCMDILost; }, 30000)) << "the read fails";
+    ASSERT_TRUE(program.SessionIdle());
+    ASSERT_NE(channel->MemConfigState, 8);
+    sim.process.Send("answer 240101");
+    ASSERT_EQ(sim.process.LineStarting("ok: 240101"), "ok: 240101 answers again");
+
+    // The program's defaults differ from the drive's own beside the travel time too.
+    std::vector<uint8_t> defaults = channel->MemConfig;
+    ASSERT_EQ(defaults.size(), own.size());
+    defaults[kTravel] = own[kTravel];
+    ASSERT_NE(defaults, own);
+
+    // The setup: what it changes in settings never read is kept apart from what it was made on.
+    KeepUnreadBases(drive);
+    TRollSetupModel setup;
+    setup.FormShow(drive, false, 0);
+    ASSERT_TRUE(setup.ApplyChannelEdit(TRollSetupModel::kPosScaleByte, TRollSetupModel::ValueText(kTravel, 20)).Read());
+    setup.Write(drive);
+    ASSERT_EQ(channel->MemConfigState, 16);
+    ASSERT_EQ(channel->MemConfig[kTravel], 20);
+    ASSERT_TRUE(HoldsUnreadChanges(drive));
+    EXPECT_FALSE(TTOLKKernel::ChangesReadOverwrites(drive)) << "the device's Read asks nothing";
+
+    session.SetElementState(&drive, 1, true);
+    ASSERT_TRUE(program.RunUntil(
+        [&] { return (session.GetElementState(&drive, true) & 0x07) == 0 && !session.GetLastPrvek(); }, 30000));
+    std::vector<uint8_t> laid = own;
+    laid[kTravel] = 20;
+    EXPECT_EQ(channel->MemConfig, laid) << "the drive's own settings, the travel time given";
+    EXPECT_EQ(channel->MemConfigState, 16) << "waits to be written";
+    EXPECT_FALSE(HoldsUnreadChanges(drive));
+    const std::vector<uint8_t> held = channel->MemConfig;
+    EXPECT_EQ(WrittenAndReadBack(program, drive, *channel, held), laid);
 }
 
 // A dimmer channel answers the five state bytes its setup shows and takes the level the

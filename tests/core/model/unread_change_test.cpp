@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/model/element.h"
 #include "core/model/list_membership.h"
+#include "core/model/mem_read_faults.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
 #include "core/model/setting_map.h"
@@ -216,6 +218,103 @@ TEST(UnreadChange, AReadMeetsTheChangeOrGivesItBack) {
     EXPECT_EQ(bytes, Bytes{0x50});
     EXPECT_TRUE(change.unmet);
     EXPECT_FALSE(RestoreUnreadChange(change, bytes));
+}
+
+// What a read does with a change held back, for a memory and for a channel's configuration: one
+// made in a setup on settings never read, with the bytes it was made on kept, is laid by the read;
+// one a read came to and could not lay (nothing kept of what it was made on) is unmet; one whose
+// read did not reach the device is neither (the device's Read asks before it drops it), nor is one
+// kept only since the project was opened, being laid now, a plan, or one made on settings read.
+TEST(UnreadChange, AReadLaysTheChangesWhoseBytesWereKeptAndTellsThoseItCouldNotLay) {
+    struct Case {
+        const char* what;
+        std::function<void(TUnreadChange&)> change;
+        bool read;  // the settings were read before the change
+        bool lays, unmet;
+    };
+    const Case cases[] = {
+        {"made in a setup", [](TUnreadChange& c) { c.base = {0x05, 0x80}; }, false, true, false},
+        {"its read did not reach the device",
+         [](TUnreadChange& c) {
+             c.base = {0x05, 0x80};
+             c.unmet = true;
+         },
+         false, false, false},
+        {"a read could not lay it", [](TUnreadChange& c) { c.unmet = true; }, false, false, true},
+        {"nothing kept of what it was made on", [](TUnreadChange&) {}, false, false, false},
+        {"held aside for the read under way",
+         [](TUnreadChange& c) {
+             c.base = {0x05, 0x80};
+             c.made = {0x05, 0x90};
+         },
+         false, false, false},
+        {"a plan moved onto the device",
+         [](TUnreadChange& c) {
+             c.base = {0x05, 0x80};
+             c.plan = true;
+         },
+         false, false, false},
+        {"made on settings read", [](TUnreadChange&) {}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = std::make_unique<TTOLKElement>();
+        device->Platny = true;
+        device->ArrayIdent = laReal;
+        device->MemBase.Length = 8;
+        device->MemBase.Mem.assign(8, 0x11);
+        TTOLKMem& mem = device->MemConfig;
+        mem.MemType = kMemConfig;
+        mem.Length = 2;
+        mem.Mem = {0x05, 0x90};
+        mem.State = msChange;
+        c.change(mem.Unread);
+        auto channel = std::make_unique<TTOLKObject>();
+        channel->Parent = device.get();
+        channel->MemConfig = {0x05, 0x90};
+        channel->MemConfigState = msChange;
+        c.change(channel->ConfigUnread);
+        device->Objects = std::move(channel);
+        TTOLKObject& obj = *device->Objects;
+        if (c.read) {
+            mem.ReadDate = 46000.5;
+            device->MemBase.ReadDate = 46000.5;
+            obj.ConfigTaken = true;
+        }
+        EXPECT_EQ(ReadLaysMemChange(mem), c.lays);
+        EXPECT_EQ(ReadLaysConfigChange(obj), c.lays);
+        EXPECT_EQ(MemChangeUnmet(mem), c.unmet);
+        EXPECT_EQ(ConfigChangeUnmet(obj), c.unmet);
+        EXPECT_EQ(HoldsUnmetChanges(*device), c.unmet);
+        device->ArrayIdent = laVirtual;
+        EXPECT_FALSE(HoldsUnmetChanges(*device)) << "a planned device's settings are the user's plan";
+    }
+}
+
+// The device's settings are being read: a memory's change that no read can meet (nothing kept of
+// what it was made on) is told as one the read could not lay; one whose bytes were kept is laid by
+// its own read, and a plan is written whole.
+TEST(UnreadChange, AMemorysChangeNoReadCanMeetIsHeldBackAsUnmet) {
+    auto device = std::make_unique<TTOLKElement>();
+    device->Platny = true;
+    device->ArrayIdent = laReal;
+    for (TTOLKMem* mem : {&device->MemBase, &device->MemConfig, &device->MemOBJName}) {
+        mem->Length = 8;
+        mem->Mem.assign(8, 0x11);
+        mem->State = msChange;
+    }
+    device->MemConfig.MemType = kMemConfig;
+    device->MemOBJName.MemType = kMemOBJName;
+    device->MemBase.Unread.base = Bytes(8, 0x00);
+    device->MemOBJName.Unread.plan = true;
+
+    HoldBackUnmetMemories(*device);
+    EXPECT_TRUE(device->MemConfig.Unread.unmet);
+    EXPECT_TRUE(MemChangeUnmet(device->MemConfig));
+    EXPECT_FALSE(device->MemBase.Unread.unmet) << "its own read lays it";
+    EXPECT_TRUE(ReadLaysMemChange(device->MemBase));
+    EXPECT_FALSE(device->MemOBJName.Unread.unmet) << "a plan is written whole";
+    EXPECT_EQ(HeldChangesText(*device), MemoryNameText(kMemBase) + ", " + MemoryNameText(kMemConfig));
 }
 
 }  // namespace VORNA_UNITY_ID

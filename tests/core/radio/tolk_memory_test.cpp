@@ -367,6 +367,7 @@ struct UnreadCase {
     uint8_t readRefusal;  // the device refuses to read the memory out so (0: it does not)
     bool laid;
     bool mapped = true;  // the class says where its settings lie: a code in each half of a byte
+    bool devicesRead = false;  // the device's own Read (state 1) reads it, not a session for other work
 };
 
 class TolkMemoryUnread : public testing::TestWithParam<UnreadCase> {};
@@ -376,7 +377,9 @@ class TolkMemoryUnread : public testing::TestWithParam<UnreadCase> {};
 // the device's bytes, which the next write puts in the device; only the change differs from what
 // the device held. A read that fails, or finds the memory of another length, leaves the change
 // as it was made, still held back, and nothing of it reaches the device; so does a read of a
-// device whose class does not say where its settings lie.
+// device whose class does not say where its settings lie. The device's own Read keeps the change
+// for the read to lay (it is nothing a read overwrites); once a read could not lay it, the next
+// Read would overwrite it.
 TEST_P(TolkMemoryUnread, AChangeMadeBeforeTheFirstReadMeetsTheDevicesBytes) {
     const UnreadCase& c = GetParam();
     MemoryRig t;
@@ -402,9 +405,17 @@ TEST_P(TolkMemoryUnread, AChangeMadeBeforeTheFirstReadMeetsTheDevicesBytes) {
     EXPECT_EQ(t.kernel->SetElementState(&t.element, 32, true) & 0x60, 0) << "nothing to write";
     EXPECT_EQ(t.element.MemConfig.State, msChange);
 
-    t.element.MemLowBat.State = 1;
-    t.kernel->GetElementState(&t.element, true);
+    EXPECT_TRUE(TTOLKKernel::ChangesWaiting(t.element));
+    EXPECT_FALSE(TTOLKKernel::ChangesReadOverwrites(t.element)) << "the read lays it";
+    if (c.devicesRead) {
+        t.kernel->SetElementState(&t.element, 1, true);
+        EXPECT_EQ(t.element.MemConfig.Unread.base.size(), 40u) << "kept for the read to lay the change";
+    } else {
+        t.element.MemLowBat.State = 1;
+        t.kernel->GetElementState(&t.element, true);
+    }
     ASSERT_TRUE(t.Done());
+    EXPECT_TRUE(TTOLKKernel::ChangesReadOverwrites(t.element)) << "laid or not, a read now overwrites it";
     std::vector<uint8_t> laid = own;
     laid[3] = static_cast<uint8_t>(0x50 | (own[3] & 0x0F));
     EXPECT_EQ(t.element.MemConfig.Mem, c.laid ? laid : made);
@@ -423,7 +434,10 @@ INSTANTIATE_TEST_SUITE_P(LaidOrHeldBack, TolkMemoryUnread,
                          testing::Values(UnreadCase{"Laid", 40, 0, true},
                                          UnreadCase{"ReadRefused", 40, 0x8E, false},
                                          UnreadCase{"AnotherLength", 48, 0, false},
-                                         UnreadCase{"ClassNamesNoSetting", 40, 0, false, false}),
+                                         UnreadCase{"ClassNamesNoSetting", 40, 0, false, false},
+                                         UnreadCase{"LaidByTheDevicesRead", 40, 0, true, true, true},
+                                         UnreadCase{"AnotherLengthOnTheDevicesRead", 48, 0, false, true, true},
+                                         UnreadCase{"RefusedOnTheDevicesRead", 40, 0x8E, false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TolkMemory, LinkMemoryReadSkipsFreeSpaceAndEndsWithNoMoreData) {

@@ -15,6 +15,7 @@
 #include "core/model/element.h"
 #include "core/model/element_class_type.h"
 #include "core/model/element_list.h"
+#include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/memory_image.h"
 #include "core/model/message_port.h"
@@ -23,6 +24,7 @@
 #include "core/model/unread_change.h"
 #include "core/devices/actors/dimm1_setup_model.h"
 #include "core/radio/tolk_kernel.h"
+#include "core/workspace/device_state_text.h"
 #include "core/workspace/main_commands.h"
 #include "core/workspace/main_window_core.h"
 #include "core/workspace/tree_popup_commands.h"
@@ -139,6 +141,9 @@ protected:
 };
 
 const char* const kHeldBack = "settings not read yet, read the device first; the changes made to them wait";
+const char* const kNotLaid =
+    "settings read, but the changes made before their first read could not be laid over them (channel 1) and "
+    "wait, unwritten: Read of the device drops them (it asks first); then make them again in the setup";
 
 // The change made before the read: Write changes, Write all and the device's Write leave it
 // alone and say so, and nothing reaches the device. The password given, the read lays the change
@@ -205,8 +210,13 @@ TEST_F(UnreadChangeOnTheAir, AChangeTheReadCannotMeetWaitsForTheUsersWord) {
               "(channel 1): they wait, unwritten; Read of the device asks before it drops them")
         << "the read says what it could not keep";
     EXPECT_EQ(channel->MemConfig, changed) << "not read over";
-    EXPECT_EQ(Write(*device), std::string("Write 2A0201 failed: ") + kHeldBack);
+    // The settings were read: the write says what waits and how to be rid of it, and the setup
+    // that what it shows of them is the change over the program's defaults.
+    EXPECT_EQ(Write(*device), std::string("Write 2A0201 failed: ") + kNotLaid);
     EXPECT_EQ(objects.objects[0].config, kOwnChannel);
+    EXPECT_EQ(UnreadSetupNoteText(*device),
+              "Changes made before the first read could not be laid over the device's settings (channel 1): shown "
+              "here over the program's defaults, not the device's");
 
     TestCtx().messages->shown.clear();
     TestCtx().messages->answers = {mrNo};
@@ -218,7 +228,85 @@ TEST_F(UnreadChangeOnTheAir, AChangeTheReadCannotMeetWaitsForTheUsersWord) {
     EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201: done");
     EXPECT_EQ(channel->MemConfig, kOwnChannel);
     EXPECT_FALSE(TTOLKKernel::ChangesWaiting(*device));
+    EXPECT_EQ(UnreadSetupNoteText(*device), "") << "the setup shows the device's settings";
 }
+
+// Taken in while out of its reach: the read fails and its settings are the program's. In reach
+// again, a change made in its setup (the first channel's rise and label) is laid over the
+// device's own settings by the device's Read, which asks nothing as it overwrites nothing, and by
+// Read all, as by the read after the password: the device's other settings, its own label among
+// them, stay its own; the next Write puts in the device what was changed beside
+// them, byte for byte.
+struct ReadCase {
+    const char* what;
+    bool readAll;  // else the device's Read, clicked on its first channel
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+
+class UnreadChangeRead : public UnreadChangeOnTheAir, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(UnreadChangeRead, TheDevicesReadAndReadAllLayTheChangeOverTheDevicesOwnSettings) {
+    guarded.SetPassword("");
+    // The device's own label, in its name memory beside its channel's.
+    const std::unique_ptr<TTOLKElement> own = TTOLKInitElement::NewElement(kGuarded, 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_GT(own->NastavNazev(-1, "Hall"), 0);
+    ASSERT_TRUE(guarded.memory.mems[3].has_value());
+    ASSERT_EQ(guarded.memory.mems[3]->bytes.size(), own->MemOBJName.Mem.size());
+    guarded.memory.mems[3]->bytes = own->MemOBJName.Mem;
+    const Bytes ownNames = own->MemOBJName.Mem;
+    ASSERT_GT(own->NastavNazev(0, "Kitchen"), 0);
+    const Bytes laidNames = own->MemOBJName.Mem;
+
+    air.SetRange(kInterface, kGuarded, false);
+    ASSERT_TRUE(Connect());
+    TTOLKElement* device = TakeIn(kGuarded);
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(LineAfter([&] { return !core->TakeInRun.Running(); }), "Devices taken in: read 0, failed 1");
+    air.SetRange(kInterface, kGuarded, true, -62);
+    TTOLKObject* channel = device->ObjectOfIndex(0);
+    ASSERT_NE(channel, nullptr);
+    change = [](TDimm1SetupModel& setup) {
+        setup.SetRamp(kRise10s);
+        setup.ChannelLabelEditChange("Kitchen");
+    };
+    ASSERT_EQ(Ctx().settingsDialogs.Open(*device, false, 0), mrOk);
+    ASSERT_EQ(channel->MemConfigState, msChange);
+    ASSERT_EQ(device->MemOBJName.State, msChange);
+    ASSERT_TRUE(HoldsUnreadChanges(*device));
+
+    TestCtx().messages->shown.clear();
+    if (GetParam().readAll) {
+        TestCtx().messages->answers = {mrYes};
+        commands->MenuKomDownloadClick();
+        EXPECT_EQ(LineAfter([&] { return !core->ReadAllRun.Running(); }), "Read all: devices read 1, failed 0");
+        ASSERT_EQ(TestCtx().messages->shown.size(), 1u);
+        EXPECT_EQ(TestCtx().messages->shown[0].text, LngText(nullptr, "Messages/ReadAllSure"));
+    } else {
+        core->PopupElement = device;
+        core->PopupObject = channel;
+        popup->ReadAllClick();
+        EXPECT_EQ(LineAfter([&] { return core->DeviceRuns.empty(); }), "Read 2A0201: done");
+        EXPECT_TRUE(TestCtx().messages->shown.empty()) << "nothing is overwritten: nothing to ask";
+    }
+    EXPECT_EQ(channel->MemConfig, kOwnWithRise10s) << "the device's own settings, the rise changed";
+    EXPECT_EQ(device->MemOBJName.Mem, laidNames) << "the device's own labels, the first channel's changed";
+    EXPECT_EQ(channel->MemConfigState, msChange);
+    EXPECT_EQ(device->MemOBJName.State, msChange);
+    EXPECT_FALSE(HoldsUnreadChanges(*device));
+    EXPECT_EQ(objects.objects[0].config, kOwnChannel) << "a read writes nothing";
+    EXPECT_EQ(guarded.memory.mems[3]->bytes, ownNames);
+
+    EXPECT_EQ(Write(*device), "Write 2A0201: done");
+    EXPECT_EQ(objects.objects[0].config, kOwnWithRise10s);
+    EXPECT_EQ(guarded.memory.mems[3]->bytes, laidNames);
+    EXPECT_FALSE(TTOLKKernel::ChangesWaiting(*device));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, UnreadChangeRead,
+                         testing::Values(ReadCase{"DevicesRead", false}, ReadCase{"ReadAll", true}),
+                         [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.what); });
 
 // A planned device moved onto the found one, never read: the plan is the user's, written whole.
 TEST_F(UnreadChangeOnTheAir, APlanMovedOntoADeviceNeverReadIsWrittenWhole) {

@@ -17,6 +17,7 @@
 #include "core/model/language.h"
 #include "core/model/list_membership.h"
 #include "core/model/memory_image.h"
+#include "core/model/object.h"
 #include "tests/gui/support/registered_devices.h"
 
 namespace VORNA_UNITY_ID {
@@ -76,6 +77,55 @@ TEST_F(UnreadSetupNote, TheTitleOfANeverReadDeviceSaysItsSettingsWereNotRead) {
     read->ArrayIdent = laReal;
     read->MemBase.State = msRead;
     EXPECT_EQ(SetupTitle(*read).find(note), std::string::npos);
+}
+
+// After a read, the title says when the setup shows changes that read could not lay over the
+// device's settings (they stand over the program's defaults), and names them; a change made
+// before the first read keeps the note that nothing was read; a change made on settings read
+// shows the device's own, without a note.
+TEST_F(UnreadSetupNote, TheTitleSaysWhenItShowsChangesAReadCouldNotLay) {
+    const std::string notRead = " - " + LngText(nullptr, "DeviceState/NotRead");
+    const std::string notLaid =
+        " - " + LngGetTextRepl(nullptr, "DeviceState/ChangesOverDefaults", "%w", "channel 1");
+    const struct {
+        const char* name;
+        bool read;    // the device's settings were read
+        bool unmet;   // the read could not lay the channel's change
+        std::string note;
+    } cases[] = {
+        {"a read could not lay the change", true, true, notLaid},
+        {"a change made on settings read", true, false, ""},
+        {"a change made before the first read", false, false, notRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TTOLKElement> e = RegisteredDeviceOf(0x2A0201, 0);
+        ASSERT_NE(e, nullptr);
+        e->ArrayIdent = laReal;
+        e->CMDIMode = cmdiNormal;
+        TTOLKObject* channel = e->ObjectOfIndex(0);
+        ASSERT_NE(channel, nullptr);
+        channel->MemConfigState = msChange;
+        channel->ConfigTaken = c.read;
+        channel->ConfigUnread.unmet = c.unmet;
+        if (c.read) {
+            e->MemBase.State = msRead;
+            e->MemBase.ReadDate = 46000.5;
+        } else {
+            // The label changed before the first read: no sign of a read.
+            e->MemBase.State = msChange;
+            e->MemBase.Unread.base = e->MemBase.Mem;
+        }
+        const std::string title = SetupTitle(*e);
+        ASSERT_NE(title, "(no dialog)");
+        if (c.note.empty()) {
+            EXPECT_EQ(title.find(notLaid), std::string::npos) << title;
+            EXPECT_EQ(title.find(notRead), std::string::npos) << title;
+        } else {
+            EXPECT_TRUE(title.size() > c.note.size() && title.compare(title.size() - c.note.size(), c.note.size(), c.note) == 0)
+                << title;
+        }
+    }
 }
 
 }  // namespace

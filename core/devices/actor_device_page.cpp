@@ -116,7 +116,7 @@ void TActorDevicePage::Write(TTOLKElement& Prvek) const {
                                     : static_cast<uint8_t>(((g & 7) << 5) +
                                                            kRepeaterSlot[std::clamp(Repeater, 0, 2)]));
     }
-    KeepOptionsLeft(base, before, base.Mem);
+    KeepOptionsLeft(before, base.Mem);
     // Options written as they were loaded are nothing to send, nor to lay over a memory never read.
     if (written && base.Mem != before) base.State = msChange;
 }

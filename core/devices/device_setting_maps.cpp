@@ -6,14 +6,9 @@
 #include "core/devices/actor_device_page.h"
 #include "core/devices/dali_ac_config_fields.h"
 #include "core/devices/dali_ac_power_on.h"
+#include "core/devices/device_setup_bytes.h"
 
 namespace {
-
-// Byte 27: visibility index + 1 in bits 6-7, manual programming in bits 2-3, manual control in
-// bits 0-1 (each 01 allowed, 10 not allowed).
-constexpr uint8_t kVisibilityBits = 0xC0;
-constexpr uint8_t kManualProgBits = 0x0C;
-constexpr uint8_t kManualControlBits = 0x03;
 
 // The power-on word lies in AC configuration bytes 8 (low) and 9 (high).
 constexpr size_t kPowerOnLow = 8;
@@ -22,19 +17,9 @@ constexpr uint8_t kDaliAcPresenceFlags = 0xE0;  // byte 5 bits 7-5; bits 0-3 cou
 
 }  // namespace
 
-TSettingMap DeviceModeByteSettings() {
-    TSettingMap map;
-    const auto at = static_cast<size_t>(TActorDevicePage::kModeByte);
-    map.Bits(at, kVisibilityBits).Bits(at, kManualProgBits).Bits(at, kManualControlBits);
-    return map;
-}
+TSettingMap DeviceModeByteSettings() { return BaseModeSettings(); }
 
-TSettingMap ActorDevicePageSettings() {
-    TSettingMap map = DeviceModeByteSettings();
-    map.Bytes(static_cast<size_t>(TActorDevicePage::kRetrActiveByte), 1);
-    map.Bytes(static_cast<size_t>(TActorDevicePage::kRetrGroupByte), 2);
-    return map;
-}
+TSettingMap ActorDevicePageSettings() { return BaseSetupSettings(TRetrWrite::Whole); }
 
 TSettingMap DaliAcConfigSettings() {
     TSettingMap map;

@@ -61,10 +61,8 @@ struct TBaseSetup {
 };
 TBaseSetup ReadBaseSetup(const TTOLKMem& base);
 // Writes bytes 27 and 29-31 as far as the image holds them and marks the image changed where its
-// bytes changed (an image without byte 27 is left alone). Into a memory never read, whose bytes
-// are the program's, an option shown as it was loaded goes as it was: no change for the read to
-// lay over the device's own option; a memory read from the device keeps its bytes while every
-// option shown reads as it was loaded (KeepOptionsLeft).
+// bytes changed (an image without byte 27 is left alone). An option shown as it was loaded keeps
+// its bits (KeepOptionsLeft).
 void WriteBaseSetup(TTOLKMem& base, bool manualProg, int32_t searchItem, bool retrActive,
                     const std::optional<TRetrSetting>& retr);
 // After a setup wrote bytes 27 and 29-31 over the bytes it loaded (`before`): the options left
@@ -80,7 +78,20 @@ enum class TRetrWrite {
     Choice,
 };
 
-// Where the setups keep these settings, each one setting: byte 27's manual control, manual
-// programming, bits 4-5 and search item; the repeater switch and its entry (automatic when bytes
-// 30-31 are both zero), as the setup writes them.
-TSettingMap BaseSetupSettings(TRetrWrite retr = TRetrWrite::Whole);
+// How a setup writes the options of bytes 27 and 29-31.
+enum class TOptionsWrite {
+    // All options in its own form, then each option that still reads as loaded gets its bits
+    // back (KeepOptionsLeft): manual control and programming read from one bit each.
+    KeepingOthers,
+    // Each control writes its own field whole as it is clicked (manual control and programming
+    // checked only as 01) and leaves the rest.
+    FieldAsClicked,
+};
+
+// Byte 27's settings as the setups read and write them: manual control, manual programming,
+// bits 4-5 and the search item.
+TSettingMap BaseModeSettings(TOptionsWrite how = TOptionsWrite::KeepingOthers);
+// Where the setups keep these settings, each one setting: byte 27's (BaseModeSettings); the
+// repeater switch and its entry (automatic when bytes 30-31 are both zero), as the setup writes
+// them.
+TSettingMap BaseSetupSettings(TRetrWrite retr = TRetrWrite::Whole, TOptionsWrite how = TOptionsWrite::KeepingOthers);

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/devices/actor_device_page.h"
-#include "core/model/memory_image.h"
 
 namespace {
 
@@ -39,27 +38,9 @@ RetrSetting RetrOf(uint8_t group, uint8_t slot) {
 
 bool Holds(const std::vector<uint8_t>& bytes, size_t at) { return at < bytes.size(); }
 
-// Every option of the two images reads alike, as far as both hold it.
-bool OptionsReadAlike(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
-    if (Holds(before, kModeByte) && Holds(after, kModeByte))
-        for (const ModeField& field : kModeFields)
-            if ((before[kModeByte] & field.read) != (after[kModeByte] & field.read)) return false;
-    if (Holds(before, kActiveByte) && Holds(after, kActiveByte) &&
-        RetrActive(before[kActiveByte]) != RetrActive(after[kActiveByte]))
-        return false;
-    return !(Holds(before, kSlotByte) && Holds(after, kSlotByte) &&
-             !(RetrOf(before[kGroupByte], before[kSlotByte]) == RetrOf(after[kGroupByte], after[kSlotByte])));
-}
-
 }  // namespace
 
-void KeepOptionsLeft(const TTOLKMem& base, const std::vector<uint8_t>& before, std::vector<uint8_t>& after) {
-    if (base.Unread.base.empty()) {
-        if (!OptionsReadAlike(before, after)) return;
-        for (const size_t at : {kModeByte, kActiveByte, kGroupByte, kSlotByte})
-            if (Holds(before, at) && Holds(after, at)) after[at] = before[at];
-        return;
-    }
+void KeepOptionsLeft(const std::vector<uint8_t>& before, std::vector<uint8_t>& after) {
     if (Holds(before, kModeByte) && Holds(after, kModeByte)) {
         uint8_t& mode = after[kModeByte];
         for (const ModeField& field : kModeFields)

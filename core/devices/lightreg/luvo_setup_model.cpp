@@ -148,7 +148,7 @@ void TLuvoSetupModel::Write() {
     if (ChangeConfig && base.size() > static_cast<size_t>(kModeByte)) {
         std::vector<uint8_t> written = base;
         written[kModeByte] = ModeByte();
-        KeepOptionsLeft(Prvek->MemBase, base, written);
+        KeepOptionsLeft(base, written);
         if (written != base) {
             base = std::move(written);
             Prvek->MemBase.State = msChange;

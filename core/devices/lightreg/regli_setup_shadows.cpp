@@ -79,7 +79,7 @@ void RegliWriteDeviceBox(TTOLKElement& element, uint8_t modeByte, int32_t retrWo
     PutBaseByte(element, kRegliRetrByte, retrWord >> 16);
     PutBaseByte(element, kRegliRetrByte + 1, retrWord >> 8);
     PutBaseByte(element, kRegliRetrByte + 2, retrWord);
-    KeepOptionsLeft(element.MemBase, before, element.MemBase.Mem);
+    KeepOptionsLeft(before, element.MemBase.Mem);
     // Options written as they were loaded are nothing to send, nor to lay over a memory never read.
     if (element.MemBase.Mem != before) element.MemBase.State = msChange;
 }

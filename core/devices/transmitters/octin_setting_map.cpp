@@ -87,7 +87,7 @@ TSettingControl AnalyserTime(int32_t param) {
 }  // namespace
 
 TSettingMap TTOLKElementOctin::MemSettings(int32_t MemID) const {
-    if (MemID == kMemBase) return BaseSetupSettings(TRetrWrite::Choice);
+    if (MemID == kMemBase) return BaseSetupSettings(TRetrWrite::Choice, TOptionsWrite::FieldAsClicked);
     TSettingMap map;
     if (MemID != kMemConfig) return map;
     // The four times of the analyser, filters before long times. A time the change's earlier

@@ -69,13 +69,13 @@ TEST_F(ActorDevicePageTest, LoadsTheBytesAndWritesTheSameLayoutBack) {
         EXPECT_EQ(Bytes(*e), before) << "unchanged controls leave the loaded bytes";
         EXPECT_EQ(e->MemBase.State, msRead) << "an OK that changes nothing marks nothing";
 
-        // Switching the repeater off writes the four bytes in the page's layout.
+        // Switching the repeater off writes byte 29 alone: the options left as they read keep the
+        // device's bytes (a repeater index 3 stays as the device holds it).
         page.RetrActive = false;
         page.RetrChange();
         page.Write(*e);
         std::vector<uint8_t> written = before;
         written[1] = 0x82;
-        if (c.b31 == 0x39) written[3] = 0x21;  // rewritten as the first repeater
         EXPECT_EQ(Bytes(*e), written);
         EXPECT_EQ(e->MemBase.State, msChange);
     }
@@ -235,7 +235,7 @@ TEST_F(ActorDevicePageTest, VariantsOfTheManualControlBits) {
     fixed.SearchItem = 0;
     fixed.ConfigClick();
     fixed.Write(*e);
-    EXPECT_EQ(e->MemBase.Mem[27], 0x45);
+    EXPECT_EQ(e->MemBase.Mem[27], 0x47) << "control bits 11 read as allowed, as the page writes it: kept";
 }
 
 TEST_F(ActorDevicePageTest, ShortBaseImageDisablesWhatItLacksAndStaysAsRead) {

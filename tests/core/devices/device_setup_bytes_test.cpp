@@ -102,8 +102,9 @@ TTOLKMem Base(size_t size, uint8_t fill = 0) {
 TEST(DeviceSetupBytes, BaseImageWrittenOnlyWhereItHoldsBytes) {
     TTOLKMem full = Base(32);
     WriteBaseSetup(full, false, 2, true, TRetrSetting{1234, 1});
+    // Manual programming off already reads as off in the zero bits: they stay.
     EXPECT_EQ(std::vector<uint8_t>(full.Mem.begin() + 27, full.Mem.end()),
-              (std::vector<uint8_t>{0xC9, 0x00, 0x42, 154, 0x4A}));
+              (std::vector<uint8_t>{0xC1, 0x00, 0x42, 154, 0x4A}));
     EXPECT_EQ(full.State, msChange);
     const TBaseSetup back = ReadBaseSetup(full);
     EXPECT_FALSE(back.Mode.ManualProg);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -53,10 +52,6 @@ constexpr FamilyRule kFamilyRules[] = {
     {0x39, false, true}, {0x3A, false, true}, {0x3B, false, true},
 };
 
-// Rows whose objects carry a placeholder type that no device reports: the family's own type
-// comes with the first read. The eight-input contact transmitter's inputs are of type $41.
-const std::map<int32_t, int32_t> kPlaceholderTypes = {{0x86, 0x06}};
-
 const FamilyRule* RuleOf(int32_t family) {
     const auto* rule = std::find_if(std::begin(kFamilyRules), std::end(kFamilyRules),
                                     [family](const FamilyRule& r) { return r.family == family; });
@@ -76,11 +71,6 @@ protected:
         const int32_t type = device.DejTyp(&object, true) & 0x7F;
         const std::string where = "ID " + Hex6(device.ID) + " object " + std::to_string(object.Index) + " type " +
                                   Hex2(type) + " (" + device.Nazev(63, false, false, false) + ")";
-        if (const auto placeholder = kPlaceholderTypes.find(family); placeholder != kPlaceholderTypes.end()) {
-            // Once the row gives the family's real type, this entry is to go.
-            EXPECT_EQ(type, placeholder->second) << where;
-            return;
-        }
         const std::string key = TypeKey(device, object);
         EXPECT_FALSE(LngTextDef(nullptr, key, "").empty()) << where << ": " << key;
         EXPECT_FALSE(LngTextDef(nullptr, key + "info", "").empty()) << where << ": " << key << "info";

@@ -170,8 +170,8 @@ TEST(DyadSettingMap, TheRepeaterSwitchedOnIsOnOverTheDevicesOwnOff) {
 
 // The device box written on a memory never read leaves the settings it shows as they were: the
 // repeater's zero byte does not become "off", so the read keeps the device's repeater; only the
-// manual control, which the dialog always allows, is written. A memory read from the device gets
-// the bytes as the dialog writes them.
+// manual control, which the dialog always allows, is written. A memory read from the device keeps
+// them too: the repeater's zero byte reads as off, as the dialog leaves it.
 TEST(DyadSettingMap, SettingsTheBoxOnlyShowsAreNotRewritten) {
     std::unique_ptr<TTOLKElement> e = ProgramsDyad();
     MarkNeverRead(*e);
@@ -189,7 +189,7 @@ TEST(DyadSettingMap, SettingsTheBoxOnlyShowsAreNotRewritten) {
     read->MemBase.State = msRead;
     WriteBaseSetup(read->MemBase, true, -1, false, std::nullopt);
     EXPECT_EQ(std::vector<uint8_t>(read->MemBase.Mem.begin() + 27, read->MemBase.Mem.end()),
-              (std::vector<uint8_t>{0x05, 0x00, 0x82, 0x00, 0x00}));
+              (std::vector<uint8_t>{0x05, 0x00, 0x00, 0x00, 0x00}));
 }
 
 }  // namespace VORNA_UNITY_ID

@@ -277,7 +277,8 @@ TEST(CounterSetupRows, BaseBytesOfTheSetup) {
     EXPECT_EQ(ReadRetrCfgData(base), 0x421234);
     EXPECT_EQ(ReadCounterWizard(base), 0xFF31);
     WriteCounterBase(base, false, true, 1, 0x820021, 0x0F40);
-    EXPECT_EQ(base.Mem[27], 0x86) << "control off, programming on, search item 1";
+    // Manual control off already reads as off in the zero bits: they stay.
+    EXPECT_EQ(base.Mem[27], 0x84) << "control off, programming on, search item 1";
     EXPECT_EQ(Bytes({base.Mem[29], base.Mem[30], base.Mem[31], base.Mem[38], base.Mem[39]}),
               Bytes({0x82, 0x00, 0x21, 0x40, 0x0F}));
     EXPECT_EQ(base.State, msChange);

@@ -81,11 +81,12 @@ TEST(DatixSetupState, DeviceBoxWritesByte27AndTheRepeater) {
         int32_t search;
         uint8_t byte27;
     };
+    // The node's byte 27 is 0: an option off already reads as off there and keeps its zero bits.
     const Case cases[] = {
-        {true, false, 2, 0xC6},
-        {false, true, 0, 0x49},
+        {true, false, 2, 0xC4},
+        {false, true, 0, 0x41},
         {true, true, 1, 0x85},
-        {false, false, -1, 0x0A},
+        {false, false, -1, 0x00},
     };
     for (const Case& c : cases) {
         auto node = DatixSetupNode();

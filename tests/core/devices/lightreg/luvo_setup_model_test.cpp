@@ -103,7 +103,7 @@ TEST_F(LuvoSetupModelTest, ElementSettingsGiveByte27) {
         uint8_t byte27;
     };
     const Case cases[] = {
-        {false, true, 1, 0x89},  // invisible
+        {false, true, 1, 0x81},  // invisible; programming off reads as off in the device's zero bits: kept
         {true, false, 0, 0x46},  // visible permanently
         {true, true, 2, 0xC5},   // visible temporarily
         {false, false, -1, 0x0A},

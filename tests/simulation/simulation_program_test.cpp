@@ -36,6 +36,7 @@
 #include "core/model/cmdi_state.h"
 #include "core/model/combo_lists.h"
 #include "core/model/device_floats.h"
+#include "core/model/hex_texts.h"
 #include "core/model/language.h"
 #include "core/model/language_document.h"
 #include "core/model/program_context.h"
@@ -697,71 +698,113 @@ TEST(SimulationBuilding, AShutterDrivesObjectMemoryHoldsItsChannelConfigurations
     EXPECT_EQ(WrittenAndReadBack(program, drive, *channel, changed), changed);
 }
 
-// A shutter drive that did not answer when it was to be read: the travel time given in its
-// setup before its first read (20 s; the drive holds another) is laid by the device's Read over the
-// drive's own settings (it overwrites nothing, so nothing is to be asked first), and the next
-// write puts it in the drive beside the drive's other settings, byte for byte.
-TEST(SimulationBuilding, ATravelTimeGivenBeforeTheFirstReadIsLaidOverTheDrivesOwnSettingsByItsRead) {
-    constexpr int32_t kDrive = 0x240101;
-    constexpr size_t kTravel = TRollSetupModel::kPosScaleByte;
-    Simulation sim(std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt");
+// A shutter drive of the simulated building that did not answer when it was to be read, with the
+// travel time given in its setup before its first read (20 s; the drive holds another). `own` is
+// what the drive holds, read by a program that went before.
+struct UnreadDrive {
+    static constexpr int32_t kDrive = 0x240101;
+    static constexpr size_t kTravel = TRollSetupModel::kPosScaleByte;
+
+    Simulation sim{std::string(VORNA_INSTALLATIONS_DIR) + "/building.txt"};
     std::vector<uint8_t> own;
-    {
-        // What the drive holds, read by a program that then goes.
-        RealTimeProgram first;
-        TTOLKElement* drive = sim.Find(first, kDrive);
-        ASSERT_NE(drive, nullptr);
-        ASSERT_EQ(first.Session().ReadMem(drive, 2), 1);
-        ASSERT_TRUE(first.SessionIdle());
-        ASSERT_NE(drive->Objects, nullptr);
-        own = drive->Objects->MemConfig;
-    }
-    ASSERT_GT(own.size(), kTravel);
-    ASSERT_NE(own[kTravel], 20);
-
     RealTimeProgram program;
-    TTOLKElement* found = sim.Find(program, kDrive);
-    ASSERT_NE(found, nullptr);
-    TTOLKElement& drive = *found;
-    TTOLKObject* channel = drive.Objects.get();
-    ASSERT_NE(channel, nullptr);
-    TTOLKKernel& session = program.Session();
-    sim.process.Send("silent 240101");
-    ASSERT_EQ(sim.process.LineStarting("ok: 240101"), "ok: 240101 is silent");
-    session.SetElementState(&drive, 1, true);
-    ASSERT_TRUE(program.RunUntil([&] { return drive.CMDIState >= stCMDILost; }, 30000)) << "the read fails";
-    ASSERT_TRUE(program.SessionIdle());
-    ASSERT_NE(channel->MemConfigState, 8);
-    sim.process.Send("answer 240101");
-    ASSERT_EQ(sim.process.LineStarting("ok: 240101"), "ok: 240101 answers again");
+    TTOLKElement* drive = nullptr;
+    TTOLKObject* channel = nullptr;
 
-    // The program's defaults differ from the drive's own beside the travel time too.
-    std::vector<uint8_t> defaults = channel->MemConfig;
-    ASSERT_EQ(defaults.size(), own.size());
-    defaults[kTravel] = own[kTravel];
-    ASSERT_NE(defaults, own);
+    // False (the test failed) where the road could not be made.
+    bool Make() {
+        {
+            RealTimeProgram first;
+            TTOLKElement* read = sim.Find(first, kDrive);
+            if (!read || first.Session().ReadMem(read, 2) != 1 || !first.SessionIdle() || !read->Objects) return false;
+            own = read->Objects->MemConfig;
+        }
+        EXPECT_GT(own.size(), kTravel);
+        if (own.size() <= kTravel || own[kTravel] == 20) return false;
+        drive = sim.Find(program, kDrive);
+        if (!drive || !drive->Objects) return false;
+        channel = drive->Objects.get();
+        sim.process.Send("silent 240101");
+        EXPECT_EQ(sim.process.LineStarting("ok: 240101"), "ok: 240101 is silent");
+        program.Session().SetElementState(drive, 1, true);
+        EXPECT_TRUE(program.RunUntil([&] { return drive->CMDIState >= stCMDILost; }, 30000)) << "the read fails";
+        if (!program.SessionIdle() || channel->MemConfigState == 8) return false;
+        sim.process.Send("answer 240101");
+        EXPECT_EQ(sim.process.LineStarting("ok: 240101"), "ok: 240101 answers again");
 
-    // The setup: what it changes in settings never read is kept apart from what it was made on.
-    KeepUnreadBases(drive);
-    TRollSetupModel setup;
-    setup.FormShow(drive, false, 0);
-    ASSERT_TRUE(setup.ApplyChannelEdit(TRollSetupModel::kPosScaleByte, TRollSetupModel::ValueText(kTravel, 20)).Read());
-    setup.Write(drive);
-    ASSERT_EQ(channel->MemConfigState, 16);
-    ASSERT_EQ(channel->MemConfig[kTravel], 20);
-    ASSERT_TRUE(HoldsUnreadChanges(drive));
+        // The program's defaults differ from the drive's own beside the travel time too.
+        std::vector<uint8_t> defaults = channel->MemConfig;
+        EXPECT_EQ(defaults.size(), own.size());
+        defaults[kTravel] = own[kTravel];
+        EXPECT_NE(defaults, own);
+
+        // The setup: what it changes in settings never read is kept apart from what it was made on.
+        KeepUnreadBases(*drive);
+        TRollSetupModel setup;
+        setup.FormShow(*drive, false, 0);
+        EXPECT_TRUE(setup.ApplyChannelEdit(kTravel, TRollSetupModel::ValueText(kTravel, 20)).Read());
+        setup.Write(*drive);
+        EXPECT_EQ(channel->MemConfigState, 16);
+        EXPECT_EQ(channel->MemConfig[kTravel], 20);
+        return HoldsUnreadChanges(*drive);
+    }
+
+    // Runs the session until the drive has nothing left to read or write.
+    bool Settled() {
+        TTOLKKernel& session = program.Session();
+        return program.RunUntil(
+            [&] { return (session.GetElementState(drive, true) & 0x67) == 0 && !session.GetLastPrvek(); }, 30000);
+    }
+
+    // The configuration line of the drive's channel, as the simulator holds it now.
+    std::string Held() {
+        sim.process.Send("objects 240101");
+        EXPECT_EQ(sim.process.LineStarting("ok: 240101"), "ok: 240101 Roll6, 1 objects");
+        return sim.process.LineStarting("  object 0");
+    }
+
+    // The line the simulator gives for `config`.
+    static std::string LineOf(const std::vector<uint8_t>& config) {
+        std::string line = "  object 0: config";
+        for (const uint8_t b : config) line += " " + ByteToHex2(b);
+        return line;
+    }
+};
+
+// The travel time is laid by the device's Read over the drive's own settings (it overwrites
+// nothing, so nothing is to be asked first), and the next write puts it in the drive beside the
+// drive's other settings, byte for byte.
+TEST(SimulationBuilding, ATravelTimeGivenBeforeTheFirstReadIsLaidOverTheDrivesOwnSettingsByItsRead) {
+    UnreadDrive road;
+    ASSERT_TRUE(road.Make());
+    TTOLKElement& drive = *road.drive;
+    TTOLKObject* channel = road.channel;
     EXPECT_FALSE(TTOLKKernel::ChangesReadOverwrites(drive)) << "the device's Read asks nothing";
 
-    session.SetElementState(&drive, 1, true);
-    ASSERT_TRUE(program.RunUntil(
-        [&] { return (session.GetElementState(&drive, true) & 0x07) == 0 && !session.GetLastPrvek(); }, 30000));
-    std::vector<uint8_t> laid = own;
-    laid[kTravel] = 20;
+    road.program.Session().SetElementState(&drive, 1, true);
+    ASSERT_TRUE(road.Settled());
+    std::vector<uint8_t> laid = road.own;
+    laid[UnreadDrive::kTravel] = 20;
     EXPECT_EQ(channel->MemConfig, laid) << "the drive's own settings, the travel time given";
     EXPECT_EQ(channel->MemConfigState, 16) << "waits to be written";
     EXPECT_FALSE(HoldsUnreadChanges(drive));
     const std::vector<uint8_t> held = channel->MemConfig;
-    EXPECT_EQ(WrittenAndReadBack(program, drive, *channel, held), laid);
+    EXPECT_EQ(WrittenAndReadBack(road.program, drive, *channel, held), laid);
+}
+
+// Write all before the drive's first read writes none of the program's defaults over the drive's
+// own settings: the drive keeps what it held, the travel time given at most beside it.
+TEST(SimulationBuilding, WriteAllBeforeTheFirstReadLeavesTheDrivesOwnSettings) {
+    UnreadDrive road;
+    ASSERT_TRUE(road.Make());
+    road.program.Session().SetElementState(road.drive, 64, true);
+    ASSERT_TRUE(road.Settled());
+    std::vector<uint8_t> laid = road.own;
+    laid[UnreadDrive::kTravel] = 20;
+    const std::string held = road.Held();
+    EXPECT_TRUE(held.rfind(UnreadDrive::LineOf(road.own) + ";", 0) == 0 ||
+                held.rfind(UnreadDrive::LineOf(laid) + ";", 0) == 0)
+        << held << "\nthe drive's own: " << UnreadDrive::LineOf(road.own);
 }
 
 // A dimmer channel answers the five state bytes its setup shows and takes the level the

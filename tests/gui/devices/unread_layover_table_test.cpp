@@ -530,10 +530,8 @@ LayClass DataNodePart(const char* name, int32_t baud, int part) {
                    for (size_t i = 4; i <= 5; ++i) own.channels[i] = {0x01, 0x80, 0x11, 0x22};
                },
                {}, {}};
-    // The factory template rewrites the whole data channel, byte 14's top bit too, which no
-    // setting of the map names: the change waits. On the device's images the template moves
-    // every setting of the channel, far more bits than the change moved on the program's.
-    c.waits = {{"QComboBox#10", "the data channel's factory template, bit 7 of byte 14 beside"}};
+    // The factory settings of the protocol list (QComboBox#10) are a preset laid whole, its
+    // protocol byte with it, as the list loads it on the device's images: compared like any field.
     // The CRC's polynomial and initial value are one byte or two as the CRC's width says: typed
     // on an 8-bit CRC (the program's) the change sets the low byte, which laid over the device's
     // 16-bit CRC keeps the device's high byte; the dialog on the device sets the word.
@@ -544,7 +542,9 @@ LayClass DataNodePart(const char* name, int32_t baud, int part) {
 
 // The DALI gateway whose odd channels set the colour temperature of the channel before them: its
 // level channels as the second generation's, the colour channels' own bits kept, the controller
-// other in every setting.
+// other in every setting. Its four channels are mapped as two pairs of level and colour, each on
+// a DALI channel of its own, both active: a device whose enabled outputs use DALI channels that
+// are not active is one the dialog offers to mend as it opens (the answer activates them).
 LayClass DaliColourPart(int part) {
     LayClass c{"DaliColourGateway", 0x3B0007,
                [](TDeviceImages& own) {
@@ -556,6 +556,7 @@ LayClass DaliColourPart(int part) {
                    own.channels[4][2] = 0x81;
                    own.channels[4][4] = 0x0A;
                    own.channels[4][6] = 0x03;
+                   own.channels[4][7] = 0x40;
                    own.channels[4][8] = 0x11;
                    own.channels[4][9] = 0x01;
                },
@@ -652,7 +653,12 @@ INSTANTIATE_TEST_SUITE_P(
                      own.channels[2][9] = 0x01;
                  },
                  {},
-                 {}},
+                 {},
+                 0,
+                 1,
+                 {{"QComboBox/MinCombo",
+                   "a minimum above the device's own maximum: laid, the pair would be out of order, a pair "
+                   "nobody set (on the device the dialog raises the maximum with it)"}}},
         LayClass{"DimmSingleOutput", 0x3F0003,
                  [](TDeviceImages& own) {
                      Options(own);
@@ -676,7 +682,12 @@ INSTANTIATE_TEST_SUITE_P(
                      own.channels[1] = {0x53, 0x88, 0x00, 0x00, 0x00};
                      own.channels[2] = {0x13, 0x80, 0x4C, 0x30, 0x50, 0xA0, 0x28, 0x40, 0x10, 0x8A, 0x20, 0x85, 0x21, 0x05};
                  },
-                 {}, {}},
+                 {},
+                 {},
+                 0,
+                 1,
+                 {{"QSlider#1", "the low level's bar above the device's own normal level: laid, the pair the regulator "
+                                "keeps in order would be out of order, a pair nobody set"}}},
         LayClass{"Octin", 0x860100,
                  [](TDeviceImages& own) {
                      Options(own);

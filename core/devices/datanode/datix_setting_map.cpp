@@ -29,8 +29,9 @@ void AddEachPart(TSettingMap& map, const TSetting& setting) {
 }
 
 // The check sum polynomial or initial value as its edit shows and takes it: a 16-bit word, or at
-// 8 bits its low byte alone. The value typed at the change's width (`wide`) is another number at
-// the other width: over a device left at that width it is not set (the change waits).
+// 8 bits its low byte alone. The edit reads its text at the width ("0x07" is $07 at 8 bits and
+// $0700 at 16, "7" is 7 at both), and the change holds only the number: over a device left at the
+// other width what the same typing sets there is unknown, so it is not set (the change waits).
 TSettingControl CheckSumWord(bool polynom, bool wide) {
     return TSettingControl(
         [polynom](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {

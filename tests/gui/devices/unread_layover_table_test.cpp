@@ -71,9 +71,6 @@ struct LayClass {
     // Why no field of the dialog changes the device's images before a read, where none does: each
     // field that does is still laid and compared.
     const char* laysNothing = nullptr;
-    // Fields whose lay-over the class's setting map gets wrong today (said how): the table walks
-    // them apart, in a test of their own to enable once the map is mended.
-    std::map<std::string, std::string> faults = {};
     // The item a list is set to where the first other one would change nothing of the program's
     // images (a template the program's images hold already).
     std::map<std::string, int> picks = {};
@@ -202,10 +199,9 @@ void OnSetup(TTOLKElement& e, const std::function<bool(QDialog&)>& work) {
     e.Nastaveni(false, 0);
 }
 
-// Changes each field of the class's dialog (those of its known map faults, or all others) on a
-// device never read, lays the change over the device's own images, and compares the result with
+// Changes each field of the class's dialog on a device never read, lays the change over the device's own images, and compares the result with
 // the same change made in the dialog on the device's images.
-void LayEachField(const LayClass& c, bool knownFaults) {
+void LayEachField(const LayClass& c) {
     const auto onSetup = [&c](TTOLKElement& e, const std::function<bool(QDialog&)>& work) {
         OnSetup(e, [&](QDialog& d) {
             if (c.prepare) c.prepare(d);
@@ -233,7 +229,7 @@ void LayEachField(const LayClass& c, bool knownFaults) {
         onSetup(*row, [&](QDialog& d) {
             int index = 0;
             for (const Field& f : FieldsOf(d)) {
-                if (index++ % c.parts != c.part || (c.faults.count(f.key) != 0) != knownFaults) continue;
+                if (index++ % c.parts != c.part) continue;
                 const auto pick = c.picks.find(f.key);
                 auto* combo = qobject_cast<QComboBox*>(f.widget);
                 if (pick != c.picks.end() && combo && pick->second < combo->count())
@@ -292,16 +288,7 @@ void LayEachField(const LayClass& c, bool knownFaults) {
 class UnreadLayoverTable : public RegisteredDialogsTest, public testing::WithParamInterface<LayClass> {};
 
 TEST_P(UnreadLayoverTable, EachFieldChangedBeforeTheReadIsLaidAsTheDialogMakesItOnTheDevice) {
-    LayEachField(GetParam(), false);
-}
-
-// The fields of the table's known map faults, walked alone: they fail until the classes' maps are
-// mended, then this test is enabled and their entries go.
-class UnreadLayoverKnownMapFault : public UnreadLayoverTable {};
-
-TEST_P(UnreadLayoverKnownMapFault,
-       DISABLED_EachFieldChangedBeforeTheReadIsLaidAsTheDialogMakesItOnTheDevice_KnownMapFault) {
-    LayEachField(GetParam(), true);
+    LayEachField(GetParam());
 }
 
 // The device page's options of a device of the registry: invisible, manual programming and
@@ -389,11 +376,6 @@ LayClass CounterPart(const char* name, bool otherInput, int part, int parts) {
     c.programs = ProgramsCounter;
     // The electricity meter's template with two tariffs: it sets both objects whole and locks them.
     c.picks = {{"QComboBox/TemplateCombo", 3}};
-    // Picked on the program's images, the template leaves what they hold already (object 0's
-    // spacing, object 1's display code): laid setting by setting, the device keeps its own there,
-    // where the dialog on the device's images sets the template's.
-    c.faults = {{"QComboBox/TemplateCombo", "a template laid setting by setting: the device keeps what the "
-                                            "program's images held already of the template's rows"}};
     return InParts(c, part, parts);
 }
 
@@ -532,11 +514,14 @@ LayClass DataNodePart(const char* name, int32_t baud, int part) {
                {}, {}};
     // The factory settings of the protocol list (QComboBox#10) are a preset laid whole, its
     // protocol byte with it, as the list loads it on the device's images: compared like any field.
-    // The CRC's polynomial and initial value are one byte or two as the CRC's width says: typed
-    // on an 8-bit CRC (the program's) the change sets the low byte, which laid over the device's
-    // 16-bit CRC keeps the device's high byte; the dialog on the device sets the word.
-    c.faults = {{"QLineEdit/CrcInitEdit", "the CRC's initial value, laid by the byte over a CRC of another width"},
-                {"QLineEdit/CrcPolyEdit", "the CRC's polynomial, laid by the byte over a CRC of another width"}};
+    // The CRC's polynomial and initial value are read from their text at the CRC's width: "7" is
+    // 7 at either width, "0x07" is 7 on an 8-bit CRC (the program's) and 0x0700 on the device's
+    // 16-bit one. The change holds only the number, so over another width it waits; the device's
+    // own high byte, which the dialog there sets, is one the change never set.
+    const char* width = "a number typed at the program's 8-bit CRC width, which the device's 16-bit CRC reads "
+                        "as the text it was typed in says";
+    c.waits["QLineEdit/CrcInitEdit"] = width;
+    c.waits["QLineEdit/CrcPolyEdit"] = width;
     return InParts(c, part, 4);
 }
 
@@ -581,9 +566,6 @@ LayClass IpGatewayPart(int part) {
     c.laysNothing = "the gateway's setup writes none of its settings into the device's images offline";
     return InParts(c, part, 4);
 }
-
-// The class walked for its known map faults alone, in one test.
-LayClass KnownFaults(LayClass c) { return InParts(std::move(c), 0, 1); }
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, UnreadLayoverTable,
@@ -726,11 +708,6 @@ INSTANTIATE_TEST_SUITE_P(
         if (info.param.parts > 1) name += "Part" + std::to_string(info.param.part + 1);
         return name;
     });
-
-INSTANTIATE_TEST_SUITE_P(Classes, UnreadLayoverKnownMapFault,
-                         testing::Values(KnownFaults(CounterPart("Counter", false, 0, 1)),
-                                         KnownFaults(DataNodePart("DataNode", 9, 0))),
-                         [](const testing::TestParamInfo<LayClass>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

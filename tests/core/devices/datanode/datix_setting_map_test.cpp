@@ -223,6 +223,14 @@ std::vector<TDeviceImages> DatixVariants() {
     return variants;
 }
 
+// A data channel's record as its bytes hold it.
+TDatixObjCfg ConfigOf(const Bytes& bytes) {
+    TDatixObjCfg c;
+    c.Length = static_cast<int32_t>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), c.Bytes.begin());
+    return c;
+}
+
 // The setup's OK with the device box and every channel written as it shows them: an image the
 // setup could have written.
 void DatixOk(TTOLKElement& e) {
@@ -259,6 +267,46 @@ TEST(DatixSettingMap, EachEditIsLaidOverDevicesOfEveryProtocol) {
         SCOPED_TRACE(edits[i].what);
         EXPECT_GT(tallies[i].laid, 0);
         EXPECT_TRUE(LaidOverImages(rig, edits[i], ImagesOf(*rig.Holding(&edits[i])))) << "waits over the table's device";
+    }
+}
+
+// The check sum's initial value and polynomial are read from their text at the check sum's width:
+// "7" is 7 at either width, "0x07" is 7 at 8 bits and $0700 at 16. Typed either way on the
+// program's 8-bit check sum the change is the same, and the device's 16-bit one takes another word
+// from each: over it the change waits, never laying its byte under the device's own high byte.
+// Over a device of the change's width it is laid.
+TEST(DatixSettingMap, ACheckSumValueTypedAtTheProgramsWidthWaitsOverAnother) {
+    LoadEnglishWith("");
+    SettingMapRig rig{ProgramsNode, DevicesNode};
+    rig.memories = {kMemBase};
+    const TDeviceImages device = ImagesOf(*rig.Holding());
+    ASSERT_TRUE(ConfigOf(device.channels[0]).Crc16());
+    for (const bool polynom : {false, true}) {
+        SCOPED_TRACE(polynom ? "polynomial" : "initial value");
+        const size_t high = polynom ? 10 : 12;
+        const auto typed = [polynom](const char* text) {
+            return Block(text, 0, [polynom, text](TDatixObjCfg& c) { DatixApplyCrcText(c, polynom, text); });
+        };
+        const TSetupEdit decimal = typed("7"), hex = typed("0x07");
+        std::unique_ptr<TTOLKElement> byDecimal = rig.NeverRead(), byHex = rig.NeverRead();
+        decimal.make(*byDecimal);
+        hex.make(*byHex);
+        ASSERT_EQ(byDecimal->ObjectOfIndex(0)->MemConfig, byHex->ObjectOfIndex(0)->MemConfig) << "the same change";
+        const TDeviceImages decimalOnDevice = EditedImages(rig, decimal, device), hexOnDevice = EditedImages(rig, hex, device);
+        EXPECT_EQ(HexOf({decimalOnDevice.channels[0][high], decimalOnDevice.channels[0][high + 1]}), HexOf({0x00, 0x07}));
+        EXPECT_EQ(HexOf({hexOnDevice.channels[0][high], hexOnDevice.channels[0][high + 1]}), HexOf({0x07, 0x00}));
+        for (const TSetupEdit* edit : {&decimal, &hex}) {
+            SCOPED_TRACE(edit->what);
+            const std::optional<TDeviceImages> laid = LaidOverImages(rig, *edit, device);
+            EXPECT_FALSE(laid) << "laid as " << HexOf(laid->channels[0]);
+            TDeviceImages narrow = device;
+            TDatixObjCfg c = ConfigOf(narrow.channels[0]);
+            c.SetCrc16(false);
+            std::copy_n(c.Bytes.begin(), c.Length, narrow.channels[0].begin());
+            const std::optional<TDeviceImages> laidNarrow = LaidOverImages(rig, *edit, narrow);
+            ASSERT_TRUE(laidNarrow);
+            EXPECT_EQ(HexOf(laidNarrow->channels[0]), HexOf(EditedImages(rig, *edit, narrow).channels[0]));
+        }
     }
 }
 

@@ -183,6 +183,16 @@ std::vector<TSetupEdit> MoreCounterEdits() {
     };
 }
 
+// The device's rows other than the electrical template's where the program's rows hold the
+// template's already (object 0's spacing, object 1's display code): picked on the program's rows,
+// the template changes nothing there; on the device's it writes them.
+TDeviceImages DeviceBesideTheTemplate() {
+    TDeviceImages images = ImagesOf(*SettingMapRig{ProgramsCounter, DevicesCounter}.Holding());
+    images.channels[0] = {0x55, 0xD4, 0xA5, 0x00, 0x00, 0x7A, 0x44, 0x34, 0x03};
+    images.channels[1] = {0x55, 0xD4, 0x49, 0x00, 0x00, 0x00, 0x40, 0x15, 0x0D};
+    return images;
+}
+
 // The device in each mode of either object, with transmission switched either way, and holding
 // each template.
 std::vector<TDeviceImages> CounterVariants() {
@@ -200,6 +210,7 @@ std::vector<TDeviceImages> CounterVariants() {
         for (Bytes& channel : v.channels) channel[kCntCfgFlags] ^= kCntTransmit;
         variants.push_back(v);
     }
+    variants.push_back(DeviceBesideTheTemplate());
     for (const TCounterTemplate& t : CounterTemplates()) {
         if (!*t.Cfg0) continue;
         TDeviceImages v = own;
@@ -262,6 +273,39 @@ TEST(CounterSettingMap, AGateChosenOverAModeThatDoesNotCountIsNoOtherInput) {
         EXPECT_EQ(*laid, edited);
     }
     EXPECT_FALSE(laid && laid->channels[0][kCntCfgMode] == 0xF9) << "counts the other input";
+}
+
+// The electrical template picked where the program's rows hold its spacing and display code: laid
+// over the device's other ones, the rows are the template's whole, as the pick makes them on the
+// device's bytes; setting by setting the device would keep its own where the pick changed nothing.
+TEST(CounterSettingMap, ATemplateIsLaidWholeWhereTheProgramHeldSomeOfIt) {
+    SettingMapRig rig{ProgramsCounter, DevicesCounter};
+    const TSetupEdit edit = TemplateChange("the electrical template", 0xFF31);
+    const TDeviceImages device = DeviceBesideTheTemplate();
+    const TDeviceImages edited = EditedImages(rig, edit, device);
+    ASSERT_EQ(rig.NeverRead()->ObjectOfIndex(1)->MemConfig[kCntCfgPanel], edited.channels[1][kCntCfgPanel]);
+    ASSERT_NE(device.channels[1][kCntCfgPanel], edited.channels[1][kCntCfgPanel]);
+    const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+    ASSERT_TRUE(laid);
+    for (size_t obj = 0; obj < 2; ++obj) EXPECT_EQ(HexOf(laid->channels[obj]), HexOf(edited.channels[obj])) << "object " << obj + 1;
+}
+
+// The water template picked where the program's object 2 holds the template's row whole (the
+// factory row): the pick changes nothing of object 2 on the program's bytes, so the read keeps the
+// device's own row there, while the pick on the device's bytes writes the template's row.
+// Disabled: a channel's change that changed nothing says nothing of the pick, and the template
+// word that does lies in the base memory, whose change the channel's lay-over does not see.
+TEST(CounterSettingMap, DISABLED_ATemplateIsLaidOnARowTheProgramHeldWhole) {
+    SettingMapRig rig{ProgramsCounter, DevicesCounter};
+    const TSetupEdit edit = TemplateChange("the water template in litres", 0x0F40);
+    const TDeviceImages device = ImagesOf(*rig.Holding());
+    const TDeviceImages edited = EditedImages(rig, edit, device);
+    ASSERT_EQ(rig.NeverRead()->ObjectOfIndex(1)->MemConfig, edited.channels[1]);
+    ASSERT_NE(device.channels[1], edited.channels[1]);
+    const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+    if (laid) {
+        EXPECT_EQ(HexOf(laid->channels[1]), HexOf(edited.channels[1]));
+    }
 }
 
 // The repeater the device holds off as $81, the program as $82, switched on: the box writes $42,

@@ -73,7 +73,13 @@ bool HoldAsideForRead(TUnreadChange& change, const std::vector<uint8_t>& bytes, 
 bool MemNeverRead(const TTOLKMem& mem) { return mem.ReadDate == 0 && mem.State != msRead; }
 
 bool ConfigNeverRead(const TTOLKObject& obj) {
-    return !obj.ConfigTaken && obj.MemConfigState != msRead && obj.Parent && NothingEverRead(*obj.Parent);
+    if (obj.ConfigTaken || obj.MemConfigState == msRead || !obj.Parent) return false;
+    // The device's other memories may be read before its channels (a read resumed when the
+    // device answers again): the object memory, which brings them, tells; bytes kept while the
+    // channel was never read say so until its own read comes.
+    const TTOLKMem* objects = obj.Parent->GetMemP(kMemOBJ);
+    return NothingEverRead(*obj.Parent) || !obj.ConfigUnread.base.empty() ||
+           (objects && objects->Length > 0 && MemNeverRead(*objects));
 }
 
 bool MemChangeHeldBack(const TTOLKMem& mem) {

@@ -580,7 +580,11 @@ void TakeObjectConfigs(TTOLKElement& dev, const TTOLKMem& mem) {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t size = mem.Mem[static_cast<size_t>(i)];
         TTOLKObject* obj = dev.ObjectOfIndex(i);
-        if (obj && size > 0 && !EditedState(obj->MemConfigState)) {
+        // A change made before the configuration was ever read is held aside to be laid over
+        // the device's bytes; any other edit stands.
+        const bool layChange = obj && size > 0 && ReadLaysConfigChange(*obj) &&
+                               HoldAsideForRead(obj->ConfigUnread, obj->MemConfig, obj->MemConfigState);
+        if (obj && size > 0 && (layChange || !EditedState(obj->MemConfigState))) {
             // A record is its length byte and that many configuration bytes, within its size.
             const int32_t k = std::min<int32_t>(mem.Mem[static_cast<size_t>(pos)], size - 1);
             obj->MemConfig.assign(mem.Mem.begin() + pos + 1, mem.Mem.begin() + pos + 1 + k);

@@ -792,6 +792,22 @@ TEST(SimulationBuilding, ATravelTimeGivenBeforeTheFirstReadIsLaidOverTheDrivesOw
     EXPECT_EQ(WrittenAndReadBack(road.program, drive, *channel, held), laid);
 }
 
+// The drive's memories read again (the object memory among them, as a read resumed when the drive
+// answers again reads it) after the travel time was given: the change is laid over the channel's
+// configuration it brings, not left unread and then overwritten by the next read.
+TEST(SimulationBuilding, ATravelTimeGivenBeforeTheFirstReadIsLaidByAReadOfTheObjectMemory) {
+    UnreadDrive road;
+    ASSERT_TRUE(road.Make());
+    TTOLKElement& drive = *road.drive;
+    ASSERT_EQ(road.program.Session().ReadMem(&drive, 2), 1);
+    ASSERT_TRUE(road.program.SessionIdle());
+    std::vector<uint8_t> laid = road.own;
+    laid[UnreadDrive::kTravel] = 20;
+    EXPECT_EQ(road.channel->MemConfig, laid) << "the drive's own settings, the travel time given";
+    EXPECT_EQ(road.channel->MemConfigState, 16) << "waits to be written";
+    EXPECT_FALSE(HoldsUnreadChanges(drive));
+}
+
 // Write all before the drive's first read writes none of the program's defaults over the drive's
 // own settings: the drive keeps what it held, the travel time given at most beside it.
 TEST(SimulationBuilding, WriteAllBeforeTheFirstReadLeavesTheDrivesOwnSettings) {

@@ -171,13 +171,20 @@ TEST(UnreadChange, ChangesOfSettingsNeverReadAreHeldBackAndTheirBytesKept) {
     EXPECT_FALSE(HoldsUnreadChanges(*device)) << "a planned device's settings are the user's plan";
     device->ArrayIdent = laReal;
 
-    device->MemConfig.ReadDate = 46000.5;  // read in an earlier session
+    device->MemConfig.ReadDate = 46000.5;  // read since (a read resumed when the device answered)
     device->MemConfig.State = msChange;
     EXPECT_FALSE(MemChangeHeldBack(device->MemConfig));
     obj.ConfigUnread.plan = false;
-    EXPECT_FALSE(ConfigChangeHeldBack(obj)) << "the device was read: so was its channel";
+    EXPECT_TRUE(ConfigChangeHeldBack(obj)) << "the device's memories were read, its channel not yet";
+    EXPECT_TRUE(ReadLaysConfigChange(obj));
     HoldBackUnmetConfigs(*device);
     EXPECT_FALSE(obj.ConfigUnread.unmet) << "its bytes were kept: the read meets it";
+
+    obj.ConfigUnread.Forget();
+    EXPECT_FALSE(ConfigChangeHeldBack(obj)) << "no bytes kept and the device read (an earlier session): so was its channel";
+    obj.ConfigUnread.base = obj.MemConfig;
+    obj.ConfigTaken = true;
+    EXPECT_FALSE(ConfigChangeHeldBack(obj)) << "its own read came";
 }
 
 // The read that meets a change: laid over, the change is forgotten; it cannot be laid over bytes

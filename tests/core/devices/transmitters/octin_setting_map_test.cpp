@@ -230,15 +230,24 @@ TEST(OctinSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
 
 namespace {
 
-// Whether an edit is made in the contact input dialog.
-bool IsInputEdit(const TSetupEdit& edit) { return edit.what.rfind("IN", 0) == 0; }
+// Where an edit is made: in the device box or the analyser, in one input's dialog on that input's
+// own bytes, or in one input's dialog whose OK writes that input's settings into others (a pair
+// chosen at IN3 takes IN3's into IN4; applied to all, IN5's go into each input after it).
+enum class TEditPlace { DeviceOrAnalyser, OneInput, OtherInputs };
 
-std::vector<TSetupEdit> OctinPropertyEdits(bool inputs) {
+TEditPlace PlaceOf(const TSetupEdit& edit) {
+    if (edit.what.rfind("IN", 0) != 0) return TEditPlace::DeviceOrAnalyser;
+    if (edit.what == "IN3 and IN4 an M3 pair of contacts" || edit.what == "IN5 acknowledged, applied to all after it")
+        return TEditPlace::OtherInputs;
+    return TEditPlace::OneInput;
+}
+
+std::vector<TSetupEdit> OctinPropertyEdits(TEditPlace place) {
     std::vector<TSetupEdit> edits;
     for (TSetupEdit& edit : OctinEdits())
-        if (IsInputEdit(edit) == inputs) edits.push_back(std::move(edit));
+        if (PlaceOf(edit) == place) edits.push_back(std::move(edit));
     for (TSetupEdit& edit : MoreOctinEdits())
-        if (IsInputEdit(edit) == inputs) edits.push_back(std::move(edit));
+        if (PlaceOf(edit) == place) edits.push_back(std::move(edit));
     return edits;
 }
 
@@ -259,13 +268,23 @@ void CheckOverEveryMode(const std::vector<TSetupEdit>& edits) {
 // mode, event and send type, paired or not, and over random devices, is what the same edit makes
 // on the device's bytes, or waits where that moves a setting the user did not change; over the
 // device of the table it is laid.
-TEST(OctinSettingMap, EachDeviceAndAnalyserEditIsLaidOverDevicesInEveryMode) { CheckOverEveryMode(OctinPropertyEdits(false)); }
+TEST(OctinSettingMap, EachDeviceAndAnalyserEditIsLaidOverDevicesInEveryMode) {
+    CheckOverEveryMode(OctinPropertyEdits(TEditPlace::DeviceOrAnalyser));
+}
 
-// The same for each edit of the contact input dialog. Disabled: the input's map lays its fields as
-// bits, where the dialog offers a field (a send type, an event type, the repetition) by the mode,
-// the input kind and the transmission the device has, and a mode or pair chosen starts fields
-// afresh; over devices in other modes the lay-over differs from the dialog's edit on them.
-TEST(OctinSettingMap, DISABLED_EachInputEditIsLaidOverDevicesInEveryMode) { CheckOverEveryMode(OctinPropertyEdits(true)); }
+// The same for each edit of the contact input dialog on the input's own bytes: each field is the
+// dialog's own button over the device's input, whatever mode, kind and transmission it has.
+TEST(OctinSettingMap, EachInputEditIsLaidOverDevicesInEveryMode) { CheckOverEveryMode(OctinPropertyEdits(TEditPlace::OneInput)); }
+
+// The same for an input dialog's OK that writes the edited input's settings into other inputs.
+// Disabled: each input's change is laid over that input's own bytes alone, where the dialog over a
+// device whose inputs differ takes the other inputs' settings from the edited one (IN4 of a pair
+// chosen at IN3 gets IN3's event type; applied to all, IN6 gets IN5's whole configuration). The
+// change on IN4 or IN6 is the same bytes as one made on that input alone, so its map cannot know
+// to wait; the lay-over keeps the input's own settings.
+TEST(OctinSettingMap, DISABLED_AnInputEditWrittenIntoOtherInputsIsLaidOverDevicesInEveryMode) {
+    CheckOverEveryMode(OctinPropertyEdits(TEditPlace::OtherInputs));
+}
 
 // The device filters the normal level for 200 ms ($8A); the long time set to 100 ms below it takes
 // the filter down with it on the device's bytes (85 05 05 32), as the setup never leaves a long

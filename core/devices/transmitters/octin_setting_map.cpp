@@ -96,7 +96,8 @@ void PressOption(C& cfg, TContactBtn first, TContactBtn last, int64_t option) {
     PressContactBtn(cfg, static_cast<TContactBtn>(first + option));
 }
 
-// A group of buttons of which the dialog frames one.
+// A group of buttons of which the dialog frames one (a press clears a stray extension word, as a
+// switch's does).
 TSettingControl GroupControl(int32_t index, TContactBtn first, TContactBtn last, bool movesOthers) {
     return InputControl(
         index, [first, last](const C& c) { return ChosenOf(c, first, last); },
@@ -105,6 +106,7 @@ TSettingControl GroupControl(int32_t index, TContactBtn first, TContactBtn last,
 
 // A switch button: on or off as the dialog shows it; nothing for a switch of the transmission (the
 // acknowledgement, the repetition) while the input does not transmit, where the dialog hides it.
+// A press of any button clears an extension word the input's event type has none of.
 TSettingControl SwitchControl(int32_t index, TContactBtn button, bool ofTransmission) {
     const auto flag = static_cast<uint32_t>(ContactBtnOption(button));
     return InputControl(
@@ -116,7 +118,7 @@ TSettingControl SwitchControl(int32_t index, TContactBtn button, bool ofTransmis
         [button, flag](C& c, int64_t on) {
             if (c.isSET(flag) != (on != 0)) PressContactBtn(c, button);
         },
-        false);
+        true);
 }
 
 // The dialog's fields in the order a user reaches them: a mode starts the others afresh, an input
@@ -129,7 +131,7 @@ std::vector<TSettingControl> InputControls(int32_t index) {
         GroupControl(index, cbEvent1, cbEvent4, true),
         SwitchControl(index, cbTxEn, false),
         SwitchControl(index, cbTxAck, true),
-        GroupControl(index, cbSType1, cbSType4, false),
+        GroupControl(index, cbSType1, cbSType4, true),
         SwitchControl(index, cbRepeat, true),
         // The track sets the period whether or not the dialog shows it.
         InputControl(

@@ -286,6 +286,56 @@ TEST(OctinSettingMap, DISABLED_AnInputEditWrittenIntoOtherInputsIsLaidOverDevice
     CheckOverEveryMode(OctinPropertyEdits(TEditPlace::OtherInputs));
 }
 
+namespace {
+
+// One edit of the input dialog over a device whose inputs all hold `input`: what the read leaves of
+// input `index`, nothing where the change waits.
+struct TInputOverDevice {
+    const char* edit;
+    Bytes input;
+    size_t index;
+    std::optional<Bytes> laid;
+};
+
+TSetupEdit EditNamed(const std::string& what) {
+    for (TSetupEdit& edit : OctinEdits())
+        if (edit.what == what) return edit;
+    ADD_FAILURE() << "no edit " << what;
+    return {};
+}
+
+}  // namespace
+
+// The dialog's buttons mean what they mean over the device's input, not over the program's: the
+// second event button of a push button is event type 3, which keeps the extension word; a push
+// button chosen for an input that is one starts nothing afresh; any press clears a word the event
+// type has none of; a send type the mode does not offer waits. Laid bit by bit, each became a value
+// the dialog never makes there (41 DC 14 32 00 00, 41 D8 00 0B 00 00, 41 D4 81 0B 12 00, 41 DC 44 ..).
+TEST(OctinSettingMap, AnInputsFieldIsSetAsTheDialogSetsItOverTheDevicesMode) {
+    const std::vector<TInputOverDevice> cases = {
+        {"IN6 event type 1, which has no extension word", {0x41, 0xDC, 0x54, 0x32, 0x12, 0x34}, 5,
+         Bytes{0x41, 0xDC, 0x34, 0x32, 0x12, 0x34}},
+        {"IN8 a push button (M2), started afresh", {0x41, 0xDC, 0x7C, 0x32, 0x12, 0x34}, 7,
+         Bytes{0x41, 0xDC, 0x7C, 0x32, 0x12, 0x34}},
+        {"IN3 normally closed", {0x41, 0xD4, 0x01, 0x0B, 0x12, 0x00}, 2, Bytes{0x41, 0xD4, 0x81, 0x0B, 0x00, 0x00}},
+        {"IN5 sends OFF only", {0x41, 0xDC, 0x40, 0x32, 0x12, 0x34}, 4, std::nullopt},
+    };
+    for (const TInputOverDevice& c : cases) {
+        SCOPED_TRACE(c.edit);
+        const SettingMapRig rig{ProgramsOctin, [input = c.input](TTOLKElement& e) {
+                                    DevicesOctin(e);
+                                    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) o->MemConfig = input;
+                                }};
+        const TSetupEdit edit = EditNamed(c.edit);
+        const TDeviceImages device = ImagesOf(*rig.Holding());
+        const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+        ASSERT_EQ(laid.has_value(), c.laid.has_value());
+        if (!laid) continue;
+        EXPECT_EQ(HexOf(laid->channels[c.index]), HexOf(*c.laid));
+        EXPECT_EQ(HexOf(laid->channels[c.index]), HexOf(EditedImages(rig, edit, device).channels[c.index]));
+    }
+}
+
 // The device filters the normal level for 200 ms ($8A); the long time set to 100 ms below it takes
 // the filter down with it on the device's bytes (85 05 05 32), as the setup never leaves a long
 // time below its filter; laid byte by byte it would stay below (8A 05 05 32).

@@ -79,7 +79,6 @@ public:
     bool AdvanceMode = false;
     bool DevelopMode = false;
     bool DebugFunctions = false;
-
 };
 
 // The option of CopyAndCreateTag that a button stands for.

@@ -96,17 +96,15 @@ void PressOption(C& cfg, TContactBtn first, TContactBtn last, int64_t option) {
     PressContactBtn(cfg, static_cast<TContactBtn>(first + option));
 }
 
-// A group of buttons of which the dialog frames one (a press clears a stray extension word, as a
-// switch's does).
-TSettingControl GroupControl(int32_t index, TContactBtn first, TContactBtn last, bool movesOthers) {
+// A group of buttons of which the dialog frames one.
+TSettingControl GroupControl(int32_t index, TContactBtn first, TContactBtn last) {
     return InputControl(
         index, [first, last](const C& c) { return ChosenOf(c, first, last); },
-        [first, last](C& c, int64_t v) { PressOption(c, first, last, v); }, movesOthers);
+        [first, last](C& c, int64_t v) { PressOption(c, first, last, v); }, true);
 }
 
 // A switch button: on or off as the dialog shows it; nothing for a switch of the transmission (the
 // acknowledgement, the repetition) while the input does not transmit, where the dialog hides it.
-// A press of any button clears an extension word the input's event type has none of.
 TSettingControl SwitchControl(int32_t index, TContactBtn button, bool ofTransmission) {
     const auto flag = static_cast<uint32_t>(ContactBtnOption(button));
     return InputControl(
@@ -121,17 +119,18 @@ TSettingControl SwitchControl(int32_t index, TContactBtn button, bool ofTransmis
         true);
 }
 
-// The dialog's fields in the order a user reaches them: a mode starts the others afresh, an input
-// kind (a pair, a button) its events, an event type without an extension word clears the word.
+// The dialog's fields in the order a user reaches them. Each button is the dialog's own code, which
+// moves other fields with it: a mode starts them afresh, an input kind (a pair, a button) its
+// events, and any press clears an extension word the event type has none of.
 std::vector<TSettingControl> InputControls(int32_t index) {
     return {
-        GroupControl(index, cbM1, cbM4, true),
-        GroupControl(index, cbKind1A, cbKind2B, true),
+        GroupControl(index, cbM1, cbM4),
+        GroupControl(index, cbKind1A, cbKind2B),
         SwitchControl(index, cbNeg, false),
-        GroupControl(index, cbEvent1, cbEvent4, true),
+        GroupControl(index, cbEvent1, cbEvent4),
         SwitchControl(index, cbTxEn, false),
         SwitchControl(index, cbTxAck, true),
-        GroupControl(index, cbSType1, cbSType4, true),
+        GroupControl(index, cbSType1, cbSType4),
         SwitchControl(index, cbRepeat, true),
         // The track sets the period whether or not the dialog shows it.
         InputControl(

@@ -580,8 +580,8 @@ struct SettingMapProperty {
                 // change changed another value than the change (the setup binds it by the device's
                 // other settings), or breaks a pair's order: the change's bytes cannot say it.
                 const std::vector<uint8_t> changed = DiffBits(m.base, m.made);
-                if (!beyondChange && !BitsBeyond(DiffBits(own, want), changed) && !MissesChange(own, want, m.base, m.made) &&
-                    !BreaksOrder(settings(), own, want)) {
+                if (!beyondChange && !BitsBeyond(DiffBits(own, want), changed) &&
+                    !MissesChange(own, want, m.base, m.made) && !BreaksOrder(settings(), own, want)) {
                     ADD_FAILURE() << what << ": the change waits, though made on the device's bytes it changes only "
                                   << "what it changed, as the change did\n  device " << HexOf(own) << "\n  edited " << HexOf(want)
                                   << "\n  change " << HexOf(m.base) << " -> " << HexOf(m.made);

@@ -279,7 +279,7 @@ TEST(OctinSettingMap, EachInputEditIsLaidOverDevicesInEveryMode) { CheckOverEver
 // The same for an input dialog's OK that writes the edited input's settings into other inputs.
 // Disabled: each input's change is laid over that input's own bytes alone, where the dialog over a
 // device whose inputs differ takes the other inputs' settings from the edited one (IN4 of a pair
-// chosen at IN3 gets IN3's event type; applied to all, IN6 gets IN5's whole configuration). The
+// chosen at IN3 gets IN3's send type; applied to all, IN6 gets IN5's whole configuration). The
 // change on IN4 or IN6 is the same bytes as one made on that input alone, so its map cannot know
 // to wait; the lay-over keeps the input's own settings.
 TEST(OctinSettingMap, DISABLED_AnInputEditWrittenIntoOtherInputsIsLaidOverDevicesInEveryMode) {

@@ -288,13 +288,15 @@ TEST(OctinSettingMap, DISABLED_AnInputEditWrittenIntoOtherInputsIsLaidOverDevice
 
 namespace {
 
-// One edit of the input dialog over a device whose inputs all hold `input`: what the read leaves of
-// input `index`, nothing where the change waits.
+// One edit of the input dialog over a device whose inputs all hold `input` (but the one after
+// input `index`, where `next` is given): what the read leaves of input `index`, nothing where the
+// change waits.
 struct TInputOverDevice {
     const char* edit;
     Bytes input;
     size_t index;
     std::optional<Bytes> laid;
+    Bytes next = {};
 };
 
 TSetupEdit EditNamed(const std::string& what) {
@@ -311,6 +313,8 @@ TSetupEdit EditNamed(const std::string& what) {
 // button chosen for an input that is one starts nothing afresh; any press clears a word the event
 // type has none of; a send type the mode does not offer waits. Laid bit by bit, each became a value
 // the dialog never makes there (41 DC 14 32 00 00, 41 D8 00 0B 00 00, 41 D4 81 0B 12 00, 41 DC 44 ..).
+// Over the share source of a pair the dialog edits the pair at its destination, the next input:
+// the change, which reached the source alone, waits.
 TEST(OctinSettingMap, AnInputsFieldIsSetAsTheDialogSetsItOverTheDevicesMode) {
     const std::vector<TInputOverDevice> cases = {
         {"IN6 event type 1, which has no extension word", {0x41, 0xDC, 0x54, 0x32, 0x12, 0x34}, 5,
@@ -319,20 +323,25 @@ TEST(OctinSettingMap, AnInputsFieldIsSetAsTheDialogSetsItOverTheDevicesMode) {
          Bytes{0x41, 0xDC, 0x7C, 0x32, 0x12, 0x34}},
         {"IN3 normally closed", {0x41, 0xD4, 0x01, 0x0B, 0x12, 0x00}, 2, Bytes{0x41, 0xD4, 0x81, 0x0B, 0x00, 0x00}},
         {"IN5 sends OFF only", {0x41, 0xDC, 0x40, 0x32, 0x12, 0x34}, 4, std::nullopt},
+        {"IN1 acknowledged", {0x41, 0xC6, 0x02, 0x0B, 0x00, 0x00}, 0, std::nullopt, {0x41, 0xD5, 0x02, 0x0B, 0x00, 0x00}},
     };
     for (const TInputOverDevice& c : cases) {
         SCOPED_TRACE(c.edit);
-        const SettingMapRig rig{ProgramsOctin, [input = c.input](TTOLKElement& e) {
+        const SettingMapRig rig{ProgramsOctin, [&c](TTOLKElement& e) {
                                     DevicesOctin(e);
-                                    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) o->MemConfig = input;
+                                    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next())
+                                        o->MemConfig = static_cast<size_t>(o->Index) == c.index + 1 && !c.next.empty()
+                                                           ? c.next
+                                                           : c.input;
                                 }};
         const TSetupEdit edit = EditNamed(c.edit);
         const TDeviceImages device = ImagesOf(*rig.Holding());
         const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+        const TDeviceImages edited = EditedImages(rig, edit, device);
         ASSERT_EQ(laid.has_value(), c.laid.has_value());
         if (!laid) continue;
         EXPECT_EQ(HexOf(laid->channels[c.index]), HexOf(*c.laid));
-        EXPECT_EQ(HexOf(laid->channels[c.index]), HexOf(EditedImages(rig, edit, device).channels[c.index]));
+        EXPECT_EQ(HexOf(laid->channels[c.index]), HexOf(edited.channels[c.index]));
     }
 }
 

@@ -54,14 +54,22 @@ void TContactInputEditor::Open(const TTOLKElementSetupOctin& engine, int32_t obj
     ContactCfg = ContactCfgOld;
 }
 
-int32_t TContactInputEditor::ButtonTag(TContactBtn button, TTOLKContactConfig& work) const {
-    const int32_t tag = work.CopyAndCreateTag(ContactCfg, kOptions[button]);
-    const C& cfg = ContactCfg;
+int32_t ContactBtnTag(const TTOLKContactConfig& cfg, TContactBtn button, TTOLKContactConfig& work) {
+    if (button < 0 || button >= kContactBtnCount) return 0;
+    const int32_t tag = work.CopyAndCreateTag(cfg, kOptions[button]);
     bool suppressed = false;
     if (button == cbNeg) suppressed = !cfg.isAdv() && !cfg.isNEG();
     if (button == cbTxAck || IsIn(button, cbSType1, cbSType4)) suppressed = !cfg.isTXEN();
     if (button == cbRepeat) suppressed = !cfg.isTXEN() || (cfg.TXTYPE() == 0 && !cfg.isREPEATTX());
     return suppressed ? 0 : tag;
+}
+
+bool PressContactBtn(TTOLKContactConfig& cfg, TContactBtn button) {
+    C work;
+    const int32_t tag = ContactBtnTag(cfg, button, work);
+    if (tag == 0) return false;
+    cfg.SetByTag(tag);
+    return true;
 }
 
 TContactCfgView TContactInputEditor::Rebuild(int32_t focusGroup) const {
@@ -73,7 +81,7 @@ TContactCfgView TContactInputEditor::Rebuild(int32_t focusGroup) const {
         const auto b = static_cast<TContactBtn>(k);
         TContactBtnView& v = view.Buttons[static_cast<size_t>(k)];
         C work;
-        v.Tag = ButtonTag(b, work);
+        v.Tag = ContactBtnTag(cfg, b, work);
         v.Visible = v.Tag != 0;
         if (IsSwitch(b)) {
             const auto flag = static_cast<uint32_t>(kOptions[b]);
@@ -130,11 +138,7 @@ TContactCfgView TContactInputEditor::Rebuild(int32_t focusGroup) const {
 }
 
 int32_t TContactInputEditor::Choose(TContactBtn button) {
-    if (button < 0 || button >= kContactBtnCount) return kFocusNone;
-    C work;
-    const int32_t tag = ButtonTag(button, work);
-    if (tag == 0) return kFocusNone;
-    ContactCfg.SetByTag(tag);
+    if (!PressContactBtn(ContactCfg, button)) return kFocusNone;
     if (EditObjIndex % 2 == 0 && ContactCfg.isSHAREDST()) ++EditObjIndex;
     if (button == cbTxEn) return ContactCfg.isTXEN() ? kFocusSendType : kFocusNone;
     if (IsIn(button, cbM1, cbM4)) return kFocusKind;

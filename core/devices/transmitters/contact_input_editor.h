@@ -79,11 +79,14 @@ public:
     bool AdvanceMode = false;
     bool DevelopMode = false;
     bool DebugFunctions = false;
-
-private:
-    // The tag a button would carry: its choice on a work copy, 0 when not available.
-    int32_t ButtonTag(TContactBtn button, TTOLKContactConfig& work) const;
 };
 
 // The option of CopyAndCreateTag that a button stands for.
 int32_t ContactBtnOption(TContactBtn button);
+
+// The tag a button of the dialog showing `cfg` carries: its choice applied to `work`, 0 where the
+// dialog does not offer the button there.
+int32_t ContactBtnTag(const TTOLKContactConfig& cfg, TContactBtn button, TTOLKContactConfig& work);
+// The button pressed on the dialog showing `cfg`: the configuration takes the button's tag. False
+// where the dialog does not offer it.
+bool PressContactBtn(TTOLKContactConfig& cfg, TContactBtn button);

@@ -1,9 +1,12 @@
-#include <bit>
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/devices/change_sides.h"
 #include "core/devices/device_setup_bytes.h"
 #include "core/devices/transmitters/contact_config.h"
+#include "core/devices/transmitters/contact_input_editor.h"
 #include "core/devices/transmitters/element_octin.h"
 #include "core/devices/transmitters/octin_setup.h"
 #include "core/model/memory_image.h"
@@ -14,50 +17,148 @@ namespace {
 
 using C = TTOLKContactConfig;
 
-// Configuration bytes 1, 2 and 3 hold bits 16-23, 8-15 and 0-7 of the record's word; the
-// extension word follows in bytes 4 and 5.
+using TBytes = std::vector<uint8_t>;
+
+// An input's configuration: the object type, the flags, the mode byte, the period byte and the
+// extension word.
+constexpr size_t kInputBytes = 6;
 constexpr size_t kFlagsByte = 1;
-constexpr size_t kModeByte = 2;
 constexpr size_t kPeriodByte = 3;
 constexpr size_t kExtensionByte = 4;
 
 constexpr uint8_t Flags(uint32_t mask) { return static_cast<uint8_t>(mask >> 16); }
-constexpr uint8_t Mode(uint32_t mask) { return static_cast<uint8_t>(mask >> 8); }
-constexpr uint8_t Period(uint32_t mask) { return static_cast<uint8_t>(mask); }
 
-// A new mode starts these afresh: pairing, repetition, transmission, send and event type, the
-// period byte and the extension word. NC and acknowledgement stay.
-constexpr uint8_t kModeRestartsFlags = Flags(C::kShareDst | C::kShareSrc | C::kRepeatTx | C::kTxEn);
-constexpr uint8_t kModeRestartsMode = Mode(C::kTxTypeMask | C::kSTypeMask | C::kIcsTypeMask);
+// The input's bytes as the setup engine keeps them in its block, behind the block's length.
+TBytes BlockOf(const TBytes& bytes) {
+    TBytes block{static_cast<uint8_t>(bytes.size() + 1)};
+    block.insert(block.end(), bytes.begin(), bytes.end());
+    return block;
+}
+
+// What the contact input dialog edits of input `index`'s bytes, at the level that offers every
+// choice: a share source the dialog wrote at an even input (transmission off) stands for its
+// pair, which the dialog edits as the pair's destination. Nothing where the bytes are too few.
+std::optional<C> EditedCfg(const TBytes& bytes, int32_t index) {
+    if (bytes.size() < kInputBytes) return std::nullopt;
+    C cfg;
+    const bool source = cfg.LoadFromShadowObjConfig(BlockOf(bytes));
+    if (source && index % 2 == 0 && !cfg.isTXEN()) {
+        cfg.clearBit(C::kShareSrc);
+        cfg.setBit(C::kShareDst);
+    }
+    cfg.SetCfgLevel(true, true);
+    return cfg;
+}
+
+// The configuration written into input `index`'s bytes as the dialog's OK writes it there: a pair
+// chosen at an even input as the pair's share source (the next input holds its destination).
+void StoreCfg(TBytes& bytes, C cfg, int32_t index) {
+    TBytes block = BlockOf(bytes);
+    cfg.SaveToShadowObjConfig(block, index % 2 == 0);
+    std::copy(block.begin() + 1, block.end(), bytes.begin());
+}
+
+using TCfgShows = std::function<std::optional<int64_t>(const C&)>;
+using TCfgPicks = std::function<void(C&, int64_t)>;
+
+// A field of the dialog on input `index`: what it shows of the input's bytes, and the input's
+// bytes after the user picks a value there and presses OK.
+TSettingControl InputControl(int32_t index, TCfgShows shows, TCfgPicks picks, bool movesOthers) {
+    return TSettingControl(
+        [index, shows](const TBytes& bytes) -> std::optional<int64_t> {
+            const std::optional<C> cfg = EditedCfg(bytes, index);
+            return cfg ? shows(*cfg) : std::nullopt;
+        },
+        [index, picks](TBytes& bytes, int64_t value) {
+            std::optional<C> cfg = EditedCfg(bytes, index);
+            if (!cfg) return;
+            const C before = *cfg;
+            picks(*cfg, value);
+            if (!cfg->IsEq(before, 0)) StoreCfg(bytes, *cfg, index);
+        },
+        movesOthers);
+}
+
+// The button of the group `first`..`last` the dialog shows chosen (framed), counted from the
+// group's first; nothing where the dialog offers none of them as the configuration's (a send type
+// while the input does not transmit).
+std::optional<int64_t> ChosenOf(const C& cfg, TContactBtn first, TContactBtn last) {
+    for (int32_t b = first; b <= last; ++b) {
+        C work;
+        if (ContactBtnTag(cfg, static_cast<TContactBtn>(b), work) != 0 && work.IsEq(cfg, 0)) return b - first;
+    }
+    return std::nullopt;
+}
+
+// The button of the group counted `option` from `first` pressed, where the dialog offers it.
+void PressOption(C& cfg, TContactBtn first, TContactBtn last, int64_t option) {
+    if (option < 0 || option > last - first) return;
+    PressContactBtn(cfg, static_cast<TContactBtn>(first + option));
+}
+
+// A group of buttons of which the dialog frames one.
+TSettingControl GroupControl(int32_t index, TContactBtn first, TContactBtn last) {
+    return InputControl(
+        index, [first, last](const C& c) { return ChosenOf(c, first, last); },
+        [first, last](C& c, int64_t v) { PressOption(c, first, last, v); }, true);
+}
+
+// A switch button: on or off as the dialog shows it; nothing for a switch of the transmission (the
+// acknowledgement, the repetition) while the input does not transmit, where the dialog hides it.
+TSettingControl SwitchControl(int32_t index, TContactBtn button, bool ofTransmission) {
+    const auto flag = static_cast<uint32_t>(ContactBtnOption(button));
+    return InputControl(
+        index,
+        [flag, ofTransmission](const C& c) -> std::optional<int64_t> {
+            if (ofTransmission && !c.isTXEN()) return std::nullopt;
+            return c.isSET(flag);
+        },
+        [button, flag](C& c, int64_t on) {
+            if (c.isSET(flag) != (on != 0)) PressContactBtn(c, button);
+        },
+        true);
+}
+
+// The dialog's fields in the order a user reaches them. Each button is the dialog's own code, which
+// moves other fields with it: a mode starts them afresh, an input kind (a pair, a button) its
+// events, and any press clears an extension word the event type has none of.
+std::vector<TSettingControl> InputControls(int32_t index) {
+    return {
+        GroupControl(index, cbM1, cbM4),
+        GroupControl(index, cbKind1A, cbKind2B),
+        SwitchControl(index, cbNeg, false),
+        GroupControl(index, cbEvent1, cbEvent4),
+        SwitchControl(index, cbTxEn, false),
+        SwitchControl(index, cbTxAck, true),
+        GroupControl(index, cbSType1, cbSType4),
+        SwitchControl(index, cbRepeat, true),
+        // The track sets the period whether or not the dialog shows it.
+        InputControl(
+            index, [](const C& c) -> std::optional<int64_t> { return c.TXPERIOD(); },
+            [](C& c, int64_t v) { c.setTXPERIOD(static_cast<int32_t>(v)); }, false),
+    };
+}
 
 TSettingMap ContactInputSettings(const TTOLKObject& input) {
     const std::vector<uint8_t>& base = BaseSide(input.ConfigUnread, input.MemConfig);
     const std::vector<uint8_t>& made = MadeSide(input.ConfigUnread, input.MemConfig);
     TSettingMap map;
-    map.Bits(kFlagsByte, Flags(C::kAck)).Bits(kModeByte, Mode(C::kNeg));
-    const uint8_t txType = Mode(C::kTxTypeMask);
-    if (((SideByte(base, kModeByte) ^ SideByte(made, kModeByte)) & txType) != 0) {
-        // Another mode is one value with everything it starts afresh: laid field by field over
-        // the device's, its start values would meet fields of the device's own mode.
-        TSetting mode;
-        mode.parts = {{kFlagsByte, kModeRestartsFlags}, {kModeByte, kModeRestartsMode}, {kPeriodByte, 0xFF},
-                      {kExtensionByte, 0xFF}, {kExtensionByte + 1, 0xFF}};
-        return map.Add(mode);
+    // A field an earlier choice of the change moved to its new value (a period a new mode starts
+    // afresh) is no choice of its own: over the device's input it moves, or not, as the dialog
+    // moves it there.
+    TBytes replayed = base;
+    for (const TSettingControl& field : InputControls(input.Index)) {
+        const std::optional<int64_t> wanted = field.shows(made);
+        const bool reached = field.shows(replayed) == wanted;
+        if (wanted && reached && field.shows(base) != wanted) continue;
+        if (wanted && !reached) field.picks(replayed, *wanted);
+        map.Control(field);
     }
-    map.Flags(kFlagsByte, Flags(C::kShareDst | C::kShareSrc | C::kRepeatTx | C::kTxEn))
-        .Bits(kModeByte, Mode(C::kSTypeMask))
-        .Bits(kPeriodByte, Period(C::kTxPeriodMask))
-        .Bits(kPeriodByte, static_cast<uint8_t>(~Period(C::kTxPeriodMask)));
-    // An event type below 2 has no extension word: chosen, it clears the word with it.
-    const uint8_t event = Mode(C::kIcsTypeMask);
-    const bool eventChanged = ((SideByte(base, kModeByte) ^ SideByte(made, kModeByte)) & event) != 0;
-    const int32_t madeEvent = (SideByte(made, kModeByte) & event) >> std::countr_zero(unsigned{event});
-    if (eventChanged && madeEvent < C::kIcsWithExtension) {
-        TSetting noExtension;
-        noExtension.parts = {{kModeByte, event}, {kExtensionByte, 0xFF}, {kExtensionByte + 1, 0xFF}};
-        return map.Add(noExtension);
-    }
-    return map.Bits(kModeByte, event).Bytes(kExtensionByte, 2);
+    // What no field shows: the pair's bits as written, the flags the dialog keeps, bit 7 of the
+    // period byte and the extension word.
+    return map.Flags(kFlagsByte, static_cast<uint8_t>(Flags(C::kShareDst | C::kShareSrc) | 0xE0))
+        .Bits(kPeriodByte, static_cast<uint8_t>(~C::kTxPeriodMask))
+        .Bytes(kExtensionByte, 2);
 }
 
 // One of the analyser's four times, as its track bar shows and sets it: a filter above its long

@@ -553,6 +553,17 @@ struct SettingMapProperty {
         if (!unread || !program || !expected || !device) return false;
         edit.make(*unread);
         edit.make(*expected);
+        // The edit made on the device's bytes changes a part the change left as it was (the other
+        // input of a pair the device holds): a lay-over sets only what the change changed, so it
+        // cannot make that edit, and the change may wait.
+        bool beyondChange = false;
+        {
+            TDeviceImages before = ImagesOf(*program), after = ImagesOf(*unread), own = ImagesOf(*device),
+                          edited = ImagesOf(*expected);
+            const auto b = ImageParts(before), a = ImageParts(after), o = ImageParts(own), e = ImageParts(edited);
+            for (size_t i = 0; i < b.size() && i < a.size() && i < o.size() && i < e.size(); ++i)
+                if (*b[i] == *a[i] && *o[i] != *e[i]) beyondChange = true;
+        }
         bool ok = true, waited = false;
         const auto meet = [&](const char* what, size_t part, TUnreadChange& change, std::vector<uint8_t>& bytes,
                               int32_t state, const std::vector<uint8_t>& own, const std::vector<uint8_t>& want,
@@ -569,8 +580,8 @@ struct SettingMapProperty {
                 // change changed another value than the change (the setup binds it by the device's
                 // other settings), or breaks a pair's order: the change's bytes cannot say it.
                 const std::vector<uint8_t> changed = DiffBits(m.base, m.made);
-                if (!BitsBeyond(DiffBits(own, want), changed) && !MissesChange(own, want, m.base, m.made) &&
-                    !BreaksOrder(settings(), own, want)) {
+                if (!beyondChange && !BitsBeyond(DiffBits(own, want), changed) &&
+                    !MissesChange(own, want, m.base, m.made) && !BreaksOrder(settings(), own, want)) {
                     ADD_FAILURE() << what << ": the change waits, though made on the device's bytes it changes only "
                                   << "what it changed, as the change did\n  device " << HexOf(own) << "\n  edited " << HexOf(want)
                                   << "\n  change " << HexOf(m.base) << " -> " << HexOf(m.made);

@@ -230,15 +230,24 @@ TEST(OctinSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
 
 namespace {
 
-// Whether an edit is made in the contact input dialog.
-bool IsInputEdit(const TSetupEdit& edit) { return edit.what.rfind("IN", 0) == 0; }
+// Where an edit is made: in the device box or the analyser, in one input's dialog on that input's
+// own bytes, or in one input's dialog whose OK writes that input's settings into others (a pair
+// chosen at IN3 takes IN3's into IN4; applied to all, IN5's go into each input after it).
+enum class TEditPlace { DeviceOrAnalyser, OneInput, OtherInputs };
 
-std::vector<TSetupEdit> OctinPropertyEdits(bool inputs) {
+TEditPlace PlaceOf(const TSetupEdit& edit) {
+    if (edit.what.rfind("IN", 0) != 0) return TEditPlace::DeviceOrAnalyser;
+    if (edit.what == "IN3 and IN4 an M3 pair of contacts" || edit.what == "IN5 acknowledged, applied to all after it")
+        return TEditPlace::OtherInputs;
+    return TEditPlace::OneInput;
+}
+
+std::vector<TSetupEdit> OctinPropertyEdits(TEditPlace place) {
     std::vector<TSetupEdit> edits;
     for (TSetupEdit& edit : OctinEdits())
-        if (IsInputEdit(edit) == inputs) edits.push_back(std::move(edit));
+        if (PlaceOf(edit) == place) edits.push_back(std::move(edit));
     for (TSetupEdit& edit : MoreOctinEdits())
-        if (IsInputEdit(edit) == inputs) edits.push_back(std::move(edit));
+        if (PlaceOf(edit) == place) edits.push_back(std::move(edit));
     return edits;
 }
 
@@ -259,13 +268,82 @@ void CheckOverEveryMode(const std::vector<TSetupEdit>& edits) {
 // mode, event and send type, paired or not, and over random devices, is what the same edit makes
 // on the device's bytes, or waits where that moves a setting the user did not change; over the
 // device of the table it is laid.
-TEST(OctinSettingMap, EachDeviceAndAnalyserEditIsLaidOverDevicesInEveryMode) { CheckOverEveryMode(OctinPropertyEdits(false)); }
+TEST(OctinSettingMap, EachDeviceAndAnalyserEditIsLaidOverDevicesInEveryMode) {
+    CheckOverEveryMode(OctinPropertyEdits(TEditPlace::DeviceOrAnalyser));
+}
 
-// The same for each edit of the contact input dialog. Disabled: the input's map lays its fields as
-// bits, where the dialog offers a field (a send type, an event type, the repetition) by the mode,
-// the input kind and the transmission the device has, and a mode or pair chosen starts fields
-// afresh; over devices in other modes the lay-over differs from the dialog's edit on them.
-TEST(OctinSettingMap, DISABLED_EachInputEditIsLaidOverDevicesInEveryMode) { CheckOverEveryMode(OctinPropertyEdits(true)); }
+// The same for each edit of the contact input dialog on the input's own bytes: each field is the
+// dialog's own button over the device's input, whatever mode, kind and transmission it has.
+TEST(OctinSettingMap, EachInputEditIsLaidOverDevicesInEveryMode) { CheckOverEveryMode(OctinPropertyEdits(TEditPlace::OneInput)); }
+
+// The same for an input dialog's OK that writes the edited input's settings into other inputs.
+// Disabled: each input's change is laid over that input's own bytes alone, where the dialog over a
+// device whose inputs differ takes the other inputs' settings from the edited one (IN4 of a pair
+// chosen at IN3 gets IN3's send type; applied to all, IN6 gets IN5's whole configuration). The
+// change on IN4 or IN6 is the same bytes as one made on that input alone, so its map cannot know
+// to wait; the lay-over keeps the input's own settings.
+TEST(OctinSettingMap, DISABLED_AnInputEditWrittenIntoOtherInputsIsLaidOverDevicesInEveryMode) {
+    CheckOverEveryMode(OctinPropertyEdits(TEditPlace::OtherInputs));
+}
+
+namespace {
+
+// One edit of the input dialog over a device whose inputs all hold `input` (but the one after
+// input `index`, where `next` is given): what the read leaves of input `index`, nothing where the
+// change waits.
+struct TInputOverDevice {
+    const char* edit;
+    Bytes input;
+    size_t index;
+    std::optional<Bytes> laid;
+    Bytes next = {};
+};
+
+TSetupEdit EditNamed(const std::string& what) {
+    for (TSetupEdit& edit : OctinEdits())
+        if (edit.what == what) return edit;
+    ADD_FAILURE() << "no edit " << what;
+    return {};
+}
+
+}  // namespace
+
+// The dialog's buttons mean what they mean over the device's input, not over the program's: the
+// second event button of a push button is event type 3, which keeps the extension word; a push
+// button chosen for an input that is one starts nothing afresh; any press clears a word the event
+// type has none of; a send type the mode does not offer waits. Laid bit by bit, each became a value
+// the dialog never makes there (41 DC 14 32 00 00, 41 D8 00 0B 00 00, 41 D4 81 0B 12 00, 41 DC 44 ..).
+// Over the share source of a pair the dialog edits the pair at its destination, the next input:
+// the change, which reached the source alone, waits.
+TEST(OctinSettingMap, AnInputsFieldIsSetAsTheDialogSetsItOverTheDevicesMode) {
+    const std::vector<TInputOverDevice> cases = {
+        {"IN6 event type 1, which has no extension word", {0x41, 0xDC, 0x54, 0x32, 0x12, 0x34}, 5,
+         Bytes{0x41, 0xDC, 0x34, 0x32, 0x12, 0x34}},
+        {"IN8 a push button (M2), started afresh", {0x41, 0xDC, 0x7C, 0x32, 0x12, 0x34}, 7,
+         Bytes{0x41, 0xDC, 0x7C, 0x32, 0x12, 0x34}},
+        {"IN3 normally closed", {0x41, 0xD4, 0x01, 0x0B, 0x12, 0x00}, 2, Bytes{0x41, 0xD4, 0x81, 0x0B, 0x00, 0x00}},
+        {"IN5 sends OFF only", {0x41, 0xDC, 0x40, 0x32, 0x12, 0x34}, 4, std::nullopt},
+        {"IN1 acknowledged", {0x41, 0xC6, 0x02, 0x0B, 0x00, 0x00}, 0, std::nullopt, {0x41, 0xD5, 0x02, 0x0B, 0x00, 0x00}},
+    };
+    for (const TInputOverDevice& c : cases) {
+        SCOPED_TRACE(c.edit);
+        const SettingMapRig rig{ProgramsOctin, [&c](TTOLKElement& e) {
+                                    DevicesOctin(e);
+                                    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next())
+                                        o->MemConfig = static_cast<size_t>(o->Index) == c.index + 1 && !c.next.empty()
+                                                           ? c.next
+                                                           : c.input;
+                                }};
+        const TSetupEdit edit = EditNamed(c.edit);
+        const TDeviceImages device = ImagesOf(*rig.Holding());
+        const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+        const TDeviceImages edited = EditedImages(rig, edit, device);
+        ASSERT_EQ(laid.has_value(), c.laid.has_value());
+        if (!laid) continue;
+        EXPECT_EQ(HexOf(laid->channels[c.index]), HexOf(*c.laid));
+        EXPECT_EQ(HexOf(laid->channels[c.index]), HexOf(edited.channels[c.index]));
+    }
+}
 
 // The device filters the normal level for 200 ms ($8A); the long time set to 100 ms below it takes
 // the filter down with it on the device's bytes (85 05 05 32), as the setup never leaves a long

@@ -65,7 +65,8 @@ bool DevicesConfigMemory(const TTOLKElement& e) { return DevicesBytes(e.MemConfi
 TTAnalogSetupShadow ShadowOf(const TTOLKElement& e) {
     TTAnalogSetupShadow shadow;
     for (int32_t i = 0; i < TTAnalogSetupShadow::kObjects; ++i)
-        if (const TTOLKObject* o = ObjectAt(e, i)) shadow.ObjConfig[static_cast<size_t>(i)] = TTAnalogObjConfig::FromBytes(o->MemConfig);
+        if (const TTOLKObject* o = ObjectAt(e, i))
+            shadow.ObjConfig[static_cast<size_t>(i)] = TTAnalogObjConfig::FromBytes(o->MemConfig);
     shadow.CfgMem = TTAnalogCfgMem::FromBytes(e.MemConfig.Mem);
     return shadow;
 }
@@ -126,8 +127,9 @@ TSettingControl NumberControl(std::function<float(const TBytes&)> get, std::func
 // A setting of several bytes that is the change's whole value or not: where the bytes hold
 // `value` (1) or not (0). What setting it is written the setup's way is `picks`.
 TSettingControl WholeControl(std::function<bool(const TBytes&)> holds, TSettingControl::TPicks picks) {
-    return TSettingControl([holds = std::move(holds)](const TBytes& bytes) -> std::optional<int64_t> { return holds(bytes) ? 1 : 0; },
-                           std::move(picks), true);
+    return TSettingControl(
+        [holds = std::move(holds)](const TBytes& bytes) -> std::optional<int64_t> { return holds(bytes) ? 1 : 0; },
+        std::move(picks), true);
 }
 
 // The input type chosen from the channel's list: its code is byte 2 with part of byte 3, set
@@ -174,7 +176,8 @@ TTypeReading ReadTypeChange(const TTOLKElement& e, int32_t ch, const TBytes& bas
     const TBytes& percentMade = MadeSide(percent->ConfigUnread, percent->MemConfig);
     TTAnalogSetupShadow shadow;
     shadow.ObjConfig[static_cast<size_t>(ch + kChannels)] = Obj(percentBase);
-    const TTAnalogObjConfig presetPercent = WithPreset(shadow, ch, *preset).ObjConfig[static_cast<size_t>(ch + kChannels)];
+    const TTAnalogObjConfig presetPercent =
+        WithPreset(shadow, ch, *preset).ObjConfig[static_cast<size_t>(ch + kChannels)];
     if (presetPercent.Bytes == Obj(percentMade).Bytes && percentBase != percentMade) return TTypeReading::WithPreset;
     if (presetPercent.Bytes != Obj(percentBase).Bytes) return TTypeReading::Alone;
     return TTypeReading::Either;
@@ -183,7 +186,8 @@ TTypeReading ReadTypeChange(const TTOLKElement& e, int32_t ch, const TBytes& bas
 // Each list, box and number of a channel's page writes its own bits; what a preset writes
 // besides (the channel switch, the mode bits no list shows) is the presets' alone. `now`: the
 // device's bytes the change is laid over.
-TSettingMap ValueSettings(const TTOLKElement& e, int32_t ch, const TBytes& base, const TBytes& made, const TBytes& now) {
+TSettingMap ValueSettings(const TTOLKElement& e, int32_t ch, const TBytes& base, const TBytes& made,
+                          const TBytes& now) {
     const TTypeReading reading = ReadTypeChange(e, ch, base, made);
     const int32_t code = V(Obj(made)).InputType();
     if (reading == TTypeReading::Either && Chosen(now, ch, code, false).Bytes != Chosen(now, ch, code, true).Bytes)
@@ -242,18 +246,23 @@ TSettingMap PercentSettings(const TTOLKElement& e, int32_t ch, const TBytes& bas
             if (!preset) continue;
             TTAnalogSetupShadow shadow;
             shadow.ObjConfig[static_cast<size_t>(ch + kChannels)] = madeConfig;
-            if (WithPreset(shadow, ch, *preset).ObjConfig[static_cast<size_t>(ch + kChannels)].Bytes != madeConfig.Bytes) continue;
+            if (WithPreset(shadow, ch, *preset).ObjConfig[static_cast<size_t>(ch + kChannels)].Bytes !=
+                madeConfig.Bytes)
+                continue;
             if (!channel) return {};
             const TTOLKElement* element = &e;
-            map.Control(WholeControl([form = madeConfig.Bytes](const TBytes& bytes) { return Obj(bytes).Bytes == form; },
-                                     [element, ch, form = madeConfig.Bytes](TBytes& bytes, int64_t) {
-                                         TTAnalogSetupShadow shadow = ShadowOf(*element);
-                                         const TTAnalogPreset* own = TAnalogPresetOf(V(shadow.ObjConfig[static_cast<size_t>(ch)]).InputType());
-                                         if (!own) return;
-                                         shadow.ObjConfig[static_cast<size_t>(ch + kChannels)] = Obj(bytes);
-                                         const TTAnalogObjConfig laid = WithPreset(shadow, ch, *own).ObjConfig[static_cast<size_t>(ch + kChannels)];
-                                         if (laid.Bytes == form) laid.StoreTo(bytes);
-                                     }));
+            map.Control(
+                WholeControl([form = madeConfig.Bytes](const TBytes& bytes) { return Obj(bytes).Bytes == form; },
+                             [element, ch, form = madeConfig.Bytes](TBytes& bytes, int64_t) {
+                                 TTAnalogSetupShadow shadow = ShadowOf(*element);
+                                 const TTAnalogPreset* own =
+                                     TAnalogPresetOf(V(shadow.ObjConfig[static_cast<size_t>(ch)]).InputType());
+                                 if (!own) return;
+                                 shadow.ObjConfig[static_cast<size_t>(ch + kChannels)] = Obj(bytes);
+                                 const TTAnalogObjConfig laid =
+                                     WithPreset(shadow, ch, *own).ObjConfig[static_cast<size_t>(ch + kChannels)];
+                                 if (laid.Bytes == form) laid.StoreTo(bytes);
+                             }));
             return map;
         }
     }
@@ -291,9 +300,8 @@ TSettingMap PercentSettings(const TTOLKElement& e, int32_t ch, const TBytes& bas
 // The header bytes the table editor writes for a table of `count` points, asked of the header
 // routine itself, and the points it writes.
 TSetting TableOf(int32_t t, int32_t count) {
-    TSetting header = WrittenBy<TTAnalogCfgMem>([t, count](TTAnalogCfgMem& mem, bool high) {
-        mem.SetTableHeader(t, count, high ? 0xFF : 0x00);
-    });
+    TSetting header = WrittenBy<TTAnalogCfgMem>(
+        [t, count](TTAnalogCfgMem& mem, bool high) { mem.SetTableHeader(t, count, high ? 0xFF : 0x00); });
     TSetting table;
     for (const TSettingPart& part : header.parts) table.parts.push_back({part.at, 0xFF});
     for (int32_t i = 0; i < count; ++i) {
@@ -335,7 +343,7 @@ void AddTables(TSettingMap& map, const TTOLKElement& e, const TBytes& base, cons
     for (int32_t t = 0; t < 2; ++t) {
         if (t == 1 && !mem.Table2Usable()) break;
         const TSetting table = TableOf(t, std::min(mem.TableCount(t), t == 0 ? TTAnalogCfgMem::kTable1MaxPoints
-                                                                              : TTAnalogCfgMem::kTable2MaxPoints));
+                                                                             : TTAnalogCfgMem::kTable2MaxPoints));
         if (SameParts(table, base, made)) {
             map.Add(table);
             continue;
@@ -346,7 +354,8 @@ void AddTables(TSettingMap& map, const TTOLKElement& e, const TBytes& base, cons
         map.Control(WholeControl([table, made](const TBytes& bytes) { return SameParts(table, bytes, made); },
                                  [element, table, made, ch = *channel](TBytes& bytes, int64_t) {
                                      for (const TSettingPart& part : table.parts)
-                                         if (part.at < bytes.size() && part.at < made.size()) bytes[part.at] = made[part.at];
+                                         if (part.at < bytes.size() && part.at < made.size())
+                                             bytes[part.at] = made[part.at];
                                      TTAnalogSetupShadow shadow = ShadowOf(*element);
                                      shadow.CfgMem = TTAnalogCfgMem::FromBytes(bytes);
                                      TTAnalogTableEditor editor;
@@ -385,7 +394,8 @@ void AddParams(TSettingMap& map, const TTOLKElement& e, int32_t ch, const TBytes
             map.Control(WholeControl([params, made](const TBytes& bytes) { return SameParts(params, bytes, made); },
                                      [element, ch, params, made](TBytes& bytes, int64_t) {
                                          TTAnalogSetupShadow own = ShadowOf(*element);
-                                         const TTAnalogPreset* p = TAnalogPresetOf(V(own.ObjConfig[static_cast<size_t>(ch)]).InputType());
+                                         const TTAnalogPreset* p =
+                                             TAnalogPresetOf(V(own.ObjConfig[static_cast<size_t>(ch)]).InputType());
                                          if (!p) return;
                                          own.CfgMem = TTAnalogCfgMem::FromBytes(bytes);
                                          TBytes laid = bytes;
@@ -395,22 +405,25 @@ void AddParams(TSettingMap& map, const TTOLKElement& e, int32_t ch, const TBytes
             return;
         }
     }
-    for (const int32_t p : {apMultiplierA, apAddendB}) map.Bytes(static_cast<size_t>(TTAnalogCfgMem::ParamOffset(ch, p)), kParamBytes);
+    for (const int32_t p : {apMultiplierA, apAddendB})
+        map.Bytes(static_cast<size_t>(TTAnalogCfgMem::ParamOffset(ch, p)), kParamBytes);
     if (channel) {
-        for (const auto& number : {std::pair{apHysteresis, anHysteresis}, std::pair{apCmpLow, anCmpLow}, std::pair{apCmpHigh, anCmpHigh}}) {
+        for (const auto& number :
+             {std::pair{apHysteresis, anHysteresis}, std::pair{apCmpLow, anCmpLow}, std::pair{apCmpHigh, anCmpHigh}}) {
             const int32_t p = number.first;
             const TTAnalogNumber n = number.second;
-            map.Control(NumberControl([ch, p](const TBytes& bytes) { return TTAnalogCfgMem::FromBytes(bytes).Param(ch, p); },
-                                      [ch, p](TBytes& bytes, float value) {
-                                          TTAnalogCfgMem mem = TTAnalogCfgMem::FromBytes(bytes);
-                                          mem.SetParam(ch, p, value);
-                                          mem.StoreTo(bytes);
-                                      },
-                                      [element, ch, n](const TBytes& bytes) {
-                                          TTAnalogSetupShadow shadow = ShadowOf(*element);
-                                          shadow.CfgMem = TTAnalogCfgMem::FromBytes(bytes);
-                                          return TAnalogNumberRange(shadow, ch, n);
-                                      }));
+            map.Control(
+                NumberControl([ch, p](const TBytes& bytes) { return TTAnalogCfgMem::FromBytes(bytes).Param(ch, p); },
+                              [ch, p](TBytes& bytes, float value) {
+                                  TTAnalogCfgMem mem = TTAnalogCfgMem::FromBytes(bytes);
+                                  mem.SetParam(ch, p, value);
+                                  mem.StoreTo(bytes);
+                              },
+                              [element, ch, n](const TBytes& bytes) {
+                                  TTAnalogSetupShadow shadow = ShadowOf(*element);
+                                  shadow.CfgMem = TTAnalogCfgMem::FromBytes(bytes);
+                                  return TAnalogNumberRange(shadow, ch, n);
+                              }));
         }
     }
     map.Bytes(static_cast<size_t>(TTAnalogCfgMem::ParamOffset(ch, apReserved)), kParamBytes);
@@ -432,7 +445,9 @@ TSettingMap TTOLKElementTANALOG::MemSettings(int32_t MemID) const {
 TSettingMap TTOLKElementTANALOG::ConfigSettings(const TTOLKObject& Kanal) const {
     const TBytes& base = BaseSide(Kanal.ConfigUnread, Kanal.MemConfig);
     const TBytes& made = MadeSide(Kanal.ConfigUnread, Kanal.MemConfig);
-    if (Kanal.Index >= 0 && Kanal.Index < kChannels) return ValueSettings(*this, Kanal.Index, base, made, Kanal.MemConfig);
-    if (Kanal.Index >= kChannels && Kanal.Index < 2 * kChannels) return PercentSettings(*this, Kanal.Index - kChannels, base, made);
+    if (Kanal.Index >= 0 && Kanal.Index < kChannels)
+        return ValueSettings(*this, Kanal.Index, base, made, Kanal.MemConfig);
+    if (Kanal.Index >= kChannels && Kanal.Index < 2 * kChannels)
+        return PercentSettings(*this, Kanal.Index - kChannels, base, made);
     return {};
 }

@@ -115,7 +115,7 @@ std::function<void(TTAnalogSetup&)> EnterTable(int32_t ch, int32_t transform,
 
 // The device's channels measure what the program's do, so that a table is entered for the
 // same input type on both (the table records the type of the channels converting by it).
-std::function<void(TTOLKElement&)> DeviceMeasuresVolts(int32_t) {
+std::function<void(TTOLKElement&)> DeviceMeasuresVolts() {
     return [](TTOLKElement& e) {
         for (int32_t ch = 0; ch < kTAnalogChannelCount; ++ch) {
             uint8_t& type = e.ObjectOfIndex(ch)->MemConfig[2];
@@ -155,9 +155,9 @@ std::vector<TSetupEdit> TAnalogEdits() {
                  s.TakeNumber(0, anMultiplierA, "3");
              }),
         Edit("table 1 entered with three points", EnterTable(0, 4, {{2000, 0.0F}, {10000, 10.0F}, {30000, 40.0F}}),
-             DeviceMeasuresVolts(0)),
-        Edit("table 1 entered with ten points", EnterTable(0, 4, ten), DeviceMeasuresVolts(0)),
-        Edit("table 2 entered with one point", EnterTable(1, 5, {{5000, 7.0F}}), DeviceMeasuresVolts(1)),
+             DeviceMeasuresVolts()),
+        Edit("table 1 entered with ten points", EnterTable(0, 4, ten), DeviceMeasuresVolts()),
+        Edit("table 2 entered with one point", EnterTable(1, 5, {{5000, 7.0F}}), DeviceMeasuresVolts()),
         Edit("manual programming allowed",
              [](TTAnalogSetup& s) {
                  s.Page.ManProg = true;
@@ -474,7 +474,7 @@ TEST(TAnalogSettingMap, ANumberTableOrPresetFollowsTheDevicesChannel) {
          EditNamed("table 1 entered with three points"),
          [](TTOLKElement& e) {
              DevicesAnalog(e);
-             DeviceMeasuresVolts(0)(e);
+             DeviceMeasuresVolts()(e);
          },
          true, false, [](const TDeviceImages& edited) { EXPECT_EQ(TTAnalogCfgMem::FromBytes(edited.config).TableType(0), 0x21); }},
         {"table 1 entered, input 1 measuring 0-10 V, input 2 converting by table 1 too, measuring 0-2 kOhm",

@@ -74,6 +74,16 @@ TTAnalogNumberRange TAnalogOutputRange(const TTAnalogSetupShadow& shadow, int32_
     return {};
 }
 
+bool TAnalogOutputRangeReadsConfigMemory(const TTAnalogSetupShadow& shadow, int32_t ch) {
+    if (ch < 0 || ch >= kChannels) return false;
+    switch (TTAnalogValueConfig(shadow.ObjConfig[static_cast<size_t>(ch)]).Transform()) {
+    case atrFunction:
+    case atrTable1:
+    case atrTable2: return true;
+    default: return false;
+    }
+}
+
 TTAnalogNumberRange TAnalogNumberRange(const TTAnalogSetupShadow& shadow, int32_t ch, TTAnalogNumber n) {
     const TTAnalogNumberRange output = TAnalogOutputRange(shadow, ch);
     const double span = output.Max - output.Min;
@@ -88,11 +98,15 @@ TTAnalogNumberRange TAnalogNumberRange(const TTAnalogSetupShadow& shadow, int32_
     }
 }
 
+float TAnalogNumberHeld(double typed, const TTAnalogNumberRange& range) {
+    return static_cast<float>(std::clamp(typed, range.Min, range.Max));
+}
+
 TTypedOutcome TakeTAnalogNumber(std::string_view text, const TTAnalogNumberRange& range, float& value) {
     double typed = 0;
     if (!TryStrToFloat(text, typed)) return TypedNotRead(text, false);
     const double nearest = std::clamp(typed, range.Min, range.Max);
-    value = static_cast<float>(nearest);
+    value = TAnalogNumberHeld(typed, range);
     if (nearest != typed) return TypedKept(text, Shown(range.Min), Shown(range.Max), Shown(value));
     // The device keeps a single: a number with more digits than it holds is said, not rounded unseen.
     double held = 0;

@@ -35,11 +35,16 @@ struct TTAnalogNumberRange {
 // output the configuration does not tell (a sensor characteristic, an unknown input, an empty
 // table) gives the output limit.
 TTAnalogNumberRange TAnalogOutputRange(const TTAnalogSetupShadow& shadow, int32_t ch);
+// Whether the channel's output range reads the configuration memory (A and B, or a table's points)
+// besides the channel's value object.
+bool TAnalogOutputRangeReadsConfigMemory(const TTAnalogSetupShadow& shadow, int32_t ch);
 // What a number field of the channel holds: the levels and the percent range lie within the
 // output, the correction shifts it by at most its span, the hysteresis is a change of 0 up to
 // the span; A and B only within the output limit.
 TTAnalogNumberRange TAnalogNumberRange(const TTAnalogSetupShadow& shadow, int32_t ch, TTAnalogNumber n);
 
+// The value a field of `range` keeps of a number: the nearest it holds, as a single.
+float TAnalogNumberHeld(double typed, const TTAnalogNumberRange& range);
 // A number typed into a field of `range`, as the device keeps it (an IEEE single): taken as
 // typed, unreadable, or kept as the nearest value the field holds (outside the range, or with
 // more digits than a single keeps). `value` is what the field holds then (unset when unreadable).

@@ -249,7 +249,10 @@ TReadMeeting MeetAsRead(TUnreadChange& change, std::vector<uint8_t>& bytes, int3
 
 // The images of a device never read after the read met its changes with the device's own images.
 // With `waited`, a change may wait instead of being laid, and `waited` says whether one did.
-inline TDeviceImages LaidOverDevice(TTOLKElement& e, const TDeviceImages& device, bool* waited = nullptr) {
+// With `channelsFirst`, the channels' configurations are met before the memories (a device whose
+// channels the read brings before its memories).
+inline TDeviceImages LaidOverDevice(TTOLKElement& e, const TDeviceImages& device, bool* waited = nullptr,
+                                    bool channelsFirst = false) {
     const auto met = [waited](const TReadMeeting& m) {
         if (waited) *waited = *waited || m.waited;
     };
@@ -259,15 +262,21 @@ inline TDeviceImages LaidOverDevice(TTOLKElement& e, const TDeviceImages& device
                        [&] { return SettingsOfMemory(e, id, mem.Unread, mem.Mem); }, waited != nullptr));
         return mem.Mem;
     };
-    TDeviceImages laid{memory(kMemBase, e.MemBase, device.base), memory(kMemConfig, e.MemConfig, device.config), {}};
-    size_t i = 0;
-    for (TTOLKObject* o = e.Objects.get(); o; o = o->Next(), ++i) {
-        SCOPED_TRACE("channel " + std::to_string(i));
-        const std::vector<uint8_t> own = i < device.channels.size() ? device.channels[i] : o->MemConfig;
-        met(MeetAsRead(o->ConfigUnread, o->MemConfig, o->MemConfigState, own, [o] { return SettingsOfConfig(*o); },
-                       waited != nullptr));
-        laid.channels.push_back(o->MemConfig);
-    }
+    TDeviceImages laid;
+    const auto channels = [&] {
+        size_t i = 0;
+        for (TTOLKObject* o = e.Objects.get(); o; o = o->Next(), ++i) {
+            SCOPED_TRACE("channel " + std::to_string(i));
+            const std::vector<uint8_t> own = i < device.channels.size() ? device.channels[i] : o->MemConfig;
+            met(MeetAsRead(o->ConfigUnread, o->MemConfig, o->MemConfigState, own, [o] { return SettingsOfConfig(*o); },
+                           waited != nullptr));
+            laid.channels.push_back(o->MemConfig);
+        }
+    };
+    if (channelsFirst) channels();
+    laid.base = memory(kMemBase, e.MemBase, device.base);
+    laid.config = memory(kMemConfig, e.MemConfig, device.config);
+    if (!channelsFirst) channels();
     return laid;
 }
 
@@ -277,6 +286,9 @@ struct SettingMapRig {
     std::function<void(TTOLKElement&)> devices;
     // Memories laid over setting by setting; the others a change must leave alone.
     std::vector<int32_t> memories = {kMemBase, kMemConfig, kMemScene, kMemLowBat, kMemType6, kMemServis};
+    // The read meets the channels' configurations before the memories (a device whose channels
+    // it brings first), where the memories' settings take their meaning from the channels.
+    bool channelsFirst = false;
 
     // A device of the type `id` of the registry (`variant` changes the row's images first),
     // holding the row's images until Holds says what it holds.
@@ -342,16 +354,19 @@ struct SettingMapRig {
                 EXPECT_EQ(HexOf(bytes), HexOf(want)) << (m.changed ? "" : "changed on the device's bytes only");
                 if (m.changed && BitByBit(own, m.base, m.made) != want) bitByBitWrong = true;
             };
-            for (const int32_t id : memories) {
-                SCOPED_TRACE(MemDebugName(id));
-                TTOLKMem* mem = unread->GetMemP(id);
-                const TTOLKMem* before = program->GetMemP(id);
-                const TTOLKMem* own = device->GetMemP(id);
-                const TTOLKMem* want = expected->GetMemP(id);
-                if (!mem || !before || !own || !want) continue;
-                meet(mem->Unread, mem->Mem, mem->State, before->Mem, own->Mem, want->Mem,
-                     [&] { return SettingsOfMemory(*unread, id, mem->Unread, mem->Mem); });
-            }
+            const auto memoriesMet = [&] {
+                for (const int32_t id : memories) {
+                    SCOPED_TRACE(MemDebugName(id));
+                    TTOLKMem* mem = unread->GetMemP(id);
+                    const TTOLKMem* before = program->GetMemP(id);
+                    const TTOLKMem* own = device->GetMemP(id);
+                    const TTOLKMem* want = expected->GetMemP(id);
+                    if (!mem || !before || !own || !want) continue;
+                    meet(mem->Unread, mem->Mem, mem->State, before->Mem, own->Mem, want->Mem,
+                         [&] { return SettingsOfMemory(*unread, id, mem->Unread, mem->Mem); });
+                }
+            };
+            if (!channelsFirst) memoriesMet();
             for (TTOLKObject* o = unread->Objects.get(); o; o = o->Next()) {
                 SCOPED_TRACE("object " + std::to_string(o->Index));
                 const TTOLKObject* before = ObjectOf(*program, o->Index);
@@ -361,6 +376,7 @@ struct SettingMapRig {
                 meet(o->ConfigUnread, o->MemConfig, o->MemConfigState, before->MemConfig, own->MemConfig,
                      want->MemConfig, [o] { return SettingsOfConfig(*o); });
             }
+            if (channelsFirst) memoriesMet();
             EXPECT_TRUE(reached) << "the change reached no memory and no configuration";
             EXPECT_TRUE(madeSome) << "the edit changed nothing of the program's bytes";
             EXPECT_TRUE(deviceDiffers) << "the device already holds what the edit sets";
@@ -596,15 +612,18 @@ struct SettingMapProperty {
                 ok = false;
             }
         };
-        for (const int32_t id : rig.memories) {
-            TTOLKMem* mem = unread->GetMemP(id);
-            const TTOLKMem* own = device->GetMemP(id);
-            const TTOLKMem* want = expected->GetMemP(id);
-            if (!mem || !own || !want) continue;
-            const size_t part = id == kMemBase ? 0 : id == kMemConfig ? 1 : kNoPart;
-            meet(MemDebugName(id).c_str(), part, mem->Unread, mem->Mem, mem->State, own->Mem, want->Mem,
-                 [&] { return SettingsOfMemory(*unread, id, mem->Unread, mem->Mem); });
-        }
+        const auto memoriesMet = [&] {
+            for (const int32_t id : rig.memories) {
+                TTOLKMem* mem = unread->GetMemP(id);
+                const TTOLKMem* own = device->GetMemP(id);
+                const TTOLKMem* want = expected->GetMemP(id);
+                if (!mem || !own || !want) continue;
+                const size_t part = id == kMemBase ? 0 : id == kMemConfig ? 1 : kNoPart;
+                meet(MemDebugName(id).c_str(), part, mem->Unread, mem->Mem, mem->State, own->Mem, want->Mem,
+                     [&] { return SettingsOfMemory(*unread, id, mem->Unread, mem->Mem); });
+            }
+        };
+        if (!rig.channelsFirst) memoriesMet();
         size_t position = 0;
         for (TTOLKObject* o = unread->Objects.get(); o; o = o->Next(), ++position) {
             const TTOLKObject* own = SettingMapRig::ObjectOf(*device, o->Index);
@@ -614,6 +633,7 @@ struct SettingMapProperty {
             meet(what.c_str(), 2 + position, o->ConfigUnread, o->MemConfig, o->MemConfigState, own->MemConfig, want->MemConfig,
                  [o] { return SettingsOfConfig(*o); });
         }
+        if (rig.channelsFirst) memoriesMet();
         (waited ? tally.waited : tally.laid)++;
         return ok;
     }
@@ -643,7 +663,7 @@ inline std::optional<TDeviceImages> LaidOverImages(const SettingMapRig& rig, con
     if (!unread) return std::nullopt;
     edit.make(*unread);
     bool waited = false;
-    TDeviceImages laid = LaidOverDevice(*unread, own, &waited);
+    TDeviceImages laid = LaidOverDevice(*unread, own, &waited, rig.channelsFirst);
     if (waited) return std::nullopt;
     return laid;
 }

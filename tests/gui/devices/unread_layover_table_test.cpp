@@ -436,6 +436,9 @@ std::function<void(QDialog&)> AnalogChannel(int ch) {
 LayClass AnalogChannelPart(const char* name, int ch, int part) {
     LayClass c{name, 0x8C0100, AnalogOwn, AnalogChannels, {}};
     c.prepare = AnalogChannel(ch);
+    for (const char* key : {"QLineEdit/HystEdit", "QLineEdit/CmpLowEdit", "QLineEdit/CmpHighEdit"})
+        c.waits[key] = "a number of the configuration memory is kept within the output of the device's channel, "
+                       "which the read meets after the memory";
     return InParts(c, part, 2);
 }
 

@@ -15,8 +15,10 @@
 #include "core/model/element_class_type.h"
 #include "core/model/hex_texts.h"
 #include "core/model/mask_bytes.h"
+#include "core/model/mem_read_faults.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
+#include "core/model/unread_change.h"
 #include "tests/core/devices/setting_map_rig.h"
 #include "tests/core/setup/sens_test_device.h"
 #include "tests/support/project_device.h"
@@ -111,12 +113,14 @@ std::function<void(TTAnalogSetup&)> EnterTable(int32_t ch, int32_t transform,
     };
 }
 
-// The device's channel measures what the program's does, so that a table is entered for the
-// same input type on both.
-std::function<void(TTOLKElement&)> DeviceMeasuresVolts(int32_t ch) {
-    return [ch](TTOLKElement& e) {
-        uint8_t& type = e.ObjectOfIndex(ch)->MemConfig[2];
-        type = static_cast<uint8_t>((type & 0x08) | 0x21);
+// The device's channels measure what the program's do, so that a table is entered for the
+// same input type on both (the table records the type of the channels converting by it).
+std::function<void(TTOLKElement&)> DeviceMeasuresVolts() {
+    return [](TTOLKElement& e) {
+        for (int32_t ch = 0; ch < kTAnalogChannelCount; ++ch) {
+            uint8_t& type = e.ObjectOfIndex(ch)->MemConfig[2];
+            type = static_cast<uint8_t>((type & 0x08) | 0x21);
+        }
     };
 }
 
@@ -151,9 +155,9 @@ std::vector<TSetupEdit> TAnalogEdits() {
                  s.TakeNumber(0, anMultiplierA, "3");
              }),
         Edit("table 1 entered with three points", EnterTable(0, 4, {{2000, 0.0F}, {10000, 10.0F}, {30000, 40.0F}}),
-             DeviceMeasuresVolts(0)),
-        Edit("table 1 entered with ten points", EnterTable(0, 4, ten), DeviceMeasuresVolts(0)),
-        Edit("table 2 entered with one point", EnterTable(1, 5, {{5000, 7.0F}}), DeviceMeasuresVolts(1)),
+             DeviceMeasuresVolts()),
+        Edit("table 1 entered with ten points", EnterTable(0, 4, ten), DeviceMeasuresVolts()),
+        Edit("table 2 entered with one point", EnterTable(1, 5, {{5000, 7.0F}}), DeviceMeasuresVolts()),
         Edit("manual programming allowed",
              [](TTAnalogSetup& s) {
                  s.Page.ManProg = true;
@@ -187,10 +191,19 @@ std::vector<TSetupEdit> TAnalogEdits() {
 TSetupEdit InputType(int32_t ch, int32_t code, bool preset) {
     const std::string what = "input " + std::to_string(ch + 1) + " of type $" + IntToHexStrAnsi(static_cast<uint32_t>(code), 3) +
                              (preset ? " with its preset" : "");
-    return {what, Edit("", [=](TTAnalogSetup& s) {
-                      s.ChooseInputType(ch, code);
-                      if (preset) s.ApplyPreset(ch);
-                  }).make};
+    // The device's channel converts by nothing, as the program's, so that the type chosen has its
+    // preset there too.
+    const auto convertsByNothing = [ch](TTOLKElement& e) {
+        TTAnalogValueConfig c(TTAnalogObjConfig::FromBytes(e.ObjectOfIndex(ch)->MemConfig));
+        c.SetTransform(atrNone);
+        c.StoreTo(e.ObjectOfIndex(ch)->MemConfig);
+    };
+    return {what,
+            Edit("", [=](TTAnalogSetup& s) {
+                s.ChooseInputType(ch, code);
+                if (preset) s.ApplyPreset(ch);
+            }).make,
+            preset ? std::function<void(TTOLKElement&)>(convertsByNothing) : nullptr};
 }
 
 // The edits no table made before: every input type of the list on either channel, with its preset
@@ -240,16 +253,34 @@ void TAnalogOk(TTOLKElement& e) {
     Edit("", [](TTAnalogSetup& s) { s.Page.ConfigClick(); }).make(e);
 }
 
+// Whether an edit sets what the configuration memory keeps by the channel's input type and
+// transform (a number kept within the channel's output, a table recording the type, a preset's
+// parameter numbers): its map needs the device's channels, which the read meets after the
+// memory.
+bool NeedsTheChannels(const TSetupEdit& edit) {
+    for (const char* word : {"hysteresis", "comparator", "table", "preset"})
+        if (edit.what.find(word) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 // Each setting the analog input setup changes before the first read is the user's after it,
 // every other the device's: each list, box and number of a channel, a parameter number, the
 // device box; a conversion table entered is the user's whole, as long as its count, and table
 // 1 beyond eight points takes table 2's place along.
+// The hysteresis, the comparator levels and a table, kept in the configuration memory, take their
+// meaning from the channel's input type and transform: they are laid as the read meets the
+// channels' configurations first (see TheConfigurationMemorysSettingsWaitForTheChannels).
 TEST(TAnalogSettingMap, EachSettingOfTheSetupIsLaidOverTheDevicesOwn) {
     LoadEnglishWith("");
+    std::vector<TSetupEdit> own, memory;
+    for (TSetupEdit& edit : TAnalogEdits()) (NeedsTheChannels(edit) ? memory : own).push_back(std::move(edit));
     SettingMapRig rig{ProgramsAnalog, DevicesAnalog};
-    EXPECT_TRUE(rig.Check(TAnalogEdits())) << "a table that bit-by-bit laying would pass";
+    const bool ownWrong = rig.Check(own);
+    rig.channelsFirst = true;
+    const bool memoryWrong = rig.Check(memory);
+    EXPECT_TRUE(ownWrong || memoryWrong) << "a table that bit-by-bit laying would pass";
 }
 
 namespace {
@@ -273,9 +304,10 @@ std::vector<TSetupEdit> TAnalogPropertyEdits(bool across) {
     return edits;
 }
 
-void CheckOverEveryInputType(const std::vector<TSetupEdit>& edits) {
+void CheckOverEveryInputType(const std::vector<TSetupEdit>& edits, bool channelsFirst = false) {
     LoadEnglishWith("");
     SettingMapRig rig{ProgramsAnalog, DevicesAnalog};
+    rig.channelsFirst = channelsFirst;
     const std::vector<TOverImages> tallies = SettingMapProperty{rig, TAnalogVariants(), 60, TAnalogOk}.Check(edits);
     ASSERT_EQ(tallies.size(), edits.size());
     for (size_t i = 0; i < edits.size(); ++i) {
@@ -293,12 +325,18 @@ void CheckOverEveryInputType(const std::vector<TSetupEdit>& edits) {
 // device of the table it is laid.
 TEST(TAnalogSettingMap, EachEditIsLaidOverDevicesOfEveryInputType) { CheckOverEveryInputType(TAnalogPropertyEdits(false)); }
 
-// The same for the numbers, tables and presets. Disabled: what such an edit makes on the device's
-// bytes follows the device's input type, kept in another object or memory than the one laid over
-// (a number kept at the nearest value the device's type holds, a table recording the device's
-// type, the preset of the device's type); the map of the one cannot see it.
-TEST(TAnalogSettingMap, DISABLED_EachNumberTableAndPresetIsLaidOverDevicesOfEveryInputType) {
-    CheckOverEveryInputType(TAnalogPropertyEdits(true));
+// The same for the numbers, tables and presets, whose meaning follows the device's input type and
+// transform: a number kept at the nearest value the device's channel holds, a table recording the
+// device's type, the preset of the type the device's channel has after the choice. A channel's
+// numbers are laid as the read meets them, after the configuration memory; what the
+// configuration memory keeps so, as the read meets it after the channels.
+TEST(TAnalogSettingMap, EachNumberTableAndPresetIsLaidOverDevicesOfEveryInputType) {
+    std::vector<TSetupEdit> own, memory;
+    for (TSetupEdit& edit : TAnalogPropertyEdits(true)) (NeedsTheChannels(edit) ? memory : own).push_back(std::move(edit));
+    ASSERT_FALSE(own.empty());
+    ASSERT_FALSE(memory.empty());
+    CheckOverEveryInputType(own);
+    CheckOverEveryInputType(memory, true);
 }
 
 // The device's channel 1 is the PT1000 input (bytes 2-3 5C 61), the program's 0-10 V (21 60); 0-3 V
@@ -342,6 +380,171 @@ TEST(TAnalogSettingMap, TheRepeaterSwitchedOnIsOnOverTheDevicesOwnOff) {
     const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
     ASSERT_TRUE(laid);
     EXPECT_EQ(HexOf(laid->base), HexOf(edited.base));
+}
+
+}  // namespace VORNA_UNITY_ID
+
+namespace VORNA_UNITY_ID {
+
+namespace {
+
+// The device of the table with channel `ch` converting by `transform`.
+std::function<void(TTOLKElement&)> DeviceConverting(int32_t ch, int32_t transform,
+                                                    const std::function<void(TTAnalogCfgMem&)>& tables = nullptr) {
+    return [=](TTOLKElement& e) {
+        DevicesAnalog(e);
+        TTAnalogValueConfig c(TTAnalogObjConfig::FromBytes(e.ObjectOfIndex(ch)->MemConfig));
+        c.SetTransform(transform);
+        c.StoreTo(e.ObjectOfIndex(ch)->MemConfig);
+        if (!tables) return;
+        TTAnalogCfgMem mem = TTAnalogCfgMem::FromBytes(e.MemConfig.Mem);
+        tables(mem);
+        mem.StoreTo(e.MemConfig.Mem);
+    };
+}
+
+TSetupEdit EditNamed(const std::string& what) {
+    for (TSetupEdit& edit : TAnalogEdits())
+        if (edit.what == what) return edit;
+    ADD_FAILURE() << "no edit " << what;
+    return {};
+}
+
+float ParamOf(const TDeviceImages& images, int32_t ch, int32_t p) {
+    return TTAnalogCfgMem::FromBytes(images.config).Param(ch, p);
+}
+
+struct ReachingCase {
+    const char* what;
+    TSetupEdit edit;
+    std::function<void(TTOLKElement&)> device;
+    bool channelsFirst;
+    bool waits;
+    // What the edit made on the device's bytes gives there, which the change alone does not tell.
+    std::function<void(const TDeviceImages& edited)> edits;
+    // What the read leaves (laid, or the parts laid beside those that wait).
+    std::function<void(const TDeviceImages& laid, const TDeviceImages& edited)> leaves = nullptr;
+};
+
+}  // namespace
+
+// A number, a table and a preset made before the read, over a device whose channel the edit made
+// on its bytes treats otherwise than the program's: the number is kept at the nearest value the
+// device's channel holds, the table records the device's type, the preset is the one of the
+// device's type (none where it converts by a table). Laid as the change made them, each would
+// be what the user never set on that device: the change waits. Where the device's channel is the
+// program's kind, it is laid.
+TEST(TAnalogSettingMap, ANumberTableOrPresetFollowsTheDevicesChannel) {
+    LoadEnglishWith("");
+    const auto table2 = [](float low, float high) {
+        return [=](TTAnalogCfgMem& mem) {
+            mem.SetTableHeader(1, 2, 0x21);
+            mem.SetPoint(1, 0, {300, low});
+            mem.SetPoint(1, 1, {30000, high});
+        };
+    };
+    const std::vector<ReachingCase> cases{
+        {"percent of input 2 up to 8, input 2 converting by table 2 of -5.3 to 5.3", EditNamed("percent of input 2 up to 8"),
+         DeviceConverting(1, atrTable2), false, true,
+         [](const TDeviceImages& edited) {
+             EXPECT_FLOAT_EQ(TTAnalogPercentConfig(TTAnalogObjConfig::FromBytes(edited.channels[3])).Top(), 5.3F);
+         }},
+        {"input 1 correction 3, input 1 converting by table 2 of 0 to 1", EditNamed("input 1 correction"),
+         DeviceConverting(0, atrTable2, table2(0.0F, 1.0F)), false, true,
+         [](const TDeviceImages& edited) {
+             EXPECT_FLOAT_EQ(TTAnalogValueConfig(TTAnalogObjConfig::FromBytes(edited.channels[0])).Correction(), 1.0F);
+         }},
+        {"input 1 correction 3, input 1 converting by table 2 of 0 to 5", EditNamed("input 1 correction"),
+         DeviceConverting(0, atrTable2, table2(0.0F, 5.0F)), false, false,
+         [](const TDeviceImages& edited) {
+             EXPECT_FLOAT_EQ(TTAnalogValueConfig(TTAnalogObjConfig::FromBytes(edited.channels[0])).Correction(), 3.0F);
+         }},
+        {"input 2 comparator levels 4 and 6, input 2 converting by table 2 of -5.3 to 5.3",
+         EditNamed("input 2 comparator levels"), DeviceConverting(1, atrTable2), true, true,
+         [](const TDeviceImages& edited) {
+             EXPECT_FLOAT_EQ(ParamOf(edited, 1, apCmpLow), 4.0F);
+             EXPECT_FLOAT_EQ(ParamOf(edited, 1, apCmpHigh), 5.3F);
+         }},
+        {"input 2 comparator levels 4 and 6, input 2 converting by table 1 of 1.1 to 100.7",
+         EditNamed("input 2 comparator levels"), DevicesAnalog, true, false,
+         [](const TDeviceImages& edited) { EXPECT_FLOAT_EQ(ParamOf(edited, 1, apCmpHigh), 6.0F); }},
+        {"table 1 entered, input 1 measuring 0-2 kOhm", EditNamed("table 1 entered with three points"), DevicesAnalog, true,
+         true, [](const TDeviceImages& edited) { EXPECT_EQ(TTAnalogCfgMem::FromBytes(edited.config).TableType(0), 0x54); }},
+        {"table 1 entered, input 1 measuring 0-10 V as the program's",
+         EditNamed("table 1 entered with three points"),
+         [](TTOLKElement& e) {
+             DevicesAnalog(e);
+             DeviceMeasuresVolts()(e);
+         },
+         true, false, [](const TDeviceImages& edited) { EXPECT_EQ(TTAnalogCfgMem::FromBytes(edited.config).TableType(0), 0x21); }},
+        {"table 1 entered, input 1 measuring 0-10 V, input 2 converting by table 1 too, measuring 0-2 kOhm",
+         EditNamed("table 1 entered with three points"),
+         [](TTOLKElement& e) {
+             DevicesAnalog(e);
+             uint8_t& type = e.ObjectOfIndex(0)->MemConfig[2];
+             type = static_cast<uint8_t>((type & 0x08) | 0x21);
+         },
+         true, true, [](const TDeviceImages& edited) { EXPECT_EQ(TTAnalogCfgMem::FromBytes(edited.config).TableType(0), 0x21); }},
+        // The device's input 1 converts by table 1: 0-3 V chosen there has no preset, so the value
+        // object takes the type alone, and the preset's percent and numbers wait.
+        {"input 1 of 0-3 V with its preset, input 1 converting by table 1", InputType(0, 0x31, true), DevicesAnalog, false,
+         true,
+         [](const TDeviceImages& edited) {
+             EXPECT_EQ(TTAnalogValueConfig(TTAnalogObjConfig::FromBytes(edited.channels[0])).InputType(), 0x431);
+             EXPECT_FLOAT_EQ(TTAnalogPercentConfig(TTAnalogObjConfig::FromBytes(edited.channels[2])).Top(), 50.3F);
+         },
+         [](const TDeviceImages& laid, const TDeviceImages& edited) {
+             EXPECT_EQ(HexOf(laid.channels[0]), HexOf(edited.channels[0]));
+         }},
+        {"input 1 of 0-3 V with its preset, input 1 converting by nothing", InputType(0, 0x31, true),
+         DeviceConverting(0, atrNone), true, false,
+         [](const TDeviceImages& edited) {
+             EXPECT_FLOAT_EQ(TTAnalogPercentConfig(TTAnalogObjConfig::FromBytes(edited.channels[2])).Top(), 3.0F);
+         }},
+    };
+    for (const ReachingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingMapRig rig{ProgramsAnalog, c.device};
+        rig.channelsFirst = c.channelsFirst;
+        const TDeviceImages device = ImagesOf(*rig.Holding());
+        const TDeviceImages edited = EditedImages(rig, c.edit, device);
+        c.edits(edited);
+        const std::unique_ptr<TTOLKElement> unread = rig.NeverRead();
+        c.edit.make(*unread);
+        bool waited = false;
+        const TDeviceImages laid = LaidOverDevice(*unread, device, &waited, c.channelsFirst);
+        EXPECT_EQ(waited, c.waits);
+        if (!c.waits) {
+            EXPECT_EQ(laid, edited);
+        }
+        if (c.leaves) c.leaves(laid, edited);
+    }
+}
+
+// The read meets the configuration memory before the channels: a hysteresis, comparator level,
+// table or preset changed there before the read cannot tell the device's channel yet, so it waits
+// and the read says so; met after the channels, it is laid.
+TEST(TAnalogSettingMap, TheConfigurationMemorysSettingsWaitForTheChannels) {
+    LoadEnglishWith("");
+    for (const TSetupEdit& edit : {EditNamed("input 1 hysteresis"), EditNamed("input 2 comparator levels"),
+                                   EditNamed("table 1 entered with three points"), InputType(1, 0x92, true)}) {
+        SCOPED_TRACE(edit.what);
+        SettingMapRig rig{ProgramsAnalog, [&edit](TTOLKElement& e) {
+                              DevicesAnalog(e);
+                              DeviceConverting(1, atrNone)(e);
+                              if (edit.deviceHolds) edit.deviceHolds(e);
+                          }};
+        const TDeviceImages device = ImagesOf(*rig.Holding());
+        const std::unique_ptr<TTOLKElement> unread = rig.NeverRead();
+        edit.make(*unread);
+        bool waited = false;
+        LaidOverDevice(*unread, device, &waited);
+        EXPECT_TRUE(waited);
+        EXPECT_TRUE(MemChangeUnmet(unread->MemConfig));
+        EXPECT_NE(HeldChangesText(*unread).find(MemoryNameText(kMemConfig)), std::string::npos) << HeldChangesText(*unread);
+        rig.channelsFirst = true;
+        EXPECT_EQ(LaidOverImages(rig, edit, device), EditedImages(rig, edit, device));
+    }
 }
 
 }  // namespace VORNA_UNITY_ID

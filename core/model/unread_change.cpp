@@ -72,14 +72,21 @@ bool HoldAsideForRead(TUnreadChange& change, const std::vector<uint8_t>& bytes, 
 
 bool MemNeverRead(const TTOLKMem& mem) { return mem.ReadDate == 0 && mem.State != msRead; }
 
+namespace {
+
+// Not taken from the device nor read now; a configuration read in an earlier session is kept as
+// read in the project.
+bool ConfigNotRead(const TTOLKObject& obj) {
+    return !obj.ConfigTaken && obj.MemConfigState != msRead && obj.Parent != nullptr;
+}
+
+}  // namespace
+
 bool ConfigNeverRead(const TTOLKObject& obj) {
-    if (obj.ConfigTaken || obj.MemConfigState == msRead || !obj.Parent) return false;
-    // The device's other memories may be read before its channels (a read resumed when the
-    // device answers again): the object memory, which brings them, tells; bytes kept while the
-    // channel was never read say so until its own read comes.
-    const TTOLKMem* objects = obj.Parent->GetMemP(kMemOBJ);
-    return NothingEverRead(*obj.Parent) || !obj.ConfigUnread.base.empty() ||
-           (objects && objects->Length > 0 && MemNeverRead(*objects));
+    if (!ConfigNotRead(obj)) return false;
+    // The device's memories may be read without its channels (a search, a read that failed at
+    // the channels): bytes kept while the channel was not read say so until its own read comes.
+    return NothingEverRead(*obj.Parent) || !obj.ConfigUnread.base.empty();
 }
 
 bool MemChangeHeldBack(const TTOLKMem& mem) {
@@ -171,7 +178,8 @@ void KeepUnreadBases(TTOLKElement& device) {
         mem->Unread.base = mem->Mem;
     }
     for (TTOLKObject* obj = device.Objects.get(); obj; obj = obj->Next()) {
-        if (!ConfigNeverRead(*obj) || ChangePending(obj->MemConfigState) || !obj->ConfigUnread.made.empty()) continue;
+        // Unchanged and not read: the device's memories may have been read without it.
+        if (!ConfigNotRead(*obj) || ChangePending(obj->MemConfigState) || !obj->ConfigUnread.made.empty()) continue;
         obj->ConfigUnread = TUnreadChange{};
         obj->ConfigUnread.base = obj->MemConfig;
     }

@@ -67,8 +67,7 @@ bool RestoreUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes, boo
 // The memory was never read from the device (no read date, not read now).
 bool MemNeverRead(const TTOLKMem& mem);
 // The channel's configuration was never read: not taken from the device nor read now, and
-// nothing of its device ever, nor its object memory, or its bytes kept as never read
-// (KeepUnreadBases) this session.
+// nothing of its device ever, or its bytes kept while it was not read (KeepUnreadBases).
 bool ConfigNeverRead(const TTOLKObject& obj);
 
 // Whether the session reads the settings to meet the change made on them, holding it aside

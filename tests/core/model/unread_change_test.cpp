@@ -185,6 +185,18 @@ TEST(UnreadChange, ChangesOfSettingsNeverReadAreHeldBackAndTheirBytesKept) {
     obj.ConfigUnread.base = obj.MemConfig;
     obj.ConfigTaken = true;
     EXPECT_FALSE(ConfigChangeHeldBack(obj)) << "its own read came";
+
+    // The memories read (a search, a read that failed at the channels), the channel not: a setup
+    // opened then keeps the channel's bytes, and its change waits for the channel's read.
+    obj.ConfigTaken = false;
+    obj.ConfigUnread.Forget();
+    obj.MemConfigState = 0;
+    KeepUnreadBases(*device);
+    EXPECT_EQ(obj.ConfigUnread.base, obj.MemConfig);
+    obj.MemConfig[2] = 0x77;
+    obj.MemConfigState = msChange;
+    EXPECT_TRUE(ConfigChangeHeldBack(obj));
+    EXPECT_TRUE(ReadLaysConfigChange(obj));
 }
 
 // The read that meets a change: laid over, the change is forgotten; it cannot be laid over bytes

@@ -26,13 +26,8 @@ constexpr uint8_t kRestoreBit = 0x20;   // byte 1
 constexpr uint8_t kFlagA = 0x80;        // byte 11
 constexpr uint8_t kFlagB = 0x80;        // byte 9
 constexpr uint8_t kOffsetNegative = 0x80;
-// Byte 2: hysteresis, step, transmit period and power-on code; byte 12: the two ramps.
-constexpr uint8_t kHysteresisBits = 0xC0;
-constexpr uint8_t kStepBits = 0x30;
-constexpr uint8_t kPeriodBits = 0x0C;
+// Byte 2's power-on code (its other bits are hysteresis, step and transmit period).
 constexpr uint8_t kPwrBits = 0x03;
-constexpr uint8_t kRamp1Bits = 0x0F;
-constexpr uint8_t kRamp2Bits = 0xF0;
 
 constexpr int32_t kLevelMin = 16;
 constexpr int32_t kLevelMax = 248;

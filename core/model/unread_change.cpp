@@ -166,6 +166,11 @@ void HoldBackUnmetMemories(TTOLKElement& device) {
     }
 }
 
+bool SettingsReadWaits(const TTOLKElement& device, int32_t memId, int32_t state) {
+    if (device.SetupsOpen <= 0 || (memId != kConfigOfChannel && !SettingsMemory(memId))) return false;
+    return state == msPresent || state == msKnown || state == msChange;
+}
+
 void KeepUnreadBases(TTOLKElement& device) {
     // A planned device's settings are the user's plan, never read from anything.
     if ((device.ArrayIdent & laVirtual) != 0) return;

@@ -105,6 +105,12 @@ void HoldBackUnmetConfigs(TTOLKElement& device);
 // device's settings are being read and this one's change is not laid over them.
 void HoldBackUnmetMemories(TTOLKElement& device);
 
+// A read of the device's settings waits while a setup is open on it (TTOLKElement::SetupsOpen):
+// memory `memId`'s, or with kConfigOfChannel a channel's configuration, in `state` (read
+// requested, to read, or changed before its first read and to be read to lay the change).
+inline constexpr int32_t kConfigOfChannel = -1;
+bool SettingsReadWaits(const TTOLKElement& device, int32_t memId, int32_t state);
+
 // Keeps the bytes a setup is about to change, of a found device's memories and channel
 // configurations that were never read and are not changed yet: the read that comes later then
 // lays only the change over the device's own settings.

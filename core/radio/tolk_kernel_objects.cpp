@@ -191,11 +191,13 @@ bool TTOLKKernel::ProcessNextMultiCmd(TTOLKElement& dev) {
 
 bool TTOLKKernel::ProcessNextCmdOfObject(TTOLKObject& obj) {
     const std::span<const uint8_t> none{};
+    const bool readWaits = obj.Parent && SettingsReadWaits(*obj.Parent, kConfigOfChannel, obj.MemConfigState);
     // A change made before the configuration's first read: it is read, the change held aside,
     // and laid over the device's configuration when it is in.
-    if (HoldAsideForRead(obj.ConfigUnread, obj.MemConfig, obj.MemConfigState) && obj.MemConfigState == msChange)
+    if (!readWaits && HoldAsideForRead(obj.ConfigUnread, obj.MemConfig, obj.MemConfigState) &&
+        obj.MemConfigState == msChange)
         obj.MemConfigState = msPresent;
-    switch (obj.MemConfigState) {
+    switch (readWaits ? 0 : obj.MemConfigState) {
     case 1:
     case 4:
         return OBJSendCMD(&obj, 2, none, 0, 0) > 0;

@@ -16,6 +16,17 @@ constexpr int32_t kPassChangeFrame = 0x92;
 constexpr uint8_t kSubPassChange = 4;
 constexpr int32_t kPassChangePayload = 15;
 
+// A channel's configuration is still to be read from the device (in the object memory, or by
+// the channel's own command).
+bool ChannelsToRead(TTOLKElement& dev) {
+    const TTOLKMem* objects = dev.GetMemP(kMemOBJ);
+    if (objects && (objects->State == msPresent || objects->State == msKnown || objects->State == msReading)) return true;
+    for (const TTOLKObject* obj = dev.Objects.get(); obj; obj = obj->Next())
+        if (obj->MemConfigState == msPresent || obj->MemConfigState == msReading || ReadLaysConfigChange(*obj))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 TOnNextResult TTOLKKernel::ProcessNextCmd(TTOLKElement* APrvek) {
@@ -52,6 +63,11 @@ TOnNextResult TTOLKKernel::ScheduleMemories(TTOLKElement& dev) {
                 return oncNewCmd;
         }
         if (id == kMemServis && dev.ServisMemAble() == 0 && mem->State != 0) TOLKMEM(mem).Init(kMemServis, 0, -1, 0);
+        if (SettingsReadWaits(dev, id, mem->State)) continue;
+        // A change made on the configuration memory before its first read is laid once the
+        // channels are in: its settings may take their meaning from them (an analog input's
+        // hysteresis and levels from the channel's input type).
+        if (id == kMemConfig && ReadLaysMemChange(*mem) && ChannelsToRead(dev)) continue;
         // A change made before the memory's first read: the memory is read, the change held
         // aside, and laid over the device's bytes when they are in.
         if (id != kMemTx && HoldAsideForRead(mem->Unread, mem->Mem, mem->State) && mem->State == msChange)

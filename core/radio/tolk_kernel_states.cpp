@@ -86,7 +86,8 @@ int32_t MergeMemory(TTOLKMem& mem, int32_t memID, int32_t NewState) {
     return mem.State;
 }
 
-int32_t MergeObject(TTOLKElement& dev, TTOLKObject& obj, int32_t NewState) {
+// `work`: what of it the session can do now (a read of its settings may wait for its setup).
+int32_t MergeObject(TTOLKElement& dev, TTOLKObject& obj, int32_t NewState, int32_t& work) {
     const bool merge = NewState >= 0;
     // As for a memory: a change the read lays over the channel's configuration stays for it.
     const bool readLays = (NewState == 1 || NewState == kQueryOverwritten) && ReadLaysConfigChange(obj);
@@ -94,7 +95,9 @@ int32_t MergeObject(TTOLKElement& dev, TTOLKObject& obj, int32_t NewState) {
     if (merge && !readLays && !(WriteAsked(NewState) && ConfigChangeHeldBack(obj)))
         obj.MemConfigState = TTOLKKernel::MergeState(obj.MemConfigState, NewState);
     if (merge && NewState != kWriteAll) obj.MemStateState = TTOLKKernel::MergeState(obj.MemStateState, NewState);
-    int32_t result = (NewState == kQueryOverwritten && readLays ? 0 : obj.MemConfigState) | obj.MemStateState;
+    const int32_t config = NewState == kQueryOverwritten && readLays ? 0 : obj.MemConfigState;
+    if (!SettingsReadWaits(dev, kConfigOfChannel, config)) work |= config;
+    int32_t result = obj.MemStateState;
     for (uint32_t& scene : obj.Scene) {
         if (merge) scene = WithStateByte(scene, TTOLKKernel::MergeState(static_cast<int32_t>(SceneState(scene)), NewState));
         const uint32_t state = SceneState(scene);
@@ -107,18 +110,32 @@ int32_t MergeObject(TTOLKElement& dev, TTOLKObject& obj, int32_t NewState) {
                                          TTOLKKernel::MergeState(static_cast<int32_t>(SceneState(obj.Priority)), NewState));
         result |= static_cast<int32_t>(SceneState(obj.Priority));
     }
+    work |= result;
+    result |= config;
     obj.LastObjectState = result;
     return result;
 }
 
 // The device's own data: its link records, memories (the diagnostic log aside) and channels,
-// each merged with NewState (a query with -1, or kQueryOverwritten); their states together.
-int32_t MergeDeviceData(TTOLKElement& dev, int32_t NewState) {
+// each merged with NewState (a query with -1, or kQueryOverwritten); their states together, and
+// in `work` what of them the session can do now.
+int32_t MergeDeviceData(TTOLKElement& dev, int32_t NewState, int32_t& work) {
     int32_t result = dev.TxMemAble() ? dev.SetTxRecMemState(NewState, tmsNone) : 0;
-    for (int32_t memID = 0; memID < kDiagMemory; ++memID)
-        if (TTOLKMem* mem = dev.GetMemP(memID)) result |= MergeMemory(*mem, memID, NewState);
-    for (TTOLKObject* obj = dev.Objects.get(); obj; obj = obj->Next()) result |= MergeObject(dev, *obj, NewState);
+    work = result;
+    for (int32_t memID = 0; memID < kDiagMemory; ++memID) {
+        TTOLKMem* mem = dev.GetMemP(memID);
+        if (!mem) continue;
+        const int32_t state = MergeMemory(*mem, memID, NewState);
+        result |= state;
+        if (!SettingsReadWaits(dev, memID, state)) work |= state;
+    }
+    for (TTOLKObject* obj = dev.Objects.get(); obj; obj = obj->Next()) result |= MergeObject(dev, *obj, NewState, work);
     return result;
+}
+
+int32_t MergeDeviceData(TTOLKElement& dev, int32_t NewState) {
+    int32_t work = 0;
+    return MergeDeviceData(dev, NewState, work);
 }
 
 }  // namespace
@@ -145,17 +162,22 @@ int32_t TTOLKKernel::SetElementState(TTOLKElement* APrvek, int32_t NewState, boo
     // A new read or write is asked for: why the last write failed is its to tell again. (A
     // resumed session keeps them: it writes what failed only when asked to.)
     if (ReturnsToOff(NewState) && NewState != kResume) ForgetWriteFaults(dev);
-    int32_t result = MergeDeviceData(dev, NewState);
-    if (Ctx().diagLog) result |= Ctx().diagLog->GetMemState(&dev);
-    if (dev.Objects && dev.IsFWParam(fwMultiObjCmd, 0) && dev.HasCmdForObject() > 0) result |= dev.ObjMultiState;
-    if (dev.HesloRqSet) result |= kPassChangePending;
+    int32_t work = 0;
+    int32_t result = MergeDeviceData(dev, NewState, work);
+    int32_t others = 0;
+    if (Ctx().diagLog) others |= Ctx().diagLog->GetMemState(&dev);
+    if (dev.Objects && dev.IsFWParam(fwMultiObjCmd, 0) && dev.HasCmdForObject() > 0) others |= dev.ObjMultiState;
+    if (dev.HesloRqSet) others |= kPassChangePending;
+    result |= others;
+    work |= others;
     if (dev.CMDIState >= stCMDILost && ReturnsToOff(NewState)) dev.CMDIState = stCMDIOff;
     if (result != dev.LastElementState) {
         dev.LastElementState = result;
         dev.ZmenaZobrazeni = true;
     }
+    // A read that waits for the device's setup to close is no reason to log in (and out, and in).
     if (AutoLogin && dev.CMDIMode != cmdiTxOnly && !LastPrvek && RqMsgType == 0 && !SessionRefused(dev.CMDIState) &&
-        (result & kWorkToLogIn) != 0)
+        (work & kWorkToLogIn) != 0)
         Login(&dev, true);
     return result;
 }

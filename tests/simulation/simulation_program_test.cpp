@@ -40,6 +40,7 @@
 #include "core/model/language.h"
 #include "core/model/language_document.h"
 #include "core/model/program_context.h"
+#include "core/model/settings_dialog_registry.h"
 #include "core/model/unread_change.h"
 #include "core/radio/tolk_kernel.h"
 #include "tests/sim/lightreg/sim_quvex_objects.h"
@@ -711,8 +712,9 @@ struct UnreadDrive {
     TTOLKElement* drive = nullptr;
     TTOLKObject* channel = nullptr;
 
-    // False (the test failed) where the road could not be made.
-    bool Make() {
+    // False (the test failed) where the road could not be made: the drive found, its first read
+    // failed, and it answers again.
+    bool Pending() {
         {
             RealTimeProgram first;
             TTOLKElement* read = sim.Find(first, kDrive);
@@ -731,6 +733,14 @@ struct UnreadDrive {
         if (!program.SessionIdle() || channel->MemConfigState == 8) return false;
         sim.process.Send("answer 240101");
         EXPECT_EQ(sim.process.LineStarting("ok: 240101"), "ok: 240101 answers again");
+        return true;
+    }
+
+    bool Make() { return Pending() && Edit(false); }
+
+    // The travel time given in the drive's setup (opened online: it follows the channel's state
+    // while open, as the device's Device setup opens it).
+    bool Edit(bool online) {
 
         // The program's defaults differ from the drive's own beside the travel time too.
         std::vector<uint8_t> defaults = channel->MemConfig;
@@ -741,7 +751,19 @@ struct UnreadDrive {
         // The setup: what it changes in settings never read is kept apart from what it was made on.
         KeepUnreadBases(*drive);
         TRollSetupModel setup;
-        setup.FormShow(*drive, false, 0);
+        setup.FormShow(*drive, online, 0);
+        if (online) {
+            // Open a while before the user types, as the setup's dialog is: the session follows the
+            // channel's state, and the program's refresh lets it take up the work the drive owes.
+            const uint32_t until = Ctx().clock().TickMs() + 8000;
+            program.RunUntil(
+                [&] {
+                    program.Session().GetElementState(drive, true);
+                    setup.ObjReadTimerTimer();
+                    return Ctx().clock().TickMs() >= until;
+                },
+                20000);
+        }
         EXPECT_TRUE(setup.ApplyChannelEdit(kTravel, TRollSetupModel::ValueText(kTravel, 20)).Read());
         setup.Write(*drive);
         EXPECT_EQ(channel->MemConfigState, 16);
@@ -806,6 +828,32 @@ TEST(SimulationBuilding, ATravelTimeGivenBeforeTheFirstReadIsLaidByAReadOfTheObj
     EXPECT_EQ(road.channel->MemConfig, laid) << "the drive's own settings, the travel time given";
     EXPECT_EQ(road.channel->MemConfigState, 16) << "waits to be written";
     EXPECT_FALSE(HoldsUnreadChanges(drive));
+}
+
+// The drive's Device setup opened online on the drive that answers again: the session it starts
+// to follow the channel's state reads nothing of the drive's settings while the setup is open (the
+// setup would write the program's bytes it shows over them), and afterwards lays the travel time
+// over the drive's own settings, byte for byte on the drive.
+TEST(SimulationBuilding, ATravelTimeGivenInTheSetupOpenedOnlineIsLaidOverTheDrivesOwnSettings) {
+    UnreadDrive road;
+    ASSERT_TRUE(road.Pending());
+    TTOLKElement& drive = *road.drive;
+    bool edited = false;
+    Ctx().settingsDialogs.Register(drive.ElementClassType, [&](TTOLKElement&, bool online, int32_t) {
+        EXPECT_TRUE(online);
+        edited = road.Edit(online);
+        return 1;
+    });
+    ASSERT_EQ(drive.Nastaveni(true, 0), 1);
+    ASSERT_TRUE(edited) << "the change waits for the read";
+    EXPECT_FALSE(TTOLKKernel::ChangesReadOverwrites(drive)) << "the device's Read asks nothing";
+    ASSERT_TRUE(road.Settled());
+    std::vector<uint8_t> laid = road.own;
+    laid[UnreadDrive::kTravel] = 20;
+    EXPECT_EQ(road.channel->MemConfig, laid) << "the drive's own settings, the travel time given";
+    EXPECT_FALSE(HoldsUnreadChanges(drive));
+    const std::vector<uint8_t> held = road.channel->MemConfig;
+    EXPECT_EQ(WrittenAndReadBack(road.program, drive, *road.channel, held), laid);
 }
 
 // Write all before the drive's first read writes none of the program's defaults over the drive's

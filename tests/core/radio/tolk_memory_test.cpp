@@ -653,6 +653,51 @@ TEST(TolkMemory, ObjectConfigurationsAndScenesAreTakenOver) {
     EXPECT_EQ(obj->Scene, kept) << "scene sizes past the memory's length";
 }
 
+// A change made on the configuration memory before the device's first read, the device's channels
+// not read either: a setting there may take its meaning from a channel's configuration (an analog
+// input's hysteresis from the channel's input type), so the read lays the change only once the
+// channels are in, and the class's map then sees the device's channels, not the program's.
+TEST(TolkMemory, AConfigurationMemoryChangeIsLaidOnceTheChannelsAreRead) {
+    MemoryRig t;
+    t.device.memory.FillTypical(3, 2);
+    ASSERT_TRUE(t.Open());
+    t.element.MemBase.State = 1;
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 0), 1);
+    ASSERT_TRUE(t.Done());
+    TTOLKObject* channel = t.element.ObjectOfIndex(0);
+    ASSERT_NE(channel, nullptr);
+    const std::vector<uint8_t>& objects = t.Device(2);
+    const std::vector<uint8_t> devices(objects.begin() + 3, objects.begin() + 2 + objects[0]);
+    for (TTOLKObject* o = t.element.Objects.get(); o; o = o->Next()) {
+        o->MemConfig.assign(devices.size(), 0);
+        o->ConfigTaken = false;
+        o->MemConfigState = 0;
+    }
+    std::vector<std::vector<uint8_t>> seen;
+    t.element.memSettings = [&](int32_t id) {
+        TSettingMap map;
+        if (id != kMemConfig) return map;
+        seen.push_back(channel->MemConfig);
+        for (size_t at = 0; at < 40; ++at) map.Bits(at, 0xF0).Bits(at, 0x0F);
+        return map;
+    };
+    TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 0);
+    KeepUnreadBases(t.element);
+    t.element.MemConfig.Mem[3] = 0x50;
+    t.element.MemConfig.State = msChange;
+
+    t.element.MemOBJ.State = 1;
+    t.kernel->SetElementState(&t.element, 1, true);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(channel->MemConfig, devices) << "the channel read";
+    ASSERT_FALSE(seen.empty());
+    for (const std::vector<uint8_t>& bytes : seen) EXPECT_EQ(bytes, devices) << "the map saw the program's channel";
+    std::vector<uint8_t> laid = t.Device(1);
+    laid[3] = static_cast<uint8_t>(0x50 | (laid[3] & 0x0F));
+    EXPECT_EQ(t.element.MemConfig.Mem, laid);
+    EXPECT_FALSE(MemChangeHeldBack(t.element.MemConfig));
+}
+
 }  // namespace
 
 }  // namespace VORNA_UNITY_ID

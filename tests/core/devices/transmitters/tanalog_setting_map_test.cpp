@@ -521,9 +521,10 @@ TEST(TAnalogSettingMap, ANumberTableOrPresetFollowsTheDevicesChannel) {
     }
 }
 
-// The read meets the configuration memory before the channels: a hysteresis, comparator level,
-// table or preset changed there before the read cannot tell the device's channel yet, so it waits
-// and the read says so; met after the channels, it is laid.
+// Met before the channels, a hysteresis, comparator level, table or preset changed in the
+// configuration memory before the read cannot tell the device's channel yet, so it waits and the
+// read says so; met after the channels, it is laid. (The session reads the channels first where
+// such a change waits to be laid.)
 TEST(TAnalogSettingMap, TheConfigurationMemorysSettingsWaitForTheChannels) {
     LoadEnglishWith("");
     for (const TSetupEdit& edit : {EditNamed("input 1 hysteresis"), EditNamed("input 2 comparator levels"),

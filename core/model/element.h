@@ -248,8 +248,9 @@ public:
     TDateTime CMDITime = 0;
     TCMDIState CMDIState = stCMDIOff;
     TDateTime CMDIHoldTime = 0;
-    // Setups open on the device. Its settings are not read meanwhile: a setup writes what it was
-    // opened on, and would write it over what such a read brought. The reads resume when it closes.
+    // Setups open on the device. Its settings never read are not read meanwhile: a setup writes the
+    // program's bytes it was opened on, and would write them over what such a read brought. The
+    // reads resume when it closes.
     int32_t SetupsOpen = 0;
     int32_t TraficOut = 0;
     int32_t TraficIn = 0;

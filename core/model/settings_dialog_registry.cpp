@@ -30,7 +30,7 @@ int32_t TSettingsDialogRegistry::Open(int32_t classType, TTOLKElement& element, 
 int32_t TSettingsDialogRegistry::Opened(TTOLKElement& element, const std::function<int32_t()>& open) const {
     // What the setup changes in settings never read is laid over the device's own when they are read.
     KeepUnreadBases(element);
-    // Its settings are not read while it is open (also when the dialog ends by an exception).
+    // Its settings never read are not read while it is open (also when the dialog ends by an exception).
     struct SetupOpen {
         TTOLKElement& element;
         explicit SetupOpen(TTOLKElement& e) : element(e) { ++element.SetupsOpen; }

@@ -166,9 +166,25 @@ void HoldBackUnmetMemories(TTOLKElement& device) {
     }
 }
 
+namespace {
+
+bool ReadState(int32_t state) { return state == msPresent || state == msKnown || state == msChange; }
+
+// The memories a setup shows and writes back whole.
+bool SetupMemory(int32_t memId) {
+    return memId == kMemBase || memId == kMemConfig || memId == kMemOBJ || memId == kMemOBJName;
+}
+
+}  // namespace
+
 bool SettingsReadWaits(const TTOLKElement& device, int32_t memId, int32_t state) {
-    if (device.SetupsOpen <= 0 || (memId != kConfigOfChannel && !SettingsMemory(memId))) return false;
-    return state == msPresent || state == msKnown || state == msChange;
+    if (device.SetupsOpen <= 0 || !SetupMemory(memId) || !ReadState(state)) return false;
+    const TTOLKMem* mem = device.GetMemP(memId);
+    return mem && MemNeverRead(*mem);
+}
+
+bool ConfigReadWaits(const TTOLKObject& obj, int32_t state) {
+    return obj.Parent && obj.Parent->SetupsOpen > 0 && ReadState(state) && ConfigNeverRead(obj);
 }
 
 void KeepUnreadBases(TTOLKElement& device) {

@@ -105,11 +105,13 @@ void HoldBackUnmetConfigs(TTOLKElement& device);
 // device's settings are being read and this one's change is not laid over them.
 void HoldBackUnmetMemories(TTOLKElement& device);
 
-// A read of the device's settings waits while a setup is open on it (TTOLKElement::SetupsOpen):
-// memory `memId`'s, or with kConfigOfChannel a channel's configuration, in `state` (read
+// While a setup is open on the device (TTOLKElement::SetupsOpen), a read of settings it shows and
+// that were never read waits: the setup shows the program's bytes, and would write them over what
+// such a read brought. Memory `memId` in `state`, or a channel's configuration in `state` (read
 // requested, to read, or changed before its first read and to be read to lay the change).
-inline constexpr int32_t kConfigOfChannel = -1;
+// Reads of what it never read over (the DALI link table, scenes, diagnostics) go on.
 bool SettingsReadWaits(const TTOLKElement& device, int32_t memId, int32_t state);
+bool ConfigReadWaits(const TTOLKObject& obj, int32_t state);
 
 // Keeps the bytes a setup is about to change, of a found device's memories and channel
 // configurations that were never read and are not changed yet: the read that comes later then

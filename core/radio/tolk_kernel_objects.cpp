@@ -191,7 +191,7 @@ bool TTOLKKernel::ProcessNextMultiCmd(TTOLKElement& dev) {
 
 bool TTOLKKernel::ProcessNextCmdOfObject(TTOLKObject& obj) {
     const std::span<const uint8_t> none{};
-    const bool readWaits = obj.Parent && SettingsReadWaits(*obj.Parent, kConfigOfChannel, obj.MemConfigState);
+    const bool readWaits = ConfigReadWaits(obj, obj.MemConfigState);
     // A change made before the configuration's first read: it is read, the change held aside,
     // and laid over the device's configuration when it is in.
     if (!readWaits && HoldAsideForRead(obj.ConfigUnread, obj.MemConfig, obj.MemConfigState) &&

@@ -96,7 +96,7 @@ int32_t MergeObject(TTOLKElement& dev, TTOLKObject& obj, int32_t NewState, int32
         obj.MemConfigState = TTOLKKernel::MergeState(obj.MemConfigState, NewState);
     if (merge && NewState != kWriteAll) obj.MemStateState = TTOLKKernel::MergeState(obj.MemStateState, NewState);
     const int32_t config = NewState == kQueryOverwritten && readLays ? 0 : obj.MemConfigState;
-    if (!SettingsReadWaits(dev, kConfigOfChannel, config)) work |= config;
+    if (!ConfigReadWaits(obj, config)) work |= config;
     int32_t result = obj.MemStateState;
     for (uint32_t& scene : obj.Scene) {
         if (merge) scene = WithStateByte(scene, TTOLKKernel::MergeState(static_cast<int32_t>(SceneState(scene)), NewState));

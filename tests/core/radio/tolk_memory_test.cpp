@@ -698,6 +698,39 @@ TEST(TolkMemory, AConfigurationMemoryChangeIsLaidOnceTheChannelsAreRead) {
     EXPECT_FALSE(MemChangeHeldBack(t.element.MemConfig));
 }
 
+// While a setup is open on the device, a read of settings it shows that were never read waits: the
+// setup would write the program's bytes it shows over what the read brought. No session logs in
+// for it, the device still counts it as work, and it goes on when the setup closes. A read of what
+// was read before (a setup's own reading), or of what no setup shows, goes on meanwhile.
+TEST(TolkMemory, ASettingsReadNeverMadeWaitsWhileTheDevicesSetupIsOpen) {
+    MemoryRig t;
+    t.device.memory.FillTypical(3, 2);
+    ASSERT_TRUE(t.Open());
+    t.element.MemBase.State = 1;
+    ASSERT_EQ(t.kernel->ReadMem(&t.element, 0), 1);
+    ASSERT_TRUE(t.Done());
+    TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 0);
+    t.element.MemConfig.State = 1;
+
+    ++t.element.SetupsOpen;
+    EXPECT_EQ(t.kernel->GetElementState(&t.element, true) & 1, 1) << "work still";
+    EXPECT_TRUE(t.Idle()) << "no session for a read that waits";
+    t.element.MemBase.State = 1;
+    t.element.MemLowBat.State = 1;
+    t.kernel->GetElementState(&t.element, true);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.element.MemBase.State, msRead);
+    EXPECT_EQ(t.element.MemLowBat.State, msRead);
+    EXPECT_EQ(t.element.MemConfig.State, 1) << "waits for the setup";
+    EXPECT_TRUE(MemNeverRead(t.element.MemConfig));
+
+    --t.element.SetupsOpen;
+    t.kernel->GetElementState(&t.element, true);
+    ASSERT_TRUE(t.Done());
+    EXPECT_EQ(t.element.MemConfig.State, msRead);
+    EXPECT_EQ(t.element.MemConfig.Mem, t.Device(1));
+}
+
 }  // namespace
 
 }  // namespace VORNA_UNITY_ID

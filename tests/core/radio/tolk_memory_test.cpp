@@ -59,6 +59,12 @@ struct MemoryRig : SessionRig {
         element.RID.SetRouteIDs(hop(0), hop(1), hop(2), hop(3));
     }
     bool Done() { return RunUntil([this] { return Idle(); }, 60000); }
+    // A device of typical memories and two channels, of which the program read the base memory only.
+    bool OnlyTheBaseRead() {
+        device.memory.FillTypical(3, 2);
+        element.MemBase.State = 1;
+        return Open() && kernel->ReadMem(&element, 0) == 1 && Done();
+    }
     const std::vector<uint8_t>& Device(int id) { return device.memory.mems[static_cast<size_t>(id)]->bytes; }
     std::vector<int32_t> Records() const {
         std::vector<int32_t> list;
@@ -659,11 +665,7 @@ TEST(TolkMemory, ObjectConfigurationsAndScenesAreTakenOver) {
 // channels are in, and the class's map then sees the device's channels, not the program's.
 TEST(TolkMemory, AConfigurationMemoryChangeIsLaidOnceTheChannelsAreRead) {
     MemoryRig t;
-    t.device.memory.FillTypical(3, 2);
-    ASSERT_TRUE(t.Open());
-    t.element.MemBase.State = 1;
-    ASSERT_EQ(t.kernel->ReadMem(&t.element, 0), 1);
-    ASSERT_TRUE(t.Done());
+    ASSERT_TRUE(t.OnlyTheBaseRead());
     TTOLKObject* channel = t.element.ObjectOfIndex(0);
     ASSERT_NE(channel, nullptr);
     const std::vector<uint8_t>& objects = t.Device(2);
@@ -704,11 +706,7 @@ TEST(TolkMemory, AConfigurationMemoryChangeIsLaidOnceTheChannelsAreRead) {
 // was read before (a setup's own reading), or of what no setup shows, goes on meanwhile.
 TEST(TolkMemory, ASettingsReadNeverMadeWaitsWhileTheDevicesSetupIsOpen) {
     MemoryRig t;
-    t.device.memory.FillTypical(3, 2);
-    ASSERT_TRUE(t.Open());
-    t.element.MemBase.State = 1;
-    ASSERT_EQ(t.kernel->ReadMem(&t.element, 0), 1);
-    ASSERT_TRUE(t.Done());
+    ASSERT_TRUE(t.OnlyTheBaseRead());
     TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 0);
     t.element.MemConfig.State = 1;
 

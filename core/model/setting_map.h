@@ -93,14 +93,14 @@ private:
     std::optional<std::vector<uint8_t>> over_;
 };
 
-// The device's bytes with the change laid over them setting by setting: each setting the change
-// changed (or set `always`) set on the device's bytes to the change's value, in the map's order. Nothing (the
-// change waits) when the three differ in length; when the settings the change changed, set on
-// the bytes it was made on, do not give what it made (it changed what no setting of the map
-// holds, so the class cannot say what it is); when, read again, the result does not hold each
-// setting the change changed at the change's value and every other at the device's (setting one
-// moved another, or means nothing in the device's mode); or when the lay-over would break an
-// order of the map the device kept (a minimum above the maximum nobody set). A map laid `Over`
-// other bytes takes those for the device's.
-std::optional<std::vector<uint8_t>> LaySettingsOver(const std::vector<uint8_t>& device, const std::vector<uint8_t>& base,
+// The device's bytes (`own`) with the change laid over them setting by setting: each setting the
+// change changed (or set `always`) set on the device's bytes to the change's value, in the map's
+// order. Nothing (the change waits) when the three differ in length; when the settings the change
+// changed, set on the bytes it was made on, do not give what it made (it changed what no setting
+// of the map holds, so the class cannot say what it is); when, read again, the result does not
+// hold each setting the change changed at the change's value and every other at the device's
+// (setting one moved another, or means nothing in the device's mode); or when the lay-over would
+// break an order of the map the device kept (a minimum above the maximum nobody set). A map laid
+// `Over` other bytes takes those for the device's.
+std::optional<std::vector<uint8_t>> LaySettingsOver(const std::vector<uint8_t>& own, const std::vector<uint8_t>& base,
                                                     const std::vector<uint8_t>& made, const TSettingMap& map);

@@ -110,6 +110,7 @@ void WriteCounterRow(TTOLKObject& object, const TCounterRow& row) {
     const size_t n = std::min(object.MemConfig.size(), static_cast<size_t>(row.Length));
     std::copy_n(row.Cfg.begin(), n, object.MemConfig.begin());
     object.MemConfigState = msChange;
+    if (row.Preset && !object.ConfigUnread.base.empty()) object.ConfigUnread.preset = true;
 }
 
 uint16_t ReadCounterWizard(const TTOLKMem& base) {

@@ -18,6 +18,9 @@ struct TCounterRow {
     static constexpr size_t kMaxBytes = 15;
     uint8_t Length = 0;
     std::array<uint8_t, kMaxBytes> Cfg{};
+    // A meter template was loaded into the row since it was taken from the configuration: every
+    // setting of the row is then the template's or one chosen after it, whatever the row held.
+    bool Preset = false;
 
     static TCounterRow Of(const std::vector<uint8_t>& cfg);
     std::vector<uint8_t> Bytes() const { return std::vector<uint8_t>(Cfg.begin(), Cfg.begin() + Length); }
@@ -79,7 +82,9 @@ struct TCounterObjView {
 TCounterObjView CounterObjView(int32_t obj, const TCounterRow& row, int32_t locks);
 
 // Copies the row into the object's configuration: only the bytes the row holds, the further
-// bytes of a longer configuration are kept. The configuration is then to be written (16).
+// bytes of a longer configuration are kept. The configuration is then to be written (16). A
+// template loaded into the row goes with a change a read lays over the device's configuration:
+// there the template is loaded as well, also where the configuration it was made on held it.
 void WriteCounterRow(TTOLKObject& object, const TCounterRow& row);
 
 // Base memory bytes of the dialog: 27 (manual control and programming, search), 29-31 the

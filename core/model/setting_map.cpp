@@ -16,6 +16,12 @@ TSettingMap& TSettingMap::Bytes(size_t at, size_t count) {
     return *this;
 }
 
+TSettingMap& TSettingMap::Preset(size_t at, size_t count) {
+    Bytes(at, count);
+    settings_.back().always = true;
+    return *this;
+}
+
 TSettingMap& TSettingMap::EachByte(size_t at, size_t count) {
     for (size_t i = 0; i < count; ++i) Bits(at + i, 0xFF);
     return *this;
@@ -40,11 +46,18 @@ TSettingMap& TSettingMap::Control(TSettingControl control) {
 }
 
 TSettingMap& TSettingMap::Append(const TSettingMap& other, size_t offset, size_t length) {
+    // A block laid over another's bytes cannot be laid within a larger image: it waits.
+    if (other.over_) over_ = std::vector<uint8_t>{};
     for (TSetting setting : other.settings_) {
         for (TSettingPart& part : setting.parts) part.at += offset;
         if (setting.control.shows) setting.control = Shifted(std::move(setting.control), offset, length);
         settings_.push_back(std::move(setting));
     }
+    return *this;
+}
+
+TSettingMap& TSettingMap::Over(std::vector<uint8_t> bytes) {
+    over_ = std::move(bytes);
     return *this;
 }
 
@@ -112,14 +125,15 @@ TSettingControl Shifted(TSettingControl control, size_t offset, size_t length) {
         control.movesOthers);
 }
 
-std::optional<std::vector<uint8_t>> LaySettingsOver(const std::vector<uint8_t>& device, const std::vector<uint8_t>& base,
+std::optional<std::vector<uint8_t>> LaySettingsOver(const std::vector<uint8_t>& own, const std::vector<uint8_t>& base,
                                                     const std::vector<uint8_t>& made, const TSettingMap& map) {
-    if (device.size() != base.size() || made.size() != base.size()) return std::nullopt;
+    const std::vector<uint8_t>& device = map.Over() ? *map.Over() : own;
+    if (device.size() != base.size() || made.size() != base.size() || own.size() != base.size()) return std::nullopt;
     std::vector<const TSetting*> settings, changed;
     for (const TSetting& setting : map.Settings()) {
         if (!Inside(setting, base.size())) continue;
         settings.push_back(&setting);
-        if (ValueOf(setting, base) != ValueOf(setting, made)) changed.push_back(&setting);
+        if (setting.always || ValueOf(setting, base) != ValueOf(setting, made)) changed.push_back(&setting);
     }
     // The settings the change changed, set on the bytes it was made on, make what it made: else
     // it changed something no setting names.

@@ -49,6 +49,9 @@ struct TSetting {
     std::vector<TSettingPart> parts;
     // Set: the setting is the control's, and `parts` are not looked at.
     TSettingControl control;
+    // The change set it whatever the bytes it was made on held (a preset the setup loaded whole):
+    // it takes the change's value also where those bytes held that value already.
+    bool always = false;
 };
 
 class TSettingMap {
@@ -61,6 +64,8 @@ public:
     TSettingMap& EachByte(size_t at, size_t count);
     // Each bit of `mask` in the byte at `at` a setting of its own.
     TSettingMap& Flags(size_t at, uint8_t mask);
+    // One setting over `count` whole bytes from `at` that the change set whatever they held.
+    TSettingMap& Preset(size_t at, size_t count);
     // One setting made of parts the calls above cannot name (a number split over two bytes' halves).
     TSettingMap& Add(TSetting setting);
     // One setting the setup's code shows and sets. Settings are set in the order they are added:
@@ -69,26 +74,33 @@ public:
     // The settings of `other` shifted by `offset` bytes (a block of `length` bytes repeated per
     // channel; its controls see the block alone).
     TSettingMap& Append(const TSettingMap& other, size_t offset, size_t length = std::numeric_limits<size_t>::max());
+    // The change is laid over these bytes in place of the device's own: the bytes, as the device
+    // holds them, the setup read from another channel and wrote here. Bytes of another length
+    // (none known) make the change wait.
+    TSettingMap& Over(std::vector<uint8_t> bytes);
     // The byte at `low` never above the byte at `high` (a minimum and a maximum level): a lay-over
     // that would put one above the other where the device had them in order is no lay-over.
     TSettingMap& InOrder(size_t low, size_t high);
 
     const std::vector<TSetting>& Settings() const { return settings_; }
     const std::vector<std::pair<size_t, size_t>>& Orders() const { return orders_; }
+    const std::optional<std::vector<uint8_t>>& Over() const { return over_; }
     bool Empty() const { return settings_.empty(); }
 
 private:
     std::vector<TSetting> settings_;
     std::vector<std::pair<size_t, size_t>> orders_;
+    std::optional<std::vector<uint8_t>> over_;
 };
 
-// The device's bytes with the change laid over them setting by setting: each setting the change
-// changed set on the device's bytes to the change's value, in the map's order. Nothing (the
-// change waits) when the three differ in length; when the settings the change changed, set on
-// the bytes it was made on, do not give what it made (it changed what no setting of the map
-// holds, so the class cannot say what it is); when, read again, the result does not hold each
-// setting the change changed at the change's value and every other at the device's (setting one
-// moved another, or means nothing in the device's mode); or when the lay-over would break an
-// order of the map the device kept (a minimum above the maximum nobody set).
-std::optional<std::vector<uint8_t>> LaySettingsOver(const std::vector<uint8_t>& device, const std::vector<uint8_t>& base,
+// The device's bytes (`own`) with the change laid over them setting by setting: each setting the
+// change changed (or set `always`) set on the device's bytes to the change's value, in the map's
+// order. Nothing (the change waits) when the three differ in length; when the settings the change
+// changed, set on the bytes it was made on, do not give what it made (it changed what no setting
+// of the map holds, so the class cannot say what it is); when, read again, the result does not
+// hold each setting the change changed at the change's value and every other at the device's
+// (setting one moved another, or means nothing in the device's mode); or when the lay-over would
+// break an order of the map the device kept (a minimum above the maximum nobody set). A map laid
+// `Over` other bytes takes those for the device's.
+std::optional<std::vector<uint8_t>> LaySettingsOver(const std::vector<uint8_t>& own, const std::vector<uint8_t>& base,
                                                     const std::vector<uint8_t>& made, const TSettingMap& map);

@@ -38,19 +38,28 @@ bool NothingEverRead(const TTOLKElement& device) {
 TUnreadMeeting MeetUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes, const TSettingMap& settings) {
     if (change.made.empty()) {
         change.Forget();
+        change.laidOver = bytes;
         return TUnreadMeeting::None;
     }
+    // A change that left the bytes as they were leaves the device's, but for a preset it loaded
+    // over bytes that held it already, or another channel's settings it wrote here: on the
+    // device's bytes it does the same.
+    const bool preset = std::any_of(settings.Settings().begin(), settings.Settings().end(),
+                                    [](const TSetting& setting) { return setting.always; });
+    const std::vector<uint8_t> over = settings.Over() ? *settings.Over() : bytes;
     std::optional<std::vector<uint8_t>> laid =
-        change.made == change.base && bytes.size() == change.base.size()
+        change.made == change.base && bytes.size() == change.base.size() && !preset && !settings.Over()
             ? std::optional<std::vector<uint8_t>>(bytes)
             : LaySettingsOver(bytes, change.base, change.made, settings);
     if (!laid) {
         RestoreUnreadChange(change, bytes, true);
+        change.laidOver = over;
         return TUnreadMeeting::GivenUp;
     }
     const bool differs = *laid != bytes;
     bytes = std::move(*laid);
     change.Forget();
+    change.laidOver = over;
     return differs ? TUnreadMeeting::Differs : TUnreadMeeting::Same;
 }
 

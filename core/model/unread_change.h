@@ -25,6 +25,19 @@ struct TUnreadChange {
     // The read could not lay the change over the device's bytes: it stays held back until the
     // user reads the device (which drops it, when the user agrees) or its settings are read.
     bool unmet = false;
+    // The setup loaded a preset into the bytes (a meter template), which sets each setting it
+    // holds whatever the bytes held before: the class lays those settings as the change's, also
+    // where the bytes it was made on held them already.
+    bool preset = false;
+    // The setup wrote into these bytes what it read from another channel of the device (an
+    // input's dialog applied to the inputs after it): the index of the channel the dialog was
+    // opened on, -1 for none. The change was then made on that channel's bytes (`base`), and the
+    // class lays it over that channel's bytes as the device holds them.
+    int32_t from = -1;
+    // The device's bytes the read that met the change laid it over, or could not (the channel's
+    // own, or those of the channel its setup read from), kept while the device's other channels
+    // are met: a change written from this channel is laid over them as well.
+    std::vector<uint8_t> laidOver;
 
     // Read or written: the bytes are the device's now.
     void Forget() { *this = TUnreadChange{}; }
@@ -32,6 +45,7 @@ struct TUnreadChange {
     // the device is read again (Reconnect) or the user has it read over.
     void GiveUp() {
         made.clear();
+        laidOver.clear();
         unmet = true;
     }
 };

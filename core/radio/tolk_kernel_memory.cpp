@@ -450,6 +450,8 @@ void TTOLKKernel::MemReadEnd(TTOLKElement& dev, TTOLKMem& mem) {
     // A change made before the memory's first read is laid over the device's bytes.
     const TUnreadMeeting meeting =
         MeetUnreadChange(mem.Unread, mem.Mem, SettingsOfMemory(dev, mem.MemType, mem.Unread, mem.Mem));
+    // Only a channel's change is written from another's bytes: a memory's are not kept.
+    mem.Unread.laidOver.clear();
     mem.State = StateAfterMeeting(dev, meeting);
     if (meeting == TUnreadMeeting::GivenUp) {
         RaiseChange(2, &dev);

@@ -110,6 +110,7 @@ void TTOLKElementSetup::CreateShadowObj(int32_t aObjIndex, TTOLKObject* aObj) {
     block[0] = static_cast<uint8_t>(n);
     std::copy_n(obj->MemConfig.begin(), n, block.begin() + 1);
     ChangeObjConfig[static_cast<size_t>(obj->Index)] = false;
+    CopiedObjConfig[static_cast<size_t>(obj->Index)] = {};
     if (obj->MemConfigState != kStateRead) DifferentCfgInDevice = true;
 }
 
@@ -196,7 +197,28 @@ void TTOLKElementSetup::ApplyObjConfig(int32_t aObjIndex, TTOLKObject* aObj) {
             changed = true;
         }
     }
+    const TObjConfigCopy& copy = CopiedObjConfig[static_cast<size_t>(obj->Index)];
+    if (copy.read >= 0 && copy.read != obj->Index) TakeCopiedBase(*obj, copy, changed);
     if (changed) obj->MemConfigState = kStateToWrite;
+}
+
+void TTOLKElementSetup::TakeCopiedBase(TTOLKObject& obj, const TObjConfigCopy& copy, bool& changed) const {
+    TUnreadChange& change = obj.ConfigUnread;
+    // Only a configuration whose change a read lays over the device's (its bytes never read).
+    if (change.base.empty() || !change.made.empty() || change.plan) return;
+    // The change was made on the bytes of the object the dialog read, not on this one's: on the
+    // device's bytes the dialog writes that object's settings here, also where the program's held
+    // them already. Where that object's were never kept (it was read, so the bytes the dialog
+    // wrote are the device's settings), no read lays it: it is written as made.
+    const TTOLKObject* source = Element ? Element->ObjectOfIndex(copy.read) : nullptr;
+    if (source && !source->ConfigUnread.base.empty() && source->ConfigUnread.base.size() == change.base.size()) {
+        change.base = source->ConfigUnread.base;
+        change.from = copy.opened;
+    } else {
+        change.base.clear();
+        change.from = -1;
+    }
+    changed = true;
 }
 
 bool TTOLKElementSetup::CheckDifferentCfgInDevice() {

@@ -116,6 +116,13 @@ public:
     std::array<bool, kNameSlots> ChangeName{};          // index + 1
     std::array<std::array<uint8_t, kObjBlockSize>, kObjSlots> ShadowObjConfig{};
     std::array<bool, kObjSlots> ChangeObjConfig{};
+    // An object's configuration a dialog wrote from another's (an input's dialog applied to the
+    // inputs after it): the object the dialog was opened on and the one whose settings it read.
+    struct TObjConfigCopy {
+        int32_t opened = -1;
+        int32_t read = -1;
+    };
+    std::array<TObjConfigCopy, kObjSlots> CopiedObjConfig{};
     int32_t ObjStateIsOld = -1;
     uint16_t ObjExistAndEn = 0;
     std::array<int32_t, kObjSlots> ObjStateReadStable{};
@@ -128,6 +135,8 @@ private:
     int32_t Get24(uint8_t first) const;
     void Set24(uint8_t first, int32_t v);
     TTOLKObject* ObjectFor(int32_t aObjIndex, TTOLKObject* aObj) const;
+    // The object's configuration was written from another's: the bytes its change was made on.
+    void TakeCopiedBase(TTOLKObject& obj, const TObjConfigCopy& copy, bool& changed) const;
     bool CfgIsRecordKind() const;
 };
 

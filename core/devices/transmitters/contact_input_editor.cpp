@@ -1,5 +1,8 @@
 #include "core/devices/transmitters/contact_input_editor.h"
 
+#include <array>
+#include <span>
+
 #include "core/devices/transmitters/octin_setup.h"
 
 namespace {
@@ -34,21 +37,26 @@ std::string InputText(int32_t n) { return "IN" + std::to_string(n); }
 
 int32_t ContactBtnOption(TContactBtn button) { return kOptions[button]; }
 
+bool ContactDialogEditsNext(std::span<const uint8_t> opened, std::span<const uint8_t> next) {
+    // A pure share source is described by its destination, the next input.
+    C cfg;
+    if (!cfg.LoadFromShadowObjConfig(opened)) return false;
+    cfg.LoadFromShadowObjConfig(next);
+    return cfg.isSHAREDST();
+}
+
 void TContactInputEditor::Open(const TTOLKElementSetupOctin& engine, int32_t objIndex, bool debugFunctions) {
     AdvanceMode = engine.AdvanceMode;
     DevelopMode = engine.DevelopMode;
     DebugFunctions = debugFunctions;
     EditObjIndex = objIndex < 0 ? 0 : objIndex > 7 ? 7 : objIndex;
+    OpenedObjIndex = EditObjIndex;
     const auto& blocks = engine.ShadowObjConfig;
-    if (ContactCfgOld.LoadFromShadowObjConfig(blocks[static_cast<size_t>(EditObjIndex)]) && EditObjIndex < 7) {
-        // A pure share source is described by its destination, the next input.
+    if (EditObjIndex < 7 &&
+        ContactDialogEditsNext(blocks[static_cast<size_t>(EditObjIndex)], blocks[static_cast<size_t>(EditObjIndex) + 1]))
         ++EditObjIndex;
-        ContactCfgOld.LoadFromShadowObjConfig(blocks[static_cast<size_t>(EditObjIndex)]);
-        if (!ContactCfgOld.isSHAREDST()) {
-            --EditObjIndex;
-            ContactCfgOld.LoadFromShadowObjConfig(blocks[static_cast<size_t>(EditObjIndex)]);
-        }
-    }
+    ReadObjIndex = EditObjIndex;
+    ContactCfgOld.LoadFromShadowObjConfig(blocks[static_cast<size_t>(EditObjIndex)]);
     ContactCfgOld.SetCfgLevel(AdvanceMode, DevelopMode);
     ContactCfgOld.RequestAdvMode(true);
     ContactCfg = ContactCfgOld;
@@ -156,19 +164,27 @@ void TContactInputEditor::Apply(TTOLKElementSetupOctin& engine, bool toAll) {
     // Only an input whose bytes the OK changed is marked: an OK over the settings as they were
     // writes nothing and leaves the project as saved.
     const auto before = blocks;
+    std::array<bool, TTOLKElementSetup::kObjSlots> written{};
+    written[index] = true;
     C second = ContactCfg;
     if (ContactCfg.SaveToShadowObjConfig(blocks[index], false) && index > 0) {
         // The pair's source (or, for a dissolved pair, the same single input) goes before it.
         second = ContactCfg;
         second.SaveToShadowObjConfig(blocks[index - 1], true);
+        written[index - 1] = true;
     }
     if (toAll) {
         for (size_t k = index; k < blocks.size() && blocks[k][0] != 0; ++k) {
             if (blocks[k][1] != TTOLKElementSetupOctin::kContactInputType) continue;
             C copy = k % 2 == 1 ? ContactCfg : second;
             copy.SaveToShadowObjConfig(blocks[k], false);
+            written[k] = true;
         }
     }
-    for (size_t k = 0; k < blocks.size(); ++k)
+    for (size_t k = 0; k < blocks.size(); ++k) {
         if (blocks[k] != before[k]) engine.ChangeObjConfig[k] = true;
+        // An input written with the settings read from another: on a device never read, the
+        // change is that input's, laid over the device's own settings of it.
+        if (written[k] && static_cast<int32_t>(k) != ReadObjIndex) engine.CopiedObjConfig[k] = {OpenedObjIndex, ReadObjIndex};
+    }
 }

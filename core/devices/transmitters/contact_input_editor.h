@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/devices/transmitters/contact_config.h"
@@ -74,12 +75,21 @@ public:
     void Apply(TTOLKElementSetupOctin& engine, bool toAll);
 
     int32_t EditObjIndex = 0;
+    // The input the dialog was opened on, and the one whose settings it read (the next input for
+    // a pure share source).
+    int32_t OpenedObjIndex = 0;
+    int32_t ReadObjIndex = 0;
     TTOLKContactConfig ContactCfgOld;
     TTOLKContactConfig ContactCfg;
     bool AdvanceMode = false;
     bool DevelopMode = false;
     bool DebugFunctions = false;
 };
+
+// Whether the dialog opened on an input whose block (behind its length byte) is `opened` edits
+// the next input, whose block is `next`, instead: a pure share source is described by its pair's
+// destination.
+bool ContactDialogEditsNext(std::span<const uint8_t> opened, std::span<const uint8_t> next);
 
 // The option of CopyAndCreateTag that a button stands for.
 int32_t ContactBtnOption(TContactBtn button);

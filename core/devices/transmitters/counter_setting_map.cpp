@@ -88,6 +88,11 @@ TSettingMap TTOLKElementCounter::MemSettings(int32_t MemID) const {
 TSettingMap TTOLKElementCounter::ConfigSettings(const TTOLKObject& Kanal) const {
     TSettingMap map;
     if (Kanal.ObjType != kCounterObjType) return map;
+    // A template the setup loaded into the row sets each of its bytes whatever the row held, and
+    // what the user chose after it is chosen on those same bytes: over the device's row the
+    // setup leaves them as it left the program's, also where the program's held the template
+    // already and so changed nothing there.
+    if (Kanal.ConfigUnread.preset) return map.Preset(kCntCfgFlags, kCntCfgPanel - kCntCfgFlags + 1);
     const std::vector<uint8_t>& base = BaseSide(Kanal.ConfigUnread, Kanal.MemConfig);
     const std::vector<uint8_t>& made = MadeSide(Kanal.ConfigUnread, Kanal.MemConfig);
     // A template chosen loads all its bytes: over the device's as over the program's.

@@ -61,5 +61,6 @@ void ApplyCounterTemplate(TCounterRows& rows, const TCounterTemplate& t) {
         TCounterRow& row = rows[i];
         if (hex.empty() || row.Length < 2) continue;
         HexTextToBytes(hex, std::span<uint8_t>(row.Cfg).subspan(1, row.Length - 1u), false, row.Length - 1);
+        row.Preset = true;
     }
 }

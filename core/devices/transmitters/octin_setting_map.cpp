@@ -185,6 +185,34 @@ TSettingControl AnalyserTime(int32_t param) {
         true);
 }
 
+// The device's bytes of input `index` as the read brought them: the input being met holds them
+// now, one met before in this read kept those its change was laid over. Nothing where unknown.
+std::optional<TBytes> DevicesInput(const TTOLKObject& input, int32_t index) {
+    if (index == input.Index) return input.MemConfig;
+    const TTOLKObject* other = input.Parent ? input.Parent->ObjectOfIndex(index) : nullptr;
+    if (!other || other->ConfigUnread.laidOver.size() < kInputBytes) return std::nullopt;
+    return other->ConfigUnread.laidOver;
+}
+
+// The bytes an input written from another's settings is laid over: the input's own with the
+// settings of the input the dialog, opened where the change's was, reads on the device (a pure
+// share source is read at its pair's destination); the dialog writes those here. Nothing where
+// that input's bytes are not known yet.
+std::optional<TBytes> CopiedOver(const TTOLKObject& input) {
+    const int32_t opened = input.ConfigUnread.from;
+    std::optional<TBytes> read = DevicesInput(input, opened);
+    if (!read) return std::nullopt;
+    if (C cfg; opened < 7 && cfg.LoadFromShadowObjConfig(BlockOf(*read))) {
+        const std::optional<TBytes> next = DevicesInput(input, opened + 1);
+        if (!next) return std::nullopt;
+        if (ContactDialogEditsNext(BlockOf(*read), BlockOf(*next))) read = next;
+    }
+    if (read->empty() || read->size() != input.MemConfig.size()) return std::nullopt;
+    TBytes over = input.MemConfig;
+    std::copy(read->begin() + 1, read->end(), over.begin() + 1);
+    return over;
+}
+
 }  // namespace
 
 TSettingMap TTOLKElementOctin::MemSettings(int32_t MemID) const {
@@ -210,5 +238,10 @@ TSettingMap TTOLKElementOctin::MemSettings(int32_t MemID) const {
 
 TSettingMap TTOLKElementOctin::ConfigSettings(const TTOLKObject& Kanal) const {
     if (Kanal.ObjType != kContactInputType || Kanal.Index < 0) return {};
-    return ContactInputSettings(Kanal);
+    TSettingMap map = ContactInputSettings(Kanal);
+    // An input the dialog wrote from another's settings: the dialog on the device's bytes reads
+    // the other input's, makes the change there and writes the result here, so the change is laid
+    // over those (the input's own settings that the change left are not the device's then).
+    if (Kanal.ConfigUnread.from >= 0) map.Over(CopiedOver(Kanal).value_or(TBytes{}));
+    return map;
 }

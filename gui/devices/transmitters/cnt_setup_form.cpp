@@ -272,7 +272,9 @@ TTCntSetupForm::TObjCfgControls TTCntSetupForm::BuildObjCfg(int32_t obj, QWidget
             SetCounterRatio(bytes, value);
             // The ratio the configuration holds, typed again, changes nothing to write.
             if (outcome.Read() && bytes != row.Bytes()) {
+                const bool preset = row.Preset;
                 row = TCounterRow::Of(bytes);
+                row.Preset = preset;
                 ChangeObjConfig = true;
             }
             return outcome;
@@ -663,7 +665,9 @@ void TTCntSetupForm::ObjCfgBoxClick(int32_t groupTag) {
         fields_.Reset(*combo->lineEdit(), combo->currentText());
         std::vector<uint8_t> bytes = row.Bytes();
         SetCounterRatio(bytes, BitsToFloat(static_cast<uint32_t>(v)));
+        const bool preset = row.Preset;
         row = TCounterRow::Of(bytes);
+        row.Preset = preset;
     } else if (QComboBox* combo = ObjCombo(obj, control)) {
         ApplyCounterControl(row, control, ComboData(combo), false);
     } else if (control == ccRepeat || control == ccAck) {

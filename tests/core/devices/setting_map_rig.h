@@ -439,7 +439,8 @@ inline std::vector<std::vector<uint8_t>*> ImageParts(TDeviceImages& images) {
 // edit made on the device's bytes changes bits the change did not (a setting the user did not
 // change moves with it), sets a bit the change changed otherwise than the change (the setup binds
 // the value by the device's other settings, or leaves it where the device's mode disables the
-// control), or puts a pair the map keeps in order out of the device's order. Answers how many
+// control), puts a pair the map keeps in order out of the device's order, or gives a channel what
+// it takes of another channel the device holds (a pair edited at its destination). Answers how many
 // images each edit was laid over and how many of those waited, for the table to see both roads taken.
 struct TOverImages {
     int laid = 0;
@@ -560,6 +561,37 @@ struct SettingMapProperty {
         return *ImageParts(after)[part] == want;
     }
 
+    // Whether a channel's part (2 + n) of the edit made on the device's bytes takes something of
+    // another channel the device holds (an input's dialog reads a pair at its destination, the
+    // next input, and writes the source from it): laid over the channel's own bytes, the change
+    // cannot know it there, and may wait.
+    bool ReadsOtherChannels(const TSetupEdit& edit, const TDeviceImages& images, size_t part) const {
+        if (part == kNoPart || part < 2) return false;
+        const auto editedPart = [&](const TDeviceImages& own) {
+            std::unique_ptr<TTOLKElement> e = HoldingImages(own);
+            if (!e) return std::vector<uint8_t>{};
+            edit.make(*e);
+            TDeviceImages after = ImagesOf(*e);
+            const std::vector<std::vector<uint8_t>*> parts = ImageParts(after);
+            return part < parts.size() ? *parts[part] : std::vector<uint8_t>{};
+        };
+        const std::vector<uint8_t> want = editedPart(images);
+        TDeviceImages other = images;
+        const std::vector<std::vector<uint8_t>*> parts = ImageParts(other);
+        for (size_t i = 2; i < parts.size(); ++i) {
+            if (i == part) continue;
+            // Never a channel's type byte: each bit of each setting byte of the other channel.
+            for (size_t k = 1; k < parts[i]->size(); ++k)
+                for (int bit = 0; bit < 8; ++bit) {
+                    (*parts[i])[k] = static_cast<uint8_t>((*parts[i])[k] ^ (1u << bit));
+                    const bool differs = editedPart(other) != want;
+                    (*parts[i])[k] = static_cast<uint8_t>((*parts[i])[k] ^ (1u << bit));
+                    if (differs) return true;
+                }
+        }
+        return false;
+    }
+
     // One edit over one device image; false where it failed (the failure is reported).
     bool LayOver(const TSetupEdit& edit, const TDeviceImages& images, TOverImages& tally) const {
         std::unique_ptr<TTOLKElement> unread = rig.NeverRead();
@@ -597,7 +629,8 @@ struct SettingMapProperty {
                 // other settings), or breaks a pair's order: the change's bytes cannot say it.
                 const std::vector<uint8_t> changed = DiffBits(m.base, m.made);
                 if (!beyondChange && !BitsBeyond(DiffBits(own, want), changed) &&
-                    !MissesChange(own, want, m.base, m.made) && !BreaksOrder(settings(), own, want)) {
+                    !MissesChange(own, want, m.base, m.made) && !BreaksOrder(settings(), own, want) &&
+                    !ReadsOtherChannels(edit, images, part)) {
                     ADD_FAILURE() << what << ": the change waits, though made on the device's bytes it changes only "
                                   << "what it changed, as the change did\n  device " << HexOf(own) << "\n  edited " << HexOf(want)
                                   << "\n  change " << HexOf(m.base) << " -> " << HexOf(m.made);

@@ -239,6 +239,51 @@ TEST(UnreadChange, AReadMeetsTheChangeOrGivesItBack) {
     EXPECT_FALSE(RestoreUnreadChange(change, bytes));
 }
 
+// A preset the setup loaded sets its bytes over the device's also where the bytes the change was
+// made on held it already; a channel the setup wrote from another's settings is laid over those,
+// as the device holds them (none known: it waits), and the bytes each change was laid over are
+// kept for a channel written from it.
+TEST(UnreadChange, APresetOrAnotherChannelsSettingsAreLaidWhereTheChangeChangedNothing) {
+    struct Case {
+        const char* what;
+        TSettingMap map;
+        Bytes base, made, device;
+        TUnreadMeeting meeting;
+        Bytes laid, laidOver;
+    };
+    const Bytes other{0x07, 0x44};
+    const Case cases[] = {
+        {"a preset the bytes held", TSettingMap{}.EachByte(0, 1).Preset(1, 1), {0x00, 0x55}, {0x00, 0x55}, {0x05, 0x12},
+         TUnreadMeeting::Differs, {0x05, 0x55}, {0x05, 0x12}},
+        {"a setting beside a preset", TSettingMap{}.EachByte(0, 1).Preset(1, 1), {0x00, 0x55}, {0x03, 0x55}, {0x05, 0x12},
+         TUnreadMeeting::Differs, {0x03, 0x55}, {0x05, 0x12}},
+        {"over another channel's bytes", TSettingMap{}.EachByte(0, 2).Over(other), {0x00, 0x00}, {0x00, 0x11},
+         {0x05, 0x99}, TUnreadMeeting::Differs, {0x07, 0x11}, other},
+        {"another channel's bytes, nothing changed", TSettingMap{}.EachByte(0, 2).Over(other), {0x00, 0x00},
+         {0x00, 0x00}, {0x05, 0x99}, TUnreadMeeting::Differs, other, other},
+        {"another channel's bytes unknown", TSettingMap{}.EachByte(0, 2).Over({}), {0x00, 0x00}, {0x00, 0x11},
+         {0x05, 0x99}, TUnreadMeeting::GivenUp, {0x00, 0x11}, {}},
+        {"appended within an image", TSettingMap{}.Append(TSettingMap{}.EachByte(0, 2).Over(other), 0), {0x00, 0x00},
+         {0x00, 0x11}, {0x05, 0x99}, TUnreadMeeting::GivenUp, {0x00, 0x11}, {}},
+        {"a change no setting names", TSettingMap{}.EachByte(0, 1), {0x00, 0x00}, {0x00, 0x11}, {0x05, 0x99},
+         TUnreadMeeting::GivenUp, {0x00, 0x11}, {0x05, 0x99}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TUnreadChange change;
+        change.base = c.base;
+        change.made = c.made;
+        Bytes bytes = c.device;
+        EXPECT_EQ(MeetUnreadChange(change, bytes, c.map), c.meeting);
+        EXPECT_EQ(bytes, c.laid);
+        EXPECT_EQ(change.laidOver, c.laidOver);
+    }
+    TUnreadChange none;
+    Bytes bytes{0x05, 0x99};
+    EXPECT_EQ(MeetUnreadChange(none, bytes, TSettingMap{}.EachByte(0, 2)), TUnreadMeeting::None);
+    EXPECT_EQ(none.laidOver, bytes) << "a channel met without a change keeps its bytes for one written from it";
+}
+
 // What a read does with a change held back, for a memory and for a channel's configuration: one
 // made in a setup on settings never read, with the bytes it was made on kept, is laid by the read;
 // one a read came to and could not lay (nothing kept of what it was made on) is unmet; one whose

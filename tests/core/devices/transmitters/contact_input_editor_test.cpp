@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/devices/transmitters/element_octin.h"
@@ -199,6 +200,44 @@ TEST_F(ContactInputEditorTest, ApplyToAllCopiesBothFormsOfAPairOverTheFollowingI
     TContactInputEditor again = Opened(4);
     again.Apply(engine, true);
     EXPECT_EQ(Shadow(7), destination);
+}
+
+// Applied to all on a device whose inputs were never read: each input the dialog wrote from IN5's
+// settings (one holding them already too) is to be written, its change made on the bytes of IN5 it
+// was kept with and tied to IN5, where the read lays it over IN5's bytes as the device holds
+// them; IN5's own change stays its own. Where IN5's settings were read (nothing kept of them), the
+// copies are the device's settings and are written as made.
+TEST_F(ContactInputEditorTest, InputsWrittenFromAnotherAreMadeOnItsBytesOnADeviceNeverRead) {
+    const std::vector<uint8_t> in5{0x41, 0xD4, 0x01, 0x20, 0x00, 0x00};
+    const std::vector<uint8_t> copied{0x41, 0xDC, 0x01, 0x20, 0x00, 0x00};
+    for (const bool in5Kept : {true, false}) {
+        SCOPED_TRACE(in5Kept ? "IN5's bytes kept" : "IN5 read");
+        for (TTOLKObject* o = device->Objects.get(); o; o = o->Next()) {
+            if (o->Index == 4) o->MemConfig = in5;
+            if (o->Index == 7) o->MemConfig = copied;
+            o->MemConfigState = msPresent;
+            o->ConfigUnread = TUnreadChange{};
+            if (o->Index != 4 || in5Kept) o->ConfigUnread.base = o->MemConfig;
+        }
+        engine.SetElement(device.get());
+        TContactInputEditor e = Opened(4);
+        e.Choose(cbTxAck);
+        e.Apply(engine, true);
+        ASSERT_TRUE(engine.ApplyShadow(0xFFFF));
+        for (const TTOLKObject* o = device->Objects.get(); o; o = o->Next()) {
+            SCOPED_TRACE("input " + std::to_string(o->Index + 1));
+            const bool written = o->Index >= 4;
+            EXPECT_EQ(o->MemConfigState, written ? msChange : msPresent);
+            if (o->Index > 4) {
+                EXPECT_EQ(o->MemConfig, copied);
+                EXPECT_EQ(o->ConfigUnread.from, in5Kept ? 4 : -1);
+                EXPECT_EQ(o->ConfigUnread.base, in5Kept ? in5 : std::vector<uint8_t>{});
+            } else {
+                EXPECT_EQ(o->ConfigUnread.from, -1);
+            }
+        }
+        EXPECT_EQ(device->ObjectOfIndex(4)->ConfigUnread.base, in5Kept ? in5 : std::vector<uint8_t>{});
+    }
 }
 
 TEST(InpAnalyseCfg, LongTimesFollowTheirFiltersAndTheMarkerBitsAreKept) {

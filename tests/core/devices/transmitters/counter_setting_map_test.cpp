@@ -291,11 +291,11 @@ TEST(CounterSettingMap, ATemplateIsLaidWholeWhereTheProgramHeldSomeOfIt) {
 }
 
 // The water template picked where the program's object 2 holds the template's row whole (the
-// factory row): the pick changes nothing of object 2 on the program's bytes, so the read keeps the
-// device's own row there, while the pick on the device's bytes writes the template's row.
-// Disabled: a channel's change that changed nothing says nothing of the pick, and the template
-// word that does lies in the base memory, whose change the channel's lay-over does not see.
-TEST(CounterSettingMap, DISABLED_ATemplateIsLaidOnARowTheProgramHeldWhole) {
+// factory row): the pick changes nothing of object 2 on the program's bytes, yet on the device's
+// bytes it writes the template's row. The row the setup loaded a template into is the template's
+// (and what was chosen after it) over the device's row, so the read gives the template's row
+// there; setting by setting it kept the device's own.
+TEST(CounterSettingMap, ATemplateIsLaidOnARowTheProgramHeldWhole) {
     SettingMapRig rig{ProgramsCounter, DevicesCounter};
     const TSetupEdit edit = TemplateChange("the water template in litres", 0x0F40);
     const TDeviceImages device = ImagesOf(*rig.Holding());
@@ -303,8 +303,43 @@ TEST(CounterSettingMap, DISABLED_ATemplateIsLaidOnARowTheProgramHeldWhole) {
     ASSERT_EQ(rig.NeverRead()->ObjectOfIndex(1)->MemConfig, edited.channels[1]);
     ASSERT_NE(device.channels[1], edited.channels[1]);
     const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
-    if (laid) {
-        EXPECT_EQ(HexOf(laid->channels[1]), HexOf(edited.channels[1]));
+    ASSERT_TRUE(laid);
+    EXPECT_EQ(*laid, edited);
+}
+
+// A template picked and then a control of a row chosen, in one dialog: on the device's bytes the
+// row is the template's with the choice, whatever the device's row held. Where the program's row
+// held the template's bytes already, the change is the choice alone: laid setting by setting the
+// device's row kept its own settings beside it.
+TEST(CounterSettingMap, AChoiceAfterATemplateIsLaidWithTheTemplatesRow) {
+    struct Case {
+        const char* what;
+        uint16_t data;
+        int32_t obj;
+        std::function<void(TCounterRow&)> choice;
+    };
+    const Case cases[] = {
+        {"the water template, then object 2 acknowledged", 0x0F40, 1, Control(ccAck, -1, true)},
+        {"the water template in cubic metres, then object 2 without repetition", 0x0F41, 1, Control(ccRepeat, -1, false)},
+        {"the electrical template, then object 1's prefix", 0xFF31, 0, Control(ccPrefix, 0x40)},
+    };
+    SettingMapRig rig{ProgramsCounter, DevicesCounter};
+    const TDeviceImages device = ImagesOf(*rig.Holding());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TSetupEdit edit{c.what, [&c](TTOLKElement& e) {
+                                  TCounterRows rows;
+                                  for (TTOLKObject* o = e.Objects.get(); o; o = o->Next())
+                                      rows[o->Index] = TCounterRow::Of(o->MemConfig);
+                                  ApplyCounterTemplate(rows, *CounterTemplateOfId(c.data & 0xFF));
+                                  c.choice(rows[c.obj]);
+                                  for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) WriteCounterRow(*o, rows[o->Index]);
+                                  BoxChange("", [&c](TCounterBox& b) { b.wizard = c.data; }).make(e);
+                              }};
+        const TDeviceImages edited = EditedImages(rig, edit, device);
+        const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+        ASSERT_TRUE(laid);
+        EXPECT_EQ(*laid, edited);
     }
 }
 

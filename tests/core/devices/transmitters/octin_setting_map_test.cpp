@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -276,13 +277,11 @@ TEST(OctinSettingMap, EachDeviceAndAnalyserEditIsLaidOverDevicesInEveryMode) {
 // dialog's own button over the device's input, whatever mode, kind and transmission it has.
 TEST(OctinSettingMap, EachInputEditIsLaidOverDevicesInEveryMode) { CheckOverEveryMode(OctinPropertyEdits(TEditPlace::OneInput)); }
 
-// The same for an input dialog's OK that writes the edited input's settings into other inputs.
-// Disabled: each input's change is laid over that input's own bytes alone, where the dialog over a
-// device whose inputs differ takes the other inputs' settings from the edited one (IN4 of a pair
-// chosen at IN3 gets IN3's send type; applied to all, IN6 gets IN5's whole configuration). The
-// change on IN4 or IN6 is the same bytes as one made on that input alone, so its map cannot know
-// to wait; the lay-over keeps the input's own settings.
-TEST(OctinSettingMap, DISABLED_AnInputEditWrittenIntoOtherInputsIsLaidOverDevicesInEveryMode) {
+// The same for an input dialog's OK that writes the edited input's settings into other inputs:
+// over a device whose inputs differ, IN4 of a pair chosen at IN3 takes IN3's settings, and applied
+// to all, IN6 takes IN5's whole configuration, as the dialog writes them there; the input's own
+// settings the change left are not kept.
+TEST(OctinSettingMap, AnInputEditWrittenIntoOtherInputsIsLaidOverDevicesInEveryMode) {
     CheckOverEveryMode(OctinPropertyEdits(TEditPlace::OtherInputs));
 }
 
@@ -342,6 +341,45 @@ TEST(OctinSettingMap, AnInputsFieldIsSetAsTheDialogSetsItOverTheDevicesMode) {
         if (!laid) continue;
         EXPECT_EQ(HexOf(laid->channels[c.index]), HexOf(*c.laid));
         EXPECT_EQ(HexOf(laid->channels[c.index]), HexOf(edited.channels[c.index]));
+    }
+}
+
+// An input dialog's OK that writes the edited input into others, over a device whose inputs
+// differ (the destinations hold the program's input, the edited one the device's): the read gives
+// each destination what the dialog gives it on the device's bytes, the edited input's settings
+// with the change. Laid over the destination's own bytes it kept its own settings beside the change
+// (IN6 the program's mode and period 11; IN4 no acknowledgement, where IN3 has one).
+TEST(OctinSettingMap, AnInputWrittenFromAnotherTakesTheOthersSettingsOverTheDevice) {
+    struct Case {
+        const char* edit;
+        size_t from;
+        std::vector<size_t> written;
+        Bytes laidAlone;
+    };
+    const Case cases[] = {
+        {"IN5 acknowledged, applied to all after it", 4, {5, 6, 7}, {0x41, 0xDC, 0x01, 0x0B, 0x00, 0x00}},
+        {"IN3 and IN4 an M3 pair of contacts", 2, {3}, {0x41, 0xD5, 0x82, 0x0B, 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        const TSetupEdit edit = EditNamed(c.edit);
+        const SettingMapRig rig{ProgramsOctin, [&](TTOLKElement& e) {
+                                    DevicesOctin(e);
+                                    if (edit.deviceHolds) edit.deviceHolds(e);
+                                    for (const size_t k : c.written)
+                                        e.ObjectOfIndex(static_cast<int32_t>(k))->MemConfig.assign(std::begin(kProgramsInput),
+                                                                                                   std::end(kProgramsInput));
+                                }};
+        const TDeviceImages device = ImagesOf(*rig.Holding());
+        const TDeviceImages edited = EditedImages(rig, edit, device);
+        const std::optional<TDeviceImages> laid = LaidOverImages(rig, edit, device);
+        ASSERT_TRUE(laid);
+        for (const size_t k : c.written) {
+            SCOPED_TRACE("input " + std::to_string(k + 1));
+            EXPECT_EQ(HexOf(laid->channels[k]), HexOf(edited.channels[k]));
+            EXPECT_NE(HexOf(laid->channels[k]), HexOf(c.laidAlone));
+        }
+        EXPECT_EQ(HexOf(laid->channels[c.from]), HexOf(edited.channels[c.from]));
     }
 }
 

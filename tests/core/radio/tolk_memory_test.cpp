@@ -59,6 +59,14 @@ struct MemoryRig : SessionRig {
         element.RID.SetRouteIDs(hop(0), hop(1), hop(2), hop(3));
     }
     bool Done() { return RunUntil([this] { return Idle(); }, 60000); }
+    // A change made in a setup to the 40-byte configuration memory never read: byte 3 set to $50
+    // over the program's zeros.
+    void ChangeTheUnreadConfigurationMemory() {
+        TOLKMEM(&element.MemConfig).Init(1, 40, -1, 0);
+        KeepUnreadBases(element);
+        element.MemConfig.Mem[3] = 0x50;
+        element.MemConfig.State = msChange;
+    }
     // A device of typical memories and two channels, of which the program read the base memory only.
     bool OnlyTheBaseRead() {
         device.memory.FillTypical(3, 2);
@@ -73,6 +81,13 @@ struct MemoryRig : SessionRig {
         return list;
     }
 };
+
+// Where a class keeps its settings in the configuration memory: each half of each of 40 bytes.
+TSettingMap HalvesOfEachByte() {
+    TSettingMap map;
+    for (size_t at = 0; at < 40; ++at) map.Bits(at, 0xF0).Bits(at, 0x0F);
+    return map;
+}
 
 // Address, length and state of a link record in one number.
 int32_t Rec(int32_t addr, int32_t length, int32_t state) { return addr << 8 | length | state << 24; }
@@ -395,17 +410,8 @@ TEST_P(TolkMemoryUnread, AChangeMadeBeforeTheFirstReadMeetsTheDevicesBytes) {
     if (c.readRefusal != 0)
         t.device.session.requestHandlers.insert(t.device.session.requestHandlers.begin(), Refuse(1, 2, c.readRefusal));
     ASSERT_TRUE(t.Open());
-    if (c.mapped)
-        t.element.memSettings = [](int32_t id) {
-            TSettingMap map;
-            if (id == kMemConfig)
-                for (size_t at = 0; at < 40; ++at) map.Bits(at, 0xF0).Bits(at, 0x0F);
-            return map;
-        };
-    TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 0);
-    KeepUnreadBases(t.element);
-    t.element.MemConfig.Mem[3] = 0x50;
-    t.element.MemConfig.State = msChange;
+    if (c.mapped) t.element.memSettings = [](int32_t id) { return id == kMemConfig ? HalvesOfEachByte() : TSettingMap{}; };
+    t.ChangeTheUnreadConfigurationMemory();
     const std::vector<uint8_t> made = t.element.MemConfig.Mem;
 
     EXPECT_EQ(t.kernel->SetElementState(&t.element, 32, true) & 0x60, 0) << "nothing to write";
@@ -677,16 +683,11 @@ TEST(TolkMemory, AConfigurationMemoryChangeIsLaidOnceTheChannelsAreRead) {
     }
     std::vector<std::vector<uint8_t>> seen;
     t.element.memSettings = [&](int32_t id) {
-        TSettingMap map;
-        if (id != kMemConfig) return map;
+        if (id != kMemConfig) return TSettingMap{};
         seen.push_back(channel->MemConfig);
-        for (size_t at = 0; at < 40; ++at) map.Bits(at, 0xF0).Bits(at, 0x0F);
-        return map;
+        return HalvesOfEachByte();
     };
-    TOLKMEM(&t.element.MemConfig).Init(1, 40, -1, 0);
-    KeepUnreadBases(t.element);
-    t.element.MemConfig.Mem[3] = 0x50;
-    t.element.MemConfig.State = msChange;
+    t.ChangeTheUnreadConfigurationMemory();
 
     t.element.MemOBJ.State = 1;
     t.kernel->SetElementState(&t.element, 1, true);

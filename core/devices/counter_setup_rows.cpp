@@ -123,7 +123,7 @@ int32_t ReadRetrCfgData(const TTOLKMem& base) {
 }
 
 void WriteCounterBase(TTOLKMem& base, bool manualControl, bool manualProg, int32_t searchItem, int32_t retrCfgData,
-                      uint16_t wizard) {
+                      uint16_t wizard, bool templateLoaded) {
     // An image too short for byte 27 gets nothing and is not marked: there is nothing to send.
     const std::vector<uint8_t> before = base.Mem;
     if (!SetBaseByte(base, kBaseModeByte, EncodeModeByte(manualControl, manualProg, searchItem))) return;
@@ -133,4 +133,9 @@ void WriteCounterBase(TTOLKMem& base, bool manualControl, bool manualProg, int32
     SetBaseByte(base, kCntBaseWizard, static_cast<uint8_t>(wizard));
     SetBaseByte(base, kCntBaseWizard + 1, static_cast<uint8_t>(wizard >> 8));
     MarkBaseSetupWritten(base, before);
+    // The program's word may be the template's already: on the device's base it is written all the same.
+    if (templateLoaded && !base.Unread.base.empty()) {
+        base.Unread.preset = true;
+        base.State = msChange;
+    }
 }

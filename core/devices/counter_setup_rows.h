@@ -92,5 +92,7 @@ void WriteCounterRow(TTOLKObject& object, const TCounterRow& row);
 inline constexpr int32_t kCntBaseWizard = 38;
 uint16_t ReadCounterWizard(const TTOLKMem& base);
 int32_t ReadRetrCfgData(const TTOLKMem& base);
+// With `templateLoaded` (a template was loaded into the rows), a base never read takes the template
+// word whatever it holds, as the rows take the template's bytes.
 void WriteCounterBase(TTOLKMem& base, bool manualControl, bool manualProg, int32_t searchItem, int32_t retrCfgData,
-                      uint16_t wizard);
+                      uint16_t wizard, bool templateLoaded);

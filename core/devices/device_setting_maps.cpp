@@ -63,8 +63,7 @@ void SetParts(const std::vector<TSettingPart>& parts, TBytes& bytes, int64_t val
 
 }  // namespace
 
-TSettingMap OnlyWhereShown(const TSettingMap& map, std::function<bool(const TBytes&)> shown, const TBytes& base,
-                           const TBytes& made) {
+TSettingMap OnlyWhereShown(const TSettingMap& map, std::function<bool(const TBytes&)> shown) {
     TSettingMap wrapped;
     for (const TSetting& setting : map.Settings()) {
         TSettingControl control = setting.control;
@@ -77,13 +76,10 @@ TSettingMap OnlyWhereShown(const TSettingMap& map, std::function<bool(const TByt
             control = TSettingControl([parts](const TBytes& bytes) { return PartsValue(parts, bytes); },
                                       [parts](TBytes& bytes, int64_t value) { SetParts(parts, bytes, value); });
         }
-        // Only a setting the change changed: the others keep their bytes wherever they lie.
-        const std::optional<int64_t> madeValue = control.shows(made);
-        const bool changed = control.shows(base) != madeValue;
+        // Over a channel without a page the setting is not set, so read again it does not hold
+        // what the change gave it: the change waits and the read says so.
         wrapped.Control(TSettingControl(
-            [shown, shows = control.shows, madeValue, changed](const TBytes& bytes) {
-                return changed && !shown(bytes) ? madeValue : shows(bytes);
-            },
+            control.shows,
             [shown, picks = control.picks](TBytes& bytes, int64_t value) {
                 if (shown(bytes)) picks(bytes, value);
             },

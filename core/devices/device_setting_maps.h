@@ -23,9 +23,7 @@ TSettingMap DeviceModeByteSettings();
 TSettingMap DaliAcConfigSettings();
 
 // The settings of a channel whose page the setup shows only where `shown` holds for the channel's
-// bytes (a channel in use gets a tab): over a channel the device's bytes leave without a page the
-// setup's same edit changes nothing, so there nothing of the change (`base` -> `made`) is laid, and
-// each setting the change changed shows the change's own value. Elsewhere each setting is as `map`
-// has it.
-TSettingMap OnlyWhereShown(const TSettingMap& map, std::function<bool(const std::vector<uint8_t>&)> shown,
-                           const std::vector<uint8_t>& base, const std::vector<uint8_t>& made);
+// bytes (a channel in use gets a tab): over a channel the device's bytes leave without a page
+// nothing is set, so a change of a setting there cannot be had and waits, unwritten,
+// rather than vanish in a read that says done. Elsewhere each setting is as `map` has it.
+TSettingMap OnlyWhereShown(const TSettingMap& map, std::function<bool(const std::vector<uint8_t>&)> shown);

@@ -22,6 +22,27 @@ TSettingMap& TSettingMap::Preset(size_t at, size_t count) {
     return *this;
 }
 
+TSettingMap& TSettingMap::Forced(const std::vector<uint8_t>& mask) {
+    for (size_t at = 0; at < mask.size(); ++at) {
+        const uint8_t bits = mask[at];
+        if (bits == 0) continue;
+        // The setup's own consequence: the settings whose bits it sets move with it.
+        TSetting setting;
+        setting.control = TSettingControl(
+            [at, bits](const std::vector<uint8_t>& bytes) -> std::optional<int64_t> {
+                if (at >= bytes.size()) return std::nullopt;
+                return bytes[at] & bits;
+            },
+            [at, bits](std::vector<uint8_t>& bytes, int64_t value) {
+                if (at < bytes.size()) bytes[at] = static_cast<uint8_t>((bytes[at] & ~bits) | (value & bits));
+            },
+            true);
+        setting.always = true;
+        settings_.push_back(std::move(setting));
+    }
+    return *this;
+}
+
 TSettingMap& TSettingMap::EachByte(size_t at, size_t count) {
     for (size_t i = 0; i < count; ++i) Bits(at + i, 0xFF);
     return *this;

@@ -66,6 +66,9 @@ public:
     TSettingMap& Flags(size_t at, uint8_t mask);
     // One setting over `count` whole bytes from `at` that the change set whatever they held.
     TSettingMap& Preset(size_t at, size_t count);
+    // Each byte's bits of `mask` one setting that the change set whatever the bytes held (what the
+    // setup set as a consequence of another setting), moving the settings of those bits with it.
+    TSettingMap& Forced(const std::vector<uint8_t>& mask);
     // One setting made of parts the calls above cannot name (a number split over two bytes' halves).
     TSettingMap& Add(TSetting setting);
     // One setting the setup's code shows and sets. Settings are set in the order they are added:

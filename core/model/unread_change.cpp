@@ -71,6 +71,12 @@ bool RestoreUnreadChange(TUnreadChange& change, std::vector<uint8_t>& bytes, boo
     return true;
 }
 
+void ForceUnreadBits(TUnreadChange& change, const std::vector<uint8_t>& mask) {
+    if (change.base.empty()) return;
+    if (change.forced.size() < mask.size()) change.forced.resize(mask.size(), 0);
+    for (size_t i = 0; i < mask.size(); ++i) change.forced[i] = static_cast<uint8_t>(change.forced[i] | mask[i]);
+}
+
 bool HoldAsideForRead(TUnreadChange& change, const std::vector<uint8_t>& bytes, int32_t state) {
     if (change.base.empty() || !change.made.empty()) return false;
     const bool readAgain = state == msPresent || state == msKnown;

@@ -34,6 +34,16 @@ struct TUnreadChange {
     // opened on, -1 for none. The change was then made on that channel's bytes (`base`), and the
     // class lays it over that channel's bytes as the device holds them.
     int32_t from = -1;
+    // Bits the setup set as it set another setting the user changed (a mode that knows no such
+    // reaction clears it), whatever they held; the class lays them as the change left them where
+    // the device's own settings make the setup set them too, also where the bytes the change was
+    // made on held that already. Empty for none.
+    std::vector<uint8_t> forced;
+    // A value one control of the setup writes into every channel where it applies (the one
+    // watchdog list of all the relay's channels), chosen with this change: the class lays it
+    // wherever the device's channel has that setting, also where the bytes the change was made
+    // on did not. Nothing where none was chosen.
+    std::optional<int64_t> shared;
     // The device's bytes the read that met the change laid it over, or could not (the channel's
     // own, or those of the channel its setup read from), kept while the device's other channels
     // are met: a change written from this channel is laid over them as well.
@@ -49,6 +59,11 @@ struct TUnreadChange {
         unmet = true;
     }
 };
+
+// The setup set the bits of `mask` of a change made on settings never read (its bytes kept) as a
+// consequence of another setting: the class's map lays them where the device's own settings make
+// the setup set them too.
+void ForceUnreadBits(TUnreadChange& change, const std::vector<uint8_t>& mask);
 
 // What became of a change held aside when the device's bytes it was to meet came.
 enum class TUnreadMeeting {

@@ -197,9 +197,8 @@ TSettingMap ChannelSettings(const TTOLKElementDimm1& e, const TTOLKObject& chann
         else map.Bits(kModeByte, kOptionBit);
         map.Bytes(kLowLevelTimeByte, kLowLevelTimeBytes);
     }
-    // Nothing of a change is laid over a channel whose page the setup does not show.
-    return OnlyWhereShown(map, PageShown(e, channel.Index), BaseSide(channel.ConfigUnread, channel.MemConfig),
-                          MadeSide(channel.ConfigUnread, channel.MemConfig));
+    // A change over a channel whose page the setup does not show waits.
+    return OnlyWhereShown(map, PageShown(e, channel.Index));
 }
 
 TSettingMap BaseSettings(const TTOLKElementDimm1& e) {
@@ -218,6 +217,17 @@ TSettingMap ConfigMemorySettings(const TTOLKElementDimm1& e) {
     for (int32_t n = 0; n < TDimm1SetupModel::kChannels; ++n) {
         map.Bits(static_cast<size_t>(TDimm1SetupModel::DaliFlagsByte(n)), kDaliChannelOn);
         map.Bytes(static_cast<size_t>(TDimm1SetupModel::DaliAddressByte(n)), 1);
+    }
+    // A DALI channel's box switches it in the memory whatever the memory held: in the device's
+    // memory where the device's channel is a DALI output, as the box there does.
+    const std::vector<uint8_t>& forced = e.MemConfig.Unread.forced;
+    for (const TTOLKObject* o = e.Objects.get(); o; o = o->Next()) {
+        if (o->Index < 0 || o->Index >= TDimm1SetupModel::kChannels || o->MemConfig.empty()) continue;
+        const auto at = static_cast<size_t>(TDimm1SetupModel::DaliFlagsByte(o->Index));
+        if (at >= forced.size() || forced[at] == 0 || (o->MemConfig[0] & kKindMask) != TDimm1SetupModel::kKindDali) continue;
+        std::vector<uint8_t> bit(at + 1, 0);
+        bit.back() = forced[at];
+        map.Forced(bit);
     }
     return map;
 }

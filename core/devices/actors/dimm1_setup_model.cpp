@@ -12,6 +12,7 @@
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
 #include "core/model/time_codes.h"
+#include "core/model/unread_change.h"
 #include "core/setup/link_editor_times.h"
 
 namespace {
@@ -90,6 +91,7 @@ void TDimm1SetupModel::Load(TTOLKElement& nPrvek, bool nOnline, int32_t nStartOb
     Page.ChangeConfig = false;
     ChangeObjConfig = {};
     ChangeCfgMem = false;
+    DaliSwitched = 0;
     // The channels' state groups, their polling and the DALI addressing start here.
 }
 
@@ -223,6 +225,7 @@ void TDimm1SetupModel::SetDisabled(bool disabled) {
     uint8_t& flags = CfgMem[static_cast<size_t>(DaliFlagsByte(c))];
     flags = static_cast<uint8_t>(disabled ? flags & ~kDaliChannelOn : flags | kDaliChannelOn);
     ChangeCfgMem = true;
+    if (c >= 0 && c < kChannels) DaliSwitched = static_cast<uint8_t>(DaliSwitched | 1u << c);
 }
 
 void TDimm1SetupModel::DaliAdresaChange(int32_t address) {
@@ -362,6 +365,12 @@ void TDimm1SetupModel::Write(TTOLKElement& e) const {
         std::copy_n(CfgMem.begin(), std::min({mem.size(), CfgMem.size(), static_cast<size_t>(cfgMemLength_)}),
                     mem.begin());
         e.MemConfig.State = msChange;
+        for (int32_t c = 0; c < kChannels; ++c) {
+            if ((DaliSwitched >> c & 1) == 0) continue;
+            std::vector<uint8_t> bit(static_cast<size_t>(DaliFlagsByte(c)) + 1, 0);
+            bit.back() = kDaliChannelOn;
+            ForceUnreadBits(e.MemConfig.Unread, bit);
+        }
     }
     e.ZmenaZobrazeni = true;
 }

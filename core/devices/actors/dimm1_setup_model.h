@@ -133,6 +133,9 @@ public:
     TActorDevicePage Page;
     std::array<bool, kChannels> ChangeObjConfig{};
     bool ChangeCfgMem = false;
+    // The DALI channels (a bit each) switched in the configuration memory by their box: on a
+    // device never read the read switches them in the device's memory too.
+    uint8_t DaliSwitched = 0;
 
     // Power-on action (family 0x38 from second firmware 0x201).
     bool PwrOnActionVisible = false;

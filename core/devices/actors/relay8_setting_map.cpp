@@ -55,16 +55,27 @@ TSettingMap TTOLKElementRelay8::ConfigSettings(const TTOLKObject& Kanal) const {
             const int32_t wdt = ticked == 0 ? 0 : RelayWdtTicked(cfg) ? WdtOf(cfg) : WdtOf(made);
             cfg = RelayChannelOptions(cfg, pwrOn(cfg), wdt);
         }));
-    map.Control(Option(
-        made,
-        [made](uint8_t cfg) -> std::optional<int64_t> {
-            if (RelayWdtTicked(cfg)) return WdtOf(cfg);
-            if (RelayOptionsEditable(made) && RelayWdtTicked(made)) return WdtOf(made);
-            return std::nullopt;
-        },
-        [pwrOn](uint8_t& cfg, int64_t value) {
-            cfg = RelayChannelOptions(cfg, pwrOn(cfg), RelayWdtTicked(cfg) ? static_cast<int32_t>(value) : 0);
-        }));
+    const auto setWdt = [pwrOn](uint8_t& cfg, int64_t value) {
+        cfg = RelayChannelOptions(cfg, pwrOn(cfg), RelayWdtTicked(cfg) ? static_cast<int32_t>(value) : 0);
+    };
+    if (const std::optional<int64_t> shared = Kanal.ConfigUnread.shared) {
+        // The list's value the change chose goes wherever the device's channel has a watchdog.
+        TSetting setting;
+        setting.control = Option(
+            made, [shared](uint8_t cfg) -> std::optional<int64_t> { return RelayWdtTicked(cfg) ? WdtOf(cfg) : *shared; },
+            setWdt);
+        setting.always = true;
+        map.Add(std::move(setting));
+    } else {
+        map.Control(Option(
+            made,
+            [made](uint8_t cfg) -> std::optional<int64_t> {
+                if (RelayWdtTicked(cfg)) return WdtOf(cfg);
+                if (RelayOptionsEditable(made) && RelayWdtTicked(made)) return WdtOf(made);
+                return std::nullopt;
+            },
+            setWdt));
+    }
     map.Control(Option(
         made, [pwrOn](uint8_t cfg) -> std::optional<int64_t> { return pwrOn(cfg) ? 1 : 0; },
         [](uint8_t& cfg, int64_t on) { cfg = RelayChannelOptions(cfg, on != 0, WdtOf(cfg)); }));

@@ -3,6 +3,7 @@
 #include "core/devices/object_state_follow.h"
 #include "core/model/element.h"
 #include "core/model/object.h"
+#include "core/model/unread_change.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void TRelaySetupModel::Load(TTOLKElement& Prvek, bool nOnline, int32_t StartObjI
         }
     }
     --StateInit;
-    WdtValue = comboValue != 0 ? comboValue : kWdtValueLast;
+    WdtValue = LoadedWdtValue = comboValue != 0 ? comboValue : kWdtValueLast;
 
     TActorDevicePageVariant variant;
     variant.ManualControlShown = !ManualControlHidden(Family);
@@ -130,5 +131,8 @@ void TRelaySetupModel::Write(TTOLKElement& Prvek) const {
         uint8_t& cfg = o->MemConfig[kCfgByte];
         cfg = RelayChannelOptions(cfg, c.PwrOn, c.Wdt && OBJWDTAble ? WdtValue : 0);
         o->MemConfigState = msChange;
+        // On the device the one list's value goes into every channel that has a watchdog, also
+        // one the program's bytes show without.
+        if (OBJWDTAble && WdtValue != LoadedWdtValue && !o->ConfigUnread.base.empty()) o->ConfigUnread.shared = WdtValue;
     }
 }

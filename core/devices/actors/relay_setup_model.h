@@ -75,6 +75,7 @@ public:
     // A channel had the watchdog on when the dialog opened: the watchdog group is shown.
     bool OBJWDTAble = false;
     int32_t WdtValue = kWdtValueLast;  // the one combo value for every channel
+    int32_t LoadedWdtValue = kWdtValueLast;  // the combo's value as the dialog opened
     bool WdtComboVisible = false;
     bool PowerVisible = false;
     std::string Power;

@@ -1,7 +1,6 @@
 // Where the shutter setup keeps the settings it edits.
 #include "core/devices/actors/element_roll6.h"
 #include "core/devices/actors/shutter_setup_model.h"
-#include "core/devices/change_sides.h"
 #include "core/devices/device_setting_maps.h"
 #include "core/model/memory_image.h"
 #include "core/model/object.h"
@@ -20,8 +19,8 @@ TSettingMap TTOLKElementRoll6::ConfigSettings(const TTOLKObject& Kanal) const {
     map.Bits(at(M::kInclHystByte), M::kInclHystMask);
     map.EachByte(at(M::kInclScaleByte), at(M::kStepMaxByte) - at(M::kInclScaleByte) + 1);
     map.Bits(at(M::kPriorityByte), M::kModeMask).Bits(at(M::kPriorityByte), M::kPriorityMask);
-    // Only the first four channels in use get a tab: nothing of a change is laid over another.
+    // Only the first four channels get a tab (no setup changes another), and only where in use:
+    // over a channel the device does not use, a change waits.
     if (Kanal.Index >= M::kTabChannels) return map;
-    return OnlyWhereShown(map, [](const std::vector<uint8_t>& bytes) { return RollChannelInUse(bytes); },
-                          BaseSide(Kanal.ConfigUnread, Kanal.MemConfig), MadeSide(Kanal.ConfigUnread, Kanal.MemConfig));
+    return OnlyWhereShown(map, [](const std::vector<uint8_t>& bytes) { return RollChannelInUse(bytes); });
 }

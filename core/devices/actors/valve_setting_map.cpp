@@ -85,7 +85,6 @@ TSettingMap TTOLKElementValve::ConfigSettings(const TTOLKObject& Kanal) const {
         .Control(Limit(true, BaseSide(Kanal.ConfigUnread, Kanal.MemConfig)))
         .Bytes(at(M::kLevelByte), 1);
     map.InOrder(at(M::kMinByte), at(M::kMaxByte));
-    // A channel not in use has no tab: nothing of a change is laid over it.
-    return OnlyWhereShown(map, [](const std::vector<uint8_t>& bytes) { return ValveChannelInUse(bytes); },
-                          BaseSide(Kanal.ConfigUnread, Kanal.MemConfig), made);
+    // A channel not in use has no tab: a change of it waits.
+    return OnlyWhereShown(map, [](const std::vector<uint8_t>& bytes) { return ValveChannelInUse(bytes); });
 }

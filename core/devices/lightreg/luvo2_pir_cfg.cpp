@@ -135,6 +135,10 @@ uint16_t PirReactionWithField(uint16_t word, TPirReactField field, int32_t value
 
 bool PirTModeOn(const std::vector<uint8_t>& pirConfig) { return (SideByte(pirConfig, kOptionByte) & kTModeBit) != 0; }
 
+bool PirSwitchesOnAndOff(const std::vector<uint8_t>& pirConfig) {
+    return (SideByte(pirConfig, kOptionByte) & kOnOffBit) != 0;
+}
+
 void PirTModeWrite(TPirShadow& pir, bool on) {
     uint8_t& options = pir[kOptionByte + 1];
     SetBit(options, kTModeBit, on);
@@ -205,6 +209,15 @@ bool WriteReaction(TLuvo2SetupModel& m, bool activation, TPirReactField field, i
 
 }  // namespace
 
+std::vector<uint8_t> PirClearedRegulatorBits() {
+    // Shadow index k is configuration byte k - 1: the OFF word's upper byte and bits 2-3 of the
+    // dimmer-time actions' upper byte.
+    std::vector<uint8_t> bits(kRegDeactByte + 1, 0);
+    bits[kRegDimmByte] = 0x0C;
+    bits[kRegDeactByte] = 0xFF;
+    return bits;
+}
+
 TPirWrite PirSharedWrite(const TPirShadows& s, TPirCtl ctl, int32_t value) {
     auto at = [&s](int32_t n) -> uint8_t& { return s.Pir[static_cast<size_t>(n + 1)]; };
     uint8_t& options = at(kOptionByte);
@@ -223,7 +236,7 @@ TPirWrite PirSharedWrite(const TPirShadows& s, TPirCtl ctl, int32_t value) {
                         reg[kRegDeactByte + 1] = 0;
                         reg[kRegDimmByte + 1] &= static_cast<uint8_t>(~0x0C);
                     }
-                    done.RegsChanged = !s.Regs.empty();
+                    done.RegsChanged = done.ReactionsCleared = !s.Regs.empty();
                 } else {
                     at(kPirDeactByte) = 0;
                 }
@@ -410,6 +423,7 @@ bool PirBoxWrite(TLuvo2SetupModel& m, TPirCtl ctl, int32_t value, int32_t tab) {
     if (!done.Written) return false;
     if (done.RegsChanged)
         for (int32_t r = 0; r < Regulators(m); ++r) m.ChangeObjRegLiX[static_cast<size_t>(r)] = true;
+    m.PirReactionsCleared = m.PirReactionsCleared || done.ReactionsCleared;
     m.ChangeObjPIR = true;
     return true;
 }

@@ -83,7 +83,10 @@ struct TPirShadows {
 struct TPirWrite {
     bool Written = false;
     bool RegsChanged = false;  // every regulator of Regs was written
+    bool ReactionsCleared = false;  // switch-on-only cleared every regulator's OFF reaction
 };
+// The configuration bits of a regulator that switch-on-only clears (its OFF reaction).
+std::vector<uint8_t> PirClearedRegulatorBits();
 // The edits both regulator dialogs make alike: mode (switch-on-only clears every regulator's OFF
 // reaction, or PIR byte 7), time, light, sensitivity track and presets, transmission, sensor,
 // trimmer, sensitivity-on-device (clearing TMode) and power-up. TMode and the reactions are not
@@ -92,6 +95,8 @@ TPirWrite PirSharedWrite(const TPirShadows& s, TPirCtl ctl, int32_t value);
 
 // Whether a PIR configuration is in TMode (the regulators follow the device's mode trimmer).
 bool PirTModeOn(const std::vector<uint8_t>& pirConfig);
+// Whether a PIR configuration switches on and off (not on only).
+bool PirSwitchesOnAndOff(const std::vector<uint8_t>& pirConfig);
 // The PIR's own part of the TMode box: the bit, and switched on, the sensitivity on the device off.
 void PirTModeWrite(TPirShadow& pir, bool on);
 // What the TMode box writes into each regulator's reactions (new layout): switch on normal on

@@ -33,6 +33,16 @@ int32_t RegulatorIndex(const TTOLKElement& e, const TTOLKObject& regulator) {
     return n;
 }
 
+// Whether the read laid a switch to on only over the device's PIR, which switched on and off: its
+// bytes before the lay-over are kept while the other channels are met.
+bool PirSwitchedOnOnly(const TTOLKElement& e) {
+    for (const TTOLKObject* o = e.Objects.get(); o; o = o->Next())
+        if (o->DejTyp(true) == kRegliTypePir)
+            return !o->ConfigUnread.laidOver.empty() && PirSwitchesOnAndOff(o->ConfigUnread.laidOver) &&
+                   !PirSwitchesOnAndOff(o->MemConfig);
+    return false;
+}
+
 }  // namespace
 
 TSettingMap TTOLKElementLuvo2::MemSettings(int32_t MemID) const {
@@ -61,6 +71,9 @@ TSettingMap TTOLKElementLuvo2::ConfigSettings(const TTOLKObject& Kanal) const {
                 return false;
             };
             map.Append(PirRegReactionSettings(pirTMode, base, made), 0);
+            // Switching the PIR on only cleared the OFF reactions the change may have held already:
+            // cleared here too where the device's PIR switched on and off before the read laid it.
+            if (!Kanal.ConfigUnread.forced.empty() && PirSwitchedOnOnly(*this)) map.Forced(Kanal.ConfigUnread.forced);
         } else {
             map.EachByte(19, 3);
         }

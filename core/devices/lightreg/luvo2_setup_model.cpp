@@ -6,6 +6,7 @@
 #include "core/devices/device_template_list.h"
 #include "core/devices/dimm_state_control.h"
 #include "core/devices/lightreg/light_calib.h"
+#include "core/devices/lightreg/luvo2_pir_cfg.h"
 #include "core/devices/lightreg/luvo2_state_poll.h"
 #include "core/devices/lightreg/regli_setup_templates.h"
 #include "core/model/element.h"
@@ -16,6 +17,7 @@
 #include "core/model/object.h"
 #include "core/model/program_context.h"
 #include "core/model/retranslator_value.h"
+#include "core/model/unread_change.h"
 
 namespace {
 
@@ -111,6 +113,7 @@ void TLuvo2SetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
     ChangeJmenoKanalu = 0;
     ChangeConfig = false;
     ChangeObjPIR = false;
+    PirReactionsCleared = false;
     ChangeObjRegLiX.fill(false);
     ChangeObjLight = false;
     ChangeObjDaliAC = false;
@@ -290,8 +293,10 @@ bool TLuvo2SetupModel::Write() {
             break;
         case kTypeRegli1:
         case kTypeRegli2:
-            if (regulator < kRegulators && ChangeObjRegLiX[static_cast<size_t>(regulator)])
+            if (regulator < kRegulators && ChangeObjRegLiX[static_cast<size_t>(regulator)]) {
                 RegliShadowOut(NastaveniRegLi[static_cast<size_t>(regulator)], 30, *o);
+                if (PirReactionsCleared) ForceUnreadBits(o->ConfigUnread, PirClearedRegulatorBits());
+            }
             ++regulator;
             break;
         case kTypePir:

@@ -184,6 +184,9 @@ public:
     bool ChangeConfig = false;       // base bytes 27 and 29-31
     bool ChangeBM39 = false;         // base byte 39
     bool ChangeObjPIR = false;
+    // Switch-on-only cleared the regulators' OFF reactions: on a device never read the read clears
+    // them on the device's regulators too.
+    bool PirReactionsCleared = false;
     std::array<bool, kRegulators> ChangeObjRegLiX{};
     bool ChangeObjLight = false;
     bool ChangeObjDaliAC = false;

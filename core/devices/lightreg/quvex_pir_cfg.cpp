@@ -49,6 +49,7 @@ bool QuvexPirBoxClick(TQuvexSetupModel& m, TPirCtl ctl, int32_t value) {
     if (!done.Written) return false;
     m.ChangeObjPIR = true;
     if (done.RegsChanged) m.ChangeObjRegLi = true;
+    m.PirReactionsCleared = m.PirReactionsCleared || done.ReactionsCleared;
     return true;
 }
 

@@ -2,10 +2,12 @@
 
 #include "core/devices/dimm_state_control.h"
 #include "core/devices/lightreg/luvo2_features.h"
+#include "core/devices/lightreg/luvo2_pir_cfg.h"
 #include "core/model/element.h"
 #include "core/model/memory_image.h"
 #include "core/model/mode_flags.h"
 #include "core/model/object.h"
+#include "core/model/unread_change.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ void TQuvexSetupModel::Load(TTOLKElement& element, bool online, int32_t startObj
 
     ChangeLabels = ChangeConfig = ChangeBM39 = false;
     ChangeObjPIR = ChangeObjRegLi = ChangeObjLight = ChangeObjDaliAC = false;
+    PirReactionsCleared = false;
     ReadStateTime.fill(0);
     ReadStateStable.fill(2);
     OldState = -1;
@@ -161,8 +164,10 @@ void TQuvexSetupModel::Write() {
             break;
         case kRegliTypeRegli1:
         case kRegliTypeRegli2:
-            if (regulator < kRegulators && ChangeObjRegLi)
+            if (regulator < kRegulators && ChangeObjRegLi) {
                 RegliShadowOut(NastaveniRegLi[static_cast<size_t>(regulator)], kRegShadowLast, *o);
+                if (PirReactionsCleared) ForceUnreadBits(o->ConfigUnread, PirClearedRegulatorBits());
+            }
             ++regulator;
             break;
         case kRegliTypePir:

@@ -102,6 +102,9 @@ public:
     bool ChangeConfig = false;
     bool ChangeBM39 = false;
     bool ChangeObjPIR = false;
+    // Switch-on-only cleared the regulators' OFF reactions: on a device never read the read clears
+    // them on the device's regulators too.
+    bool PirReactionsCleared = false;
     bool ChangeObjRegLi = false;
     bool ChangeObjLight = false;
     bool ChangeObjDaliAC = false;

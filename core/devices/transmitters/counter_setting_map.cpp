@@ -80,9 +80,10 @@ TSettingControl TemplateControl(int32_t obj) {
 TSettingMap TTOLKElementCounter::MemSettings(int32_t MemID) const {
     if (MemID != kMemBase) return {};
     TSettingMap map = BaseSetupSettings(TRetrWrite::Choice);
-    // The template's id and the lock bits it sets go together.
-    map.Bytes(kCntBaseWizard, 2);
-    return map;
+    // The template's id and the lock bits it sets go together; a template loaded sets them whatever
+    // the base held, as it sets the rows.
+    if (MemBase.Unread.preset) return map.Preset(kCntBaseWizard, 2);
+    return map.Bytes(kCntBaseWizard, 2);
 }
 
 TSettingMap TTOLKElementCounter::ConfigSettings(const TTOLKObject& Kanal) const {

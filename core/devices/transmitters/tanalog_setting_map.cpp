@@ -234,12 +234,20 @@ TSettingMap ValueSettings(const TTOLKElement& e, int32_t ch, const TBytes& base,
     return map;
 }
 
-TSettingMap PercentSettings(const TTOLKElement& e, int32_t ch, const TBytes& base, const TBytes& made) {
+// The preset the device's channel `ch` takes as it stands (after the read laid its type), if any.
+const TTAnalogPreset* DevicesPreset(const TTOLKElement& e, int32_t ch) {
+    const TTAnalogSetupShadow shadow = ShadowOf(e);
+    return TAnalogPresetOf(V(shadow.ObjConfig[static_cast<size_t>(ch)]).InputType());
+}
+
+// `loaded`: the setup loaded a preset into the percent object, which the bytes it was made on may
+// have held already.
+TSettingMap PercentSettings(const TTOLKElement& e, int32_t ch, const TBytes& base, const TBytes& made, bool loaded) {
     const bool channel = DevicesChannel(e, ch);
     TSettingMap map;
     // A preset's percent object: where the change made the percent form of a preset, it is the
     // preset of the type the device's channel has after the choice, whole, or the change waits.
-    if (base != made) {
+    if (base != made || loaded) {
         const TTAnalogObjConfig madeConfig = Obj(made);
         for (const TTAnalogCodeName& type : TAnalogInputTypes()) {
             const TTAnalogPreset* preset = TAnalogPresetOf(type.Code);
@@ -251,8 +259,14 @@ TSettingMap PercentSettings(const TTOLKElement& e, int32_t ch, const TBytes& bas
                 continue;
             if (!channel) return {};
             const TTOLKElement* element = &e;
-            map.Control(
-                WholeControl([form = madeConfig.Bytes](const TBytes& bytes) { return Obj(bytes).Bytes == form; },
+            TSetting whole;
+            whole.always = loaded;
+            // A preset loaded where the program's bytes held it asks nothing of a device's channel
+            // that takes none.
+            const bool asksNothing = loaded && base == made && !DevicesPreset(e, ch);
+            whole.control =
+                WholeControl([form = madeConfig.Bytes, asksNothing](
+                                 const TBytes& bytes) { return asksNothing || Obj(bytes).Bytes == form; },
                              [element, ch, form = madeConfig.Bytes](TBytes& bytes, int64_t) {
                                  TTAnalogSetupShadow shadow = ShadowOf(*element);
                                  const TTAnalogPreset* own =
@@ -262,8 +276,8 @@ TSettingMap PercentSettings(const TTOLKElement& e, int32_t ch, const TBytes& bas
                                  const TTAnalogObjConfig laid =
                                      WithPreset(shadow, ch, *own).ObjConfig[static_cast<size_t>(ch + kChannels)];
                                  if (laid.Bytes == form) laid.StoreTo(bytes);
-                             }));
-            return map;
+                             });
+            return map.Add(std::move(whole));
         }
     }
     map.Add(WrittenBy<P>([](P& c, bool high) { c.SetTxMode(high ? 0xFFFF : 0); }))
@@ -381,7 +395,12 @@ void AddParams(TSettingMap& map, const TTOLKElement& e, int32_t ch, const TBytes
     const bool channel = DevicesChannel(e, ch);
     const TSetting params = ParamsOf(ch);
     const TTOLKElement* element = &e;
-    if (!SameParts(params, base, made)) {
+    // The setup loaded the channel's preset, which the bytes the change was made on may have held.
+    const std::vector<uint8_t>& forced = e.MemConfig.Unread.forced;
+    const bool loaded = std::any_of(params.parts.begin(), params.parts.end(), [&forced](const TSettingPart& part) {
+        return part.at < forced.size() && forced[part.at] != 0;
+    });
+    if (!SameParts(params, base, made) || loaded) {
         for (const TTAnalogCodeName& type : TAnalogInputTypes()) {
             const TTAnalogPreset* preset = TAnalogPresetOf(type.Code);
             if (!preset) continue;
@@ -391,17 +410,22 @@ void AddParams(TSettingMap& map, const TTOLKElement& e, int32_t ch, const TBytes
             WithPreset(shadow, ch, *preset).CfgMem.StoreTo(written);
             if (!SameParts(params, written, made)) continue;
             if (!channel) return;  // which preset the device's channel takes is not known yet
-            map.Control(WholeControl([params, made](const TBytes& bytes) { return SameParts(params, bytes, made); },
-                                     [element, ch, params, made](TBytes& bytes, int64_t) {
-                                         TTAnalogSetupShadow own = ShadowOf(*element);
-                                         const TTAnalogPreset* p =
-                                             TAnalogPresetOf(V(own.ObjConfig[static_cast<size_t>(ch)]).InputType());
-                                         if (!p) return;
-                                         own.CfgMem = TTAnalogCfgMem::FromBytes(bytes);
-                                         TBytes laid = bytes;
-                                         WithPreset(own, ch, *p).CfgMem.StoreTo(laid);
-                                         if (SameParts(params, laid, made)) bytes = std::move(laid);
-                                     }));
+            TSetting whole;
+            whole.always = loaded;
+            const bool asksNothing = loaded && SameParts(params, base, made) && !DevicesPreset(e, ch);
+            whole.control = WholeControl([params, made, asksNothing](
+                                             const TBytes& bytes) { return asksNothing || SameParts(params, bytes, made); },
+                                         [element, ch, params, made](TBytes& bytes, int64_t) {
+                                             TTAnalogSetupShadow own = ShadowOf(*element);
+                                             const TTAnalogPreset* p =
+                                                 TAnalogPresetOf(V(own.ObjConfig[static_cast<size_t>(ch)]).InputType());
+                                             if (!p) return;
+                                             own.CfgMem = TTAnalogCfgMem::FromBytes(bytes);
+                                             TBytes laid = bytes;
+                                             WithPreset(own, ch, *p).CfgMem.StoreTo(laid);
+                                             if (SameParts(params, laid, made)) bytes = std::move(laid);
+                                         });
+            map.Add(std::move(whole));
             return;
         }
     }
@@ -448,6 +472,6 @@ TSettingMap TTOLKElementTANALOG::ConfigSettings(const TTOLKObject& Kanal) const 
     if (Kanal.Index >= 0 && Kanal.Index < kChannels)
         return ValueSettings(*this, Kanal.Index, base, made, Kanal.MemConfig);
     if (Kanal.Index >= kChannels && Kanal.Index < 2 * kChannels)
-        return PercentSettings(*this, Kanal.Index - kChannels, base, made);
+        return PercentSettings(*this, Kanal.Index - kChannels, base, made, Kanal.ConfigUnread.preset);
     return {};
 }

@@ -10,6 +10,7 @@
 #include "core/model/memory_image.h"
 #include "core/model/number_format.h"
 #include "core/model/object.h"
+#include "core/model/unread_change.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ void TTAnalogSetup::Load(TTOLKElement& Prvek) {
     Shadow.CfgMem = TTAnalogCfgMem::FromBytes(Prvek.MemConfig.Mem);
     ChangeLabels = false;
     ChangeObjConfig = {};
+    PresetLoaded = {};
     Shadow.ChangeCfgMem = false;
     Page.ChangeLabels = false;
     Page.ChangeConfig = false;
@@ -90,13 +92,27 @@ void TTAnalogSetup::Write(TTOLKElement& Prvek) const {
         Shadow.CfgMem.StoreTo(mem);
         cfgMem = mem != Prvek.MemConfig.Mem;
     }
+    // A preset loaded with an input type chosen: on a device never read the read loads it over the
+    // device's percent object and numbers too, where the program's held them already. (A preset
+    // loaded again over the type the program shows changes nothing of what the user sees.)
+    std::array<bool, TTAnalogSetupShadow::kObjects> loadedWithType{};
+    for (int32_t ch = 0; ch < kChannels; ++ch) {
+        const TTOLKObject* o = Prvek.ObjectOfIndex(ch);
+        if (!o || !PresetLoaded[static_cast<size_t>(ch)]) continue;
+        std::vector<uint8_t> config = o->MemConfig;
+        Obj(ch).StoreTo(config);
+        loadedWithType[static_cast<size_t>(ch)] = config != o->MemConfig;
+    }
     for (int32_t i = 0; i < kObjects; ++i) {
         if (!ChangeObjConfig[static_cast<size_t>(i)]) continue;
         TTOLKObject* o = Prvek.ObjectOfIndex(i);
         if (!o) continue;
         std::vector<uint8_t> config = o->MemConfig;
         Obj(i).StoreTo(config);
-        if (config == o->MemConfig) continue;
+        const bool loaded =
+            i >= kChannels && loadedWithType[static_cast<size_t>(i - kChannels)] && !o->ConfigUnread.base.empty();
+        if (loaded) o->ConfigUnread.preset = true;
+        if (config == o->MemConfig && !loaded) continue;
         // The device applies an object configuration together with the memory it refers to.
         cfgMem = true;
         o->MemConfig = std::move(config);
@@ -109,6 +125,18 @@ void TTAnalogSetup::Write(TTOLKElement& Prvek) const {
     base.Write(Prvek);
     // A choice made again (the same search entry, the same repeater) writes the bytes the device has.
     if (Prvek.MemBase.Mem == baseBefore) Prvek.MemBase.State = baseState;
+    for (int32_t ch = 0; ch < kChannels; ++ch) {
+        if (!loadedWithType[static_cast<size_t>(ch)] || Prvek.MemConfig.Unread.base.empty()) continue;
+        std::vector<uint8_t> numbers(Prvek.MemConfig.Mem.size(), 0);
+        // The channel's parameter numbers, four bytes each, which the preset sets.
+        for (int32_t p = 0; TTAnalogCfgMem::ParamOffset(ch, p) >= 0; ++p)
+            for (size_t b = 0; b < sizeof(float); ++b) {
+                const size_t at = static_cast<size_t>(TTAnalogCfgMem::ParamOffset(ch, p)) + b;
+                if (at < numbers.size()) numbers[at] = 0xFF;
+            }
+        ForceUnreadBits(Prvek.MemConfig.Unread, numbers);
+        cfgMem = true;
+    }
     if (cfgMem) {
         Shadow.CfgMem.StoreTo(Prvek.MemConfig.Mem);
         Prvek.MemConfig.State = msChange;
@@ -153,6 +181,7 @@ bool TTAnalogSetup::ApplyPreset(int32_t ch) {
     const TTAnalogPreset* preset = ChannelPreset(ch);
     if (!preset) return false;
     ApplyTAnalogPreset(Shadow, ch, *preset);
+    PresetLoaded[static_cast<size_t>(ch)] = true;
     ObjChanged(ch);
     ObjChanged(ch + kChannels);
     Shadow.ChangeCfgMem = true;

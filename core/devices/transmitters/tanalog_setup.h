@@ -107,6 +107,9 @@ public:
     TActorDevicePage Page;
     bool ChangeLabels = false;
     std::array<bool, TTAnalogSetupShadow::kObjects> ChangeObjConfig{};
+    // The channels whose preset was loaded: on a device never read the read loads it over the
+    // device's percent object and numbers too, where the program's held it already.
+    std::array<bool, TTAnalogSetupShadow::kObjects> PresetLoaded{};  // by channel
 
 private:
     void ObjChanged(int32_t index);

@@ -841,7 +841,7 @@ void TTCntSetupForm::OKButtonClick() {
     }
     if (ChangeConfig)
         WriteCounterBase(Prvek->MemBase, ManControlBox->isChecked(), ManProgBox->isChecked(), ShownSearchIndex(*SearchCombo, -1),
-                         RetrCfgData, ShadowWizard);
+                         RetrCfgData, ShadowWizard, NastaveniObjCNT[0].Preset || NastaveniObjCNT[1].Preset);
     Prvek->ZmenaZobrazeni = true;
     accept();
 }

@@ -276,7 +276,7 @@ TEST(CounterSetupRows, BaseBytesOfTheSetup) {
     base.Mem[39] = 0xFF;
     EXPECT_EQ(ReadRetrCfgData(base), 0x421234);
     EXPECT_EQ(ReadCounterWizard(base), 0xFF31);
-    WriteCounterBase(base, false, true, 1, 0x820021, 0x0F40);
+    WriteCounterBase(base, false, true, 1, 0x820021, 0x0F40, false);
     // Manual control off already reads as off in the zero bits: they stay.
     EXPECT_EQ(base.Mem[27], 0x84) << "control off, programming on, search item 1";
     EXPECT_EQ(Bytes({base.Mem[29], base.Mem[30], base.Mem[31], base.Mem[38], base.Mem[39]}),
@@ -286,7 +286,7 @@ TEST(CounterSetupRows, BaseBytesOfTheSetup) {
     TTOLKMem shortBase;
     shortBase.Mem.assign(30, 0);
     shortBase.Length = 30;
-    WriteCounterBase(shortBase, true, true, 0, 0x420000, 0xFF01);
+    WriteCounterBase(shortBase, true, true, 0, 0x420000, 0xFF01, false);
     EXPECT_EQ(shortBase.Mem.size(), 30u) << "bytes beyond the image are not written";
     EXPECT_EQ(shortBase.Mem[29], 0x42);
 }

@@ -440,8 +440,11 @@ inline std::vector<std::vector<uint8_t>*> ImageParts(TDeviceImages& images) {
 // change moves with it), sets a bit the change changed otherwise than the change (the setup binds
 // the value by the device's other settings, or leaves it where the device's mode disables the
 // control), puts a pair the map keeps in order out of the device's order, or gives a channel what
-// it takes of another channel the device holds (a pair edited at its destination). Answers how many
-// images each edit was laid over and how many of those waited, for the table to see both roads taken.
+// it takes of another channel the device holds (a pair edited at its destination). A part the change
+// left as it was is compared as well: where the edit made on the device's bytes changes it (a
+// reaction a mode clears, one list written into every channel), the read lays that too, or the
+// change waits. Answers how many images each edit was laid over and how many of those waited, for
+// the table to see both roads taken.
 struct TOverImages {
     int laid = 0;
     int waited = 0;
@@ -453,6 +456,9 @@ struct SettingMapProperty {
     int randoms = 200;
     std::function<void(TTOLKElement&)> normalize = nullptr;
     uint32_t seed = 0x5EED1234u;
+    // Parts the change left are compared too (false only where a known fault of the class is
+    // shown apart by a disabled test).
+    bool comparesLeftParts = true;
 
     std::unique_ptr<TTOLKElement> HoldingImages(const TDeviceImages& images) const {
         std::unique_ptr<TTOLKElement> e = rig.programs();
@@ -612,7 +618,14 @@ struct SettingMapProperty {
             for (size_t i = 0; i < b.size() && i < a.size() && i < o.size() && i < e.size(); ++i)
                 if (*b[i] == *a[i] && *o[i] != *e[i]) beyondChange = true;
         }
-        bool ok = true, waited = false;
+        bool ok = true, waited = false, reached = false;
+        // Parts the change left as they were (or reached without changing a byte) whose device bytes
+        // the edit made on them changes (a side effect of the setting the user changed, landing on
+        // the program's own value): right only where the change waits and the read says so. An
+        // edit that changes no byte of the program's images is no change of the user's (a list
+        // set to the item it shows, a preset loaded where the program held it): the device's
+        // bytes stand there.
+        std::string leftAlone;
         const auto meet = [&](const char* what, size_t part, TUnreadChange& change, std::vector<uint8_t>& bytes,
                               int32_t state, const std::vector<uint8_t>& own, const std::vector<uint8_t>& want,
                               const auto& settings) {
@@ -621,7 +634,13 @@ struct SettingMapProperty {
                 ok = false;
                 return;
             }
-            if (!m.changed || m.base == m.made) return;  // nothing to lay: the device's bytes stand
+            reached = reached || (m.changed && m.base != m.made);
+            if (!m.waited && (!m.changed || m.base == m.made)) {
+                if (bytes != want && !SameButForOk(images, part, bytes, want))
+                    leftAlone += std::string("\n  ") + what + ": device " + HexOf(own) + "\n    laid   " + HexOf(bytes) +
+                                 "\n    edited " + HexOf(want);
+                return;
+            }
             if (m.waited) {
                 waited = true;
                 // The edit made on the device's bytes moves a bit the change left, gives a bit the
@@ -667,6 +686,11 @@ struct SettingMapProperty {
                  [o] { return SettingsOfConfig(*o); });
         }
         if (rig.channelsFirst) memoriesMet();
+        if (comparesLeftParts && reached && !leftAlone.empty() && !waited) {
+            ADD_FAILURE() << "made on the device's bytes the edit changes what the change left, and nothing waits:"
+                          << leftAlone;
+            ok = false;
+        }
         (waited ? tally.waited : tally.laid)++;
         return ok;
     }

@@ -319,13 +319,11 @@ LayClass Luvo2Part(int part) {
                // What these set beside their own setting, to a value the program's images hold
                // already, is no change to lay: the device keeps its own there. Locking the profile of
                // regulators 2 to 4 moves a regulation set-point to a curve and clears a regulation low
-               // set-point; the trimmer's PIR control clears the regulators' reactions; switching the
-               // PIR on only clears their deactivation.
+               // set-point; the trimmer's PIR control clears the regulators' reactions.
                {{"QComboBox#30", "the trimmer's PIR control"},
                 {"QComboBox#31", "profile lock of regulator 2"},
                 {"QComboBox#33", "profile lock of regulator 3"},
-                {"QComboBox#35", "profile lock of regulator 4"},
-                {"QComboBox#39", "the PIR switching on only"}}};
+                {"QComboBox#35", "profile lock of regulator 4"}}};
     c.part = part;
     c.parts = 5;
     return c;

@@ -16,13 +16,20 @@ namespace {
 constexpr int32_t kShutter = 0x3C0002;
 using M = TRollSetupModel;
 
-TSetupEdit Edit(std::string what, std::function<void(M&)> op, int32_t channel = 0) {
-    return {std::move(what), [op, channel](TTOLKElement& e) {
+TSetupEdit Edit(std::string what, std::function<void(M&)> op, int32_t channel = 0, bool ofTab = false) {
+    return {std::move(what), [op, channel, ofTab](TTOLKElement& e) {
                 M m;
                 m.FormShow(e, false, channel);
-                op(m);
+                const bool tab = m.TabIndex >= 0 && m.Tabs[static_cast<size_t>(m.TabIndex)].Channel == channel;
+                if (tab || !ofTab) op(m);
                 m.Write(e);
             }};
+}
+
+// An edit of a channel's tab: where the device's channel has no tab (not in use) there is none to
+// make, and the dialog's OK writes what it shows.
+TSetupEdit ChannelEdit(std::string what, std::function<void(M&)> op, int32_t channel = 0) {
+    return Edit(std::move(what), std::move(op), channel, true);
 }
 
 // The program's images the test builds on.
@@ -56,17 +63,17 @@ TEST_F(ShutterSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         return Edit(std::move(what), std::move(op));
     });
     const std::vector<TSetupEdit> channel = {
-        Edit("relays swapped", [](M& m) { m.ReverseModeBoxClick(true); }),
-        Edit("power-on run", [](M& m) { m.PowerOnChange(0x20, -1, -1); }),
-        Edit("power-on priority mode", [](M& m) { m.PowerOnChange(-1, 0x40, -1); }),
-        Edit("power-on priority", [](M& m) { m.PowerOnChange(-1, -1, 9); }),
-        Edit("tilt dead time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclHystByte, "0.5").Read()); }),
-        Edit("tilt time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclScaleByte, "2").Read()); }),
-        Edit("travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "90").Read()); }),
-        Edit("step time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOnByte, "0.4").Read()); }),
-        Edit("step gap", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOffByte, "0.5").Read()); }),
-        Edit("steps", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepMaxByte, "3").Read()); }),
-        Edit("second channel's travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "45").Read()); }, 1),
+        ChannelEdit("relays swapped", [](M& m) { m.ReverseModeBoxClick(true); }),
+        ChannelEdit("power-on run", [](M& m) { m.PowerOnChange(0x20, -1, -1); }),
+        ChannelEdit("power-on priority mode", [](M& m) { m.PowerOnChange(-1, 0x40, -1); }),
+        ChannelEdit("power-on priority", [](M& m) { m.PowerOnChange(-1, -1, 9); }),
+        ChannelEdit("tilt dead time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclHystByte, "0.5").Read()); }),
+        ChannelEdit("tilt time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclScaleByte, "2").Read()); }),
+        ChannelEdit("travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "90").Read()); }),
+        ChannelEdit("step time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOnByte, "0.4").Read()); }),
+        ChannelEdit("step gap", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOffByte, "0.5").Read()); }),
+        ChannelEdit("steps", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepMaxByte, "3").Read()); }),
+        ChannelEdit("second channel's travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "45").Read()); }, 1),
     };
     edits.insert(edits.end(), channel.begin(), channel.end());
     EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
@@ -80,18 +87,18 @@ TEST_F(ShutterSettingMap, EachEditIsLaidOverEveryModeOfAChannel) {
         return Edit(std::move(what), std::move(op));
     });
     const std::vector<TSetupEdit> channel = {
-        Edit("relays swapped", [](M& m) { m.ReverseModeBoxClick(true); }),
-        Edit("power-on run", [](M& m) { m.PowerOnChange(0x20, -1, -1); }),
-        Edit("power-on run down", [](M& m) { m.PowerOnChange(0x30, -1, -1); }),
-        Edit("power-on priority mode", [](M& m) { m.PowerOnChange(-1, 0x40, -1); }),
-        Edit("power-on priority for a while", [](M& m) { m.PowerOnChange(0x20, 0x80, -1); }),
-        Edit("power-on priority", [](M& m) { m.PowerOnChange(-1, -1, 9); }),
-        Edit("tilt dead time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclHystByte, "0.5").Read()); }),
-        Edit("tilt time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclScaleByte, "2").Read()); }),
-        Edit("travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "90").Read()); }),
-        Edit("step time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOnByte, "0.4").Read()); }),
-        Edit("step gap", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOffByte, "0.5").Read()); }),
-        Edit("steps", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepMaxByte, "3").Read()); }),
+        ChannelEdit("relays swapped", [](M& m) { m.ReverseModeBoxClick(true); }),
+        ChannelEdit("power-on run", [](M& m) { m.PowerOnChange(0x20, -1, -1); }),
+        ChannelEdit("power-on run down", [](M& m) { m.PowerOnChange(0x30, -1, -1); }),
+        ChannelEdit("power-on priority mode", [](M& m) { m.PowerOnChange(-1, 0x40, -1); }),
+        ChannelEdit("power-on priority for a while", [](M& m) { m.PowerOnChange(0x20, 0x80, -1); }),
+        ChannelEdit("power-on priority", [](M& m) { m.PowerOnChange(-1, -1, 9); }),
+        ChannelEdit("tilt dead time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclHystByte, "0.5").Read()); }),
+        ChannelEdit("tilt time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclScaleByte, "2").Read()); }),
+        ChannelEdit("travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "90").Read()); }),
+        ChannelEdit("step time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOnByte, "0.4").Read()); }),
+        ChannelEdit("step gap", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOffByte, "0.5").Read()); }),
+        ChannelEdit("steps", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepMaxByte, "3").Read()); }),
     };
     edits.insert(edits.end(), channel.begin(), channel.end());
     struct Table {

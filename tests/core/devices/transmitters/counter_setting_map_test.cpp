@@ -83,6 +83,7 @@ struct TCounterBox {
     int32_t item;
     int32_t retr;
     uint16_t wizard;
+    bool templateLoaded = false;
 };
 
 TSetupEdit BoxChange(const char* what, const std::function<void(TCounterBox&)>& edit,
@@ -93,7 +94,7 @@ TSetupEdit BoxChange(const char* what, const std::function<void(TCounterBox&)>& 
                 TCounterBox box{(mode & 0x01) != 0, (mode & 0x04) != 0, mode / 64 - 1, ReadRetrCfgData(e.MemBase),
                                 ReadCounterWizard(e.MemBase)};
                 edit(box);
-                WriteCounterBase(e.MemBase, box.control, box.prog, box.item, box.retr, box.wizard);
+                WriteCounterBase(e.MemBase, box.control, box.prog, box.item, box.retr, box.wizard, box.templateLoaded);
             },
             deviceHolds};
 }
@@ -109,7 +110,10 @@ TSetupEdit TemplateChange(const char* what, uint16_t data) {
                     ApplyCounterTemplate(rows, *t);
                     for (TTOLKObject* o = e.Objects.get(); o; o = o->Next()) WriteCounterRow(*o, rows[o->Index]);
                 }
-                BoxChange("", [t, data](TCounterBox& b) { b.wizard = t && !t->Factory ? data : 0; }).make(e);
+                BoxChange("", [t, data](TCounterBox& b) {
+                    b.wizard = t && !t->Factory ? data : 0;
+                    b.templateLoaded = t != nullptr;
+                }).make(e);
             }};
 }
 

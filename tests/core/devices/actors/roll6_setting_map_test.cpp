@@ -32,6 +32,18 @@ TSetupEdit ChannelEdit(std::string what, std::function<void(M&)> op, int32_t cha
     return Edit(std::move(what), std::move(op), channel, true);
 }
 
+// The first channel's times and steps typed.
+std::vector<TSetupEdit> TimingEdits() {
+    return {
+        ChannelEdit("tilt dead time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclHystByte, "0.5").Read()); }),
+        ChannelEdit("tilt time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclScaleByte, "2").Read()); }),
+        ChannelEdit("travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "90").Read()); }),
+        ChannelEdit("step time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOnByte, "0.4").Read()); }),
+        ChannelEdit("step gap", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOffByte, "0.5").Read()); }),
+        ChannelEdit("steps", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepMaxByte, "3").Read()); }),
+    };
+}
+
 // The program's images the test builds on.
 const TImagesVariant kProgram =
     ProgramImages(std::vector<std::vector<uint8_t>>(4, {0x02, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -67,15 +79,10 @@ TEST_F(ShutterSettingMap, EachEditIsLaidAsItIsMadeOnTheDevice) {
         ChannelEdit("power-on run", [](M& m) { m.PowerOnChange(0x20, -1, -1); }),
         ChannelEdit("power-on priority mode", [](M& m) { m.PowerOnChange(-1, 0x40, -1); }),
         ChannelEdit("power-on priority", [](M& m) { m.PowerOnChange(-1, -1, 9); }),
-        ChannelEdit("tilt dead time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclHystByte, "0.5").Read()); }),
-        ChannelEdit("tilt time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclScaleByte, "2").Read()); }),
-        ChannelEdit("travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "90").Read()); }),
-        ChannelEdit("step time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOnByte, "0.4").Read()); }),
-        ChannelEdit("step gap", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOffByte, "0.5").Read()); }),
-        ChannelEdit("steps", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepMaxByte, "3").Read()); }),
         ChannelEdit("second channel's travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "45").Read()); }, 1),
     };
     edits.insert(edits.end(), channel.begin(), channel.end());
+    for (TSetupEdit& edit : TimingEdits()) edits.push_back(std::move(edit));
     EXPECT_TRUE(rig.Holds(own).Check(edits)) << "a table that bit-by-bit laying would pass";
 }
 
@@ -93,14 +100,9 @@ TEST_F(ShutterSettingMap, EachEditIsLaidOverEveryModeOfAChannel) {
         ChannelEdit("power-on priority mode", [](M& m) { m.PowerOnChange(-1, 0x40, -1); }),
         ChannelEdit("power-on priority for a while", [](M& m) { m.PowerOnChange(0x20, 0x80, -1); }),
         ChannelEdit("power-on priority", [](M& m) { m.PowerOnChange(-1, -1, 9); }),
-        ChannelEdit("tilt dead time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclHystByte, "0.5").Read()); }),
-        ChannelEdit("tilt time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kInclScaleByte, "2").Read()); }),
-        ChannelEdit("travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "90").Read()); }),
-        ChannelEdit("step time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOnByte, "0.4").Read()); }),
-        ChannelEdit("step gap", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepOffByte, "0.5").Read()); }),
-        ChannelEdit("steps", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kStepMaxByte, "3").Read()); }),
     };
     edits.insert(edits.end(), channel.begin(), channel.end());
+    for (TSetupEdit& edit : TimingEdits()) edits.push_back(std::move(edit));
     struct Table {
         const char* what;
         int32_t type;

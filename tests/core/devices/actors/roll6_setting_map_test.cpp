@@ -150,4 +150,20 @@ TEST_F(ShutterSettingMap, EachEditIsLaidOverEveryModeOfAChannel) {
     }
 }
 
+// A travel time given to the first channel before the read, over a device that does not use that
+// channel (no tab in its setup): the read cannot lay it there, so it waits and is said, where it
+// was dropped and the read said done.
+TEST_F(ShutterSettingMap, AChangeOfAChannelTheDeviceDoesNotUseWaits) {
+    SettingMapRig rig = SettingMapRig::OfType(kShutter, kProgram);
+    std::unique_ptr<TTOLKElement> row = rig.NeverRead();
+    ASSERT_NE(row, nullptr);
+    TDeviceImages own = ImagesOf(*row);
+    own.channels[0] = {0x02, 0x00, 0x30, 0x85, 0x20, 0x3C, 0x05, 0x06, 0x0B, 0x85};
+    const TSetupEdit travel =
+        ChannelEdit("travel time", [](M& m) { EXPECT_TRUE(m.ApplyChannelEdit(M::kPosScaleByte, "90").Read()); });
+    EXPECT_FALSE(LaidOverImages(rig, travel, own).has_value());
+    own.channels[0][1] = 0x80;
+    EXPECT_TRUE(LaidOverImages(rig, travel, own).has_value()) << "laid where the device uses the channel";
+}
+
 }  // namespace VORNA_UNITY_ID
